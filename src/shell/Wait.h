@@ -1,0 +1,15 @@
+#pragma once
+
+// The one wait of the program. The behaviour counts its waits in event-loop
+// yields; here a wait of N yields is a timed wait of N microseconds during which
+// events keep being processed, so the window stays alive. Tests scale it down
+// (to zero: a single pass of the event loop).
+namespace tw {
+
+void WaitYields(long long yields);
+
+// Factor applied to every wait; 1.0 by default, 0.0 in tests.
+void SetWaitScale(double scale);
+double WaitScale();
+
+} // namespace tw
