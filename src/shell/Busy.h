@@ -1,0 +1,46 @@
+#pragma once
+
+namespace tw {
+
+// Busy state of one window: busy while a command runs; the stop flag is what
+// its STOP button sets and the running loop reads.
+class BusyState {
+public:
+    bool busy() const { return busy_; }
+    void RequestStop() { stop_ = true; }
+    bool StopRequested() const { return stop_; }
+
+private:
+    friend class BusyGuard;
+    bool busy_ = false;
+    bool stop_ = false;
+};
+
+// Held by a handler for the length of its run. A handler that finds the window
+// busy gets a guard that is false and returns at once: the click is ignored.
+//     tw::BusyGuard run(busy_);
+//     if (!run) return;
+class BusyGuard {
+public:
+    explicit BusyGuard(BusyState& state);
+    ~BusyGuard();
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+    explicit operator bool() const { return owner_; }
+
+private:
+    BusyState& state_;
+    bool owner_ = false;
+};
+
+// The busy (wait) mouse pointer for the life of the object.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace tw

@@ -1,0 +1,190 @@
+#include "shell/Dialogs.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tw {
+namespace {
+
+DialogDouble* gDouble = nullptr;
+
+struct ButtonDef {
+    int result;
+    QMessageBox::StandardButton qt;
+};
+
+std::vector<ButtonDef> buttonsOf(int style)
+{
+    switch (style & 0x0F) {
+    case vbOKCancel: return {{vbOK, QMessageBox::Ok}, {vbCancel, QMessageBox::Cancel}};
+    case vbAbortRetryIgnore:
+        return {{vbAbort, QMessageBox::Abort}, {vbRetry, QMessageBox::Retry}, {vbIgnore, QMessageBox::Ignore}};
+    case vbYesNoCancel:
+        return {{vbYes, QMessageBox::Yes}, {vbNo, QMessageBox::No}, {vbCancel, QMessageBox::Cancel}};
+    case vbYesNo: return {{vbYes, QMessageBox::Yes}, {vbNo, QMessageBox::No}};
+    case vbRetryCancel: return {{vbRetry, QMessageBox::Retry}, {vbCancel, QMessageBox::Cancel}};
+    default: return {{vbOK, QMessageBox::Ok}};
+    }
+}
+
+int defaultResult(int style)
+{
+    const auto buttons = buttonsOf(style);
+    const size_t index = static_cast<size_t>((style >> 8) & 0x03);
+    return buttons[index < buttons.size() ? index : 0].result;
+}
+
+// The result a dismissed box (Escape, close button) gives.
+int escapeResult(int style)
+{
+    const auto buttons = buttonsOf(style);
+    for (const auto& b : buttons)
+        if (b.result == vbCancel)
+            return vbCancel;
+    return buttons.size() == 1 ? buttons.front().result : buttons.back().result;
+}
+
+} // namespace
+
+QString Dialogs::ToQtFilter(const QString& vbFilter)
+{
+    // Basic filters alternate description and pattern: "Desc|*.x|Desc2|*.y".
+    // Qt shows the description, which already names its patterns.
+    const QStringList parts = vbFilter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString desc = parts.at(i).trimmed();
+        const QString pattern = i + 1 < parts.size() ? parts.at(i + 1).trimmed() : QString();
+        if (desc.isEmpty() && pattern.isEmpty())
+            continue;
+        if (pattern.isEmpty() || desc.contains(u'(')) {
+            out << desc;
+        } else {
+            QString p = pattern;
+            p.replace(u';', u' ');
+            out << desc + QStringLiteral(" (") + p + u')';
+        }
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+int Dialogs::MsgBox(const QString& text, int style, const QString& title)
+{
+    if (gDouble) {
+        const QVariant a = gDouble->take({DialogDouble::Kind::MsgBox, text, title, style, {}, {}});
+        return a.isValid() && a.canConvert<int>() ? a.toInt() : defaultResult(style);
+    }
+    QMessageBox box;
+    box.setText(text);
+    box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    const auto buttons = buttonsOf(style);
+    QMessageBox::StandardButtons set;
+    for (const auto& b : buttons)
+        set |= b.qt;
+    box.setStandardButtons(set);
+    const size_t def = static_cast<size_t>((style >> 8) & 0x03);
+    box.setDefaultButton(buttons[def < buttons.size() ? def : 0].qt);
+    const int pressed = box.exec();
+    for (const auto& b : buttons)
+        if (b.qt == pressed)
+            return b.result;
+    return escapeResult(style);
+}
+
+QString Dialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    if (gDouble) {
+        const QVariant a = gDouble->take({DialogDouble::Kind::InputBox, prompt, title, 0, {}, {}});
+        return a.isValid() ? a.toString() : QString();
+    }
+    bool ok = false;
+    const QString t = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? t : QString();
+}
+
+QString Dialogs::GetOpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                                 const QString& vbFilter)
+{
+    const QString filter = ToQtFilter(vbFilter);
+    if (gDouble) {
+        const QVariant a = gDouble->take({DialogDouble::Kind::OpenFile, title, title, 0, folder, filter});
+        return a.isValid() ? a.toString() : QString();
+    }
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+QString Dialogs::GetSaveFileName(QWidget* parent, const QString& title, const QString& folder,
+                                 const QString& vbFilter)
+{
+    const QString filter = ToQtFilter(vbFilter);
+    if (gDouble) {
+        const QVariant a = gDouble->take({DialogDouble::Kind::SaveFile, title, title, 0, folder, filter});
+        return a.isValid() ? a.toString() : QString();
+    }
+    return QFileDialog::getSaveFileName(parent, title, folder, filter);
+}
+
+QColor Dialogs::ChooseColor(QWidget* parent, const QColor& initial)
+{
+    if (gDouble) {
+        const QVariant a = gDouble->take({DialogDouble::Kind::Color, {}, {}, 0, {}, {}});
+        return a.isValid() && a.canConvert<QColor>() ? a.value<QColor>() : QColor();
+    }
+    return QColorDialog::getColor(initial, parent);
+}
+
+// ---- DialogDouble ---------------------------------------------------------
+
+DialogDouble::DialogDouble() : previous_(gDouble) { gDouble = this; }
+DialogDouble::~DialogDouble() { gDouble = previous_; }
+
+DialogDouble* DialogDouble::current() { return gDouble; }
+
+QVariant DialogDouble::take(const Question& q)
+{
+    questions_.push_back(q);
+    if (answers_.empty())
+        return QVariant();
+    QVariant a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+int DialogDouble::count(Kind kind) const
+{
+    int n = 0;
+    for (const auto& q : questions_)
+        if (q.kind == kind)
+            ++n;
+    return n;
+}
+
+const DialogDouble::Question* DialogDouble::last(Kind kind) const
+{
+    for (auto it = questions_.rbegin(); it != questions_.rend(); ++it)
+        if (it->kind == kind)
+            return &*it;
+    return nullptr;
+}
+
+QStringList DialogDouble::messages() const
+{
+    QStringList out;
+    for (const auto& q : questions_)
+        if (q.kind == Kind::MsgBox)
+            out << q.text;
+    return out;
+}
+
+} // namespace tw

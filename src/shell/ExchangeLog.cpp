@@ -1,0 +1,225 @@
+#include "shell/ExchangeLog.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextCursor>
+
+#include "shell/AppState.h"
+#include "shell/Busy.h"
+#include "shell/Crc.h"
+#include "shell/Dialogs.h"
+#include "shell/HexText.h"
+#include "shell/UsageFiles.h"
+
+namespace tw {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kIndent = QStringLiteral("\r\n\t\t\t");
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+QString stampLine(const QString& title)
+{
+    return kCrLf + LogTimeStamp() + u'\t' + title;
+}
+
+// Lone line feeds become CR LF (the saved log's line ends).
+QString withCrLf(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' && (i == 0 || text.at(i - 1) != u'\r'))
+            out += u'\r';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString MaskHexBytes(const QString& hex, const QVector<MaskRange>& ranges)
+{
+    if (ranges.isEmpty())
+        return hex;
+    QString out = hex;
+    int digit = 0;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (!isHexDigit(out.at(i)))
+            continue;
+        const int byte = digit / 2;
+        ++digit;
+        for (const MaskRange& r : ranges) {
+            if (byte >= r.firstByte && byte < r.firstByte + r.byteCount) {
+                out[i] = u'*';
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+QString LogTimeStamp()
+{
+    // Fixed layout on every locale: month-day-year and 24-hour time.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return QString::asprintf("%02d-%02d-%04d %02d:%02d:%02d", d.month(), d.day(), d.year(),
+                             t.hour(), t.minute(), t.second());
+}
+
+ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new QTextEdit)
+{
+    pane_->setReadOnly(true);
+    pane_->setAcceptRichText(false);
+    pane_->setUndoRedoEnabled(false); // an undo record per entry would grow without end
+    pane_->setLineWrapMode(QTextEdit::NoWrap);
+}
+
+ExchangeLog::~ExchangeLog()
+{
+    // A pane that no window took over is ours to delete.
+    if (pane_ && !pane_->parent())
+        delete pane_.data();
+}
+
+void ExchangeLog::appendEntry(const QString& text)
+{
+    logText_ += text;
+    if (!paneUpdates_ || !pane_)
+        return;
+    // Only the new part goes into the pane, at its end.
+    QString part = logText_.mid(shownLength_);
+    shownLength_ = logText_.size();
+    part.replace(kCrLf, QStringLiteral("\n"));
+    QTextCursor c(pane_->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(part);
+    pane_->setTextCursor(c); // caret at the end: the last entry shows
+    pane_->ensureCursorVisible();
+}
+
+void ExchangeLog::ExchangeLogEntry(const QString& title, const QString& functionKeyword,
+                                   const QString& request, const QString& answer)
+{
+    const QString req = MaskHexBytes(request, maskRequest_);
+    const QString ans = MaskHexBytes(answer, maskAnswer_);
+    maskRequest_.clear();
+    maskAnswer_.clear();
+    appendEntry(stampLine(title) + kIndent + QStringLiteral(">>> ") + functionKeyword + QStringLiteral(", ")
+                + req + kIndent + QStringLiteral("<<< ") + ans);
+}
+
+void ExchangeLog::ExchangeLogEntryNoRequest(const QString& title, const QString& functionKeyword,
+                                            const QString& answer)
+{
+    const QString ans = MaskHexBytes(answer, maskAnswer_);
+    maskRequest_.clear();
+    maskAnswer_.clear();
+    appendEntry(stampLine(title) + kIndent + QStringLiteral(">>> ") + functionKeyword + kIndent
+                + QStringLiteral("<<< ") + ans);
+}
+
+void ExchangeLog::UntitledEntry(const QString& functionKeyword, const QString& answer)
+{
+    const QString ans = MaskHexBytes(answer, maskAnswer_);
+    maskRequest_.clear();
+    maskAnswer_.clear();
+    appendEntry(stampLine(QStringLiteral(">>> ") + functionKeyword) + kIndent + QStringLiteral("<<< ") + ans);
+}
+
+void ExchangeLog::UntitledEntry(const QString& functionKeyword, const QString& request,
+                                const QString& answer)
+{
+    const QString req = MaskHexBytes(request, maskRequest_);
+    const QString ans = MaskHexBytes(answer, maskAnswer_);
+    maskRequest_.clear();
+    maskAnswer_.clear();
+    appendEntry(stampLine(QStringLiteral(">>> ") + functionKeyword + QStringLiteral(", ") + req) + kIndent
+                + QStringLiteral("<<< ") + ans);
+}
+
+void ExchangeLog::EventLine(const QString& title) { appendEntry(stampLine(title)); }
+
+void ExchangeLog::Note(const QString& title, const QString& message)
+{
+    appendEntry(stampLine(title) + kIndent + QStringLiteral(">>> ") + message);
+}
+
+bool ExchangeLog::CrcNote(const QString& answer)
+{
+    // Result code, length, frame, two CRC bytes, status byte. A reader status
+    // other than 00 flags a frame error: the CRC is checked here to tell the
+    // engineer whether the frame itself arrived intact.
+    const QString a = RemoveBlanks(answer).toUpper();
+    if (a.size() < 10 || a.size() % 2 != 0 || !a.startsWith(QStringLiteral("80")))
+        return false;
+    const QString status = a.right(2);
+    if (status == QStringLiteral("00"))
+        return false;
+    const QString frame = a.mid(4, a.size() - 4 - 6);
+    const QString received = a.mid(a.size() - 6, 4);
+    const QString expected = CRC16_HexString(frame);
+    QString note = QStringLiteral("  ") + status;
+    if (expected == received)
+        note += QStringLiteral(" -> CRC OK");
+    else
+        note += QStringLiteral(" -> CRC HS (expected=") + expected + u')';
+    appendEntry(note);
+    return true;
+}
+
+void ExchangeLog::Append(const QString& text) { appendEntry(text); }
+
+void ExchangeLog::MaskNext(const QVector<MaskRange>& request, const QVector<MaskRange>& answer)
+{
+    maskRequest_ = request;
+    maskAnswer_ = answer;
+}
+
+void ExchangeLog::SetPaneUpdates(bool on)
+{
+    paneUpdates_ = on;
+    if (on && shownLength_ < logText_.size())
+        appendEntry(QString());
+}
+
+void ExchangeLog::ClearLog()
+{
+    logText_.clear();
+    shownLength_ = 0;
+    if (pane_) {
+        pane_->clear();
+        pane_->moveCursor(QTextCursor::Start);
+    }
+}
+
+bool ExchangeLog::SaveLog(QWidget* parent)
+{
+    if (logText_.isEmpty())
+        return false;
+    BusyCursor busy;
+    AppState& app = App();
+    const QString name = Dialogs::GetSaveFileName(parent, QString(), app.gLastLogFolder,
+                                                  QStringLiteral("log File (*.log)|*.log"))
+                             .trimmed();
+    if (name.isEmpty())
+        return false;
+    const QString folder = FolderOfFile(name);
+    if (folder != app.gLastLogFolder)
+        SaveLogFolder(folder);
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(withCrLf(logText_).toUtf8());
+    return file.commit();
+}
+
+} // namespace tw

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTextEdit>
+#include <QVector>
+
+class QWidget;
+
+namespace tw {
+
+// A byte range of a hex text (0-based byte index, counted over hex digits,
+// blanks skipped) whose digits are masked: passwords and keys never reach a log.
+struct MaskRange {
+    int firstByte = 0;
+    int byteCount = 0;
+};
+
+// Masks the digits of the given byte ranges of a hex text with '*', keeping
+// blanks and every other character. Used for log entries and request boxes.
+QString MaskHexBytes(const QString& hex, const QVector<MaskRange>& ranges);
+
+// The entry's date and time stamp: "MM-dd-yyyy HH:mm:ss", on every locale.
+QString LogTimeStamp();
+
+// A window's exchange log: its text LogText and its read-only pane. Entries are
+// only appended (to the text and at the pane's end), so an entry costs the same
+// in a log of ten entries as in one of 100,000.
+class ExchangeLog : public QObject {
+    Q_OBJECT
+public:
+    explicit ExchangeLog(QObject* parent = nullptr);
+    ~ExchangeLog() override;
+
+    // The pane the window places in its layout (created here, read-only for the
+    // life of the window; owned by the window once placed).
+    QTextEdit* pane() const { return pane_; }
+    const QString& LogText() const { return logText_; }
+    bool isEmpty() const { return logText_.isEmpty(); }
+
+    // Standard entry: CR LF, date, blank, time, TAB, title; CR LF, 3 TABs,
+    // ">>> ", keyword, ", ", request; CR LF, 3 TABs, "<<< ", answer.
+    void ExchangeLogEntry(const QString& title, const QString& functionKeyword,
+                          const QString& request, const QString& answer);
+    // Call without request: ">>> " + keyword, no ", " and no request.
+    void ExchangeLogEntryNoRequest(const QString& title, const QString& functionKeyword,
+                                   const QString& answer);
+    // Untitled call (the consoles): ">>> " + keyword right after the stamp's TAB,
+    // then the answer line.
+    void UntitledEntry(const QString& functionKeyword, const QString& answer);
+    // Untitled call with a request on the date line: ">>> " + keyword + ", " + request.
+    void UntitledEntry(const QString& functionKeyword, const QString& request,
+                       const QString& answer);
+    // Event line: the stamp and the title only.
+    void EventLine(const QString& title);
+    // Note: stamp and title, then CR LF, 3 TABs, ">>> " + message; no answer line.
+    void Note(const QString& title, const QString& message);
+
+    // CRC note after an answer (hex text, no blanks, as the library returns it:
+    // result code, length, frame, two CRC bytes, status byte). Appended only when
+    // the result code is "80" and the status byte is not "00": two blanks, the
+    // status byte, then " -> CRC OK" or " -> CRC HS (expected=" + crc + ")".
+    // Returns true when a note was written.
+    bool CrcNote(const QString& answer);
+
+    // Raw text appended as it is (for windows whose entries have a form of their own).
+    void Append(const QString& text);
+
+    // Masks for the next entry only: byte ranges of its request and its answer.
+    void MaskNext(const QVector<MaskRange>& request, const QVector<MaskRange>& answer = {});
+
+    // While off, entries still go to LogText but the pane is not updated; turning
+    // it on again shows what was held back.
+    void SetPaneUpdates(bool on);
+    bool paneUpdates() const { return paneUpdates_; }
+
+    // "Clear Log": empties text and pane.
+    void ClearLog();
+    // "Save Log": nothing on an empty log; else a save dialog ("log File (*.log)"),
+    // the text written whole with CR LF line ends, the folder to the log-folder
+    // usage file. Failures are silent; returns true when a file was written.
+    bool SaveLog(QWidget* parent);
+
+private:
+    void appendEntry(const QString& text);
+
+    QPointer<QTextEdit> pane_;
+    QString logText_;
+    qsizetype shownLength_ = 0;   // how much of logText_ the pane holds
+    bool paneUpdates_ = true;
+    QVector<MaskRange> maskRequest_;
+    QVector<MaskRange> maskAnswer_;
+};
+
+} // namespace tw

@@ -1,0 +1,253 @@
+#include "shell/HexText.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <limits>
+
+#include "shell/Dialogs.h"
+
+namespace tw {
+namespace {
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+int hexDigitValue(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    return -1;
+}
+
+QString padded(qint32 value, int width, int maxPad)
+{
+    const QString h = VbHex(value);
+    const qsizetype pad = width - h.size();
+    if (pad >= 1 && pad <= maxPad)
+        return QString(pad, u'0') + h;
+    return h;
+}
+
+// Slices of two characters from the first on; each must be hex digits.
+bool pairsAreHex(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); i += 2) {
+        if (!isHexDigit(text.at(i)))
+            return false;
+        if (i + 1 < text.size() && !isHexDigit(text.at(i + 1)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString VbHex(qint32 value)
+{
+    return QString::number(static_cast<quint32>(value), 16).toUpper();
+}
+
+QString HexFormatN(qint32 value, int width) { return padded(value, width, 7); }
+QString HexFormat4(qint32 value) { return HexFormatN(value, 4); }
+QString HexFormat8(qint32 value, int width) { return padded(value, width, 8); }
+
+quint8 IsBitSet(quint8 value, quint8 bit)
+{
+    if (bit > 7)
+        return 0;
+    const unsigned mask = 1u << bit;
+    return (value & mask) == mask ? 1 : 0;
+}
+
+QString HexByteToBinString(const QString& hexByte)
+{
+    QString result;
+    bool ok = false;
+    const qint32 v = HexValue(hexByte, &ok);
+    if (ok && v >= 0 && v <= 0xFF)
+        result = ByteToBinString(static_cast<quint8>(v));
+    QCoreApplication::processEvents();
+    return result;
+}
+
+bool CheckHexAddress(const QString& text)
+{
+    if (!text.isEmpty() && pairsAreHex(text))
+        return true;
+    Dialogs::MsgBox(QStringLiteral("Invalid Address: check for Hexadecimal format or Adress value"),
+                    vbExclamation | vbOKOnly, QStringLiteral("Hexadecimal Data Required"));
+    return false;
+}
+
+bool CheckHexData(const QString& text, bool spaced)
+{
+    bool ok = !text.isEmpty();
+    if (ok && !spaced) {
+        ok = pairsAreHex(text);
+    } else if (ok) {
+        // Groups of two digits and one separator; the separator and a last
+        // incomplete group are not examined.
+        const qsizetype groups = text.size() / 3;
+        for (qsizetype g = 0; g < groups && ok; ++g)
+            ok = isHexDigit(text.at(3 * g)) && isHexDigit(text.at(3 * g + 1));
+    }
+    if (ok)
+        return true;
+    Dialogs::MsgBox(QStringLiteral("Invalid Data: check for Hexadecimal format or # of data"),
+                    vbExclamation | vbOKOnly, QStringLiteral("Hexadecimal data required "));
+    return false;
+}
+
+QString ByteToBinString(quint8 value)
+{
+    QString s(8, u'0');
+    for (int k = 0; k < 8; ++k)
+        if (value & (0x80u >> k))
+            s[k] = u'1';
+    return s;
+}
+
+quint8 BinStringToByte(const QString& text)
+{
+    // Only "1" counts; any other character, and missing ones, count 0.
+    unsigned sum = 0;
+    for (int k = 0; k < 8 && k < text.size(); ++k)
+        if (text.at(k) == u'1')
+            sum |= 0x80u >> k;
+    return static_cast<quint8>(sum);
+}
+
+QString convert_ByteToBin(quint8 value) { return ByteToBinString(value); }
+quint8 convert_BinToByte(const QString& text) { return BinStringToByte(text); }
+
+quint8 convert_BinToByteWithParity(const QString& text)
+{
+    unsigned sum = 0;
+    for (int k = 0; k < 8 && k < text.size(); ++k)
+        if (text.at(k) == u'1')
+            sum |= 1u << k;
+    return static_cast<quint8>(sum);
+}
+
+QString Mid(const QString& text, int start, int length)
+{
+    if (start < 1)
+        start = 1;
+    if (start > text.size())
+        return QString();
+    return length < 0 ? text.mid(start - 1) : text.mid(start - 1, length);
+}
+
+QString Left(const QString& text, int length) { return length <= 0 ? QString() : text.left(length); }
+QString Right(const QString& text, int length) { return length <= 0 ? QString() : text.right(length); }
+
+double RoundHalfEven(double value)
+{
+    // The default floating-point rounding mode rounds halves to even.
+    return std::nearbyint(value);
+}
+
+qint32 CLngRound(double value)
+{
+    const double r = RoundHalfEven(value);
+    if (r >= static_cast<double>(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (r <= static_cast<double>(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return static_cast<qint32>(r);
+}
+
+qint32 HexValue(const QString& hex, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    if (hex.isEmpty())
+        return 0;
+    quint64 v = 0;
+    int significant = 0;
+    for (QChar c : hex) {
+        const int d = hexDigitValue(c);
+        if (d < 0)
+            return 0;
+        if (v != 0 || d != 0)
+            ++significant;
+        if (significant > 8)
+            return 0;
+        v = (v << 4) | static_cast<unsigned>(d);
+    }
+    if (ok)
+        *ok = true;
+    return static_cast<qint32>(static_cast<quint32>(v));
+}
+
+qint32 VbTextToLong(const QString& text, bool* ok)
+{
+    const QString t = text.trimmed();
+    if (t.size() > 2 && t.at(0) == u'&' && (t.at(1) == u'h' || t.at(1) == u'H'))
+        return HexValue(t.mid(2), ok);
+    bool good = false;
+    const qint32 v = t.toInt(&good, 10);
+    if (ok)
+        *ok = good;
+    return good ? v : 0;
+}
+
+QString RemoveBlanks(const QString& text)
+{
+    QString r = text;
+    r.remove(u' ');
+    return r;
+}
+
+QByteArray HexToBytes(const QString& hex, bool* ok)
+{
+    const QString t = RemoveBlanks(hex);
+    QByteArray out;
+    out.reserve(t.size() / 2);
+    for (qsizetype i = 0; i + 1 < t.size(); i += 2) {
+        const int hi = hexDigitValue(t.at(i));
+        const int lo = hexDigitValue(t.at(i + 1));
+        if (hi < 0 || lo < 0) {
+            if (ok)
+                *ok = false;
+            return QByteArray();
+        }
+        out.append(static_cast<char>((hi << 4) | lo));
+    }
+    if (ok)
+        *ok = true;
+    return out;
+}
+
+QString BytesToHex(const QByteArray& bytes, const QString& separator)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString s;
+    s.reserve(bytes.size() * (2 + separator.size()));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i > 0)
+            s += separator;
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        s += QLatin1Char(digits[b >> 4]);
+        s += QLatin1Char(digits[b & 0x0F]);
+    }
+    return s;
+}
+
+bool IsHexText(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!isHexDigit(c))
+            return false;
+    return true;
+}
+
+} // namespace tw

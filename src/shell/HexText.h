@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// Text helpers every window uses: hexadecimal formatting and validation, byte
+// to binary text and back, and the few Basic-style string and number rules the
+// windows rely on (1-based positions, halves rounded to even, Hex of negatives).
+namespace tw {
+
+// ---- hexadecimal formatting ---------------------------------------------
+
+// Upper-case hex of a 32-bit value without leading zeros ("0" for zero); a
+// negative value gives its eight-digit two's-complement form (-1 -> FFFFFFFF).
+QString VbHex(qint32 value);
+
+// Hex of the value left-padded with zeros to `width` (1..8), never cut.
+QString HexFormatN(qint32 value, int width);
+QString HexFormat4(qint32 value);
+// As HexFormatN; a padding of 8 zeros is accepted too (only width 8 matters).
+QString HexFormat8(qint32 value, int width);
+
+// 1 when bit `bit` (0 = least significant) of value is set, else 0.
+quint8 IsBitSet(quint8 value, quint8 bit);
+
+// Eight binary characters of a one-byte hex text ("A5" -> "10100101"), or the
+// empty text when the text is no byte. Lets pending events run once.
+QString HexByteToBinString(const QString& hexByte);
+
+// ---- validation with the standard warning box ---------------------------
+
+// Address text: non-empty, two-character slices of hex digits. On failure shows
+// "Invalid Address: check for Hexadecimal format or Adress value" and returns false.
+bool CheckHexAddress(const QString& text);
+// Data text: as CheckHexAddress, or (spaced) groups of two digits and one
+// separator. On failure shows "Invalid Data: check for Hexadecimal format or # of data".
+bool CheckHexData(const QString& text, bool spaced = false);
+
+// ---- binary text ----------------------------------------------------------
+
+QString ByteToBinString(quint8 value);          // bit 7 first
+quint8 BinStringToByte(const QString& text);    // character 1 is bit 7
+QString convert_ByteToBin(quint8 value);
+quint8 convert_BinToByte(const QString& text);
+quint8 convert_BinToByteWithParity(const QString& text); // character 1 is bit 0
+
+// ---- Basic-style helpers ----------------------------------------------------
+
+// Mid$(text, start, length): start is 1-based; length < 0 means "to the end".
+// A start beyond the text gives the empty text; start < 1 is treated as 1.
+QString Mid(const QString& text, int start, int length = -1);
+QString Left(const QString& text, int length);
+QString Right(const QString& text, int length);
+
+// Rounding of halves to the even neighbour (CInt/CLng, Round): 2.5 -> 2, 3.5 -> 4.
+double RoundHalfEven(double value);
+qint32 CLngRound(double value);
+
+// Value of hex digits ("1A", "ff"; blanks not allowed). ok=false on an empty
+// text, a non-hex character or a value beyond 32 bits.
+qint32 HexValue(const QString& hex, bool* ok = nullptr);
+
+// Reads a number written as Basic writes it: "&h" / "&H" followed by hex digits
+// (up to 8, two's complement) or a decimal integer. ok=false otherwise.
+qint32 VbTextToLong(const QString& text, bool* ok = nullptr);
+
+// Text with every blank (space) removed.
+QString RemoveBlanks(const QString& text);
+
+// Hex text (blanks removed first) to bytes. A lone last digit is ignored.
+// ok=false (and an empty result) when a pair is not a hex byte.
+QByteArray HexToBytes(const QString& hex, bool* ok = nullptr);
+// Bytes as upper-case hex, two digits each; `separator` between bytes.
+QString BytesToHex(const QByteArray& bytes, const QString& separator = QString());
+
+// True when every character is a hex digit (and the text is not empty).
+bool IsHexText(const QString& text);
+
+} // namespace tw

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The two usage files of the per-user configuration folder:
+//   usageQA70NXsoftware.dat     "last folder","background colour" CR LF
+//   usageQA70NXsoftwareLog.dat  "last log folder" CR LF
+namespace tw {
+
+QString ProgramFolder();          // the folder of the executable, no final '/'
+QString UsageConfigFolder();      // QStandardPaths::AppConfigLocation
+QString UsageSettingsPath();
+QString UsageLogFolderPath();
+
+// Sets gLastFolder and gBackColorText from the usage settings file. Missing,
+// empty or unreadable file: gLastFolder = the program's folder, the colour
+// stays as it is (the design colour); a colour that is no number also keeps
+// the design colour.
+void LoadUsageSettings();
+// Rewrites the usage settings file (whole or not at all); false on failure.
+bool SaveUsageSettings(const QString& folder, const QString& colour);
+// Rewrites the log-folder file; false on failure.
+bool SaveLogFolder(const QString& folder);
+
+// The user's decimal separator (one character), from the locale.
+QString GetDecimalSeparator();
+
+// Starts the program at an absolute path directly (no shell) with the given
+// parameters (blank-separated). A missing or non-absolute program is silent.
+// Returns a value above 32 on success, like the shell, else 2.
+qint32 ShellOpenFile(const QString& file, const QString& parameters = QString());
+
+// The folder part of a chosen file path: the path without its title at the
+// end, keeping the final separator ("/a/b/c.log" -> "/a/b/").
+QString FolderOfFile(const QString& path);
+
+} // namespace tw

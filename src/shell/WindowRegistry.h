@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace tw {
+
+// Creates windows by name on first use, finds the open one, closes lists of
+// them. A window is deleted when it closes, so the next open creates it anew.
+class WindowRegistry {
+public:
+    using Factory = std::function<QWidget*()>;
+
+    // A null factory registers a window that is not available yet.
+    void registerWindow(const QString& name, Factory factory);
+    bool isRegistered(const QString& name) const;
+    bool isAvailable(const QString& name) const;   // registered with a factory
+
+    // When set, windows open inside it (as sub-windows); else top-level.
+    void setMdiArea(QMdiArea* area);
+    QMdiArea* mdiArea() const { return mdi_; }
+
+    // Creates the window when it is not open (without showing it) and returns it;
+    // nullptr when the name is not available.
+    QWidget* load(const QString& name);
+    // load() and show (raised and activated). nullptr when not available.
+    QWidget* open(const QString& name);
+    // The open window, or nullptr.
+    QWidget* find(const QString& name) const;
+    bool isOpen(const QString& name) const { return find(name) != nullptr; }
+
+    // Closes (and deletes) the window when open; true when it is closed now.
+    bool close(const QString& name);
+    void closeList(const QStringList& names);
+    QStringList registeredNames() const;
+
+    // Forgets every open window and factory (tests).
+    void clear();
+
+private:
+    struct Entry {
+        Factory factory;
+        QPointer<QWidget> window;
+        QPointer<QMdiSubWindow> sub;
+    };
+    QHash<QString, Entry> entries_;
+    QPointer<QMdiArea> mdi_;
+};
+
+WindowRegistry& Windows();
+
+} // namespace tw
