@@ -1,0 +1,104 @@
+#pragma once
+
+// The reader library's outside interface: the sixteen functions every caller
+// uses, with C linkage and the arguments the board's own library has, and the
+// control API of the simulated board that only tests use.
+//
+// Every answer is upper-case hex text ended by NUL. A caller passes a buffer of
+// QA70NX_ANSWER_CAPACITY characters; the library never writes more (at most
+// 4096 hex digits and the NUL).
+
+#include <stdint.h>
+
+#if defined(QA70NX_BUILDING_LIBRARY)
+#define QA70NX_API __attribute__((visibility("default")))
+#else
+#define QA70NX_API
+#endif
+
+#define QA70NX_ANSWER_CAPACITY 4097
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+QA70NX_API int32_t QA70NXDLL_USBconnect(void);
+QA70NX_API int32_t QA70NXDLL_USBhandlecheck(void);
+QA70NX_API int32_t QA70NXDll_GetDLLrev(char* answer);
+QA70NX_API int32_t QA70NXDLL_getMCUrev(char* answer);
+QA70NX_API int32_t QA70NXDLL_getHardwareVersion(char* answer);
+QA70NX_API int32_t QA70NXDll_Echo(char* answer);
+QA70NX_API int32_t QA70NXDll_Idn(char* answer);
+QA70NX_API int32_t QA70NXDll_ResetSPI(char* answer);
+QA70NX_API int32_t QA70NXDll_FieldOff(char* answer);
+QA70NX_API int32_t QA70NXDll_SendIRQPulse(char* answer);
+QA70NX_API int32_t QA70NXDll_SendNSSPulse(char* answer);
+QA70NX_API int32_t QA70NXDll_Polling_Reading(char* answer);
+QA70NX_API int32_t QA70NXDLL_getInterfacePinState(char* answer);
+QA70NX_API int32_t QA70NXDll_Select(const char* request, char* answer);
+QA70NX_API int32_t QA70NXDll_CVCmd(const char* request, char* answer);
+QA70NX_API int32_t QA70NXDll_SendReceive(const char* request, char* answer);
+
+// ---- Control API of the simulated board (tests only; the program never calls it).
+// Functions that return text write at most capacity - 1 characters and a NUL
+// into out and return the full length of the text (call again with a larger
+// buffer when the result is not below capacity). Others return 0 when done,
+// -1 when refused; the text of the last refusal is in QA70NXSim_LastError.
+
+// Board back to its power-on defaults: chip QB70NX, default identity profile,
+// link open, no faults, air time off, empty field, empty trace and listen queue.
+QA70NX_API int32_t QA70NXSim_Reset(void);
+// Field file text or path (see platform/reader/tags/README.md); on a refusal the
+// board keeps its field.
+QA70NX_API int32_t QA70NXSim_LoadFieldJson(const char* json);
+QA70NX_API int32_t QA70NXSim_LoadFieldFile(const char* path);
+// The field file that the library loads at start (QA70NX_FIELD or data/field.json).
+QA70NX_API int32_t QA70NXSim_LoadDefaultField(void);
+// The whole field (chip, profile, airTime, tags with their present state) as JSON.
+QA70NX_API int32_t QA70NXSim_SaveFieldJson(char* out, int32_t capacity);
+// "QA70NX", "QB70NX" or "QC70NX".
+QA70NX_API int32_t QA70NXSim_SetChip(const char* chip);
+// Identity profile overrides as a JSON object with any of the keys
+// "dllRevision", "dllStatus", "mcuRevision", "hardwareVersion", "idn".
+QA70NX_API int32_t QA70NXSim_SetProfile(const char* json);
+QA70NX_API int32_t QA70NXSim_SetAirTime(int32_t on);
+// The board is plugged in (1) or not (0): unplugged, USB connect and the handle
+// check fail and every other call returns 5.
+QA70NX_API int32_t QA70NXSim_SetUsbPresent(int32_t present);
+
+// Faults. The next count calls of any function other than USB connect and the
+// handle check return status with an empty answer (5: link lost).
+QA70NX_API int32_t QA70NXSim_FailNextCalls(int32_t count, int32_t status);
+// The next count handle checks return results[0..count-1] in order.
+QA70NX_API int32_t QA70NXSim_SetHandleCheckResults(const int32_t* results, int32_t count);
+// The next frame answer (SendReceive, or the chip's send/receive through CVCmd)
+// carries a wrong CRC, with the trailer's CRC-error bit set as the chip sets it.
+QA70NX_API int32_t QA70NXSim_BadCrcNext(void);
+// The next frame answer carries this first status-trailer byte.
+QA70NX_API int32_t QA70NXSim_StatusByteNext(int32_t value);
+// The next count frame exchanges hear nothing: "8700".
+QA70NX_API int32_t QA70NXSim_SilenceNext(int32_t count);
+// The next answer of any function is cut to its first chars hex digits.
+QA70NX_API int32_t QA70NXSim_TruncateNext(int32_t chars);
+// Frames heard from an outside reader in listen mode, handed out one per
+// Polling_Reading (hex text of the frame, without CRC).
+QA70NX_API int32_t QA70NXSim_QueueListenFrame(const char* hex);
+
+// Tags: their number, the list as a JSON array of {"index","type","protocol","id"},
+// one tag's state as JSON, and writing one tag's state.
+QA70NX_API int32_t QA70NXSim_TagCount(void);
+QA70NX_API int32_t QA70NXSim_TagList(char* out, int32_t capacity);
+QA70NX_API int32_t QA70NXSim_TagState(int32_t index, char* out, int32_t capacity);
+QA70NX_API int32_t QA70NXSim_SetTagState(int32_t index, const char* json);
+// Board state as JSON: chip, protocol, selectParams, fieldOn, longFrames,
+// registers, listen, emulation state, link.
+QA70NX_API int32_t QA70NXSim_BoardState(char* out, int32_t capacity);
+// Every library call since the last reset or clear, as a JSON array of
+// {"fn","request","status","answer"}.
+QA70NX_API int32_t QA70NXSim_Trace(char* out, int32_t capacity);
+QA70NX_API int32_t QA70NXSim_ClearTrace(void);
+QA70NX_API int32_t QA70NXSim_LastError(char* out, int32_t capacity);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,37 @@
+#include "sim/Field.h"
+
+namespace sim {
+
+void Field::load(const nlohmann::json& tags)
+{
+    std::vector<std::unique_ptr<TagModel>> made;
+    if (!tags.is_null()) {
+        if (!tags.is_array())
+            throw std::runtime_error("\"tags\" is not an array");
+        for (const auto& entry : tags)
+            made.push_back(MakeTag(entry));
+    }
+    tags_ = std::move(made);
+}
+
+nlohmann::json Field::save() const
+{
+    nlohmann::json tags = nlohmann::json::array();
+    for (const auto& t : tags_)
+        tags.push_back(t->save());
+    return tags;
+}
+
+void Field::powerOn()
+{
+    for (auto& t : tags_)
+        t->powerOn();
+}
+
+void Field::powerOff()
+{
+    for (auto& t : tags_)
+        t->powerOff();
+}
+
+}  // namespace sim

@@ -1,0 +1,67 @@
+#include "sim/TagModel.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+// Built on first use, so registrations from static initialisers of any
+// translation unit find it ready.
+std::map<std::string, TagFactory>& Families()
+{
+    static std::map<std::string, TagFactory> families;
+    return families;
+}
+}  // namespace
+
+std::string ProtocolName(Protocol p)
+{
+    switch (p) {
+    case Protocol::ISO15693: return "ISO15693";
+    case Protocol::ISO14443A: return "ISO14443A";
+    case Protocol::ISO14443B: return "ISO14443B";
+    case Protocol::ISO18092: return "ISO18092";
+    case Protocol::CardEmulation14443A: return "CardEmulation14443A";
+    case Protocol::None: break;
+    }
+    return "None";
+}
+
+Protocol ProtocolFromName(const std::string& name)
+{
+    for (Protocol p : {Protocol::ISO15693, Protocol::ISO14443A, Protocol::ISO14443B,
+                       Protocol::ISO18092, Protocol::CardEmulation14443A})
+        if (ProtocolName(p) == name)
+            return p;
+    return Protocol::None;
+}
+
+bool RegisterTagFamily(const std::string& type, TagFactory factory)
+{
+    Families()[type] = std::move(factory);
+    return true;
+}
+
+std::vector<std::string> TagFamilies()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : Families())
+        names.push_back(name);
+    return names;
+}
+
+std::unique_ptr<TagModel> MakeTag(const nlohmann::json& entry)
+{
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+        throw std::runtime_error("tag entry without a \"type\" text");
+    const std::string type = entry["type"].get<std::string>();
+    auto it = Families().find(type);
+    if (it == Families().end())
+        throw std::runtime_error("unknown tag type \"" + type + "\"");
+    std::unique_ptr<TagModel> tag = it->second();
+    tag->load(entry);
+    return tag;
+}
+
+}  // namespace sim

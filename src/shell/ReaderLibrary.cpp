@@ -1,0 +1,158 @@
+#include "shell/ReaderLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tw {
+
+namespace {
+
+using VoidFn = int32_t (*)();
+using AnswerFn = int32_t (*)(char*);
+using RequestFn = int32_t (*)(const char*, char*);
+
+// The sixteen functions in one table: indexes 0-1 take nothing, 2-12 an
+// answer buffer, 13-15 a request and an answer buffer.
+constexpr std::array<const char*, 16> kNames = {
+    "QA70NXDLL_USBconnect", "QA70NXDLL_USBhandlecheck",
+    "QA70NXDll_GetDLLrev", "QA70NXDLL_getMCUrev", "QA70NXDLL_getHardwareVersion",
+    "QA70NXDll_Echo", "QA70NXDll_Idn", "QA70NXDll_ResetSPI", "QA70NXDll_FieldOff",
+    "QA70NXDll_SendIRQPulse", "QA70NXDll_SendNSSPulse", "QA70NXDll_Polling_Reading",
+    "QA70NXDLL_getInterfacePinState",
+    "QA70NXDll_Select", "QA70NXDll_CVCmd", "QA70NXDll_SendReceive",
+};
+enum : int {
+    iUSBconnect, iUSBhandlecheck, iGetDLLrev, iGetMCUrev, iGetHardwareVersion, iEcho, iIdn,
+    iResetSPI, iFieldOff, iSendIRQPulse, iSendNSSPulse, iPollingReading,
+    iGetInterfacePinState, iSelect, iCVCmd, iSendReceive,
+};
+
+QString AnswerText(const std::vector<char>& buffer)
+{
+    // The buffer is NUL-terminated at its last character whatever the library did.
+    return QString::fromLatin1(buffer.data());
+}
+
+}  // namespace
+
+struct ReaderLibrary::Functions {
+    std::array<void*, 16> fn{};
+};
+
+ReaderLibrary::ReaderLibrary()
+    : path_(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(LibraryFileName()))
+{
+}
+
+ReaderLibrary::ReaderLibrary(const QString& absolutePath)
+    : path_(absolutePath)
+{
+}
+
+ReaderLibrary::~ReaderLibrary()
+{
+    delete fns_;
+    if (handle_)
+        dlclose(handle_);
+}
+
+bool ReaderLibrary::isLoaded()
+{
+    return load();
+}
+
+bool ReaderLibrary::load()
+{
+    if (tried_)
+        return fns_ != nullptr;
+    tried_ = true;
+    if (!QFileInfo(path_).isAbsolute()) {
+        error_ = QStringLiteral("The reader library path is not absolute: %1").arg(path_);
+        return false;
+    }
+    handle_ = dlopen(QFile::encodeName(path_).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* why = dlerror();
+        error_ = QStringLiteral("The reader library %1 cannot be loaded: %2")
+                     .arg(path_, QString::fromLocal8Bit(why ? why : "unknown error"));
+        return false;
+    }
+    auto* fns = new Functions;
+    for (size_t i = 0; i < kNames.size(); ++i) {
+        fns->fn[i] = dlsym(handle_, kNames[i]);
+        if (!fns->fn[i]) {
+            error_ = QStringLiteral("The reader library %1 has no function %2")
+                         .arg(path_, QString::fromLatin1(kNames[i]));
+            delete fns;
+            dlclose(handle_);
+            handle_ = nullptr;
+            return false;
+        }
+    }
+    fns_ = fns;
+    return true;
+}
+
+ReaderResult ReaderLibrary::callVoid(int index)
+{
+    ReaderResult r{kReaderNotLoaded, {}};
+    if (!load())
+        return r;
+    r.status = reinterpret_cast<VoidFn>(fns_->fn[index])();
+    return r;
+}
+
+ReaderResult ReaderLibrary::callAnswer(int index)
+{
+    ReaderResult r{kReaderNotLoaded, {}};
+    if (!load())
+        return r;
+    std::vector<char> buffer(kAnswerCapacity + 1, '\0');
+    r.status = reinterpret_cast<AnswerFn>(fns_->fn[index])(buffer.data());
+    r.answer = AnswerText(buffer);
+    return r;
+}
+
+ReaderResult ReaderLibrary::callRequest(int index, const QString& request)
+{
+    ReaderResult r{kReaderNotLoaded, {}};
+    if (!load())
+        return r;
+    const QByteArray req = request.toLatin1();
+    std::vector<char> buffer(kAnswerCapacity + 1, '\0');
+    r.status = reinterpret_cast<RequestFn>(fns_->fn[index])(req.constData(), buffer.data());
+    r.answer = AnswerText(buffer);
+    return r;
+}
+
+ReaderResult ReaderLibrary::QA70NXDLL_USBconnect() { return callVoid(iUSBconnect); }
+ReaderResult ReaderLibrary::QA70NXDLL_USBhandlecheck() { return callVoid(iUSBhandlecheck); }
+ReaderResult ReaderLibrary::QA70NXDll_GetDLLrev() { return callAnswer(iGetDLLrev); }
+ReaderResult ReaderLibrary::QA70NXDLL_getMCUrev() { return callAnswer(iGetMCUrev); }
+ReaderResult ReaderLibrary::QA70NXDLL_getHardwareVersion() { return callAnswer(iGetHardwareVersion); }
+ReaderResult ReaderLibrary::QA70NXDll_Echo() { return callAnswer(iEcho); }
+ReaderResult ReaderLibrary::QA70NXDll_Idn() { return callAnswer(iIdn); }
+ReaderResult ReaderLibrary::QA70NXDll_ResetSPI() { return callAnswer(iResetSPI); }
+ReaderResult ReaderLibrary::QA70NXDll_FieldOff() { return callAnswer(iFieldOff); }
+ReaderResult ReaderLibrary::QA70NXDll_SendIRQPulse() { return callAnswer(iSendIRQPulse); }
+ReaderResult ReaderLibrary::QA70NXDll_SendNSSPulse() { return callAnswer(iSendNSSPulse); }
+ReaderResult ReaderLibrary::QA70NXDll_Polling_Reading() { return callAnswer(iPollingReading); }
+ReaderResult ReaderLibrary::QA70NXDLL_getInterfacePinState() { return callAnswer(iGetInterfacePinState); }
+ReaderResult ReaderLibrary::QA70NXDll_Select(const QString& request) { return callRequest(iSelect, request); }
+ReaderResult ReaderLibrary::QA70NXDll_CVCmd(const QString& request) { return callRequest(iCVCmd, request); }
+ReaderResult ReaderLibrary::QA70NXDll_SendReceive(const QString& request) { return callRequest(iSendReceive, request); }
+
+ReaderLibrary& Reader()
+{
+    static ReaderLibrary library;
+    return library;
+}
+
+}  // namespace tw

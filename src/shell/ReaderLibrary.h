@@ -1,0 +1,84 @@
+#pragma once
+
+// The program's binding to the reader library libQA70NX.so, the only path to
+// the reader board. The library is loaded from the program's own folder (never
+// through the search path) at the first call; every call is synchronous.
+//
+// Each method is named after the library function it calls and returns the
+// function's status and its answer text (read up to the first NUL of a
+// 4097-character buffer). When the library cannot be loaded or lacks a
+// function, the status is kReaderNotLoaded and the answer empty; errorText()
+// tells why.
+//
+//     auto r = tw::Reader().QA70NXDll_SendReceive("260100");
+//     if (r.status == 5) { ... reconnect and repeat once ... }
+
+#include <QString>
+#include <QtGlobal>
+
+namespace tw {
+
+// The answer buffer handed to every call: 4096 hex digits and the NUL.
+constexpr int kAnswerCapacity = 4097;
+// Status of every call when the library is not there.
+constexpr qint32 kReaderNotLoaded = -1;
+
+struct ReaderResult {
+    qint32 status = -1;
+    QString answer;
+};
+
+class ReaderLibrary {
+public:
+    // Binds to libQA70NX.so in QCoreApplication::applicationDirPath().
+    ReaderLibrary();
+    // Binds to the library at an absolute path (tests).
+    explicit ReaderLibrary(const QString& absolutePath);
+    ~ReaderLibrary();
+    ReaderLibrary(const ReaderLibrary&) = delete;
+    ReaderLibrary& operator=(const ReaderLibrary&) = delete;
+
+    ReaderResult QA70NXDLL_USBconnect();
+    ReaderResult QA70NXDLL_USBhandlecheck();
+    ReaderResult QA70NXDll_GetDLLrev();
+    ReaderResult QA70NXDLL_getMCUrev();
+    ReaderResult QA70NXDLL_getHardwareVersion();
+    ReaderResult QA70NXDll_Echo();
+    ReaderResult QA70NXDll_Idn();
+    ReaderResult QA70NXDll_ResetSPI();
+    ReaderResult QA70NXDll_FieldOff();
+    ReaderResult QA70NXDll_SendIRQPulse();
+    ReaderResult QA70NXDll_SendNSSPulse();
+    ReaderResult QA70NXDll_Polling_Reading();
+    ReaderResult QA70NXDLL_getInterfacePinState();
+    ReaderResult QA70NXDll_Select(const QString& request);
+    ReaderResult QA70NXDll_CVCmd(const QString& request);
+    ReaderResult QA70NXDll_SendReceive(const QString& request);
+
+    // The library's absolute path, whether it is loaded (tries to load it), and
+    // why it could not be loaded (empty while all is well).
+    QString libraryPath() const { return path_; }
+    bool isLoaded();
+    QString errorText() const { return error_; }
+
+    // The library file's name in the program's folder.
+    static QString LibraryFileName() { return QStringLiteral("libQA70NX.so"); }
+
+private:
+    struct Functions;
+    bool load();
+    ReaderResult callVoid(int index);
+    ReaderResult callAnswer(int index);
+    ReaderResult callRequest(int index, const QString& request);
+
+    QString path_;
+    QString error_;
+    void* handle_ = nullptr;
+    bool tried_ = false;
+    Functions* fns_ = nullptr;
+};
+
+// The program's one binding.
+ReaderLibrary& Reader();
+
+}  // namespace tw

@@ -1,0 +1,62 @@
+#pragma once
+
+// Test access to the simulated reader board behind libQA70NX.so: the library
+// in the program's folder, opened by the same absolute path as the program's
+// binding (tw::Reader()), so both drive one board.
+//
+//     SimControl sim;                      // fails the test when the library is missing
+//     sim.Reset();
+//     sim.LoadField(R"({"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E002..."}]})");
+//     sim.FailNextCalls(1);                // the next call returns 5
+//     ...drive the window...
+//     auto state = sim.TagState(0);        // nlohmann::json of the tag
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SimControl {
+public:
+    SimControl();
+
+    bool ok() const { return ok_; }
+    QString libraryPath() const;
+    // The control API's last refusal.
+    std::string LastError() const;
+
+    // Every call returns true when the board took it.
+    bool Reset();                                  // defaults, empty field
+    bool LoadField(const std::string& json);       // field-file text
+    bool LoadField(const nlohmann::json& field);
+    bool LoadFieldFile(const QString& path);
+    bool LoadDefaultField();
+    nlohmann::json SaveField() const;
+    bool SetChip(const std::string& chip);         // "QA70NX", "QB70NX", "QC70NX"
+    bool SetProfile(const nlohmann::json& overrides);
+    bool SetAirTime(bool on);
+    bool SetUsbPresent(bool present);
+
+    bool FailNextCalls(int count, int32_t status = 5);
+    bool SetHandleCheckResults(const std::vector<int32_t>& results);
+    bool BadCrcNext();
+    bool StatusByteNext(int value);
+    bool SilenceNext(int count = 1);
+    bool TruncateNext(int chars);
+    bool QueueListenFrame(const std::string& hex);
+
+    int TagCount() const;
+    nlohmann::json TagList() const;
+    nlohmann::json TagState(int index) const;
+    bool SetTagState(int index, const nlohmann::json& state);
+    nlohmann::json BoardState() const;
+    // Every library call since the last reset: [{"fn","request","status","answer"}].
+    nlohmann::json Trace() const;
+    bool ClearTrace();
+
+private:
+    bool ok_ = false;
+};
