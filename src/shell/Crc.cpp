@@ -7,17 +7,6 @@
 namespace tw {
 namespace {
 
-int hexNibble(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    return -1;
-}
-
 QString lowHighText(unsigned low, unsigned high)
 {
     return HexFormatN(static_cast<qint32>(low & 0xFF), 2) + HexFormatN(static_cast<qint32>(high & 0xFF), 2);
@@ -70,13 +59,13 @@ QString CRC16_HexString(const QString& hex)
         const qsizetype pos = 2 * i;
         int value;
         if (pos + 1 < hex.size()) {
-            const int hi = hexNibble(hex.at(pos));
-            const int lo = hexNibble(hex.at(pos + 1));
+            const int hi = HexDigitValue(hex.at(pos));
+            const int lo = HexDigitValue(hex.at(pos + 1));
             if (hi < 0 || lo < 0)
                 return QString();
             value = (hi << 4) | lo;
         } else {
-            value = hexNibble(hex.at(pos));
+            value = HexDigitValue(hex.at(pos));
             if (value < 0)
                 return QString();
         }

@@ -18,11 +18,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("\r\n\t\t\t");
 
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
 QString stampLine(const QString& title)
 {
     return kCrLf + LogTimeStamp() + u'\t' + title;
@@ -51,7 +46,7 @@ QString MaskHexBytes(const QString& hex, const QVector<MaskRange>& ranges)
     QString out = hex;
     int digit = 0;
     for (qsizetype i = 0; i < out.size(); ++i) {
-        if (!isHexDigit(out.at(i)))
+        if (!IsHexDigit(out.at(i)))
             continue;
         const int byte = digit / 2;
         ++digit;

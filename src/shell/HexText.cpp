@@ -9,22 +9,6 @@
 namespace tw {
 namespace {
 
-bool isHexDigit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
-int hexDigitValue(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    return -1;
-}
-
 QString padded(qint32 value, int width, int maxPad)
 {
     const QString h = VbHex(value);
@@ -38,15 +22,26 @@ QString padded(qint32 value, int width, int maxPad)
 bool pairsAreHex(const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); i += 2) {
-        if (!isHexDigit(text.at(i)))
+        if (!IsHexDigit(text.at(i)))
             return false;
-        if (i + 1 < text.size() && !isHexDigit(text.at(i + 1)))
+        if (i + 1 < text.size() && !IsHexDigit(text.at(i + 1)))
             return false;
     }
     return true;
 }
 
 } // namespace
+
+int HexDigitValue(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    return -1;
+}
 
 QString VbHex(qint32 value)
 {
@@ -95,7 +90,7 @@ bool CheckHexData(const QString& text, bool spaced)
         // incomplete group are not examined.
         const qsizetype groups = text.size() / 3;
         for (qsizetype g = 0; g < groups && ok; ++g)
-            ok = isHexDigit(text.at(3 * g)) && isHexDigit(text.at(3 * g + 1));
+            ok = IsHexDigit(text.at(3 * g)) && IsHexDigit(text.at(3 * g + 1));
     }
     if (ok)
         return true;
@@ -172,7 +167,7 @@ qint32 HexValue(const QString& hex, bool* ok)
     quint64 v = 0;
     int significant = 0;
     for (QChar c : hex) {
-        const int d = hexDigitValue(c);
+        const int d = HexDigitValue(c);
         if (d < 0)
             return 0;
         if (v != 0 || d != 0)
@@ -211,8 +206,8 @@ QByteArray HexToBytes(const QString& hex, bool* ok)
     QByteArray out;
     out.reserve(t.size() / 2);
     for (qsizetype i = 0; i + 1 < t.size(); i += 2) {
-        const int hi = hexDigitValue(t.at(i));
-        const int lo = hexDigitValue(t.at(i + 1));
+        const int hi = HexDigitValue(t.at(i));
+        const int lo = HexDigitValue(t.at(i + 1));
         if (hi < 0 || lo < 0) {
             if (ok)
                 *ok = false;
@@ -245,7 +240,7 @@ bool IsHexText(const QString& text)
     if (text.isEmpty())
         return false;
     for (QChar c : text)
-        if (!isHexDigit(c))
+        if (!IsHexDigit(c))
             return false;
     return true;
 }

@@ -74,6 +74,10 @@ QByteArray HexToBytes(const QString& hex, bool* ok = nullptr);
 // Bytes as upper-case hex, two digits each; `separator` between bytes.
 QString BytesToHex(const QByteArray& bytes, const QString& separator = QString());
 
+// Value of one hex digit (either case), or -1 when the character is none.
+int HexDigitValue(QChar c);
+inline bool IsHexDigit(QChar c) { return HexDigitValue(c) >= 0; }
+
 // True when every character is a hex digit (and the text is not empty).
 bool IsHexText(const QString& text);
 

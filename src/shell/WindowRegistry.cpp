@@ -1,9 +1,41 @@
 #include "shell/WindowRegistry.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QCloseEvent>
+#include <QEvent>
 
 namespace tw {
+
+// Runs a window's own close handling and, when the window accepted, tells the
+// registry at once: the window counts as closed from that moment, even though
+// the object is deleted a little later.
+class CloseWatcher : public QObject {
+public:
+    explicit CloseWatcher(WindowRegistry& registry) : registry_(registry) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        static_cast<QObject*>(watched)->event(event); // the window's closeEvent
+        if (event->isAccepted())
+            registry_.windowClosed(watched);
+        return true;
+    }
+
+private:
+    WindowRegistry& registry_;
+};
+
+WindowRegistry::WindowRegistry() : watcher_(new CloseWatcher(*this)) {}
+
+WindowRegistry::~WindowRegistry()
+{
+    for (auto& e : entries_)
+        if (e.window)
+            e.window->removeEventFilter(watcher_);
+    delete watcher_;
+}
 
 void WindowRegistry::registerWindow(const QString& name, Factory factory)
 {
@@ -27,22 +59,23 @@ QWidget* WindowRegistry::load(const QString& name)
         return nullptr;
     if (it->window)
         return it->window;
-    QWidget* w = it->factory();
+    const Factory factory = it->factory; // the factory may register more windows
+    QWidget* w = factory();
     if (!w)
         return nullptr;
-    // The factory may have registered further windows: look the entry up again.
     Entry& e = entries_[name];
-    w->setAttribute(Qt::WA_DeleteOnClose);
     if (w->objectName().isEmpty())
         w->setObjectName(name);
     e.window = w;
     if (mdi_) {
+        // The frame owns the window and deletes it with itself.
         QMdiSubWindow* sub = mdi_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         e.sub = sub;
-        // The frame goes with its window when the window closes itself.
-        QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
     }
+    w->installEventFilter(watcher_);
     return w;
 }
 
@@ -52,17 +85,16 @@ QWidget* WindowRegistry::open(const QString& name)
     if (!w)
         return nullptr;
     const Entry& e = entries_[name];
+    w->show();
     if (e.sub) {
         e.sub->show();
         e.sub->raise();
         if (mdi_)
             mdi_->setActiveSubWindow(e.sub);
     } else {
-        w->show();
         w->raise();
         w->activateWindow();
     }
-    w->show();
     return w;
 }
 
@@ -72,24 +104,30 @@ QWidget* WindowRegistry::find(const QString& name) const
     return it == entries_.constEnd() ? nullptr : it->window.data();
 }
 
+void WindowRegistry::windowClosed(QObject* window)
+{
+    for (auto& e : entries_) {
+        if (e.window != window)
+            continue;
+        window->removeEventFilter(watcher_);
+        if (e.sub) {
+            // The window closed (itself, or through its frame): the frame goes too.
+            e.sub->hide();
+            e.sub->deleteLater();
+        }
+        e.window = nullptr;
+        e.sub = nullptr;
+        return;
+    }
+}
+
 bool WindowRegistry::close(const QString& name)
 {
     auto it = entries_.find(name);
     if (it == entries_.end() || !it->window)
         return true;
-    QPointer<QWidget> w = it->window;
-    QPointer<QMdiSubWindow> sub = it->sub;
     // The window's own close runs its unload; it may refuse.
-    if (!w->close())
-        return false;
-    it = entries_.find(name);
-    if (it != entries_.end()) {
-        it->window = nullptr;
-        it->sub = nullptr;
-    }
-    if (sub)
-        sub->close();
-    return true;
+    return it->sub ? it->sub->close() : it->window->close();
 }
 
 void WindowRegistry::closeList(const QStringList& names)
@@ -102,11 +140,19 @@ QStringList WindowRegistry::registeredNames() const { return entries_.keys(); }
 
 void WindowRegistry::clear()
 {
-    for (auto& e : entries_) {
-        if (e.window)
-            e.window->close();
-        if (e.sub)
-            e.sub->close();
+    const QStringList names = entries_.keys();
+    for (const QString& n : names) {
+        auto it = entries_.find(n);
+        if (it == entries_.end())
+            continue;
+        QPointer<QWidget> w = it->window;
+        QPointer<QMdiSubWindow> sub = it->sub;
+        if (w)
+            w->removeEventFilter(watcher_);
+        if (sub)
+            sub->deleteLater();
+        else if (w)
+            w->deleteLater();
     }
     entries_.clear();
 }

@@ -18,6 +18,11 @@ class WindowRegistry {
 public:
     using Factory = std::function<QWidget*()>;
 
+    WindowRegistry();
+    ~WindowRegistry();
+    WindowRegistry(const WindowRegistry&) = delete;
+    WindowRegistry& operator=(const WindowRegistry&) = delete;
+
     // A null factory registers a window that is not available yet.
     void registerWindow(const QString& name, Factory factory);
     bool isRegistered(const QString& name) const;
@@ -45,6 +50,9 @@ public:
     void clear();
 
 private:
+    friend class CloseWatcher;
+    void windowClosed(QObject* window);
+
     struct Entry {
         Factory factory;
         QPointer<QWidget> window;
@@ -52,6 +60,7 @@ private:
     };
     QHash<QString, Entry> entries_;
     QPointer<QMdiArea> mdi_;
+    QObject* watcher_ = nullptr;   // sees every registered window's close
 };
 
 WindowRegistry& Windows();

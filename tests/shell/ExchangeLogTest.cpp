@@ -1,0 +1,198 @@
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "TempConfig.h"
+#include "shell/AppState.h"
+#include "shell/Crc.h"
+#include "shell/Dialogs.h"
+#include "shell/ExchangeLog.h"
+#include "shell/UsageFiles.h"
+
+using namespace tw;
+
+namespace {
+
+const QString kStamp = R"(\r\n\d\d-\d\d-\d{4} \d\d:\d\d:\d\d\t)";
+
+bool matches(const QString& text, const QString& pattern)
+{
+    return QRegularExpression("^" + pattern + "$").match(text).hasMatch();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ExchangeLog, EntryLayoutIsTheSameOnEveryLocale)
+{
+    const QLocale saved;
+    for (const char* name : {"en_US", "de_DE", "ar_EG", "fa_IR", "ja_JP"}) {
+        QLocale::setDefault(QLocale(name));
+        ExchangeLog log;
+        log.ExchangeLogEntry("READ SINGLE BLOCK", "QA70NXDLL_SENDRECEIVE", "022001", "80080011223344556600");
+        EXPECT_TRUE(matches(log.LogText(), kStamp + "READ SINGLE BLOCK\r\n\t\t\t>>> QA70NXDLL_SENDRECEIVE, "
+                                                    "022001\r\n\t\t\t<<< 80080011223344556600"))
+            << name << ": " << log.LogText().toStdString();
+        // The stamp is today's date, month first.
+        const QDate today = QDate::currentDate();
+        EXPECT_EQ(log.LogText().mid(2, 10),
+                  QString::asprintf("%02d-%02d-%04d", today.month(), today.day(), today.year()));
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST(ExchangeLog, OtherEntryKinds)
+{
+    ExchangeLog log;
+    struct Case { std::function<void()> write; QString pattern; } cases[] = {
+        {[&] { log.ExchangeLogEntryNoRequest("ECHO", "QA70NXDLL_ECHO", "5500"); },
+         kStamp + "ECHO\r\n\t\t\t>>> QA70NXDLL_ECHO\r\n\t\t\t<<< 5500"},
+        {[&] { log.UntitledEntry(">>> QA70NXDll_Echo", "5500"); },
+         kStamp + ">>> >>> QA70NXDll_Echo\r\n\t\t\t<<< 5500"},
+        {[&] { log.UntitledEntry("QA70NXDll_CVCmd", "0101", "0000"); },
+         kStamp + ">>> QA70NXDll_CVCmd, 0101\r\n\t\t\t<<< 0000"},
+        {[&] { log.EventLine("RF OFF"); }, kStamp + "RF OFF"},
+        {[&] { log.Note("INVENTORY", "Process stopped = No answer"); },
+         kStamp + "INVENTORY\r\n\t\t\t>>> Process stopped = No answer"},
+    };
+    for (auto& c : cases) {
+        log.ClearLog();
+        c.write();
+        EXPECT_TRUE(matches(log.LogText(), c.pattern)) << log.LogText().toStdString();
+    }
+}
+
+TEST(ExchangeLog, PaneShowsTheTextReadOnlyWithTheCaretAtTheEnd)
+{
+    ExchangeLog log;
+    EXPECT_TRUE(log.pane()->isReadOnly());
+    log.ExchangeLogEntry("A", "K", "01", "02");
+    log.EventLine("B");
+    QString shown = log.LogText();
+    shown.replace("\r\n", "\n");
+    EXPECT_EQ(log.pane()->toPlainText(), shown);
+    EXPECT_EQ(log.pane()->textCursor().position(), log.pane()->document()->characterCount() - 1);
+    EXPECT_TRUE(log.pane()->isReadOnly());
+
+    log.ClearLog();
+    EXPECT_TRUE(log.LogText().isEmpty());
+    EXPECT_TRUE(log.pane()->toPlainText().isEmpty());
+    EXPECT_EQ(log.pane()->textCursor().position(), 0);
+}
+
+TEST(ExchangeLog, HeldBackEntriesShowWhenPaneUpdatesResume)
+{
+    ExchangeLog log;
+    log.SetPaneUpdates(false);
+    log.EventLine("ONE");
+    EXPECT_TRUE(log.pane()->toPlainText().isEmpty());
+    log.SetPaneUpdates(true);
+    EXPECT_TRUE(log.pane()->toPlainText().endsWith("\tONE"));
+}
+
+TEST(ExchangeLog, CrcNoteOnlyWhenTheStatusByteFlagsAnError)
+{
+    // Frame 00 11 22; GOOD stands for its right CRC as the tag sends it.
+    const QString good = CRC16_HexString("001122");
+    ASSERT_NE(good, "0000");
+    struct Case { const char* answer; bool written; const char* note; } cases[] = {
+        {"8006001122GOOD01", true, "  01 -> CRC OK"},
+        {"80060011220000 01", true, "  01 -> CRC HS (expected=GOOD)"},
+        {"800600112200 0000", false, ""},     // status 00: no note, even with a wrong CRC
+        {"A006001122GOOD01", false, ""},      // not a received frame
+        {"8700", false, ""},
+    };
+    for (const auto& c : cases) {
+        ExchangeLog log;
+        const QString answer = QString(c.answer).replace("GOOD", good);
+        EXPECT_EQ(log.CrcNote(answer), c.written) << c.answer;
+        EXPECT_EQ(log.LogText(), QString(c.note).replace("GOOD", good)) << c.answer;
+    }
+}
+
+TEST(ExchangeLog, PasswordBytesAreMaskedInEntries)
+{
+    EXPECT_EQ(MaskHexBytes("02B3021122334455", {{3, 4}}), "02B302********55");
+    EXPECT_EQ(MaskHexBytes("02 B3 02 11 22", {{3, 2}}), "02 B3 02 ** **");
+    EXPECT_EQ(MaskHexBytes("0102", {}), "0102");
+
+    ExchangeLog log;
+    log.MaskNext({{3, 4}}, {{1, 1}});
+    log.ExchangeLogEntry("PRESENT PASSWORD", "QA70NXDLL_SENDRECEIVE", "02B30211223344", "80AA");
+    EXPECT_FALSE(log.LogText().contains("11223344"));
+    EXPECT_TRUE(log.LogText().contains(">>> QA70NXDLL_SENDRECEIVE, 02B302********"));
+    EXPECT_TRUE(log.LogText().endsWith("<<< 80**"));
+    // Masks apply to one entry only.
+    log.ExchangeLogEntry("READ", "K", "0220", "8000");
+    EXPECT_TRUE(log.LogText().endsWith(">>> K, 0220\r\n\t\t\t<<< 8000"));
+}
+
+class SaveLogTest : public ::testing::Test {
+protected:
+    void SetUp() override { App().gLastLogFolder.clear(); }
+    TempConfig config;
+    QTemporaryDir out;
+    DialogDouble dialogs;
+};
+
+TEST_F(SaveLogTest, EmptyLogOpensNoDialog)
+{
+    ExchangeLog log;
+    EXPECT_FALSE(log.SaveLog(nullptr));
+    EXPECT_EQ(dialogs.questions().size(), 0u);
+}
+
+TEST_F(SaveLogTest, CancelledDialogWritesNothing)
+{
+    ExchangeLog log;
+    log.EventLine("X");
+    EXPECT_FALSE(log.SaveLog(nullptr)); // the double cancels by default
+    ASSERT_EQ(dialogs.count(DialogDouble::Kind::SaveFile), 1);
+    EXPECT_EQ(dialogs.last(DialogDouble::Kind::SaveFile)->filter, "log File (*.log)");
+    EXPECT_FALSE(QFile::exists(UsageLogFolderPath()));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 0);
+}
+
+TEST_F(SaveLogTest, WritesTheTextWithCrLfAndTheFolderOfTheLastSave)
+{
+    ExchangeLog log;
+    log.ExchangeLogEntry("INVENTORY", "QA70NXDLL_SENDRECEIVE", "260100", "8000");
+    log.Append("\nraw line"); // a lone line feed is saved as CR LF too
+    QDir(out.path()).mkpath("first");
+    QDir(out.path()).mkpath("second/log.log"); // the title occurs as a folder name
+    const QString first = out.path() + "/first/a.log";
+    const QString second = out.path() + "/second/log.log/log.log";
+    dialogs.answerText("  " + first + "  ");
+    dialogs.answerText(second);
+    ASSERT_TRUE(log.SaveLog(nullptr));
+    ASSERT_TRUE(log.SaveLog(nullptr));
+
+    const QByteArray saved = readAll(first);
+    EXPECT_TRUE(saved.startsWith("\r\n"));
+    EXPECT_TRUE(saved.endsWith("<<< 8000\r\nraw line"));
+    EXPECT_FALSE(QString::fromUtf8(saved).contains(QRegularExpression("[^\r]\n")));
+    EXPECT_EQ(readAll(second), saved);
+    EXPECT_EQ(readAll(UsageLogFolderPath()), "\"" + (out.path() + "/second/log.log/").toUtf8() + "\"\r\n");
+    // Both dialogs started in the default folder: the log folder is not remembered.
+    for (const auto& q : dialogs.questions())
+        EXPECT_TRUE(q.folder.isEmpty());
+    EXPECT_TRUE(App().gLastLogFolder.isEmpty());
+}
+
+TEST_F(SaveLogTest, UnwritableFileFailsSilentlyAndKeepsTheLog)
+{
+    ExchangeLog log;
+    log.EventLine("X");
+    dialogs.answerText(out.path() + "/no/such/folder/x.log");
+    EXPECT_FALSE(log.SaveLog(nullptr));
+    EXPECT_EQ(dialogs.count(DialogDouble::Kind::MsgBox), 0);
+    EXPECT_TRUE(log.LogText().endsWith("\tX"));
+}

@@ -1,0 +1,152 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "TempConfig.h"
+#include "shell/AppState.h"
+#include "shell/UsageFiles.h"
+
+using namespace tw;
+
+namespace {
+
+const QString kDesignColour = "&h8000000F";
+
+class UsageFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App().gLastFolder.clear();
+        App().gBackColorText = kDesignColour;
+    }
+    void writeSettingsFile(const QByteArray& content)
+    {
+        QDir().mkpath(config.configFolder());
+        QFile f(UsageSettingsPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    TempConfig config;
+};
+
+} // namespace
+
+TEST_F(UsageFilesTest, FilesLiveInThePerUserConfigFolder)
+{
+    EXPECT_TRUE(UsageSettingsPath().startsWith(config.path() + "/"));
+    EXPECT_TRUE(UsageSettingsPath().endsWith("/usageQA70NXsoftware.dat"));
+    EXPECT_TRUE(UsageLogFolderPath().endsWith("/usageQA70NXsoftwareLog.dat"));
+}
+
+TEST_F(UsageFilesTest, UnusableFileGivesTheDefaults)
+{
+    struct Case { const char* name; const char* content; bool create; } cases[] = {
+        {"missing", "", false},
+        {"empty", "", true},
+        {"one field", "\"/home/u/x/\"\r\n", true},
+        {"colour no number", "\"/home/u/x/\",\"blue\"\r\n", true},
+        {"unclosed quote", "\"/home/u/x/,\"&h00FFFFFF\r\n", true},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(UsageSettingsPath());
+        if (c.create)
+            writeSettingsFile(c.content);
+        App().gLastFolder = "stale";
+        App().gBackColorText = kDesignColour;
+        LoadUsageSettings();
+        const bool folderKept = QByteArray(c.name) == "colour no number";
+        EXPECT_EQ(App().gLastFolder, folderKept ? QString("/home/u/x/") : QCoreApplication::applicationDirPath())
+            << c.name;
+        EXPECT_EQ(App().gBackColorText, kDesignColour) << c.name;
+    }
+}
+
+TEST_F(UsageFilesTest, ReadsBothColourForms)
+{
+    writeSettingsFile("\"C:\\Tags\\\",\"&h00C0C0C0\"\r\n");
+    LoadUsageSettings();
+    EXPECT_EQ(App().gLastFolder, "C:\\Tags\\");
+    EXPECT_EQ(App().gBackColorText, "&h00C0C0C0");
+
+    writeSettingsFile("\"/data/tags/\",\"12632256\"\r\n");
+    LoadUsageSettings();
+    EXPECT_EQ(App().gLastFolder, "/data/tags/");
+    EXPECT_EQ(App().gBackColorText, "12632256");
+}
+
+TEST_F(UsageFilesTest, RoundTripKeepsTheOneLineFormat)
+{
+    ASSERT_TRUE(SaveUsageSettings("/home/u/tags/", "&h00FFFFFF"));
+    EXPECT_EQ(read(UsageSettingsPath()), "\"/home/u/tags/\",\"&h00FFFFFF\"\r\n");
+    ASSERT_TRUE(SaveUsageSettings("/home/u/other, folder/", "16777215")); // rewritten, not appended
+    EXPECT_EQ(read(UsageSettingsPath()), "\"/home/u/other, folder/\",\"16777215\"\r\n");
+    LoadUsageSettings();
+    EXPECT_EQ(App().gLastFolder, "/home/u/other, folder/");
+    EXPECT_EQ(App().gBackColorText, "16777215");
+
+    ASSERT_TRUE(SaveLogFolder("/home/u/logs/"));
+    EXPECT_EQ(read(UsageLogFolderPath()), "\"/home/u/logs/\"\r\n");
+}
+
+TEST_F(UsageFilesTest, AFolderWithADoubleQuoteReadsBackWhole)
+{
+    const QString folder = "/home/u/say \"hi\",\"0\"/";
+    ASSERT_TRUE(SaveUsageSettings(folder, "255"));
+    LoadUsageSettings();
+    EXPECT_EQ(App().gLastFolder, folder);
+    EXPECT_EQ(App().gBackColorText, "255");
+}
+
+TEST_F(UsageFilesTest, FolderOfFileRemovesOnlyTheTitleAtTheEnd)
+{
+    EXPECT_EQ(FolderOfFile("/a/log.log/log.log"), "/a/log.log/");
+    EXPECT_EQ(FolderOfFile("/a/b/c.txt"), "/a/b/");
+    EXPECT_EQ(FolderOfFile("c.txt"), "");
+}
+
+TEST_F(UsageFilesTest, DecimalSeparatorFollowsTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(GetDecimalSeparator(), ",");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(GetDecimalSeparator(), ".");
+    QLocale::setDefault(saved);
+}
+
+TEST(ShellOpenFile, StartsTheProgramDirectlyWithLiteralParameters)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.path() + "/args.txt";
+    const QString program = dir.path() + "/editor.sh";
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args.tmp\"\n"
+                "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
+    }
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_GT(ShellOpenFile(program, "a;touch b $(x)"), 32);
+    for (int i = 0; i < 500 && !QFile::exists(marker); ++i)
+        QThread::msleep(10);
+    QFile f(marker);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "a;touch|b|$(x)|");
+    EXPECT_FALSE(QFile::exists(dir.path() + "/b"));
+}
+
+TEST(ShellOpenFile, AMissingOrRelativeProgramIsSilent)
+{
+    EXPECT_LE(ShellOpenFile("/no/such/Hexorel/Hexorel", ""), 32);
+    EXPECT_LE(ShellOpenFile("sh", "-c true"), 32);
+}
