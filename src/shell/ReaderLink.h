@@ -102,6 +102,7 @@ public:
     explicit ReaderLink(LinkWindow window, ExchangeLog* log = nullptr);
 
     LinkWindow window() const { return window_; }
+    ExchangeLog* log() const { return log_; }
     void setLog(ExchangeLog* log) { log_ = log; }
 
     // Hooks to the carrying window. Unset hooks do nothing (a window without
@@ -144,8 +145,9 @@ public:
                                         int iDataRateAnswer = kRate106);
     void DEMO_QA70NX_A_select_iso14443BNFC(int iDataRateRequest = kRate106,
                                            int iDataRateAnswer = kRate106);
-    void DEMO_QA70NX_A_select_iso18092(int iDataRateRequest = kRate212,
-                                       int iDataRateAnswer = kRate212);
+    // A request code of 16 selects 212 kbit/s, any other 424 kbit/s.
+    void DEMO_QA70NX_A_select_iso18092(int iDataRateRequest = kRate106,
+                                       int iDataRateAnswer = kRate106);
 
     // RF field off (or, in the type-4A windows, SPI reset and echo), logged.
     void DEMO_QA70NX_RF_OFF();
