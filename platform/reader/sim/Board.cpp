@@ -1,6 +1,59 @@
 #include "sim/Board.h"
 
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
 namespace sim {
+
+namespace {
+
+constexpr size_t kTraceEntries = 4096;
+
+Bytes ParseRevision(const nlohmann::json& v)
+{
+    // [3,7,1], "3.7.1" or the hex of the answer's data bytes "030701".
+    Bytes out;
+    if (v.is_array()) {
+        for (const auto& n : v)
+            out.push_back(static_cast<uint8_t>(n.get<int>()));
+        return out;
+    }
+    const std::string s = v.get<std::string>();
+    if (s.find('.') != std::string::npos) {
+        size_t pos = 0;
+        while (pos <= s.size()) {
+            const size_t dot = s.find('.', pos);
+            const std::string part = s.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
+            out.push_back(static_cast<uint8_t>(std::stoi(part)));
+            if (dot == std::string::npos)
+                break;
+            pos = dot + 1;
+        }
+        return out;
+    }
+    auto bytes = ParseHex(s);
+    if (!bytes)
+        throw std::runtime_error("mcuRevision \"" + s + "\" is neither dotted nor hex");
+    return *bytes;
+}
+
+std::string LibraryFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) && info.dli_fname) {
+        std::string path = info.dli_fname;
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos)
+            return path.substr(0, slash);
+    }
+    return ".";
+}
+
+}  // namespace
 
 Board& TheBoard()
 {
@@ -8,26 +61,28 @@ Board& TheBoard()
     return board;
 }
 
-Board::Board() {}
-
-Answer Board::call(Fn fn, const char* request)
+const char* FnName(Fn fn)
 {
-    return dispatch(fn, request ? request : "");
+    switch (fn) {
+    case Fn::USBconnect: return "QA70NXDLL_USBconnect";
+    case Fn::USBhandlecheck: return "QA70NXDLL_USBhandlecheck";
+    case Fn::GetDLLrev: return "QA70NXDll_GetDLLrev";
+    case Fn::getMCUrev: return "QA70NXDLL_getMCUrev";
+    case Fn::getHardwareVersion: return "QA70NXDLL_getHardwareVersion";
+    case Fn::Echo: return "QA70NXDll_Echo";
+    case Fn::Idn: return "QA70NXDll_Idn";
+    case Fn::ResetSPI: return "QA70NXDll_ResetSPI";
+    case Fn::FieldOff: return "QA70NXDll_FieldOff";
+    case Fn::SendIRQPulse: return "QA70NXDll_SendIRQPulse";
+    case Fn::SendNSSPulse: return "QA70NXDll_SendNSSPulse";
+    case Fn::Polling_Reading: return "QA70NXDll_Polling_Reading";
+    case Fn::getInterfacePinState: return "QA70NXDLL_getInterfacePinState";
+    case Fn::Select: return "QA70NXDll_Select";
+    case Fn::CVCmd: return "QA70NXDll_CVCmd";
+    case Fn::SendReceive: return "QA70NXDll_SendReceive";
+    }
+    return "";
 }
-
-Answer Board::dispatch(Fn, const std::string&) { return {1, ""}; }
-
-void Board::reset() {}
-void Board::loadField(const nlohmann::json&) {}
-void Board::loadDefaultField() {}
-nlohmann::json Board::saveField() const { return {}; }
-void Board::setProfile(const nlohmann::json&) {}
-void Board::setUsbPresent(bool present) { usbPresent_ = present; }
-void Board::failNextCalls(int count, int32_t status) { failCalls_ = count; failStatus_ = status; }
-void Board::setHandleCheckResults(std::vector<int32_t> r) { handleChecks_.assign(r.begin(), r.end()); }
-void Board::queueListenFrame(const std::string&) {}
-nlohmann::json Board::state() const { return {}; }
-nlohmann::json Board::tagList() const { return nlohmann::json::array(); }
 
 std::string ChipName(Chip c)
 {
@@ -47,6 +102,360 @@ bool ChipFromName(const std::string& name, Chip& out)
             return true;
         }
     return false;
+}
+
+Board::Board()
+{
+    reset();
+    try {
+        loadDefaultField();
+    } catch (const std::exception& e) {
+        // The board still works with an empty field; a person running the
+        // program learns why the field is empty.
+        std::cerr << "libQA70NX: field file refused: " << e.what() << '\n';
+        reset();
+    }
+}
+
+Answer Board::call(Fn fn, const char* request)
+{
+    const std::string req = request ? request : "";
+    Answer a;
+    const bool linkCall = fn == Fn::USBconnect || fn == Fn::USBhandlecheck;
+    if (!linkCall && failCalls_ > 0) {
+        --failCalls_;
+        a.status = failStatus_;
+    } else {
+        a = dispatch(fn, req);
+    }
+    if (truncateNext_ >= 0 && !linkCall) {
+        if (a.text.size() > static_cast<size_t>(truncateNext_))
+            a.text.resize(static_cast<size_t>(truncateNext_));
+        truncateNext_ = -1;
+    }
+    if (a.text.size() > kMaxAnswerDigits)
+        a.text.resize(kMaxAnswerDigits);
+    trace_.push_back({fn, req.size() > kMaxAnswerDigits ? req.substr(0, kMaxAnswerDigits) : req, a.status, a.text});
+    while (trace_.size() > kTraceEntries)
+        trace_.pop_front();
+    return a;
+}
+
+Answer Board::dispatch(Fn fn, const std::string& request)
+{
+    switch (fn) {
+    case Fn::USBconnect:
+        usbOpen_ = usbPresent_;
+        return {usbPresent_ ? kStatusOk : kStatusLinkLost, ""};
+    case Fn::USBhandlecheck:
+        if (!handleChecks_.empty()) {
+            const int32_t r = handleChecks_.front();
+            handleChecks_.pop_front();
+            return {r, ""};
+        }
+        return {usbPresent_ && usbOpen_ ? kStatusOk : kStatusLinkLost, ""};
+    case Fn::GetDLLrev:
+        // The library's own text: it answers with the board unplugged too.
+        return {profile_.dllStatus, profile_.dllRevision};
+    default:
+        break;
+    }
+    if (!usbPresent_ || !usbOpen_)
+        return {kStatusLinkLost, ""};
+
+    switch (fn) {
+    case Fn::getMCUrev:
+        return {kStatusOk, "00" + HexByte(static_cast<uint8_t>(profile_.mcuRevision.size())) +
+                               ToHex(profile_.mcuRevision)};
+    case Fn::getHardwareVersion: {
+        std::string hw = profile_.hardwareVersion;
+        if (hw.empty())
+            hw = chip_ == Chip::QA70NX ? "QD2041" : chip_ == Chip::QB70NX ? "QD2072" : "QD2063";
+        const Bytes bytes(hw.begin(), hw.end());
+        return {kStatusOk, lengthCoded(0x00, bytes)};
+    }
+    case Fn::Echo:
+        return {kStatusOk, "5500"};
+    case Fn::Idn:
+        return {kStatusOk, chipIdn()};
+    case Fn::ResetSPI:
+        resetChip();
+        return {kStatusOk, "0000"};
+    case Fn::FieldOff:
+        return {kStatusOk, protocolSelect(Bytes{0x00, 0x00})};
+    case Fn::SendIRQPulse:
+    case Fn::SendNSSPulse:
+        // The chip never stays in a low-power state (idle returns at once), so
+        // a pulse only finds it ready.
+        return {kStatusOk, "0000"};
+    case Fn::Polling_Reading:
+        return {kStatusOk, pollingReading()};
+    case Fn::getInterfacePinState:
+        return {kStatusOk, "0001" + HexByte(profile_.interfacePin)};
+    case Fn::Select: {
+        auto bytes = ParseHex(request);
+        if (!bytes || bytes->size() > 255)
+            return {kStatusBadRequest, "8200"};
+        Bytes cmd{0x02, static_cast<uint8_t>(bytes->size())};
+        cmd.insert(cmd.end(), bytes->begin(), bytes->end());
+        return {kStatusOk, chipCommand(cmd)};
+    }
+    case Fn::CVCmd: {
+        auto bytes = ParseHex(request);
+        if (!bytes || bytes->size() > 258)
+            return {kStatusBadRequest, "8200"};
+        if (bytes->empty())
+            return {kStatusOk, "8200"};
+        if ((*bytes)[0] == 0x01)
+            return {kStatusOk, chipCommand(Bytes(bytes->begin() + 1, bytes->end()))};
+        if ((*bytes)[0] == 0x02)
+            return {kStatusOk, boardCommand(Bytes(bytes->begin() + 1, bytes->end()))};
+        return {kStatusOk, "FD00"};
+    }
+    case Fn::SendReceive: {
+        auto bytes = ParseHex(request);
+        const size_t most = longFrames_ ? 767 : 255;
+        if (!bytes || bytes->size() > most)
+            return {kStatusBadRequest, "8200"};
+        if (!chipHas(0x04))
+            return {kStatusOk, "8300"};
+        return {kStatusOk, sendReceive(*bytes)};
+    }
+    default:
+        break;
+    }
+    return {kStatusBadRequest, ""};
+}
+
+// ---- control
+
+void Registers::reset()
+{
+    analog.fill(0x00);
+    analog[0x01] = 0xD3;  // ARC_B: modulation depth and receiver gain
+    analog[0x04] = 0x27;  // ACC_A: demodulator sensitivity and load modulation index
+    analog[0x07] = 0x00;  // HF2RF: reader mode enabled
+    analogIndex = 0;
+    wakeUpEvent = 0;
+    timerW = {0x58, 0x04};
+    autoDetectFilter = {0x00, 0x00};
+    xmv3 = {0x00};
+}
+
+void Board::reset()
+{
+    chip_ = Chip::QB70NX;
+    profile_ = IdentityProfile{};
+    airTime_ = false;
+    usbPresent_ = true;
+    usbOpen_ = true;
+    failCalls_ = 0;
+    failStatus_ = kStatusLinkLost;
+    handleChecks_.clear();
+    badCrcNext_ = false;
+    hasStatusByteNext_ = false;
+    silenceNext_ = 0;
+    truncateNext_ = -1;
+    longFrames_ = false;
+    bPrime_ = false;
+    baudRate_ = 0;
+    externalField_ = false;
+    listenQueue_.clear();
+    sentFrames_.clear();
+    field_.clear();
+    resetChip();
+    trace_.clear();
+}
+
+void Board::resetChip()
+{
+    protocol_ = 0x00;
+    selectParams_.clear();
+    regs_.reset();
+    listening_ = false;
+    acFilterOn_ = false;
+    acFilterData_.clear();
+    emulationState_ = 0x00;
+    updateField();
+}
+
+void Board::setUsbPresent(bool present)
+{
+    usbPresent_ = present;
+    if (!present)
+        usbOpen_ = false;
+}
+
+void Board::failNextCalls(int count, int32_t status)
+{
+    failCalls_ = count < 0 ? 0 : count;
+    failStatus_ = status;
+}
+
+void Board::setHandleCheckResults(std::vector<int32_t> results)
+{
+    handleChecks_.assign(results.begin(), results.end());
+}
+
+void Board::queueListenFrame(const std::string& hex)
+{
+    auto bytes = ParseHex(hex);
+    if (!bytes || bytes->empty() || bytes->size() > 253)
+        throw std::runtime_error("listen frame \"" + hex + "\" is not 1 to 253 bytes of hex");
+    listenQueue_.push_back(*bytes);
+}
+
+void Board::setProfile(const nlohmann::json& o)
+{
+    if (!o.is_object())
+        throw std::runtime_error("the identity profile is not a JSON object");
+    IdentityProfile p = profile_;
+    for (const auto& [key, v] : o.items()) {
+        if (key == "dllRevision")
+            p.dllRevision = v.get<std::string>();
+        else if (key == "dllStatus")
+            p.dllStatus = v.get<int32_t>();
+        else if (key == "mcuRevision")
+            p.mcuRevision = ParseRevision(v);
+        else if (key == "hardwareVersion")
+            p.hardwareVersion = v.get<std::string>();
+        else if (key == "idn")
+            p.idn = v.get<std::string>();
+        else if (key == "interfacePin")
+            p.interfacePin = static_cast<uint8_t>(v.get<int>());
+        else
+            throw std::runtime_error("unknown identity profile key \"" + key + "\"");
+    }
+    if (p.mcuRevision.size() > 16 || p.hardwareVersion.size() > 64 || p.idn.size() > 64 ||
+        p.dllRevision.size() > 64)
+        throw std::runtime_error("identity profile text too long");
+    profile_ = p;
+}
+
+void Board::loadField(const nlohmann::json& file)
+{
+    if (!file.is_object())
+        throw std::runtime_error("the field file is not a JSON object");
+    // Build the whole field aside first, so a refused file leaves the board as it was.
+    Field tags;
+    if (file.contains("tags"))
+        tags.load(file["tags"]);
+    Chip chip = Chip::QB70NX;
+    if (file.contains("chip") && !ChipFromName(file["chip"].get<std::string>(), chip))
+        throw std::runtime_error("unknown chip \"" + file["chip"].get<std::string>() + "\"");
+    const IdentityProfile saved = profile_;
+    profile_ = IdentityProfile{};
+    try {
+        if (file.contains("profile"))
+            setProfile(file["profile"]);
+    } catch (...) {
+        profile_ = saved;
+        throw;
+    }
+    const IdentityProfile profile = profile_;
+    for (const auto& [key, v] : file.items())
+        if (key != "tags" && key != "chip" && key != "profile" && key != "airTime" &&
+            key != "externalField" && key != "comment")
+            throw std::runtime_error("unknown field file key \"" + key + "\"");
+
+    reset();
+    chip_ = chip;
+    profile_ = profile;
+    airTime_ = file.value("airTime", false);
+    externalField_ = file.value("externalField", false);
+    field_ = std::move(tags);
+}
+
+void Board::loadDefaultField()
+{
+    const char* env = std::getenv("QA70NX_FIELD");
+    const std::string path = env && *env ? std::string(env) : LibraryFolder() + "/data/field.json";
+    std::ifstream in(path);
+    if (!in) {
+        if (env && *env)
+            throw std::runtime_error("cannot open " + path);
+        reset();  // no default field: an empty one
+        return;
+    }
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+    loadField(j);
+}
+
+nlohmann::json Board::saveField() const
+{
+    nlohmann::json j;
+    j["chip"] = ChipName(chip_);
+    nlohmann::json p;
+    p["dllRevision"] = profile_.dllRevision;
+    p["dllStatus"] = profile_.dllStatus;
+    p["mcuRevision"] = ToHex(profile_.mcuRevision);
+    if (!profile_.hardwareVersion.empty())
+        p["hardwareVersion"] = profile_.hardwareVersion;
+    if (!profile_.idn.empty())
+        p["idn"] = profile_.idn;
+    p["interfacePin"] = profile_.interfacePin;
+    j["profile"] = p;
+    j["airTime"] = airTime_;
+    j["externalField"] = externalField_;
+    j["tags"] = field_.save();
+    return j;
+}
+
+nlohmann::json Board::state() const
+{
+    nlohmann::json j;
+    j["chip"] = ChipName(chip_);
+    j["link"] = usbPresent_ && usbOpen_;
+    j["protocol"] = HexByte(protocol_);
+    j["selectParams"] = ToHex(selectParams_);
+    j["fieldOn"] = fieldOn_;
+    j["longFrames"] = longFrames_;
+    j["bPrime"] = bPrime_;
+    j["baudRate"] = baudRate_;
+    j["listening"] = listening_;
+    j["externalField"] = externalField_ || !listenQueue_.empty();
+    j["acFilter"] = acFilterOn_;
+    j["acFilterData"] = ToHex(acFilterData_);
+    j["emulationState"] = HexByte(emulationState_);
+    j["listenQueue"] = listenQueue_.size();
+    nlohmann::json sent = nlohmann::json::array();
+    for (const auto& f : sentFrames_)
+        sent.push_back(ToHex(f));
+    j["sentFrames"] = sent;
+    nlohmann::json r;
+    r["analogIndex"] = HexByte(regs_.analogIndex);
+    r["ARC_B"] = HexByte(regs_.analog[0x01]);
+    r["ACC_A"] = HexByte(regs_.analog[0x04]);
+    r["HF2RF"] = HexByte(regs_.analog[0x07]);
+    r["wakeUpEvent"] = HexByte(regs_.wakeUpEvent);
+    r["timerW"] = ToHex(regs_.timerW);
+    r["autoDetectFilter"] = ToHex(regs_.autoDetectFilter);
+    r["xmv3"] = ToHex(regs_.xmv3);
+    j["registers"] = r;
+    return j;
+}
+
+nlohmann::json Board::tagList() const
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (size_t i = 0; i < field_.size(); ++i) {
+        const TagModel& t = field_.tag(i);
+        list.push_back({{"index", i}, {"type", t.type()}, {"protocol", ProtocolName(t.protocol())}, {"id", t.id()}});
+    }
+    return list;
+}
+
+nlohmann::json Board::trace() const
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& e : trace_)
+        list.push_back({{"fn", FnName(e.fn)}, {"request", e.request}, {"status", e.status}, {"answer", e.answer}});
+    return list;
 }
 
 }  // namespace sim

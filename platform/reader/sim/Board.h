@@ -6,10 +6,12 @@
 // field of tags. One Board serves every function of the library.
 
 #include "sim/Field.h"
+#include "sim/Hex.h"
 #include "sim/TagModel.h"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -31,19 +33,36 @@ const char* FnName(Fn fn);
 
 struct Answer {
     int32_t status = 0;
-    std::string text;  // upper-case hex, at most kMaxAnswerDigits
+    std::string text;  // at most kMaxAnswerDigits characters
 };
 
 constexpr size_t kMaxAnswerDigits = 4096;
+
+// Statuses of the library's functions.
+constexpr int32_t kStatusOk = 0;
+constexpr int32_t kStatusBadRequest = 1;  // request text the library cannot send
+constexpr int32_t kStatusLinkLost = 5;
 
 // What the board tells about itself. Empty hardwareVersion or idn: the text
 // that goes with the chip variant.
 struct IdentityProfile {
     std::string dllRevision = "1.5";
     int32_t dllStatus = 0;
-    std::vector<uint8_t> mcuRevision{3, 7, 1};
+    Bytes mcuRevision{3, 7, 1};
     std::string hardwareVersion;
     std::string idn;
+    uint8_t interfacePin = 0x01;  // low digit: 0 UART, 1 SPI, 2 TWI
+};
+
+// The chip's own registers.
+struct Registers {
+    std::array<uint8_t, 256> analog{};  // reached through index 0x68 and data port 0x69
+    uint8_t analogIndex = 0;
+    uint8_t wakeUpEvent = 0;            // 0x62
+    Bytes timerW{0x58, 0x04};           // 0x3A
+    Bytes autoDetectFilter{0x00, 0x00}; // 0x0A
+    Bytes xmv3{0x00};                   // 0x61
+    void reset();
 };
 
 class Board {
@@ -54,10 +73,9 @@ public:
     Answer call(Fn fn, const char* request);
 
     // ---- control
-    void reset();                                   // defaults, empty field
-    void loadField(const nlohmann::json& file);     // throws std::exception
-    // The file QA70NX_FIELD names, else data/field.json beside the library.
-    void loadDefaultField();
+    void reset();                                // defaults, empty field
+    void loadField(const nlohmann::json& file);  // from defaults; throws std::exception
+    void loadDefaultField();                     // QA70NX_FIELD, else data/field.json beside the library
     nlohmann::json saveField() const;
     void setChip(Chip c) { chip_ = c; }
     Chip chip() const { return chip_; }
@@ -65,6 +83,7 @@ public:
     const IdentityProfile& profile() const { return profile_; }
     void setAirTime(bool on) { airTime_ = on; }
     void setUsbPresent(bool present);
+    void setExternalField(bool on) { externalField_ = on; }
     void failNextCalls(int count, int32_t status);
     void setHandleCheckResults(std::vector<int32_t> results);
     void badCrcNext() { badCrcNext_ = true; }
@@ -75,28 +94,84 @@ public:
     Field& field() { return field_; }
     nlohmann::json state() const;
     nlohmann::json tagList() const;
-    nlohmann::json trace() const { return trace_; }
-    void clearTrace() { trace_ = nlohmann::json::array(); }
+    nlohmann::json trace() const;
+    void clearTrace() { trace_.clear(); }
 
 private:
+    struct TraceEntry {
+        Fn fn;
+        std::string request;
+        int32_t status;
+        std::string answer;
+    };
+
     Answer dispatch(Fn fn, const std::string& request);
+
+    // reader chip
+    std::string chipCommand(const Bytes& cmd);  // code, length, parameters
+    std::string chipIdn() const;
+    std::string protocolSelect(const Bytes& params);
+    std::string pollField(const Bytes& params);
+    std::string sendReceive(const Bytes& data);
+    std::string listen(const Bytes& params);
+    std::string send(const Bytes& params);
+    std::string idle(const Bytes& params);
+    std::string readRegister(const Bytes& params);
+    std::string writeRegister(const Bytes& params);
+    std::string baudRate(const Bytes& params);
+    std::string acFilter(const Bytes& params);
+    std::string pollingReading();
+    bool chipHas(uint8_t code) const;
+    bool chipHasProtocol(uint8_t code) const;
+    void resetChip();
+
+    // board's microcontroller
+    std::string boardCommand(const Bytes& cmd);
+    std::string boardInventory15693(uint8_t flags);
+    bool longFramesAllowed() const;
+
+    // RF
+    void updateField();
+    bool readerFieldOn() const { return fieldOn_; }
+    std::string frameAnswer(const Bytes& frame, bool crcError, bool collision,
+                            uint8_t extraStatus, int firstByteBits, int collisionByte, int collisionBit);
+    std::string lengthCoded(uint8_t code, const Bytes& payload) const;
+    void spendAirTime(size_t requestBytes, size_t answerBytes) const;
 
     Chip chip_ = Chip::QB70NX;
     IdentityProfile profile_;
     bool airTime_ = false;
+
+    // USB link and faults
     bool usbPresent_ = true;
     bool usbOpen_ = true;
     int failCalls_ = 0;
-    int32_t failStatus_ = 5;
+    int32_t failStatus_ = kStatusLinkLost;
     std::deque<int32_t> handleChecks_;
     bool badCrcNext_ = false;
     bool hasStatusByteNext_ = false;
     uint8_t statusByteNext_ = 0;
     int silenceNext_ = 0;
     int truncateNext_ = -1;
-    std::deque<std::vector<uint8_t>> listenQueue_;
+
+    // chip state
+    uint8_t protocol_ = 0x00;  // protocol code of the last accepted select (00 none / field off)
+    Bytes selectParams_;
+    bool fieldOn_ = false;
+    bool longFrames_ = false;
+    bool bPrime_ = false;
+    uint8_t baudRate_ = 0;
+    Registers regs_;
+    bool listening_ = false;
+    bool externalField_ = false;
+    bool acFilterOn_ = false;
+    Bytes acFilterData_;
+    uint8_t emulationState_ = 0x00;
+    std::deque<Bytes> listenQueue_;
+    std::deque<Bytes> sentFrames_;
+
     Field field_;
-    nlohmann::json trace_ = nlohmann::json::array();
+    std::deque<TraceEntry> trace_;
 };
 
 // The board behind the library's functions.

@@ -1,0 +1,321 @@
+// The reader chip's command set: what each command answers, per chip variant.
+
+#include "sim/Board.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+// Result codes of the chip.
+const char* const kOk = "0000";
+const char* const kBadLength = "8200";
+const char* const kBadProtocol = "8300";
+const char* const kNoField = "8F00";
+
+struct ChipRow {
+    Chip chip;
+    std::vector<uint8_t> commands;
+    std::vector<uint8_t> protocols;
+    const char* idn;
+};
+
+// The QA70NX is a reader only, the QC70NX a tag emulator only, the QB70NX both.
+const ChipRow kChips[] = {
+    {Chip::QA70NX, {0x01, 0x02, 0x04, 0x07, 0x08, 0x09, 0x0A, 0x55}, {0x00, 0x01, 0x02, 0x03, 0x04}, "NFC KQ7VLMR4"},
+    {Chip::QB70NX, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0D, 0x55},
+     {0x00, 0x01, 0x02, 0x03, 0x04, 0x12}, "NFC KQ9HLMR4"},
+    {Chip::QC70NX, {0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0D, 0x55}, {0x00, 0x12}, "NFC KQ9XLMR4"},
+};
+
+const ChipRow& RowOf(Chip c)
+{
+    for (const auto& r : kChips)
+        if (r.chip == c)
+            return r;
+    return kChips[1];
+}
+
+// Wake-up sources of the idle command's WFU flags byte.
+constexpr uint8_t kWakeTimeout = 0x01;
+constexpr uint8_t kWakeTagDetect = 0x02;
+constexpr uint8_t kWakeFieldDetect = 0x04;
+constexpr uint8_t kWakeIrq = 0x08;
+constexpr uint8_t kWakeNss = 0x10;
+
+// Amplitude the tag detector measures on the antenna: an empty field, and a
+// field loaded by at least one tag.
+constexpr uint8_t kAmplitudeEmpty = 0x70;
+constexpr uint8_t kAmplitudeLoaded = 0x58;
+
+}  // namespace
+
+bool Board::chipHas(uint8_t code) const
+{
+    const auto& c = RowOf(chip_).commands;
+    return std::find(c.begin(), c.end(), code) != c.end();
+}
+
+bool Board::chipHasProtocol(uint8_t code) const
+{
+    const auto& p = RowOf(chip_).protocols;
+    return std::find(p.begin(), p.end(), code) != p.end();
+}
+
+std::string Board::chipIdn() const
+{
+    const std::string text = profile_.idn.empty() ? RowOf(chip_).idn : profile_.idn;
+    Bytes id(text.begin(), text.end());
+    id.push_back(0x00);
+    // The identity ends with the CRC of the chip's ROM, sent like a frame CRC.
+    AppendCrc(id, CrcKind::Iso13239);
+    return lengthCoded(0x00, id);
+}
+
+std::string Board::chipCommand(const Bytes& cmd)
+{
+    // code, length, parameters: the length must count the parameters.
+    if (cmd.empty())
+        return kBadLength;
+    const uint8_t code = cmd[0];
+    if (!chipHas(code))
+        return kBadProtocol;
+    if (code == 0x55)
+        return "5500";
+    if (cmd.size() < 2)
+        return kBadLength;
+    const size_t len = cmd[1];
+    if (cmd.size() - 2 != len)
+        return kBadLength;
+    const Bytes params(cmd.begin() + 2, cmd.end());
+    switch (code) {
+    case 0x01:
+        return len == 0 ? chipIdn() : kBadLength;
+    case 0x02: return protocolSelect(params);
+    case 0x03: return pollField(params);
+    case 0x04: return sendReceive(params);
+    case 0x05: return listen(params);
+    case 0x06: return send(params);
+    case 0x07: return idle(params);
+    case 0x08: return readRegister(params);
+    case 0x09: return writeRegister(params);
+    case 0x0A: return baudRate(params);
+    case 0x0D: return acFilter(params);
+    default: break;
+    }
+    return kBadProtocol;
+}
+
+std::string Board::protocolSelect(const Bytes& params)
+{
+    if (params.size() < 2 || params.size() > 5)
+        return kBadLength;
+    const uint8_t code = params[0];
+    if (!chipHasProtocol(code))
+        return kBadProtocol;
+    if (code == 0x00) {
+        protocol_ = 0x00;
+        selectParams_.clear();
+        listening_ = false;
+        updateField();
+        return kOk;
+    }
+    // Data-rate codes the chip does not have (the "RFU" values).
+    const uint8_t b0 = params[1];
+    if (code == 0x01 && ((b0 >> 4) & 0x03) == 0x03)
+        return kBadProtocol;
+    if ((code == 0x02 || code == 0x03 || code == 0x04) && (((b0 >> 6) & 0x03) == 0x03 || ((b0 >> 4) & 0x03) == 0x03))
+        return kBadProtocol;
+    protocol_ = code;
+    selectParams_.assign(params.begin() + 1, params.end());
+    listening_ = false;
+    if (code == 0x12)
+        emulationState_ = 0x00;
+    updateField();
+    return kOk;
+}
+
+std::string Board::pollField(const Bytes& params)
+{
+    if (params.size() > 3)
+        return kBadLength;
+    // Waiting for the field to appear or vanish ends at once: the outside
+    // reader's field is what it is.
+    const bool present = externalField_ || !listenQueue_.empty();
+    return std::string("0001") + (present ? "01" : "00");
+}
+
+std::string Board::listen(const Bytes& params)
+{
+    if (!params.empty())
+        return kBadLength;
+    if (protocol_ != 0x12)
+        return kBadProtocol;
+    const bool waitForField = !selectParams_.empty() && (selectParams_[0] & 0x08);
+    if (!externalField_ && listenQueue_.empty() && !waitForField)
+        return kNoField;
+    listening_ = true;
+    return kOk;
+}
+
+std::string Board::send(const Bytes& params)
+{
+    // data + transmission flag
+    if (params.empty())
+        return kBadLength;
+    if (protocol_ != 0x12)
+        return kBadProtocol;
+    Bytes frame(params.begin(), params.end() - 1);
+    const uint8_t flag = params.back();
+    if (flag & 0x20)
+        AppendCrc(frame, CrcKind::A);
+    sentFrames_.push_back(frame);
+    while (sentFrames_.size() > 64)
+        sentFrames_.pop_front();
+    return kOk;
+}
+
+std::string Board::pollingReading()
+{
+    if (!listening_)
+        return "";
+    if (listenQueue_.empty()) {
+        if (externalField_)
+            return "";
+        listening_ = false;
+        return kNoField;
+    }
+    Bytes frame = listenQueue_.front();
+    listenQueue_.pop_front();
+    listening_ = false;
+    // The frame as the chip hands it over: the outside reader's frame, its
+    // CRC_A and the chip's status byte (08: whole last byte, CRC good).
+    AppendCrc(frame, CrcKind::A);
+    frame.push_back(0x08);
+    return lengthCoded(0x80, frame);
+}
+
+std::string Board::idle(const Bytes& params)
+{
+    if (params.size() != 14)
+        return kBadLength;
+    const uint8_t wfu = params[0];
+    const uint8_t dacL = params[10];
+    const uint8_t dacH = params[11];
+    const uint8_t amplitude = field_.size() > 0 ? kAmplitudeLoaded : kAmplitudeEmpty;
+    const bool fieldPresent = externalField_ || !listenQueue_.empty();
+    // The chip wakes from the first source that fires: the tag detector at its
+    // first measurement, an outside field at once, the time-out after its
+    // periods, the pins only when the host pulses them.
+    uint8_t woke = kWakeIrq;  // nothing enabled: the host's IRQ pulse wakes it
+    if ((wfu & kWakeTagDetect) && (amplitude < dacL || amplitude > dacH))
+        woke = kWakeTagDetect;
+    else if ((wfu & kWakeFieldDetect) && fieldPresent)
+        woke = kWakeFieldDetect;
+    else if (wfu & kWakeTimeout)
+        woke = kWakeTimeout;
+    else if (wfu & kWakeIrq)
+        woke = kWakeIrq;
+    else if (wfu & kWakeNss)
+        woke = kWakeNss;
+    regs_.wakeUpEvent = woke;
+    // Low power leaves the RF off; the chip wakes up ready, without a protocol.
+    protocol_ = 0x00;
+    selectParams_.clear();
+    listening_ = false;
+    updateField();
+    return "0001" + HexByte(woke);
+}
+
+std::string Board::readRegister(const Bytes& params)
+{
+    // address, size, flag
+    if (params.size() != 3 || params[1] == 0 || params[1] > 16)
+        return kBadLength;
+    const uint8_t addr = params[0];
+    const size_t size = params[1];
+    Bytes data;
+    for (size_t i = 0; i < size; ++i) {
+        switch (addr) {
+        case 0x62: data.push_back(regs_.wakeUpEvent); break;
+        case 0x69: data.push_back(regs_.analog[static_cast<uint8_t>(regs_.analogIndex + i)]); break;
+        case 0x68: data.push_back(regs_.analogIndex); break;
+        case 0x3A: data.push_back(i < regs_.timerW.size() ? regs_.timerW[i] : 0x00); break;
+        case 0x0A: data.push_back(i < regs_.autoDetectFilter.size() ? regs_.autoDetectFilter[i] : 0x00); break;
+        case 0x61: data.push_back(i < regs_.xmv3.size() ? regs_.xmv3[i] : 0x00); break;
+        default: data.push_back(0x00); break;
+        }
+    }
+    return lengthCoded(0x00, data);
+}
+
+std::string Board::writeRegister(const Bytes& params)
+{
+    // address, flag (increment the index after the write), data
+    if (params.size() < 3)
+        return kBadLength;
+    const uint8_t addr = params[0];
+    const uint8_t flag = params[1];
+    const Bytes data(params.begin() + 2, params.end());
+    switch (addr) {
+    case 0x68:
+        // The first byte sets the index; with the flag, the bytes after it go to
+        // the indexed analog registers.
+        regs_.analogIndex = data[0];
+        if (flag & 0x01) {
+            uint8_t index = regs_.analogIndex;
+            for (size_t i = 1; i < data.size(); ++i)
+                regs_.analog[index++] = data[i];
+        } else if (data.size() != 1) {
+            return kBadLength;
+        }
+        break;
+    case 0x69:
+        for (size_t i = 0; i < data.size(); ++i)
+            regs_.analog[static_cast<uint8_t>(regs_.analogIndex + i)] = data[i];
+        break;
+    case 0x3A: regs_.timerW = data; break;
+    case 0x0A: regs_.autoDetectFilter = data; break;
+    case 0x61: regs_.xmv3 = data; break;
+    case 0x62: regs_.wakeUpEvent = data[0]; break;
+    default: break;
+    }
+    updateField();  // the HF2RF register switches the reader's RF
+    return kOk;
+}
+
+std::string Board::baudRate(const Bytes& params)
+{
+    if (params.size() != 1)
+        return kBadLength;
+    baudRate_ = params[0];
+    // The chip answers at the new rate with its pseudo-response.
+    return "55";
+}
+
+std::string Board::acFilter(const Bytes& params)
+{
+    switch (params.size()) {
+    case 0:  // deactivate
+        acFilterOn_ = false;
+        acFilterData_.clear();
+        return kOk;
+    case 1:  // set the tag-emulation state
+        emulationState_ = params[0];
+        return kOk;
+    case 2:  // return the state
+        return "0001" + HexByte(emulationState_);
+    case 7:   // ATQA, SAK, UID of one cascade level
+    case 11:  // two
+    case 15:  // three
+        acFilterOn_ = true;
+        acFilterData_ = params;
+        emulationState_ = 0x00;
+        return kOk;
+    default:
+        return kBadLength;
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,191 @@
+// A tag that answers from a table: for tests and for trying the board with a
+// frame exchange no tag family models yet. It counts the frames it heard since
+// it was powered, forgets them when the field goes off, and as an ISO15693 tag
+// with a "uid" it takes part in inventories (slots and mask) like a real one.
+//
+//   {"type": "Scripted", "protocol": "ISO14443A", "id": "A1",
+//    "replies": [{"request": "26", "reply": "4400", "crc": false},
+//                {"request": "A2", "reply": "0A", "crc": false, "lastBits": 4},
+//                {"request": "*", "reply": "00"}]}
+//
+// "request" is the frame without CRC as hex, "EOF" for a lone ISO15693 end of
+// frame, "*" for any other frame. State read back: "powered", "frames".
+
+#include "sim/Hex.h"
+#include "sim/TagModel.h"
+
+#include <stdexcept>
+
+namespace {
+
+using sim::Bytes;
+
+class ScriptedTag : public sim::TagModel {
+public:
+    std::string type() const override { return "Scripted"; }
+    sim::Protocol protocol() const override { return protocol_; }
+    std::string id() const override { return id_; }
+
+    void powerOn() override { powered_ = true; }
+    void powerOff() override
+    {
+        powered_ = false;
+        frames_ = 0;
+        inventorySlot_ = -1;
+    }
+
+    std::optional<std::vector<uint8_t>> onFrame(const sim::Frame& in) override
+    {
+        ++frames_;
+        shape_ = {};
+        if (protocol_ == sim::Protocol::ISO15693 && !uid_.empty()) {
+            if (auto r = inventory(in))
+                return r;
+        }
+        const std::string key = in.eofOnly ? "EOF" : sim::ToHex(in.bytes);
+        const Row* any = nullptr;
+        for (const auto& row : rows_) {
+            if (row.request == key)
+                return answer(row);
+            if (row.request == "*")
+                any = &row;
+        }
+        if (any && !in.eofOnly)
+            return answer(*any);
+        return std::nullopt;
+    }
+
+    sim::ReplyShape lastReplyShape() const override { return shape_; }
+
+    void load(const nlohmann::json& e) override
+    {
+        protocol_ = sim::ProtocolFromName(e.value("protocol", std::string("ISO14443A")));
+        if (protocol_ == sim::Protocol::None)
+            throw std::runtime_error("Scripted tag: unknown protocol");
+        id_ = e.value("id", std::string());
+        if (e.contains("uid")) {
+            // most significant byte first, as UIDs are shown
+            auto uid = sim::ParseHex(e["uid"].get<std::string>());
+            if (!uid || uid->size() != 8)
+                throw std::runtime_error("Scripted tag: \"uid\" must be 8 bytes of hex");
+            uid_.assign(uid->rbegin(), uid->rend());
+            if (id_.empty())
+                id_ = e["uid"].get<std::string>();
+        }
+        dsfid_ = static_cast<uint8_t>(e.value("dsfid", 0));
+        rows_.clear();
+        for (const auto& r : e.value("replies", nlohmann::json::array())) {
+            Row row;
+            row.request = r.at("request").get<std::string>();
+            if (row.request != "EOF" && row.request != "*") {
+                auto req = sim::ParseHex(row.request);
+                if (!req)
+                    throw std::runtime_error("Scripted tag: request is not hex");
+                row.request = sim::ToHex(*req);
+            }
+            auto reply = sim::ParseHex(r.at("reply").get<std::string>());
+            if (!reply)
+                throw std::runtime_error("Scripted tag: reply is not hex");
+            row.reply = *reply;
+            row.shape.crc = r.value("crc", true);
+            row.shape.lastByteBits = r.value("lastBits", 8);
+            row.shape.firstByteBits = r.value("firstBits", 8);
+            rows_.push_back(row);
+        }
+        if (e.contains("state")) {
+            powered_ = e["state"].value("powered", powered_);
+            frames_ = e["state"].value("frames", frames_);
+        }
+        source_ = e;
+        source_.erase("state");
+    }
+
+    nlohmann::json save() const override
+    {
+        nlohmann::json j = source_;
+        j["type"] = type();
+        j["state"] = {{"powered", powered_}, {"frames", frames_}};
+        return j;
+    }
+
+private:
+    struct Row {
+        std::string request;
+        Bytes reply;
+        sim::ReplyShape shape;
+    };
+
+    std::optional<std::vector<uint8_t>> answer(const Row& row)
+    {
+        shape_ = row.shape;
+        return row.reply;
+    }
+
+    Bytes inventoryAnswer() const
+    {
+        Bytes a{0x00, dsfid_};
+        a.insert(a.end(), uid_.begin(), uid_.end());
+        return a;
+    }
+
+    // ISO15693 Inventory: flags, 01, [AFI], mask length, mask.
+    std::optional<std::vector<uint8_t>> inventory(const sim::Frame& in)
+    {
+        if (in.eofOnly) {
+            if (inventorySlot_ < 0)
+                return std::nullopt;
+            ++slotCounter_;
+            if (slotCounter_ > 15) {
+                inventorySlot_ = -1;
+                return std::nullopt;
+            }
+            if (slotCounter_ == inventorySlot_)
+                return inventoryAnswer();
+            return std::nullopt;
+        }
+        const Bytes& b = in.bytes;
+        if (b.size() < 3 || !(b[0] & 0x04) || b[1] != 0x01)
+            return std::nullopt;
+        inventorySlot_ = -1;
+        size_t p = 2;
+        if (b[0] & 0x10)
+            ++p;  // AFI: this tag's family is 00, it answers every AFI
+        if (p >= b.size())
+            return std::nullopt;
+        const int maskLength = b[p++];
+        if (maskLength > 60 || p + (maskLength + 7) / 8 > b.size())
+            return std::nullopt;
+        uint64_t uid = 0;
+        for (int i = 7; i >= 0; --i)
+            uid = uid << 8 | uid_[i];
+        uint64_t mask = 0;
+        for (int i = 0; i < (maskLength + 7) / 8; ++i)
+            mask |= static_cast<uint64_t>(b[p + i]) << (8 * i);
+        const uint64_t bits = maskLength == 0 ? 0 : (~0ull >> (64 - maskLength));
+        if ((uid & bits) != (mask & bits))
+            return std::nullopt;
+        if (b[0] & 0x20)
+            return inventoryAnswer();  // one slot
+        inventorySlot_ = static_cast<int>((uid >> maskLength) & 0x0F);
+        slotCounter_ = 0;
+        if (inventorySlot_ == 0)
+            return inventoryAnswer();
+        return std::nullopt;
+    }
+
+    sim::Protocol protocol_ = sim::Protocol::ISO14443A;
+    std::string id_;
+    Bytes uid_;  // least significant byte first
+    uint8_t dsfid_ = 0;
+    std::vector<Row> rows_;
+    nlohmann::json source_;
+    sim::ReplyShape shape_;
+    bool powered_ = false;
+    int frames_ = 0;
+    int inventorySlot_ = -1;
+    int slotCounter_ = 0;
+};
+
+}  // namespace
+
+SIM_REGISTER_TAG_FAMILY("Scripted", ScriptedTag);
