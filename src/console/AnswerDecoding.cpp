@@ -1,0 +1,224 @@
+#include "console/AnswerDecoding.h"
+
+#include "shell/HexText.h"
+
+#include <vector>
+
+namespace tw::console {
+
+namespace {
+
+// The chip's answer codes as the console names them; a line always starts with
+// the code it explains.
+struct CodeText {
+    const char* rc;
+    QStringList commands;
+    const char* text;
+};
+
+const std::vector<CodeText>& CodeTable()
+{
+    static const std::vector<CodeText> table = {
+        {"00", {"01", "02", "03", "08", "0A"}, " : result code = OK"},
+        {"00", {"05"}, " : result code = Confirm that the device now is in Listen mode"},
+        {"00", {"06", "09"}, " : result code = Data was successfully sent"},
+        {"00", {"07"}, " : result code = Device exits from Idle mode"},
+        {"00", {"0D"}, " : result code = Device is successfully Activated / Disactivated"},
+        {"55", {"0A"}, " : Pseudo-response of 0x55"},
+        {"80", {"04"}, " : result code = OK"},
+        {"82", {"05", "06", "07", "08", "09", "0D"}, " : error code = Invalid command length"},
+        {"83", {"05"}, " : error code = Invalid protocol or Listen is not supported by protocol"},
+        {"83", {"06"}, " : error code = Invalid protocol previously selected by Select Protocol command"},
+        {"86", {"04"}, " : error code = Communication error"},
+        {"87", {"04"}, " : error code = Frame wait time out or no TAG"},
+        {"88", {"04"}, " : error code = Invalid SOF"},
+        {"89", {"04"}, " : error code = Receive buffer overflow"},
+        {"8A", {"04"}, " : error code = framing error (start bit=0, stop bit=1)"},
+        {"8B", {"04"}, " : error code = EGT time out (for Iso14443-B)"},
+        {"8C", {"04"}, " : error code = Invalid length. Used in iso18092, when field length < 3"},
+        {"8D", {"04"}, " : error code = CRC error (used in iso18092 protocol)"},
+        {"8E", {"04"}, " : error code = Reception lost without EOF received"},
+        {"8F", {"05"}, " : error code = No field. Command cannot be executed because there are no field"},
+        {"90", {"04"}, " : error code = "},
+    };
+    return table;
+}
+
+bool IsHexPair(const QString& s)
+{
+    return s.size() == 2 && tw::IsHexText(s);
+}
+
+QString ErrorLine(const QString& rc)
+{
+    return rc + " : error code ";
+}
+
+std::optional<QString> LengthLine(const AnswerFields& a)
+{
+    if (!a.hasLength())
+        return std::nullopt;
+    return a.ll + " : length of data (" + QString::number(a.n) + ")";
+}
+
+// Bytes first..last joined, each followed by `after`.
+QString ByteRun(const AnswerFields& a, int first, int last, const QString& after)
+{
+    QString run;
+    for (int k = first; k <= last; ++k)
+        run += a.byte(k) + after;
+    return run;
+}
+
+// The characters whose codes are the bytes first..last; the text ends at a NUL byte
+// or where the answer stops.
+QString ByteChars(const AnswerFields& a, int first, int last)
+{
+    QString text;
+    for (int k = first; k <= last && k < int(a.bytes.size()); ++k) {
+        const unsigned code = a.bytes[k].toUInt(nullptr, 16);
+        if (code == 0)
+            break;
+        text += QChar(char16_t(code));
+    }
+    return text;
+}
+
+// Generic commands whose unknown result codes still get the error and length lines.
+bool ExplainsUnknownCodes(const QString& command)
+{
+    static const QStringList commands = {"03", "05", "06", "08", "09", "0A"};
+    return commands.contains(command);
+}
+
+bool IsGenericCommand(const QString& command)
+{
+    static const QStringList commands = {"01", "03", "04", "05", "06", "08", "09", "0A"};
+    return commands.contains(command);
+}
+
+} // namespace
+
+QString AnswerFields::byte(int k) const
+{
+    return (k >= 0 && k < int(bytes.size())) ? bytes[k] : QStringLiteral("??");
+}
+
+AnswerFields ParseAnswer(const QString& answer)
+{
+    AnswerFields a;
+    a.rc = answer.left(2);
+    const QString ll = answer.mid(2, 2);
+    if (!IsHexPair(ll))
+        return a;
+    a.ll = ll;
+    a.n = int(ll.toUInt(nullptr, 16));
+    for (int k = 0; k < a.n; ++k) {
+        const QString b = answer.mid(4 + 2 * k, 2);
+        if (!IsHexPair(b))
+            break;
+        a.bytes << b;
+    }
+    return a;
+}
+
+std::optional<QString> ResultText(const QString& command, const QString& rc)
+{
+    for (const CodeText& row : CodeTable())
+        if (rc == row.rc && row.commands.contains(command))
+            return rc + row.text;
+    return std::nullopt;
+}
+
+ExplainLines ExplainGeneric(const QString& box0, const QString& answer)
+{
+    ExplainLines lines;
+    if (!IsGenericCommand(box0))
+        return lines;
+    const AnswerFields a = ParseAnswer(answer);
+    const std::optional<QString> result = ResultText(box0, a.rc);
+    if (!result) {
+        if (ExplainsUnknownCodes(box0)) {
+            lines[0] = ErrorLine(a.rc);
+            lines[1] = LengthLine(a);
+        }
+        return lines;
+    }
+    lines[0] = *result;
+    lines[1] = LengthLine(a);
+    const int n = a.n;
+    if (box0 == "01" && a.rc == "00") {
+        lines[2] = ByteChars(a, 0, n - 3);
+    } else if (box0 == "03" && a.rc == "00") {
+        const QString b0 = a.byte(0);
+        lines[2] = b0 + (b0 == "00" ? " : Field is not detected" : b0 == "01" ? " : Field is detected" : " : ?!?");
+    } else if (box0 == "04" && a.rc == "80") {
+        // A received frame, then its two CRC bytes and the reader's status byte.
+        if (n >= 3) {
+            lines[2] = ByteRun(a, 0, n - 4, " ") + ": Tag answer";
+            lines[3] = a.byte(n - 3) + " " + a.byte(n - 2) + " : CRC";
+            lines[4] = a.byte(n - 1) + " : Protocol result";
+        } else {
+            lines[2] = ByteRun(a, 0, n - 1, " ") + ": Tag answer";
+        }
+    } else if (box0 == "04" && a.rc == "90") {
+        if (a.hasLength())
+            lines[1] = a.ll + " : Valid bits (" + QString::number(n) + ")";
+        const QString b0 = a.byte(0);
+        lines[2] = (b0 == "01" || b0 == "04") ? "NAK" : b0 == "0A" ? "ACK" : "????";
+    } else if (box0 == "04" && a.rc == "87") {
+        if (a.hasLength())
+            lines[1] = a.ll + " : length of data = " + QString::number(n);
+    } else if (box0 == "08" && a.rc == "00") {
+        lines[2] = "Data : " + ByteRun(a, 0, n - 1, " ");
+    }
+    return lines;
+}
+
+ExplainLines ExplainProtocolSelect(const QString& answer)
+{
+    ExplainLines lines;
+    const AnswerFields a = ParseAnswer(answer);
+    if (a.rc != "00")
+        return lines;
+    lines[0] = *ResultText("02", a.rc);
+    lines[1] = LengthLine(a);
+    lines[2] = ByteChars(a, 0, a.n - 3);
+    return lines;
+}
+
+ExplainLines ExplainIdle(const QString& answer)
+{
+    ExplainLines lines;
+    const AnswerFields a = ParseAnswer(answer);
+    lines[0] = ResultText("07", a.rc).value_or(ErrorLine(a.rc));
+    lines[1] = LengthLine(a);
+    return lines;
+}
+
+ExplainLines ExplainAcFilter(const QString& answer)
+{
+    ExplainLines lines;
+    const AnswerFields a = ParseAnswer(answer);
+    if (a.rc != "00" && a.rc != "82")
+        return lines;
+    lines[0] = *ResultText("0D", a.rc);
+    lines[1] = LengthLine(a);
+    if (a.rc == "00")
+        lines[2] = ByteRun(a, 0, a.n - 1, QString());
+    return lines;
+}
+
+AnswerVerdict JudgeAnswer(int status, const QString& answer, ErrorStyle style)
+{
+    if (answer.size() > kMaxAnswerChars)
+        return {kNotCorrectData, false};
+    if (status != 0) {
+        if (style == ErrorStyle::CheckConnections)
+            return {QStringLiteral("Transaction error : Check your reader connections"), false};
+        return {"Transaction error : " + QString::number(status) + " (" + answer.left(2) + ")", false};
+    }
+    return {answer, true};
+}
+
+} // namespace tw::console

@@ -1,0 +1,170 @@
+// Sending the console's frames and explaining the chip's answers; the buttons
+// that call the reader library directly.
+
+#include "console/ConsoleWindow.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "shell/Dialogs.h"
+#include "shell/ReaderLibrary.h"
+#include "shell/Wait.h"
+
+using namespace tw::console;
+
+namespace {
+
+// The chip gets a moment of event processing before each frame.
+constexpr long long kYieldsBeforeSend = 1000;
+
+template <size_t N>
+QStringList Texts(const std::array<QLineEdit*, N>& boxes)
+{
+    QStringList texts;
+    for (QLineEdit* box : boxes)
+        texts << box->text();
+    return texts;
+}
+
+} // namespace
+
+void ReaderChipConsole::refuse(const QString& message)
+{
+    tw::Dialogs::MsgBox(message, tw::vbExclamation, variant_.caption.trimmed());
+}
+
+void ReaderChipConsole::clearPanel(const SendPanel& panel)
+{
+    panel.request->clear();
+    panel.answer->clear();
+    for (int i = 0; i < panel.explainCount; ++i) {
+        panel.explain[i]->clear();
+        panel.explain[i]->hide();
+    }
+}
+
+void ReaderChipConsole::showExplanation(const SendPanel& panel, const ExplainLines& lines)
+{
+    for (int i = 0; i < panel.explainCount; ++i) {
+        if (!lines[size_t(i)])
+            continue;
+        panel.explain[i]->setText(*lines[size_t(i)]);
+        panel.explain[i]->show();
+    }
+}
+
+bool ReaderChipConsole::sendFrame(const SendPanel& panel, const Request& request,
+                                  const std::function<ExplainLines(const QString&)>& explain)
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return false;
+    clearPanel(panel);
+    if (!request.ok()) {
+        refuse(request.refusal);
+        return false;
+    }
+    panel.request->setText(request.text.mid(2));
+    tw::WaitYields(kYieldsBeforeSend);
+
+    const QString wire = WireRequest(request.text);
+    tw::ReaderResult result = tw::Reader().QA70NXDll_CVCmd(wire);
+    if (result.status == 5) {
+        // Link lost: reconnect and repeat once, whatever the reconnect found.
+        DEMO_QA70NX_A_reconnect_UserInterface();
+        result = tw::Reader().QA70NXDll_CVCmd(wire);
+    }
+    const AnswerVerdict verdict = JudgeAnswer(result.status, result.answer, panel.errorStyle);
+    panel.answer->setText(verdict.text);
+    if (verdict.explain)
+        showExplanation(panel, explain(result.answer));
+    log_.UntitledEntry(QStringLiteral("QA70NXDll_CVCmd"), request.text, verdict.text);
+    return true;
+}
+
+void ReaderChipConsole::cmdSendCommandCode02_Click()
+{
+    sendFrame(panel02_, AssembleCounted(Texts(txtCode02Frame)), ExplainProtocolSelect);
+}
+
+void ReaderChipConsole::cmdSendCommandCode07_Click()
+{
+    sendFrame(panel07_, AssembleIdle(Texts(txtCode07Frame)), ExplainIdle);
+}
+
+void ReaderChipConsole::cmdSendCommandCode0D_Click()
+{
+    if (busy_.busy())
+        return;
+    const bool stateQuery = OptCommad0D[kAcReturnState]->isChecked();
+    if (stateQuery)
+        DeselectAll(OptCommad0Dstate);
+    if (!sendFrame(panel0D_, AssembleCounted(Texts(txtCode0DFrame)), ExplainAcFilter) || !stateQuery)
+        return;
+    // The state the chip returned becomes the chosen one, as if the user chose it.
+    if (!txtCommandCode0DAnswerExplain[2]->isHidden()) {
+        const int state = EmulationStateIndex(txtCommandCode0DAnswerExplain[2]->text());
+        if (state >= 0)
+            choose(OptCommad0Dstate[size_t(state)]);
+    }
+}
+
+void ReaderChipConsole::cmdSendCommandCodeXX_Click()
+{
+    GenericFrame frame;
+    for (int i = 0; i < 5; ++i)
+        frame.boxes[size_t(i)] = txtCodeXXFrame[i]->text();
+    frame.data = txtCodeXXFrameData->text();
+    frame.pollFieldOption = selectedPollFieldOption();
+    const int preset = selectedWritePreset();
+    frame.presetCarriesValue = preset >= 0 && WritePresets()[size_t(preset)].value != PresetValue::None;
+    sendFrame(panelXX_, AssembleGeneric(frame),
+              [this](const QString& answer) { return ExplainGeneric(txtCodeXXFrame[0]->text(), answer); });
+}
+
+// ---- buttons that call the library directly --------------------------------------
+
+void ReaderChipConsole::directCall(const std::function<tw::ReaderResult()>& call, QLineEdit* answerBox,
+                                   const QString& keyword)
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::ReaderResult result = call();
+    if (result.status == 5) {
+        DEMO_QA70NX_A_reconnect_UserInterface();
+        result = call();
+    }
+    answerBox->setText(result.answer);
+    log_.UntitledEntry(keyword, result.answer);
+}
+
+void ReaderChipConsole::cmdEcho_Click()
+{
+    directCall([] { return tw::Reader().QA70NXDll_Echo(); }, txtEchoAnswer, QStringLiteral("QA70NXDLL_ECHO"));
+}
+
+void ReaderChipConsole::cmdSendIRQPulse_Click()
+{
+    directCall([] { return tw::Reader().QA70NXDll_SendIRQPulse(); }, txtSendIRQPulseAnswer,
+               QStringLiteral("QA70NXDLL_PULSE_IRQ_IN"));
+}
+
+void ReaderChipConsole::cmdNegativePulseOn_SPI_NSS_Click()
+{
+    directCall([] { return tw::Reader().QA70NXDll_SendNSSPulse(); }, txtNegPulse_SPI_NSS_Answer,
+               QStringLiteral("QA70NXDLL_NSS_PULSE"));
+}
+
+void ReaderChipConsole::cmdListen_Echo_Click()
+{
+    directCall([] { return tw::Reader().QA70NXDll_Echo(); }, txtAnswerListen_Echo, QStringLiteral("QA70NXDll_Echo"));
+}
+
+void ReaderChipConsole::cmdListen_PollingReading_Click()
+{
+    directCall([] { return tw::Reader().QA70NXDll_Polling_Reading(); }, txtAnswerListen_PollingReading,
+               QStringLiteral("QA70NXDll_Polling_Reading"));
+}
