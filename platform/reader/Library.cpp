@@ -167,6 +167,16 @@ int32_t QA70NXSim_TruncateNext(int32_t chars)
     return Control([&] { sim::TheBoard().truncateNext(chars < 0 ? 0 : chars); });
 }
 
+int32_t QA70NXSim_OverrideNext(const char* fn, int32_t status, const char* answer)
+{
+    return Control([&] { sim::TheBoard().overrideNext(fn ? fn : "", status, answer ? answer : ""); });
+}
+
+int32_t QA70NXSim_SetExternalField(int32_t on)
+{
+    return Control([&] { sim::TheBoard().setExternalField(on != 0); });
+}
+
 int32_t QA70NXSim_QueueListenFrame(const char* hex)
 {
     return Control([&] { sim::TheBoard().queueListenFrame(hex ? hex : ""); });

@@ -80,6 +80,13 @@ QA70NX_API int32_t QA70NXSim_StatusByteNext(int32_t value);
 QA70NX_API int32_t QA70NXSim_SilenceNext(int32_t count);
 // The next answer of any function is cut to its first chars hex digits.
 QA70NX_API int32_t QA70NXSim_TruncateNext(int32_t chars);
+// The next call of the function named fn (as exported, e.g. "QA70NXDll_Idn")
+// returns status and answer exactly, whatever the board would have done; the
+// board does not see that call. Several overrides of one function queue up.
+QA70NX_API int32_t QA70NXSim_OverrideNext(const char* fn, int32_t status, const char* answer);
+// An outside reader's field is present (1) or not (0), for poll field, listen
+// and the idle command's field detector. Queued listen frames bring a field too.
+QA70NX_API int32_t QA70NXSim_SetExternalField(int32_t on);
 // Frames heard from an outside reader in listen mode, handed out one per
 // Polling_Reading (hex text of the frame, without CRC).
 QA70NX_API int32_t QA70NXSim_QueueListenFrame(const char* hex);

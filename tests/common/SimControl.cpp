@@ -131,6 +131,14 @@ bool SimControl::SilenceNext(int count) { return CallInt("QA70NXSim_SilenceNext"
 bool SimControl::TruncateNext(int chars) { return CallInt("QA70NXSim_TruncateNext", chars); }
 bool SimControl::QueueListenFrame(const std::string& hex) { return CallText("QA70NXSim_QueueListenFrame", hex); }
 
+bool SimControl::OverrideNext(const std::string& function, int32_t status, const std::string& answer)
+{
+    auto f = Sym<int32_t (*)(const char*, int32_t, const char*)>("QA70NXSim_OverrideNext");
+    return f && f(function.c_str(), status, answer.c_str()) == 0;
+}
+
+bool SimControl::SetExternalField(bool on) { return CallInt("QA70NXSim_SetExternalField", on ? 1 : 0); }
+
 int SimControl::TagCount() const
 {
     auto f = Sym<NoArg>("QA70NXSim_TagCount");

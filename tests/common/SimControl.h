@@ -31,6 +31,7 @@ public:
     // Every call returns true when the board took it.
     bool Reset();                                  // defaults, empty field
     bool LoadField(const std::string& json);       // field-file text
+    bool LoadField(const char* json) { return LoadField(std::string(json)); }
     bool LoadField(const nlohmann::json& field);
     bool LoadFieldFile(const QString& path);
     bool LoadDefaultField();
@@ -47,6 +48,9 @@ public:
     bool SilenceNext(int count = 1);
     bool TruncateNext(int chars);
     bool QueueListenFrame(const std::string& hex);
+    // The next call of the named library function returns exactly this.
+    bool OverrideNext(const std::string& function, int32_t status, const std::string& answer);
+    bool SetExternalField(bool on);
 
     int TagCount() const;
     nlohmann::json TagList() const;

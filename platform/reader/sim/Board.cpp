@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -122,7 +123,11 @@ Answer Board::call(Fn fn, const char* request)
     const std::string req = request ? request : "";
     Answer a;
     const bool linkCall = fn == Fn::USBconnect || fn == Fn::USBhandlecheck;
-    if (!linkCall && failCalls_ > 0) {
+    auto ov = std::find_if(overrides_.begin(), overrides_.end(), [fn](const auto& o) { return o.first == fn; });
+    if (ov != overrides_.end()) {
+        a = ov->second;
+        overrides_.erase(ov);
+    } else if (!linkCall && failCalls_ > 0) {
         --failCalls_;
         a.status = failStatus_;
     } else {
@@ -256,6 +261,7 @@ void Board::reset()
     hasStatusByteNext_ = false;
     silenceNext_ = 0;
     truncateNext_ = -1;
+    overrides_.clear();
     longFrames_ = false;
     bPrime_ = false;
     baudRate_ = 0;
@@ -303,6 +309,18 @@ void Board::queueListenFrame(const std::string& hex)
     if (!bytes || bytes->empty() || bytes->size() > 253)
         throw std::runtime_error("listen frame \"" + hex + "\" is not 1 to 253 bytes of hex");
     listenQueue_.push_back(*bytes);
+}
+
+void Board::overrideNext(const std::string& fnName, int32_t status, const std::string& answer)
+{
+    for (int i = 0; i <= static_cast<int>(Fn::SendReceive); ++i) {
+        const Fn fn = static_cast<Fn>(i);
+        if (fnName == FnName(fn)) {
+            overrides_.push_back({fn, Answer{status, answer.substr(0, kMaxAnswerDigits)}});
+            return;
+        }
+    }
+    throw std::runtime_error("no library function \"" + fnName + "\"");
 }
 
 void Board::setProfile(const nlohmann::json& o)

@@ -91,6 +91,7 @@ public:
     void silenceNext(int count) { silenceNext_ = count; }
     void truncateNext(int chars) { truncateNext_ = chars; }
     void queueListenFrame(const std::string& hex);  // throws on text that is not hex
+    void overrideNext(const std::string& fnName, int32_t status, const std::string& answer);  // throws
     Field& field() { return field_; }
     nlohmann::json state() const;
     nlohmann::json tagList() const;
@@ -153,6 +154,7 @@ private:
     uint8_t statusByteNext_ = 0;
     int silenceNext_ = 0;
     int truncateNext_ = -1;
+    std::deque<std::pair<Fn, Answer>> overrides_;
 
     // chip state
     uint8_t protocol_ = 0x00;  // protocol code of the last accepted select (00 none / field off)
