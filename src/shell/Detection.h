@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class MainForm;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// The reader-detection window of the start-up: checks the reader library, the
+// USB link, the board firmware and hardware and the reader chip, reports it,
+// then asks which reader chip the board carries and shows that chip's menus.
+// A failed detection still leads to the choice and the menus.
+class frmQA70NX_Detection : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmQA70NX_Detection(MainForm* mainForm, QWidget* parent = nullptr);
+
+    QFrame* Frame1;
+    QLabel* pictQA70NXdemokit;
+    QLineEdit* txtAnswer;
+    QProgressBar* progressbarReaderDetect;
+    QLabel* lblDllRev;
+    QLabel* lblMCUrev;
+    QLabel* lblHardwareRev;
+    QLabel* lblIDn;
+    QLabel* lblDetectionStatus;
+    QLabel* lblDetectionOnGoing;
+    QLabel* lblVersion;
+    QLabel* lblProductName;
+
+    QFrame* FraChoise;
+    QLabel* Label1;
+    std::array<QPushButton*, 3> cmdRFtransponderChoise;
+    std::array<QLabel*, 2> lblQA70NX_board;
+    std::array<QLabel*, 2> lblQB70NX_board;
+    std::array<QLabel*, 2> lblQC70NX_board;
+
+    QFrame* FraQA70NXXMV2;
+    QFrame* FraQA70NXupdateNeeded;
+
+    QTimer* tmrSplash;
+
+    void Form_Load();
+    // One tick of the window's timer: the detection on the first, the choice after.
+    void tmrSplash_Timer();
+    void cmdRFtransponderChoise_Click(int index);
+
+    // The timer's interval as the behaviour sets it (0 while it is stopped).
+    int timerInterval() const { return interval_; }
+    // Tests drive the ticks themselves: the real timer stays stopped.
+    void setTimerDriven(bool driven);
+    // The index of the highlighted chip button, or -1.
+    int highlightedChip() const { return highlighted_; }
+
+    static constexpr const char* kDetectionOk = "QA70NX demonstration board detection is OK.";
+    static constexpr const char* kDetectionFailed =
+        "QA70NX demonstration board is not detected. Please verify USB connection.";
+
+    // Board name of a hardware code (the first six characters of the hardware text).
+    static QString BoardNameOf(const QString& hardwareVersion);
+
+private:
+    enum class Outcome { Ok, Failed, RuntimeError };
+    void DetectReaderBoard();
+    Outcome runSequence();
+    void progressSteps(int steps, long long yieldsEach);
+    void stagePause() { progressSteps(20, 5000); }
+    void setInterval(int ms);
+    void setFormHeight(int twips);
+    void laterTick();
+    void applyChipMenus();
+
+    MainForm* main_;
+    int interval_ = 0;
+    bool timerDriven_ = true;
+    int highlighted_ = -1;
+};

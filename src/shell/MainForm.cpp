@@ -1,0 +1,418 @@
+#include "shell/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "shell/AccessCodeDialog.h"
+#include "shell/AppState.h"
+#include "shell/ConnectionStatus.h"
+#include "shell/Detection.h"
+#include "shell/Dialogs.h"
+#include "shell/HexText.h"
+#include "shell/ProductDispatch.h"
+#include "shell/ReaderLibrary.h"
+#include "shell/UsageFiles.h"
+#include "shell/WindowNames.h"
+#include "shell/WindowRegistry.h"
+
+namespace {
+
+const QString kDashes40(40, u'-');
+const QString kDashes35(35, u'-');
+
+struct ItemSpec {
+    const char* caption;
+    bool hidden = false;
+};
+
+} // namespace
+
+MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
+{
+    mdiArea = new QMdiArea(this);
+    setCentralWidget(mdiArea);
+
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    StatusBarPanel1 = new QLabel(this);
+    StatusBarPanel2 = new QLabel(QStringLiteral("version 2.3.1"), this);
+    StatusBarPanel3 = new QLabel(QStringLiteral("Corvanta  "), this);
+    for (QLabel* panel : {StatusBarPanel1, StatusBarPanel2, StatusBarPanel3})
+        panel->setFont(courier);
+    StatusBarPanel1->setObjectName(QStringLiteral("StatusBarPanel1"));
+    statusBar()->addWidget(StatusBarPanel1, 1);
+    statusBar()->addPermanentWidget(StatusBarPanel2);
+    statusBar()->addPermanentWidget(StatusBarPanel3);
+    connect(&tw::Connection(), &tw::ConnectionStatus::textChanged, StatusBarPanel1, &QLabel::setText);
+
+    buildMenus();
+
+    runPasswordDialog = [](frm_Password& dialog) { return dialog.exec(); };
+    endProgram = [] { QCoreApplication::exit(0); };
+
+    tw::WindowRegistry& windows = tw::Windows();
+    windows.setMdiArea(mdiArea);
+    windows.registerWindow(tw::win::Detection, [this] { return new frmQA70NX_Detection(this); });
+    tw::RegisterShellWindows(windows);
+    tw::SetProgramEndHandler([this] { MDIForm_Terminate(); });
+}
+
+MainForm::~MainForm()
+{
+    tw::SetProgramEndHandler(nullptr);
+    tw::Windows().setMdiArea(nullptr);
+}
+
+QMenu* MainForm::addTopMenu(const QString& caption)
+{
+    return menuBar()->addMenu(caption);
+}
+
+void MainForm::buildMenus()
+{
+    auto item = [this](QMenu* menu, const QString& name, const QString& caption, bool hidden = false) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(name);
+        a->setVisible(!hidden);
+        return a;
+    };
+    // A line of dashes is an ordinary item, created disabled.
+    auto items = [&](QMenu* menu, const QString& name, std::initializer_list<ItemSpec> specs,
+                     const QString& dashes) {
+        QVector<QAction*> list;
+        int index = 0;
+        for (const ItemSpec& s : specs) {
+            const QString caption = s.caption ? QString::fromUtf8(s.caption) : dashes;
+            QAction* a = item(menu, QStringLiteral("%1_%2").arg(name).arg(index++), caption, s.hidden);
+            if (!s.caption)
+                a->setEnabled(false);
+            else
+                connect(a, &QAction::triggered, this, [this, a] { ProductItem_Click(a); });
+            list << a;
+        }
+        return list;
+    };
+    const ItemSpec D{nullptr};
+
+    mnuQA70NXcommands = addTopMenu(QStringLiteral(" User Commands "));
+    mnuShowQA70NXcommands = item(mnuQA70NXcommands, "mnuShowQA70NXcommands", "QA70NX commands");
+    mnuShowQC70NXcommands = item(mnuQA70NXcommands, "mnuShowQC70NXcommands", "QC70NX commands");
+    mnuShowQB70NXcommands = item(mnuQA70NXcommands, "mnuShowQB70NXcommands", "QB70NX commands");
+    connect(mnuShowQA70NXcommands, &QAction::triggered, this, &MainForm::mnuShowQA70NXcommands_Click);
+    connect(mnuShowQC70NXcommands, &QAction::triggered, this, &MainForm::mnuShowQC70NXcommands_Click);
+    connect(mnuShowQB70NXcommands, &QAction::triggered, this, &MainForm::mnuShowQB70NXcommands_Click);
+
+    mnuISO15693cmd = addTopMenu(QStringLiteral(" ISO15693 "));
+    mnuISO15693Type0 = mnuISO15693cmd->addMenu(QStringLiteral("NFC/RFID TAGS"));
+    mnuISO15693Type1 = mnuISO15693cmd->addMenu(QStringLiteral("DYNAMIC NFC TAGS"));
+    mnuISO15693Type2 = mnuISO15693cmd->addMenu(QStringLiteral("OTHERS"));
+    mnuISO15693Type14 = mnuISO15693cmd->addMenu(QStringLiteral("NDEF Management"));
+    mnuISO15693TagsProduct = items(mnuISO15693Type0, "mnuISO15693TagsProduct",
+                                   {{"VLO1K"}, {"VLO2K"}, {"VLOQ2K"}, {"VLOQ16KE", true}, {"VLOQ64K"}, D,
+                                    {"VX40GM512"}, {"VX40GM02K"}, {"VX40GM16K"}, {"VX40GM64K"}},
+                                   kDashes40);
+    mnuISO15693DynamicTagsProduct =
+        items(mnuISO15693Type1, "mnuISO15693DynamicTagsProduct",
+              {{"ZT52A64"}, {"ZT52A04E"}, {"ZT52A16E"}, {"ZT52A64E"}, D, {"VX40GR04K"}, {"VX40GR16K"},
+               {"VX40GR64K_cut1.1"}, {"VX40GR64K"}, D, {"VX40GR02K-W1"}, {"VX40GR02K-W2"}},
+              kDashes40);
+    mnuISO15693OthersProduct = items(mnuISO15693Type2, "mnuISO15693OthersProduct", {{"PICOPASS"}}, kDashes40);
+    mnuISO15693NDEFproduct = items(mnuISO15693Type14, "mnuISO15693NDEFproduct",
+                                   {{"Vicinity Tags - NDEF Message user interface"},
+                                    {"NFC Type 5 - NDEF Message user interface"}},
+                                   kDashes40);
+
+    mnuISO14443Acmd = addTopMenu(QStringLiteral(" ISO14443-A "));
+    mnuISO14443Aproduct = items(
+        mnuISO14443Acmd, "mnuISO14443Aproduct",
+        {{"ISO14443-A Cards commands"}, D, {"TOPAZ"}, D, {"ZT52B02"}, {"ZT52B04"}, {"ZT52B16"},
+         {"ZT52B64"}, D, {"PLIX2K-D"}, {"PLIX16K", true}, {"PLIX64K", true}, {"VX40GP16K (PLIX16K)"},
+         {"VX40GP64K (PLIX64K)"}, D, {"PLIX512L", true}, {"PLIX2KL", true}, {"PLIX2KL-P", true},
+         {"PLIX2KL-D", true}, {"VX40GP512 (PLIX512L)"}, {"VX40GP02K (PLIX2KL)"},
+         {"VX40GP02K-D (PLIX2KL-D)"}, {"VX40GP02K-P (PLIX2KL-P)"}, D, {"VX40GP512B"}, {"VX40GP02KB"},
+         {"VX40GP02KB-D"}, {"VX40GP02KB-P"}, D, {"GPO management for ZT52B && PLIX products", true},
+         {"Password management for ZT52B && PLIX products"}, D,
+         {"NFC Type 2A - NDEF Message user interface"}, {"NFC Type 4A - NDEF Message user interface"}},
+        kDashes40);
+
+    mnuISO14443Bcmd = addTopMenu(QStringLiteral(" ISO14443-B "));
+    mnuISO14443Bproduct = items(mnuISO14443Bcmd, "mnuISO14443Bproduct",
+                                {{"ISO14443-B Cards commands"}, {"ISO14443-B NFC commands"}, D, {"BRN512"},
+                                 {"BRV512"}, {"BRN2K"}, {"BRN4K"}, {"BRNQ4K"}, D, {"VX40GQ512-AC"},
+                                 {"VX40GQ512-AT"}, {"VX40GQ02K"}, {"VX40GQ04K"}, D,
+                                 {"NFC Type 4B - NDEF Message user interface"}},
+                                kDashes35);
+
+    mnuISO14443BPRIMEcmd = addTopMenu(QStringLiteral(" ISO14443-B PRIME"));
+    mnuISO14443BPRIMEproduct = item(mnuISO14443BPRIMEcmd, "mnuISO14443BPRIMEproduct", "VX40GQ-PRIME");
+    connect(mnuISO14443BPRIMEproduct, &QAction::triggered, this, &MainForm::mnuISO14443BPRIMEproduct_Click);
+
+    mnuISO18092cmd = addTopMenu(QStringLiteral(" ISO18092 "));
+    mnuISO18092product = items(mnuISO18092cmd, "mnuISO18092product",
+                               {{"ISO18092 Cards commands"}, D, {"NFC Type 3 - NDEF Message user interface"}},
+                               kDashes35);
+
+    mnuTagEmulationcmd = addTopMenu(QStringLiteral(" Tag Emulation "));
+    mnuType4ATagEmulation = item(mnuTagEmulationcmd, "mnuType4ATagEmulation",
+                                 "NFC Type 4A Tag Emulation demo for QC70NX && QB70NX");
+    connect(mnuType4ATagEmulation, &QAction::triggered, this, &MainForm::mnuType4ATagEmulation_Click);
+
+    mnuTool = addTopMenu(QStringLiteral(" Tools "));
+    mnuShowQA70NX_DemoKitTools = item(mnuTool, "mnuShowQA70NX_DemoKitTools", "Tool box");
+    mnuCRCcalculation = item(mnuTool, "mnuCRCcalculation", "CRC calculation");
+    mnuShowTagDetectionTool = item(mnuTool, "mnuShowTagDetectionTool", "Tag Detection tool");
+    mnuShowAutoDetectTool = item(mnuTool, "mnuShowAutoDetectTool", "Auto Detect tool");
+    mnuShowScriptTool = item(mnuTool, "mnuShowScriptTool", "Script tool");
+    mnuShowMementoFile = item(mnuTool, "mnuShowMementoFile", "Memento File");
+    mnuShowNDEFmessageCreatorTool =
+        item(mnuTool, "mnuShowNDEFmessageCreatorTool", "NDEF Message Creator tool", true);
+    connect(mnuShowQA70NX_DemoKitTools, &QAction::triggered, this, &MainForm::mnuShowQA70NX_DemoKitTools_Click);
+    connect(mnuCRCcalculation, &QAction::triggered, this, &MainForm::mnuCRCcalculation_Click);
+    connect(mnuShowTagDetectionTool, &QAction::triggered, this, &MainForm::mnuShowTagDetectionTool_Click);
+    connect(mnuShowAutoDetectTool, &QAction::triggered, this, &MainForm::mnuShowAutoDetectTool_Click);
+    connect(mnuShowScriptTool, &QAction::triggered, this, &MainForm::mnuShowScriptTool_Click);
+    connect(mnuShowMementoFile, &QAction::triggered, this, &MainForm::mnuShowMementoFile_Click);
+    connect(mnuShowNDEFmessageCreatorTool, &QAction::triggered, this,
+            &MainForm::mnuShowNDEFmessageCreatorTool_Click);
+
+    mnuHelp = addTopMenu(QStringLiteral(" Help "));
+    mnuHexorelExe = item(mnuHelp, "mnuHexorelExe", "Open *.bin file with Hexorel");
+    mnubackgroundcolor = item(mnuHelp, "mnubackgroundcolor", "Change background color");
+    mnuScriptHelp = item(mnuHelp, "mnuScriptHelp", "Script Help");
+    mnuabout = item(mnuHelp, "mnuabout", "About ...");
+    connect(mnuHexorelExe, &QAction::triggered, this, &MainForm::mnuHexorelExe_Click);
+    connect(mnubackgroundcolor, &QAction::triggered, this, &MainForm::mnubackgroundcolor_Click);
+    connect(mnuScriptHelp, &QAction::triggered, this, &MainForm::mnuScriptHelp_Click);
+    connect(mnuabout, &QAction::triggered, this, &MainForm::mnuabout_Click);
+}
+
+QVector<QMenu*> MainForm::topMenus() const
+{
+    return {mnuQA70NXcommands, mnuISO15693cmd, mnuISO14443Acmd, mnuISO14443Bcmd, mnuISO14443BPRIMEcmd,
+            mnuISO18092cmd,    mnuTagEmulationcmd, mnuTool,      mnuHelp};
+}
+
+void MainForm::MDIForm_Load()
+{
+    tw::AppState& app = tw::App();
+    app.gWinOpenIso14443BNfc = app.gWinOpenZT52B = app.gWinOpenRats = false;
+    app.gWinOpenType4A = app.gWinOpenType4B = false;
+    app.gConsoleIsQA70NX = app.gConsoleIsQB70NX = app.gConsoleIsQC70NX = false;
+
+    setWindowTitle(QString::fromLatin1(kCaption));
+    app.SetLogLabels();
+
+    mnuShowMementoFile->setVisible(false);
+    for (QMenu* m : topMenus()) {
+        if (m != mnuHelp)
+            m->menuAction()->setVisible(false);
+        m->menuAction()->setEnabled(false);
+    }
+
+    app.gBoardMissing = false;
+    app.gDetectionPending = false;
+    app.gIso14443aModGain = QStringLiteral("D3");
+    app.gIso14443aTimerW = QStringLiteral("58");
+
+    move(0, 0);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    app.gBackColorText = QStringLiteral("&h") + tw::HexFormat8(qint32(backColor_), 8);
+    tw::LoadUsageSettings();
+    bool ok = false;
+    const qint32 colour = tw::VbTextToLong(app.gBackColorText, &ok);
+    // A colour text that is no number (a hand-edited file) gives the design white.
+    setBackColor(ok ? quint32(colour) : kDesignBackColor);
+
+    app.gReaderIdn.clear();
+    app.gDllRevision = 0;
+    app.gMcuRevision = QStringLiteral("000");
+
+    tw::ShowWindow(tw::win::Detection);
+
+    app.gDecimalSeparator = tw::GetDecimalSeparator();
+    app.gPasswordAccepted = false;
+    app.gPasswordPending = false;
+    app.gPasswordTries = 0;
+}
+
+void MainForm::appendCaption(const QString& suffix)
+{
+    setWindowTitle(windowTitle() + suffix);
+}
+
+QColor MainForm::FromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+quint32 MainForm::ToBgr(const QColor& c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+void MainForm::setBackColor(quint32 bgr)
+{
+    backColor_ = bgr & 0x00FFFFFF;
+    mdiArea->setBackground(QBrush(FromBgr(backColor_)));
+}
+
+// ---- menu handlers ---------------------------------------------------------
+
+void MainForm::ProductItem_Click(QAction* item)
+{
+    tw::OpenProductWindow(item->text());
+}
+
+void MainForm::openConsole(const QString& name, bool* flag)
+{
+    tw::AppState& app = tw::App();
+    tw::Windows().closeList({tw::win::ConsoleQA70NX, tw::win::ConsoleQB70NX, tw::win::ConsoleQC70NX});
+    app.gConsoleIsQA70NX = app.gConsoleIsQB70NX = app.gConsoleIsQC70NX = false;
+    *flag = true;
+    tw::ShowWindow(name);
+}
+
+void MainForm::mnuShowQA70NXcommands_Click()
+{
+    openConsole(tw::win::ConsoleQA70NX, &tw::App().gConsoleIsQA70NX);
+}
+
+void MainForm::mnuShowQB70NXcommands_Click()
+{
+    openConsole(tw::win::ConsoleQB70NX, &tw::App().gConsoleIsQB70NX);
+}
+
+void MainForm::mnuShowQC70NXcommands_Click()
+{
+    openConsole(tw::win::ConsoleQC70NX, &tw::App().gConsoleIsQC70NX);
+}
+
+const QStringList& MainForm::TagSet()
+{
+    using namespace tw::win;
+    static const QStringList names = {ISO14443A,  ISO14443B,  ISO14443B_NFC, ISO18092,   ISO15693,
+                                      ZT52B,      ZT52B_RATS, NdefType2A,    NdefType3,  NdefType4A,
+                                      NdefType4B, NdefType5,  NdefType5Vicinity};
+    return names;
+}
+
+void MainForm::mnuShowQA70NX_DemoKitTools_Click()
+{
+    tw::Windows().close(tw::win::DemoKitTools);
+    tw::ShowWindow(tw::win::DemoKitTools);
+}
+
+void MainForm::mnuCRCcalculation_Click()
+{
+    tw::ShowWindow(tw::win::CrcCalculation);
+}
+
+void MainForm::mnuShowTagDetectionTool_Click()
+{
+    tw::Windows().closeList(TagSet() + QStringList{tw::win::TagDetection, tw::win::AutoDetect});
+    tw::ShowWindow(tw::win::TagDetection);
+}
+
+void MainForm::mnuShowAutoDetectTool_Click()
+{
+    tw::Windows().closeList(TagSet() +
+                            QStringList{tw::win::NdefCreator, tw::win::TagDetection, tw::win::AutoDetect});
+    tw::ShowWindow(tw::win::AutoDetect);
+}
+
+void MainForm::mnuShowScriptTool_Click()
+{
+    tw::Windows().closeList(TagSet() + QStringList{tw::win::NdefCreator, tw::win::Script});
+    tw::ShowWindow(tw::win::Script);
+}
+
+void MainForm::mnuShowMementoFile_Click()
+{
+    tw::ShowWindow(tw::win::MementoFile);
+}
+
+void MainForm::mnuShowNDEFmessageCreatorTool_Click()
+{
+    tw::ShowWindow(tw::win::NdefCreator);
+}
+
+void MainForm::mnuType4ATagEmulation_Click()
+{
+    tw::ShowWindow(tw::win::TagEmulationDemo);
+}
+
+void MainForm::mnuHexorelExe_Click()
+{
+    // Started directly from the program's folder; its absence is silent.
+    tw::ShellOpenFile(tw::ProgramFolder() + QStringLiteral("/Hexorel/Hexorel"), QString());
+}
+
+void MainForm::mnubackgroundcolor_Click()
+{
+    tw::AppState& app = tw::App();
+    const quint32 previous = backColor_;
+    const QColor chosen = tw::Dialogs::ChooseColor(this, FromBgr(0xFFC0C0));
+    setBackColor(chosen.isValid() ? ToBgr(chosen) : previous);
+    app.gBackColorText = QString::number(backColor_);
+    tw::SaveUsageSettings(app.gLastFolder, app.gBackColorText);
+}
+
+void MainForm::mnuScriptHelp_Click()
+{
+    tw::ShowWindow(tw::win::ScriptHelp);
+}
+
+void MainForm::mnuabout_Click()
+{
+    tw::ShowWindow(tw::win::About);
+}
+
+void MainForm::mnuISO14443BPRIMEproduct_Click()
+{
+    tw::AppState& app = tw::App();
+    app.gPasswordAccepted = true;
+    app.gPasswordPending = true;
+    app.gPasswordText = tw::ConfiguredAccessCode();
+    // The dialog is modal: its answer is in when it returns, so there is no
+    // waiting loop, and closing it by its frame is a cancel.
+    {
+        frm_Password dialog(this);
+        runPasswordDialog(dialog);
+    }
+    app.gPasswordPending = false;
+    if (app.gPasswordAccepted && !terminated_)
+        tw::OpenProductWindow(mnuISO14443BPRIMEproduct->text());
+}
+
+// ---- shut-down ---------------------------------------------------------------
+
+void MainForm::MDIForm_Terminate()
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    tw::AppState& app = tw::App();
+    tw::Reader().QA70NXDll_ResetSPI();
+    tw::Reader().QA70NXDll_Echo();
+    app.gScriptLoop = app.gIso14443BLoop = app.gFelicaLoop = false;
+    app.gStopRequested = true;
+    app.gEmulationStop = true;
+    tw::Windows().closeList({tw::win::About, tw::win::MementoFile, tw::win::ConsoleQA70NX});
+    close();
+    if (endProgram)
+        endProgram();
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    MDIForm_Terminate();
+    event->accept();
+}

@@ -1,0 +1,53 @@
+#include "shell/WindowNames.h"
+
+#include "shell/AboutBox.h"
+#include "shell/Dialogs.h"
+#include "shell/NotesWindow.h"
+#include "shell/WindowRegistry.h"
+
+namespace tw {
+
+QStringList WindowsBuiltElsewhere()
+{
+    return {
+        win::ScriptHelp,    win::ConsoleQA70NX,   win::ConsoleQB70NX,    win::ConsoleQC70NX,
+        win::ISO15693,      win::VX40GR,          win::VX40GR_REVA,      win::VX40GR_PWM,
+        win::VX40GM,        win::PicoPass,        win::ISO14443A,        win::ZT52B,
+        win::ZT52B_RATS,    win::ZT52B_Password,  win::ZT52B_Gpo,        win::ISO14443B,
+        win::ISO14443B_NFC, win::ISO14443B_BPRIME, win::ISO18092,        win::NdefCreator,
+        win::NdefType2A,    win::NdefType3,       win::NdefType4A,       win::NdefType4B,
+        win::NdefType5,     win::NdefType5Vicinity, win::Script,         win::TagDetection,
+        win::AutoDetect,    win::DemoKitTools,    win::CrcCalculation,   win::TagEmulationDemo,
+        // the other boards' script help pages follow the script help window's texts
+        win::ScriptHelpVX40GN5526, win::ScriptHelpVX40GN5520B,
+    };
+}
+
+void RegisterShellWindows(WindowRegistry& registry)
+{
+    registry.registerWindow(win::About, [] { return new frmAbout(); });
+    registry.registerWindow(win::MementoFile, [] { return new frmMementoFile(); });
+    // A folder that registered its window first keeps it.
+    for (const QString& name : WindowsBuiltElsewhere()) {
+        if (!registry.isRegistered(name))
+            registry.registerWindow(name, nullptr);
+    }
+}
+
+QString NotAvailableText(const QString& windowName)
+{
+    return QStringLiteral("The window '%1' is not available yet.").arg(windowName);
+}
+
+QWidget* ShowWindow(const QString& name)
+{
+    WindowRegistry& registry = Windows();
+    if (!registry.isAvailable(name)) {
+        Dialogs::MsgBox(NotAvailableText(name), vbInformation,
+                        QStringLiteral("QA70NX_Development_Software"));
+        return nullptr;
+    }
+    return registry.open(name);
+}
+
+} // namespace tw

@@ -1,0 +1,106 @@
+#pragma once
+
+// A started main window against the simulated board, with the user's
+// configuration folder replaced, dialogs answered by the test double and the
+// detection window's timer driven by the test.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStringList>
+
+#include <memory>
+
+#include "TempConfig.h"
+#include "common/SimControl.h"
+#include "shell/AppState.h"
+#include "shell/ConnectionStatus.h"
+#include "shell/Detection.h"
+#include "shell/Dialogs.h"
+#include "shell/MainForm.h"
+#include "shell/ProductDispatch.h"
+#include "shell/WindowNames.h"
+#include "shell/WindowRegistry.h"
+
+// A plain window standing in for one another folder builds, so the shell's
+// opening and closing of windows can be watched.
+inline QWidget* StandIn(const QString& name)
+{
+    auto* w = new QWidget;
+    w->setWindowTitle(QStringLiteral("   %1  ").arg(name));
+    return w;
+}
+
+class ShellWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        sim.Reset();
+        tw::App().Reset();
+        tw::Connection().Reset();
+        tw::Windows().clear();
+        tw::SetProductsFile(QString());
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        tw::Windows().clear();
+        tw::SetProductsFile(QString());
+    }
+
+    // Every window built elsewhere gets a stand-in.
+    void StandInsForAll()
+    {
+        for (const QString& name : tw::WindowsBuiltElsewhere())
+            tw::Windows().registerWindow(name, [name] { return StandIn(name); });
+    }
+
+    void Start()
+    {
+        main = std::make_unique<MainForm>();
+        ended = 0;
+        main->endProgram = [this] { ++ended; };
+        main->MDIForm_Load();
+        detection()->setTimerDriven(false);
+    }
+
+    frmQA70NX_Detection* detection() const
+    {
+        return qobject_cast<frmQA70NX_Detection*>(tw::Windows().find(tw::win::Detection));
+    }
+
+    // First tick: the detection sequence; second: the choice is offered.
+    void Detect()
+    {
+        detection()->tmrSplash_Timer();
+        detection()->tmrSplash_Timer();
+    }
+
+    // The chip button, then the tick that applies its menus.
+    void Choose(int chip)
+    {
+        detection()->cmdRFtransponderChoise_Click(chip);
+        detection()->tmrSplash_Timer();
+    }
+
+    QStringList Calls() const
+    {
+        QStringList out;
+        for (const auto& e : sim.Trace()) {
+            QString fn = QString::fromStdString(e.value("fn", std::string()));
+            fn = fn.mid(fn.lastIndexOf(u'_') + 1);
+            out << fn;
+        }
+        return out;
+    }
+
+    TempConfig config;
+    tw::DialogDouble dialogs;
+    SimControl sim;
+    std::unique_ptr<MainForm> main;
+    int ended = 0;
+};
