@@ -96,6 +96,8 @@ const Case kCases[] = {
     // The answer goes out at the rate the request flags ask; the reader must listen there.
     {"LowDataRateNeedsLowRateReader", "VLO2K", kNone,
      {{"002000", "-"}, {"SELECT 012D", ""}, {"002000", "0000000000"}, {"022000", "-"}}},
+    {"TwoSubcarriersNeedTwoSubcarrierReader", "VLO2K", kNone,
+     {{"032000", "-"}, {"SELECT 010F", ""}, {"032000", "0000000000"}, {"022000", "-"}}},
 
     // Sector passwords: present, write, lock sector, read and write protection.
     {"PresentRightAndWrongPassword", "VLOQ2K", {{"passwords", {"11111111"}}},
@@ -137,6 +139,7 @@ const Case kCases[] = {
     {"SelectedTagAnswersSelectFlag", "VLO2K", kNone,
      {{"122000", "-"}, {"2225{UID}", "00"}, {"122000", "0000000000"}, {"0226", "00"}, {"122000", "-"}}},
     {"SelectWithoutUidIsNotAnswered", "VLO2K", kNone, {{"0225", "-"}}},
+    {"StateCommandWithOptionFlagIs03", "VLO2K", kNone, {{"6225{UID}", "0103"}, {"4226", "0103"}}},
 
     // Initiate and Inventory Initiated.
     {"InventoryInitiatedOnlyAfterInitiate", "VLO2K", kNone,

@@ -188,6 +188,16 @@ TEST_F(Iso15693Field, LongBlockSecurityStatusAnswerAfterLongFrameMode) {
   EXPECT_EQ(h.frame.substr(2 + 2 * 31, 4), "0003");  // block 31 free, block 32 in the protected sector
 }
 
+TEST_F(Iso15693Field, RequestWithoutItsCrcIsNotHeard) {
+  // Parameter byte 0C: the reader leaves the CRC to the caller.
+  Load(nlohmann::json::array({Tag("VLO2K", {{"blocks", {"01020304"}}})}), "010C");
+  EXPECT_EQ(Exchange("022000"), "-");
+  const std::string crc = tw::CRC16_HexString(QStringLiteral("022000")).toStdString();
+  const Heard h = Send("022000" + crc);
+  EXPECT_TRUE(h.answered) << h.raw;
+  EXPECT_EQ(h.frame.substr(0, 10), "0001020304") << h.raw;
+}
+
 TEST_F(Iso15693Field, ReadMultipleOf32BlocksWithStatusFitsAShortAnswer) {
   Load(nlohmann::json::array({Tag("VLO2K")}));
   const Heard h = Send("4223001F");
