@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// How the NDEF codec turns typed text into record bytes and record bytes back
+// into text. Text, URI and name records announce UTF-8, so typed text is
+// written as UTF-8 (plain ASCII keeps one byte per character). Imported vCard
+// files are carried byte for byte: each byte is held as the character of the
+// same code (Latin-1), so the record gets exactly the file's bytes back.
+namespace ndef {
+
+// Typed text as record bytes (UTF-8).
+QByteArray TextBytes(const QString& text);
+
+// Record bytes as text for a listing: UTF-8 when the bytes are valid UTF-8,
+// otherwise one character per byte (Latin-1), so no byte is ever lost or
+// replaced by a substitution mark.
+QString BytesAsText(const QByteArray& bytes);
+
+// A file's bytes as one character per byte, and back. A character that no
+// single byte can hold (only possible when the text was typed, not imported)
+// is written as its UTF-8 bytes.
+QString SingleByteText(const QByteArray& bytes);
+QByteArray SingleByteTextBytes(const QString& text);
+
+// Upper-case hex, two digits per byte, no separators.
+QString HexOf(const QByteArray& bytes);
+
+// Strict hex text to bytes: an even number of hex digits and nothing else.
+// ok=false (empty result) otherwise. The empty text gives no bytes, ok.
+QByteArray BytesOfHex(const QString& hex, bool* ok);
+
+} // namespace ndef

@@ -1,0 +1,397 @@
+#include "ndef/codec/NdefDecoder.h"
+
+#include <array>
+
+#include <QByteArray>
+
+#include "ndef/codec/NdefBytes.h"
+#include "ndef/codec/NdefRecord.h"
+#include "ndef/codec/UriIdentifierCodes.h"
+#include "shell/HexText.h"
+
+namespace ndef {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTab = QStringLiteral("\t");
+constexpr int kTerminatorTlv = 0xFE;
+
+// The decoder's one error trap: any step that cannot be carried out raises
+// this and the walk ends with the listing built so far.
+struct Trap {
+    DecodeStop reason;
+};
+
+// The message as pairs of hex digits, read front to back. Pairs stay text
+// until a step needs a value; every read is checked against the end.
+class ByteWalk {
+public:
+    explicit ByteWalk(const QString& hex) : hex_(hex), count_(hex.size() / 2) {}
+
+    bool atEnd() const { return pos_ >= count_; }
+
+    int read()
+    {
+        need();
+        return valueAt(pos_++);
+    }
+
+    // The byte as the two characters it was given in (for bytes the listing
+    // shows as hex), checked to be hex.
+    QString readPair()
+    {
+        need();
+        valueAt(pos_);
+        return hex_.mid(2 * pos_++, 2);
+    }
+
+    bool nextIsTerminator() const
+    {
+        return !atEnd() && tw::HexDigitValue(hex_.at(2 * pos_)) == 0xF && tw::HexDigitValue(hex_.at(2 * pos_ + 1)) == 0xE;
+    }
+
+    int peek()
+    {
+        need();
+        return valueAt(pos_);
+    }
+
+    // Exactly n bytes, or the trap.
+    QByteArray readAll(qint64 n)
+    {
+        QByteArray bytes;
+        for (qint64 i = 0; i < n; ++i)
+            bytes.append(char(read()));
+        return bytes;
+    }
+
+    // Up to n bytes; stops at the first byte that cannot be read and says why.
+    QByteArray readUpTo(qint64 n, bool* failed, DecodeStop* reason)
+    {
+        QByteArray bytes;
+        *failed = false;
+        try {
+            for (qint64 i = 0; i < n; ++i)
+                bytes.append(char(read()));
+        } catch (const Trap& trap) {
+            *failed = true;
+            *reason = trap.reason;
+        }
+        return bytes;
+    }
+
+private:
+    void need() const
+    {
+        if (pos_ >= count_)
+            throw Trap{DecodeStop::Truncated};
+    }
+
+    int valueAt(qsizetype i) const
+    {
+        const int hi = tw::HexDigitValue(hex_.at(2 * i));
+        const int lo = tw::HexDigitValue(hex_.at(2 * i + 1));
+        if (hi < 0 || lo < 0)
+            throw Trap{DecodeStop::NotHex};
+        return hi * 16 + lo;
+    }
+
+    const QString& hex_;
+    qsizetype count_;
+    qsizetype pos_ = 0;
+};
+
+struct RecordHead {
+    qint64 payloadLength = 0;  // a four-byte length of 80000000h or more reads negative
+    QByteArray type;
+};
+
+struct VcardProperty {
+    const char* name;
+    const char* label;
+};
+
+// Properties a vCard listing names, tested in this order at a line's start.
+constexpr std::array<VcardProperty, 9> kVcardProperties{{
+    {"N", "NAME : "},
+    {"FN", "FORMATED NAME : "},
+    {"ORG", "ORGANISTION : "},
+    {"TITLE", "TITLE : "},
+    {"TEL", "TEL : "},
+    {"ADR", "ADDRESS : "},
+    {"LABEL", "LABEL : "},
+    {"URL", "URL : "},
+    {"EMAIL", "EMAIL : "},
+}};
+
+class Decoder {
+public:
+    explicit Decoder(const QString& hex) : walk_(hex) {}
+
+    DecodeResult run()
+    {
+        try {
+            walkRecords();
+        } catch (const Trap& trap) {
+            result_.stop = trap.reason;
+        }
+        return result_;
+    }
+
+private:
+    void walkRecords()
+    {
+        for (;;) {
+            out() += kCrLf + QStringLiteral("NDEF RECORD  ") + kCrLf;
+            const int header = walk_.read();
+            const bool shortRecord = header & kFlagSR;
+            const bool idPresent = header & kFlagIL;
+            switch (Tnf(header & kTnfMask)) {
+            case Tnf::WellKnown:
+            case Tnf::AbsoluteUri:
+                wellKnown(readHead(shortRecord, idPresent));
+                break;
+            case Tnf::Media:
+                media(readHead(shortRecord, idPresent));
+                break;
+            case Tnf::External:
+                external(readHead(shortRecord, idPresent));
+                break;
+            default:
+                // Nothing more is read: the next byte is the next header.
+                break;
+            }
+            ++result_.records;
+            if (walk_.atEnd()) {
+                result_.stop = DecodeStop::EndOfData;
+                return;
+            }
+            if (walk_.nextIsTerminator()) {
+                result_.stop = DecodeStop::Terminator;
+                return;
+            }
+            if (result_.records >= kMaxListedRecords) {
+                result_.stop = DecodeStop::RecordLimit;
+                return;
+            }
+        }
+    }
+
+    QString& out() { return result_.listing; }
+
+    // Type length, payload length (one byte in a short record, else four,
+    // most significant first), ID length when IL is set, the type, and the ID,
+    // which the listing does not show.
+    RecordHead readHead(bool shortRecord, bool idPresent)
+    {
+        RecordHead head;
+        const int typeLength = walk_.read();
+        if (shortRecord) {
+            head.payloadLength = walk_.read();
+        } else {
+            quint32 length = 0;
+            for (int i = 0; i < 4; ++i)
+                length = (length << 8) | quint32(walk_.read());
+            head.payloadLength = qint32(length);
+        }
+        const int idLength = idPresent ? walk_.read() : 0;
+        head.type = walk_.readAll(typeLength);
+        walk_.readAll(idLength);
+        return head;
+    }
+
+    // Payload bytes shown as characters; a record cut short shows what there
+    // was of it before the walk ends.
+    void appendChars(qint64 n)
+    {
+        bool failed = false;
+        DecodeStop reason = DecodeStop::Truncated;
+        const QByteArray bytes = walk_.readUpTo(n, &failed, &reason);
+        out() += BytesAsText(bytes);
+        if (failed)
+            throw Trap{reason};
+    }
+
+    void wellKnown(const RecordHead& head)
+    {
+        const QString type = HexOf(head.type);
+        if (type == QLatin1String("54")) {
+            // Status byte: bits 5-0 the language code length; the code is skipped.
+            const int status = walk_.read();
+            const int languageLength = status & 0x3F;
+            walk_.readAll(languageLength);
+            out() += QStringLiteral("record type : TEXT") + kCrLf;
+            appendChars(head.payloadLength - 1 - languageLength);
+        } else if (type == QLatin1String("55")) {
+            const int code = walk_.read();
+            out() += QStringLiteral("record type : RTD_URI ") + kCrLf + u' ' + UriPrefixOfCode(code);
+            appendChars(head.payloadLength - 1);
+            out() += kCrLf;
+        } else if (type == QLatin1String("5370")) {
+            // The poster's payload is walked as the records it nests.
+            out() += QStringLiteral("SMART POSTER record : ") + kCrLf;
+        } else if (type == QLatin1String("616374")) {
+            out() += QStringLiteral("record type : ACT") + kCrLf;
+            switch (walk_.read()) {
+            case 0: out() += QStringLiteral("- do the action") + kCrLf; break;
+            case 1: out() += QStringLiteral("- save the action for later") + kCrLf; break;
+            case 2: out() += QStringLiteral("- open the action") + kCrLf; break;
+            default: break;
+            }
+        }
+        // Handover and other types: the walk goes on inside their payload.
+    }
+
+    void media(const RecordHead& head)
+    {
+        const QString type = BytesAsText(head.type).toLower();
+        if (type.startsWith(QLatin1String("text/x-vcard"))) {
+            vcard(head, type);
+            return;
+        }
+        if (type == QLatin1String(kBluetoothOobMediaType)) {
+            bluetooth(head, type);
+            return;
+        }
+        static const std::array<const char*, 5> kTopLevel{"application/", "text/", "image/", "audio/", "video/"};
+        bool known = false;
+        for (const char* top : kTopLevel)
+            known = known || type.startsWith(QLatin1String(top));
+        if (known)
+            out() += QStringLiteral("record type : MIME : ") + type + kCrLf;
+        else
+            out() += QStringLiteral("record type : MIME : ") + kCrLf + type + kCrLf;
+        appendChars(head.payloadLength);
+        out() += kCrLf;
+    }
+
+    void external(const RecordHead& head)
+    {
+        out() += QStringLiteral("TNF EXTERNAL TYPE") + kCrLf + QStringLiteral("record type : ")
+            + BytesAsText(head.type) + kCrLf;
+        appendChars(head.payloadLength);
+        out() += kCrLf;
+    }
+
+    void vcard(const RecordHead& head, const QString& type)
+    {
+        const QByteArray begin = walk_.readAll(11);
+        qint64 payloadLeft = head.payloadLength - 11;
+        if (begin != "BEGIN:VCARD")
+            return;
+        out() += QStringLiteral("record type : MIME : ") + type + kCrLf + kCrLf;
+        QByteArray line;
+        int last = 'D';
+        while (last != kTerminatorTlv && !walk_.atEnd() && payloadLeft > 0) {
+            const int c = walk_.read();
+            --payloadLeft;
+            last = c;
+            const int d = walk_.peek();
+            if (c != '\r' && d != '\n') {
+                line.append(char(c));
+                continue;
+            }
+            // A quoted-printable soft line break: the value goes on, the line
+            // feed becomes part of it.
+            if (line.endsWith("=0D=0A="))
+                continue;
+            if (!line.isEmpty())
+                listVcardLine(BytesAsText(line));
+            line.clear();
+            last = walk_.read();
+            --payloadLeft;
+        }
+        out() += kCrLf;
+    }
+
+    void listVcardLine(QString line)
+    {
+        for (const VcardProperty& property : kVcardProperties) {
+            const QString name = QLatin1String(property.name);
+            if (!line.startsWith(name + u':') && !line.startsWith(name + u';'))
+                continue;
+            QString label = QLatin1String(property.label);
+            if (name == QLatin1String("TEL") && line.contains(QLatin1String("FAX"), Qt::CaseInsensitive))
+                label = QStringLiteral("FAX : ");
+            out() += kCrLf + label;
+            if (name != QLatin1String("ORG"))
+                line.replace(u';', u' ');
+            const qsizetype colon = line.indexOf(u':');
+            if (colon < 0)
+                throw Trap{DecodeStop::VcardLineWithoutColon};
+            QString value = line.mid(colon + 1);
+            if (value.contains(QLatin1String("=0D=0A"), Qt::CaseInsensitive))
+                value.replace(QStringLiteral("=0D=0A=\n"), QStringLiteral("\n\t"), Qt::CaseInsensitive);
+            out() += value;
+            return;
+        }
+    }
+
+    void bluetooth(const RecordHead& head, const QString& type)
+    {
+        out() += QStringLiteral("record type : MIME : ") + type + kCrLf;
+        if (head.payloadLength <= 2) {
+            out() += kCrLf;
+            return;
+        }
+        const int lo = walk_.read();
+        const int hi = walk_.read();
+        const qint64 oobLength = lo | (hi << 8);
+        qint64 counted = (oobLength == head.payloadLength) ? 10 : 8;
+        std::array<QString, 6> address;
+        for (QString& byte : address)
+            byte = walk_.readPair();
+        out() += QStringLiteral("Bluetooth Device Address : ") + kCrLf + kTab;
+        for (int i = 5; i >= 0; --i)
+            out() += address[size_t(i)] + (i > 0 ? QStringLiteral(" : ") : kCrLf);
+        while (counted < oobLength) {
+            const int length = walk_.read();
+            const QString itemType = walk_.readPair();
+            counted += 2;
+            QString label;
+            QString value;
+            if (itemType == QLatin1String("09")) {
+                label = QStringLiteral("Local Name : ") + kCrLf + kTab;
+                value = BytesAsText(walk_.readAll(length - 1));
+                counted += qMax(0, length - 1);
+            } else if (itemType == QLatin1String("0D")) {
+                label = QStringLiteral("Class of Device : ") + kCrLf;
+                const QString b1 = walk_.readPair();
+                const QString b2 = walk_.readPair();
+                const QString b3 = walk_.readPair();
+                counted += 3;
+                value = kTab + QStringLiteral("0x") + b3 + QStringLiteral(" : Service Device Class") + kCrLf + kTab
+                    + QStringLiteral("0x") + b2 + QStringLiteral(" : Major Device Class") + kCrLf + kTab
+                    + QStringLiteral("0x") + b1 + QStringLiteral(" : Minor Device Class");
+            } else if (itemType == QLatin1String("03") || itemType == QLatin1String("02")) {
+                label = QStringLiteral("16bit Service Class UUID list : ") + kCrLf;
+                for (int i = 0; i < (length - 1) / 2; ++i) {
+                    const QString first = walk_.readPair();
+                    const QString second = walk_.readPair();
+                    counted += 2;
+                    value += kTab + QStringLiteral("0x") + second + first;
+                }
+            }
+            out() += label + value + kCrLf;
+        }
+        out() += kCrLf;
+    }
+
+    ByteWalk walk_;
+    DecodeResult result_;
+};
+
+} // namespace
+
+DecodeResult DecodeNdefMessage(const QString& hex)
+{
+    return Decoder(hex).run();
+}
+
+QString NDEFMessageDecoding(QString& message)
+{
+    message.remove(u' ');
+    return DecodeNdefMessage(message).listing;
+}
+
+} // namespace ndef

@@ -1,0 +1,25 @@
+#include "ndef/composer/TextBoxes.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace ndef {
+
+void ShowText(QTextEdit* box, const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box->setPlainText(shown);
+    box->moveCursor(QTextCursor::End);
+}
+
+void SetRedText(QPlainTextEdit* box, bool red)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, red ? QColor(255, 0, 0) : QApplication::palette(box).color(QPalette::Text));
+    box->setPalette(p);
+}
+
+} // namespace ndef

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+
+#include <QString>
+#include <QWidget>
+
+#include "ndef/composer/NdefComposerHost.h"
+
+class NdefComposerPanel;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QButtonGroup;
+class QTextEdit;
+
+// The NDEF message creator: composes a message with the composer panel and
+// shows it as hex with its length, decodes a hex message into the readable
+// record listing, and shows a short help page. It never talks to the reader.
+class frmQA70NX_NDEFmessageCreator : public QWidget, public NdefComposerHost {
+    Q_OBJECT
+public:
+    static constexpr const char* kCaption = "   NDEF Message Creator user interface  ";
+
+    explicit frmQA70NX_NDEFmessageCreator(QWidget* parent = nullptr);
+    ~frmQA70NX_NDEFmessageCreator() override;
+
+    // ---- handlers ----
+    void Form_Load();
+    void optCreateReadNDEFmessage_Click(int index);
+    void cmdCreateBinaryNDEFmessage_Click();
+    void cmdDecodeBinaryNDEFmessage_Click();
+    void txtBinaryNDEFmessage_LostFocus();
+
+    // ---- NdefComposerHost ----
+    void EnableButtons(bool enabled) override;
+    QString FrameName() const override { return {}; }
+
+    // ---- controls ----
+    QGroupBox* FraNDEF;
+    std::array<QRadioButton*, 3> optCreateReadNDEFmessage{};
+    QButtonGroup* optCreateReadNDEFmessageGroup;
+
+    QGroupBox* FraCreateNDEFmessage;
+    NdefComposerPanel* panel;
+    QPushButton* cmdCreateBinaryNDEFmessage;
+    QPlainTextEdit* txtNDEFmessageBINARY;
+    QLabel* lblNDEFmessageBINARYLength;
+
+    QGroupBox* FraDecodeNDEFmessage;
+    QPlainTextEdit* txtBinaryNDEFmessage;
+    QPushButton* cmdDecodeBinaryNDEFmessage;
+    QLabel* lblBinaryNDEFmessageLength;
+    QTextEdit* rtfNdefMessageEdit;
+
+    QGroupBox* FraHelp;
+    QPlainTextEdit* txtHelpBinaryNDEFmessage;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    bool placed_ = false;
+};
+
+// "NDEF message length = 0x" and the byte count of hex text (its characters
+// halved, rounded down) in at least four hex digits.
+QString NdefMessageLengthCaption(qsizetype hexCharacters);
