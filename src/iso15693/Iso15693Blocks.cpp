@@ -1,0 +1,689 @@
+// Block commands of the ISO15693 window: reads (single, multiple, security
+// status) into the memory list and its paging, the write-data panel with the
+// block range write, and Lock Block.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+
+using namespace iso15693;
+
+namespace {
+
+const QString kThreeBlanks = QStringLiteral("   ");
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Flag rules
+
+int frmQA70NX_ISO15693_UI::dataRateOption() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (optDataRate[i]->isChecked())
+            return i;
+    return kRateHigh;
+}
+
+bool frmQA70NX_ISO15693_UI::selectFlag() const { return chk_Select_Address_flag[0]->isChecked(); }
+bool frmQA70NX_ISO15693_UI::addressFlag() const { return chk_Select_Address_flag[1]->isChecked(); }
+bool frmQA70NX_ISO15693_UI::lockBits() const { return chkLockBits->isChecked(); }
+
+FlagRule frmQA70NX_ISO15693_UI::blockRule(quint8 addressBytes) const
+{
+    return FlagRule{selectFlag(), addressFlag(), lockBits(), addressBytes != 1, dataRateOption()};
+}
+
+FlagRule frmQA70NX_ISO15693_UI::writeRule() const
+{
+    return FlagRule{selectFlag(), addressFlag(), lockBits(), std::nullopt, dataRateOption()};
+}
+
+FlagRule frmQA70NX_ISO15693_UI::stateRule() const
+{
+    return FlagRule{selectFlag(), addressFlag(), std::nullopt, std::nullopt, dataRateOption()};
+}
+
+QString frmQA70NX_ISO15693_UI::uidIfAddressed() const
+{
+    return addressFlag() ? tw::App().gSelectedUidLsbFirst : QString();
+}
+
+void frmQA70NX_ISO15693_UI::runLabelledCommand(const ExchangeSpec& spec)
+{
+    const Exchange x = link_.Run(spec);
+    if (const auto label = CommandResultLabel(x.answer))
+        lblWriteTime->setText(*label);
+}
+
+// ---------------------------------------------------------------------------
+// Read procedures
+
+qint32 frmQA70NX_ISO15693_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCount,
+                                               qint32 blockBytes, quint8 addressBytes, bool fast)
+{
+    tw::AppState& app = tw::App();
+    app.gTagMemory.Clear();
+    const quint8 flags = RequestFlags(app.gRequestFlagsBase, blockRule(addressBytes));
+    qint32 block = firstBlock;
+    qint32 lastLength = 0;
+    for (qint32 i = 0; i < blockCount; ++i) {
+        ExchangeSpec spec;
+        spec.request = BuildRequest(flags, fast ? QStringLiteral("C0") : QStringLiteral("20"), fast,
+                                    uidIfAddressed(), BlockNumberText(block, addressBytes));
+        spec.title = fast ? QStringLiteral("FAST READ SINGLE BLOCK") : QStringLiteral("READ SINGLE BLOCK");
+        spec.log = !chkDisableDataLog->isChecked();
+        const Exchange x = link_.Run(spec);
+        app.gTagMemory.AddItem(ReadSingleBlockItem(x.answer, x.result.answer, blockBytes, lockBits()));
+        lastLength = x.answer.hasFrame ? x.answer.frame.size() : 0;
+        Yield();
+        block = (block + 1) & app.gLastPageIndex;
+        if (app.gStopRequested) {
+            if (!fast)
+                return -1;
+            app.gStopRequested = false;
+            return -99;
+        }
+    }
+    return lastLength;
+}
+
+qint32 frmQA70NX_ISO15693_UI::ISO15693_ReadSingleBlock(qint32 firstBlock, qint32 blockCount,
+                                                       qint32 blockBytes, quint8 addressBytes)
+{
+    return readSingleBlocks(firstBlock, blockCount, blockBytes, addressBytes, false);
+}
+
+qint32 frmQA70NX_ISO15693_UI::ISO15693_FastReadSingleBlock(qint32 firstBlock, qint32 blockCount,
+                                                           qint32 blockBytes, quint8 addressBytes)
+{
+    return readSingleBlocks(firstBlock, blockCount, blockBytes, addressBytes, true);
+}
+
+qint32 frmQA70NX_ISO15693_UI::readMultipleBlocks(qint32 firstBlock, qint32 blockCount,
+                                                 qint32 blockBytes, quint8 addressBytes, bool fast)
+{
+    tw::AppState& app = tw::App();
+    const quint8 flags = RequestFlags(app.gRequestFlagsBase, blockRule(addressBytes));
+    ExchangeSpec spec;
+    spec.request = BuildRequest(flags, fast ? QStringLiteral("C3") : QStringLiteral("23"), fast,
+                                uidIfAddressed(),
+                                BlockNumberText(firstBlock, addressBytes)
+                                    + tw::HexFormatN((blockCount - 1) & 0xFF, 2));
+    spec.title = fast ? QStringLiteral("FAST READ MULTIPLE BLOCK") : QStringLiteral("READ MULTIPLE BLOCK");
+    spec.log = !chkDisableDataLog->isChecked();
+    const Exchange x = link_.Run(spec);
+    for (const QString& item : ReadMultipleBlockItems(x.answer, blockCount, blockBytes, lockBits()))
+        app.gTagMemory.AddItem(item);
+    Yield();
+    Yield();
+    return x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00") ? x.answer.frame.size() : 0;
+}
+
+qint32 frmQA70NX_ISO15693_UI::ISO15693_ReadMultipleBlocks(qint32 firstBlock, qint32 blockCount,
+                                                          qint32 blockBytes, quint8 addressBytes)
+{
+    return readMultipleBlocks(firstBlock, blockCount, blockBytes, addressBytes, false);
+}
+
+qint32 frmQA70NX_ISO15693_UI::ISO15693_FastReadMultipleBlocks(qint32 firstBlock, qint32 blockCount,
+                                                              qint32 blockBytes, quint8 addressBytes)
+{
+    return readMultipleBlocks(firstBlock, blockCount, blockBytes, addressBytes, true);
+}
+
+qint32 frmQA70NX_ISO15693_UI::ISO15693_GetMultipleBlockSecurityStatus(qint32 firstBlock,
+                                                                      qint32 blockCount,
+                                                                      quint8 addressBytes)
+{
+    tw::AppState& app = tw::App();
+    FlagRule rule = blockRule(addressBytes);
+    rule.option = false;
+    const quint8 flags = RequestFlags(app.gRequestFlagsBase, rule);
+    ExchangeSpec spec;
+    spec.request = BuildRequest(flags, QStringLiteral("2C"), false, uidIfAddressed(),
+                                BlockNumberText(firstBlock, addressBytes)
+                                    + BlockNumberText(blockCount - 1, addressBytes));
+    spec.title = QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS");
+    spec.log = !chkDisableDataLog->isChecked();
+    spec.acceptLong = true;
+    const Exchange x = link_.Run(spec);
+    for (const QString& item : SecurityStatusItems(x.answer, blockCount))
+        app.gTagMemory.AddItem(item);
+    Yield();
+    cmdStopCommand->setVisible(false);
+    return x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00") ? x.answer.frame.size() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Range handlers and the memory list
+
+void frmQA70NX_ISO15693_UI::lockAddressBoxes(bool locked)
+{
+    txtUserAddress[0]->setReadOnly(locked);
+    txtUserAddress[1]->setReadOnly(locked);
+}
+
+bool frmQA70NX_ISO15693_UI::readRangeFromBoxes(Range* range)
+{
+    tw::AppState& app = tw::App();
+    if (!tw::CheckHexAddress(txtUserAddress[0]->text()) || !tw::CheckHexAddress(txtUserAddress[1]->text()))
+        return false;
+    range->first = tw::HexValue(txtUserAddress[0]->text()) & app.gLastPageIndex;
+    range->last = tw::HexValue(txtUserAddress[1]->text()) & app.gLastPageIndex;
+    const int width = txtUserAddress[0]->maxLength();
+    txtUserAddress[0]->setText(tw::HexFormatN(range->first, width));
+    txtUserAddress[1]->setText(tw::HexFormatN(range->last, width));
+    app.gCmdBlockBytes = app.gBlockSizeBytes;
+    range->count = RangeCount(range->first, range->last, app.gLastPageIndex);
+    return true;
+}
+
+void frmQA70NX_ISO15693_UI::FillReadView(qint32 first, qint32 count)
+{
+    tw::AppState& app = tw::App();
+    const qint32 size = app.gTagMemory.Size();
+    qint32 from = 1;
+    qint32 to = std::min(count, size);
+    app.gReadViewTop = 1;
+    if (count > 16) {
+        app.gReadViewTop = count - 15;
+        from = std::max<qint32>(1, size - 15);
+        to = size;
+    }
+    lstReadView->clear();
+    for (qint32 k = from; k <= to; ++k)
+        lstReadView->addItem(tw::HexFormat4((first + k - 1) & app.gLastPageIndex) + kThreeBlanks
+                             + app.gTagMemory.Contenu(k));
+}
+
+void frmQA70NX_ISO15693_UI::beginRangeRun(bool showStop)
+{
+    lblLoopCount->clear();
+    lstReadView->setEnabled(false);
+    EnableTagCommands(false);
+    if (showStop)
+        cmdStopCommand->setVisible(true);
+    SetBusyPointer(true);
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    lockAddressBoxes(true);
+}
+
+void frmQA70NX_ISO15693_UI::startRangeList()
+{
+    lstReadView->clear();
+    lstReadView->setVisible(true);
+    lblWriteTime->clear();
+    tw::App().gTagMemory.Clear();
+}
+
+void frmQA70NX_ISO15693_UI::endRangeRun(bool stopped)
+{
+    lockAddressBoxes(false);
+    // A stopped read keeps the list empty and disabled.
+    lstReadView->setEnabled(!stopped && lstReadView->isVisibleTo(this));
+    EnableTagCommands(true);
+    cmdStopCommand->setVisible(false);
+    SetBusyPointer(false);
+}
+
+void frmQA70NX_ISO15693_UI::cmdReadSingleBlock_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    beginRangeRun(true);
+    app.gWriteUserMode = 0;
+    Range r;
+    bool stopped = false;
+    if (readRangeFromBoxes(&r)) {
+        startRangeList();
+        const qint32 result =
+            chkFastOption->isChecked()
+                ? ISO15693_FastReadSingleBlock(r.first, r.count, app.gProduct.PageSize, app.gAddressBytes)
+                : ISO15693_ReadSingleBlock(r.first, r.count, app.gProduct.PageSize, app.gAddressBytes);
+        stopped = result < 0;
+        if (!stopped)
+            FillReadView(r.first, r.count);
+    }
+    endRangeRun(stopped);
+}
+
+void frmQA70NX_ISO15693_UI::cmdReadMultipleBlocks_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    beginRangeRun(true);
+    app.gWriteUserMode = 0;
+    Range r;
+    bool stopped = false;
+    if (readRangeFromBoxes(&r)) {
+        startRangeList();
+        // A long-frame reader carries 32 blocks per answer, others 8.
+        const qint32 chunk = IsLongFrameReader(app.gReaderIdn, app.gDllRevision, app.gMcuRevision) ? 32 : 8;
+        for (const Chunk& c : SplitRange(r.first, r.count, chunk, app.gLastPageIndex, true)) {
+            if (chkFastOption->isChecked())
+                ISO15693_FastReadMultipleBlocks(c.first, c.count, app.gProduct.PageSize, app.gAddressBytes);
+            else
+                ISO15693_ReadMultipleBlocks(c.first, c.count, app.gProduct.PageSize, app.gAddressBytes);
+            if (app.gStopRequested) {
+                stopped = true;
+                break;
+            }
+        }
+        if (!stopped) {
+            FillReadView(r.first, r.count);
+            Yield();
+        }
+    }
+    endRangeRun(stopped);
+}
+
+void frmQA70NX_ISO15693_UI::cmdGetMultipleBlockSecurityStatus_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    beginRangeRun(false);
+    Range r;
+    if (readRangeFromBoxes(&r)) {
+        startRangeList();
+        bool stopped = false;
+        // Never past the last block: the request that would reach beyond it is
+        // split there, so the tag is not asked for blocks it does not have.
+        for (const Chunk& c : SplitRange(r.first, r.count, std::max<qint32>(1, app.gMaxBlocksPerRead),
+                                         app.gLastPageIndex, false)) {
+            ISO15693_GetMultipleBlockSecurityStatus(c.first, c.count, app.gAddressBytes);
+            if (app.gStopRequested) {
+                stopped = true;
+                break;
+            }
+        }
+        if (!stopped)
+            FillReadView(r.first, r.count);
+    }
+    endRangeRun(false);
+}
+
+void frmQA70NX_ISO15693_UI::lstReadView_KeyDown(int keyCode)
+{
+    tw::AppState& app = tw::App();
+    if (lstReadView->count() == 0)
+        return;
+    const qint32 size = app.gTagMemory.Size();
+    const QString firstLine = lstReadView->item(0)->text();
+    const qint32 shown = tw::HexValue(firstLine.left(firstLine.indexOf(kThreeBlanks)));
+    const qint32 base = shown - (app.gReadViewTop - 1);
+    const int row = lstReadView->currentRow();
+    auto refill = [&](qint32 top) {
+        app.gReadViewTop = top;
+        lstReadView->clear();
+        for (qint32 k = top; k <= top + 15 && k <= size; ++k)
+            lstReadView->addItem(tw::HexFormat4((base + k - 1) & app.gLastPageIndex) + kThreeBlanks
+                                 + app.gTagMemory.Contenu(k));
+    };
+    const qint32 top = app.gReadViewTop;
+    switch (keyCode) {
+    case 35: // End
+        if (top < size - 15)
+            refill(size - 15);
+        break;
+    case 36: // Home
+        if (top != 1)
+            refill(1);
+        break;
+    case 39: // Right
+    case 40: // Down
+        if (row == 15) {
+            if (size >= top + 16)
+                refill(top + 1);
+            lstReadView->setCurrentRow(15);
+        }
+        break;
+    case 37: // Left
+    case 38: // Up
+        if (row == 0) {
+            if (top > 1)
+                refill(top - 1);
+            lstReadView->setCurrentRow(0);
+        }
+        break;
+    case 34: // PageDown
+        if (size >= top + 16) {
+            refill(size - 32 < top ? size - 15 : top + 16);
+            lstReadView->setCurrentRow(row);
+        }
+        break;
+    case 33: // PageUp
+        if (top > 1) {
+            refill(top < 17 ? 1 : top - 16);
+            lstReadView->setCurrentRow(row);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void frmQA70NX_ISO15693_UI::lstReadView_DblClick()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (QListWidgetItem* item = lstReadView->currentItem())
+        clipboard->setText(item->text());
+}
+
+// ---------------------------------------------------------------------------
+// Lock Block
+
+void frmQA70NX_ISO15693_UI::ISO15693_LockBlock(qint32 blockNumber, quint8 addressBytes)
+{
+    ExchangeSpec spec;
+    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, stateRule()), QStringLiteral("22"),
+                                false, uidIfAddressed(), BlockNumberText(blockNumber, addressBytes));
+    spec.title = QStringLiteral("LOCK");
+    runLabelledCommand(spec);
+    Yield();
+}
+
+void frmQA70NX_ISO15693_UI::cmdLockBlock_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    lblLoopCount->clear();
+    EnableTagCommands(false);
+    SetBusyPointer(true);
+    if (tw::CheckHexAddress(txtUserAddress[0]->text()) && tw::CheckHexAddress(txtUserAddress[1]->text())) {
+        app.gRangeOpRunning = true;
+        qint32 block = tw::HexValue(txtUserAddress[0]->text()) & app.gLastPageIndex;
+        const qint32 last = tw::HexValue(txtUserAddress[1]->text()) & app.gLastPageIndex;
+        // The count is fixed before the first block, so the range always ends.
+        const qint32 count = RangeCount(block, last, app.gLastPageIndex);
+        for (qint32 i = 0; i < count && app.gRangeOpRunning; ++i) {
+            ISO15693_LockBlock(block, app.gAddressBytes);
+            Yield();
+            block = (block + 1) & app.gLastPageIndex;
+        }
+        app.gRangeOpRunning = false;
+        Yield();
+        Yield();
+    }
+    lockAddressBoxes(false);
+    EnableTagCommands(true);
+    SetBusyPointer(false);
+}
+
+// ---------------------------------------------------------------------------
+// Write-data panel
+
+int frmQA70NX_ISO15693_UI::pageSize() const
+{
+    return cboPageSize->currentText().toInt();
+}
+
+void frmQA70NX_ISO15693_UI::SetupPageWriteBoxes(int byteCount)
+{
+    const int blockBytes = std::max<int>(1, tw::App().gBlockSizeBytes);
+    for (QLineEdit* box : PWData) {
+        box->setVisible(false);
+        box->setEnabled(true);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdWriteUser, cmdWriteTest, cmdCancelWriteTest,
+                                                      mskFillPage, lblAutoFill})
+        w->setEnabled(true);
+    cmdWriteUser->setVisible(false);
+    cmdWriteTest->setVisible(false);
+    cmdCancelWriteTest->setVisible(false);
+    mskFillPage->setVisible(false);
+    lblAutoFill->setVisible(false);
+    if (tw::App().gCurrentTab == 2)
+        cmdWriteUser->setVisible(true);
+    cmdCancelWriteTest->setVisible(true);
+    mskFillPage->setVisible(true);
+    lblAutoFill->setVisible(true);
+
+    // Each box holds one block's bytes; the last box the rest.
+    panelBytes_ = std::clamp(byteCount, 1, 16 * blockBytes);
+    const int boxes = (panelBytes_ - 1) / blockBytes + 1;
+    for (int b = 0; b < boxes; ++b) {
+        const int fields = b < boxes - 1 ? blockBytes : (panelBytes_ - 1) % blockBytes + 1;
+        PWData[b]->setInputMask(QString());
+        PWData[b]->clear();
+        PWData[b]->setInputMask(QStringLiteral(">") + QStringLiteral("HH ").repeated(fields)
+                                + QStringLiteral(";_"));
+        PWData[b]->setText(QStringLiteral("00 ").repeated(fields));
+        PWData[b]->setVisible(true);
+    }
+}
+
+bool frmQA70NX_ISO15693_UI::openPanel(int mode, bool checks, const QString& panelCaption,
+                                      const QString& writeCaption, int bytesLaidOut)
+{
+    tw::AppState& app = tw::App();
+    if (checks && (!tw::CheckHexAddress(txtUserAddress[0]->text())
+                   || !tw::CheckHexAddress(txtUserAddress[1]->text()))) {
+        EnableTagCommands(true);
+        return false;
+    }
+    app.gWriteUserMode = mode;
+    if (checks) {
+        txtUserAddress[0]->setReadOnly(true);
+        txtUserAddress[1]->setReadOnly(false);
+    }
+    cmdWriteUser->setText(writeCaption);
+    fraPageWrite->setTitle(panelCaption);
+    SetupPageWriteBoxes(bytesLaidOut);
+    if (mode == 0)
+        lstReadView->setEnabled(false);
+    else
+        lstReadView->setVisible(false);
+    mskFillPage->clear();
+    fraPageWrite->setVisible(true);
+    PWData[0]->setFocus();
+    return true;
+}
+
+void frmQA70NX_ISO15693_UI::cmdShowWriteSingleBlockData_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    EnableTagCommands(false);
+    openPanel(0, true, QStringLiteral("Data in Page"), QStringLiteral("Write Single Block"), pageSize());
+}
+
+void frmQA70NX_ISO15693_UI::mskFillPage_LostFocus()
+{
+    const QString fill = mskFillPage->displayText();
+    if (fill == QLatin1String("__") || !fraPageWrite->isVisibleTo(this))
+        return;
+    const QString field = fill + QLatin1Char(' ');
+    if (!tw::CheckHexData(field, true))
+        return;
+    // The fill covers exactly the byte fields the panel laid out.
+    const int blockBytes = std::max<int>(1, tw::App().gBlockSizeBytes);
+    const int boxes = (panelBytes_ - 1) / blockBytes + 1;
+    for (int b = 0; b < boxes; ++b) {
+        const int fields = b < boxes - 1 ? blockBytes : (panelBytes_ - 1) % blockBytes + 1;
+        PWData[b]->setText(field.repeated(fields));
+    }
+}
+
+void frmQA70NX_ISO15693_UI::cboPageSize_Click()
+{
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    lstReadView->setVisible(false);
+}
+
+void frmQA70NX_ISO15693_UI::txtUserAddress_LostFocus(int index)
+{
+    QLineEdit* box = txtUserAddress[index];
+    // Addresses of 4-byte blocks: Density (kbit) x 32 blocks.
+    const qint32 mask = tw::App().gProduct.Density * 1024 / 8 / 4 - 1;
+    bool ok = true;
+    const QString text = box->text().trimmed();
+    qint32 value = text.isEmpty() ? 0 : tw::HexValue(text, &ok);
+    if (!ok) {
+        // Pasted text that is not hex: the box keeps it, the commands refuse it.
+        return;
+    }
+    box->setText(tw::HexFormatN(value & mask, box->maxLength()));
+}
+
+void frmQA70NX_ISO15693_UI::cmdCancelWriteTest_Click()
+{
+    tw::AppState& app = tw::App();
+    app.gRangeOpRunning = false;
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    app.gAutoLoop = false;
+    if (chkUserLoop->isChecked())
+        chkUserLoop->setChecked(false);
+    EnableTagCommands(true);
+    lockAddressBoxes(false);
+}
+
+bool frmQA70NX_ISO15693_UI::rangeWrite(qint32 first, qint32 last, const QString& data, qint32 byteCount)
+{
+    tw::AppState& app = tw::App();
+    const qint32 count = RangeCount(first, last, app.gLastPageIndex);
+    qint32 block = first;
+    lstReadView->clear();
+    lstReadView->setVisible(true);
+    app.gTagMemory.Clear();
+    qint32 written = 0;
+    while (written < count && app.gRangeOpRunning) {
+        ISO15693_WriteSingleBlock(block, data, byteCount, app.gAddressBytes);
+        Yield();
+        ++written;
+        block = (block + 1) & app.gLastPageIndex;
+    }
+    app.gRangeOpRunning = false;
+    if (written < count) {
+        // Cancel stopped the range after the block in progress.
+        lstReadView->setEnabled(false);
+        lockAddressBoxes(false);
+        EnableTagCommands(true);
+        SetBusyPointer(false);
+        return false;
+    }
+    FillReadView(first, count);
+    return true;
+}
+
+qint32 frmQA70NX_ISO15693_UI::ISO15693_WriteSingleBlock(qint32 blockNumber, const QString& data,
+                                                        qint32 byteCount, quint8 addressBytes)
+{
+    tw::AppState& app = tw::App();
+    const bool datalog = !chkDisableDataLog->isChecked();
+    ExchangeSpec spec;
+    spec.request = BuildRequest(RequestFlags(app.gRequestFlagsBase, blockRule(addressBytes)),
+                                QStringLiteral("21"), false, uidIfAddressed(),
+                                BlockNumberText(blockNumber, addressBytes) + data);
+    spec.title = QStringLiteral("WRITE SINGLE BLOCK");
+    spec.log = datalog;
+    spec.showBoxes = datalog;
+    const Exchange x = link_.Run(spec);
+    const TagAnswer& a = x.answer;
+    QString item;
+    if (!a.hasFrame) {
+        item = txt_ISO15693_answer->text();
+    } else if (a.ResponseFlags() == QLatin1String("00")) {
+        item = QStringLiteral("(00) No error during Prog sequence");
+        lblWriteTime->setText(QStringLiteral("OK"));
+    } else if (a.ResponseFlags() == QLatin1String("01")) {
+        item = ISO15693_ErrorCodeText(a.Byte(1));
+        lblWriteTime->setText(QStringLiteral("HS"));
+    } else {
+        item = QStringLiteral("(") + a.ResponseFlags() + QStringLiteral(") Answer format problem");
+    }
+    app.gTagMemory.AddItem(item);
+    Yield();
+    return a.hasFrame ? a.frame.size() : 0;
+}
+
+void frmQA70NX_ISO15693_UI::cmdWriteUser_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    lblLoopCount->clear();
+    EnableTagCommands(false);
+    SetBusyPointer(true);
+    for (QLineEdit* box : PWData)
+        box->setEnabled(false);
+    cmdWriteUser->setEnabled(false);
+
+    auto unlock = [&] {
+        lockAddressBoxes(false);
+        EnableTagCommands(true);
+        SetBusyPointer(false);
+    };
+    if (!tw::CheckHexAddress(txtUserAddress[0]->text()) || !tw::CheckHexAddress(txtUserAddress[1]->text())) {
+        unlock();
+        return;
+    }
+    const qint32 first = tw::HexValue(txtUserAddress[0]->text()) & app.gLastPageIndex;
+    const qint32 last = tw::HexValue(txtUserAddress[1]->text()) & app.gLastPageIndex;
+    const int mode = app.gWriteUserMode;
+    const bool oneByte = mode == 1 || mode == 2 || mode == 3 || mode == 6;
+    const qint32 byteCount = oneByte ? 1 : pageSize();
+    const int blockBytes = std::max<int>(1, app.gBlockSizeBytes);
+    QString data;
+    for (int b = 0; b <= (byteCount - 1) / blockBytes && b < int(PWData.size()); ++b)
+        data += PWData[b]->displayText();
+    app.gRangeOpRunning = true;
+    if (!tw::CheckHexData(data, true)) {
+        for (QLineEdit* box : PWData)
+            box->setEnabled(true);
+        cmdWriteUser->setEnabled(true);
+        EnableTagCommands(false);
+        SetBusyPointer(false);
+        app.gRangeOpRunning = false;
+        return;
+    }
+    const qint32 passwordNumber = OptPasswordNumber[0]->isChecked() ? 1 : OptPasswordNumber[1]->isChecked() ? 2 : 3;
+    switch (mode) {
+    case 0:
+        if (!rangeWrite(first, last, data, byteCount))
+            return;
+        break;
+    case 1: ISO15693_WriteAFI(data); break;
+    case 2: ISO15693_WriteDSFID(data); break;
+    case 3: ISO15693_WriteKill(data); break;
+    case 4: ISO15693_Kill(data); break;
+    case 5: ISO15693_WritePassword(passwordNumber, data, byteCount, app.gAddressBytes); break;
+    case 6: ISO15693_LockSectorPassword(first, data, byteCount, app.gAddressBytes); break;
+    case 7: ISO15693_PresentPassword(passwordNumber, data, byteCount, app.gAddressBytes); break;
+    case 8: ISO15693_LockKill(data); break;
+    default: break;
+    }
+    app.gRangeOpRunning = false;
+    Yield();
+    Yield();
+    cmdWriteUser->setEnabled(true);
+    for (QLineEdit* box : PWData)
+        box->setEnabled(true);
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    unlock();
+}

@@ -1,0 +1,403 @@
+// Inventory, anticollision, UID selection, tag states and the initiate
+// commands of the ISO15693 window.
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/HexText.h"
+
+using namespace iso15693;
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+
+void SetTextColour(QLineEdit* box, bool red)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, red ? QColor(0xFF, 0, 0) : QApplication::palette().color(QPalette::Text));
+    box->setPalette(p);
+}
+
+QString TagLine(const QString& number, const InventoryTag& tag)
+{
+    return number + kTab + tag.dsfid + kTab + tag.uidMsbFirst;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Inventory
+
+quint8 frmQA70NX_ISO15693_UI::inventoryFlags() const
+{
+    return InventoryFlags(tw::App().gRequestFlagsBase, chkInventoryAFIOptions->isChecked(),
+                          optInventorySlot[0]->isChecked(), dataRateOption());
+}
+
+QStringList frmQA70NX_ISO15693_UI::maskBoxTexts() const
+{
+    QStringList texts;
+    for (QLineEdit* box : txtInventoryMaskValue)
+        texts << box->text();
+    return texts;
+}
+
+// The option and mask boxes an inventory-type request carries must hold hex.
+bool frmQA70NX_ISO15693_UI::inventoryBoxesValid()
+{
+    if (!tw::CheckHexData(txtInventoryMaskLenght->text()))
+        return false;
+    if (chkInventoryAFIOptions->isChecked() && !tw::CheckHexData(txtInventoryOptionalAFI->text()))
+        return false;
+    const int boxes = MaskByteCount(tw::HexValue(txtInventoryMaskLenght->text()));
+    for (int i = 0; i < boxes && i < 8; ++i)
+        if (!tw::CheckHexData(txtInventoryMaskValue[i]->text()))
+            return false;
+    return true;
+}
+
+QString frmQA70NX_ISO15693_UI::inventoryRequest(const QString& code, bool custom) const
+{
+    return BuildInventoryRequest(inventoryFlags(), code, custom, chkInventoryAFIOptions->isChecked(),
+                                 txtInventoryOptionalAFI->text(), txtInventoryMaskLenght->text(),
+                                 maskBoxTexts());
+}
+
+void frmQA70NX_ISO15693_UI::listHeader(bool numbered)
+{
+    lstTransponderUID->clear();
+    lstTransponderUID->addItem((numbered ? QStringLiteral(" Nb") : QStringLiteral("   ")) + kTab
+                               + QStringLiteral("DSFID") + kTab + QStringLiteral("UID"));
+    lstTransponderUID->addItem(QString());
+}
+
+void frmQA70NX_ISO15693_UI::cmdInventory_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    EnableTagCommands(false);
+    lstTransponderUID->clear();
+    FraINVENTORYresponse->setTitle(QStringLiteral("INVENTORY response"));
+    if (!inventoryBoxesValid()) {
+        EnableTagCommands(true);
+        return;
+    }
+    // Built once: option changes during a loop count from the next click.
+    const QString request = inventoryRequest(QStringLiteral("01"), false);
+    do {
+        ExchangeSpec spec;
+        spec.request = request;
+        spec.title = QStringLiteral("INVENTORY");
+        const Exchange x = link_.Run(spec);
+        Yield();
+        listHeader(false);
+        if (const auto tag = ParseInventoryFrame(x.answer))
+            lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
+        Yield();
+    } while (InventoryLoop);
+    EnableTagCommands(true);
+}
+
+void frmQA70NX_ISO15693_UI::chkLoop_Click()
+{
+    InventoryLoop = chkLoop->isChecked();
+}
+
+// ---------------------------------------------------------------------------
+// Choosing the UID
+
+void frmQA70NX_ISO15693_UI::lstTransponderUID_Click()
+{
+    QListWidgetItem* item = lstTransponderUID->currentItem();
+    if (!item)
+        return;
+    txtTransponderUID->clear();
+    tw::App().gSelectedUidLsbFirst.clear();
+    txtTransponderUID->setText(item->text().right(16));
+    txtTransponderUID_LostFocus();
+}
+
+void frmQA70NX_ISO15693_UI::txtTransponderUID_LostFocus()
+{
+    tw::AppState& app = tw::App();
+    const QString t = txtTransponderUID->text().toUpper();
+    if (t.isEmpty()) {
+        SetTextColour(txtTransponderUID, true);
+        app.gSelectedUidLsbFirst.clear();
+    } else if (t.size() == 16 && tw::IsHexText(t)) {
+        SetTextColour(txtTransponderUID, false);
+        app.gSelectedUidLsbFirst = ReverseBytes(t);
+    } else if (t == QLatin1String("TRANSPONDER UID")) {
+        SetTextColour(txtTransponderUID, false);
+    } else {
+        SetTextColour(txtTransponderUID, true);
+        app.gSelectedUidLsbFirst.clear();
+    }
+    txtTransponderUID->setText(t);
+}
+
+void frmQA70NX_ISO15693_UI::lblChoosenTag_Click()
+{
+    if (!lblChoosenTag->isEnabled())
+        return;
+    tw::AppState& app = tw::App();
+    app.gSelectedUidLsbFirst.clear();
+    // Only a whole UID is taken: eight bytes, sixteen hex digits.
+    const QString t = txtTransponderUID->text();
+    if (t.size() == 16 && tw::IsHexText(t)) {
+        app.gSelectedUidLsbFirst = ReverseBytes(t.toUpper());
+        SetTextColour(txtTransponderUID, false);
+    } else {
+        SetTextColour(txtTransponderUID, true);
+    }
+    Yield();
+}
+
+void frmQA70NX_ISO15693_UI::txtInventoryMask_LostFocus(QLineEdit* box, int mask)
+{
+    bool ok = false;
+    const qint32 value = tw::HexValue(box->text(), &ok);
+    if (ok)
+        box->setText(tw::HexFormatN(value & mask, 2));
+}
+
+void frmQA70NX_ISO15693_UI::txtInventoryMaskLenght_LostFocus()
+{
+    bool ok = false;
+    const qint32 value = tw::HexValue(txtInventoryMaskLenght->text(), &ok);
+    if (ok) {
+        const qint32 bits = value & 0x7F;
+        // A mask holds at most the 64 bits of a UID.
+        txtInventoryMaskLenght->setText(bits > 0x40 ? QStringLiteral("00") : tw::HexFormatN(bits, 2));
+    }
+    ShowInventoryMaskBoxes();
+}
+
+void frmQA70NX_ISO15693_UI::ShowInventoryMaskBoxes()
+{
+    bool ok = false;
+    const qint32 bits = tw::HexValue(txtInventoryMaskLenght->text(), &ok);
+    const int shown = ok ? MaskByteCount(bits) : 0;
+    for (int i = 0; i < 8; ++i)
+        txtInventoryMaskValue[i]->setVisible(i < shown);
+}
+
+// ---------------------------------------------------------------------------
+// Anticollision run by the board
+
+void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    EnableTagCommands(false);
+    lstTransponderUID->clear();
+    FraINVENTORYresponse->setTitle(QStringLiteral("ANTICOLLISION response"));
+    const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
+    do {
+        const tw::ReaderResult r = link_.CVCmd(request);
+        Yield();
+        txt_ISO15693_request->setText(request);
+        txt_ISO15693_answer->setText(r.answer);
+        link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
+        const QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
+        listHeader(true);
+        for (int k = 0; k < tags.size(); ++k)
+            lstTransponderUID->addItem(TagLine(QStringLiteral(" ") + tw::HexFormatN(k + 1, 2), tags[k]));
+        ISO15693_ResetAllToReady();
+        Yield();
+        Yield();
+    } while (InventoryLoop);
+    EnableTagCommands(true);
+}
+
+void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    EnableTagCommands(false);
+    FraINVENTORYresponse->setTitle(QStringLiteral("INVENTORY response"));
+    const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
+    do {
+        const tw::ReaderResult r = link_.CVCmd(request);
+        Yield();
+        txt_ISO15693_request->setText(request);
+        txt_ISO15693_answer->setText(r.answer);
+        const QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
+        if (!tags.isEmpty()) {
+            link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
+            for (const InventoryTag& tag : tags) {
+                // A tag that answers again is listed once, however long the list.
+                bool known = false;
+                for (int i = 0; i < lstTransponderUID->count() && !known; ++i)
+                    known = lstTransponderUID->item(i)->text().right(16) == tag.uidMsbFirst;
+                if (known)
+                    continue;
+                ++TagCounter;
+                lstTransponderUID->addItem(TagLine(QStringLiteral(" ") + tw::HexFormatN(TagCounter, 2), tag));
+            }
+        }
+        Yield();
+    } while (InventoryLoop);
+    EnableTagCommands(true);
+}
+
+void frmQA70NX_ISO15693_UI::chkAnticollisionAddTags_Click()
+{
+    if (busy_.busy()) {
+        // No reset while a run is under way: the click is undone.
+        QSignalBlocker block(chkAnticollisionAddTags);
+        chkAnticollisionAddTags->setChecked(!chkAnticollisionAddTags->isChecked());
+        return;
+    }
+    listHeader(true);
+    TagCounter = 0;
+    ISO15693_ResetAllToReady();
+    Yield();
+    const bool cumulative = chkAnticollisionAddTags->isChecked();
+    cmdAntiCollisionIso15693->setVisible(!cumulative);
+    cmdAntiCollisionIso15693_NoErase->setVisible(cumulative);
+    cmdEraseInventoryResponseField->setVisible(cumulative);
+}
+
+void frmQA70NX_ISO15693_UI::ISO15693_ResetAllToReady()
+{
+    // Inside a run the window stays locked; alone, the reset is its own run.
+    std::optional<RunGuard> own;
+    if (!busy_.busy()) {
+        own.emplace(this);
+        EnableTagCommands(false);
+    }
+    FlagRule rule;
+    rule.select = false;
+    rule.address = false;
+    rule.dataRateOption = dataRateOption();
+    ExchangeSpec spec;
+    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, rule), QStringLiteral("26"), false, {});
+    spec.title = QStringLiteral("RESET TO READY");
+    link_.Run(spec);
+    Yield();
+    if (own)
+        EnableTagCommands(true);
+}
+
+// ---------------------------------------------------------------------------
+// Tag states
+
+bool frmQA70NX_ISO15693_UI::requireSelectedUid(const QString& command)
+{
+    const QString uid = tw::App().gSelectedUidLsbFirst;
+    if (addressFlag() && uid.size() == 16 && tw::IsHexText(uid))
+        return true;
+    tw::Dialogs::MsgBox(command + QStringLiteral(" is sent in addressed mode only: tick \"Address Flag\" "
+                                                 "and choose the tag's UID (16 hex digits) first."),
+                        tw::vbExclamation, QStringLiteral("ISO15693"));
+    return false;
+}
+
+// The three state commands: flags from the boxes, the code, the UID.
+void frmQA70NX_ISO15693_UI::stateCommand(const QString& code, const QString& uid, const QString& title)
+{
+    ExchangeSpec spec;
+    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, stateRule()), code, false, uid);
+    spec.title = title;
+    runLabelledCommand(spec);
+    Yield();
+}
+
+void frmQA70NX_ISO15693_UI::ISO15693_Select(const QString& uid)
+{
+    stateCommand(QStringLiteral("25"), uid, QStringLiteral("SELECT"));
+}
+
+void frmQA70NX_ISO15693_UI::ISO15693_ResetToReady()
+{
+    stateCommand(QStringLiteral("26"), uidIfAddressed(), QStringLiteral("RESET TO READY"));
+}
+
+void frmQA70NX_ISO15693_UI::ISO15693_StayQuiet()
+{
+    stateCommand(QStringLiteral("02"), uidIfAddressed(), QStringLiteral("STAY QUIET"));
+}
+
+void frmQA70NX_ISO15693_UI::cmdSelect_Click()
+{
+    RunGuard run(this);
+    if (!run || !requireSelectedUid(QStringLiteral("Select")))
+        return;
+    runWithAutoLoop([this] { ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
+}
+
+void frmQA70NX_ISO15693_UI::cmdResetToReady_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    runWithAutoLoop([this] { ISO15693_ResetToReady(); });
+}
+
+void frmQA70NX_ISO15693_UI::cmdStayQuiet_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    runWithAutoLoop([this] { ISO15693_StayQuiet(); });
+}
+
+// ---------------------------------------------------------------------------
+// Initiate and Inventory Initiated
+
+void frmQA70NX_ISO15693_UI::inventoryInitiateCommon(bool initiate)
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    const bool fast = chkFastOption->isChecked();
+    lstTransponderUID->clear();
+    QString request;
+    QString title;
+    if (initiate) {
+        FraINVENTORYresponse->setTitle(fast ? QStringLiteral("FAST INITIATE response")
+                                            : QStringLiteral("INITIATE response"));
+        title = fast ? QStringLiteral("FAST INITIATE") : QStringLiteral("INITIATE");
+        request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, stateRule()),
+                               fast ? QStringLiteral("C2") : QStringLiteral("D2"), true, {});
+    } else {
+        FraINVENTORYresponse->setTitle(fast ? QStringLiteral("FAST INVENTORY INITIATED response")
+                                            : QStringLiteral("INVENTORY INITIATED response"));
+        title = fast ? QStringLiteral("FAST INVENTORY INITIATED") : QStringLiteral("INVENTORY INITIATED");
+        if (!inventoryBoxesValid())
+            return;
+        request = inventoryRequest(fast ? QStringLiteral("C1") : QStringLiteral("D1"), true);
+    }
+    ExchangeSpec spec;
+    spec.request = request;
+    spec.title = title;
+    const Exchange x = link_.Run(spec);
+    listHeader(false);
+    if (const auto tag = ParseInventoryFrame(x.answer))
+        lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
+}
+
+void frmQA70NX_ISO15693_UI::cmdInitiate_Click()
+{
+    inventoryInitiateCommon(true);
+}
+
+void frmQA70NX_ISO15693_UI::cmdInventoryInitiated_Click()
+{
+    inventoryInitiateCommon(false);
+}

@@ -1,0 +1,126 @@
+#include "iso15693/Iso15693Link.h"
+
+#include <QCoreApplication>
+
+#include "shell/AppState.h"
+
+namespace iso15693 {
+
+namespace {
+
+// Register write that turns the RF output stage on in revision-3 reader chips.
+const QString kXmv3Write = QStringLiteral("010903610005");
+const QString kXmv3Label = QStringLiteral("QA70NX WRITE REGISTER : FOR XMV3 RF ENABLE");
+const QString kCvCmdKeyword = QStringLiteral("QA70NXDLL_CVCMD");
+// Board command A8: the board carries send/receive frames over 256 bytes.
+const QString kLongFrames = QStringLiteral("02A8");
+
+} // namespace
+
+void Yield()
+{
+    QCoreApplication::processEvents();
+}
+
+Iso15693Link::Iso15693Link(tw::LinkWindow window, tw::ExchangeLog* log)
+    : link_(window, log), log_(log)
+{
+}
+
+void Iso15693Link::LogEntry(const QString& title, const QString& keyword, const QString& request,
+                            const QString& answer, const QVector<tw::MaskRange>& mask)
+{
+    if (!log_)
+        return;
+    if (!mask.isEmpty())
+        log_->MaskNext(mask);
+    log_->ExchangeLogEntry(title, keyword, request, answer);
+}
+
+int Iso15693Link::DEMO_QA70NX_A_reconnect_iso15693(bool boolSpeed,
+                                                   const QString& strProtocolSelectParameters)
+{
+    return link_.DEMO_QA70NX_A_reconnect_iso15693(boolSpeed, strProtocolSelectParameters);
+}
+
+int Iso15693Link::ISO15693_SET_DATARATE(int iDataRate)
+{
+    tw::AppState& app = tw::App();
+    DataRateCode = iDataRate;
+    if (const auto select = DataRateSelectFor(iDataRate)) {
+        tw::ReaderResult r = tw::Reader().QA70NXDll_Select(select->request);
+        if (r.status == 5) {
+            DEMO_QA70NX_A_reconnect_iso15693(false, select->request);
+            r = tw::Reader().QA70NXDll_Select(select->request);
+        }
+        if (showRequest)
+            showRequest(QString());
+        if (showAnswer)
+            showAnswer(r.answer);
+        LogEntry(app.gLogLabelConfiguration + select->label, app.gDllKwSelect, select->request,
+                 r.answer);
+    }
+    if (app.gReaderIdn.endsWith(QLatin1Char('3'))) {
+        const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(kXmv3Write);
+        Yield();
+        LogEntry(kXmv3Label, kCvCmdKeyword, kXmv3Write, r.answer);
+    }
+    if (IsLongFrameReader(app.gReaderIdn, app.gDllRevision, app.gMcuRevision)) {
+        tw::Reader().QA70NXDll_CVCmd(kLongFrames);
+        Yield();
+    }
+    return 0;
+}
+
+tw::ReaderResult Iso15693Link::withRepair(const std::function<tw::ReaderResult()>& call)
+{
+    tw::ReaderResult r = call();
+    if (r.status == 5) {
+        ISO15693_SET_DATARATE(DataRateCode);
+        r = call();
+    }
+    return r;
+}
+
+tw::ReaderResult Iso15693Link::SendReceive(const QString& request)
+{
+    return withRepair([&] { return tw::Reader().QA70NXDll_SendReceive(request); });
+}
+
+tw::ReaderResult Iso15693Link::CVCmd(const QString& request)
+{
+    return withRepair([&] { return tw::Reader().QA70NXDll_CVCmd(request); });
+}
+
+tw::ReaderResult Iso15693Link::Select(const QString& request)
+{
+    return withRepair([&] { return tw::Reader().QA70NXDll_Select(request); });
+}
+
+tw::ReaderResult Iso15693Link::Echo()
+{
+    return withRepair([] { return tw::Reader().QA70NXDll_Echo(); });
+}
+
+Exchange Iso15693Link::Run(const ExchangeSpec& spec)
+{
+    Exchange x;
+    x.result = SendReceive(spec.request);
+    if (spec.showBoxes) {
+        if (showRequest)
+            showRequest(tw::MaskHexBytes(spec.request, spec.mask));
+        if (showAnswer)
+            showAnswer(x.result.answer);
+    }
+    if (spec.log) {
+        const QString keyword =
+            spec.keyword.isEmpty() ? tw::App().gDllKwSendReceive : spec.keyword;
+        LogEntry(spec.title, keyword, spec.request, x.result.answer, spec.mask);
+    }
+    x.answer = CheckAnswer(x.result.status, x.result.answer, spec.acceptLong);
+    if (spec.log && log_ && !x.answer.crcNote.isEmpty())
+        log_->Append(x.answer.crcNote);
+    return x;
+}
+
+} // namespace iso15693

@@ -1,0 +1,355 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "iso15693/Iso15693Link.h"
+#include "shell/Busy.h"
+#include "shell/ExchangeLog.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTextEdit;
+
+// The ISO15693 tag window of the VLO, VLOQ and ZT52A tags: inventory and
+// anticollision, UID selection, tag states, block reads and writes, locks,
+// AFI and DSFID, system information, block security status, sector passwords,
+// kill code, energy-harvesting registers, any typed frame, and the reader's
+// data rate, modulation and fast option.
+class frmQA70NX_ISO15693_UI : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmQA70NX_ISO15693_UI(QWidget* parent = nullptr);
+    ~frmQA70NX_ISO15693_UI() override;
+
+    static constexpr const char* kDesignCaption = "   ISO15693  user interface  ";
+
+    // ---- window members shared by several commands ----
+    iso15693::Iso15693Link& link() { return link_; }
+    tw::ExchangeLog& log() { return log_; }
+    QString LogText() const { return log_.LogText(); }
+    int DataRateCode() const { return link_.DataRateCode; }
+    bool InventoryLoop = false;
+    qint32 TagCounter = 0;
+    bool busy() const { return busy_.busy(); }
+
+    // ---- "Tag information" ----
+    QGroupBox* frmWriteTime;
+    QLineEdit* txtTransponderUID;
+    std::array<QCheckBox*, 2> chk_Select_Address_flag;
+    QLabel* lblChoosenTag;
+
+    // ---- " Data Rate" ----
+    QGroupBox* FraDataRate;
+    std::array<QRadioButton*, 4> optDataRate;
+    std::array<QRadioButton*, 2> optPourcent;
+    QCheckBox* chkFastOption;
+
+    // ---- log frame ----
+    QGroupBox* FraLog;
+    QTextEdit* rtfISO15693LogEdit;
+    QPushButton* cmdSaveLog;
+    QPushButton* cmdClearLog;
+    QPushButton* cmdRFpor;
+    QCheckBox* chkDisableDataLog;
+    QLabel* lblWriteTime;
+    QLabel* lblLoopCount;
+
+    // ---- request and answer ----
+    QLineEdit* txt_ISO15693_request;
+    QLineEdit* txt_ISO15693_answer;
+
+    // ---- panes ----
+    QTabBar* tabStripchoice;
+    std::array<QWidget*, 3> FraMode {};   // 1 "&Inventory", 2 "&User Mode"
+
+    // ---- pane "&Inventory" ----
+    QPushButton* cmdSendEOF;
+    QPushButton* cmdEraseInventoryResponseField;
+    QCheckBox* chkAnticollisionAddTags;
+    QPushButton* cmdAntiCollisionIso15693;
+    QPushButton* cmdAntiCollisionIso15693_NoErase;
+    QCheckBox* chkLoop;
+    QPushButton* cmd_ISO15693_SendFrame;
+    QLineEdit* txt_ISO15693_AnyFrame;
+    QPushButton* cmdStayQuiet;
+    QPushButton* cmdInitiate;
+    QPushButton* cmdInventoryInitiated;
+    QGroupBox* FraSystemInfo;
+    std::array<QRadioButton*, 2> optExtensionFlag;
+    QPushButton* cmdGetSystemInfo;
+    QListWidget* lstSystemInfo;
+    QPushButton* cmdResetToReady;
+    QPushButton* cmdSelect;
+    QGroupBox* FraINVENTORYresponse;
+    QListWidget* lstTransponderUID;
+    QGroupBox* FraInventoryParameters;
+    QLineEdit* txtInventoryMaskLenght;
+    std::array<QLineEdit*, 8> txtInventoryMaskValue;
+    QGroupBox* FraInventoryOptions;
+    QCheckBox* chkInventoryAFIOptions;
+    QLineEdit* txtInventoryOptionalAFI;
+    std::array<QRadioButton*, 2> optInventorySlot;
+    QPushButton* cmdInventory;
+    QCheckBox* chkUserLoop;
+    QLineEdit* txtLOOPnumber;
+    QLabel* lblLOOPnumber;
+
+    // ---- pane "&User Mode" ----
+    QGroupBox* FraEnergyHarvesting;
+    QLineEdit* txtEHconfig;
+    QLineEdit* txtWriteDOconfig;
+    QLineEdit* txtEHstatus;
+    QLineEdit* txtCheckEHenable;
+    QPushButton* cmdReadEHconfig;
+    QPushButton* cmdCheckEHenable;
+    QPushButton* cmdWriteEHCfg;
+    QPushButton* cmdSetEHenable;
+    QPushButton* cmdResetEHenable;
+    QPushButton* cmdWriteDOconfig;
+    QPushButton* cmdStopCommand;
+    QPushButton* cmdReadSingleBlock;
+    QGroupBox* FraAddressRow;
+    std::array<QLineEdit*, 2> txtUserAddress;
+    QPushButton* cmdReadMultipleBlocks;
+    QGroupBox* FraPasswordRF;
+    std::array<QRadioButton*, 3> OptPasswordNumber;
+    QPushButton* cmdWriteSectorPassword;
+    QPushButton* cmdPresentSectorPassword;
+    QPushButton* cmdLockSectorPassword;
+    QGroupBox* FraKill;
+    QPushButton* cmdWriteKill;
+    QPushButton* cmdLockKill;
+    QPushButton* cmdKill;
+    QGroupBox* FraDSFID;
+    QPushButton* cmdWriteDSFID;
+    QPushButton* cmdLockDSFID;
+    QGroupBox* FraAFI;
+    QPushButton* cmdWriteAFI;
+    QPushButton* cmdLockAFI;
+    QPushButton* cmdGetMultipleBlockSecurityStatus;
+    QPushButton* cmdLockBlock;
+    QCheckBox* chkLockBits;
+    QPushButton* cmdShowWriteSingleBlockData;
+    QLabel* lblNbData;
+    QComboBox* cboPageSize;
+
+    // ---- write-data panel ----
+    QGroupBox* fraPageWrite;
+    std::array<QLineEdit*, 16> PWData;
+    QLineEdit* mskFillPage;
+    QLabel* lblAutoFill;
+    QPushButton* cmdWriteUser;
+    QPushButton* cmdWriteTest;
+    QPushButton* cmdCancelWriteTest;
+
+    // ---- memory list ----
+    QListWidget* lstReadView;
+
+    // ---- window ----
+    void Form_Load();
+    void Form_Unload();
+    void tabStripchoice_Click();
+    void EnableTagCommands(bool enabled);
+    void cmdClearLog_Click();
+    void cmdSaveLog_Click();
+
+    // ---- request layer (command procedures) ----
+    qint32 ISO15693_ReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes,
+                                    quint8 addressBytes);
+    qint32 ISO15693_FastReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes,
+                                        quint8 addressBytes);
+    qint32 ISO15693_ReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes,
+                                       quint8 addressBytes);
+    qint32 ISO15693_FastReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes,
+                                           quint8 addressBytes);
+    qint32 ISO15693_GetMultipleBlockSecurityStatus(qint32 firstBlock, qint32 blockCount,
+                                                   quint8 addressBytes);
+    qint32 ISO15693_WriteSingleBlock(qint32 blockNumber, const QString& data, qint32 byteCount,
+                                     quint8 addressBytes);
+    void ISO15693_LockBlock(qint32 blockNumber, quint8 addressBytes);
+    void ISO15693_Select(const QString& uid);
+    void ISO15693_ResetToReady();
+    void ISO15693_StayQuiet();
+    void ISO15693_ResetAllToReady();
+    void ISO15693_WriteAFI(const QString& value);
+    void ISO15693_LockAFI();
+    void ISO15693_WriteDSFID(const QString& value);
+    void ISO15693_LockDSFID();
+    void ISO15693_WritePassword(qint32 passwordNumber, const QString& password, qint32 byteCount,
+                                quint8 addressBytes);
+    void ISO15693_PresentPassword(qint32 passwordNumber, const QString& password, qint32 byteCount,
+                                  quint8 addressBytes);
+    void ISO15693_LockSectorPassword(qint32 sectorNumber, const QString& protectStatus,
+                                     qint32 byteCount, quint8 addressBytes);
+    void ISO15693_WriteKill(const QString& killCode);
+    void ISO15693_LockKill(const QString& protectStatus);
+    void ISO15693_Kill(const QString& killCode);
+    void ISO15693_WriteConfiguration(const QString& value);
+    void ISO15693_SetResetEHEnable(const QString& value);
+    void ISO15693_WriteDOConfiguration(const QString& value);
+
+    // ---- handlers ----
+    void cmdReadSingleBlock_Click();
+    void cmdReadMultipleBlocks_Click();
+    void cmdGetMultipleBlockSecurityStatus_Click();
+    void lstReadView_KeyDown(int keyCode);
+    void lstReadView_DblClick();
+    void cmdInventory_Click();
+    void chkLoop_Click();
+    void lstTransponderUID_Click();
+    void txtTransponderUID_LostFocus();
+    void lblChoosenTag_Click();
+    void txtInventoryMask_LostFocus(QLineEdit* box, int mask);
+    void txtInventoryMaskLenght_LostFocus();
+    void ShowInventoryMaskBoxes();
+    void cmdAntiCollisionIso15693_Click();
+    void cmdAntiCollisionIso15693_NoErase_Click();
+    void chkAnticollisionAddTags_Click();
+    void cmdSelect_Click();
+    void cmdResetToReady_Click();
+    void cmdStayQuiet_Click();
+    void cmdShowWriteSingleBlockData_Click();
+    void cmdWriteUser_Click();
+    void cmdCancelWriteTest_Click();
+    void mskFillPage_LostFocus();
+    void cboPageSize_Click();
+    void txtUserAddress_LostFocus(int index);
+    void cmdLockBlock_Click();
+    void cmdWriteAFI_Click();
+    void cmdWriteDSFID_Click();
+    void cmdLockAFI_Click();
+    void cmdLockDSFID_Click();
+    void cmdGetSystemInfo_Click();
+    void cmdInitiate_Click();
+    void cmdInventoryInitiated_Click();
+    void optDataRate_Click(int index);
+    void optPourcent_Click(int index);
+    void chkFastOption_Click();
+    void cmdRFpor_Click();
+    void cmdEraseInventoryResponseField_Click();
+    void cmdSendEOF_Click();
+    void cmd_ISO15693_SendFrame_Click();
+    void txt_ISO15693_AnyFrame_LostFocus();
+    void chkUserLoop_Click();
+    void txtLOOPnumber_LostFocus();
+    void cmdStopCommand_Click();
+    void cmdWriteSectorPassword_Click();
+    void cmdPresentSectorPassword_Click();
+    void cmdLockSectorPassword_Click();
+    void cmdWriteKill_Click();
+    void cmdLockKill_Click();
+    void cmdKill_Click();
+    void cmdReadEHconfig_Click();
+    void cmdCheckEHenable_Click();
+    void cmdWriteEHCfg_Click();
+    void cmdSetEHenable_Click();
+    void cmdResetEHenable_Click();
+    void cmdWriteDOconfig_Click();
+    void txtEHbox_LostFocus(QLineEdit* box);
+
+    // The buttons the fast option switches off.
+    QList<QWidget*> FastOffButtons() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void layoutByProduct();
+    void FillPageSizeList();
+    void ReaderCheckByEcho();
+    void EchoOnce();
+    void SetBusyPointer(bool on);
+
+    // Flag rules of the commands.
+    int dataRateOption() const;
+    bool addressFlag() const;
+    bool selectFlag() const;
+    bool lockBits() const;
+    iso15693::FlagRule blockRule(quint8 addressBytes) const;   // select, address, option, extension
+    iso15693::FlagRule writeRule() const;                      // select, address, option
+    iso15693::FlagRule stateRule() const;                      // select, address
+    QString uidIfAddressed() const;
+    quint8 inventoryFlags() const;
+    QStringList maskBoxTexts() const;
+
+    // One exchange with the result label rule of the write and state commands.
+    void runLabelledCommand(const iso15693::ExchangeSpec& spec);
+    // One block read procedure over a range.
+    qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes,
+                            quint8 addressBytes, bool fast);
+    qint32 readMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes,
+                              quint8 addressBytes, bool fast);
+
+    // Block-range handlers share their start and end.
+    struct Range {
+        qint32 first = 0;
+        qint32 last = 0;
+        qint32 count = 0;
+    };
+    bool readRangeFromBoxes(Range* range);
+    void FillReadView(qint32 first, qint32 count);
+    void lockAddressBoxes(bool locked);
+    void beginRangeRun(bool showStop);
+    void startRangeList();
+    void endRangeRun(bool stopped);
+    void stateCommand(const QString& code, const QString& uid, const QString& title);
+
+    // AUTO LOOP bookkeeping after one pass; false when the loop is over.
+    void AutoLoopAfterPass();
+    void runWithAutoLoop(const std::function<void()>& pass);
+
+    // Write-data panel.
+    bool openPanel(int mode, bool checks, const QString& panelCaption, const QString& writeCaption,
+                   int bytesLaidOut);
+    void SetupPageWriteBoxes(int byteCount);
+    int pageSize() const;
+    bool rangeWrite(qint32 first, qint32 last, const QString& data, qint32 byteCount);
+
+    // UID list.
+    void listHeader(bool numbered);
+    bool requireSelectedUid(const QString& command);
+    bool inventoryBoxesValid();
+    QString inventoryRequest(const QString& code, bool custom) const;
+    void runLock(void (frmQA70NX_ISO15693_UI::*procedure)());
+    bool confirmKill(const QString& prompt, const QString& title);
+    void readEhRegister(const QString& code, const QString& title, QLineEdit* display);
+    void writeEhRegister(const QString& code, const QString& title, const QString& value);
+    void inventoryInitiateCommon(bool initiate);
+
+
+    // Held by every handler that starts a run: a click while another run is
+    // under way finds it false and is ignored.
+    class RunGuard {
+    public:
+        explicit RunGuard(frmQA70NX_ISO15693_UI* window);
+        ~RunGuard();
+        explicit operator bool() const { return bool(guard_); }
+
+    private:
+        frmQA70NX_ISO15693_UI* window_;
+        tw::BusyGuard guard_;
+    };
+
+    tw::ExchangeLog log_;
+    iso15693::Iso15693Link link_;
+    tw::BusyState busy_;
+    bool closePending_ = false;
+    int panelBytes_ = 1;
+    bool pointerBusy_ = false;
+    bool unloaded_ = false;
+    QButtonGroup* dataRateGroup_ = nullptr;
+};
