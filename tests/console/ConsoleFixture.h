@@ -1,0 +1,123 @@
+#pragma once
+
+// Drives a console window against the simulated board as a user would: choose
+// a command, type into boxes (the key filter and the rewrite on leaving run),
+// click, then read the boxes, the log and what the library received.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+#include "SimControl.h"
+#include "console/ConsoleWindow.h"
+#include "shell/AppState.h"
+#include "shell/ConnectionStatus.h"
+#include "shell/Dialogs.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(" | ").toStdString() << ']';
+}
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        sim.Reset();
+        tw::App().Reset();
+        tw::Connection().Reset();
+    }
+
+    // A fresh console of the chip, with the board set to the same chip.
+    template <typename Window>
+    Window& Open(const char* chip)
+    {
+        sim.SetChip(chip);
+        sim.ClearTrace();
+        auto* w = new Window;
+        window.reset(w);
+        return *w;
+    }
+
+    ReaderChipConsole& Console() { return *window; }
+
+    // Types the text into the box (replacing what it held) and leaves it.
+    static void Type(QLineEdit* box, const QString& text)
+    {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        if (!box->isReadOnly())
+            box->clear();
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+        Leave(box);
+    }
+
+    // Pasted text reaches the box without the key filter.
+    static void Paste(QLineEdit* box, const QString& text)
+    {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        box->setText(text);
+        Leave(box);
+    }
+
+    static void Leave(QLineEdit* box)
+    {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+    }
+
+    static void Click(QPushButton* button) { button->click(); }
+    static void Click(QRadioButton* option) { ReaderChipConsole::choose(option); }
+
+    // The boxes' texts joined by blanks.
+    template <size_t N>
+    static QString Row(const std::array<QLineEdit*, N>& boxes, int count = int(N))
+    {
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts << boxes[size_t(i)]->text();
+        return texts.join(' ');
+    }
+
+    // The requests the library received through its command call, in order.
+    QStringList CommandRequests() const
+    {
+        QStringList list;
+        for (const auto& e : sim.Trace())
+            if (e["fn"] == "QA70NXDll_CVCmd")
+                list << QString::fromStdString(e["request"].get<std::string>());
+        return list;
+    }
+
+    QStringList CallNames() const
+    {
+        QStringList list;
+        for (const auto& e : sim.Trace())
+            list << QString::fromStdString(e["fn"].get<std::string>());
+        return list;
+    }
+
+    // The text of an explanation line, or "-" while it is hidden.
+    static QString Line(QLineEdit* line) { return line->isHidden() ? QStringLiteral("-") : line->text(); }
+
+    SimControl sim;
+    tw::DialogDouble dialogs;
+    std::unique_ptr<ReaderChipConsole> window;
+};

@@ -1,0 +1,314 @@
+// The protocol-select, idle and anticollision-filter panels: the frames their
+// options build, and what goes out when they are sent.
+
+#include "ConsoleFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace tw::console;
+
+namespace {
+
+// The request row as the panel shows it: the visible boxes in order.
+QString Shown02(ReaderChipConsole& w)
+{
+    QStringList texts;
+    for (QLineEdit* box : w.txtCode02Frame)
+        if (!box->isHidden())
+            texts << box->text();
+    return texts.join(' ');
+}
+
+QString Bits(const std::array<QLineEdit*, 8>& bits)
+{
+    QString text;
+    for (int k = 7; k >= 0; --k)
+        text += bits[size_t(k)]->text();
+    return text;
+}
+
+} // namespace
+
+TEST_F(ConsoleTest, ProtocolOptionsPerChip)
+{
+    auto visible = [](ReaderChipConsole& w) {
+        QStringList shown;
+        for (QRadioButton* o : w.OptProtocolCode)
+            if (!o->isHidden())
+                shown << o->text();
+        return shown;
+    };
+    {
+        auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+        w.chooseCommand(" 02 : Protocol Select ");
+        EXPECT_EQ(visible(w), QStringList({"00 : Field OFF", "01 : ISO15693", "02 : ISO14443-A", "03 : ISO14443-B",
+                                           "04 : ISO18092", "12 : ISO14443-A"}));
+        EXPECT_FALSE(w.lblReaderProtocol->isHidden());
+        EXPECT_FALSE(w.lblCardProtocol->isHidden());
+        // Before the first choice only the options show.
+        EXPECT_TRUE(w.cmdSendCommandCode02->isHidden());
+        EXPECT_TRUE(w.txtCode02Frame[0]->isHidden());
+    }
+    {
+        auto& w = Open<frmQA70NX_UserInterface>("QA70NX");
+        w.chooseCommand(" 02 : Protocol Select ");
+        EXPECT_EQ(visible(w).size(), 5);
+        EXPECT_TRUE(w.lblCardProtocol->isHidden());
+    }
+    {
+        auto& w = Open<frmQC70NX_UserInterface>("QC70NX");
+        w.chooseCommand(" 02 : Protocol Select ");
+        EXPECT_EQ(visible(w), QStringList({"12 : ISO14443-A"}));
+        EXPECT_TRUE(w.lblReaderProtocol->isHidden());
+        Click(w.OptProtocolCode[kOptCardIso14443A]);
+        EXPECT_EQ(Shown02(w), "02 02 12 08");
+        EXPECT_EQ(w.list(kIso14443ACardTx)->count(), 1);
+        EXPECT_EQ(w.list(kIso14443ACardTx)->currentText(), " 00 : 106k ");
+        EXPECT_EQ(w.txtLabelByte0->text(), "ISO14443-A card byte 0 configuration");
+        sim.ClearTrace();
+        Click(w.cmdSendCommandCode02);
+        EXPECT_EQ(CommandRequests(), QStringList({"0102021208"}));
+        EXPECT_EQ(Line(w.txtCommandCode02AnswerExplain[0]), "00 : result code = OK");
+    }
+}
+
+TEST_F(ConsoleTest, FirstChoiceOfEachOptionGivesItsDefaultRequest)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 02 : Protocol Select ");
+    const std::pair<int, const char*> cases[] = {
+        {kOptFieldOff, "02 02 00 00"}, {kOptIso15693, "02 02 01 0D"},   {kOptIso14443A, "02 02 02 00"},
+        {kOptIso14443B, "02 02 03 01"}, {kOptIso18092, "02 02 04 51"}, {kOptCardIso14443A, "02 02 12 08"},
+    };
+    for (const auto& [option, request] : cases) {
+        Click(w.OptProtocolCode[size_t(option)]);
+        EXPECT_EQ(Shown02(w), request) << option;
+        sim.ClearTrace();
+        Click(w.cmdSendCommandCode02);
+        EXPECT_EQ(CommandRequests(), QStringList({"01" + QString(request).remove(' ')})) << option;
+        EXPECT_EQ(w.txtCommandCode02Request->text(), " " + QString(request).remove(' '));
+    }
+}
+
+TEST_F(ConsoleTest, ByteZeroBitEditor)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 02 : Protocol Select ");
+    Click(w.OptProtocolCode[kOptIso15693]);
+    EXPECT_EQ(Bits(w.txtBitsByte0), "00001101");
+    EXPECT_EQ(w.txtByte0Configuration->text(), "0D");
+    EXPECT_EQ(w.txtLabelByte0->text(), "ISO15693 reader byte 0 configuration");
+    EXPECT_EQ(w.list(kIso15693DataRate)->currentText(), " 00 : 26k ");
+    EXPECT_EQ(w.list(kIso15693Delay)->currentText(), " 1 : wait for sof ");
+    EXPECT_EQ(w.list(kIso15693Modulation)->currentText(), " 1 : 10% modulation ");
+    EXPECT_EQ(w.list(kIso15693Subcarrier)->currentText(), " 0 : Single Subcarrier ");
+    EXPECT_EQ(w.list(kAppendCRC)->currentText(), " 1 : Append CRC ");
+    EXPECT_FALSE(w.list(kIso15693DataRate)->isHidden());
+    EXPECT_TRUE(w.list(kIso14443AReaderTx)->isHidden());
+
+    // A two-bit list sets its higher bit from its first digit.
+    ReaderChipConsole::pick(w.list(kIso15693DataRate), " 10 : 6k ");
+    EXPECT_EQ(w.txtByte0Configuration->text(), "2D");
+    EXPECT_EQ(w.txtCode02Frame[3]->text(), "2D");
+
+    // A bit cleared by hand is kept for the option across other options.
+    Type(w.txtBitsByte0[0], "0");
+    EXPECT_EQ(w.txtCode02Frame[3]->text(), "2C");
+    Click(w.OptProtocolCode[kOptIso14443B]);
+    EXPECT_EQ(Shown02(w), "02 02 03 01");
+    Click(w.OptProtocolCode[kOptIso15693]);
+    EXPECT_EQ(w.txtBitsByte0[0]->text(), "0");
+    EXPECT_EQ(w.txtByte0Configuration->text(), "2C");
+    EXPECT_EQ(w.list(kAppendCRC)->currentText(), " 0 : No Append CRC ");
+
+    // Bit boxes take only 0 and 1; an emptied one reads 0.
+    Type(w.txtBitsByte0[7], "7");
+    EXPECT_EQ(w.txtBitsByte0[7]->text(), "0");
+    Type(w.txtBitsByte0[7], "1");
+    EXPECT_EQ(w.txtCode02Frame[3]->text(), "AC");
+    Type(w.txtBitsByte0[7], "");
+    EXPECT_EQ(w.txtBitsByte0[7]->text(), "0");
+
+    // A byte typed into box 3 holds until the bits rebuild it.
+    Type(w.txtCode02Frame[3], "a");
+    EXPECT_EQ(w.txtCode02Frame[3]->text(), "0A");
+    EXPECT_EQ(w.txtByte0Configuration->text(), "2C");
+    ReaderChipConsole::pick(w.list(kIso15693Delay), " 1 : wait for sof ");
+    EXPECT_EQ(w.txtCode02Frame[3]->text(), "2C");
+
+    // Bits changed under Field OFF are forgotten.
+    Click(w.OptProtocolCode[kOptFieldOff]);
+    Type(w.txtBitsByte0[3], "1");
+    EXPECT_EQ(Shown02(w), "02 02 00 08");
+    Click(w.OptProtocolCode[kOptIso14443A]);
+    Click(w.OptProtocolCode[kOptFieldOff]);
+    EXPECT_EQ(Shown02(w), "02 02 00 00");
+    EXPECT_EQ(tw::App().gBitEditorProtocol, 99);
+}
+
+TEST_F(ConsoleTest, OptionalParameterBytes)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 02 : Protocol Select ");
+
+    // ISO14443-A with the AFDT bytes, carried over to ISO14443-B.
+    Click(w.OptProtocolCode[kOptIso14443A]);
+    EXPECT_FALSE(w.txtByte12Configuration[0]->isEnabled());
+    w.OptByte12optional->click();
+    EXPECT_EQ(Shown02(w), "02 04 02 00 00 00");
+    EXPECT_TRUE(w.txtByte12Configuration[0]->isEnabled());
+    Type(w.txtByte12Configuration[0], "12");
+    Type(w.txtByte12Configuration[1], "34");
+    EXPECT_EQ(Shown02(w), "02 04 02 00 12 34");
+    Click(w.OptProtocolCode[kOptIso14443B]);
+    EXPECT_EQ(Shown02(w), "02 04 03 01 12 34");
+    EXPECT_EQ(w.FraByte12Config->title(), "ISO14443-B reader byte 1 && 2 configuration");
+    w.OptByte12optional->click();
+    EXPECT_EQ(Shown02(w), "02 02 03 01");
+
+    // ISO18092: slot counter, then the AFDT bytes 2 and 3.
+    Click(w.OptProtocolCode[kOptIso18092]);
+    EXPECT_FALSE(w.OptFelicaByte23optional->isEnabled());
+    w.chkiso18092_SlotCounterByte1->click();
+    EXPECT_EQ(Shown02(w), "02 03 04 51 10");
+    ReaderChipConsole::pick(w.list(kIso18092SlotCounter), " A : 11 slots ");
+    EXPECT_EQ(Shown02(w), "02 03 04 51 1A");
+    ReaderChipConsole::pick(w.list(kIso18092SlotCounter), " 0 : 1 slot ");
+    w.OptFelicaByte23optional->click();
+    EXPECT_EQ(Shown02(w), "02 05 04 51 10 00 00");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCode02);
+    EXPECT_EQ(CommandRequests(), QStringList({"010205045110" "0000"}));
+    w.chkiso18092_SlotCounterByte1->click();
+    EXPECT_EQ(Shown02(w), "02 02 04 51");
+    EXPECT_FALSE(w.OptFelicaByte23optional->isChecked());
+    EXPECT_FALSE(w.OptFelicaByte23optional->isEnabled());
+
+    // A byte typed into box 4 under ISO18092 also becomes AFDT byte 1.
+    w.chkiso18092_SlotCounterByte1->click();
+    Type(w.txtCode02Frame[4], "5");
+    EXPECT_EQ(w.txtCode02Frame[4]->text(), "05");
+    EXPECT_EQ(w.txtByte12Configuration[0]->text(), "05");
+    EXPECT_EQ(w.txtByte1Configuration->text(), "10");
+
+    // An emptied request box stays empty and copies nothing.
+    Type(w.txtCode02Frame[4], "");
+    EXPECT_EQ(w.txtCode02Frame[4]->text(), "");
+    EXPECT_EQ(w.txtByte12Configuration[0]->text(), "05");
+}
+
+TEST_F(ConsoleTest, LengthBoxCannotNameMoreBoxesThanTheRowHas)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 02 : Protocol Select ");
+    Click(w.OptProtocolCode[kOptIso15693]);
+    Type(w.txtCode02Frame[1], "6");
+    ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1);
+    EXPECT_EQ(w.txtCode02Frame[1]->text(), "02");   // the length it held comes back
+    // A length the row can hold shows the boxes it names.
+    Type(w.txtCode02Frame[1], "0");
+    EXPECT_EQ(Shown02(w), "02 00");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCode02);
+    EXPECT_EQ(CommandRequests(), QStringList({"010200"}));
+    EXPECT_EQ(Line(w.txtCommandCode02AnswerExplain[0]), "-");   // 82: the chip wants a protocol
+    // An emptied length box is not sent.
+    Type(w.txtCode02Frame[1], "");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCode02);
+    EXPECT_TRUE(CommandRequests().isEmpty());
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 2);
+}
+
+TEST_F(ConsoleTest, IdlePanelSendsAllSixteenBoxes)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 07 : Idle ");
+    EXPECT_EQ(Row(w.txtCode07Frame), "07 0E 08 04 00 04 00 18 00 00 00 00 00 00 00 00");
+    Click(w.optIDLEframe[4]);
+    EXPECT_EQ(Row(w.txtCode07Frame), "07 0E 0A 21 00 79 01 18 00 20 60 60 64 74 3F 08");
+    Click(w.optIDLEframe[1]);
+    EXPECT_EQ(w.txtCode07Frame[12]->text(), "00");
+    EXPECT_EQ(w.txtCode07Frame[14]->text(), "00");
+    Type(w.txtCode07Frame[9], "7");
+    Click(w.optIDLEframe[3]);
+    EXPECT_EQ(w.txtCode07Frame[9]->text(), "60");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCode07);
+    EXPECT_EQ(CommandRequests(), QStringList({"01070E0121003800180060600000000008"}));
+    EXPECT_EQ(Line(w.txtCommandCode07AnswerExplain[0]), "00 : result code = Device exits from Idle mode");
+    EXPECT_EQ(Line(w.txtCommandCode07AnswerExplain[1]), "01 : length of data (1)");
+    EXPECT_TRUE(w.log().LogText().endsWith(">>> QA70NXDll_CVCmd, 01 070E0121003800180060600000000008\r\n\t\t\t<<< " +
+                                          w.txtCommandCode07Answer->text()));
+}
+
+TEST_F(ConsoleTest, AcFilterLayoutsForOneTwoAndThreeCascadeLevels)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 0D : AC-Filter ");
+    auto shown = [&w] {
+        QStringList texts;
+        for (QLineEdit* box : w.txtCode0DFrame)
+            if (!box->isHidden())
+                texts << box->text();
+        return texts.join(' ');
+    };
+    EXPECT_EQ(shown(), "0D 00");
+    Click(w.OptCommad0D[kAcLevel2]);
+    EXPECT_EQ(shown(), "0D 0B 44 03 20 88 00 00 00 00 00 00 00");
+    EXPECT_FALSE(w.lblUIDcascadelevel2->isHidden());
+    EXPECT_TRUE(w.lblUIDcascadelevel1->isHidden());
+    EXPECT_FALSE(w.lblCmd0DByte[2]->isHidden());
+    Click(w.OptCommad0D[kAcLevel3]);
+    EXPECT_EQ(shown(), "0D 0F 44 03 20 88 00 00 00 88 00 00 00 00 00 00 00");
+    EXPECT_FALSE(w.lblUIDcascadelevel3->isHidden());
+    Click(w.OptCommad0D[kAcLevel1]);
+    EXPECT_EQ(shown(), "0D 07 44 03 20 00 00 00 00");   // no cascade tag left in a one-level UID
+    EXPECT_FALSE(w.lblUIDcascadelevel1->isHidden());
+    EXPECT_TRUE(w.fraACFilterStates->isHidden());
+
+    // UID bytes typed under one level are there again after two levels.
+    Type(w.txtCode0DFrame[6], "a1");
+    Type(w.txtCode0DFrame[7], "b2");
+    Type(w.txtCode0DFrame[8], "c3");
+    Click(w.OptCommad0D[kAcLevel2]);
+    Click(w.OptCommad0D[kAcLevel1]);
+    EXPECT_EQ(shown(), "0D 07 44 03 20 00 A1 B2 C3");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCode0D);
+    EXPECT_EQ(CommandRequests(), QStringList({"010D0744032000A1B2C3"}));
+    EXPECT_EQ(Line(w.txtCommandCode0DAnswerExplain[0]),
+              "00 : result code = Device is successfully Activated / Disactivated");
+}
+
+TEST_F(ConsoleTest, AcFilterStatesAreSetAndReadBack)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 0D : AC-Filter ");
+    Click(w.OptCommad0D[kAcSetState]);
+    EXPECT_FALSE(w.fraACFilterStates->isHidden());
+    EXPECT_TRUE(w.FraStates->isEnabled());
+    EXPECT_TRUE(w.OptCommad0Dstate[0]->isChecked());
+    Click(w.OptCommad0Dstate[7]);   // ReadyB*
+    EXPECT_EQ(Row(w.txtCode0DFrame, 3), "0D 01 82");
+    Click(w.OptCommad0Dstate[6]);   // ReadyA*
+    Click(w.cmdSendCommandCode0D);
+
+    Type(w.txtCode0DFrame[2], "ff");
+    Click(w.OptCommad0D[kAcReturnState]);
+    EXPECT_EQ(Row(w.txtCode0DFrame, 4), "0D 02 00 00");
+    EXPECT_FALSE(w.FraStates->isEnabled());
+    for (QRadioButton* state : w.OptCommad0Dstate)
+        EXPECT_FALSE(state->isChecked());
+    Click(w.cmdSendCommandCode0D);
+    EXPECT_EQ(Line(w.txtCommandCode0DAnswerExplain[2]), "81");
+    EXPECT_TRUE(w.OptCommad0Dstate[6]->isChecked());
+    // The returned state stands in box 2: sending again asks with it.
+    EXPECT_EQ(w.txtCode0DFrame[2]->text(), "81");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCode0D);
+    EXPECT_EQ(CommandRequests(), QStringList({"010D028100"}));
+}

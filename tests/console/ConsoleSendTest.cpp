@@ -1,0 +1,280 @@
+// Sending every command of each chip's list to the simulated board: what the
+// library receives, the answer box, the explanation lines and the log.
+
+#include "ConsoleFixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace tw::console;
+
+namespace {
+
+struct GenericCase {
+    const char* entry;
+    const char* wire;    // what the library receives
+    const char* line1;   // first explanation line, "-" when none is shown
+};
+
+} // namespace
+
+TEST_F(ConsoleTest, EveryGenericCommandOfEachChipIsSentAndExplained)
+{
+    struct ChipCase {
+        std::function<ReaderChipConsole&()> open;
+        std::vector<GenericCase> commands;
+    };
+    const std::vector<GenericCase> common = {
+        {" 01 : IDN ", "010100", "00 : result code = OK"},
+        {" 08 : RdReg ", "010803620100", "00 : result code = OK"},
+        {" 55 : Echo-code ", "0155", "-"},
+    };
+    auto with = [&](std::vector<GenericCase> extra) {
+        std::vector<GenericCase> all = common;
+        all.insert(all.end(), extra.begin(), extra.end());
+        return all;
+    };
+    const ChipCase chips[] = {
+        {[this]() -> ReaderChipConsole& { return Open<frmQA70NX_UserInterface>("QA70NX"); },
+         with({{" 04 : SendRecv ", "010400", "-"},   // no protocol selected: 83, which 04 does not name
+               {" 09 : WrReg ", "010903680001", "00 : result code = Data was successfully sent"},
+               {" 0A : BaudRate ", "010A0100", "55 : Pseudo-response of 0x55"}})},
+        {[this]() -> ReaderChipConsole& { return Open<frmQB70NX_UserInterface>("QB70NX"); },
+         with({{" 03 : Poll Field ", "010300", "00 : result code = OK"},
+               {" 04 : SendRecv ", "010400", "-"},
+               {" 05 : Listen ", "010500",
+                "83 : error code = Invalid protocol or Listen is not supported by protocol"},
+               {" 06 : Send ", "010600", "82 : error code = Invalid command length"},
+               {" 09 : WrReg ", "010903680004", "00 : result code = Data was successfully sent"},
+               {" 0A : BaudRate ", "010A0100", "55 : Pseudo-response of 0x55"}})},
+        {[this]() -> ReaderChipConsole& { return Open<frmQC70NX_UserInterface>("QC70NX"); },
+         with({{" 03 : Poll Field ", "010300", "00 : result code = OK"},
+               {" 05 : Listen ", "010500",
+                "83 : error code = Invalid protocol or Listen is not supported by protocol"},
+               {" 06 : Send ", "010600", "82 : error code = Invalid command length"},
+               {" 09 : WrReg ", "010903680004", "00 : result code = Data was successfully sent"}})},
+    };
+    for (const ChipCase& chip : chips) {
+        ReaderChipConsole& w = chip.open();
+        for (const GenericCase& c : chip.commands) {
+            ASSERT_TRUE(w.chooseCommand(c.entry)) << c.entry;
+            sim.ClearTrace();
+            Click(w.cmdSendCommandCodeXX);
+            const QStringList requests = CommandRequests();
+            ASSERT_EQ(requests.size(), 1) << w.windowTitle().toStdString() << c.entry;
+            EXPECT_EQ(requests[0], c.wire) << c.entry;
+            EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), c.line1) << w.windowTitle().toStdString() << c.entry;
+            // The request box shows the frame after the prefix, starting with its blank.
+            EXPECT_EQ(w.txtCommandCodeXXRequest->text(), " " + QString(c.wire).mid(2)) << c.entry;
+            EXPECT_TRUE(w.log().LogText().endsWith(
+                ">>> QA70NXDll_CVCmd, 01 " + QString(c.wire).mid(2) + "\r\n\t\t\t<<< " + w.txtCommandCodeXXAnswer->text()))
+                << c.entry;
+        }
+    }
+}
+
+TEST_F(ConsoleTest, IdnAnswerNamesTheChip)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 01 : IDN ");
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_TRUE(w.txtCommandCodeXXAnswer->text().startsWith("00"));
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[2]), "NFC KQ9HLMR4");
+    EXPECT_TRUE(Line(w.txtCommandCodeXXAnswerExplain[1]).endsWith(" : length of data (15)"));
+}
+
+TEST_F(ConsoleTest, SendRecvDecodesTheTagAnswerItsCrcAndTheStatusByte)
+{
+    sim.LoadField(R"({"tags":[{"type":"Scripted","protocol":"ISO15693","id":"T1",
+                               "replies":[{"request":"022000","reply":"00AABBCCDD"}]}]})");
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 02 : Protocol Select ");
+    Click(w.OptProtocolCode[kOptIso15693]);
+    Click(w.cmdSendCommandCode02);
+    EXPECT_EQ(w.txtCommandCode02Answer->text(), "0000");
+    EXPECT_EQ(Line(w.txtCommandCode02AnswerExplain[0]), "00 : result code = OK");
+
+    w.chooseCommand(" 04 : SendRecv ");
+    Type(w.txtCodeXXFrameData, "022000");
+    EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "03");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(CommandRequests(), QStringList({"010403022000"}));
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "80 : result code = OK");
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[1]), "08 : length of data (8)");
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[2]), "00 AA BB CC DD : Tag answer");
+    EXPECT_TRUE(Line(w.txtCommandCodeXXAnswerExplain[3]).endsWith(" : CRC"));
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[4]), "00 : Protocol result");
+
+    // Nothing answers a frame the tag does not know: 87 with its own length line.
+    sim.SilenceNext(1);
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "87 : error code = Frame wait time out or no TAG");
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[1]), "00 : length of data = 0");
+}
+
+TEST_F(ConsoleTest, WriteRegisterPresetsSendTheirValueByteOrNot)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 09 : WrReg ");
+    struct Case { int preset; const char* wire; };
+    const Case cases[] = {
+        {6, "0109043A005804"},   // TimerW: the value byte follows
+        {2, "010903680001"},     // ARC_B index: no value byte
+        {8, "010903610005"},     // XMV3 RF Enable
+        {4, "01090468010700"},   // Set HF2RF
+        {7, "0109040A0102A1"},   // AutoDetect filter
+    };
+    for (const Case& c : cases) {
+        Click(w.optCmd09WriteRegister[size_t(c.preset)]);
+        sim.ClearTrace();
+        Click(w.cmdSendCommandCodeXX);
+        EXPECT_EQ(CommandRequests(), QStringList({c.wire})) << c.preset;
+        EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "00 : result code = Data was successfully sent");
+    }
+    // TimerW with box 4 typed: the typed byte goes out.
+    Click(w.optCmd09WriteRegister[6]);
+    Type(w.txtCodeXXFrame[4], "5c");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(CommandRequests(), QStringList({"0109043A005C04"}));
+
+    // Read back through the read-register command: index 04, then the analog register.
+    Click(w.optCmd09WriteRegister[1]);
+    Type(w.txtCodeXXFrameData, "A5");
+    Click(w.cmdSendCommandCodeXX);
+    Click(w.optCmd09WriteRegister[0]);
+    Click(w.cmdSendCommandCodeXX);
+    w.chooseCommand(" 08 : RdReg ");
+    Click(w.optCmd08ReadRegister[1]);
+    EXPECT_EQ(Row(w.txtCodeXXFrame), "08 03 69 01 00");
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[2]), "Data : A5 ");
+}
+
+TEST_F(ConsoleTest, PollFieldSendsTheBoxesOfItsOption)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 03 : Poll Field ");
+    Click(w.OptPollfieldOption[2]);
+    EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "02");
+    EXPECT_FALSE(w.txtCodeXXFrame[3]->isHidden());
+    EXPECT_FALSE(w.txtCodeXXFrame[3]->isReadOnly());
+    EXPECT_TRUE(w.txtCodeXXFrame[4]->isHidden());
+    EXPECT_EQ(w.lblCmdCodeXX[3]->text(), "<Presc>");
+    Type(w.txtCodeXXFrame[2], "1");
+    Type(w.txtCodeXXFrame[3], "22");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(CommandRequests(), QStringList({"0103020122"}));
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[2]), "00 : Field is not detected");
+    Click(w.OptPollfieldOption[0]);
+    EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "00");
+    EXPECT_TRUE(w.txtCodeXXFrame[2]->isHidden());
+}
+
+TEST_F(ConsoleTest, LostLinkDuringASendReconnectsAndRepeatsOnce)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 01 : IDN ");
+    sim.ClearTrace();
+    sim.FailNextCalls(1, 5);
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(CallNames(), QStringList({"QA70NXDll_CVCmd", "QA70NXDLL_USBconnect", "QA70NXDLL_USBhandlecheck",
+                                        "QA70NXDLL_USBhandlecheck", "QA70NXDll_CVCmd"}));
+    EXPECT_EQ(CommandRequests(), QStringList({"010100", "010100"}));
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "00 : result code = OK");
+    // One log entry for the press, with the repeat's answer.
+    EXPECT_EQ(w.log().LogText().count(">>> "), 1);
+
+    // Lost on both calls: no third call, and the transaction error.
+    sim.ClearTrace();
+    sim.FailNextCalls(2, 5);
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(CommandRequests().size(), 2);
+    EXPECT_EQ(w.txtCommandCodeXXAnswer->text(), "Transaction error : Check your reader connections");
+    EXPECT_TRUE(w.txtCommandCodeXXAnswerExplain[0]->isHidden());
+    EXPECT_TRUE(w.log().LogText().endsWith("<<< Transaction error : Check your reader connections"));
+}
+
+TEST_F(ConsoleTest, TransactionErrorTextsPerPanel)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 07 : Idle ");
+    sim.FailNextCalls(1, 3);
+    Click(w.cmdSendCommandCode07);
+    EXPECT_EQ(w.txtCommandCode07Answer->text(), "Transaction error : 3 ()");
+    EXPECT_TRUE(w.txtCommandCode07AnswerExplain[0]->isHidden());
+    w.chooseCommand(" 55 : Echo-code ");
+    sim.FailNextCalls(1, 3);
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(w.txtCommandCodeXXAnswer->text(), "Transaction error : Check your reader connections");
+}
+
+TEST_F(ConsoleTest, AnswersOver128CharactersAreRefusedAndLoggedSo)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    ASSERT_TRUE(sim.SetProfile({{"idn", std::string(64, 'X')}}));   // an answer of 138 characters
+    w.chooseCommand(" 01 : IDN ");
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(w.txtCommandCodeXXAnswer->text(), "Not correct data sent by DEMO BOARD");
+    EXPECT_TRUE(w.txtCommandCodeXXAnswerExplain[0]->isHidden());
+    EXPECT_TRUE(w.log().LogText().endsWith("<<< Not correct data sent by DEMO BOARD"));
+}
+
+TEST_F(ConsoleTest, DataOfMoreThan255BytesIsRefused)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 04 : SendRecv ");
+    Paste(w.txtCodeXXFrameData, QString(600, 'A'));
+    ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1);
+    EXPECT_TRUE(dialogs.last()->text.contains("300 bytes"));
+    EXPECT_EQ(w.txtCodeXXFrameData->text(), QString(600, 'A'));   // nothing lost
+    EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "00");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_TRUE(CommandRequests().isEmpty());
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 2);
+    EXPECT_TRUE(w.log().LogText().isEmpty());
+
+    // 255 bytes still fit the length byte.
+    Paste(w.txtCodeXXFrameData, QString(510, 'A'));
+    EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "FF");
+}
+
+TEST_F(ConsoleTest, DirectButtonsLogTheirKeywordAndTheAnswer)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 07 : Idle ");
+    Click(w.cmdEcho);
+    EXPECT_EQ(w.txtEchoAnswer->text(), "5500");
+    EXPECT_TRUE(w.log().LogText().endsWith("\t>>> QA70NXDLL_ECHO\r\n\t\t\t<<< 5500"));
+    Click(w.cmdSendIRQPulse);
+    EXPECT_TRUE(w.log().LogText().contains("\t>>> QA70NXDLL_PULSE_IRQ_IN\r\n"));
+    Click(w.cmdNegativePulseOn_SPI_NSS);
+    EXPECT_TRUE(w.log().LogText().contains("\t>>> QA70NXDLL_NSS_PULSE\r\n"));
+
+    w.chooseCommand(" 05 : Listen ");
+    EXPECT_FALSE(w.FraCmd05AdditionalButtons->isHidden());
+    sim.ClearTrace();
+    sim.FailNextCalls(1, 5);
+    Click(w.cmdListen_Echo);
+    EXPECT_EQ(CallNames().count("QA70NXDll_Echo"), 2);
+    EXPECT_EQ(w.txtAnswerListen_Echo->text(), "5500");
+    EXPECT_TRUE(w.log().LogText().endsWith("\t>>> QA70NXDll_Echo\r\n\t\t\t<<< 5500"));
+    Click(w.cmdListen_PollingReading);
+    EXPECT_TRUE(w.log().LogText().endsWith("\t>>> QA70NXDll_Polling_Reading\r\n\t\t\t<<< " +
+                                          w.txtAnswerListen_PollingReading->text()));
+}
+
+TEST_F(ConsoleTest, ClearLogEmptiesTheLog)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 01 : IDN ");
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_FALSE(w.rtfLogEdit->toPlainText().isEmpty());
+    Click(w.cmdClearLog);
+    EXPECT_TRUE(w.log().LogText().isEmpty());
+    EXPECT_TRUE(w.rtfLogEdit->toPlainText().isEmpty());
+}
