@@ -1,0 +1,253 @@
+// Every fault of the control API as the caller sees it, and requests the
+// library must refuse without harm.
+
+#include "ReaderCalls.h"
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using nlohmann::json;
+
+const char* kOneTag15693 =
+    R"({"tags":[{"type":"Scripted","protocol":"ISO15693","replies":[{"request":"*","reply":"0011"}]}]})";
+
+class Faults : public ReaderTest {
+protected:
+    void SetUp() override
+    {
+        ReaderTest::SetUp();
+        ASSERT_TRUE(sim().LoadField(kOneTag15693));
+        lib.Select("010D");
+    }
+};
+
+TEST_F(Faults, LinkLostForTheNextCalls)
+{
+    ASSERT_TRUE(sim().FailNextCalls(3, 5));
+    EXPECT_EQ(lib.SendReceive("260100").status, 5);
+    EXPECT_EQ(lib.SendReceive("260100").answer, "");
+    // the reconnect's own calls are not among them
+    EXPECT_EQ(lib.linkCall("QA70NXDLL_USBconnect"), 0);
+    EXPECT_EQ(lib.linkCall("QA70NXDLL_USBhandlecheck"), 0);
+    EXPECT_EQ(lib.answerCall("QA70NXDll_Echo").status, 5);
+    const Call r = lib.SendReceive("260100");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.answer.substr(0, 8), "80050011");
+}
+
+TEST_F(Faults, OtherStatusesToo)
+{
+    sim().FailNextCalls(1, 3);
+    EXPECT_EQ(lib.CVCmd("0155").status, 3);
+    EXPECT_EQ(lib.CVCmd("0155").status, 0);
+}
+
+TEST_F(Faults, HandleCheckResultsInOrder)
+{
+    ASSERT_TRUE(sim().SetHandleCheckResults({1, 6}));
+    EXPECT_EQ(lib.linkCall("QA70NXDLL_USBhandlecheck"), 1);
+    EXPECT_EQ(lib.linkCall("QA70NXDLL_USBhandlecheck"), 6);
+    EXPECT_EQ(lib.linkCall("QA70NXDLL_USBhandlecheck"), 0);
+}
+
+TEST_F(Faults, UnpluggedBoardUntilConnectedAgain)
+{
+    sim().SetUsbPresent(false);
+    EXPECT_NE(lib.linkCall("QA70NXDLL_USBconnect"), 0);
+    EXPECT_NE(lib.linkCall("QA70NXDLL_USBhandlecheck"), 0);
+    EXPECT_EQ(lib.SendReceive("260100").status, 5);
+    EXPECT_EQ(lib.answerCall("QA70NXDll_GetDLLrev").answer, "1.5");  // the library's own
+    sim().SetUsbPresent(true);
+    EXPECT_EQ(lib.SendReceive("260100").status, 5);  // closed until connected
+    EXPECT_EQ(lib.linkCall("QA70NXDLL_USBconnect"), 0);
+    EXPECT_EQ(lib.SendReceive("260100").status, 0);
+}
+
+TEST_F(Faults, BadCrcOnTheNextAnswer)
+{
+    const std::string good = lib.SendReceive("260100").answer;
+    ASSERT_TRUE(sim().BadCrcNext());
+    const std::string bad = lib.SendReceive("260100").answer;
+    ASSERT_EQ(bad.size(), good.size());
+    EXPECT_EQ(bad.substr(0, 8), good.substr(0, 8));
+    EXPECT_NE(bad.substr(8, 4), good.substr(8, 4));
+    EXPECT_EQ(bad.substr(12), "01");  // the chip saw the CRC error
+    EXPECT_EQ(lib.SendReceive("260100").answer, good);
+}
+
+TEST_F(Faults, StatusByteOnTheNextAnswer)
+{
+    ASSERT_TRUE(sim().StatusByteNext(0x44));
+    EXPECT_EQ(lib.SendReceive("260100").answer.substr(12), "44");
+    EXPECT_EQ(lib.SendReceive("260100").answer.substr(12), "00");
+}
+
+TEST_F(Faults, SilenceForTheNextExchanges)
+{
+    ASSERT_TRUE(sim().SilenceNext(2));
+    EXPECT_EQ(lib.SendReceive("260100").answer, "8700");
+    EXPECT_EQ(lib.CVCmd("0104032601 00").answer, "8700");
+    EXPECT_EQ(lib.SendReceive("260100").answer.substr(0, 2), "80");
+}
+
+TEST_F(Faults, TruncatedAnswer)
+{
+    ASSERT_TRUE(sim().TruncateNext(5));
+    EXPECT_EQ(lib.SendReceive("260100").answer, "80050");
+    EXPECT_EQ(lib.SendReceive("260100").answer.size(), 14u);
+}
+
+TEST_F(Faults, OverriddenAnswer)
+{
+    ASSERT_TRUE(sim().OverrideNext("QA70NXDll_CVCmd", 0, std::string(130, '8')));
+    EXPECT_EQ(lib.CVCmd("0155").answer.size(), 130u);
+    EXPECT_EQ(lib.CVCmd("0155").answer, "5500");
+    EXPECT_FALSE(sim().OverrideNext("NoSuchFunction", 0, ""));
+    EXPECT_NE(sim().LastError().find("NoSuchFunction"), std::string::npos);
+}
+
+TEST_F(Faults, ResetClearsEveryFault)
+{
+    sim().FailNextCalls(3);
+    sim().SilenceNext(3);
+    sim().SetHandleCheckResults({4});
+    sim().SetUsbPresent(false);
+    sim().Reset();
+    EXPECT_EQ(lib.linkCall("QA70NXDLL_USBhandlecheck"), 0);
+    EXPECT_EQ(lib.CVCmd("0155").answer, "5500");
+    EXPECT_EQ(sim().TagCount(), 0);
+}
+
+struct BadRequest {
+    const char* what;
+    const char* function;
+    std::string request;
+    int32_t status;
+    const char* answer;
+};
+
+TEST_F(Faults, MalformedRequestsGetErrorAnswersAndTheLibraryStaysUsable)
+{
+    const BadRequest cases[] = {
+        {"not hex", "QA70NXDll_SendReceive", "26G100", 1, "8200"},
+        {"odd digit count", "QA70NXDll_SendReceive", "26010", 1, "8200"},
+        {"5000 characters", "QA70NXDll_SendReceive", std::string(5000, 'A'), 1, "8200"},
+        {"5000 characters", "QA70NXDll_CVCmd", "0104" + std::string(4996, 'A'), 1, "8200"},
+        {"5000 characters", "QA70NXDll_Select", std::string(5000, '0'), 1, "8200"},
+        {"not hex", "QA70NXDll_CVCmd", "01 55 xx", 1, "8200"},
+        {"not hex", "QA70NXDll_Select", "01-0D", 1, "8200"},
+        {"wrong length byte", "QA70NXDll_CVCmd", "0104052601", 0, "8200"},
+        {"wrong length byte", "QA70NXDll_CVCmd", "0108046201", 0, "8200"},
+        {"empty command", "QA70NXDll_CVCmd", "", 0, "8200"},
+        {"unknown prefix", "QA70NXDll_CVCmd", "0355", 0, "FD00"},
+    };
+    for (const auto& c : cases) {
+        const Call r = lib.requestCall(c.function, c.request);
+        EXPECT_EQ(r.status, c.status) << c.what << " " << c.function;
+        EXPECT_EQ(r.answer, c.answer) << c.what << " " << c.function;
+        EXPECT_EQ(lib.CVCmd("0155").answer, "5500") << "after " << c.what;
+    }
+    EXPECT_EQ(lib.SendReceive("260100").answer.substr(0, 8), "80050011");
+}
+
+TEST_F(Faults, NullRequestIsAnEmptyOne)
+{
+    auto f = reinterpret_cast<int32_t (*)(const char*, char*)>(
+        dlsym(dlopen(QFile::encodeName(sim().libraryPath()).constData(), RTLD_NOW | RTLD_NOLOAD),
+              "QA70NXDll_CVCmd"));
+    ASSERT_NE(f, nullptr);
+    char buffer[4097];
+    EXPECT_EQ(f(nullptr, buffer), 0);
+    EXPECT_STREQ(buffer, "8200");
+}
+
+TEST_F(Faults, TraceListsEveryCall)
+{
+    sim().ClearTrace();
+    lib.CVCmd("0155");
+    lib.SendReceive("260100");
+    const json t = sim().Trace();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0]["fn"], "QA70NXDll_CVCmd");
+    EXPECT_EQ(t[0]["request"], "0155");
+    EXPECT_EQ(t[0]["answer"], "5500");
+    EXPECT_EQ(t[1]["fn"], "QA70NXDll_SendReceive");
+}
+
+class FieldFile : public ReaderTest {
+protected:
+    void TearDown() override
+    {
+        unsetenv("QA70NX_FIELD");
+        ReaderTest::TearDown();
+    }
+};
+
+TEST_F(FieldFile, LoadsChipProfileAirTimeAndTags)
+{
+    const json field = {
+        {"chip", "QA70NX"},
+        {"profile", {{"mcuRevision", "3.6.4"}, {"idn", "NFC KQ7VLMR3"}}},
+        {"airTime", false},
+        {"tags", {{{"type", "Scripted"}, {"protocol", "ISO15693"}, {"id", "one"}}}},
+    };
+    ASSERT_TRUE(sim().LoadField(field));
+    EXPECT_EQ(sim().BoardState()["chip"], "QA70NX");
+    EXPECT_EQ(lib.answerCall("QA70NXDLL_getMCUrev").answer, "0003030604");
+    EXPECT_EQ(sim().TagCount(), 1);
+    EXPECT_EQ(sim().TagList()[0]["id"], "one");
+    EXPECT_EQ(sim().TagList()[0]["protocol"], "ISO15693");
+    const json saved = sim().SaveField();
+    EXPECT_EQ(saved["chip"], "QA70NX");
+    EXPECT_EQ(saved["profile"]["idn"], "NFC KQ7VLMR3");
+    // what is saved loads back to the same board
+    ASSERT_TRUE(sim().LoadField(saved));
+    EXPECT_EQ(sim().SaveField(), saved);
+}
+
+TEST_F(FieldFile, RefusedFileLeavesTheBoardAsItWas)
+{
+    ASSERT_TRUE(sim().LoadField(kOneTag15693));
+    EXPECT_FALSE(sim().LoadField("{not json"));
+    EXPECT_FALSE(sim().LoadField(R"({"tags":[{"type":"NoSuchFamily"}]})"));
+    EXPECT_NE(sim().LastError().find("NoSuchFamily"), std::string::npos);
+    EXPECT_FALSE(sim().LoadField(R"({"chip":"QZ70NX"})"));
+    EXPECT_FALSE(sim().LoadField(R"({"profile":{"colour":"red"}})"));
+    EXPECT_FALSE(sim().LoadField(R"({"tagz":[]})"));
+    EXPECT_FALSE(sim().LoadField(R"([1,2])"));
+    EXPECT_EQ(sim().TagCount(), 1);
+}
+
+TEST_F(FieldFile, EnvironmentNamesAnotherFile)
+{
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/field.json").toStdString();
+    std::ofstream(path) << R"({"chip":"QC70NX","tags":[]})";
+    setenv("QA70NX_FIELD", path.c_str(), 1);
+    ASSERT_TRUE(sim().LoadDefaultField());
+    EXPECT_EQ(sim().BoardState()["chip"], "QC70NX");
+    setenv("QA70NX_FIELD", (path + ".missing").c_str(), 1);
+    EXPECT_FALSE(sim().LoadDefaultField());
+    ASSERT_TRUE(sim().LoadFieldFile(QString::fromStdString(path)));
+    EXPECT_EQ(sim().BoardState()["chip"], "QC70NX");
+}
+
+TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
+{
+    unsetenv("QA70NX_FIELD");
+    ASSERT_TRUE(sim().LoadDefaultField()) << sim().LastError();
+    EXPECT_EQ(sim().BoardState()["chip"], "QB70NX");
+    // an ISO15693 tag that answers an inventory
+    ASSERT_EQ(sim().TagCount(), 1);
+    EXPECT_EQ(sim().TagList()[0]["type"], "ISO15693");
+    lib.Select("010D");
+    const Call r = lib.SendReceive("260100");
+    EXPECT_EQ(r.answer.substr(0, 8), "800D0000");
+    EXPECT_EQ(r.answer.substr(8, 16), "78563412004102E0");
+}
+
+}  // namespace
