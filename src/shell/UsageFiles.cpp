@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "shell/AppState.h"
+#include "shell/Dialogs.h"
 #include "shell/HexText.h"
 
 namespace tw {
@@ -118,7 +119,35 @@ bool SaveUsageSettings(const QString& folder, const QString& colour)
 
 bool SaveLogFolder(const QString& folder) { return writeLine(UsageLogFolderPath(), quoted(folder)); }
 
-QString GetDecimalSeparator() { return QLocale().decimalPoint(); }
+QString GetDecimalSeparator()
+{
+    const QString separator = QLocale().decimalPoint();
+    if (separator.size() == 1)
+        return separator;
+    Dialogs::MsgBox(QStringLiteral("Error N\u00B0 122 - The decimal separator \"") + separator
+                        + QStringLiteral("\" does not fit in one character."),
+                    vbCritical | vbOKOnly, QStringLiteral("System Error at Opening state"));
+    return QString();
+}
+
+QColor ColorFromVb(qint32 value)
+{
+    const auto v = static_cast<quint32>(value);
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+qint32 VbFromColor(const QColor& colour)
+{
+    return static_cast<qint32>((static_cast<quint32>(colour.blue()) << 16) | (static_cast<quint32>(colour.green()) << 8)
+                               | static_cast<quint32>(colour.red()));
+}
+
+QColor ColorFromVbText(const QString& text, const QColor& fallback)
+{
+    bool ok = false;
+    const qint32 v = VbTextToLong(text, &ok);
+    return ok ? ColorFromVb(v) : fallback;
+}
 
 qint32 ShellOpenFile(const QString& file, const QString& parameters)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,8 +24,17 @@ bool SaveUsageSettings(const QString& folder, const QString& colour);
 // Rewrites the log-folder file; false on failure.
 bool SaveLogFolder(const QString& folder);
 
-// The user's decimal separator (one character), from the locale.
+// The user's decimal separator (one character), from the locale. A separator
+// of more than one character gives the error box "System Error at Opening
+// state" and the empty text.
 QString GetDecimalSeparator();
+
+// Colour values as the usage file stores them: &H00BBGGRR (blue in the high
+// byte). The text form is "&h" + eight digits or a decimal number.
+QColor ColorFromVb(qint32 value);
+qint32 VbFromColor(const QColor& colour);
+// The colour a text denotes; `fallback` when the text is no number.
+QColor ColorFromVbText(const QString& text, const QColor& fallback);
 
 // Starts the program at an absolute path directly (no shell) with the given
 // parameters (blank-separated). A missing or non-absolute program is silent.

@@ -124,6 +124,16 @@ TEST_F(UsageFilesTest, DecimalSeparatorFollowsTheLocale)
     QLocale::setDefault(saved);
 }
 
+TEST_F(UsageFilesTest, HexAndDecimalColourTextsGiveTheSameColour)
+{
+    const QColor colour(0xFF, 0xC0, 0xC0); // red FF, green C0, blue C0
+    EXPECT_EQ(VbFromColor(colour), 0xC0C0FF);
+    EXPECT_EQ(ColorFromVbText("&h00C0C0FF", Qt::white), colour);
+    EXPECT_EQ(ColorFromVbText(QString::number(VbFromColor(colour)), Qt::white), colour);
+    EXPECT_EQ(ColorFromVbText("&h00FFFFFF", Qt::black), QColor(Qt::white));
+    EXPECT_EQ(ColorFromVbText("blue", Qt::white), QColor(Qt::white));
+}
+
 TEST(ShellOpenFile, StartsTheProgramDirectlyWithLiteralParameters)
 {
     QTemporaryDir dir;
