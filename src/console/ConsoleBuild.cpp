@@ -3,7 +3,10 @@
 
 #include "console/ConsoleWindow.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
+#include <QFont>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -143,6 +146,20 @@ void ReaderChipConsole::buildWindow()
     connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
 
+    // Compact controls, so the panels keep the places the window gives them.
+    QFont compact = Frame2->font();
+    compact.setPointSizeF(std::max(6.0, compact.pointSizeF() - 1.0));
+    Frame2->setFont(compact);
+    for (QLayout* layout : findChildren<QLayout*>()) {
+        layout->setSpacing(3);
+        layout->setContentsMargins(4, 4, 4, 4);
+    }
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setFixedHeight(20);
+    for (QComboBox* box : findChildren<QComboBox*>())
+        if (box != cboQA70NX_CommandList)
+            box->setFixedHeight(20);
+
     using tw::console::ErrorStyle;
     panel02_ = {txtCommandCode02Request, txtCommandCode02Answer, txtCommandCode02AnswerExplain.data(), 3,
                 ErrorStyle::StatusAndCode};
@@ -165,7 +182,7 @@ QWidget* ReaderChipConsole::buildGenericPanel()
     // The frame row: five byte boxes, the data box after box 1 (wide) or box 4 (narrow).
     auto* row = new QWidget(FraCommandCodeXX);
     row->setObjectName("rowCodeXX");
-    row->setMinimumHeight(150);
+    row->setMinimumHeight(90);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 5; ++i) {
@@ -191,7 +208,8 @@ QWidget* ReaderChipConsole::buildGenericPanel()
     lblDataCmdCode09 = Label("value", dataColumn, "lblDataCmdCode09");
     dv->addWidget(lblDataCmdCode09);
     dv->addStretch();
-    h->addWidget(dataColumn, 1);
+    h->addWidget(dataColumn, 0, Qt::AlignTop);
+    h->addStretch(1);
     outer->addWidget(row);
 
     auto* body = new QHBoxLayout;
@@ -202,7 +220,7 @@ QWidget* ReaderChipConsole::buildGenericPanel()
     left->addLayout(answerRows(FraCommandCodeXX, "XX", txtCommandCodeXXRequest, txtCommandCodeXXAnswer,
                                txtCommandCodeXXAnswerExplain.data(), 5));
     left->addStretch();
-    body->addLayout(left, 1);
+    body->addLayout(left, 2);
 
     auto* right = new QVBoxLayout;
     // Poll field optional fields (03).
@@ -273,17 +291,20 @@ QWidget* ReaderChipConsole::buildGenericPanel()
     fraCmd09SelectRegister = new QGroupBox("Write register command", FraCommandCodeXX);
     fraCmd09SelectRegister->setObjectName("fraCmd09SelectRegister");
     {
-        auto* v = new QVBoxLayout(fraCmd09SelectRegister);
+        // The presets in one column, the meaning of the value bytes beside them.
+        auto* g = new QGridLayout(fraCmd09SelectRegister);
         auto* group = new QButtonGroup(fraCmd09SelectRegister);
         for (size_t i = 0; i < variant_.writePresets.size(); ++i) {
             const WritePreset& preset = WritePresets()[size_t(variant_.writePresets[i])];
             auto* o = Option(preset.caption, "optCmd09WriteRegister", int(i), group, fraCmd09SelectRegister);
             optCmd09WriteRegister.push_back(o);
-            v->addWidget(o);
+            g->addWidget(o, int(i), 0);
         }
+        int helpRow = 0;
         for (const QStringList& help : variant_.writeHelp)
             for (const QString& text : help)
-                v->addWidget(Label(text, fraCmd09SelectRegister));
+                g->addWidget(Label(text, fraCmd09SelectRegister), helpRow++, 1);
+        g->setRowStretch(std::max(helpRow, int(variant_.writePresets.size())), 1);
         connect(group, &QButtonGroup::idClicked, this, [this](int i) { optCmd09WriteRegister_Click(i); });
     }
     right->addWidget(fraCmd09SelectRegister);
@@ -305,7 +326,7 @@ QWidget* ReaderChipConsole::buildGenericPanel()
     lblCommand02Uart->setWordWrap(true);
     right->addWidget(lblCommand02Uart);
     right->addStretch();
-    body->addLayout(right, 1);
+    body->addLayout(right, 3);
     outer->addLayout(body, 1);
     return FraCommandCodeXX;
 }
@@ -347,10 +368,10 @@ QWidget* ReaderChipConsole::buildProtocolSelectPanel()
         row->addWidget(BoxColumn(txtCode02Frame[i], Label(captions[i], FraCommandCode02), FraCommandCode02));
     }
     row->addStretch();
-    right->addLayout(row);
     cmdSendCommandCode02 = Button("send frame", "cmdSendCommandCode02", FraCommandCode02);
     connect(cmdSendCommandCode02, &QPushButton::clicked, this, [this] { cmdSendCommandCode02_Click(); });
-    right->addWidget(cmdSendCommandCode02, 0, Qt::AlignLeft);
+    row->addWidget(cmdSendCommandCode02, 0, Qt::AlignTop);
+    right->addLayout(row);
     right->addLayout(answerRows(FraCommandCode02, "02", txtCommandCode02Request, txtCommandCode02Answer,
                                 txtCommandCode02AnswerExplain.data(), 3, &lblCommandCode02Request,
                                 &lblCommandCode02Answer));
@@ -423,7 +444,7 @@ QWidget* ReaderChipConsole::buildProtocolSelectPanel()
         txtByte1Configuration->setFixedWidth(34);
         g->addWidget(txtByte1Configuration, 9, 2, Qt::AlignLeft);
     }
-    extra->addWidget(FraByte1Config);
+    editors->addWidget(FraByte1Config);
 
     FraByte12Config = new QGroupBox(FraCommandCode02);
     FraByte12Config->setObjectName("FraByte12Config");

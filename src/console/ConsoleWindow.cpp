@@ -100,8 +100,8 @@ void ReaderChipConsole::Form_Load()
     FraByte1Config->hide();
     FraByte12Config->hide();
     FraFelicaByte23Config->hide();
-    for (QLineEdit* box : txtCode02Frame)
-        box->hide();
+    for (int i = 0; i < 7; ++i)
+        setByteBoxVisible(i, false);
     cmdSendCommandCode02->hide();
     for (QWidget* w : {static_cast<QWidget*>(lblCommandCode02Request), static_cast<QWidget*>(lblCommandCode02Answer),
                        static_cast<QWidget*>(txtCommandCode02Request), static_cast<QWidget*>(txtCommandCode02Answer)})
@@ -256,12 +256,12 @@ void ReaderChipConsole::showGenericCommand(const CommandRow& row)
         // The data of 04 and 06 takes the place of box 2, captioned by label 2.
         txtCodeXXFrameData->setText(strSavedData[row.code]);
         txtCodeXXFrameData->setReadOnly(false);
-        txtCodeXXFrameData->setMinimumWidth(13545 / 15 / 3);
+        txtCodeXXFrameData->setFixedWidth(4215 / 15);
         txtCodeXXFrameData->show();
         lblCmdCodeXX[2]->show();
     } else if (row.dataBox == DataBox::Narrow) {
         txtCodeXXFrameData->setText(strSavedData[row.code]);
-        txtCodeXXFrameData->setMinimumWidth(34);
+        txtCodeXXFrameData->setFixedWidth(495 / 15);
         applyValueBoxRule();
     }
     if (row.code == "03")

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,7 +89,11 @@ void ReaderChipConsole::rebuildByte1()
 
 void ReaderChipConsole::setByteBoxVisible(int index, bool visible)
 {
-    txtCode02Frame[size_t(index)]->setVisible(visible);
+    // The box with its caption.
+    QLineEdit* box = txtCode02Frame[size_t(index)];
+    box->setVisible(visible);
+    if (QWidget* column = box->parentWidget(); column && column != FraCommandCode02)
+        column->setVisible(visible);
 }
 
 void ReaderChipConsole::addToLength(int delta)
@@ -103,8 +108,8 @@ void ReaderChipConsole::addToLength(int delta)
 void ReaderChipConsole::showCode02Row()
 {
     cmdSendCommandCode02->show();
-    for (QLineEdit* box : txtCode02Frame)
-        box->show();
+    for (int i = 0; i < 7; ++i)
+        setByteBoxVisible(i, true);
     lblCommandCode02Request->show();
     lblCommandCode02Answer->show();
     txtCommandCode02Request->show();
@@ -156,8 +161,13 @@ void ReaderChipConsole::OptProtocolCode_Click(int index)
         txtBitsByte0[size_t(k)]->setText(k < saved.size() ? saved[k] : QStringLiteral("0"));
     for (ParamListId id : option.lists)
         list(id)->show();
-    for (size_t k = 0; k < option.rfu.size() && k < lblBitsByte0.size(); ++k)
+    auto* grid = qobject_cast<QGridLayout*>(FraByte0Config->layout());
+    for (size_t k = 0; k < option.rfu.size() && k < lblBitsByte0.size(); ++k) {
+        // Beside the highest bit of the group it marks.
+        if (grid)
+            grid->addWidget(lblBitsByte0[k], 1 + (7 - option.rfu[k].first), 2);
         lblBitsByte0[k]->show();
+    }
     if (std::find(option.lists.begin(), option.lists.end(), kAppendCRC) != option.lists.end())
         pick(list(kAppendCRC), txtBitsByte0[0]->text() == "0" ? " 0 : No Append CRC " : " 1 : Append CRC ");
     FraByte0Config->show();
