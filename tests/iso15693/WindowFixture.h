@@ -26,6 +26,15 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
+}
+
 // UIDs as the window shows them (most significant byte first).
 inline const char* kUidA = "E00241C2E3A40001";
 inline const char* kUidB = "E00241C2E3A40002";
@@ -120,6 +129,15 @@ protected:
         for (const auto& e : sim.Trace())
             out << QString::fromStdString(e.value("fn", ""));
         return out;
+    }
+
+    // Another field under the open window; loading a field resets the board's
+    // protocol, so the window's protocol is selected again.
+    void ReplaceField(const nlohmann::json& tags)
+    {
+        ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", tags}})) << sim.LastError();
+        window->link().ISO15693_SET_DATARATE(window->DataRateCode());
+        sim.ClearTrace();
     }
 
     nlohmann::json TagState(int index = 0) const { return sim.TagState(index); }
