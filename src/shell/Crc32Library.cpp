@@ -15,13 +15,18 @@ using ComputeFn = uint32_t (*)(const unsigned char*, size_t);
 ComputeFn entryPoint()
 {
     // Loaded once, by absolute path from the program's folder: a library of the
-    // same name elsewhere on the search path or in the current folder is never used.
-    static ComputeFn fn = [] {
-        static QLibrary lib(QCoreApplication::applicationDirPath() + QStringLiteral("/libDLL_CRC32.so"));
-        if (!lib.load())
-            return ComputeFn(nullptr);
-        return reinterpret_cast<ComputeFn>(lib.resolve("DLLCompute_CRC32"));
-    }();
+    // same name elsewhere on the search path or in the current folder is never
+    // used. Without the application object the folder is unknown: no load.
+    static QLibrary* lib = nullptr;
+    static ComputeFn fn = nullptr;
+    if (lib)
+        return fn;
+    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (folder.isEmpty())
+        return nullptr;
+    lib = new QLibrary(folder + QStringLiteral("/libDLL_CRC32.so"));
+    if (lib->load())
+        fn = reinterpret_cast<ComputeFn>(lib->resolve("DLLCompute_CRC32"));
     return fn;
 }
 
