@@ -1,22 +1,112 @@
+// The program's binding: the library from the program's folder, each of the
+// sixteen functions, the whole answer buffer, and a missing library.
+
 #include "SimControl.h"
 #include "shell/ReaderLibrary.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include <gtest/gtest.h>
 
-TEST(ReaderBinding, LoadsTheLibraryFromTheProgramFolder)
-{
+namespace {
+
+class Binding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        ASSERT_TRUE(sim.Reset());
+    }
+    void TearDown() override { sim.Reset(); }
     SimControl sim;
-    ASSERT_TRUE(sim.ok());
-    tw::ReaderLibrary lib;
+};
+
+TEST_F(Binding, LoadsTheLibraryFromTheProgramFolderAndSharesTheTestsBoard)
+{
+    tw::ReaderLibrary& lib = tw::Reader();
     EXPECT_TRUE(lib.isLoaded()) << lib.errorText().toStdString();
-    EXPECT_EQ(lib.libraryPath(), sim.libraryPath());
+    EXPECT_EQ(lib.libraryPath(),
+              QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("libQA70NX.so"));
+    EXPECT_TRUE(lib.errorText().isEmpty());
+    // a profile set through the control API is what the program reads
+    sim.SetProfile({{"dllRevision", "1.3"}});
+    EXPECT_EQ(lib.QA70NXDll_GetDLLrev().answer, QStringLiteral("1.3"));
 }
 
-TEST(ReaderBinding, MissingLibraryGivesAFailedCallAndAnErrorText)
+TEST_F(Binding, EveryFunctionReachesTheBoard)
+{
+    tw::ReaderLibrary& lib = tw::Reader();
+    EXPECT_EQ(lib.QA70NXDLL_USBconnect().status, 0);
+    EXPECT_EQ(lib.QA70NXDLL_USBhandlecheck().status, 0);
+    EXPECT_EQ(lib.QA70NXDll_GetDLLrev().answer, QStringLiteral("1.5"));
+    EXPECT_EQ(lib.QA70NXDLL_getMCUrev().answer, QStringLiteral("0003030701"));
+    EXPECT_EQ(lib.QA70NXDLL_getHardwareVersion().answer, QStringLiteral("0006514432303732"));
+    EXPECT_EQ(lib.QA70NXDll_Echo().answer, QStringLiteral("5500"));
+    EXPECT_TRUE(lib.QA70NXDll_Idn().answer.startsWith(QStringLiteral("000F")));
+    EXPECT_EQ(lib.QA70NXDll_ResetSPI().status, 0);
+    EXPECT_EQ(lib.QA70NXDll_Select(QStringLiteral("010D")).answer, QStringLiteral("0000"));
+    EXPECT_EQ(lib.QA70NXDll_SendReceive(QStringLiteral("260100")).answer, QStringLiteral("8700"));
+    EXPECT_EQ(lib.QA70NXDll_CVCmd(QStringLiteral("0155")).answer, QStringLiteral("5500"));
+    EXPECT_EQ(lib.QA70NXDll_FieldOff().answer, QStringLiteral("0000"));
+    EXPECT_EQ(lib.QA70NXDll_SendIRQPulse().status, 0);
+    EXPECT_EQ(lib.QA70NXDll_SendNSSPulse().status, 0);
+    EXPECT_EQ(lib.QA70NXDll_Polling_Reading().answer, QString());
+    EXPECT_EQ(lib.QA70NXDLL_getInterfacePinState().answer, QStringLiteral("000101"));
+
+    const nlohmann::json trace = sim.Trace();
+    ASSERT_EQ(trace.size(), 16u);
+    EXPECT_EQ(trace[9]["fn"], "QA70NXDll_SendReceive");
+    EXPECT_EQ(trace[9]["request"], "260100");
+}
+
+TEST_F(Binding, StatusAndWholeAnswerComeBack)
+{
+    tw::ReaderLibrary& lib = tw::Reader();
+    sim.FailNextCalls(1, 5);
+    const tw::ReaderResult lost = lib.QA70NXDll_SendReceive(QStringLiteral("260100"));
+    EXPECT_EQ(lost.status, 5);
+    EXPECT_TRUE(lost.answer.isEmpty());
+    // an answer of the buffer's full length arrives whole, a longer one is cut
+    sim.OverrideNext("QA70NXDll_CVCmd", 0, std::string(4096, 'C'));
+    EXPECT_EQ(lib.QA70NXDll_CVCmd(QStringLiteral("0155")).answer.size(), 4096);
+    sim.OverrideNext("QA70NXDll_CVCmd", 0, std::string(5000, 'C'));
+    EXPECT_EQ(lib.QA70NXDll_CVCmd(QStringLiteral("0155")).answer.size(), 4096);
+    // a request the library cannot read
+    const tw::ReaderResult bad = lib.QA70NXDll_CVCmd(QStringLiteral("01 55 zz"));
+    EXPECT_NE(bad.status, 0);
+    EXPECT_EQ(lib.QA70NXDll_CVCmd(QStringLiteral("01 55")).answer, QStringLiteral("5500"));
+}
+
+TEST_F(Binding, MissingLibraryGivesAFailedCallAndAnErrorText)
 {
     tw::ReaderLibrary lib(QStringLiteral("/nonexistent/libQA70NX.so"));
     const auto r = lib.QA70NXDll_SendReceive(QStringLiteral("260100"));
-    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.status, tw::kReaderNotLoaded);
     EXPECT_TRUE(r.answer.isEmpty());
+    EXPECT_EQ(lib.QA70NXDLL_USBconnect().status, tw::kReaderNotLoaded);
+    EXPECT_FALSE(lib.isLoaded());
+    EXPECT_TRUE(lib.errorText().contains(QStringLiteral("/nonexistent/libQA70NX.so")));
+}
+
+TEST_F(Binding, RelativePathIsNeverSearched)
+{
+    tw::ReaderLibrary lib(QStringLiteral("libQA70NX.so"));
+    EXPECT_FALSE(lib.isLoaded());
+    EXPECT_EQ(lib.QA70NXDll_Echo().status, tw::kReaderNotLoaded);
     EXPECT_FALSE(lib.errorText().isEmpty());
 }
+
+TEST_F(Binding, LibraryWithoutTheFunctionsIsRefused)
+{
+    // The CRC-32 library sits in the same folder and has none of the reader's functions.
+    const QString other = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("libDLL_CRC32.so");
+    if (!QFile::exists(other))
+        GTEST_SKIP() << "no other library in the program's folder";
+    tw::ReaderLibrary lib(other);
+    EXPECT_FALSE(lib.isLoaded());
+    EXPECT_TRUE(lib.errorText().contains(QStringLiteral("QA70NXDLL_USBconnect")));
+    EXPECT_EQ(lib.QA70NXDll_Echo().status, tw::kReaderNotLoaded);
+}
+
+}  // namespace
