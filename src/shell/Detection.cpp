@@ -41,9 +41,11 @@ void SetRed(QLabel* label, bool red)
     label->setStyleSheet(red ? QStringLiteral("color: red") : QString());
 }
 
-// Bytes of an answer "00" + length + data: the data bytes, or false when the
-// answer does not hold as many as its length byte says.
-bool DataBytes(const QString& answer, QVector<int>* bytes)
+} // namespace
+
+namespace tw {
+
+bool LengthCodedBytes(const QString& answer, QVector<int>* bytes)
 {
     bool ok = false;
     const int count = answer.mid(2, 2).toInt(&ok, 16);
@@ -60,7 +62,60 @@ bool DataBytes(const QString& answer, QVector<int>* bytes)
     return true;
 }
 
-} // namespace
+bool DecodeFirmwareRevision(const QString& answer, QString* revision)
+{
+    QVector<int> bytes;
+    if (!LengthCodedBytes(answer, &bytes))
+        return false;
+    QStringList parts;
+    for (int b : bytes)
+        parts << QString::number(b);
+    *revision = parts.join(u'.');
+    return true;
+}
+
+bool DecodeHardwareText(const QString& answer, QString* text)
+{
+    QVector<int> bytes;
+    if (!LengthCodedBytes(answer, &bytes))
+        return false;
+    text->clear();
+    for (int i = 0; i < bytes.size(); ++i) {
+        *text += QChar(bytes[i]);
+        if (i < bytes.size() - 1)
+            text->remove(u'.');
+    }
+    return true;
+}
+
+void SplashTimer::setTickInterval(int ms)
+{
+    interval_ = ms;
+    if (ms <= 0)
+        stop();
+    else if (driven_)
+        start(ms);
+}
+
+void SplashTimer::setDriven(bool driven)
+{
+    driven_ = driven;
+    if (!driven)
+        stop();
+    else if (interval_ > 0)
+        start(interval_);
+}
+
+void ProgressSteps(QProgressBar* bar, int steps, long long yieldsEach)
+{
+    for (int i = 0; i < steps; ++i) {
+        bar->setValue(bar->value() + 1);
+        WaitYields(yieldsEach);
+        WaitYields(1);
+    }
+}
+
+} // namespace tw
 
 frmQA70NX_Detection::frmQA70NX_Detection(MainForm* mainForm, QWidget* parent)
     : QWidget(parent), main_(mainForm)
@@ -142,7 +197,7 @@ frmQA70NX_Detection::frmQA70NX_Detection(MainForm* mainForm, QWidget* parent)
                QStringLiteral(" (UP TO 256 BYTES FOR FAST TRANSFER MODE DEMOS AGAINST 56 BYTES)."),
                QStringLiteral("CONTACT YOUR CORVANTA SALES OFFICE TO OBTAIN IT.")});
 
-    tmrSplash = new QTimer(this);
+    tmrSplash = new tw::SplashTimer(this);
     connect(tmrSplash, &QTimer::timeout, this, &frmQA70NX_Detection::tmrSplash_Timer);
     Form_Load();
 }
@@ -158,24 +213,6 @@ void frmQA70NX_Detection::Form_Load()
     app.gChipChosen = app.gChipIsQA70NX = app.gChipIsQB70NX = app.gChipIsQC70NX = false;
     setInterval(2000);
     app.gDetectionPending = true;
-}
-
-void frmQA70NX_Detection::setTimerDriven(bool driven)
-{
-    timerDriven_ = driven;
-    if (!driven)
-        tmrSplash->stop();
-    else if (interval_ > 0)
-        tmrSplash->start(interval_);
-}
-
-void frmQA70NX_Detection::setInterval(int ms)
-{
-    interval_ = ms;
-    if (ms <= 0)
-        tmrSplash->stop();
-    else if (timerDriven_)
-        tmrSplash->start(ms);
 }
 
 void frmQA70NX_Detection::setFormHeight(int twips)
@@ -194,15 +231,6 @@ void frmQA70NX_Detection::tmrSplash_Timer()
         return;
     }
     laterTick();
-}
-
-void frmQA70NX_Detection::progressSteps(int steps, long long yieldsEach)
-{
-    for (int i = 0; i < steps; ++i) {
-        progressbarReaderDetect->setValue(progressbarReaderDetect->value() + 1);
-        tw::WaitYields(yieldsEach);
-        tw::WaitYields(1);
-    }
 }
 
 QString frmQA70NX_Detection::BoardNameOf(const QString& hardwareVersion)
@@ -231,7 +259,7 @@ frmQA70NX_Detection::Outcome frmQA70NX_Detection::runSequence()
     lblDetectionStatus->show();
     progressbarReaderDetect->setMaximum(140);
     progressbarReaderDetect->setValue(0);
-    progressSteps(20, 1000);
+    tw::ProgressSteps(progressbarReaderDetect, 20, 1000);
 
     // Library revision: the first three characters without the dot, as a number.
     lblDllRev->show();
@@ -267,13 +295,10 @@ frmQA70NX_Detection::Outcome frmQA70NX_Detection::runSequence()
     const tw::ReaderResult mcu = show(reader.QA70NXDLL_getMCUrev());
     if (mcu.status != 0 || !mcu.answer.startsWith(QLatin1String("00")))
         return Outcome::Failed;
-    QVector<int> bytes;
-    if (!DataBytes(mcu.answer, &bytes))
+    QString firmware;
+    if (!tw::DecodeFirmwareRevision(mcu.answer, &firmware))
         return Outcome::RuntimeError;
-    QStringList parts;
-    for (int b : bytes)
-        parts << QString::number(b);
-    lblMCUrev->setText(QStringLiteral("MCU REV = ") + parts.join(u'.'));
+    lblMCUrev->setText(QStringLiteral("MCU REV = ") + firmware);
     app.gMcuRevision = lblMCUrev->text().mid(QStringLiteral("MCU REV = ").size());
     stagePause();
 
@@ -289,16 +314,11 @@ frmQA70NX_Detection::Outcome frmQA70NX_Detection::runSequence()
         if (hw.status != 0)
             return Outcome::Failed;
         if (hw.answer.startsWith(QLatin1String("00"))) {
-            if (!DataBytes(hw.answer, &bytes))
+            QString hardware;
+            if (!tw::DecodeHardwareText(hw.answer, &hardware))
                 return Outcome::RuntimeError;
-            QString caption = hwPrefix;
-            for (int i = 0; i < bytes.size(); ++i) {
-                caption += QChar(bytes[i]);
-                if (i < bytes.size() - 1)
-                    caption.remove(u'.');
-            }
-            lblHardwareRev->setText(caption);
-            app.gHardwareVersion = caption.mid(hwPrefix.size());
+            lblHardwareRev->setText(hwPrefix + hardware);
+            app.gHardwareVersion = hardware;
             app.gBoardName = BoardNameOf(app.gHardwareVersion);
         } else {
             lblHardwareRev->setText(hwPrefix + QStringLiteral("N.A."));

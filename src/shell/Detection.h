@@ -1,15 +1,44 @@
 #pragma once
 
+#include <QTimer>
+#include <QVector>
 #include <QWidget>
 #include <array>
 
 class MainForm;
+class QProgressBar;
+
+namespace tw {
+// Answers "00" + length + data of the board's revision calls. False when the
+// answer holds fewer bytes than its length byte says (or no length byte).
+bool LengthCodedBytes(const QString& answer, QVector<int>* bytes);
+// Firmware revision: the data bytes in decimal, joined by ".".
+bool DecodeFirmwareRevision(const QString& answer, QString* revision);
+// Hardware text: one character per data byte; every "." but a last one is dropped.
+bool DecodeHardwareText(const QString& answer, QString* text);
+
+// A detection window's timer: the interval the window sets (0 stops it), and
+// whether it really runs; tests drive the ticks themselves.
+class SplashTimer : public QTimer {
+public:
+    using QTimer::QTimer;
+    void setTickInterval(int ms);
+    int tickInterval() const { return interval_; }
+    void setDriven(bool driven);
+
+private:
+    int interval_ = 0;
+    bool driven_ = true;
+};
+
+// Progress steps of a detection: one more on the bar, then the yields and one more.
+void ProgressSteps(QProgressBar* bar, int steps, long long yieldsEach);
+} // namespace tw
+
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
-class QTimer;
 
 // The reader-detection window of the start-up: checks the reader library, the
 // USB link, the board firmware and hardware and the reader chip, reports it,
@@ -43,7 +72,7 @@ public:
     QFrame* FraQA70NXXMV2;
     QFrame* FraQA70NXupdateNeeded;
 
-    QTimer* tmrSplash;
+    tw::SplashTimer* tmrSplash;
 
     void Form_Load();
     // One tick of the window's timer: the detection on the first, the choice after.
@@ -51,9 +80,9 @@ public:
     void cmdRFtransponderChoise_Click(int index);
 
     // The timer's interval as the behaviour sets it (0 while it is stopped).
-    int timerInterval() const { return interval_; }
+    int timerInterval() const { return tmrSplash->tickInterval(); }
     // Tests drive the ticks themselves: the real timer stays stopped.
-    void setTimerDriven(bool driven);
+    void setTimerDriven(bool driven) { tmrSplash->setDriven(driven); }
     // The index of the highlighted chip button, or -1.
     int highlightedChip() const { return highlighted_; }
 
@@ -68,15 +97,12 @@ private:
     enum class Outcome { Ok, Failed, RuntimeError };
     void DetectReaderBoard();
     Outcome runSequence();
-    void progressSteps(int steps, long long yieldsEach);
-    void stagePause() { progressSteps(20, 5000); }
-    void setInterval(int ms);
+    void stagePause() { tw::ProgressSteps(progressbarReaderDetect, 20, 5000); }
+    void setInterval(int ms) { tmrSplash->setTickInterval(ms); }
     void setFormHeight(int twips);
     void laterTick();
     void applyChipMenus();
 
     MainForm* main_;
-    int interval_ = 0;
-    bool timerDriven_ = true;
     int highlighted_ = -1;
 };

@@ -16,6 +16,7 @@
 #include "shell/Detection.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/OtherBoardWindows.h"
 #include "shell/ProductDispatch.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/UsageFiles.h"
@@ -60,6 +61,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     tw::WindowRegistry& windows = tw::Windows();
     windows.setMdiArea(mdiArea);
     windows.registerWindow(tw::win::Detection, [this] { return new frmQA70NX_Detection(this); });
+    windows.registerWindow(tw::win::DetectionVX40GN5526, [this] { return new frmVX40GN5526_Detection(this); });
+    windows.registerWindow(tw::win::DetectionVX40GN5520B, [this] { return new frmVX40GN5520B_Detection(this); });
     tw::RegisterShellWindows(windows);
     tw::SetProgramEndHandler([this] { MDIForm_Terminate(); });
 }

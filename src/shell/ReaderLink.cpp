@@ -6,6 +6,7 @@
 
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
+#include "shell/Detection.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
@@ -309,25 +310,13 @@ bool Applies(When when)
     return true;
 }
 
-// The firmware revision as the board gives it: "00", length, then the bytes,
-// each written in decimal and joined by ".".
+// The firmware revision as the board gives it, when it answers.
 void RefreshMcuRevision()
 {
     const ReaderResult r = Reader().QA70NXDLL_getMCUrev();
-    if (r.status != 0 || !r.answer.startsWith(QLatin1String("00")))
-        return;
-    bool ok = false;
-    const int count = r.answer.mid(2, 2).toInt(&ok, 16);
-    if (!ok)
-        return;
-    QStringList parts;
-    for (int i = 0; i < count; ++i) {
-        const int value = r.answer.mid(4 + 2 * i, 2).toInt(&ok, 16);
-        if (!ok)
-            return;
-        parts << QString::number(value);
-    }
-    App().gMcuRevision = parts.join(u'.');
+    QString revision;
+    if (r.status == 0 && r.answer.startsWith(QLatin1String("00")) && DecodeFirmwareRevision(r.answer, &revision))
+        App().gMcuRevision = revision;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shell/AboutBox.h"
 #include "shell/Dialogs.h"
 #include "shell/NotesWindow.h"
+#include "shell/OtherBoardWindows.h"
 #include "shell/WindowRegistry.h"
 
 namespace tw {
@@ -27,6 +28,8 @@ void RegisterShellWindows(WindowRegistry& registry)
 {
     registry.registerWindow(win::About, [] { return new frmAbout(); });
     registry.registerWindow(win::MementoFile, [] { return new frmMementoFile(); });
+    registry.registerWindow(win::AboutVX40GN5526, [] { return new frmAbout_VX40GN5526(); });
+    registry.registerWindow(win::AboutVX40GN5520B, [] { return new frmAbout_VX40GN5520B(); });
     // A folder that registered its window first keeps it.
     for (const QString& name : WindowsBuiltElsewhere()) {
         if (!registry.isRegistered(name))
