@@ -16,7 +16,8 @@ using namespace tw;
 
 namespace {
 
-const QString kStamp = R"(\r\n\d\d-\d\d-\d{4} \d\d:\d\d:\d\d\t)";
+// ASCII digits only: a locale's own digits must not reach the log.
+const QString kStamp = R"(\r\n[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\t)";
 
 bool matches(const QString& text, const QString& pattern)
 {
@@ -55,8 +56,8 @@ TEST(ExchangeLog, OtherEntryKinds)
     struct Case { std::function<void()> write; QString pattern; } cases[] = {
         {[&] { log.ExchangeLogEntryNoRequest("ECHO", "QA70NXDLL_ECHO", "5500"); },
          kStamp + "ECHO\r\n\t\t\t>>> QA70NXDLL_ECHO\r\n\t\t\t<<< 5500"},
-        {[&] { log.UntitledEntry(">>> QA70NXDll_Echo", "5500"); },
-         kStamp + ">>> >>> QA70NXDll_Echo\r\n\t\t\t<<< 5500"},
+        {[&] { log.UntitledEntry("QA70NXDll_Echo", "5500"); },
+         kStamp + ">>> QA70NXDll_Echo\r\n\t\t\t<<< 5500"},
         {[&] { log.UntitledEntry("QA70NXDll_CVCmd", "0101", "0000"); },
          kStamp + ">>> QA70NXDll_CVCmd, 0101\r\n\t\t\t<<< 0000"},
         {[&] { log.EventLine("RF OFF"); }, kStamp + "RF OFF"},
