@@ -70,6 +70,10 @@ QStringList readFields(const QString& line)
 
 bool writeLine(const QString& path, const QString& line)
 {
+    // The file is one line: a field holding a line break cannot be stored
+    // without breaking it, so the file is left as it is.
+    if (line.contains(u'\n') || line.contains(u'\r'))
+        return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))

@@ -107,6 +107,15 @@ TEST_F(UsageFilesTest, AFolderWithADoubleQuoteReadsBackWhole)
     EXPECT_EQ(App().gBackColorText, "255");
 }
 
+TEST_F(UsageFilesTest, AFolderWithALineBreakLeavesTheFileAsItWas)
+{
+    ASSERT_TRUE(SaveUsageSettings("/home/u/tags/", "255"));
+    EXPECT_FALSE(SaveUsageSettings("/home/u/two\nlines/", "255"));
+    EXPECT_FALSE(SaveLogFolder("/home/u/two\rlines/"));
+    EXPECT_EQ(read(UsageSettingsPath()), "\"/home/u/tags/\",\"255\"\r\n");
+    EXPECT_FALSE(QFile::exists(UsageLogFolderPath()));
+}
+
 TEST_F(UsageFilesTest, FolderOfFileRemovesOnlyTheTitleAtTheEnd)
 {
     EXPECT_EQ(FolderOfFile("/a/log.log/log.log"), "/a/log.log/");
