@@ -122,6 +122,7 @@ private:
     std::string baudRate(const Bytes& params);
     std::string acFilter(const Bytes& params);
     std::string pollingReading();
+    bool acFilterTakes(const Bytes& frame);
     bool chipHas(uint8_t code) const;
     bool chipHasProtocol(uint8_t code) const;
     void resetChip();

@@ -180,20 +180,71 @@ std::string Board::pollingReading()
 {
     if (!listening_)
         return "";
-    if (listenQueue_.empty()) {
-        if (externalField_)
-            return "";
+    while (!listenQueue_.empty()) {
+        Bytes frame = listenQueue_.front();
+        listenQueue_.pop_front();
+        if (acFilterOn_ && acFilterTakes(frame))
+            continue;  // the chip answered the anticollision itself
         listening_ = false;
-        return kNoField;
+        // The frame as the chip hands it over: the outside reader's frame, its
+        // CRC_A and the chip's status byte (08: whole last byte, CRC good).
+        AppendCrc(frame, CrcKind::A);
+        frame.push_back(0x08);
+        return lengthCoded(0x80, frame);
     }
-    Bytes frame = listenQueue_.front();
-    listenQueue_.pop_front();
+    if (externalField_)
+        return "";
     listening_ = false;
-    // The frame as the chip hands it over: the outside reader's frame, its
-    // CRC_A and the chip's status byte (08: whole last byte, CRC good).
-    AppendCrc(frame, CrcKind::A);
-    frame.push_back(0x08);
-    return lengthCoded(0x80, frame);
+    return kNoField;
+}
+
+// The anticollision filter plays the ISO14443-3 part of the emulated tag on its
+// own: REQA/WUPA, anticollision and select per cascade level, HLTA. Only what
+// an active tag hears goes on to the host.
+bool Board::acFilterTakes(const Bytes& frame)
+{
+    const uint8_t state = emulationState_;
+    const bool halted = state == 0x80;
+    const uint8_t star = state & 0x80;  // states entered from HALT
+    const int levels = static_cast<int>((acFilterData_.size() - 3) / 4);
+    auto reply = [this](Bytes answer, bool crc) {
+        if (crc)
+            AppendCrc(answer, CrcKind::A);
+        sentFrames_.push_back(std::move(answer));
+        while (sentFrames_.size() > 64)
+            sentFrames_.pop_front();
+    };
+    auto uidPart = [this](int level) {
+        Bytes part(acFilterData_.begin() + 3 + 4 * level, acFilterData_.begin() + 7 + 4 * level);
+        part.push_back(static_cast<uint8_t>(part[0] ^ part[1] ^ part[2] ^ part[3]));
+        return part;
+    };
+    if (frame.size() == 1 && (frame[0] == 0x26 || frame[0] == 0x52)) {
+        if ((frame[0] == 0x26 && state != 0x00) || (frame[0] == 0x52 && state != 0x00 && !halted))
+            return true;  // not for a tag in this state
+        emulationState_ = halted ? 0x81 : 0x01;
+        reply(Bytes(acFilterData_.begin(), acFilterData_.begin() + 2), false);
+        return true;
+    }
+    if (frame.size() == 2 && frame[0] == 0x50 && frame[1] == 0x00) {
+        emulationState_ = 0x80;
+        return true;
+    }
+    const uint8_t ready = state & 0x7F;
+    if (frame.size() >= 2 && (frame[0] == 0x93 || frame[0] == 0x95 || frame[0] == 0x97)) {
+        const int level = (frame[0] - 0x93) / 2;
+        if (ready != level + 1 || level >= levels)
+            return true;
+        if (frame[1] == 0x20) {
+            reply(uidPart(level), false);
+        } else if (frame[1] == 0x70 && frame.size() == 7 && Bytes(frame.begin() + 2, frame.end()) == uidPart(level)) {
+            const bool more = level + 1 < levels;
+            reply(Bytes{static_cast<uint8_t>(more ? 0x04 : acFilterData_[2])}, true);
+            emulationState_ = static_cast<uint8_t>(star | (more ? level + 2 : 0x04));
+        }
+        return true;
+    }
+    return ready != 0x04;  // only an active tag passes frames on
 }
 
 std::string Board::idle(const Bytes& params)

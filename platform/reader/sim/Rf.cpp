@@ -148,6 +148,7 @@ std::string Board::sendReceive(const Bytes& data)
     Frame f;
     f.protocol = protocol;
     f.selectParams = selectParams_;
+    f.bPrime = bPrime_ && protocol == Protocol::ISO14443B;
     const uint8_t b0 = selectParams_.empty() ? 0 : selectParams_[0];
     const CrcKind crcKind = CrcOf(protocol);
     size_t airRequest = data.size();
@@ -303,6 +304,7 @@ std::string Board::boardInventory15693(uint8_t flags)
                 f.eofOnly = true;
             }
             std::vector<Reply> replies = Hear(field_, f);
+            spendAirTime(s == 0 ? f.bytes.size() + 2 : 0, replies.empty() ? 0 : 12);
             // A slot holds a tag when exactly one well-formed answer came.
             std::set<Bytes> distinct;
             for (const auto& r : replies)

@@ -61,6 +61,8 @@ struct Frame {
     bool crcOk = true;
     // ISO14443-A Topaz mode (transmission flag bit 7).
     bool topaz = false;
+    // ISO14443-B: the board frames ISO14443-B prime (after its board command A5).
+    bool bPrime = false;
     // The protocol select's parameter bytes, byte 0 first (data rates,
     // modulation, sub-carrier...).
     std::vector<uint8_t> selectParams;

@@ -146,9 +146,10 @@ TEST_F(ChipCommands, IdleWakesAsItsEarliestEnabledSourceAndSetsTheWakeUpRegister
 {
     for (const auto& c : kIdleCases) {
         ASSERT_TRUE(sim().Reset());
-        if (c.tagInField)
+        if (c.tagInField) {
             ASSERT_TRUE(sim().LoadField(
                 R"({"tags":[{"type":"Scripted","protocol":"ISO15693","uid":"E002000000000001"}]})"));
+        }
         const Call r = lib.CVCmd(std::string("01070E") + c.frame);
         EXPECT_EQ(r.answer, std::string("0001") + c.wakeUp) << c.what;
         EXPECT_EQ(lib.CVCmd("010803620100").answer, std::string("0001") + c.wakeUp) << c.what;
@@ -226,6 +227,44 @@ TEST_F(ChipCommands, DirectFunctions)
     EXPECT_EQ(lib.answerCall("QA70NXDll_FieldOff").answer, "0000");
     EXPECT_FALSE(sim().BoardState()["fieldOn"]);
     EXPECT_EQ(lib.answerCall("QA70NXDll_ResetSPI").status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChipCommands, AcFilterAnswersTheAnticollisionAndPassesOnWhatAnActiveTagHears)
+{
+    // ATQA 4400, SAK 20, a UID of two cascade levels
+    ASSERT_EQ(lib.Select("1208").answer, "0000");
+    ASSERT_EQ(lib.CVCmd("010D0B" "4400" "20" "88010203" "04050607").answer, "0000");
+    sim().SetExternalField(true);
+    const uint8_t bcc1 = 0x88 ^ 0x01 ^ 0x02 ^ 0x03;
+    const uint8_t bcc2 = 0x04 ^ 0x05 ^ 0x06 ^ 0x07;
+    char cl1[16], cl2[16];
+    std::snprintf(cl1, sizeof cl1, "88010203%02X", bcc1);
+    std::snprintf(cl2, sizeof cl2, "04050607%02X", bcc2);
+    for (const std::string& f : {std::string("26"), std::string("9320"), "9370" + std::string(cl1),
+                                std::string("9520"), "9570" + std::string(cl2), std::string("E080")})
+        ASSERT_TRUE(sim().QueueListenFrame(f));
+    EXPECT_EQ(lib.CVCmd("010500").answer, "0000");
+    // only RATS reaches the host
+    EXPECT_EQ(lib.answerCall("QA70NXDll_Polling_Reading").answer, "8005E080317308");
+    EXPECT_EQ(lib.CVCmd("010D020000").answer, "000104");
+    const auto sent = sim().BoardState()["sentFrames"];
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0], "4400");
+    EXPECT_EQ(sent[1], std::string(cl1));
+    EXPECT_EQ(sent[2].get<std::string>().substr(0, 2), "04");  // cascade bit, more to come
+    EXPECT_EQ(sent[3], std::string(cl2));
+    EXPECT_EQ(sent[4].get<std::string>().substr(0, 2), "20");
+    // HLTA, then only a WUPA wakes the tag, into the starred states
+    ASSERT_TRUE(sim().QueueListenFrame("5000"));
+    ASSERT_TRUE(sim().QueueListenFrame("26"));
+    ASSERT_TRUE(sim().QueueListenFrame("52"));
+    lib.CVCmd("010500");
+    EXPECT_EQ(lib.answerCall("QA70NXDll_Polling_Reading").answer, "");
+    EXPECT_EQ(lib.CVCmd("010D020000").answer, "000181");
 }
 
 }  // namespace
