@@ -239,3 +239,73 @@ TEST_F(Detection, ScreenshotOfTheMainWindowAfterDetection)
     Choose(1);
     main->grab().toImage().save(QCoreApplication::applicationDirPath() + "/mainform_menus_QB70NX.png");
 }
+
+TEST_F(Detection, EachStageOfTheSequenceOnAnswersThatFailOrCannotBeRead)
+{
+    enum class End { Ok, Failed, Unreadable };
+    struct Override { const char* fn; int status; const char* answer; };
+    struct Case {
+        const char* what;
+        std::vector<Override> overrides;
+        End end;
+        QStringList callsInclude;
+    };
+    const Case cases[] = {
+        {"library text not a number", {{"QA70NXDll_GetDLLrev", 0, "x.y"}}, End::Unreadable, {}},
+        {"library status 6 counts as done", {{"QA70NXDll_GetDLLrev", 6, "1.5"}}, End::Ok, {}},
+        {"USB connect refused", {{"QA70NXDLL_USBconnect", 1, ""}}, End::Failed, {}},
+        {"firmware refused", {{"QA70NXDLL_getMCUrev", 3, "0003030701"}}, End::Failed, {}},
+        {"firmware answer not 00", {{"QA70NXDLL_getMCUrev", 0, "8200"}}, End::Failed, {}},
+        {"firmware shorter than its length", {{"QA70NXDLL_getMCUrev", 0, "000303"}}, End::Unreadable, {}},
+        {"hardware refused", {{"QA70NXDLL_getHardwareVersion", 2, ""}}, End::Failed, {}},
+        {"hardware answer not 00", {{"QA70NXDLL_getHardwareVersion", 0, "8000"}}, End::Ok, {}},
+        {"echo silent: SPI reset, then on", {{"QA70NXDll_Echo", 0, "0000"}}, End::Ok, {"ResetSPI"}},
+        {"first identity FD: SPI reset, then on", {{"QA70NXDll_Idn", 0, "FD00"}}, End::Ok, {"ResetSPI"}},
+        {"both identities refused", {{"QA70NXDll_Idn", 0, "FD00"}, {"QA70NXDll_Idn", 0, "8200"}}, End::Failed,
+         {"ResetSPI"}},
+        {"second identity empty, reset fails too",
+         {{"QA70NXDll_Idn", 0, "0000"}, {"QA70NXDll_Idn", 0, ""}, {"QA70NXDll_ResetSPI", 4, ""}}, End::Failed,
+         {"ResetSPI"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (const Override& o : c.overrides)
+            ASSERT_TRUE(sim.OverrideNext(o.fn, o.status, o.answer)) << o.fn;
+        Start();
+        sim.ClearTrace();
+        frmQA70NX_Detection* d = detection();
+        d->tmrSplash_Timer();
+        switch (c.end) {
+        case End::Ok:
+            EXPECT_EQ(d->lblDetectionStatus->text(), frmQA70NX_Detection::kDetectionOk) << c.what;
+            EXPECT_TRUE(main->StatusBarPanel1->text().endsWith(" CONNECTED")) << c.what;
+            break;
+        case End::Failed:
+            EXPECT_EQ(d->lblDetectionStatus->text(), frmQA70NX_Detection::kDetectionFailed) << c.what;
+            EXPECT_EQ(main->StatusBarPanel1->text(), kWarning) << c.what;
+            EXPECT_TRUE(tw::App().gBoardMissing) << c.what;
+            break;
+        case End::Unreadable:
+            EXPECT_TRUE(d->lblDetectionStatus->text().isEmpty()) << c.what;
+            EXPECT_TRUE(main->StatusBarPanel1->text().isEmpty()) << c.what;
+            EXPECT_FALSE(tw::App().gBoardMissing) << c.what;
+            break;
+        }
+        EXPECT_FALSE(tw::App().gDetectionPending) << c.what;
+        for (const QString& call : c.callsInclude)
+            EXPECT_TRUE(Calls().contains(call)) << c.what << " " << call.toStdString();
+        // Whatever happened, the choice and the menus follow.
+        d->tmrSplash_Timer();
+        Choose(1);
+        EXPECT_EQ(detection(), nullptr) << c.what;
+        EXPECT_TRUE(main->mnuTool->menuAction()->isVisible()) << c.what;
+        TearDown();
+    }
+    // The hardware text that is not "00" leaves the board name empty.
+    SetUp();
+    sim.OverrideNext("QA70NXDLL_getHardwareVersion", 0, "8000");
+    Start();
+    detection()->tmrSplash_Timer();
+    EXPECT_EQ(detection()->lblHardwareRev->text(), "HARDWARE REV = N.A.");
+    EXPECT_EQ(main->StatusBarPanel1->text(), " CONNECTED");
+}
