@@ -1,0 +1,106 @@
+// The NDEF codec on the two largest messages the program composes: a message
+// of 100 records (the multi-record list's capacity) and an imported vCard of
+// 8 KiB (the import limit), each encoded and decoded.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "ndef/codec/NdefBytes.h"
+#include "ndef/codec/NdefDecoder.h"
+#include "ndef/codec/NdefEncoders.h"
+#include "ndef/composer/MultiRecordMessage.h"
+
+namespace {
+
+// Text, URI and Smart Poster records by turns, as a user would add them.
+std::vector<ndef::ListedRecord> HundredRecords()
+{
+    std::vector<ndef::ListedRecord> records;
+    for (int i = 0; i < 100; ++i) {
+        const QString n = QString::number(i);
+        switch (i % 3) {
+        case 0: records.push_back({ndef::NDEFMessageFormating_TEXT("Record number " + n).hex}); break;
+        case 1: records.push_back({ndef::NDEFMessageFormating_URI("https://www.example.com/item/" + n).hex}); break;
+        default: records.push_back({ndef::NDEFMessageFormating_SmartPoster("Poster " + n, "tel:+4930" + n, "").hex}); break;
+        }
+    }
+    return records;
+}
+
+// A contact card of exactly 8192 bytes: a vCard 2.1 head, notes to fill it up, its end.
+QByteArray VcardFile()
+{
+    QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;LANGUAGE=en-us:Lee;Ann\r\nFN:Dr. Ann Lee \r\n"
+                      "ORG:ACME\r\nTEL;WORK;VOICE:+49301234\r\nEMAIL;PREF;INTERNET:ann@example.com\r\n";
+    const QByteArray end = "END:VCARD\r\n";
+    while (card.size() + end.size() < 8192) {
+        QByteArray line = "NOTE:" + QByteArray(60, 'n') + "\r\n";
+        line.truncate(qMin<qsizetype>(line.size(), 8192 - end.size() - card.size()));
+        if (line.size() >= 2)
+            line.replace(line.size() - 2, 2, "\r\n");
+        card += line;
+    }
+    return card + end;
+}
+
+void BM_Encode100Records(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ndef::JoinNdefRecords(HundredRecords()));
+}
+
+void BM_Decode100RecordMessage(benchmark::State& state)
+{
+    const QString message = ndef::JoinNdefRecords(HundredRecords());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ndef::DecodeNdefMessage(message));
+    state.SetBytesProcessed(state.iterations() * message.size() / 2);
+}
+
+// What the multi-record list does: one decode per added record.
+void BM_DecodeEachOf100Records(benchmark::State& state)
+{
+    const std::vector<ndef::ListedRecord> records = HundredRecords();
+    for (auto _ : state)
+        for (const ndef::ListedRecord& r : records)
+            benchmark::DoNotOptimize(ndef::DecodeNdefMessage(r.hex));
+}
+
+void BM_EncodeVcard8KiB(benchmark::State& state)
+{
+    const QString imported = ndef::SingleByteText(VcardFile());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ndef::NDEFMessageFormating_VCARDfile(ndef::HexOf(ndef::SingleByteTextBytes(imported))));
+    state.SetBytesProcessed(state.iterations() * 8192);
+}
+
+void BM_DecodeVcard8KiB(benchmark::State& state)
+{
+    const QString message = ndef::NDEFMessageFormating_VCARDfile(ndef::HexOf(VcardFile())).hex;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ndef::DecodeNdefMessage(message));
+    state.SetBytesProcessed(state.iterations() * 8192);
+}
+
+} // namespace
+
+BENCHMARK(BM_Encode100Records);
+BENCHMARK(BM_Decode100RecordMessage);
+BENCHMARK(BM_DecodeEachOf100Records);
+BENCHMARK(BM_EncodeVcard8KiB);
+BENCHMARK(BM_DecodeVcard8KiB);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
