@@ -215,6 +215,16 @@ void frmQA70NX_Detection::Form_Load()
     app.gDetectionPending = true;
 }
 
+void frmQA70NX_Detection::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Inside the main window the frame carries the window's place.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->move(Px(1000), Px(1000));
+        sub->adjustSize();
+    }
+}
+
 void frmQA70NX_Detection::setFormHeight(int twips)
 {
     setFixedSize(Px(12120), Px(twips));

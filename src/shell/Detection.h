@@ -93,6 +93,9 @@ public:
     // Board name of a hardware code (the first six characters of the hardware text).
     static QString BoardNameOf(const QString& hardwareVersion);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     enum class Outcome { Ok, Failed, RuntimeError };
     void DetectReaderBoard();
