@@ -113,7 +113,9 @@ struct ChipVariant {
     QStringList cardDataRateItems;      // items of both ISO14443-A card data-rate lists
     QString cardFieldLoadItem;          // load item of the ISO14443-A card field list
     std::vector<QStringList> writeHelp; // help texts of the 09 frame, one group per value preset
-    bool padDataAtEnd = false;          // an odd data box gets its "0" at the end, not in front
+    quint8 cardLoadByte0;               // saved byte 0 of the ISO14443-A tag-emulation option at load
+    bool padDataAtEnd;                  // an odd data box gets its "0" at the end, not in front
+    bool lockCode02Head;                // the protocol-select row's boxes 0 to 2 cannot be typed into
 };
 const ChipVariant& Variant(Chip chip);
 

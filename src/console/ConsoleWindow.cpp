@@ -107,8 +107,10 @@ void ReaderChipConsole::Form_Load()
                        static_cast<QWidget*>(txtCommandCode02Request), static_cast<QWidget*>(txtCommandCode02Answer)})
         w->hide();
     const QStringList row02 = {"02", "00", "00", "00", "00", "00", "00"};
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         txtCode02Frame[i]->setText(row02[i]);
+        txtCode02Frame[i]->setReadOnly(variant_.lockCode02Head && i < 3);
+    }
 
     // The frame memory of the generic panel, before the list's first selection
     // (which saves nothing, the placeholder naming no command).
@@ -173,8 +175,10 @@ void ReaderChipConsole::Form_Load()
     for (int option = 0; option < kProtocolOptionCount; ++option) {
         QStringList& bits = protocolBits(option);
         bits.clear();
+        const quint8 byte0 = option == kOptCardIso14443A ? variant_.cardLoadByte0
+                                                         : ProtocolOptions()[size_t(option)].loadByte0;
         for (int k = 0; k < 8; ++k)
-            bits << QString::number((ProtocolOptions()[size_t(option)].loadByte0 >> k) & 1);
+            bits << QString::number((byte0 >> k) & 1);
     }
     setBitEditorProtocol(-1);
     code02RowShown_ = false;
