@@ -39,7 +39,6 @@ ReaderChipConsole::ReaderChipConsole(Chip chip, QWidget* parent)
     : QWidget(parent), variant_(Variant(chip)),
       link_(std::make_unique<tw::ReaderLink>(LinkRow(chip), &log_))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     Form_Load();
 }

@@ -2,8 +2,11 @@
 // library receives, the answer box, the explanation lines and the log.
 
 #include "ConsoleFixture.h"
+#include "shell/TempConfig.h"   // the usage files of this test go to a folder of its own
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -277,4 +280,25 @@ TEST_F(ConsoleTest, ClearLogEmptiesTheLog)
     Click(w.cmdClearLog);
     EXPECT_TRUE(w.log().LogText().isEmpty());
     EXPECT_TRUE(w.rtfLogEdit->toPlainText().isEmpty());
+}
+
+TEST_F(ConsoleTest, SaveLogWritesTheLogWhole)
+{
+    TempConfig config;
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    Click(w.cmdSaveLog);   // an empty log asks nothing
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::SaveFile), 0);
+    w.chooseCommand(" 55 : Echo-code ");
+    Click(w.cmdSendCommandCodeXX);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("console.log");
+    dialogs.answerText(path);
+    Click(w.cmdSaveLog);
+    ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::SaveFile), 1);
+    EXPECT_EQ(dialogs.last(tw::DialogDouble::Kind::SaveFile)->filter, "log File (*.log)");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString saved = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(saved.startsWith("\r\n"));
+    EXPECT_TRUE(saved.contains(">>> QA70NXDll_CVCmd, 01 55\r\n\t\t\t<<< 5500"));
 }
