@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QTextEdit>
 
+#include <QAction>
+
 #include "console/Register.h"
+#include "shell/MainForm.h"
+#include "shell/TempConfig.h"   // the main window's usage files go to a folder of its own
 #include "shell/WindowRegistry.h"
 
 using namespace tw::console;
@@ -259,4 +263,40 @@ TEST_F(ConsoleTest, HexBoxesDropKeysThatAreNoHexDigit)
     // Boxes 0 and 1 cannot be typed into.
     Type(w.txtCode07Frame[1], "2");
     EXPECT_EQ(w.txtCode07Frame[1]->text(), "0E");
+}
+
+TEST_F(ConsoleTest, ConsoleMenuItemsOpenOneConsoleAtATime)
+{
+    TempConfig config;
+    tw::Windows().clear();
+    registerConsoleWindows(tw::Windows());
+    {
+        MainForm main;
+        struct Case { QAction* item; const char* name; bool tw::AppState::*flag; };
+        const Case cases[] = {
+            {main.mnuShowQB70NXcommands, "frmQB70NX_UserInterface", &tw::AppState::gConsoleIsQB70NX},
+            {main.mnuShowQA70NXcommands, "frmQA70NX_UserInterface", &tw::AppState::gConsoleIsQA70NX},
+            {main.mnuShowQC70NXcommands, "frmQC70NX_UserInterface", &tw::AppState::gConsoleIsQC70NX},
+        };
+        for (const Case& c : cases) {
+            c.item->trigger();
+            auto* console = qobject_cast<ReaderChipConsole*>(tw::Windows().find(c.name));
+            ASSERT_NE(console, nullptr) << c.name;
+            EXPECT_EQ(console->cboQA70NX_CommandList->itemText(0).mid(1, 6), QString(c.name).mid(3, 6));
+            EXPECT_TRUE(tw::App().*c.flag) << c.name;
+            int open = 0;
+            for (const Case& other : cases)
+                open += tw::Windows().isOpen(other.name) ? 1 : 0;
+            EXPECT_EQ(open, 1) << c.name;
+        }
+        // The same item again gives a fresh console.
+        auto* before = tw::Windows().find("frmQC70NX_UserInterface");
+        qobject_cast<ReaderChipConsole*>(before)->chooseCommand(" 01 : IDN ");
+        main.mnuShowQC70NXcommands->trigger();
+        auto* after = qobject_cast<ReaderChipConsole*>(tw::Windows().find("frmQC70NX_UserInterface"));
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->cboQA70NX_CommandList->currentIndex(), 0);
+        tw::Windows().closeList({"frmQA70NX_UserInterface", "frmQB70NX_UserInterface", "frmQC70NX_UserInterface"});
+    }
+    tw::Windows().clear();
 }
