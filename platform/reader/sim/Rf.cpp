@@ -104,6 +104,37 @@ Merged Merge(const std::vector<Reply>& replies)
     return m;
 }
 
+// FeliCa polling (length, 00, system code, request code, time slots): each
+// card answers in a time slot of its own choosing, here fixed by its answer's
+// bytes. The chip searches every slot for the reply when the select's byte 1
+// says so (bit 4), else listens to as many slots as its slot counter gives
+// (one without byte 1), and keeps the first slot that holds an answer.
+std::vector<Reply> FirstPollingSlot(const Bytes& request, const Bytes& selectParams, std::vector<Reply> replies)
+{
+    if (request.size() < 6 || request[1] != 0x00)
+        return replies;
+    const int cardSlots = request[5] + 1;
+    const int listened = selectParams.size() < 2      ? 1
+                         : (selectParams[1] & 0x10) ? cardSlots
+                                                    : (selectParams[1] & 0x0F) + 1;
+    auto slotOf = [cardSlots](const Reply& r) {
+        unsigned sum = 0;
+        const size_t n = r.shape.crc && r.bytes.size() >= 2 ? r.bytes.size() - 2 : r.bytes.size();
+        for (size_t i = 0; i < n; ++i)
+            sum += r.bytes[i];
+        return static_cast<int>(sum % static_cast<unsigned>(cardSlots));
+    };
+    for (int slot = 0; slot < cardSlots && slot < listened; ++slot) {
+        std::vector<Reply> inSlot;
+        for (const auto& r : replies)
+            if (slotOf(r) == slot)
+                inSlot.push_back(r);
+        if (!inSlot.empty())
+            return inSlot;
+    }
+    return {};
+}
+
 void BusyWait(double seconds)
 {
     const auto end = std::chrono::steady_clock::now() +
@@ -192,6 +223,12 @@ std::string Board::sendReceive(const Bytes& data)
     // frames without CRC).
     if (fieldOn_ && (protocol == Protocol::ISO14443A || f.crcOk))
         replies = Hear(field_, f);
+    if (replies.empty()) {
+        spendAirTime(airRequest, 0);
+        return "8700";
+    }
+    if (protocol == Protocol::ISO18092 && replies.size() > 1)
+        replies = FirstPollingSlot(f.bytes, selectParams_, std::move(replies));
     if (replies.empty()) {
         spendAirTime(airRequest, 0);
         return "8700";

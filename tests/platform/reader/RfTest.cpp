@@ -130,6 +130,25 @@ TEST_F(Rf, Iso18092AnswersWithTheFelicaCrc)
     EXPECT_EQ(r.answer.substr(r.answer.size() - 2), "00");
 }
 
+TEST_F(Rf, FelicaPollingKeepsTheFirstTimeSlotWithAnAnswer)
+{
+    // answers whose bytes put them in time slots 2 and 1 of four
+    ASSERT_TRUE(sim().LoadField(FieldOf({ScriptedTag("ISO18092", {Reply("0600FFFF0103", "0002")}),
+                                        ScriptedTag("ISO18092", {Reply("0600FFFF0103", "0001")})})));
+    lib.Select("0451100500");  // search for the reply
+    EXPECT_EQ(lib.SendReceive("0600FFFF0103").answer.substr(0, 8), "80050001");
+    lib.Select("045100");  // respect the slot counter: one slot
+    EXPECT_EQ(lib.SendReceive("0600FFFF0103").answer, "8700");
+    lib.Select("045101");  // two slots
+    EXPECT_EQ(lib.SendReceive("0600FFFF0103").answer.substr(0, 8), "80050001");
+    // one time slot for all: they collide
+    ASSERT_TRUE(sim().LoadField(FieldOf({ScriptedTag("ISO18092", {Reply("*", "0202")}),
+                                        ScriptedTag("ISO18092", {Reply("*", "0201")})})));
+    lib.Select("0451100500");
+    const Call r = lib.SendReceive("0600FFFF0100");
+    EXPECT_EQ(r.answer.substr(r.answer.size() - 2), "03");
+}
+
 TEST_F(Rf, NothingGoesOutWithoutAProtocol)
 {
     EXPECT_EQ(lib.SendReceive("260100").answer, "8300");
