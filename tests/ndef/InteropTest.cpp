@@ -14,6 +14,7 @@
 #include "ndef/codec/NdefBytes.h"
 #include "ndef/codec/NdefDecoder.h"
 #include "ndef/codec/NdefEncoders.h"
+#include "ndef/composer/MultiRecordMessage.h"
 
 using namespace ndef;
 
@@ -131,6 +132,26 @@ TEST(QtReadsOurRecords, VcardBuiltFromAnImportedFileKeepsEveryByte)
     const QNdefMessage m = ParseWithQt(NDEFMessageFormating_VCARDfile(HexOf(SingleByteTextBytes(text))).hex);
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m.at(0).payload(), file);
+}
+
+TEST(QtReadsOurRecords, JoinedMessagesCarryTheirFlagsRight)
+{
+    const std::vector<ListedRecord> records{{NDEFMessageFormating_TEXT("one").hex},
+                                            {NDEFMessageFormating_URI("tel:2").hex},
+                                            {NDEFMessageFormating_MIME(QString(300, u'3'), "text/plain", false).hex},
+                                            {NDEFMessageFormating_SmartPoster("four", "tel:4", "").hex}};
+    // Qt ends a message at the first record with ME: all four are read only
+    // when MB and ME sit on the first and the last record alone.
+    const QNdefMessage m = ParseWithQt(JoinNdefRecords(records));
+    ASSERT_EQ(m.size(), 4);
+    EXPECT_EQ(QNdefNfcTextRecord(m.at(0)).text(), "one");
+    EXPECT_EQ(QNdefNfcUriRecord(m.at(1)).uri(), QUrl("tel:2"));
+    EXPECT_EQ(m.at(2).payload(), QByteArray(300, '3'));
+    EXPECT_EQ(QNdefNfcSmartPosterRecord(m.at(3)).title(), "four");
+    // The empty message of the type 5 window: one empty record.
+    const QNdefMessage empty = ParseWithQt("D00000");
+    ASSERT_EQ(empty.size(), 1);
+    EXPECT_EQ(empty.at(0).typeNameFormat(), QNdefRecord::Empty);
 }
 
 TEST(OurDecoderReadsQtRecords, TextUriAndMimeInOneMessage)

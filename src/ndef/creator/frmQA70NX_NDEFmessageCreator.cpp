@@ -42,6 +42,7 @@ void frmQA70NX_NDEFmessageCreator::buildControls()
     // ---- modes ----
     FraNDEF = new QGroupBox(this);
     FraNDEF->setObjectName("FraNDEF");
+    FraNDEF->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     optCreateReadNDEFmessageGroup = new QButtonGroup(this);
     const std::array<const char*, 3> modes{"Create Binary from NDEF message ", "Decode NDEF message from Binary", "Help"};
     auto* modeLayout = new QVBoxLayout(FraNDEF);
@@ -70,6 +71,7 @@ void frmQA70NX_NDEFmessageCreator::buildControls()
     cmdCreateBinaryNDEFmessage->setObjectName("cmdCreateBinaryNDEFmessage");
     txtNDEFmessageBINARY = new QPlainTextEdit(FraCreateNDEFmessage);
     txtNDEFmessageBINARY->setObjectName("txtNDEFmessageBINARY");
+    txtNDEFmessageBINARY->setMaximumHeight(150);
     lblNDEFmessageBINARYLength = new QLabel(FraCreateNDEFmessage);
     lblNDEFmessageBINARYLength->setObjectName("lblNDEFmessageBINARYLength");
     {
@@ -141,6 +143,7 @@ void frmQA70NX_NDEFmessageCreator::buildControls()
                 txtHelpBinaryNDEFmessage = new QPlainTextEdit(QStringLiteral("D10108550530313233343536\n"), FraHelp);
                 txtHelpBinaryNDEFmessage->setObjectName("txtHelpBinaryNDEFmessage");
                 txtHelpBinaryNDEFmessage->setReadOnly(true);
+                txtHelpBinaryNDEFmessage->setMaximumHeight(60);
                 v->addWidget(txtHelpBinaryNDEFmessage);
             }
             auto* label = new QLabel(texts.at(i), FraHelp);
