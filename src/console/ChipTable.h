@@ -116,6 +116,8 @@ struct ChipVariant {
     quint8 cardLoadByte0;               // saved byte 0 of the ISO14443-A tag-emulation option at load
     bool padDataAtEnd;                  // an odd data box gets its "0" at the end, not in front
     bool lockCode02Head;                // the protocol-select row's boxes 0 to 2 cannot be typed into
+    int bareValueLabelPreset;           // WritePresetId whose choice shows the "value" caption without
+                                        // its box, or -1
 };
 const ChipVariant& Variant(Chip chip);
 

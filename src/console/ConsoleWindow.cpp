@@ -180,7 +180,6 @@ void ReaderChipConsole::Form_Load()
             bits << QString::number((byte0 >> k) & 1);
     }
     setBitEditorProtocol(-1);
-    code02RowShown_ = false;
     // The optional bytes are off until their boxes are ticked.
     for (int i = 0; i < 2; ++i) {
         lblByte12[size_t(i)]->setEnabled(false);
@@ -202,7 +201,6 @@ void ReaderChipConsole::Form_Load()
         optCmd09WriteRegister[0]->setChecked(true);
     lblDataCmdCode09->hide();
     lineDataHCommandCode09->hide();
-    loaded_ = true;
 }
 
 // ---- command selection --------------------------------------------------------

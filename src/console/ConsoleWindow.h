@@ -271,8 +271,6 @@ private:
     std::unique_ptr<tw::ReaderLink> link_;
     tw::BusyState busy_;
     SendPanel panel02_{}, panel07_{}, panel0D_{}, panelXX_{};
-    bool code02RowShown_ = false;
-    bool loaded_ = false;
 };
 
 // The three consoles: one design, the chip chosen by the class.

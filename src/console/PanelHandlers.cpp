@@ -147,7 +147,8 @@ void ReaderChipConsole::optCmd08ReadRegister_Click(int index)
 
 void ReaderChipConsole::optCmd09WriteRegister_Click(int index)
 {
-    const WritePreset& preset = WritePresets()[size_t(variant_.writePresets[size_t(index)])];
+    const int id = variant_.writePresets[size_t(index)];
+    const WritePreset& preset = WritePresets()[size_t(id)];
     for (int k = 0; k < 4; ++k)
         txtCodeXXFrame[size_t(1 + k)]->setText(preset.boxes1to4[size_t(k)]);
     txtCodeXXFrame[4]->setReadOnly(!preset.box4Editable);
@@ -160,8 +161,9 @@ void ReaderChipConsole::optCmd09WriteRegister_Click(int index)
     }
     txtCodeXXFrameData->setVisible(shown);
     txtCodeXXFrameData->setReadOnly(preset.value != PresetValue::SavedAccA && preset.value != PresetValue::SavedArcB);
-    lblDataCmdCode09->setVisible(shown);
-    lineDataHCommandCode09->setVisible(shown);
+    const bool caption = shown || id == variant_.bareValueLabelPreset;
+    lblDataCmdCode09->setVisible(caption);
+    lineDataHCommandCode09->setVisible(caption);
 }
 
 void ReaderChipConsole::txtCodeXXFrame_LostFocus(int index)

@@ -114,7 +114,6 @@ void ReaderChipConsole::showCode02Row()
     lblCommandCode02Answer->show();
     txtCommandCode02Request->show();
     txtCommandCode02Answer->show();
-    code02RowShown_ = true;
 }
 
 void ReaderChipConsole::showProtocolOptions()

@@ -136,8 +136,15 @@ TEST_F(ConsoleTest, WriteRegisterPresetsSendTheirValueByteOrNot)
         EXPECT_EQ(CommandRequests(), QStringList({c.wire})) << c.preset;
         EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "00 : result code = Data was successfully sent");
     }
-    // TimerW with box 4 typed: the typed byte goes out.
+    // XMV3 RF Enable hides the value box together with its caption.
+    Click(w.optCmd09WriteRegister[8]);
+    EXPECT_TRUE(w.txtCodeXXFrameData->isHidden());
+    EXPECT_TRUE(w.lblDataCmdCode09->isHidden());
+
+    // TimerW with box 4 typed: the typed byte goes out; its value box cannot be typed into.
     Click(w.optCmd09WriteRegister[6]);
+    EXPECT_TRUE(w.txtCodeXXFrameData->isReadOnly());
+    EXPECT_FALSE(w.txtCodeXXFrame[4]->isReadOnly());
     Type(w.txtCodeXXFrame[4], "5c");
     sim.ClearTrace();
     Click(w.cmdSendCommandCodeXX);

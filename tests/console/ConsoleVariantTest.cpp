@@ -36,6 +36,8 @@ TEST_F(ConsoleTest, QA70NXWriteRegisterPresetsAreTheArcBSet)
     EXPECT_EQ(w.txtCodeXXFrameData->text(), "50");
 
     Click(w.optCmd09WriteRegister[6]);   // XMV3 RF Enable: no value byte
+    EXPECT_TRUE(w.txtCodeXXFrameData->isHidden());
+    EXPECT_FALSE(w.lblDataCmdCode09->isHidden());   // this console leaves the caption shown
     sim.ClearTrace();
     Click(w.cmdSendCommandCodeXX);
     EXPECT_EQ(CommandRequests(), QStringList({"010903610005"}));
