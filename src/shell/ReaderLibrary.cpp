@@ -46,10 +46,9 @@ struct ReaderLibrary::Functions {
     std::array<void*, 16> fn{};
 };
 
-ReaderLibrary::ReaderLibrary()
-    : path_(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(LibraryFileName()))
-{
-}
+// The program's folder is known only once the application object exists, so
+// the path is found at the first call, not when the binding is made.
+ReaderLibrary::ReaderLibrary() = default;
 
 ReaderLibrary::ReaderLibrary(const QString& absolutePath)
     : path_(absolutePath)
@@ -63,6 +62,14 @@ ReaderLibrary::~ReaderLibrary()
         dlclose(handle_);
 }
 
+QString ReaderLibrary::libraryPath() const
+{
+    if (!path_.isEmpty())
+        return path_;
+    const QString dir = QCoreApplication::applicationDirPath();
+    return dir.isEmpty() ? QString() : QDir(dir).absoluteFilePath(LibraryFileName());
+}
+
 bool ReaderLibrary::isLoaded()
 {
     return load();
@@ -72,6 +79,13 @@ bool ReaderLibrary::load()
 {
     if (tried_)
         return fns_ != nullptr;
+    if (path_.isEmpty()) {
+        path_ = libraryPath();
+        if (path_.isEmpty()) {
+            error_ = QStringLiteral("The reader library is looked for before the program's folder is known");
+            return false;  // tried again at the next call
+        }
+    }
     tried_ = true;
     if (!QFileInfo(path_).isAbsolute()) {
         error_ = QStringLiteral("The reader library path is not absolute: %1").arg(path_);

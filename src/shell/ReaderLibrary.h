@@ -30,7 +30,8 @@ struct ReaderResult {
 
 class ReaderLibrary {
 public:
-    // Binds to libQA70NX.so in QCoreApplication::applicationDirPath().
+    // Binds to libQA70NX.so in QCoreApplication::applicationDirPath(), found at
+    // the first call.
     ReaderLibrary();
     // Binds to the library at an absolute path (tests).
     explicit ReaderLibrary(const QString& absolutePath);
@@ -57,7 +58,7 @@ public:
 
     // The library's absolute path, whether it is loaded (tries to load it), and
     // why it could not be loaded (empty while all is well).
-    QString libraryPath() const { return path_; }
+    QString libraryPath() const;
     bool isLoaded();
     QString errorText() const { return error_; }
 
