@@ -34,9 +34,11 @@ enum : int {
     iGetInterfacePinState, iSelect, iCVCmd, iSendReceive,
 };
 
-QString AnswerText(const std::vector<char>& buffer)
+QString AnswerText(std::vector<char>& buffer)
 {
-    // The buffer is NUL-terminated at its last character whatever the library did.
+    // The answer ends at the first NUL; the last character is one whatever the
+    // library wrote.
+    buffer.back() = '\0';
     return QString::fromLatin1(buffer.data());
 }
 
@@ -128,7 +130,7 @@ ReaderResult ReaderLibrary::callAnswer(int index)
     ReaderResult r{kReaderNotLoaded, {}};
     if (!load())
         return r;
-    std::vector<char> buffer(kAnswerCapacity + 1, '\0');
+    std::vector<char> buffer(kAnswerCapacity, '\0');
     r.status = reinterpret_cast<AnswerFn>(fns_->fn[index])(buffer.data());
     r.answer = AnswerText(buffer);
     return r;
@@ -140,7 +142,7 @@ ReaderResult ReaderLibrary::callRequest(int index, const QString& request)
     if (!load())
         return r;
     const QByteArray req = request.toLatin1();
-    std::vector<char> buffer(kAnswerCapacity + 1, '\0');
+    std::vector<char> buffer(kAnswerCapacity, '\0');
     r.status = reinterpret_cast<RequestFn>(fns_->fn[index])(req.constData(), buffer.data());
     r.answer = AnswerText(buffer);
     return r;
