@@ -322,9 +322,12 @@ TEST_F(Iso15693Window, SecurityStatusOfAWholeLargeMemoryUsesLongAnswers)
     EXPECT_EQ(tw::App().gTagMemory.Size(), 2048);
     EXPECT_EQ(tw::App().gTagMemory.Contenu(2048), "00");
     EXPECT_EQ(window->lstReadView->item(15)->text(), "07FF   00");
-    for (const auto& e : sim.Trace())
-        if (e.value("fn", "") == "QA70NXDll_SendReceive")
-            EXPECT_TRUE(e.value("answer", "").rfind("C0", 0) == 0 || e.value("answer", "").rfind("A0", 0) == 0);
+    for (const auto& e : sim.Trace()) {
+        if (e.value("fn", "") == "QA70NXDll_SendReceive") {
+            const std::string answer = e.value("answer", "");
+            EXPECT_TRUE(answer.rfind("C0", 0) == 0 || answer.rfind("A0", 0) == 0);
+        }
+    }
 }
 
 TEST_F(Iso15693Window, SecurityStatusRangeThroughTheEndIsSplitAtTheLastBlock)
