@@ -114,6 +114,14 @@ std::string Board::protocolSelect(const Bytes& params)
     const uint8_t code = params[0];
     if (!chipHasProtocol(code))
         return kBadProtocol;
+    // Parameter bytes each protocol takes: byte 0, then the optional ones
+    // (ISO14443 frame waiting bytes; ISO18092 slot counter, then its two).
+    const size_t n = params.size() - 1;
+    const bool countOk = code == 0x02 || code == 0x03 ? (n == 1 || n == 3)
+                         : code == 0x04               ? (n == 1 || n == 2 || n == 4)
+                                                      : n == 1;
+    if (!countOk)
+        return kBadLength;
     if (code == 0x00) {
         protocol_ = 0x00;
         selectParams_.clear();
