@@ -251,3 +251,39 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
 }
 
 }  // namespace
+
+namespace {
+
+// Random requests, well-formed or not, to every function that takes one: the
+// library answers each within its buffer and stays usable.
+TEST_F(Faults, RandomRequestsNeverHurtTheLibrary)
+{
+    ASSERT_TRUE(sim().LoadField(
+        R"({"tags":[{"type":"Scripted","protocol":"ISO15693","uid":"E002000000000001","replies":[{"request":"*","reply":"00"}]},
+                    {"type":"Scripted","protocol":"ISO14443A","replies":[{"request":"*","reply":"4400","crc":false}]},
+                    {"type":"ISO15693","product":"VLO2K","uid":"E002410012345678"}]})"));
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const char* functions[] = {"QA70NXDll_CVCmd", "QA70NXDll_Select", "QA70NXDll_SendReceive"};
+    const char alphabet[] = "0123456789ABCDEFabcdef  G-";
+    for (int i = 0; i < 3000; ++i) {
+        std::string request;
+        const int kind = next() % 4;
+        if (kind == 0)
+            request = next() % 2 ? "01" : "02";
+        const int length = static_cast<int>(next() % (next() % 8 == 0 ? 600 : 40));
+        for (int k = 0; k < length; ++k)
+            request.push_back(kind == 3 ? alphabet[next() % (sizeof alphabet - 1)] : "0123456789ABCDEF"[next() % 16]);
+        const Call r = lib.requestCall(functions[next() % 3], request);
+        EXPECT_LE(r.answer.size(), 4096u);
+    }
+    lib.answerCall("QA70NXDll_ResetSPI");
+    EXPECT_EQ(lib.CVCmd("0155").answer, "5500");
+    EXPECT_EQ(lib.Select("010D").answer, "0000");
+    EXPECT_EQ(lib.SendReceive("26010000").answer.substr(0, 2), "80");
+}
+
+}  // namespace
