@@ -238,41 +238,42 @@ void frmQA70NX_ISO15693_UI::endRangeRun(bool stopped)
     SetBusyPointer(false);
 }
 
-void frmQA70NX_ISO15693_UI::cmdReadSingleBlock_Click()
+void frmQA70NX_ISO15693_UI::runRangeRead(bool showStop, bool readButton,
+                                         const std::function<bool(const Range&)>& read)
 {
     RunGuard run(this);
     if (!run)
         return;
-    tw::AppState& app = tw::App();
-    beginRangeRun(true);
-    app.gWriteUserMode = 0;
+    beginRangeRun(showStop);
+    if (readButton)
+        tw::App().gWriteUserMode = 0;
     Range r;
     bool stopped = false;
     if (readRangeFromBoxes(&r)) {
         startRangeList();
+        stopped = read(r);
+        if (!stopped)
+            FillReadView(r.first, r.count);
+    }
+    endRangeRun(stopped && readButton);
+}
+
+void frmQA70NX_ISO15693_UI::cmdReadSingleBlock_Click()
+{
+    runRangeRead(true, true, [this](const Range& r) {
+        const tw::AppState& app = tw::App();
         const qint32 result =
             chkFastOption->isChecked()
                 ? ISO15693_FastReadSingleBlock(r.first, r.count, app.gProduct.PageSize, app.gAddressBytes)
                 : ISO15693_ReadSingleBlock(r.first, r.count, app.gProduct.PageSize, app.gAddressBytes);
-        stopped = result < 0;
-        if (!stopped)
-            FillReadView(r.first, r.count);
-    }
-    endRangeRun(stopped);
+        return result < 0;
+    });
 }
 
 void frmQA70NX_ISO15693_UI::cmdReadMultipleBlocks_Click()
 {
-    RunGuard run(this);
-    if (!run)
-        return;
-    tw::AppState& app = tw::App();
-    beginRangeRun(true);
-    app.gWriteUserMode = 0;
-    Range r;
-    bool stopped = false;
-    if (readRangeFromBoxes(&r)) {
-        startRangeList();
+    runRangeRead(true, true, [this](const Range& r) {
+        const tw::AppState& app = tw::App();
         // A long-frame reader carries 32 blocks per answer, others 8.
         const qint32 chunk = IsLongFrameReader(app.gReaderIdn, app.gDllRevision, app.gMcuRevision) ? 32 : 8;
         for (const Chunk& c : SplitRange(r.first, r.count, chunk, app.gLastPageIndex, true)) {
@@ -280,44 +281,28 @@ void frmQA70NX_ISO15693_UI::cmdReadMultipleBlocks_Click()
                 ISO15693_FastReadMultipleBlocks(c.first, c.count, app.gProduct.PageSize, app.gAddressBytes);
             else
                 ISO15693_ReadMultipleBlocks(c.first, c.count, app.gProduct.PageSize, app.gAddressBytes);
-            if (app.gStopRequested) {
-                stopped = true;
-                break;
-            }
+            if (app.gStopRequested)
+                return true;
         }
-        if (!stopped) {
-            FillReadView(r.first, r.count);
-            Yield();
-        }
-    }
-    endRangeRun(stopped);
+        Yield();
+        return false;
+    });
 }
 
 void frmQA70NX_ISO15693_UI::cmdGetMultipleBlockSecurityStatus_Click()
 {
-    RunGuard run(this);
-    if (!run)
-        return;
-    tw::AppState& app = tw::App();
-    beginRangeRun(false);
-    Range r;
-    if (readRangeFromBoxes(&r)) {
-        startRangeList();
-        bool stopped = false;
+    runRangeRead(false, false, [this](const Range& r) {
+        const tw::AppState& app = tw::App();
         // Never past the last block: the request that would reach beyond it is
         // split there, so the tag is not asked for blocks it does not have.
         for (const Chunk& c : SplitRange(r.first, r.count, std::max<qint32>(1, app.gMaxBlocksPerRead),
                                          app.gLastPageIndex, false)) {
             ISO15693_GetMultipleBlockSecurityStatus(c.first, c.count, app.gAddressBytes);
-            if (app.gStopRequested) {
-                stopped = true;
-                break;
-            }
+            if (app.gStopRequested)
+                return true;
         }
-        if (!stopped)
-            FillReadView(r.first, r.count);
-    }
-    endRangeRun(false);
+        return false;
+    });
 }
 
 void frmQA70NX_ISO15693_UI::lstReadView_KeyDown(int keyCode)

@@ -195,23 +195,31 @@ void frmQA70NX_ISO15693_UI::ShowInventoryMaskBoxes()
 // ---------------------------------------------------------------------------
 // Anticollision run by the board
 
+// One pass of the board's anticollision; the cumulative mode logs only passes
+// that found tags.
+QList<InventoryTag> frmQA70NX_ISO15693_UI::boardAnticollision(const QString& request, bool logAlways)
+{
+    const tw::ReaderResult r = link_.CVCmd(request);
+    Yield();
+    txt_ISO15693_request->setText(request);
+    txt_ISO15693_answer->setText(r.answer);
+    const QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
+    if (logAlways || !tags.isEmpty())
+        link_.LogEntry(QStringLiteral("ANTICOLLISION"), tw::App().gDllKwCVCmd, request, r.answer);
+    return tags;
+}
+
 void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
 {
     RunGuard run(this);
     if (!run)
         return;
-    tw::AppState& app = tw::App();
     EnableTagCommands(false);
     lstTransponderUID->clear();
     FraINVENTORYresponse->setTitle(QStringLiteral("ANTICOLLISION response"));
     const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
     do {
-        const tw::ReaderResult r = link_.CVCmd(request);
-        Yield();
-        txt_ISO15693_request->setText(request);
-        txt_ISO15693_answer->setText(r.answer);
-        link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
-        const QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
+        const QList<InventoryTag> tags = boardAnticollision(request, true);
         listHeader(true);
         for (int k = 0; k < tags.size(); ++k)
             lstTransponderUID->addItem(TagLine(QStringLiteral(" ") + tw::HexFormatN(k + 1, 2), tags[k]));
@@ -227,18 +235,12 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click()
     RunGuard run(this);
     if (!run)
         return;
-    tw::AppState& app = tw::App();
     EnableTagCommands(false);
     FraINVENTORYresponse->setTitle(QStringLiteral("INVENTORY response"));
     const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
     do {
-        const tw::ReaderResult r = link_.CVCmd(request);
-        Yield();
-        txt_ISO15693_request->setText(request);
-        txt_ISO15693_answer->setText(r.answer);
-        const QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
+        const QList<InventoryTag> tags = boardAnticollision(request, false);
         if (!tags.isEmpty()) {
-            link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
             for (const InventoryTag& tag : tags) {
                 // A tag that answers again is listed once, however long the list.
                 bool known = false;

@@ -306,6 +306,8 @@ private:
     void beginRangeRun(bool showStop);
     void startRangeList();
     void endRangeRun(bool stopped);
+    // A range handler: lock, check the boxes, run `read` (true: stopped), list, unlock.
+    void runRangeRead(bool showStop, bool readButton, const std::function<bool(const Range&)>& read);
     void stateCommand(const QString& code, const QString& uid, const QString& title);
 
     // AUTO LOOP bookkeeping after one pass; false when the loop is over.
@@ -329,6 +331,7 @@ private:
     void readEhRegister(const QString& code, const QString& title, QLineEdit* display);
     void writeEhRegister(const QString& code, const QString& title, const QString& value);
     void inventoryInitiateCommon(bool initiate);
+    QList<iso15693::InventoryTag> boardAnticollision(const QString& request, bool logAlways);
 
 
     // Held by every handler that starts a run: a click while another run is
