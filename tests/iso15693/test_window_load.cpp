@@ -7,6 +7,9 @@
 
 #include "shell/ConnectionStatus.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace {
 
 struct LayoutCase {
@@ -275,4 +278,78 @@ TEST_F(Iso15693Window, UnloadResetsTheReaderLink)
     OpenOne("VLO2K");
     window.reset();
     EXPECT_EQ(Calls(), QStringList({"QA70NXDll_ResetSPI", "QA70NXDll_Echo"}));
+}
+
+// ---- Opening through the product dispatch, closing ------------------------------
+
+#include "iso15693/Register.h"
+#include "shell/ProductDispatch.h"
+#include "shell/WindowRegistry.h"
+
+TEST_F(Iso15693Window, ProductDispatchOpensTheWindowForEveryItsProducts)
+{
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array({Tag("VLO2K")})}}));
+    tw::WindowRegistry& windows = tw::Windows();
+    registerIso15693Windows(windows);
+    for (const char* product : {"VLO1K", "VLO2K", "VLOQ2K", "VLOQ16KE", "VLOQ64K", "ZT52A04E", "ZT52A16E",
+                                "ZT52A64", "ZT52A64E"}) {
+        tw::OpenProductWindow(product);
+        auto* w = qobject_cast<frmQA70NX_ISO15693_UI*>(windows.find("frmQA70NX_ISO15693_UI"));
+        ASSERT_NE(w, nullptr) << product;
+        EXPECT_EQ(w->windowTitle(), QString("   ISO15693  user interface  ") + product);
+        EXPECT_EQ(tw::App().gProduct.Reference, product);
+        EXPECT_EQ(w->txtUserAddress[1]->text().toInt(nullptr, 16), tw::App().gLastPageIndex);
+    }
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    windows.close("frmQA70NX_ISO15693_UI");
+    QCoreApplication::processEvents();
+    windows.clear();
+}
+
+TEST_F(Iso15693Window, ClosingDuringARunStopsItAndClosesAfterwards)
+{
+    OpenOne("VLO2K");
+    UserMode();
+    Range("00", "3F");
+    DuringNextRun([this] { window->close(); });
+    window->cmdReadSingleBlock->click();
+    EXPECT_LT(Requests().size(), 64);
+    EXPECT_FALSE(Calls().contains("QA70NXDll_ResetSPI"));   // not unloaded under the run
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Calls().contains("QA70NXDll_ResetSPI"));
+    EXPECT_TRUE(window->isHidden());
+}
+
+TEST_F(Iso15693Window, HexBoxesDropOtherKeys)
+{
+    OpenOne("VLO2K");
+    auto type = [](QWidget* w, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+    };
+    QLineEdit* frame = window->txt_ISO15693_AnyFrame;
+    for (const char* key : {"0", "g", " ", "1", "a"})
+        type(frame, key);
+    EXPECT_EQ(frame->text(), "01a");
+    EXPECT_EQ(frame->palette().color(QPalette::Text), QColor(0xFF, 0, 0));   // odd: not whole bytes
+    type(frame, "B");
+    EXPECT_NE(frame->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
+
+    // With the fast option the button is off; typing a digit turns it on again.
+    window->chkFastOption->click();
+    EXPECT_FALSE(window->cmd_ISO15693_SendFrame->isEnabled());
+    type(frame, "C");
+    EXPECT_TRUE(window->cmd_ISO15693_SendFrame->isEnabled());
+
+    type(window->txtLOOPnumber, "x");
+    type(window->txtLOOPnumber, "7");
+    EXPECT_EQ(window->txtLOOPnumber->text(), "07");
+    window->txtLOOPnumber->clear();
+    window->txtLOOPnumber_LostFocus();
+    EXPECT_EQ(window->txtLOOPnumber->text(), "0");
+
+    window->txtUserAddress[0]->clear();
+    type(window->txtUserAddress[0], "Z");
+    type(window->txtUserAddress[0], "f");
+    EXPECT_EQ(window->txtUserAddress[0]->text(), "f");
 }
