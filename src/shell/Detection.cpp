@@ -1,6 +1,7 @@
 #include "shell/Detection.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -225,6 +226,15 @@ void frmQA70NX_Detection::showEvent(QShowEvent* event)
     }
 }
 
+void frmQA70NX_Detection::closeEvent(QCloseEvent* event)
+{
+    if (detecting_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void frmQA70NX_Detection::setFormHeight(int twips)
 {
     setFixedSize(Px(12120), Px(twips));
@@ -391,6 +401,7 @@ frmQA70NX_Detection::Outcome frmQA70NX_Detection::runSequence()
 void frmQA70NX_Detection::DetectReaderBoard()
 {
     tw::AppState& app = tw::App();
+    detecting_ = true;
     const Outcome outcome = runSequence();
     switch (outcome) {
     case Outcome::Ok:
@@ -420,6 +431,7 @@ void frmQA70NX_Detection::DetectReaderBoard()
     app.gDetectionPending = false;
     lblDetectionOnGoing->hide();
     setInterval(2000);
+    detecting_ = false;
 }
 
 void frmQA70NX_Detection::laterTick()

@@ -95,6 +95,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A close asked while the sequence runs is refused: the sequence yields to
+    // the event loop and still needs its labels when it resumes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     enum class Outcome { Ok, Failed, RuntimeError };
@@ -108,4 +111,5 @@ private:
 
     MainForm* main_;
     int highlighted_ = -1;
+    bool detecting_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 using Detection = ShellWindowTest;
 
@@ -308,4 +309,20 @@ TEST_F(Detection, EachStageOfTheSequenceOnAnswersThatFailOrCannotBeRead)
     detection()->tmrSplash_Timer();
     EXPECT_EQ(detection()->lblHardwareRev->text(), "HARDWARE REV = N.A.");
     EXPECT_EQ(main->StatusBarPanel1->text(), " CONNECTED");
+}
+
+TEST_F(Detection, ClosingTheWindowWhileTheSequenceRunsWaitsForItsEnd)
+{
+    Start();
+    frmQA70NX_Detection* d = detection();
+    // The frame's close box pressed while the detection yields to the event loop.
+    bool closedNow = true;
+    QTimer::singleShot(0, [&] { closedNow = tw::Windows().close(tw::win::Detection); });
+    d->tmrSplash_Timer();
+    EXPECT_FALSE(closedNow);
+    ASSERT_EQ(detection(), d);
+    EXPECT_EQ(d->lblDetectionStatus->text(), frmQA70NX_Detection::kDetectionOk);
+    // Once the sequence is over the window closes as any other.
+    EXPECT_TRUE(tw::Windows().close(tw::win::Detection));
+    EXPECT_EQ(detection(), nullptr);
 }
