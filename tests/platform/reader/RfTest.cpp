@@ -38,6 +38,7 @@ TEST_F(Rf, Iso15693AnswerCarriesFrameCrcAndStatusByte)
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.answer.size(), 4u + 16u);
     EXPECT_EQ(r.answer.substr(0, 14), "80080011223344");
+    EXPECT_EQ(QString::fromStdString(r.answer.substr(14, 4)), tw::CRC16_HexString("0011223344"));
     EXPECT_EQ(r.answer.substr(18), "00");
     // The same frame through the chip's send/receive command.
     EXPECT_EQ(lib.CVCmd("0104030220 00").answer, r.answer);
@@ -88,6 +89,8 @@ TEST_F(Rf, Iso14443aTrailerAndShortAnswers)
     ASSERT_EQ(read.answer.size(), 4u + 2u * (16 + 2 + 3));
     EXPECT_EQ(read.answer.substr(0, 4), "8015");
     EXPECT_EQ(read.answer.substr(read.answer.size() - 6), "080000");
+    EXPECT_EQ(QString::fromStdString(read.answer.substr(4 + 32, 4)),
+              tw::CRC_A_OfHexString("0102030405060708090A0B0C0D0E0F10"));
     // a 4-bit ACK
     EXPECT_EQ(lib.SendReceive("A204AABBCCDD28").answer, "90040A");
     // an ISO14443-A request without transmission flag
@@ -123,6 +126,11 @@ TEST_F(Rf, OnlyTagsOfTheSelectedProtocolAnswer)
 
 TEST_F(Rf, Iso18092AnswersWithTheFelicaCrc)
 {
+    // CRC-16/CCITT with initial 0000 of "123456789" is 31C3, sent high byte first
+    ASSERT_TRUE(sim().LoadField(FieldOf({ScriptedTag("ISO18092", {Reply("*", "313233343536373839")})})));
+    lib.Select("0451100500");
+    EXPECT_EQ(lib.SendReceive("0600FFFF0100").answer, "800C31323334353637383931C300");
+
     ASSERT_TRUE(sim().LoadField(FieldOf({ScriptedTag("ISO18092", {Reply("0600FFFF0100", "120101020304050607")})})));
     lib.Select("0451100500");
     const Call r = lib.SendReceive("0600FFFF0100");
