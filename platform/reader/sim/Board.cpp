@@ -12,7 +12,7 @@ namespace sim {
 
 namespace {
 
-constexpr size_t kTraceEntries = 4096;
+constexpr size_t kTraceEntries = 16384;
 
 Bytes ParseRevision(const nlohmann::json& v)
 {
