@@ -199,6 +199,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
             auto* g = new QVBoxLayout(FraINVENTORYresponse);
             lstTransponderUID = new QListWidget(FraINVENTORYresponse);
             lstTransponderUID->setFont(QFont(QStringLiteral("Courier New")));
+            lstTransponderUID->setMinimumWidth(340);
             g->addWidget(lstTransponderUID);
         }
         FraSystemInfo = new QGroupBox(QStringLiteral("SYSTEM INFO for one transponder"), p);
@@ -491,10 +492,10 @@ void frmQA70NX_ISO15693_UI::connectHandlers()
 
     connect(tabStripchoice, &QTabBar::currentChanged, this,
             [this](int) { tabStripchoice_Click(); });
-    connect(chkLoop, &QCheckBox::clicked, this, &frmQA70NX_ISO15693_UI::chkLoop_Click);
-    connect(chkAnticollisionAddTags, &QCheckBox::clicked, this,
-            &frmQA70NX_ISO15693_UI::chkAnticollisionAddTags_Click);
-    connect(chkFastOption, &QCheckBox::clicked, this, &frmQA70NX_ISO15693_UI::chkFastOption_Click);
+    connect(chkLoop, &QCheckBox::toggled, this, [this](bool) { chkLoop_Click(); });
+    connect(chkAnticollisionAddTags, &QCheckBox::toggled, this,
+            [this](bool) { chkAnticollisionAddTags_Click(); });
+    connect(chkFastOption, &QCheckBox::toggled, this, [this](bool) { chkFastOption_Click(); });
     connect(chkUserLoop, &QCheckBox::toggled, this, [this](bool) { chkUserLoop_Click(); });
     connect(lstTransponderUID, &QListWidget::itemClicked, this,
             [this](QListWidgetItem*) { lstTransponderUID_Click(); });

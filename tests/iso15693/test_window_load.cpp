@@ -217,6 +217,19 @@ TEST_F(Iso15693Window, LostLinkReconnectsSelectsTheWindowsRateAndRepeatsOnce)
     EXPECT_EQ(tw::App().gTagMemory.Contenu(1), "11 22 33 44 ");
 }
 
+TEST_F(Iso15693Window, LinkLostInTheMiddleOfAReadIsRepairedForThatBlock)
+{
+    OpenOne("VLO2K", {{"blocks", {"00000000", "11111111", "22222222"}}});
+    UserMode();
+    Range("00", "02");
+    DuringNextRun([this] { sim.FailNextCalls(2, 5); });   // after the first block
+    window->cmdReadSingleBlock->click();
+    EXPECT_EQ(Requests(), QStringList({"022000", "022001", "022001", "022002"}));
+    EXPECT_EQ(tw::App().gTagMemory.Items(),
+              QStringList({"00 00 00 00 ", "11 11 11 11 ", "22 22 22 22 "}));
+    EXPECT_EQ(Calls().count("QA70NXDLL_USBconnect"), 1);
+}
+
 TEST_F(Iso15693Window, LinkThatStaysLostSaysNotConnected)
 {
     tw::Connection().DetectionSucceeded(tw::App().gBoardName);
@@ -271,6 +284,19 @@ TEST_F(Iso15693Window, SaveLogWithAnEmptyLogOpensNoDialog)
     EXPECT_TRUE(Log().isEmpty());
     window->cmdSaveLog->click();
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::SaveFile), 0);
+}
+
+TEST_F(Iso15693Window, ScreenshotForReview)
+{
+    OpenOne("ZT52A64E");
+    window->show();
+    window->cmdInventory->click();
+    window->grab().save(QCoreApplication::applicationDirPath() + "/iso15693_inventory_pane.png");
+    UserMode();
+    Range("000", "013");
+    window->cmdReadSingleBlock->click();
+    window->grab().save(QCoreApplication::applicationDirPath() + "/iso15693_user_pane.png");
+    EXPECT_EQ(window->lstReadView->count(), 16);
 }
 
 TEST_F(Iso15693Window, UnloadResetsTheReaderLink)
