@@ -119,6 +119,11 @@ TEST_F(Iso15693Window, PagingKeysMoveTheSixteenLineWindow)
     Key(list, Qt::Key_End);
     EXPECT_EQ(firstShown(), "0018");
     EXPECT_EQ(list->item(15)->text(), "0027   " + Item(0x27));
+    Key(list, Qt::Key_PageUp);
+    EXPECT_EQ(firstShown(), "0008");
+    Key(list, Qt::Key_PageUp);
+    EXPECT_EQ(firstShown(), "0000");
+    Key(list, Qt::Key_End);
     // Down on the last line at the end of the items: nothing moves.
     list->setCurrentRow(15);
     Key(list, Qt::Key_Down);
