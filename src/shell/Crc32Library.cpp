@@ -1,11 +1,10 @@
 #include "shell/Crc32Library.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
 #include <cstddef>
 #include <cstdint>
 
 #include "shell/HexText.h"
+#include "shell/ProgramLibrary.h"
 
 namespace tw {
 namespace {
@@ -16,17 +15,17 @@ ComputeFn entryPoint()
 {
     // Loaded once, by absolute path from the program's folder: a library of the
     // same name elsewhere on the search path or in the current folder is never
-    // used. Without the application object the folder is unknown: no load.
-    static QLibrary* lib = nullptr;
+    // used. Without the application object the folder is unknown: no load yet.
+    static ProgramLibrary* lib = nullptr;
     static ComputeFn fn = nullptr;
     if (lib)
         return fn;
-    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    if (folder.isEmpty())
+    const QString path = ProgramLibrary::PathBesideProgram(QStringLiteral("libDLL_CRC32.so"));
+    if (path.isEmpty())
         return nullptr;
-    lib = new QLibrary(folder + QStringLiteral("/libDLL_CRC32.so"));
-    if (lib->load())
-        fn = reinterpret_cast<ComputeFn>(lib->resolve("DLLCompute_CRC32"));
+    lib = new ProgramLibrary(QStringLiteral("The CRC-32 library")); // lives to program end
+    if (lib->Open(path))
+        fn = reinterpret_cast<ComputeFn>(lib->Resolve("DLLCompute_CRC32"));
     return fn;
 }
 

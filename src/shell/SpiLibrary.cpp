@@ -1,14 +1,7 @@
 #include "shell/SpiLibrary.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <limits>
-
-#include <dlfcn.h>
 
 namespace tw {
 namespace {
@@ -24,7 +17,7 @@ quint32 Length32(qsizetype size)
 
 SpiLibrary& SpiLibrary::Instance()
 {
-    static SpiLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libSPI.so")));
+    static SpiLibrary library(ProgramLibrary::PathBesideProgram(QStringLiteral("libSPI.so")));
     return library;
 }
 
@@ -33,34 +26,24 @@ SpiLibrary::SpiLibrary(QString filePath)
 {
 }
 
-SpiLibrary::~SpiLibrary()
-{
-    if (handle_)
-        dlclose(handle_);
-}
+SpiLibrary::~SpiLibrary() = default;
 
 bool SpiLibrary::Available()
 {
     if (tried_)
         return compare_ && compareByte_;
     tried_ = true;
-    if (!QFileInfo(filePath_).isAbsolute()) {
-        errorText_ = QStringLiteral("The SPI library path is not absolute: %1").arg(filePath_);
+    if (!library_.Open(filePath_)) {
+        errorText_ = library_.ErrorText();
         return false;
     }
-    handle_ = dlopen(QFile::encodeName(filePath_).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        errorText_ = QStringLiteral("The SPI library %1 cannot be loaded").arg(filePath_);
-        return false;
-    }
-    compare_ = reinterpret_cast<CompareFn>(dlsym(handle_, "myRtlCompareMemory"));
-    compareByte_ = reinterpret_cast<CompareByteFn>(dlsym(handle_, "myRtlCompareMemoryByte"));
+    compare_ = reinterpret_cast<CompareFn>(library_.Resolve("myRtlCompareMemory"));
+    compareByte_ = reinterpret_cast<CompareByteFn>(library_.Resolve("myRtlCompareMemoryByte"));
     if (!compare_ || !compareByte_) {
-        errorText_ = QStringLiteral("The SPI library %1 has no memory compare").arg(filePath_);
+        errorText_ = library_.ErrorText();
         compare_ = nullptr;
         compareByte_ = nullptr;
-        dlclose(handle_);
-        handle_ = nullptr;
+        library_.Close();
         return false;
     }
     return true;

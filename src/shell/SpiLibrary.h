@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "shell/ProgramLibrary.h"
+
 // The SPI library beside the program (libSPI.so), bound at its first use by
 // absolute path from the program's folder, never through the search path.
 // The program uses only its memory compares; when the library is missing the
@@ -46,7 +48,7 @@ private:
     QString filePath_;
     QString errorText_;
     bool tried_ = false;
-    void* handle_ = nullptr;
+    ProgramLibrary library_{QStringLiteral("The SPI library")};
     CompareFn compare_ = nullptr;
     CompareByteFn compareByte_ = nullptr;
 };
