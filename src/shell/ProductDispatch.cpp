@@ -162,6 +162,23 @@ QString ReferenceForCaption(const QString& reference, const QStringList& words)
     return reference;
 }
 
+// Words the dispatch reads from a caption beyond the first: the second of an
+// "NFC" caption (and the third after "Type"), the second of the two rows that
+// choose their reference by it. A caption without them names no product.
+bool CaptionHasTheWordsRead(const QStringList& words, const QString& reference)
+{
+    if (Word(words, 0) == u"NFC")
+        return words.size() >= (Word(words, 1) == u"Type" ? 3 : 2);
+    if (reference == u"ISO14443-A" || reference == u"ISO14443-B")
+        return words.size() >= 2;
+    return true;
+}
+
+QString ShortCaptionText(const QString& caption)
+{
+    return QStringLiteral("The menu caption '%1' is too short to name a product").arg(caption);
+}
+
 } // namespace
 
 QString ProductKeyFromCaption(const QString& caption)
@@ -321,6 +338,10 @@ void OpenProductWindow(const QString& caption)
 {
     const QStringList words = caption.split(u' ');
     const QString key = ProductKeyFromCaption(caption);
+    if (!CaptionHasTheWordsRead(words, QString())) {
+        Dialogs::MsgBox(ShortCaptionText(caption), vbCritical, kMissingTitle);
+        return;
+    }
 
     // Everything is read and checked before anything changes.
     const ProductLookup lookup = FindProductRecord(ProductsFilePath(), key);
@@ -348,9 +369,19 @@ void OpenProductWindow(const QString& caption)
     }
 
     const ProductWindow target = WindowForProduct(product.Reference);
-    const QString reference = ReferenceForCaption(product.Reference, words);
-    if (target.window.isEmpty() || reference.isEmpty()) {
+    if (target.window.isEmpty()) {
         Dialogs::MsgBox(kUnservedText, vbCritical, kUnservedTitle);
+        EndProgramInOrder();
+        return;
+    }
+    if (!CaptionHasTheWordsRead(words, product.Reference)) {
+        Dialogs::MsgBox(ShortCaptionText(caption), vbCritical, kMissingTitle);
+        return;
+    }
+    // A second word that fits neither mode of the window ends the program
+    // without a message.
+    const QString reference = ReferenceForCaption(product.Reference, words);
+    if (reference.isEmpty()) {
         EndProgramInOrder();
         return;
     }

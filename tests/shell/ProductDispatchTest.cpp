@@ -288,9 +288,39 @@ TEST_F(Dispatch, KeyNoWindowServesEndsTheProgramInOrder)
 
 TEST_F(Dispatch, IsoAWithoutCardsEndsTheProgramInOrder)
 {
-    tw::OpenProductWindow("ISO14443-A Tags");
+    for (const char* caption : {"ISO14443-A Tags", "ISO14443-B Tags"}) {
+        TearDown();
+        SetUp();
+        tw::OpenProductWindow(caption);
+        EXPECT_EQ(ended, 1) << caption;
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << caption;   // no message
+        EXPECT_EQ(tw::Windows().find(tw::win::ISO14443A), nullptr) << caption;
+        EXPECT_EQ(tw::Windows().find(tw::win::ISO14443B_NFC), nullptr) << caption;
+    }
+}
+
+TEST_F(Dispatch, CaptionWithoutTheWordsReadIsReportedAndChangesNothing)
+{
+    ProductFile file("h\n,1,4,1,1,N,0\nISO14443-A,1,4,1,1,N,0\nISO14443-B,4,4,1,1,N,0\n");
+    tw::SetProductsFile(file.path());
+    tw::Windows().open(tw::win::CrcCalculation);
+    for (const char* caption : {"NFC", "NFC Type", "ISO14443-A", "ISO14443-B"}) {
+        dialogs.clear();
+        tw::OpenProductWindow(caption);
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{QStringLiteral("The menu caption '%1' is too short to name a product").arg(caption)})
+            << caption;
+        EXPECT_EQ(dialogs.last()->title, "DEMO BOARD") << caption;
+        EXPECT_EQ(ended, 0) << caption;
+        EXPECT_TRUE(tw::App().gProduct.Reference.isEmpty()) << caption;
+        EXPECT_NE(tw::Windows().find(tw::win::CrcCalculation), nullptr) << caption;
+    }
+    // "NFC" and a second word other than "Type" is the empty key, which the
+    // record with an empty Reference serves: no window does, so the program ends.
+    dialogs.clear();
+    tw::OpenProductWindow("NFC Forum");
+    EXPECT_EQ(dialogs.messages(), QStringList{"Error found in file 'QA70NX_Products.ini'"});
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(tw::Windows().find(tw::win::ISO14443A), nullptr);
 }
 
 TEST_F(Dispatch, WindowNotAvailableYetChangesNothing)
