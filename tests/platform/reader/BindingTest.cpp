@@ -110,3 +110,30 @@ TEST_F(Binding, LibraryWithoutTheFunctionsIsRefused)
 }
 
 }  // namespace
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+// The library shows the world its sixteen functions and the control API, nothing else.
+TEST_F(Binding, LibraryExportsOnlyItsFunctionsAndTheControlApi)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), sim.libraryPath()});
+    if (!nm.waitForStarted(5000))
+        GTEST_SKIP() << "nm is not available";
+    ASSERT_TRUE(nm.waitForFinished(10000));
+    const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QRegularExpression allowed(QStringLiteral("^(QA70NXDLL_|QA70NXDll_|QA70NXSim_)"));
+    int functions = 0;
+    for (const QString& line : lines) {
+        const QString name = line.section(' ', -1);
+        EXPECT_TRUE(allowed.match(name).hasMatch()) << name.toStdString();
+        if (!name.startsWith(QStringLiteral("QA70NXSim_")))
+            ++functions;
+    }
+    EXPECT_EQ(functions, 16);
+}
+
+}  // namespace
