@@ -59,9 +59,9 @@ QString frmQA70NX_ISO15693_UI::uidIfAddressed() const
     return addressFlag() ? tw::App().gSelectedUidLsbFirst : QString();
 }
 
-void frmQA70NX_ISO15693_UI::runLabelledCommand(const ExchangeSpec& spec)
+void frmQA70NX_ISO15693_UI::runLabelledCommand(const CommandExchange& cmd)
 {
-    const Exchange x = link_.Run(spec);
+    const Exchange x = link_.Run(cmd);
     if (const auto label = CommandResultLabel(x.answer))
         lblWriteTime->setText(*label);
 }
@@ -78,12 +78,12 @@ qint32 frmQA70NX_ISO15693_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCo
     qint32 block = firstBlock;
     qint32 lastLength = 0;
     for (qint32 i = 0; i < blockCount; ++i) {
-        ExchangeSpec spec;
-        spec.request = BuildRequest(flags, fast ? QStringLiteral("C0") : QStringLiteral("20"), fast,
+        CommandExchange cmd;
+        cmd.request = BuildRequest(flags, fast ? QStringLiteral("C0") : QStringLiteral("20"), fast,
                                     uidIfAddressed(), BlockNumberText(block, addressBytes));
-        spec.title = fast ? QStringLiteral("FAST READ SINGLE BLOCK") : QStringLiteral("READ SINGLE BLOCK");
-        spec.log = !chkDisableDataLog->isChecked();
-        const Exchange x = link_.Run(spec);
+        cmd.title = fast ? QStringLiteral("FAST READ SINGLE BLOCK") : QStringLiteral("READ SINGLE BLOCK");
+        cmd.log = !chkDisableDataLog->isChecked();
+        const Exchange x = link_.Run(cmd);
         app.gTagMemory.AddItem(ReadSingleBlockItem(x.answer, x.result.answer, blockBytes, lockBits()));
         lastLength = x.answer.hasFrame ? x.answer.frame.size() : 0;
         Yield();
@@ -115,14 +115,14 @@ qint32 frmQA70NX_ISO15693_UI::readMultipleBlocks(qint32 firstBlock, qint32 block
 {
     tw::AppState& app = tw::App();
     const quint8 flags = RequestFlags(app.gRequestFlagsBase, blockRule(addressBytes));
-    ExchangeSpec spec;
-    spec.request = BuildRequest(flags, fast ? QStringLiteral("C3") : QStringLiteral("23"), fast,
+    CommandExchange cmd;
+    cmd.request = BuildRequest(flags, fast ? QStringLiteral("C3") : QStringLiteral("23"), fast,
                                 uidIfAddressed(),
                                 BlockNumberText(firstBlock, addressBytes)
                                     + tw::HexFormatN((blockCount - 1) & 0xFF, 2));
-    spec.title = fast ? QStringLiteral("FAST READ MULTIPLE BLOCK") : QStringLiteral("READ MULTIPLE BLOCK");
-    spec.log = !chkDisableDataLog->isChecked();
-    const Exchange x = link_.Run(spec);
+    cmd.title = fast ? QStringLiteral("FAST READ MULTIPLE BLOCK") : QStringLiteral("READ MULTIPLE BLOCK");
+    cmd.log = !chkDisableDataLog->isChecked();
+    const Exchange x = link_.Run(cmd);
     for (const QString& item : ReadMultipleBlockItems(x.answer, blockCount, blockBytes, lockBits()))
         app.gTagMemory.AddItem(item);
     Yield();
@@ -150,14 +150,14 @@ qint32 frmQA70NX_ISO15693_UI::ISO15693_GetMultipleBlockSecurityStatus(qint32 fir
     FlagRule rule = blockRule(addressBytes);
     rule.option = false;
     const quint8 flags = RequestFlags(app.gRequestFlagsBase, rule);
-    ExchangeSpec spec;
-    spec.request = BuildRequest(flags, QStringLiteral("2C"), false, uidIfAddressed(),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(flags, QStringLiteral("2C"), false, uidIfAddressed(),
                                 BlockNumberText(firstBlock, addressBytes)
                                     + BlockNumberText(blockCount - 1, addressBytes));
-    spec.title = QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS");
-    spec.log = !chkDisableDataLog->isChecked();
-    spec.acceptLong = true;
-    const Exchange x = link_.Run(spec);
+    cmd.title = QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS");
+    cmd.log = !chkDisableDataLog->isChecked();
+    cmd.acceptLong = true;
+    const Exchange x = link_.Run(cmd);
     for (const QString& item : SecurityStatusItems(x.answer, blockCount))
         app.gTagMemory.AddItem(item);
     Yield();
@@ -378,11 +378,11 @@ void frmQA70NX_ISO15693_UI::lstReadView_DblClick()
 
 void frmQA70NX_ISO15693_UI::ISO15693_LockBlock(qint32 blockNumber, quint8 addressBytes)
 {
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, stateRule()), QStringLiteral("22"),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, stateRule()), QStringLiteral("22"),
                                 false, uidIfAddressed(), BlockNumberText(blockNumber, addressBytes));
-    spec.title = QStringLiteral("LOCK");
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("LOCK");
+    runLabelledCommand(cmd);
     Yield();
 }
 
@@ -579,14 +579,14 @@ qint32 frmQA70NX_ISO15693_UI::ISO15693_WriteSingleBlock(qint32 blockNumber, cons
 {
     tw::AppState& app = tw::App();
     const bool datalog = !chkDisableDataLog->isChecked();
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(app.gRequestFlagsBase, blockRule(addressBytes)),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(app.gRequestFlagsBase, blockRule(addressBytes)),
                                 QStringLiteral("21"), false, uidIfAddressed(),
                                 BlockNumberText(blockNumber, addressBytes) + data);
-    spec.title = QStringLiteral("WRITE SINGLE BLOCK");
-    spec.log = datalog;
-    spec.showBoxes = datalog;
-    const Exchange x = link_.Run(spec);
+    cmd.title = QStringLiteral("WRITE SINGLE BLOCK");
+    cmd.log = datalog;
+    cmd.showBoxes = datalog;
+    const Exchange x = link_.Run(cmd);
     const TagAnswer& a = x.answer;
     QString item;
     if (!a.hasFrame) {

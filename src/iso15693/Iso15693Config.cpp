@@ -224,41 +224,41 @@ void frmQA70NX_ISO15693_UI::cmdSendEOF_Click()
 
 void frmQA70NX_ISO15693_UI::ISO15693_WriteAFI(const QString& value)
 {
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("27"),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("27"),
                                 false, uidIfAddressed(), value);
-    spec.title = QStringLiteral("WRITE AFI");
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("WRITE AFI");
+    runLabelledCommand(cmd);
     Yield();
 }
 
 void frmQA70NX_ISO15693_UI::ISO15693_LockAFI()
 {
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("28"),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("28"),
                                 false, uidIfAddressed());
-    spec.title = QStringLiteral("LOCK AFI");
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("LOCK AFI");
+    runLabelledCommand(cmd);
     Yield();
 }
 
 void frmQA70NX_ISO15693_UI::ISO15693_WriteDSFID(const QString& value)
 {
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("29"),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("29"),
                                 false, uidIfAddressed(), value);
-    spec.title = QStringLiteral("WRITE DSFID");
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("WRITE DSFID");
+    runLabelledCommand(cmd);
     Yield();
 }
 
 void frmQA70NX_ISO15693_UI::ISO15693_LockDSFID()
 {
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("2A"),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("2A"),
                                 false, uidIfAddressed());
-    spec.title = QStringLiteral("LOCK DSFID");
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("LOCK DSFID");
+    runLabelledCommand(cmd);
     Yield();
 }
 
@@ -322,11 +322,11 @@ void frmQA70NX_ISO15693_UI::cmdGetSystemInfo_Click()
     FlagRule rule = stateRule();
     rule.option = false;
     rule.protocolExtension = !optExtensionFlag[0]->isChecked();
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(app.gRequestFlagsBase, rule), QStringLiteral("2B"), false,
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(app.gRequestFlagsBase, rule), QStringLiteral("2B"), false,
                                 uidIfAddressed());
-    spec.title = QStringLiteral("GET SYSTEM INFO");
-    const Exchange x = link_.Run(spec);
+    cmd.title = QStringLiteral("GET SYSTEM INFO");
+    const Exchange x = link_.Run(cmd);
     lstSystemInfo->addItems(SystemInfoLines(x.answer, app.gAddressBytes));
     EnableTagCommands(true);
     Yield();
@@ -339,12 +339,12 @@ void frmQA70NX_ISO15693_UI::ISO15693_WritePassword(qint32 passwordNumber, const 
                                                    qint32 byteCount, quint8 addressBytes)
 {
     const QString uid = uidIfAddressed();
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("B1"),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("B1"),
                                 true, uid, tw::HexFormatN(passwordNumber, 2) + password);
-    spec.title = QStringLiteral("WRITE SECTOR PASSWORD");
-    spec.mask = SecretAfter(4 + uid.size() / 2, password);
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("WRITE SECTOR PASSWORD");
+    cmd.mask = SecretAfter(4 + uid.size() / 2, password);
+    runLabelledCommand(cmd);
     Yield();
 }
 
@@ -352,12 +352,12 @@ void frmQA70NX_ISO15693_UI::ISO15693_PresentPassword(qint32 passwordNumber, cons
                                                      qint32 byteCount, quint8 addressBytes)
 {
     const QString uid = uidIfAddressed();
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("B3"),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("B3"),
                                 true, uid, tw::HexFormatN(passwordNumber, 2) + password);
-    spec.title = QStringLiteral("PRESENT PASSWORD");
-    spec.mask = SecretAfter(4 + uid.size() / 2, password);
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("PRESENT PASSWORD");
+    cmd.mask = SecretAfter(4 + uid.size() / 2, password);
+    runLabelledCommand(cmd);
     Yield();
 }
 
@@ -366,11 +366,11 @@ void frmQA70NX_ISO15693_UI::ISO15693_LockSectorPassword(qint32 sectorNumber, con
 {
     FlagRule rule = writeRule();
     rule.protocolExtension = addressBytes != 1;
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, rule), QStringLiteral("B2"), true,
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, rule), QStringLiteral("B2"), true,
                                 uidIfAddressed(), BlockNumberText(sectorNumber, addressBytes) + protectStatus);
-    spec.title = QStringLiteral("LOCK SECTOR PASSWORD");
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("LOCK SECTOR PASSWORD");
+    runLabelledCommand(cmd);
     Yield();
 }
 
@@ -463,23 +463,23 @@ void frmQA70NX_ISO15693_UI::cmdKill_Click()
 void frmQA70NX_ISO15693_UI::ISO15693_WriteKill(const QString& killCode)
 {
     const QString uid = uidIfAddressed();
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("B1"),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("B1"),
                                 true, uid, QStringLiteral("00") + killCode);
-    spec.title = QStringLiteral("WRITE KILL");
-    spec.mask = SecretAfter(4 + uid.size() / 2, killCode);
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("WRITE KILL");
+    cmd.mask = SecretAfter(4 + uid.size() / 2, killCode);
+    runLabelledCommand(cmd);
     Yield();
 }
 
 void frmQA70NX_ISO15693_UI::ISO15693_LockKill(const QString& protectStatus)
 {
     const quint8 flags = RequestFlags(tw::App().gRequestFlagsBase, writeRule()) | kFlagCustom80;
-    ExchangeSpec spec;
-    spec.request = BuildRequest(flags, QStringLiteral("B2"), true, uidIfAddressed(),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(flags, QStringLiteral("B2"), true, uidIfAddressed(),
                                 QStringLiteral("00") + protectStatus);
-    spec.title = QStringLiteral("LOCK KILL");
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("LOCK KILL");
+    runLabelledCommand(cmd);
     Yield();
 }
 
@@ -489,12 +489,12 @@ void frmQA70NX_ISO15693_UI::ISO15693_Kill(const QString& killCode)
     if (!requireSelectedUid(QStringLiteral("Kill")))
         return;
     const QString uid = uidIfAddressed();
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("A6"),
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), QStringLiteral("A6"),
                                 true, uid, QStringLiteral("00") + killCode);
-    spec.title = QStringLiteral("KILL");
-    spec.mask = SecretAfter(4 + uid.size() / 2, killCode);
-    runLabelledCommand(spec);
+    cmd.title = QStringLiteral("KILL");
+    cmd.mask = SecretAfter(4 + uid.size() / 2, killCode);
+    runLabelledCommand(cmd);
     Yield();
 }
 
@@ -509,10 +509,10 @@ void frmQA70NX_ISO15693_UI::readEhRegister(const QString& code, const QString& t
     FlagRule rule = stateRule();
     rule.option = false;
     rule.protocolExtension = false;
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, rule), code, true, uidIfAddressed());
-    spec.title = title;
-    const Exchange x = link_.Run(spec);
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, rule), code, true, uidIfAddressed());
+    cmd.title = title;
+    const Exchange x = link_.Run(cmd);
     if (x.answer.hasFrame)
         display->setText(x.answer.ResponseFlags() == QLatin1String("00") ? x.answer.Byte(1) : QStringLiteral("XX"));
     Yield();
@@ -520,11 +520,11 @@ void frmQA70NX_ISO15693_UI::readEhRegister(const QString& code, const QString& t
 
 void frmQA70NX_ISO15693_UI::writeEhRegister(const QString& code, const QString& title, const QString& value)
 {
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), code, true,
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, writeRule()), code, true,
                                 uidIfAddressed(), value);
-    spec.title = title;
-    runLabelledCommand(spec);
+    cmd.title = title;
+    runLabelledCommand(cmd);
     Yield();
 }
 

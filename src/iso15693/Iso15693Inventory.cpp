@@ -95,10 +95,10 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
     // Built once: option changes during a loop count from the next click.
     const QString request = inventoryRequest(QStringLiteral("01"), false);
     do {
-        ExchangeSpec spec;
-        spec.request = request;
-        spec.title = QStringLiteral("INVENTORY");
-        const Exchange x = link_.Run(spec);
+        CommandExchange cmd;
+        cmd.request = request;
+        cmd.title = QStringLiteral("INVENTORY");
+        const Exchange x = link_.Run(cmd);
         Yield();
         listHeader(false);
         if (const auto tag = ParseInventoryFrame(x.answer))
@@ -287,10 +287,10 @@ void frmQA70NX_ISO15693_UI::ISO15693_ResetAllToReady()
     rule.select = false;
     rule.address = false;
     rule.dataRateOption = dataRateOption();
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, rule), QStringLiteral("26"), false, {});
-    spec.title = QStringLiteral("RESET TO READY");
-    link_.Run(spec);
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, rule), QStringLiteral("26"), false, {});
+    cmd.title = QStringLiteral("RESET TO READY");
+    link_.Run(cmd);
     Yield();
     if (own)
         EnableTagCommands(true);
@@ -313,10 +313,10 @@ bool frmQA70NX_ISO15693_UI::requireSelectedUid(const QString& command)
 // The three state commands: flags from the boxes, the code, the UID.
 void frmQA70NX_ISO15693_UI::stateCommand(const QString& code, const QString& uid, const QString& title)
 {
-    ExchangeSpec spec;
-    spec.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, stateRule()), code, false, uid);
-    spec.title = title;
-    runLabelledCommand(spec);
+    CommandExchange cmd;
+    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, stateRule()), code, false, uid);
+    cmd.title = title;
+    runLabelledCommand(cmd);
     Yield();
 }
 
@@ -385,10 +385,10 @@ void frmQA70NX_ISO15693_UI::inventoryInitiateCommon(bool initiate)
             return;
         request = inventoryRequest(fast ? QStringLiteral("C1") : QStringLiteral("D1"), true);
     }
-    ExchangeSpec spec;
-    spec.request = request;
-    spec.title = title;
-    const Exchange x = link_.Run(spec);
+    CommandExchange cmd;
+    cmd.request = request;
+    cmd.title = title;
+    const Exchange x = link_.Run(cmd);
     listHeader(false);
     if (const auto tag = ParseInventoryFrame(x.answer))
         lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));

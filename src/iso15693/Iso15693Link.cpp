@@ -102,23 +102,23 @@ tw::ReaderResult Iso15693Link::Echo()
     return withRepair([] { return tw::Reader().QA70NXDll_Echo(); });
 }
 
-Exchange Iso15693Link::Run(const ExchangeSpec& spec)
+Exchange Iso15693Link::Run(const CommandExchange& cmd)
 {
     Exchange x;
-    x.result = SendReceive(spec.request);
-    if (spec.showBoxes) {
+    x.result = SendReceive(cmd.request);
+    if (cmd.showBoxes) {
         if (showRequest)
-            showRequest(tw::MaskHexBytes(spec.request, spec.mask));
+            showRequest(tw::MaskHexBytes(cmd.request, cmd.mask));
         if (showAnswer)
             showAnswer(x.result.answer);
     }
-    if (spec.log) {
+    if (cmd.log) {
         const QString keyword =
-            spec.keyword.isEmpty() ? tw::App().gDllKwSendReceive : spec.keyword;
-        LogEntry(spec.title, keyword, spec.request, x.result.answer, spec.mask);
+            cmd.keyword.isEmpty() ? tw::App().gDllKwSendReceive : cmd.keyword;
+        LogEntry(cmd.title, keyword, cmd.request, x.result.answer, cmd.mask);
     }
-    x.answer = CheckAnswer(x.result.status, x.result.answer, spec.acceptLong);
-    if (spec.log && log_ && !x.answer.crcNote.isEmpty())
+    x.answer = CheckAnswer(x.result.status, x.result.answer, cmd.acceptLong);
+    if (cmd.log && log_ && !x.answer.crcNote.isEmpty())
         log_->Append(x.answer.crcNote);
     return x;
 }

@@ -20,7 +20,7 @@ namespace iso15693 {
 void Yield();
 
 // What one command exchange writes where.
-struct ExchangeSpec {
+struct CommandExchange {
     QString request;            // sent as it is
     QString title;              // log title
     QString keyword;            // library keyword of the log; empty: the send/receive one
@@ -68,7 +68,7 @@ public:
 
     // One command procedure's exchange: send with the repair, request and
     // answer boxes, log entry with its CRC note, and the answer checks.
-    Exchange Run(const ExchangeSpec& spec);
+    Exchange Run(const CommandExchange& cmd);
 
     // A log entry (standard layout) with the given masks.
     void LogEntry(const QString& title, const QString& keyword, const QString& request,

@@ -287,7 +287,7 @@ private:
     QStringList maskBoxTexts() const;
 
     // One exchange with the result label rule of the write and state commands.
-    void runLabelledCommand(const iso15693::ExchangeSpec& spec);
+    void runLabelledCommand(const iso15693::CommandExchange& cmd);
     // One block read procedure over a range.
     qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes,
                             quint8 addressBytes, bool fast);
