@@ -171,7 +171,8 @@ TEST_F(CreatorWindow, DecodesTypedHex)
              DecodeInput{"d1 01 08 55 05 30 31 32 33 34 35 36", "NDEF message length = 0x000C",
                          r + "record type : RTD_URI \n tel:0123456\n"},
              DecodeInput{"", "NDEF message length = 0x0000", r},
-             DecodeInput{QString(25, u'0'), "NDEF message length = 0x000C", r.repeated(12)},
+             // Twelve zero bytes: two empty records in the long form (six bytes each).
+             DecodeInput{QString(25, u'0'), "NDEF message length = 0x000C", r.repeated(2)},
          }) {
         const QString listing = Decode(c.typed);
         EXPECT_EQ(w->lblBinaryNDEFmessageLength->text(), c.label) << c.typed.toStdString();

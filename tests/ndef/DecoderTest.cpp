@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Listing, ::testing::Values(
     DecodeCase{"long_form_text", "C101000000055402656E4869", R + "record type : TEXT\r\nHi", DecodeStop::EndOfData},
     DecodeCase{"handover_select_payload_read_as_records", "D102074873" "D1010355053132",
                R + R + "record type : RTD_URI \r\n tel:12\r\n", DecodeStop::EndOfData},
-    DecodeCase{"trailing_zeros_each_one_block", kTextHi + "0000", R + "record type : TEXT\r\nHi" + R + R, DecodeStop::EndOfData},
+    // Two zero bytes: the header and type length of an empty record whose
+    // four-byte payload length is missing.
+    DecodeCase{"trailing_zeros_start_an_empty_record", kTextHi + "0000", R + "record type : TEXT\r\nHi" + R, DecodeStop::Truncated},
     DecodeCase{"terminator_ends_the_listing", kTextHi + "FE" + kTextHi, R + "record type : TEXT\r\nHi", DecodeStop::Terminator},
     DecodeCase{"text_cut_short", "D101055402656E48", R + "record type : TEXT\r\nH", DecodeStop::Truncated},
     DecodeCase{"uri_cut_short_keeps_prefix", "D10105550561", R + "record type : RTD_URI \r\n tel:a", DecodeStop::Truncated},
@@ -77,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Listing, ::testing::Values(
                R + "record type : MIME : application/vnd.bluetooth.ep.oob2\r\nA\r\n", DecodeStop::EndOfData},
     DecodeCase{"external_type", "D40602" "61636D653A78" "4142",
                R + "TNF EXTERNAL TYPE\r\nrecord type : acme:x\r\nAB\r\n", DecodeStop::EndOfData},
-    DecodeCase{"bluetooth_two_byte_payload_read_as_next_record", "D22002" + Hex("application/vnd.bluetooth.ep.oob") + "D000",
-               R + "record type : MIME : application/vnd.bluetooth.ep.oob\r\n\r\n" + R + R, DecodeStop::EndOfData}),
+    DecodeCase{"bluetooth_two_byte_payload_read_as_next_record", "D22002" + Hex("application/vnd.bluetooth.ep.oob") + "D000" "00",
+               R + "record type : MIME : application/vnd.bluetooth.ep.oob\r\n\r\n" + R, DecodeStop::EndOfData}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Listing, TwentyFirstRecordIsNotListed)
@@ -134,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, VcardListing, ::testing::Values(
               V + "\r\nFAX : 1\r\nTEL : 2\r\n", DecodeStop::EndOfData},
     VcardCase{"email_with_parameter", "BEGIN:VCARD\r\nEMAIL;INTERNET:a@b.c\r\nEND:VCARD\r\n",
               V + "\r\nEMAIL : a@b.c\r\n", DecodeStop::EndOfData},
-    VcardCase{"line_ended_by_line_feed_alone_loses_last_character", "BEGIN:VCARD\r\nTITLE:Boss\nEND:VCARD\r\n",
-              V + "\r\nTITLE : Bos\r\n", DecodeStop::EndOfData},
+    VcardCase{"line_ended_by_line_feed_alone_keeps_its_last_character", "BEGIN:VCARD\r\nTITLE:Boss\nEND:VCARD\r\n",
+              V + "\r\nTITLE : Boss\r\n", DecodeStop::EndOfData},
     VcardCase{"named_line_without_colon_ends_everything", "BEGIN:VCARD\r\nTEL;WORK\r\nEMAIL:a@b\r\nEND:VCARD\r\n",
               V + "\r\nTEL : ", DecodeStop::VcardLineWithoutColon},
     VcardCase{"lower_case_begin_lists_nothing", "begin:vcard", R, DecodeStop::EndOfData},
@@ -181,15 +183,15 @@ TEST(BluetoothListing, RecordOfTheEncoderListsAddressAndItems)
                   .toStdString());
 }
 
-TEST(BluetoothListing, LastTwoByteItemIsNotDecoded)
+TEST(BluetoothListing, LastTwoByteItemIsDecoded)
 {
-    // OOB length = payload length: the count starts at 10, so an item in the
-    // last two bytes is left alone; it is then read as a record.
+    // OOB length = payload length: the items fill the payload after the
+    // length and the address, a last item of two bytes too.
     const QString payload = "0A00" "554433221100" "0109";
     const QString hex = "D2200A" + Hex("application/vnd.bluetooth.ep.oob") + payload;
     const DecodeResult r = DecodeNdefMessage(hex);
-    EXPECT_TRUE(r.listing.startsWith(kBtListingHead + "\r\n" + R)) << r.listing.toStdString();
-    EXPECT_FALSE(r.listing.contains("Local Name"));
+    EXPECT_EQ(r.listing, kBtListingHead + "Local Name : \r\n\t\r\n\r\n");
+    EXPECT_EQ(r.stop, DecodeStop::EndOfData);
 }
 
 TEST(BluetoothListing, UnknownItemTypeListsAnEmptyLine)

@@ -15,6 +15,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTab = QStringLiteral("\t");
 constexpr int kTerminatorTlv = 0xFE;
+constexpr const char* kSoftLineBreak = "=0D=0A=";
 
 // The decoder's one error trap: any step that cannot be carried out raises
 // this and the walk ends with the listing built so far.
@@ -50,12 +51,6 @@ public:
         return !atEnd() && tw::HexDigitValue(hex_.at(2 * pos_)) == 0xF && tw::HexDigitValue(hex_.at(2 * pos_ + 1)) == 0xE;
     }
 
-    int peek()
-    {
-        need();
-        return valueAt(pos_);
-    }
-
     // Exactly n bytes, or the trap.
     QByteArray readAll(qint64 n)
     {
@@ -63,6 +58,16 @@ public:
         for (qint64 i = 0; i < n; ++i)
             bytes.append(char(read()));
         return bytes;
+    }
+
+    // Passes over n bytes, each checked to be hex; a count that runs past the
+    // end reads up to the end and then raises the trap.
+    void skip(qint64 n)
+    {
+        const qint64 left = count_ - pos_;
+        readAll(qMin(n, left));
+        if (n > left)
+            throw Trap{DecodeStop::Truncated};
     }
 
     // Up to n bytes; stops at the first byte that cannot be read and says why.
@@ -158,7 +163,10 @@ private:
                 external(readHead(shortRecord, idPresent));
                 break;
             default:
-                // Nothing more is read: the next byte is the next header.
+                // Empty, unknown, unchanged (chunk) and reserved records list
+                // nothing, but they are framed like every other record: the
+                // next header follows their payload.
+                skipRecord(readHead(shortRecord, idPresent));
                 break;
             }
             ++result_.records;
@@ -198,6 +206,12 @@ private:
         head.type = walk_.readAll(typeLength);
         walk_.readAll(idLength);
         return head;
+    }
+
+    void skipRecord(const RecordHead& head)
+    {
+        // A four-byte length read negative is one of 2 GiB or more.
+        walk_.skip(head.payloadLength < 0 ? head.payloadLength + (qint64(1) << 32) : head.payloadLength);
     }
 
     // Payload bytes shown as characters; a record cut short shows what there
@@ -282,24 +296,41 @@ private:
         out() += QStringLiteral("record type : MIME : ") + type + kCrLf + kCrLf;
         QByteArray line;
         int last = 'D';
+        // A line ends at CR LF, at a line feed alone, or at the end of the
+        // payload. After a quoted-printable soft line break ("=0D=0A=") the
+        // value goes on: the carriage return is dropped and the line feed
+        // becomes part of it.
+        const auto endLine = [&] {
+            if (!line.isEmpty())
+                listVcardLine(BytesAsText(line));
+            line.clear();
+        };
         while (last != kTerminatorTlv && !walk_.atEnd() && payloadLeft > 0) {
             const int c = walk_.read();
             --payloadLeft;
             last = c;
-            const int d = walk_.peek();
-            if (c != '\r' && d != '\n') {
+            if (c == '\n') {
+                if (line.endsWith(kSoftLineBreak))
+                    line.append(char(c));
+                else
+                    endLine();
+                continue;
+            }
+            if (c != '\r') {
                 line.append(char(c));
                 continue;
             }
-            // A quoted-printable soft line break: the value goes on, the line
-            // feed becomes part of it.
-            if (line.endsWith("=0D=0A="))
+            if (line.endsWith(kSoftLineBreak))
                 continue;
-            if (!line.isEmpty())
-                listVcardLine(BytesAsText(line));
-            line.clear();
+            endLine();
             last = walk_.read();
             --payloadLeft;
+        }
+        if (last != kTerminatorTlv && !line.isEmpty()) {
+            // The message ended inside the line: it is cut short, not listed.
+            if (payloadLeft > 0)
+                throw Trap{DecodeStop::Truncated};
+            endLine();
         }
         out() += kCrLf;
     }
@@ -337,14 +368,23 @@ private:
         const int lo = walk_.read();
         const int hi = walk_.read();
         const qint64 oobLength = lo | (hi << 8);
-        qint64 counted = (oobLength == head.payloadLength) ? 10 : 8;
+        // The OOB data length counts itself and the address: the items take
+        // what follows, up to that length and never past the payload.
+        qint64 counted = 8;
+        const qint64 itemsEnd = qMin(oobLength, head.payloadLength);
+        // An item that the payload does not hold whole is cut short.
+        const auto holds = [&](qint64 bytes) {
+            if (counted + bytes > head.payloadLength)
+                throw Trap{DecodeStop::Truncated};
+        };
         std::array<QString, 6> address;
         for (QString& byte : address)
             byte = walk_.readPair();
         out() += QStringLiteral("Bluetooth Device Address : ") + kCrLf + kTab;
         for (int i = 5; i >= 0; --i)
             out() += address[size_t(i)] + (i > 0 ? QStringLiteral(" : ") : kCrLf);
-        while (counted < oobLength) {
+        while (counted < itemsEnd) {
+            holds(2);
             const int length = walk_.read();
             const QString itemType = walk_.readPair();
             counted += 2;
@@ -352,10 +392,12 @@ private:
             QString value;
             if (itemType == QLatin1String("09")) {
                 label = QStringLiteral("Local Name : ") + kCrLf + kTab;
+                holds(qMax(0, length - 1));
                 value = BytesAsText(walk_.readAll(length - 1));
                 counted += qMax(0, length - 1);
             } else if (itemType == QLatin1String("0D")) {
                 label = QStringLiteral("Class of Device : ") + kCrLf;
+                holds(3);
                 const QString b1 = walk_.readPair();
                 const QString b2 = walk_.readPair();
                 const QString b3 = walk_.readPair();
@@ -365,6 +407,7 @@ private:
                     + QStringLiteral("0x") + b1 + QStringLiteral(" : Minor Device Class");
             } else if (itemType == QLatin1String("03") || itemType == QLatin1String("02")) {
                 label = QStringLiteral("16bit Service Class UUID list : ") + kCrLf;
+                holds(2 * qMax(0, (length - 1) / 2));
                 for (int i = 0; i < (length - 1) / 2; ++i) {
                     const QString first = walk_.readPair();
                     const QString second = walk_.readPair();
