@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace tw {
 
 // Busy state of one window: busy while a command runs; the stop flag is what
@@ -33,6 +35,14 @@ private:
     BusyState& state_;
     bool owner_ = false;
 };
+
+// How many commands run now, in any window. A command yields to the event loop
+// while it waits, so a window can be closed under a running handler; the window
+// registry holds such windows back and deletes them once no command runs.
+int RunningCommands();
+// Runs the job at once when no command runs, else when the last one ends
+// (from the event loop, after that handler has returned).
+void WhenNoCommandRuns(std::function<void()> job);
 
 // The busy (wait) mouse pointer for the life of the object.
 class BusyCursor {

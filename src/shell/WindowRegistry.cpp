@@ -1,5 +1,7 @@
 #include "shell/WindowRegistry.h"
 
+#include "shell/Busy.h"
+
 #include <QCloseEvent>
 #include <QEvent>
 
@@ -69,11 +71,9 @@ QWidget* WindowRegistry::load(const QString& name)
     e.window = w;
     if (mdi_) {
         // The frame owns the window and deletes it with itself.
-        QMdiSubWindow* sub = mdi_->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        e.sub = sub;
-    } else {
-        w->setAttribute(Qt::WA_DeleteOnClose);
+        // Deletion is the registry's (windowClosed), not the close's: a window
+        // closed while a command runs must outlive that command's handler.
+        e.sub = mdi_->addSubWindow(w);
     }
     w->installEventFilter(watcher_);
     return w;
@@ -110,11 +110,17 @@ void WindowRegistry::windowClosed(QObject* window)
         if (e.window != window)
             continue;
         window->removeEventFilter(watcher_);
-        if (e.sub) {
-            // The window closed (itself, or through its frame): the frame goes too.
+        // The window closed (itself, or through its frame): the frame goes too.
+        // A handler that runs a command may be waiting, several calls down, in
+        // the event loop that delivered this close: the window is hidden now
+        // and deleted once no command runs.
+        QPointer<QObject> doomed = e.sub ? static_cast<QObject*>(e.sub.data()) : window;
+        if (e.sub)
             e.sub->hide();
-            e.sub->deleteLater();
-        }
+        WhenNoCommandRuns([doomed] {
+            if (doomed)
+                doomed->deleteLater();
+        });
         e.window = nullptr;
         e.sub = nullptr;
         return;
