@@ -1,11 +1,5 @@
 #include "shell/ReaderLibrary.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-
-#include <dlfcn.h>
-
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -57,19 +51,11 @@ ReaderLibrary::ReaderLibrary(const QString& absolutePath)
 {
 }
 
-ReaderLibrary::~ReaderLibrary()
-{
-    delete fns_;
-    if (handle_)
-        dlclose(handle_);
-}
+ReaderLibrary::~ReaderLibrary() { delete fns_; }
 
 QString ReaderLibrary::libraryPath() const
 {
-    if (!path_.isEmpty())
-        return path_;
-    const QString dir = QCoreApplication::applicationDirPath();
-    return dir.isEmpty() ? QString() : QDir(dir).absoluteFilePath(LibraryFileName());
+    return path_.isEmpty() ? ProgramLibrary::PathBesideProgram(LibraryFileName()) : path_;
 }
 
 bool ReaderLibrary::isLoaded()
@@ -89,26 +75,17 @@ bool ReaderLibrary::load()
         }
     }
     tried_ = true;
-    if (!QFileInfo(path_).isAbsolute()) {
-        error_ = QStringLiteral("The reader library path is not absolute: %1").arg(path_);
-        return false;
-    }
-    handle_ = dlopen(QFile::encodeName(path_).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        const char* why = dlerror();
-        error_ = QStringLiteral("The reader library %1 cannot be loaded: %2")
-                     .arg(path_, QString::fromLocal8Bit(why ? why : "unknown error"));
+    if (!library_.Open(path_)) {
+        error_ = library_.ErrorText();
         return false;
     }
     auto* fns = new Functions;
     for (size_t i = 0; i < kNames.size(); ++i) {
-        fns->fn[i] = dlsym(handle_, kNames[i]);
+        fns->fn[i] = library_.Resolve(kNames[i]);
         if (!fns->fn[i]) {
-            error_ = QStringLiteral("The reader library %1 has no function %2")
-                         .arg(path_, QString::fromLatin1(kNames[i]));
+            error_ = library_.ErrorText();
             delete fns;
-            dlclose(handle_);
-            handle_ = nullptr;
+            library_.Close();
             return false;
         }
     }

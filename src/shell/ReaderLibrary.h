@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ProgramLibrary.h"
+
 // The program's binding to the reader library libQA70NX.so, the only path to
 // the reader board. The library is loaded from the program's own folder (never
 // through the search path) at the first call; every call is synchronous.
@@ -74,7 +76,7 @@ private:
 
     QString path_;
     QString error_;
-    void* handle_ = nullptr;
+    ProgramLibrary library_{QStringLiteral("The reader library")};
     bool tried_ = false;
     Functions* fns_ = nullptr;
 };
