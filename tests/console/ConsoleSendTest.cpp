@@ -2,7 +2,7 @@
 // library receives, the answer box, the explanation lines and the log.
 
 #include "ConsoleFixture.h"
-#include "shell/TempConfig.h"   // the usage files of this test go to a folder of its own
+#include "TempConfig.h"   // the usage files of this test go to a folder of its own
 
 #include <QComboBox>
 #include <QFile>

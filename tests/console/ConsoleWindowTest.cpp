@@ -12,7 +12,7 @@
 
 #include "console/Register.h"
 #include "shell/MainForm.h"
-#include "shell/TempConfig.h"   // the main window's usage files go to a folder of its own
+#include "TempConfig.h"   // the main window's usage files go to a folder of its own
 #include "shell/WindowRegistry.h"
 
 using namespace tw::console;

@@ -24,7 +24,7 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
-#include "shell/TempConfig.h"
+#include "TempConfig.h"
 
 // Types one character into a box as a key press would.
 inline void TypeKey(QWidget* box, QChar c)
