@@ -214,7 +214,11 @@ bool ExchangeLog::SaveLog(QWidget* parent)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(withCrLf(logText_).toUtf8());
-    return file.commit();
+    if (!file.commit())
+        return false;
+    if (remembersLogFolder_)
+        app.gLastLogFolder = folder;
+    return true;
 }
 
 } // namespace tw

@@ -81,6 +81,9 @@ public:
     // the text written whole with CR LF line ends, the folder to the log-folder
     // usage file. Failures are silent; returns true when a file was written.
     bool SaveLog(QWidget* parent);
+    // The NDEF windows' Save Log remembers the folder it saved to for the rest
+    // of the run (gLastLogFolder); the other windows' keeps starting where it did.
+    void SetRemembersLogFolder(bool on) { remembersLogFolder_ = on; }
 
 private:
     void appendEntry(const QString& text);
@@ -89,6 +92,7 @@ private:
     QString logText_;
     qsizetype shownLength_ = 0;   // how much of logText_ the pane holds
     bool paneUpdates_ = true;
+    bool remembersLogFolder_ = false;
     QVector<MaskRange> maskRequest_;
     QVector<MaskRange> maskAnswer_;
 };

@@ -59,6 +59,7 @@ QLineEdit* LineBox(const QString& name, int maxLength, QWidget* parent)
 NdefComposerPanel::NdefComposerPanel(NdefComposerHost& host, NdefPanelOptions options, QWidget* parent)
     : QWidget(parent), host_(host), options_(std::move(options)), log_(new tw::ExchangeLog(this))
 {
+    log_->SetRemembersLogFolder(true);
     buildControls();
 }
 
@@ -751,22 +752,7 @@ void NdefComposerPanel::cmdSaveLog_Click()
     if (!run)
         return;
     const NdefButtonsOff off(host_);
-    if (log_->SaveLog(this))
-        rememberLogFolder();
-}
-
-void NdefComposerPanel::rememberLogFolder()
-{
-    // The save has just recorded its folder in the log-folder usage file; the
-    // next Save Log of the run starts there.
-    QFile file(tw::UsageLogFolderPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QString folder = QString::fromUtf8(file.readLine(64 * 1024)).trimmed();
-    if (folder.size() >= 2 && folder.startsWith(u'"') && folder.endsWith(u'"'))
-        folder = folder.mid(1, folder.size() - 2);
-    if (!folder.isEmpty())
-        tw::App().gLastLogFolder = folder;
+    log_->SaveLog(this);
 }
 
 // ---- vCard import -------------------------------------------------------------

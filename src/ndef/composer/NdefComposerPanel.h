@@ -206,7 +206,6 @@ private:
     std::array<QLineEdit*, 14> vcardFieldBoxes() const;
     NdefPanelBuild refuse(NdefRecordKind kind, ndef::NdefError error);
     void logCheck(const QString& message);
-    void rememberLogFolder();
 
     NdefComposerHost& host_;
     NdefPanelOptions options_;
