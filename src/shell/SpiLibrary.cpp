@@ -30,19 +30,18 @@ SpiLibrary::~SpiLibrary() = default;
 
 bool SpiLibrary::Available()
 {
+    // The memory compare is the one function the program needs, so it alone
+    // decides whether the library is usable.
     if (tried_)
-        return compare_ && compareByte_;
+        return compare_ != nullptr;
     tried_ = true;
     if (!library_.Open(filePath_)) {
         errorText_ = library_.ErrorText();
         return false;
     }
     compare_ = reinterpret_cast<CompareFn>(library_.Resolve("myRtlCompareMemory"));
-    compareByte_ = reinterpret_cast<CompareByteFn>(library_.Resolve("myRtlCompareMemoryByte"));
-    if (!compare_ || !compareByte_) {
+    if (!compare_) {
         errorText_ = library_.ErrorText();
-        compare_ = nullptr;
-        compareByte_ = nullptr;
         library_.Close();
         return false;
     }
@@ -60,6 +59,12 @@ std::optional<quint32> SpiLibrary::myRtlCompareMemory(QByteArrayView first, QByt
 std::optional<quint32> SpiLibrary::myRtlCompareMemoryByte(QByteArrayView buffer, quint32 value)
 {
     if (!Available())
+        return std::nullopt;
+    if (!triedByte_) {
+        triedByte_ = true;
+        compareByte_ = reinterpret_cast<CompareByteFn>(library_.Resolve("myRtlCompareMemoryByte"));
+    }
+    if (!compareByte_)
         return std::nullopt;
     return compareByte_(buffer.data(), Length32(buffer.size()), value);
 }

@@ -10,8 +10,9 @@
 
 // The SPI library beside the program (libSPI.so), bound at its first use by
 // absolute path from the program's folder, never through the search path.
-// The program uses only its memory compares; when the library is missing the
-// compares give no result (and the program carries on).
+// The program binds only its memory compare, myRtlCompareMemory; when the
+// library or that function is missing the compares give no result (and the
+// program carries on).
 namespace tw {
 
 class SpiLibrary {
@@ -25,7 +26,7 @@ public:
     SpiLibrary(const SpiLibrary&) = delete;
     SpiLibrary& operator=(const SpiLibrary&) = delete;
 
-    // True when the library could be loaded and its compares found.
+    // True when the library could be loaded and myRtlCompareMemory found.
     bool Available();
     QString FilePath() const { return filePath_; }
     // Why it is not available ("" when it is, or before the first attempt).
@@ -38,7 +39,8 @@ public:
     // falls short of the file's length. No value when the library is missing.
     std::optional<quint32> myRtlCompareMemory(QByteArrayView first, QByteArrayView second);
 
-    // Number of leading bytes of `buffer` equal to the low byte of `value`.
+    // Number of leading bytes of `buffer` equal to the low byte of `value`; looked
+    // up at its own first call, no value when the library lacks it.
     std::optional<quint32> myRtlCompareMemoryByte(QByteArrayView buffer, quint32 value);
 
 private:
@@ -48,6 +50,7 @@ private:
     QString filePath_;
     QString errorText_;
     bool tried_ = false;
+    bool triedByte_ = false;
     ProgramLibrary library_{QStringLiteral("The SPI library")};
     CompareFn compare_ = nullptr;
     CompareByteFn compareByte_ = nullptr;

@@ -108,6 +108,17 @@ TEST(SpiLibraryBinding, TheProgramComparesThroughTheLibraryBesideIt)
     EXPECT_EQ(spi.myRtlCompareMemoryByte(QByteArray::fromHex("FFFFFE"), 0x1FF), 2u);
 }
 
+TEST(SpiLibraryBinding, TheProgramNeedsOnlyTheMemoryCompareOfTheLibrary)
+{
+    tw::SpiLibrary compareOnly(QStringLiteral(SPI_COMPARE_ONLY_LIBRARY));
+    ASSERT_TRUE(compareOnly.Available()) << compareOnly.ErrorText().toStdString();
+    EXPECT_EQ(compareOnly.myRtlCompareMemory(QByteArray::fromHex("0102030405"), QByteArray::fromHex("0102FF0405")), 2u);
+    EXPECT_EQ(compareOnly.myRtlCompareMemoryByte(QByteArray::fromHex("FFFF"), 0xFF), std::nullopt);
+    // A missing second function does not take the compare away.
+    EXPECT_TRUE(compareOnly.Available());
+    EXPECT_EQ(compareOnly.myRtlCompareMemory(QByteArray("abc"), QByteArray("abc")), 3u);
+}
+
 TEST(SpiLibraryBinding, AMissingLibraryGivesNoResultAndNoCrash)
 {
     tw::SpiLibrary missing(QDir(BinFolder()).filePath("no-such-dir/libSPI.so"));
