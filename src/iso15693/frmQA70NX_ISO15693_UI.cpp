@@ -533,13 +533,15 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Down: lstReadView_KeyDown(40); break;
         default: return false;
         }
-        // The paging has put the selection where it belongs.
-        return true;
+        // The list then moves its selection as for any key: within the sixteen
+        // lines the arrows step from line to line.
+        return false;
     }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (!text.isEmpty() && text.at(0).unicode() >= 32 && watched != mskFillPage) {
+        if (!text.isEmpty() && text.at(0).unicode() >= 32 && watched != mskFillPage
+            && watched != lstReadView) {
             const bool decimal = watched == txtLOOPnumber;
             const QChar c = text.at(0);
             if (decimal ? !c.isDigit() : !IsHexKey(c)) {

@@ -135,6 +135,14 @@ TEST_F(Iso15693Window, PagingKeysMoveTheSixteenLineWindow)
     EXPECT_EQ(firstShown(), "0017");
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(tw::App().gReadViewTop, 24);
+    // Inside the sixteen lines the arrows move the selection and page nothing.
+    list->setCurrentRow(3);
+    Key(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 4);
+    Key(list, Qt::Key_Up);
+    Key(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(firstShown(), "0017");
 
     // A double click copies exactly the selected line.
     list->setCurrentRow(3);
