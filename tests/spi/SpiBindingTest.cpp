@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <dlfcn.h>
 
@@ -42,6 +43,48 @@ TEST(SpiBinding, InitialisationWithoutAPortDeviceFails)
         qunsetenv("TAGWERK_PARPORT");
     else
         qputenv("TAGWERK_PARPORT", saved);
+}
+
+TEST(SpiBinding, ALibraryOpenedByARelativeNameBindsTheLayerOfItsOwnFolderAfterTheCurrentFolderChanged)
+{
+    // Its own folder holds the recording layer; the folder made current later
+    // holds another copy of the library and, under the layer's name, a library
+    // that is no port layer: binding must not be taken there.
+    QTemporaryDir own;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(own.isValid() && elsewhere.isValid());
+    const QDir bin(BinFolder());
+    ASSERT_TRUE(QFile::copy(bin.filePath("libSPI.so"), QDir(own.path()).filePath("libSPI.so")));
+    ASSERT_TRUE(QFile::copy(bin.filePath("libdlportio_recording.so"), QDir(own.path()).filePath("libdlportio.so")));
+    ASSERT_TRUE(QFile::copy(bin.filePath("libSPI.so"), QDir(elsewhere.path()).filePath("libSPI.so")));
+    ASSERT_TRUE(QFile::copy(bin.filePath("libSPI.so"), QDir(elsewhere.path()).filePath("libdlportio.so")));
+
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(own.path()));
+    void* spi = dlopen("./libSPI.so", RTLD_NOW | RTLD_LOCAL);
+    QDir::setCurrent(elsewhere.path());
+    void* layer = dlopen(QFile::encodeName(QDir(own.path()).filePath("libdlportio.so")).constData(), RTLD_NOW | RTLD_LOCAL);
+    QDir::setCurrent(saved);
+    ASSERT_NE(spi, nullptr) << dlerror();
+    ASSERT_NE(layer, nullptr) << dlerror();
+
+    auto init = reinterpret_cast<decltype(&::SPI_InitializeDriverLINX)>(dlsym(spi, "SPI_InitializeDriverLINX"));
+    auto deinit = reinterpret_cast<decltype(&::SPI_DeInitializeDriverLINX)>(dlsym(spi, "SPI_DeInitializeDriverLINX"));
+    auto confspi = reinterpret_cast<decltype(&::confspi)>(dlsym(spi, "confspi"));
+    auto count = reinterpret_cast<decltype(&::DlPortRec_Count)>(dlsym(layer, "DlPortRec_Count"));
+    auto reset = reinterpret_cast<decltype(&::DlPortRec_Reset)>(dlsym(layer, "DlPortRec_Reset"));
+    ASSERT_TRUE(init && deinit && confspi && count && reset);
+
+    QDir::setCurrent(elsewhere.path());
+    reset();
+    const int32_t bound = init();
+    QDir::setCurrent(saved);
+    EXPECT_EQ(bound, 1);
+    confspi(kPort);
+    EXPECT_EQ(count(), 1u) << "the write reached the layer beside the library";
+    deinit();
+    dlclose(layer);
+    dlclose(spi);
 }
 
 TEST(SpiBinding, BusFunctionsDoNothingUntilBoundAndLeaveThePortImageAlone)
