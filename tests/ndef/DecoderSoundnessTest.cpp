@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(VcardLineEnds, SoundListing, ::testing::Values(
                   V + "\r\nNAME : a\r\nTITLE : Boss\r\n", DecodeStop::EndOfData},
     ListingCase{"last_line_without_line_end_before_a_record", VcardRecord("BEGIN:VCARD\r\nTITLE:Boss") + kTextHi,
                   V + "\r\nTITLE : Boss\r\n" + kTextListing, DecodeStop::EndOfData},
+    // A carriage return that ends the payload takes nothing of the next record.
+    ListingCase{"carriage_return_last_before_a_record", VcardRecord("BEGIN:VCARD\r\nN:a\r") + kTextHi,
+                  V + "\r\nNAME : a\r\n" + kTextListing, DecodeStop::EndOfData, 2},
+    ListingCase{"carriage_return_alone", VcardRecord("BEGIN:VCARD\rN:a\rTEL:1\rEND:VCARD\r"),
+                  V + "\r\nNAME : a\r\nTEL : 1\r\n", DecodeStop::EndOfData},
     ListingCase{"soft_line_break_before_a_line_feed_alone",
                   VcardRecord("BEGIN:VCARD\nLABEL;WORK:1 Main=0D=0A=\nUSA\nEND:VCARD\n"),
                   V + "\r\nLABEL : 1 Main\n\tUSA\r\n", DecodeStop::EndOfData},

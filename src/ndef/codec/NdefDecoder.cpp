@@ -46,9 +46,14 @@ public:
         return hex_.mid(2 * pos_++, 2);
     }
 
-    bool nextIsTerminator() const
+    bool nextIsTerminator() const { return nextIs(kTerminatorTlv); }
+
+    // Whether the next byte (not read) holds the value; false at the end and
+    // for a pair that is no hex.
+    bool nextIs(int value) const
     {
-        return !atEnd() && tw::HexDigitValue(hex_.at(2 * pos_)) == 0xF && tw::HexDigitValue(hex_.at(2 * pos_ + 1)) == 0xE;
+        return !atEnd() && tw::HexDigitValue(hex_.at(2 * pos_)) == (value >> 4)
+            && tw::HexDigitValue(hex_.at(2 * pos_ + 1)) == (value & 0xF);
     }
 
     // Exactly n bytes, or the trap.
@@ -323,8 +328,13 @@ private:
             if (line.endsWith(kSoftLineBreak))
                 continue;
             endLine();
-            last = walk_.read();
-            --payloadLeft;
+            // The line feed of a CR LF belongs to the line end; a carriage
+            // return alone, or the payload's last byte, leaves the next byte
+            // to the next line or the next record.
+            if (payloadLeft > 0 && walk_.nextIs('\n')) {
+                last = walk_.read();
+                --payloadLeft;
+            }
         }
         if (last != kTerminatorTlv && !line.isEmpty()) {
             // The message ended inside the line: it is cut short, not listed.
