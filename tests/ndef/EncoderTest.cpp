@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include "ndef/codec/NdefBytes.h"
+#include "ndef/codec/NdefDecoder.h"
 #include "ndef/codec/NdefEncoders.h"
 
 using namespace ndef;
@@ -129,8 +130,16 @@ TEST(MimeRecord, TypeLongerThan255BytesIsRefused)
     EXPECT_EQ(r.error, NdefError::TypeTooLong);
     EXPECT_TRUE(r.hex.isEmpty());
     EXPECT_FALSE(NdefErrorText(r.error).isEmpty());
-    // Counted in bytes: 128 two-byte characters do not fit either.
-    EXPECT_EQ(NDEFMessageFormating_MIME("", QString(128, QChar(0xE9)), false).error, NdefError::TypeTooLong);
+    // Counted in bytes: 128 characters that take three bytes each do not fit either.
+    EXPECT_EQ(NDEFMessageFormating_MIME("", QString(128, QChar(0x20AC)), false).error, NdefError::TypeTooLong);
+}
+
+TEST(MimeRecord, TypedCharactersTakeOneBytePerCharacter)
+{
+    // e acute (E9) and u umlaut (FC) are one byte each, in the type as in the payload.
+    EXPECT_EQ(NDEFMessageFormating_MIME(QString::fromUtf8("\xC3\xA9"), QString::fromUtf8("a/\xC3\xBC"), false).hex,
+              "D20301612FFCE9");
+    EXPECT_EQ(NDEFMessageFormating_MIME(QString(255, QChar(0xE9)), "a/b", true).hex.left(12), "C403000000FF");
 }
 
 const QDateTime kRevision(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
@@ -185,6 +194,16 @@ TEST(VcardRecord, StateAloneGivesTheAddressLines)
     const QString text = VcardPayloadText(NDEFMessageFormating_VCARD(f, kRevision));
     EXPECT_TRUE(text.contains("ADR;WORK;PREF;ENCODING=QUOTED-PRINTABLE:;;;;IL;;\r\n"));
     EXPECT_TRUE(text.contains("LABEL;WORK;PREF;ENCODING=QUOTED-PRINTABLE: \r\n"));
+}
+
+TEST(VcardRecord, TypedCharactersTakeOneBytePerCharacter)
+{
+    VcardFields f;
+    f.strVcardName = QString::fromUtf8("M\xC3\xBCller");
+    const EncodeResult r = NDEFMessageFormating_VCARD(f, kRevision);
+    EXPECT_TRUE(r.hex.contains("4E3B4C414E47554147453D656E2D75733A4DFC6C6C65723B0D0A")) << r.hex.toStdString();
+    // The listing reads the byte back as the same character.
+    EXPECT_TRUE(DecodeNdefMessage(r.hex).listing.contains(QString::fromUtf8("NAME : M\xC3\xBCller \r\n")));
 }
 
 TEST(VcardFileRecord, CarriesTheBytesUnchanged)

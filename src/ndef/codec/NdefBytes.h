@@ -4,13 +4,14 @@
 #include <QString>
 
 // How the NDEF codec turns typed text into record bytes and record bytes back
-// into text. Text, URI and name records announce UTF-8, so typed text is
-// written as UTF-8 (plain ASCII keeps one byte per character). Imported vCard
-// files are carried byte for byte: each byte is held as the character of the
-// same code (Latin-1), so the record gets exactly the file's bytes back.
+// into text. Text, URI and name records announce UTF-8, so their typed text is
+// written as UTF-8 (plain ASCII keeps one byte per character). MIME types and
+// payloads and vCard text carry no such announcement and take one byte per
+// character (Latin-1), as do imported vCard files: each byte is held as the
+// character of the same code, so the record gets exactly the file's bytes back.
 namespace ndef {
 
-// Typed text as record bytes (UTF-8).
+// Typed text of a Text, URI or name record as record bytes (UTF-8).
 QByteArray TextBytes(const QString& text);
 
 // Record bytes as text for a listing: UTF-8 when the bytes are valid UTF-8,
@@ -18,9 +19,9 @@ QByteArray TextBytes(const QString& text);
 // replaced by a substitution mark.
 QString BytesAsText(const QByteArray& bytes);
 
-// A file's bytes as one character per byte, and back. A character that no
-// single byte can hold (only possible when the text was typed, not imported)
-// is written as its UTF-8 bytes.
+// Bytes as one character per byte, and back (a file's bytes, MIME and vCard
+// text). A character that no single byte can hold (only possible when the
+// text was typed, not imported) is written as its UTF-8 bytes.
 QString SingleByteText(const QByteArray& bytes);
 QByteArray SingleByteTextBytes(const QString& text);
 
