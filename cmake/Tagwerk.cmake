@@ -34,6 +34,7 @@ function(tagwerk_test folder)
   target_link_libraries(${exe} PRIVATE tw_test_support ${ARG_DEPS} GTest::gtest)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
