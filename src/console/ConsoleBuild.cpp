@@ -474,7 +474,8 @@ QWidget* ReaderChipConsole::buildProtocolSelectPanel()
         OptFelicaByte23optional->setObjectName("OptFelicaByte23optional");
         connect(OptFelicaByte23optional, &QCheckBox::toggled, this, [this] { OptFelicaByte23optional_Click(); });
         g->addWidget(OptFelicaByte23optional, 0, 0, 1, 3);
-        lblFelicaByte23 = Label("bytes 2 && 3 = ", FraFelicaByte23Config);
+        // A label shows its text as it is: the caption's "&&" stands for one "&".
+        lblFelicaByte23 = Label("bytes 2 & 3 = ", FraFelicaByte23Config);
         g->addWidget(lblFelicaByte23, 1, 0);
         for (int i = 0; i < 2; ++i) {
             txtFelicaByte23Configuration[i] = makeByteBox(QString("txtFelicaByte23Configuration(%1)").arg(i),

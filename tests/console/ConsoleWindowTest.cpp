@@ -3,6 +3,7 @@
 
 #include "ConsoleFixture.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -263,6 +264,24 @@ TEST_F(ConsoleTest, HexBoxesDropKeysThatAreNoHexDigit)
     // Boxes 0 and 1 cannot be typed into.
     Type(w.txtCode07Frame[1], "2");
     EXPECT_EQ(w.txtCode07Frame[1]->text(), "0E");
+}
+
+TEST_F(ConsoleTest, CaptionsShowOneAmpersandWhereTheTextDoublesIt)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    // What each caption shows: frames and buttons read "&&" as one "&", labels show their text as it is.
+    QStringList shown;
+    for (QLabel* label : w.findChildren<QLabel*>())
+        shown << label->text();
+    for (QGroupBox* frame : w.findChildren<QGroupBox*>())
+        shown << QString(frame->title()).replace("&&", "&");
+    for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
+        shown << QString(button->text()).replace("&&", "&");
+    for (const char* caption : {"bytes 2 & 3 = ", "ISO18092 reader bytes 2 & 3 configuration",
+                                "AFDT optional bytes 1 & 2"})
+        EXPECT_TRUE(shown.contains(caption)) << caption;
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.contains("&&")) << text.toStdString();
 }
 
 TEST_F(ConsoleTest, ConsoleMenuItemsOpenOneConsoleAtATime)
