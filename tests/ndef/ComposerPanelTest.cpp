@@ -349,7 +349,7 @@ TEST_F(VcardImport, FileOverTheLimitIsRefusedWithTheLimitNamed)
     Import(p, File(QByteArray(8193, 'v')));
     const auto* box = dialogs.last(tw::DialogDouble::Kind::MsgBox);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text, "Bin File must have at most 8192 bytes.");
+    EXPECT_EQ(box->text, "Bin File must have 8192 bytes.");
     EXPECT_EQ(box->title, "Bin File Integrity report");
     EXPECT_EQ(box->style, tw::vbOKOnly | tw::vbInformation);
     EXPECT_EQ(p.importedVcardText(), "BEGIN:VCARD\r\n");
@@ -391,7 +391,7 @@ TEST_F(VcardImport, ImportedTextOverTheLimitBuildsNothing)
     p.setImportedVcardText(QString(8193, u'v'));
     p.cmd_Write_NDEF_message->click();
     EXPECT_TRUE(w.written.empty());
-    EXPECT_EQ(dialogs.messages(), QStringList{"Bin File must have at most 8192 bytes."});
+    EXPECT_EQ(dialogs.messages(), QStringList{"Bin File must have 8192 bytes."});
     EXPECT_TRUE(p.cmd_Write_NDEF_message->isEnabled());
 }
 

@@ -251,7 +251,7 @@ TEST_F(CreatorWindow, VcardLimitEmptiesTheResult)
     p->setImportedVcardText(QString(8193, u'v'));
     EXPECT_TRUE(Create().isEmpty());
     EXPECT_TRUE(w->lblNDEFmessageBINARYLength->text().isEmpty());
-    EXPECT_EQ(dialogs.messages(), QStringList{"Bin File must have at most 8192 bytes."});
+    EXPECT_EQ(dialogs.messages(), QStringList{"Bin File must have 8192 bytes."});
     EXPECT_TRUE(w->cmdCreateBinaryNDEFmessage->isEnabled());
 }
 

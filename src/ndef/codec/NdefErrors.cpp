@@ -20,7 +20,7 @@ constexpr std::array<ErrorRow, 5> kErrorTable{{
     {NdefError::HexFieldInvalid, "NDEF record",
      "Invalid Data: check for Hexadecimal format or # of data"},
     {NdefError::VcardTooLarge, "Bin File Integrity report",
-     "Bin File must have at most 8192 bytes."},
+     "Bin File must have 8192 bytes."},
 }};
 
 const ErrorRow& RowOf(NdefError error)
