@@ -502,15 +502,22 @@ QWidget* ReaderChipConsole::buildIdlePanel()
     const char* captions[16] = {"command code", "length of data", "<WFUFlags>", "EnterCrlL", "EnterCrlH",
                                 "WUCtrlL", "WUCtrlH", "LeaveCtrlL", "LeaveCtrlH", "<WUPeriod>", "<OscStart>",
                                 "<DacStart>", "<DacDataL>", "<DacDataH>", "<SwingsCnt>", "<MaxSleep>"};
-    auto* row = new QHBoxLayout;
+    // The captions are wider than their boxes: they stand on two staggered
+    // rows, each centred under its box with the width of two boxes, so that
+    // every caption shows whole. Box i takes the half-columns 1 + 2i and 2 + 2i.
+    auto* row = new QGridLayout;
     for (int i = 0; i < 16; ++i) {
         txtCode07Frame[i] = makeByteBox(QString("txtCode07Frame(%1)").arg(i), [this, i] { txtCode07Frame_LostFocus(i); });
         txtCode07Frame[i]->setReadOnly(i < 2);
+        txtCode07Frame[i]->setFixedWidth(34);
+        txtCode07Frame[i]->setAlignment(Qt::AlignCenter);
+        row->addWidget(txtCode07Frame[i], 0, 1 + 2 * i, 1, 2, Qt::AlignHCenter);
         lblCmd07Byte[i] = Label(captions[i], FraCommandCode07, QString("lblCmd07Byte(%1)").arg(i));
-        lblCmd07Byte[i]->setFixedWidth(48);
-        row->addWidget(BoxColumn(txtCode07Frame[i], lblCmd07Byte[i], FraCommandCode07));
+        lblCmd07Byte[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        row->addWidget(lblCmd07Byte[i], 1 + i % 2, 2 * i, 1, 4, Qt::AlignHCenter);
     }
-    row->addStretch();
+    for (int c = 0; c < 34; ++c)
+        row->setColumnStretch(c, 1);
     outer->addLayout(row);
 
     auto* body = new QHBoxLayout;
@@ -523,19 +530,20 @@ QWidget* ReaderChipConsole::buildIdlePanel()
     left->addStretch();
     body->addLayout(left, 1);
 
-    FraIdleDatasheetExamples = new QGroupBox("IDLE frame examples (see the reader chip's datasheet and application note)",
-                                             FraCommandCode07);
+    FraIdleDatasheetExamples = new QGroupBox("IDLE frame examples", FraCommandCode07);
     FraIdleDatasheetExamples->setObjectName("FraIdleDatasheetExamples");
     {
         auto* g = new QGridLayout(FraIdleDatasheetExamples);
         auto* group = new QButtonGroup(FraIdleDatasheetExamples);
+        g->addWidget(Label("see the reader chip's datasheet and its application note", FraIdleDatasheetExamples), 0, 0,
+                     1, 2);
         for (int i = 0; i < 6; ++i) {
             optIDLEframe[i] = Option(IdleExamples()[i].caption, "optIDLEframe", i, group, FraIdleDatasheetExamples);
-            g->addWidget(optIDLEframe[i], i, 0, 1, 2);
+            g->addWidget(optIDLEframe[i], 1 + i, 0, 1, 2);
         }
         connect(group, &QButtonGroup::idClicked, this, [this](int i) { optIDLEframe_Click(i); });
         g->addWidget(Label("For the values of DacDataH see the datasheet and the application note", FraIdleDatasheetExamples),
-                     6, 0, 1, 2);
+                     7, 0, 1, 2);
         cmdEcho = Button("Echo", "cmdEcho", FraIdleDatasheetExamples);
         cmdSendIRQPulse = Button("Negative pulse on IRQ in", "cmdSendIRQPulse", FraIdleDatasheetExamples);
         cmdNegativePulseOn_SPI_NSS = Button("Negative Pulse on SPI NSS", "cmdNegativePulseOn_SPI_NSS",
@@ -543,12 +551,12 @@ QWidget* ReaderChipConsole::buildIdlePanel()
         txtEchoAnswer = makeAnswerLine("txtEchoAnswer");
         txtSendIRQPulseAnswer = makeAnswerLine("txtSendIRQPulseAnswer");
         txtNegPulse_SPI_NSS_Answer = makeAnswerLine("txtNegPulse_SPI_NSS_Answer");
-        g->addWidget(cmdEcho, 7, 0);
-        g->addWidget(txtEchoAnswer, 7, 1);
-        g->addWidget(cmdSendIRQPulse, 8, 0);
-        g->addWidget(txtSendIRQPulseAnswer, 8, 1);
-        g->addWidget(cmdNegativePulseOn_SPI_NSS, 9, 0);
-        g->addWidget(txtNegPulse_SPI_NSS_Answer, 9, 1);
+        g->addWidget(cmdEcho, 8, 0);
+        g->addWidget(txtEchoAnswer, 8, 1);
+        g->addWidget(cmdSendIRQPulse, 9, 0);
+        g->addWidget(txtSendIRQPulseAnswer, 9, 1);
+        g->addWidget(cmdNegativePulseOn_SPI_NSS, 10, 0);
+        g->addWidget(txtNegPulse_SPI_NSS_Answer, 10, 1);
         connect(cmdEcho, &QPushButton::clicked, this, [this] { cmdEcho_Click(); });
         connect(cmdSendIRQPulse, &QPushButton::clicked, this, [this] { cmdSendIRQPulse_Click(); });
         connect(cmdNegativePulseOn_SPI_NSS, &QPushButton::clicked, this, [this] { cmdNegativePulseOn_SPI_NSS_Click(); });

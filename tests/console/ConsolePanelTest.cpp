@@ -245,6 +245,27 @@ TEST_F(ConsoleTest, IdlePanelSendsAllSixteenBoxes)
                                           w.txtCommandCode07Answer->text()));
 }
 
+TEST_F(ConsoleTest, IdleCaptionsShowWholeUnderTheirBoxes)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.show();
+    w.chooseCommand(" 07 : Idle ");
+    QApplication::processEvents();
+    EXPECT_EQ(w.FraIdleDatasheetExamples->title(), "IDLE frame examples");
+    for (int i = 0; i < 16; ++i) {
+        QLabel* caption = w.lblCmd07Byte[size_t(i)];
+        QLineEdit* box = w.txtCode07Frame[size_t(i)];
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString();
+        const QRect c = caption->geometry();
+        const QRect b = box->geometry();
+        EXPECT_LE(std::abs(c.center().x() - b.center().x()), 2) << caption->text().toStdString();
+        EXPECT_GT(c.top(), b.bottom()) << caption->text().toStdString();
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(c.intersects(w.lblCmd07Byte[size_t(j)]->geometry()))
+                << caption->text().toStdString() << " / " << w.lblCmd07Byte[size_t(j)]->text().toStdString();
+    }
+}
+
 TEST_F(ConsoleTest, AcFilterLayoutsForOneTwoAndThreeCascadeLevels)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
