@@ -190,6 +190,8 @@ QWidget* ReaderChipConsole::buildGenericPanel()
         txtCodeXXFrame[i]->setReadOnly(true);
         lblCmdCodeXX[i] = Label(QString(), row, QString("lblCmdCodeXX(%1)").arg(i));
         h->addWidget(BoxColumn(txtCodeXXFrame[i], lblCmdCodeXX[i], row));
+        // Wide enough for the longest word of a caption ("Configuration", "<BaudRate>").
+        lblCmdCodeXX[i]->setFixedWidth(96);
     }
     lblCmdCodeXX[0]->setText("command code");
     lblCmdCodeXX[1]->setText("length of data");

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTextEdit>
@@ -282,6 +283,32 @@ TEST_F(ConsoleTest, CaptionsShowOneAmpersandWhereTheTextDoublesIt)
         EXPECT_TRUE(shown.contains(caption)) << caption;
     for (const QString& text : shown)
         EXPECT_FALSE(text.contains("&&")) << text.toStdString();
+}
+
+TEST_F(ConsoleTest, EveryCaptionShowsItsWordsWhole)
+{
+    auto check = [](ReaderChipConsole& w) {
+        w.show();
+        for (int e = 0; e < w.cboQA70NX_CommandList->count(); ++e) {
+            const QString entry = w.cboQA70NX_CommandList->itemText(e);
+            w.chooseCommand(entry);
+            QApplication::processEvents();
+            for (QLabel* label : w.findChildren<QLabel*>()) {
+                if (!label->isVisible())
+                    continue;
+                // A wrapping caption breaks between words only.
+                const QFontMetrics metrics(label->font());
+                const QStringList words = label->wordWrap() ? label->text().split(' ', Qt::SkipEmptyParts)
+                                                            : QStringList{label->text()};
+                for (const QString& word : words)
+                    EXPECT_LE(metrics.horizontalAdvance(word), label->contentsRect().width())
+                        << entry.toStdString() << ": " << label->text().toStdString();
+            }
+        }
+    };
+    check(Open<frmQA70NX_UserInterface>("QA70NX"));
+    check(Open<frmQB70NX_UserInterface>("QB70NX"));
+    check(Open<frmQC70NX_UserInterface>("QC70NX"));
 }
 
 TEST_F(ConsoleTest, ConsoleMenuItemsOpenOneConsoleAtATime)
