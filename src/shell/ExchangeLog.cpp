@@ -210,15 +210,13 @@ bool ExchangeLog::SaveLog(QWidget* parent)
     const QString folder = FolderOfFile(name);
     if (folder != app.gLastLogFolder)
         SaveLogFolder(folder);
+    if (remembersLogFolder_)
+        app.gLastLogFolder = folder;
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(withCrLf(logText_).toUtf8());
-    if (!file.commit())
-        return false;
-    if (remembersLogFolder_)
-        app.gLastLogFolder = folder;
-    return true;
+    return file.commit();
 }
 
 } // namespace tw
