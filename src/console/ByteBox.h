@@ -46,16 +46,24 @@ protected:
         QLineEdit::keyPressEvent(event);
     }
 
+    // The box is left when the focus goes to another control; a context menu
+    // (the paste menu) or another window taking the focus for a while is no leaving.
+    static bool StaysInBox(const QFocusEvent* event)
+    {
+        return event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
+    }
+
     void focusInEvent(QFocusEvent* event) override
     {
-        entered_ = text();
+        if (!StaysInBox(event))
+            entered_ = text();
         QLineEdit::focusInEvent(event);
     }
 
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
-        if (onLeave)
+        if (onLeave && !StaysInBox(event))
             onLeave();
     }
 

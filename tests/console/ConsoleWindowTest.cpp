@@ -267,6 +267,44 @@ TEST_F(ConsoleTest, HexBoxesDropKeysThatAreNoHexDigit)
     EXPECT_EQ(w.txtCode07Frame[1]->text(), "0E");
 }
 
+TEST_F(ConsoleTest, ABoxIsLeftOnlyWhenTheFocusGoesToAnotherControl)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 02 : Protocol Select ");
+    Click(w.OptProtocolCode[kOptIso15693]);
+    QLineEdit* length = w.txtCode02Frame[1];
+    auto focus = [](QLineEdit* box, QEvent::Type type, Qt::FocusReason reason) {
+        QFocusEvent event(type, reason);
+        QApplication::sendEvent(box, &event);
+    };
+    focus(length, QEvent::FocusIn, Qt::MouseFocusReason);
+    length->setText("6");
+    // The paste menu, or another window, takes the focus for a while: nothing is rewritten or refused.
+    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        focus(length, QEvent::FocusOut, reason);
+        focus(length, QEvent::FocusIn, reason);
+    }
+    EXPECT_EQ(length->text(), "6");
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    // Leaving for another control refuses the length and gives back the one held on entering.
+    focus(length, QEvent::FocusOut, Qt::TabFocusReason);
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1);
+    EXPECT_EQ(length->text(), "02");
+
+    // The data box of 04 is padded and counted only when it is left.
+    w.chooseCommand(" 04 : SendRecv ");
+    focus(w.txtCodeXXFrameData, QEvent::FocusIn, Qt::MouseFocusReason);
+    w.txtCodeXXFrameData->setText("123");
+    focus(w.txtCodeXXFrameData, QEvent::FocusOut, Qt::PopupFocusReason);
+    EXPECT_EQ(w.txtCodeXXFrameData->text(), "123");
+    EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "00");
+    focus(w.txtCodeXXFrameData, QEvent::FocusIn, Qt::PopupFocusReason);
+    w.txtCodeXXFrameData->setText("12345");
+    focus(w.txtCodeXXFrameData, QEvent::FocusOut, Qt::MouseFocusReason);
+    EXPECT_EQ(w.txtCodeXXFrameData->text(), "012345");
+    EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "03");
+}
+
 TEST_F(ConsoleTest, CaptionsShowOneAmpersandWhereTheTextDoublesIt)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
