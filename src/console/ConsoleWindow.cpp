@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include "console/ByteBox.h"
 #include "shell/AppState.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
@@ -47,6 +48,11 @@ ReaderChipConsole::~ReaderChipConsole()
 {
     // Form_Unload: a script loop does not outlive the console.
     tw::App().gScriptLoop = false;
+    // The boxes outlive this part of the window: a focus lost while they go
+    // must not run a handler of a console that is no more.
+    for (QLineEdit* line : findChildren<QLineEdit*>())
+        if (auto* box = dynamic_cast<ByteBox*>(line))
+            box->onLeave = nullptr;
 }
 
 frmQA70NX_UserInterface::frmQA70NX_UserInterface(QWidget* parent) : ReaderChipConsole(Chip::QA70NX, parent) {}

@@ -305,6 +305,20 @@ TEST_F(ConsoleTest, ABoxIsLeftOnlyWhenTheFocusGoesToAnotherControl)
     EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "03");
 }
 
+TEST_F(ConsoleTest, DeletingAShownConsoleWithAnEditUnderWayRunsNoHandler)
+{
+    auto* w = new frmQB70NX_UserInterface;
+    w->show();
+    w->activateWindow();
+    w->chooseCommand(" 02 : Protocol Select ");
+    Click(w->OptProtocolCode[kOptIso15693]);
+    w->txtCode02Frame[1]->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    w->txtCode02Frame[1]->setText("6");   // a length the row cannot hold: leaving the box would refuse it
+    delete w;
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+}
+
 TEST_F(ConsoleTest, CaptionsShowOneAmpersandWhereTheTextDoublesIt)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
