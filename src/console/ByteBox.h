@@ -46,12 +46,9 @@ protected:
         QLineEdit::keyPressEvent(event);
     }
 
-    // The box is left when the focus goes to another control; a context menu
-    // (the paste menu) or another window taking the focus for a while is no leaving.
-    static bool StaysInBox(const QFocusEvent* event)
-    {
-        return event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
-    }
+    // The box is left when the focus goes elsewhere; its context menu (the
+    // paste menu) taking the focus while it is open is no leaving.
+    static bool StaysInBox(const QFocusEvent* event) { return event->reason() == Qt::PopupFocusReason; }
 
     void focusInEvent(QFocusEvent* event) override
     {

@@ -267,7 +267,7 @@ TEST_F(ConsoleTest, HexBoxesDropKeysThatAreNoHexDigit)
     EXPECT_EQ(w.txtCode07Frame[1]->text(), "0E");
 }
 
-TEST_F(ConsoleTest, ABoxIsLeftOnlyWhenTheFocusGoesToAnotherControl)
+TEST_F(ConsoleTest, ABoxIsNotLeftWhileItsContextMenuIsOpen)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
     w.chooseCommand(" 02 : Protocol Select ");
@@ -279,14 +279,12 @@ TEST_F(ConsoleTest, ABoxIsLeftOnlyWhenTheFocusGoesToAnotherControl)
     };
     focus(length, QEvent::FocusIn, Qt::MouseFocusReason);
     length->setText("6");
-    // The paste menu, or another window, takes the focus for a while: nothing is rewritten or refused.
-    for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
-        focus(length, QEvent::FocusOut, reason);
-        focus(length, QEvent::FocusIn, reason);
-    }
+    // The paste menu takes the focus while it is open: nothing is rewritten or refused.
+    focus(length, QEvent::FocusOut, Qt::PopupFocusReason);
+    focus(length, QEvent::FocusIn, Qt::PopupFocusReason);
     EXPECT_EQ(length->text(), "6");
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
-    // Leaving for another control refuses the length and gives back the one held on entering.
+    // Leaving it refuses the length and gives back the one held on entering.
     focus(length, QEvent::FocusOut, Qt::TabFocusReason);
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1);
     EXPECT_EQ(length->text(), "02");
