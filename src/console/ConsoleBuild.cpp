@@ -296,17 +296,25 @@ QWidget* ReaderChipConsole::buildGenericPanel()
         // The presets in one column, the meaning of the value bytes beside them.
         auto* g = new QGridLayout(fraCmd09SelectRegister);
         auto* group = new QButtonGroup(fraCmd09SelectRegister);
+        // Each chip's list starts with its pairs of index and value-update presets, one
+        // help group per pair: a group starts level with its pair, whose presets move
+        // down below the group before it.
+        int row = 0;
+        int helpRow = 0;
         for (size_t i = 0; i < variant_.writePresets.size(); ++i) {
+            const size_t pair = i / 2;
+            if (i % 2 == 0 && pair < variant_.writeHelp.size()) {
+                row = std::max(row, helpRow);
+                helpRow = row;
+                for (const QString& text : variant_.writeHelp[pair])
+                    g->addWidget(Label(text, fraCmd09SelectRegister), helpRow++, 1);
+            }
             const WritePreset& preset = WritePresets()[size_t(variant_.writePresets[i])];
             auto* o = Option(preset.caption, "optCmd09WriteRegister", int(i), group, fraCmd09SelectRegister);
             optCmd09WriteRegister.push_back(o);
-            g->addWidget(o, int(i), 0);
+            g->addWidget(o, row++, 0);
         }
-        int helpRow = 0;
-        for (const QStringList& help : variant_.writeHelp)
-            for (const QString& text : help)
-                g->addWidget(Label(text, fraCmd09SelectRegister), helpRow++, 1);
-        g->setRowStretch(std::max(helpRow, int(variant_.writePresets.size())), 1);
+        g->setRowStretch(std::max(helpRow, row), 1);
         connect(group, &QButtonGroup::idClicked, this, [this](int i) { optCmd09WriteRegister_Click(i); });
     }
     right->addWidget(fraCmd09SelectRegister);

@@ -3,6 +3,7 @@
 #include "ConsoleFixture.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 
 using namespace tw::console;
@@ -119,4 +120,31 @@ TEST_F(ConsoleTest, QC70NXListensAndSendsInTagEmulation)
     Click(w.cmdSendCommandCodeXX);
     EXPECT_EQ(CommandRequests(), QStringList({"010603440028"}));
     EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "00 : result code = Data was successfully sent");
+}
+
+TEST_F(ConsoleTest, WriteRegisterHelpStandsBesideItsPresets)
+{
+    // The first help line of each value's group stands level with the index preset of that value.
+    auto check = [](ReaderChipConsole& w, std::vector<std::pair<int, const char*>> groups) {
+        w.show();
+        w.chooseCommand(" 09 : WrReg ");
+        QApplication::processEvents();
+        for (const auto& [preset, firstLine] : groups) {
+            QLabel* help = nullptr;
+            for (QLabel* label : w.fraCmd09SelectRegister->findChildren<QLabel*>())
+                if (label->text() == firstLine)
+                    help = label;
+            ASSERT_NE(help, nullptr) << firstLine;
+            QRadioButton* option = w.optCmd09WriteRegister[size_t(preset)];
+            EXPECT_LE(std::abs(help->geometry().center().y() - option->geometry().center().y()), 3)
+                << firstLine << " beside " << option->text().toStdString();
+            EXPECT_TRUE(option->isVisible());
+        }
+        for (QRadioButton* option : w.optCmd09WriteRegister)
+            EXPECT_TRUE(w.fraCmd09SelectRegister->rect().contains(option->geometry())) << option->text().toStdString();
+    };
+    check(Open<frmQB70NX_UserInterface>("QB70NX"),
+          {{0, "where : X = Demodulator Sensibility"}, {2, "where : X = Modulation Depth"}});
+    check(Open<frmQA70NX_UserInterface>("QA70NX"), {{0, "where : X = Modulation Depth"}});
+    check(Open<frmQC70NX_UserInterface>("QC70NX"), {{0, "where : X = Demodulator Sensibility"}});
 }
