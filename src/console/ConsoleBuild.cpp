@@ -583,15 +583,17 @@ QWidget* ReaderChipConsole::buildAcFilterPanel()
     auto* outer = new QVBoxLayout(FraCommandCode0D);
     outer->addWidget(Label("command code 0D : Activate / Desactivate anti-collision filter", FraCommandCode0D));
 
-    auto* row = new QHBoxLayout;
+    // The boxes in a row; each field's label under the boxes it names (the
+    // labels of one place are never shown together).
+    auto* row = new QGridLayout;
     for (int i = 0; i < 17; ++i) {
         txtCode0DFrame[i] = makeByteBox(QString("txtCode0DFrame(%1)").arg(i), [this, i] { txtCode0DFrame_LostFocus(i); });
         txtCode0DFrame[i]->setReadOnly(i < 2);
-        row->addWidget(BoxColumn(txtCode0DFrame[i], nullptr, FraCommandCode0D));
+        txtCode0DFrame[i]->setFixedWidth(34);
+        txtCode0DFrame[i]->setAlignment(Qt::AlignCenter);
+        row->addWidget(txtCode0DFrame[i], 0, i, Qt::AlignHCenter);
     }
-    row->addStretch();
-    outer->addLayout(row);
-    auto* labels = new QHBoxLayout;
+    row->setColumnStretch(17, 1);
     lblCmd0DByte[0] = Label("command code", FraCommandCode0D, "lblCmd0DByte(0)");
     lblCmd0DByte[1] = Label("length of data", FraCommandCode0D, "lblCmd0DByte(1)");
     lblCmd0DByte[2] = Label("<ATQA> ", FraCommandCode0D, "lblCmd0DByte(2)");
@@ -600,11 +602,16 @@ QWidget* ReaderChipConsole::buildAcFilterPanel()
     lblUIDcascadelevel1 = Label("UID for cascade level 1", FraCommandCode0D, "lblUIDcascadelevel1");
     lblUIDcascadelevel2 = Label("UID for cascade level 2", FraCommandCode0D, "lblUIDcascadelevel2");
     lblUIDcascadelevel3 = Label("UID for cascade level 3", FraCommandCode0D, "lblUIDcascadelevel3");
-    for (QLabel* l : {lblCmd0DByte[0], lblCmd0DByte[1], lblCmd0DByte[2], lblCmd0DByteState, lblCmd0DByte[3],
-                      lblUIDcascadelevel1, lblUIDcascadelevel2, lblUIDcascadelevel3})
-        labels->addWidget(l);
-    labels->addStretch();
-    outer->addLayout(labels);
+    const std::pair<QLabel*, std::pair<int, int>> fields[] = {
+        {lblCmd0DByte[0], {0, 1}},     {lblCmd0DByte[1], {1, 1}},      {lblCmd0DByte[2], {2, 2}},
+        {lblCmd0DByteState, {2, 1}},   {lblCmd0DByte[3], {4, 1}},      {lblUIDcascadelevel1, {5, 4}},
+        {lblUIDcascadelevel2, {5, 8}}, {lblUIDcascadelevel3, {5, 12}},
+    };
+    for (const auto& [label, place] : fields) {
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        row->addWidget(label, 1, place.first, 1, place.second, Qt::AlignHCenter | Qt::AlignTop);
+    }
+    outer->addLayout(row);
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;

@@ -305,6 +305,32 @@ TEST_F(ConsoleTest, AcFilterLayoutsForOneTwoAndThreeCascadeLevels)
               "00 : result code = Device is successfully Activated / Disactivated");
 }
 
+TEST_F(ConsoleTest, AcFilterLabelsStandUnderTheBoxesTheyName)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.show();
+    w.chooseCommand(" 0D : AC-Filter ");
+    struct Field { QLabel* label; int first, last; };
+    const std::pair<int, std::vector<Field>> layouts[] = {
+        {kAcLevel1, {{w.lblCmd0DByte[2], 2, 3}, {w.lblCmd0DByte[3], 4, 4}, {w.lblUIDcascadelevel1, 5, 8}}},
+        {kAcLevel2, {{w.lblCmd0DByte[2], 2, 3}, {w.lblCmd0DByte[3], 4, 4}, {w.lblUIDcascadelevel2, 5, 12}}},
+        {kAcLevel3, {{w.lblCmd0DByte[2], 2, 3}, {w.lblCmd0DByte[3], 4, 4}, {w.lblUIDcascadelevel3, 5, 16}}},
+        {kAcSetState, {{w.lblCmd0DByteState, 2, 2}}},
+    };
+    for (const auto& [option, fields] : layouts) {
+        Click(w.OptCommad0D[size_t(option)]);
+        QApplication::processEvents();
+        for (const Field& f : fields) {
+            ASSERT_TRUE(f.label->isVisible()) << f.label->text().toStdString();
+            EXPECT_GE(f.label->width(), f.label->sizeHint().width()) << f.label->text().toStdString();
+            const int centre = f.label->geometry().center().x();
+            EXPECT_GE(centre, w.txtCode0DFrame[size_t(f.first)]->geometry().left()) << f.label->text().toStdString();
+            EXPECT_LE(centre, w.txtCode0DFrame[size_t(f.last)]->geometry().right()) << f.label->text().toStdString();
+            EXPECT_GT(f.label->geometry().top(), w.txtCode0DFrame[size_t(f.first)]->geometry().bottom());
+        }
+    }
+}
+
 TEST_F(ConsoleTest, AcFilterStatesAreSetAndReadBack)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
