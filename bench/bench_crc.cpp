@@ -1,4 +1,5 @@
 // The CRC helpers over a short frame (256 bytes) and a large buffer (64 KiB).
+#include "BenchMain.h"
 #include <QApplication>
 #include <QByteArray>
 #include <benchmark/benchmark.h>
@@ -70,13 +71,5 @@ BENCHMARK(BM_CRC_B_OfBytes)->Arg(256)->Arg(64 * 1024);
 BENCHMARK(BM_CRC32_Class)->Arg(256)->Arg(64 * 1024);
 BENCHMARK(BM_CRC32_Library)->Arg(256)->Arg(64 * 1024);
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+

@@ -4,6 +4,7 @@
 // data rate (26.48 kbit/s). A second benchmark reads one block behind logs of
 // growing length: the log entry of the 2048th block costs what the first did.
 
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -120,14 +121,5 @@ BENCHMARK(BM_ReadOneBlockBehindLog)->Arg(1)->Arg(2048)->Arg(20000)->Unit(benchma
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tw::SetWaitScale(0.0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+

@@ -1,5 +1,6 @@
 // Cost of one exchange-log entry in a log that already holds 10 or 100,000
 // entries: appending must not grow with the log (no full re-set of the pane).
+#include "BenchMain.h"
 #include <QApplication>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
@@ -41,13 +42,5 @@ void BM_LogAppendEntry(benchmark::State& state)
 
 BENCHMARK(BM_LogAppendEntry)->Arg(10)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+

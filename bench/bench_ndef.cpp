@@ -1,6 +1,7 @@
 // The NDEF codec on the two largest messages the program composes: a message
 // of 100 records (the multi-record list's capacity) and an imported vCard of
 // 8 KiB (the import limit), each encoded and decoded.
+#include "BenchMain.h"
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -94,13 +95,5 @@ BENCHMARK(BM_DecodeEachOf100Records);
 BENCHMARK(BM_EncodeVcard8KiB);
 BENCHMARK(BM_DecodeVcard8KiB);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+
