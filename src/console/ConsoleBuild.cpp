@@ -72,6 +72,18 @@ QWidget* BoxColumn(QLineEdit* box, QLabel* label, QWidget* parent)
     return column;
 }
 
+// The eight bit rows of a byte editor, its title and its byte row (or a
+// column of options) stand close together, so the editors fit the panel's
+// height whole.
+void TightBitRows(QLayout* grid)
+{
+    if (auto* g = qobject_cast<QGridLayout*>(grid))
+        g->setVerticalSpacing(0);
+    else
+        grid->setSpacing(0);
+    grid->setContentsMargins(4, 2, 4, 2);
+}
+
 } // namespace
 
 QLineEdit* ReaderChipConsole::makeByteBox(const QString& name, std::function<void()> onLeave, bool bitBox)
@@ -159,6 +171,11 @@ void ReaderChipConsole::buildWindow()
     for (QComboBox* box : findChildren<QComboBox*>())
         if (box != cboQA70NX_CommandList)
             box->setFixedHeight(20);
+    TightBitRows(FraByte0Config->layout());
+    TightBitRows(FraByte1Config->layout());
+    // The protocol options' column, over the byte editors, as well.
+    if (auto* options = findChild<QGroupBox*>("FraProtocolCodeReader"))
+        TightBitRows(options->layout());
 
     using tw::console::ErrorStyle;
     panel02_ = {txtCommandCode02Request, txtCommandCode02Answer, txtCommandCode02AnswerExplain.data(), 3,
