@@ -32,6 +32,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The pictures of an earlier run go: the set written is the set of now.
+    QDir dir(folder);
+    for (const QString& old : dir.entryList({QStringLiteral("[0-9][0-9][0-9]-*.png")}, QDir::Files))
+        dir.remove(old);
+
     QTextStream out(stdout);
     int written = 0;
     int failed = 0;
