@@ -148,13 +148,20 @@ double RoundHalfEven(double value)
     return std::nearbyint(value);
 }
 
-qint32 CLngRound(double value)
+qint32 CLngRound(double value, bool* ok)
 {
+    if (ok)
+        *ok = false;
+    // NaN compares false with everything: it is caught before any conversion.
+    if (std::isnan(value))
+        return 0;
     const double r = RoundHalfEven(value);
-    if (r >= static_cast<double>(std::numeric_limits<qint32>::max()))
+    if (r > static_cast<double>(std::numeric_limits<qint32>::max()))
         return std::numeric_limits<qint32>::max();
-    if (r <= static_cast<double>(std::numeric_limits<qint32>::min()))
+    if (r < static_cast<double>(std::numeric_limits<qint32>::min()))
         return std::numeric_limits<qint32>::min();
+    if (ok)
+        *ok = true;
     return static_cast<qint32>(r);
 }
 

@@ -55,7 +55,10 @@ QString Right(const QString& text, int length);
 
 // Rounding of halves to the even neighbour (CInt/CLng, Round): 2.5 -> 2, 3.5 -> 4.
 double RoundHalfEven(double value);
-qint32 CLngRound(double value);
+// CLng: the value rounded half to even. NaN, the infinities and values outside
+// the Long range are the overflow error: ok=false, and the result is 0 for NaN,
+// else the nearest Long.
+qint32 CLngRound(double value, bool* ok = nullptr);
 
 // Value of hex digits ("1A", "ff"; blanks not allowed). ok=false on an empty
 // text, a non-hex character or a value beyond 32 bits.

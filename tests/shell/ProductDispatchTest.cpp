@@ -240,6 +240,7 @@ TEST_F(Dispatch, UnusableRecordsAreReportedAndChangeNothing)
         {"h\nVLOQ64K,64,0,2,2,N,0\n", "'VLOQ64K' has a PageSize of 0"},
         {"h\nVLOQ64K,64,4,2,2,N\n", "'VLOQ64K' ends after 6"},
         {"h\nVLOQ64K,64k,4,2,2,N,0\n", "'VLOQ64K' has Density '64k'"},
+        {"\"header only\"\n", "the file holds no product"},
     };
     for (const Case& c : cases) {
         ProductFile file(c.file);
