@@ -393,7 +393,7 @@ void OpenProductWindow(const QString& caption)
     }
     WindowRegistry& windows = Windows();
     if (!windows.isAvailable(target.window)) {
-        Dialogs::MsgBox(NotAvailableText(target.window), vbInformation, kUnservedTitle);
+        Dialogs::MsgBox(NotAvailableText(caption), vbInformation, kUnservedTitle);
         return;
     }
 

@@ -328,7 +328,7 @@ TEST_F(Dispatch, WindowNotAvailableYetChangesNothing)
 {
     tw::Windows().registerWindow(tw::win::VX40GM, nullptr);
     tw::OpenProductWindow("VX40GM512");
-    EXPECT_EQ(dialogs.messages(), QStringList{tw::NotAvailableText(tw::win::VX40GM)});
+    EXPECT_EQ(dialogs.messages(), QStringList{"The window 'VX40GM512' is not available yet."});
     EXPECT_TRUE(tw::App().gProduct.Reference.isEmpty());
     EXPECT_EQ(tw::App().gMemorySizeBytes, 0);
 }
