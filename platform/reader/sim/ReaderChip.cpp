@@ -122,6 +122,9 @@ std::string Board::protocolSelect(const Bytes& params)
                                                       : n == 1;
     if (!countOk)
         return kBadLength;
+    // A protocol select ends the board's B-prime framing; board command A5
+    // turns it on again.
+    bPrime_ = false;
     if (code == 0x00) {
         protocol_ = 0x00;
         selectParams_.clear();
