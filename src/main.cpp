@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "console/Register.h"
+#include "iso14443b/Register.h"
 #include "iso15693/Register.h"
 #include "ndef/Register.h"
 #include "shell/MainForm.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     tw::WindowRegistry& windows = tw::Windows();
     registerConsoleWindows(windows);
     registerIso15693Windows(windows);
+    registerIso14443bWindows(windows);
     registerNdefWindows(windows);
 
     MainForm window;
