@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
@@ -121,6 +122,19 @@ bool BlockMemoryPanel::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+QWidget* BlockMemoryPanel::ViewColumn(QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    auto* l = new QGridLayout(column);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(lblMSB, 0, 0, Qt::AlignLeft);
+    l->addWidget(lblLSB, 0, 1, Qt::AlignRight);
+    l->addWidget(lstReadView, 1, 0, 1, 2);
+    l->addWidget(fraPageWrite, 2, 0, 1, 2);
+    l->setRowStretch(3, 1);
+    return column;
+}
+
 // ---------------------------------------------------------------------------
 // Read view
 
@@ -218,6 +232,34 @@ void BlockMemoryPanel::lockAddressBoxes(bool locked)
 {
     txtUserAddress[0]->setReadOnly(locked);
     txtUserAddress[1]->setReadOnly(locked);
+}
+
+void BlockMemoryPanel::BeginRead(bool showStop)
+{
+    if (showStop)
+        lstReadView->setEnabled(false);
+    host_->EnableButtons(false);
+    if (showStop) {
+        lblMSB->setVisible(true);
+        lblLSB->setVisible(true);
+        cmdStopCommand->setVisible(true);
+    }
+    host_->SetBusyPointer(true);
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    lockAddressBoxes(true);
+}
+
+void BlockMemoryPanel::EndRead(bool listed)
+{
+    lockAddressBoxes(false);
+    if (!listed)
+        lstReadView->setEnabled(false);
+    else if (!lstReadView->isHidden())
+        lstReadView->setEnabled(true);
+    host_->EnableButtons(true);
+    host_->SetBusyPointer(false);
+    cmdStopCommand->setVisible(false);
 }
 
 void BlockMemoryPanel::txtUserAddress_LostFocus(int index)

@@ -72,9 +72,19 @@ public:
     QPushButton* cmdWriteUser;
     QPushButton* cmdCancelWriteTest;
 
+    // The view with its MSB and LSB labels above it and the editor below, in one column.
+    QWidget* ViewColumn(QWidget* parent);
+
     // The block list after a block operation: lines "0005   44 33 22 11 ".
     void FillReadView(qint32 start, qint32 count, qint32 addressMask);
     void lockAddressBoxes(bool locked);
+    // The start of a block read: commands off, busy pointer, editor closed,
+    // address boxes locked; with `showStop` also the view off and the MSB and
+    // LSB labels and STOP shown.
+    void BeginRead(bool showStop);
+    // Its end: boxes unlocked, the view on when the read was listed (and the
+    // view is shown) or off when it was not, commands on, STOP hidden.
+    void EndRead(bool listed);
     // Opening of the editor by a write button (the window set the mode).
     void OpenEditor(const QString& writeCaption);
     void SetupPageWriteBoxes(int byteCount);

@@ -1,5 +1,6 @@
 #include "iso14443b/Register.h"
 
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
@@ -7,4 +8,5 @@
 void registerIso14443bWindows(tw::WindowRegistry& registry)
 {
     registry.registerWindow(tw::win::ISO14443B, [] { return new frmQA70NX_ISO14443B_UI; });
+    registry.registerWindow(tw::win::ISO14443B_BPRIME, [] { return new frmQA70NX_ISO14443B_BPRIME_UI; });
 }

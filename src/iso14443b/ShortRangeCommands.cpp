@@ -227,35 +227,10 @@ void frmQA70NX_ISO14443B_UI::readRange(bool systemArea)
         return;
     tw::AppState& app = tw::App();
     QListWidget* view = memory->lstReadView;
-    if (!systemArea)
-        view->setEnabled(false);
-    EnableButtons(false);
-    if (!systemArea) {
-        memory->lblMSB->setVisible(true);
-        memory->lblLSB->setVisible(true);
-        memory->cmdStopCommand->setVisible(true);
-    }
-    SetBusyPointer(true);
-    memory->fraPageWrite->setVisible(false);
-    memory->mskFillPage->clear();
-    memory->lockAddressBoxes(true);
+    memory->BeginRead(!systemArea);
     app.gWriteUserMode = 0;
-
-    auto normalEnd = [&] {
-        memory->lockAddressBoxes(false);
-        if (!view->isHidden())
-            view->setEnabled(true);
-        EnableButtons(true);
-        SetBusyPointer(false);
-        memory->cmdStopCommand->setVisible(false);
-    };
-    auto failedEnd = [&] {
-        view->setEnabled(false);
-        memory->lockAddressBoxes(false);
-        EnableButtons(true);
-        SetBusyPointer(false);
-        memory->cmdStopCommand->setVisible(false);
-    };
+    auto normalEnd = [this] { memory->EndRead(true); };
+    auto failedEnd = [this] { memory->EndRead(false); };
 
     qint32 start = 0xFF;
     qint32 count = 1;

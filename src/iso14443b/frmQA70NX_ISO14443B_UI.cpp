@@ -21,6 +21,7 @@
 
 #include "iso14443b/BoxKeys.h"
 #include "iso14443b/Iso14443bFrames.h"
+#include "iso14443b/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
@@ -31,9 +32,6 @@ using namespace iso14443b;
 namespace {
 
 constexpr int kSlotColumnWidth = 1575 / 15;   // twips to pixels
-const QString kGainRequest = QStringLiteral("01090468010130");
-const QString kXmv3Request = QStringLiteral("010903610005");
-const QString kIso14443BSelect = QStringLiteral("03010180");
 
 void Yield()
 {
@@ -189,16 +187,7 @@ void frmQA70NX_ISO14443B_UI::buildControls()
         l->addWidget(cmd_ISO14443B_Write_SystemAreaAddressFF, 1, 2);
         l->addWidget(memory->cmdStopCommand, 0, 3);
     }
-    auto* view = new QWidget(this);
-    {
-        auto* l = new QGridLayout(view);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(memory->lblMSB, 0, 0, Qt::AlignLeft);
-        l->addWidget(memory->lblLSB, 0, 1, Qt::AlignRight);
-        l->addWidget(memory->lstReadView, 1, 0, 1, 2);
-        l->addWidget(memory->fraPageWrite, 2, 0, 1, 2);
-        l->setRowStretch(3, 1);
-    }
+    QWidget* view = memory->ViewColumn(this);
 
     // Log frame
     FraLog = new QGroupBox(this);
@@ -292,34 +281,9 @@ void frmQA70NX_ISO14443B_UI::Form_Load()
     memory->txtUserAddress[0]->setText(QString(std::max(0, (b - 1) / 4) + 1, u'0').left(2));
     memory->txtUserAddress[1]->setText(tw::HexFormatN(app.gLastPageIndex, 2));
 
-    ReaderCheckByEcho();
-
-    tw::ReaderResult r = tw::Reader().QA70NXDll_Select(kIso14443BSelect);
-    if (r.status == tw::kLinkAbsent) {
-        DEMO_QA70NX_A_reconnect_iso14443B();
-        r = tw::Reader().QA70NXDll_Select(kIso14443BSelect);
-    }
-    txt_ISO14443B_request->clear();
-    txt_ISO14443B_answer->setText(r.answer);
-    log_.ExchangeLogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO14443-B protocol"), app.gDllKwSelect,
-                          kIso14443BSelect, r.answer);
-    txt_ISO14443B_request->clear();
-    txt_ISO14443B_answer->clear();
-
-    r = tw::Reader().QA70NXDll_CVCmd(kGainRequest);
-    txt_ISO14443B_request->clear();
-    txt_ISO14443B_answer->setText(r.answer);
-    log_.ExchangeLogEntry(QStringLiteral("QA70NX CONFIGURATION : INCREASE DEMOD GAIN"), QStringLiteral("QA70NXDLL_CVCMD"),
-                          QStringLiteral("01 090468010130"), r.answer);
-    txt_ISO14443B_request->clear();
-    txt_ISO14443B_answer->clear();
-
-    if (app.gReaderIdn.endsWith(u'3')) {
-        r = tw::Reader().QA70NXDll_CVCmd(kXmv3Request);
-        Yield();
-        log_.ExchangeLogEntry(QStringLiteral("QA70NX WRITE REGISTER : FOR XMV3 RF ENABLE"),
-                              QStringLiteral("QA70NXDLL_CVCMD"), kXmv3Request, r.answer);
-    }
+    const Reconnect reconnect = [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); };
+    CheckReaderByEcho(log_, txt_ISO14443B_answer, reconnect);
+    SelectIso14443B(log_, txt_ISO14443B_request, txt_ISO14443B_answer, reconnect);
 
     const QBrush buttonFace = QApplication::palette().button();
     for (int c = 0; c < 6; ++c)
@@ -333,35 +297,6 @@ void frmQA70NX_ISO14443B_UI::labelSlots()
 {
     for (int n = 0; n < 16; ++n)
         fgISO14443Banticol->item(n % 3, n / 3)->setText(QString::number(n) + QStringLiteral(": "));
-}
-
-void frmQA70NX_ISO14443B_UI::EchoOnce()
-{
-    tw::ReaderResult r = tw::Reader().QA70NXDll_Echo();
-    if (r.status == tw::kLinkAbsent) {
-        DEMO_QA70NX_A_reconnect_iso14443B();
-        r = tw::Reader().QA70NXDll_Echo();
-    }
-    txt_ISO14443B_answer->setText(r.answer);
-    log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
-    lastEchoStatus_ = r.status;
-    lastEcho_ = r.answer;
-}
-
-// A live reader chip answers the echo with "5500"; a failed or wrong echo is
-// tried once more, and the load goes on whatever came back.
-void frmQA70NX_ISO14443B_UI::ReaderCheckByEcho()
-{
-    EchoOnce();
-    if (lastEchoStatus_ != 0) {
-        Yield();
-        EchoOnce();
-    } else if (!lastEcho_.startsWith(QLatin1String("5500"))) {
-        EchoOnce();
-        Yield();
-    } else {
-        Yield();
-    }
 }
 
 void frmQA70NX_ISO14443B_UI::Form_Unload()
@@ -442,11 +377,8 @@ void frmQA70NX_ISO14443B_UI::SetBusyPointer(bool on)
 
 QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const QString& label)
 {
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == tw::kLinkAbsent) {
-        DEMO_QA70NX_A_reconnect_iso14443B();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                             [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
     txt_ISO14443B_request->setText(request);
     txt_ISO14443B_answer->setText(r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);

@@ -128,8 +128,6 @@ private:
 
     void buildControls();
     void connectHandlers();
-    void ReaderCheckByEcho();
-    void EchoOnce();
     void simpleCommand(const QString& request, const QString& label);
     void readRange(bool systemArea);
     void openEditor(int mode);
@@ -142,6 +140,4 @@ private:
     bool closing_ = false;
     bool unloaded_ = false;
     tw::BusyPointer pointer_;
-    qint32 lastEchoStatus_ = 0;
-    QString lastEcho_;
 };

@@ -25,6 +25,7 @@
 
 #include "SimControl.h"
 #include "iso14443b/BoxKeys.h"
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
@@ -86,6 +87,7 @@ protected:
     void TearDown() override
     {
         shortRange.reset();
+        bPrime.reset();
         tw::App().Reset();
     }
 
@@ -120,6 +122,15 @@ protected:
         sim.ClearTrace();
     }
 
+
+    void OpenBPrime(const std::vector<nlohmann::json>& tags, const QString& mcuRevision = QStringLiteral("3.7.1"))
+    {
+        Product(QStringLiteral("VX40GQ-PRIME"));
+        tw::App().gMcuRevision = mcuRevision;
+        LoadTags(tags);
+        bPrime = std::make_unique<frmQA70NX_ISO14443B_BPRIME_UI>();
+        sim.ClearTrace();
+    }
 
     // Requests of one library function since the last trace clear.
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
@@ -185,4 +196,5 @@ protected:
     SimControl sim;
     tw::DialogDouble dialogs;
     std::unique_ptr<frmQA70NX_ISO14443B_UI> shortRange;
+    std::unique_ptr<frmQA70NX_ISO14443B_BPRIME_UI> bPrime;
 };
