@@ -2,6 +2,7 @@
 
 #include "console/Register.h"
 #include "iso14443a/Register.h"
+#include "iso14443b/Register.h"
 #include "iso15693/Register.h"
 #include "ndef/Register.h"
 #include "shell/MainForm.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     registerConsoleWindows(windows);
     registerIso14443aWindows(windows);
     registerIso15693Windows(windows);
+    registerIso14443bWindows(windows);
     registerNdefWindows(windows);
     registerToolWindows(windows);
 
