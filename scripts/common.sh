@@ -8,9 +8,12 @@ PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev zl
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-connectivity-dev
           fonts-dejavu-core)
 
+# install_missing [package...]: the given packages, else PACKAGES.
 install_missing() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -106,6 +106,7 @@ bool SimControl::LoadFieldFile(const QString& path)
 {
     return CallText("QA70NXSim_LoadFieldFile", QFile::encodeName(path).toStdString());
 }
+bool SimControl::ClearFaults() { return CallNoArg("QA70NXSim_ClearFaults"); }
 bool SimControl::LoadDefaultField() { return CallNoArg("QA70NXSim_LoadDefaultField"); }
 nlohmann::json SimControl::SaveField() const { return ParseOrNull(ReadNamed("QA70NXSim_SaveFieldJson")); }
 bool SimControl::SetChip(const std::string& chip) { return CallText("QA70NXSim_SetChip", chip); }

@@ -52,6 +52,7 @@ public:
     // The next call of the named library function returns exactly this.
     bool OverrideNext(const std::string& function, int32_t status, const std::string& answer);
     bool SetExternalField(bool on);
+    bool ClearFaults();  // every fault above that has not struck yet
 
     int TagCount() const;
     nlohmann::json TagList() const;

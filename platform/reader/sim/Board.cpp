@@ -274,14 +274,8 @@ void Board::reset()
     airTime_ = false;
     usbPresent_ = true;
     usbOpen_ = true;
-    failCalls_ = 0;
+    clearFaults();
     failStatus_ = kStatusLinkLost;
-    handleChecks_.clear();
-    badCrcNext_ = false;
-    hasStatusByteNext_ = false;
-    silenceNext_ = 0;
-    truncateNext_ = -1;
-    overrides_.clear();
     longFrames_ = false;
     bPrime_ = false;
     baudRate_ = 0;
@@ -316,6 +310,17 @@ void Board::failNextCalls(int count, int32_t status)
 {
     failCalls_ = count < 0 ? 0 : count;
     failStatus_ = status;
+}
+
+void Board::clearFaults()
+{
+    failCalls_ = 0;
+    handleChecks_.clear();
+    badCrcNext_ = false;
+    hasStatusByteNext_ = false;
+    silenceNext_ = 0;
+    truncateNext_ = -1;
+    overrides_.clear();
 }
 
 void Board::setHandleCheckResults(std::vector<int32_t> results)

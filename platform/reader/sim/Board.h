@@ -93,6 +93,7 @@ public:
     void statusByteNext(uint8_t v) { statusByteNext_ = v; hasStatusByteNext_ = true; }
     void silenceNext(int count) { silenceNext_ = count; }
     void truncateNext(int chars) { truncateNext_ = chars; }
+    void clearFaults();  // every fault set above that has not struck yet
     void queueListenFrame(const std::string& hex);  // throws on text that is not hex
     void overrideNext(const std::string& fnName, int32_t status, const std::string& answer);  // throws
     Field& field() { return field_; }
