@@ -266,6 +266,10 @@ void Board::reset()
     bPrime_ = false;
     baudRate_ = 0;
     externalField_ = false;
+    detectorArmed_ = false;
+    detectorFired_ = false;
+    detectorLow_ = 0;
+    detectorHigh_ = 0xFF;
     listenQueue_.clear();
     sentFrames_.clear();
     field_.clear();

@@ -93,6 +93,10 @@ public:
     void queueListenFrame(const std::string& hex);  // throws on text that is not hex
     void overrideNext(const std::string& fnName, int32_t status, const std::string& answer);  // throws
     Field& field() { return field_; }
+    // The level the tag detector measures on the antenna: kNoTagLevel moved by
+    // each tag in the field, held within one byte.
+    static constexpr uint8_t kNoTagLevel = 0xA2;
+    uint8_t detectorLevel() const;
     nlohmann::json state() const;
     nlohmann::json tagList() const;
     nlohmann::json trace() const;
@@ -129,6 +133,7 @@ private:
 
     // board's microcontroller
     std::string boardCommand(const Bytes& cmd);
+    std::string tagDetectorCommand(const Bytes& cmd);
     std::string boardInventory15693(uint8_t flags);
     bool longFramesAllowed() const;
 
@@ -172,6 +177,12 @@ private:
     uint8_t emulationState_ = 0x00;
     std::deque<Bytes> listenQueue_;
     std::deque<Bytes> sentFrames_;
+
+    // the board's tag detector (board commands A2 to A4)
+    bool detectorArmed_ = false;
+    bool detectorFired_ = false;
+    uint8_t detectorLow_ = 0;
+    uint8_t detectorHigh_ = 0xFF;
 
     Field field_;
     std::deque<TraceEntry> trace_;

@@ -44,10 +44,6 @@ constexpr uint8_t kWakeFieldDetect = 0x04;
 constexpr uint8_t kWakeIrq = 0x08;
 constexpr uint8_t kWakeNss = 0x10;
 
-// Amplitude the tag detector measures on the antenna: an empty field, and a
-// field loaded by at least one tag.
-constexpr uint8_t kAmplitudeEmpty = 0x70;
-constexpr uint8_t kAmplitudeLoaded = 0x58;
 
 }  // namespace
 
@@ -262,7 +258,7 @@ std::string Board::idle(const Bytes& params)
     const uint8_t wfu = params[0];
     const uint8_t dacL = params[10];
     const uint8_t dacH = params[11];
-    const uint8_t amplitude = field_.size() > 0 ? kAmplitudeLoaded : kAmplitudeEmpty;
+    const uint8_t amplitude = detectorLevel();
     const bool fieldPresent = externalField_ || !listenQueue_.empty();
     // The chip wakes from the first source that fires: the tag detector at its
     // first measurement, an outside field at once, the time-out after its
