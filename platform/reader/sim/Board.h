@@ -7,6 +7,7 @@
 
 #include "sim/Field.h"
 #include "sim/Hex.h"
+#include "sim/OutsideReader.h"
 #include "sim/TagModel.h"
 
 #include <nlohmann/json.hpp>
@@ -127,6 +128,7 @@ private:
     std::string acFilter(const Bytes& params);
     std::string pollingReading();
     bool acFilterTakes(const Bytes& frame);
+    std::string outsideReaderFrame();
     bool chipHas(uint8_t code) const;
     bool chipHasProtocol(uint8_t code) const;
     void resetChip();
@@ -175,8 +177,11 @@ private:
     bool acFilterOn_ = false;
     Bytes acFilterData_;
     uint8_t emulationState_ = 0x00;
+    OutsideReader outsideReader_;
+    bool outsideFieldPresent() const;
     std::deque<Bytes> listenQueue_;
     std::deque<Bytes> sentFrames_;
+    size_t framesSent_ = 0;  // every frame the chip sent, kept or not
 
     // the board's tag detector (board commands A2 to A4)
     bool detectorArmed_ = false;

@@ -146,8 +146,8 @@ std::string Board::pollField(const Bytes& params)
         return kBadLength;
     // Waiting for the field to appear or vanish ends at once: the outside
     // reader's field is what it is.
-    const bool present = externalField_ || !listenQueue_.empty();
-    return std::string("0001") + (present ? "01" : "00");
+    outsideReader_.fieldPolled();
+    return std::string("0001") + (outsideFieldPresent() ? "01" : "00");
 }
 
 std::string Board::listen(const Bytes& params)
@@ -157,8 +157,10 @@ std::string Board::listen(const Bytes& params)
     if (protocol_ != 0x12)
         return kBadProtocol;
     const bool waitForField = !selectParams_.empty() && (selectParams_[0] & 0x08);
-    if (!externalField_ && listenQueue_.empty() && !waitForField)
+    if (!outsideFieldPresent() && !waitForField)
         return kNoField;
+    // Listening again without having sent an answer leaves the reader without one.
+    outsideReader_.silence();
     listening_ = true;
     return kOk;
 }
@@ -175,8 +177,10 @@ std::string Board::send(const Bytes& params)
     if (flag & 0x20)
         AppendCrc(frame, CrcKind::A);
     sentFrames_.push_back(frame);
+    ++framesSent_;
     while (sentFrames_.size() > 64)
         sentFrames_.pop_front();
+    outsideReader_.hear(frame);
     return kOk;
 }
 
@@ -196,6 +200,8 @@ std::string Board::pollingReading()
         frame.push_back(0x08);
         return lengthCoded(0x80, frame);
     }
+    if (outsideReader_.configured())
+        return outsideReaderFrame();
     if (externalField_)
         return "";
     listening_ = false;
@@ -215,6 +221,7 @@ bool Board::acFilterTakes(const Bytes& frame)
         if (crc)
             AppendCrc(answer, CrcKind::A);
         sentFrames_.push_back(std::move(answer));
+        ++framesSent_;
         while (sentFrames_.size() > 64)
             sentFrames_.pop_front();
     };
@@ -259,7 +266,7 @@ std::string Board::idle(const Bytes& params)
     const uint8_t dacL = params[10];
     const uint8_t dacH = params[11];
     const uint8_t amplitude = detectorLevel();
-    const bool fieldPresent = externalField_ || !listenQueue_.empty();
+    const bool fieldPresent = outsideFieldPresent();
     // The chip wakes from the first source that fires: the tag detector at its
     // first measurement, an outside field at once, the time-out after its
     // periods, the pins only when the host pulses them.
