@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "console/ByteBox.h"
 #include "shell/AppState.h"
@@ -93,7 +93,8 @@ void ReaderChipConsole::Form_Load()
 {
     tw::AppState& app = tw::App();
     app.gScriptLoop = false;
-    setGeometry(100 / 15, 100 / 15, 13545 / 15, 10545 / 15);
+    move(100 / 15, 100 / 15);
+    resize(13545 / 15, 10545 / 15);
     setWindowTitle(variant_.caption);
     log_.ClearLog();
     rtfLogEdit->setReadOnly(true);

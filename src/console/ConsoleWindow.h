@@ -31,7 +31,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace tw {
 class ReaderLink;
@@ -102,7 +102,7 @@ public:
     // ---- controls ----
     QComboBox* cboQA70NX_CommandList = nullptr;
     QWidget* Frame2 = nullptr;
-    QTextEdit* rtfLogEdit = nullptr;   // named after the chip (rtfQB70NXLogEdit ...)
+    QPlainTextEdit* rtfLogEdit = nullptr;   // named after the chip (rtfQB70NXLogEdit ...)
     QPushButton* cmdSaveLog = nullptr;
     QPushButton* cmdClearLog = nullptr;
 

@@ -20,7 +20,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
-class QTextEdit;
+class QPlainTextEdit;
 
 // The ISO15693 tag window of the VLO, VLOQ and ZT52A tags: inventory and
 // anticollision, UID selection, tag states, block reads and writes, locks,
@@ -59,7 +59,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QTextEdit* rtfISO15693LogEdit;
+    QPlainTextEdit* rtfISO15693LogEdit;
     QPushButton* cmdSaveLog;
     QPushButton* cmdClearLog;
     QPushButton* cmdRFpor;

@@ -99,7 +99,6 @@ public:
     static QString BoardNameOf(const QString& hardwareVersion);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // A close asked while the sequence runs is refused: the sequence yields to
     // the event loop and still needs its labels when it resumes.
     void closeEvent(QCloseEvent* event) override;

@@ -253,7 +253,13 @@ ProductLookup FindProductRecord(const QString& filePath, const QString& key)
         result.problem = QStringLiteral("the file holds no field");
         return result;
     }
-    // fields[0] is the leading field, read and ignored.
+    // fields[0] is the leading field, read and ignored. A file of that field
+    // alone would make every product menu do nothing.
+    if (fields.size() == 1) {
+        result.status = ProductLookup::Status::Invalid;
+        result.problem = QStringLiteral("the file holds no product");
+        return result;
+    }
     for (int first = 1; first < fields.size(); first += kFieldsPerRecord) {
         const bool matches = fields[first] == key;
         if (first + kFieldsPerRecord > fields.size()) {
@@ -418,7 +424,7 @@ void OpenProductWindow(const QString& caption)
     }
     WindowRegistry& windows = Windows();
     if (!windows.isAvailable(target.window)) {
-        Dialogs::MsgBox(NotAvailableText(target.window), vbInformation, kUnservedTitle);
+        Dialogs::MsgBox(NotAvailableText(caption), vbInformation, kUnservedTitle);
         return;
     }
 

@@ -24,6 +24,12 @@ protected:
 
 // Creates windows by name on first use, finds the open one, closes lists of
 // them. A window is deleted when it closes, so the next open creates it anew.
+//
+// Inside the MDI area a window opens at its load size, the size its
+// constructor gives with resize() (and at the place it gives with move()),
+// its frame around it. Where the area is smaller the frame takes the area's
+// size and scroll bars reach the rest: the window itself never shrinks below
+// its load size. A window that resizes itself later takes its frame along.
 class WindowRegistry {
 public:
     using Factory = std::function<QWidget*()>;
@@ -50,6 +56,9 @@ public:
     // The open window, or nullptr.
     QWidget* find(const QString& name) const;
     bool isOpen(const QString& name) const { return find(name) != nullptr; }
+
+    // The MDI frame an open window stands in (nullptr when top-level or closed).
+    QMdiSubWindow* frame(const QString& name) const;
 
     // Closes (and deletes) the window when open; true when it is closed now.
     bool close(const QString& name);

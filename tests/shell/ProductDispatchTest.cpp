@@ -246,6 +246,7 @@ TEST_F(Dispatch, UnusableRecordsAreReportedAndChangeNothing)
         {"h\nVLOQ64K,64,0,2,2,N,0\n", "'VLOQ64K' has a PageSize of 0"},
         {"h\nVLOQ64K,64,4,2,2,N\n", "'VLOQ64K' ends after 6"},
         {"h\nVLOQ64K,64k,4,2,2,N,0\n", "'VLOQ64K' has Density '64k'"},
+        {"\"header only\"\n", "the file holds no product"},
     };
     for (const Case& c : cases) {
         ProductFile file(c.file);
@@ -333,7 +334,7 @@ TEST_F(Dispatch, WindowNotAvailableYetChangesNothing)
 {
     tw::Windows().registerWindow(tw::win::VX40GM, nullptr);
     tw::OpenProductWindow("VX40GM512");
-    EXPECT_EQ(dialogs.messages(), QStringList{tw::NotAvailableText(tw::win::VX40GM)});
+    EXPECT_EQ(dialogs.messages(), QStringList{"The window 'VX40GM512' is not available yet."});
     EXPECT_TRUE(tw::App().gProduct.Reference.isEmpty());
     EXPECT_EQ(tw::App().gMemorySizeBytes, 0);
 }

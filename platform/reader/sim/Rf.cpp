@@ -298,12 +298,17 @@ std::string Board::boardCommand(const Bytes& cmd)
 
 bool Board::longFramesAllowed() const
 {
-    long n = 0;
-    for (uint8_t b : profile_.mcuRevision) {
-        const int digits = b < 10 ? 1 : b < 100 ? 2 : 3;
-        n = n * static_cast<long>(std::pow(10, digits)) + b;
-    }
-    return n > 364;
+    // The firmware revision reads as the decimal parts written one after the
+    // other ("3.6.5" is 365): frames over 256 bytes came after 364. The digits
+    // are compared as text, so a revision of many parts cannot overflow.
+    std::string digits;
+    for (uint8_t b : profile_.mcuRevision)
+        digits += std::to_string(b);
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return false;
+    digits.erase(0, first);
+    return digits.size() > 3 || std::stoi(digits) > 364;
 }
 
 std::string Board::boardInventory15693(uint8_t flags)
