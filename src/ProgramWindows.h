@@ -4,8 +4,8 @@ namespace tw {
 class WindowRegistry;
 }
 
-// Registers every window the folders build, under their names. The main
-// window registers its own afterwards and keeps every other name as "not
-// available yet". The program and the window walk of the tests both start
-// from here, so a window registered here is walked too.
-void RegisterProgramWindows(tw::WindowRegistry& registry);
+// Registers every window the folders build, as the program runs them. The
+// program and the fault sweep of the tests both call it, so a window
+// registered here is swept by itself: a folder that builds windows adds its
+// register call here, not in main().
+void registerProgramWindows(tw::WindowRegistry& windows);

@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
 
     // The folders' windows first; the main window registers its own and keeps
     // every other name as "not available yet".
-    RegisterProgramWindows(tw::Windows());
+    registerProgramWindows(tw::Windows());
 
     MainForm window;
     window.MDIForm_Load();

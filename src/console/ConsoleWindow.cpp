@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "console/ByteBox.h"
 #include "shell/AppState.h"
@@ -272,8 +272,10 @@ void ReaderChipConsole::showGenericCommand(const CommandRow& row)
         txtCodeXXFrameData->setFixedWidth(495 / 15);
         applyValueBoxRule();
     }
-    if (row.code == "03")
+    if (row.code == "03") {
+        showPollFieldOption(selectedPollFieldOption());
         FraCmd03PollfieldOptions->show();
+    }
     else if (row.code == "05")
         FraCmd05AdditionalButtons->show();
     else if (row.code == "08")
@@ -290,6 +292,8 @@ void ReaderChipConsole::showGenericCommand(const CommandRow& row)
 void ReaderChipConsole::cboQA70NX_CommandList_Click()
 {
     saveGenericFrame(EntryCode(strPreviousCommandEntry));
+    keepPollFieldBytes();
+    shownPollFieldOption_ = -1;
     resetPanels();
 
     const QString entry = cboQA70NX_CommandList->currentText();

@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "shell/AppState.h"

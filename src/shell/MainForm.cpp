@@ -277,7 +277,8 @@ void MainForm::ProductItem_Click(QAction* item)
 void MainForm::openConsole(const QString& name, bool* flag, const QAction* item)
 {
     tw::AppState& app = tw::App();
-    tw::Windows().closeList({tw::win::ConsoleQA70NX, tw::win::ConsoleQB70NX, tw::win::ConsoleQC70NX});
+    if (!tw::CloseWindowsForOpening({tw::win::ConsoleQA70NX, tw::win::ConsoleQB70NX, tw::win::ConsoleQC70NX}))
+        return;
     app.gConsoleIsQA70NX = app.gConsoleIsQB70NX = app.gConsoleIsQC70NX = false;
     *flag = true;
     tw::ShowWindow(name, item->text());
@@ -309,7 +310,8 @@ const QStringList& MainForm::TagSet()
 
 void MainForm::mnuShowQA70NX_DemoKitTools_Click()
 {
-    tw::Windows().close(tw::win::DemoKitTools);
+    if (!tw::CloseWindowsForOpening({tw::win::DemoKitTools}))
+        return;
     tw::ShowWindow(tw::win::DemoKitTools, mnuShowQA70NX_DemoKitTools->text());
 }
 
@@ -320,20 +322,23 @@ void MainForm::mnuCRCcalculation_Click()
 
 void MainForm::mnuShowTagDetectionTool_Click()
 {
-    tw::Windows().closeList(TagSet() + QStringList{tw::win::TagDetection, tw::win::AutoDetect});
+    if (!tw::CloseWindowsForOpening(TagSet() + QStringList{tw::win::TagDetection, tw::win::AutoDetect}))
+        return;
     tw::ShowWindow(tw::win::TagDetection, mnuShowTagDetectionTool->text());
 }
 
 void MainForm::mnuShowAutoDetectTool_Click()
 {
-    tw::Windows().closeList(TagSet() +
-                            QStringList{tw::win::NdefCreator, tw::win::TagDetection, tw::win::AutoDetect});
+    if (!tw::CloseWindowsForOpening(
+            TagSet() + QStringList{tw::win::NdefCreator, tw::win::TagDetection, tw::win::AutoDetect}))
+        return;
     tw::ShowWindow(tw::win::AutoDetect, mnuShowAutoDetectTool->text());
 }
 
 void MainForm::mnuShowScriptTool_Click()
 {
-    tw::Windows().closeList(TagSet() + QStringList{tw::win::NdefCreator, tw::win::Script});
+    if (!tw::CloseWindowsForOpening(TagSet() + QStringList{tw::win::NdefCreator, tw::win::Script}))
+        return;
     tw::ShowWindow(tw::win::Script, mnuShowScriptTool->text());
 }
 

@@ -316,6 +316,17 @@ void WindowRegistry::closeList(const QStringList& names)
         close(n);
 }
 
+QStringList WindowRegistry::runningAmong(const QStringList& names) const
+{
+    QStringList running;
+    for (const QString& n : names) {
+        const auto* w = dynamic_cast<const HoldsCloseWhileRunning*>(find(n));
+        if (w && w->commandRunning() && !running.contains(n))
+            running << n;
+    }
+    return running;
+}
+
 QStringList WindowRegistry::registeredNames() const { return entries_.keys(); }
 
 void WindowRegistry::clear()

@@ -12,6 +12,16 @@
 
 namespace tw {
 
+// A window that refuses to close while one of its commands runs says so
+// before anyone tries, so that a caller can leave everything as it is.
+class HoldsCloseWhileRunning {
+public:
+    virtual bool commandRunning() const = 0;
+
+protected:
+    ~HoldsCloseWhileRunning() = default;
+};
+
 // Creates windows by name on first use, finds the open one, closes lists of
 // them. A window is deleted when it closes, so the next open creates it anew.
 //
@@ -53,6 +63,9 @@ public:
     // Closes (and deletes) the window when open; true when it is closed now.
     bool close(const QString& name);
     void closeList(const QStringList& names);
+    // The open windows among names that would refuse to close now, because a
+    // command of theirs runs.
+    QStringList runningAmong(const QStringList& names) const;
     QStringList registeredNames() const;
 
     // Forgets every open window and factory (tests).

@@ -252,7 +252,7 @@ WindowWalk::WindowWalk(QSize screen) : impl_(std::make_unique<Impl>())
     tw::Connection().Reset();
     tw::Windows().clear();
     tw::SetProductsFile(QString());
-    RegisterProgramWindows(tw::Windows());
+    registerProgramWindows(tw::Windows());
 
     impl_->main = std::make_unique<MainForm>();
     MainForm& m = *impl_->main;
