@@ -244,24 +244,27 @@ QByteArray HexToBytes(const QString& hex, bool* ok)
     return out;
 }
 
+bool HexPairsInto(QStringView hex, quint8* out)
+{
+    const QChar* c = hex.data();
+    const qsizetype pairs = hex.size() / 2;
+    int bad = 0;
+    for (qsizetype i = 0; i < pairs; ++i, c += 2) {
+        const int hi = HexDigitValue(c[0]);
+        const int lo = HexDigitValue(c[1]);
+        bad |= hi | lo;
+        out[i] = quint8((hi << 4) | lo);
+    }
+    return bad >= 0;
+}
+
 QByteArray HexPairsToBytes(QStringView hex, bool* ok)
 {
     QByteArray out(hex.size() / 2, Qt::Uninitialized);
-    char* d = out.data();
-    const QChar* c = hex.data();
-    for (qsizetype i = 0; i < out.size(); ++i, c += 2) {
-        const int hi = HexDigitValue(c[0]);
-        const int lo = HexDigitValue(c[1]);
-        if ((hi | lo) < 0) {
-            if (ok)
-                *ok = false;
-            return QByteArray();
-        }
-        d[i] = char((hi << 4) | lo);
-    }
+    const bool good = HexPairsInto(hex, reinterpret_cast<quint8*>(out.data()));
     if (ok)
-        *ok = true;
-    return out;
+        *ok = good;
+    return good ? out : QByteArray();
 }
 
 QString BytesToHex(const QByteArray& bytes, const QString& separator)

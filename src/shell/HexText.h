@@ -76,6 +76,9 @@ QByteArray HexToBytes(const QString& hex, bool* ok = nullptr);
 // last lone digit is ignored. ok=false (and an empty result) on any other
 // character.
 QByteArray HexPairsToBytes(QStringView hex, bool* ok = nullptr);
+// The same into `out` (room for hex.size() / 2 bytes); false when a character
+// is no hex digit (the bytes written are then of no use).
+bool HexPairsInto(QStringView hex, quint8* out);
 // Bytes as upper-case hex, two digits each; `separator` between bytes.
 QString BytesToHex(const QByteArray& bytes, const QString& separator = QString());
 QString BytesToHex(const quint8* bytes, qsizetype count, QStringView separator = {});
