@@ -158,7 +158,7 @@ QString CRC16_HexString(const QString& hex)
     quint8 chunk[256];
     for (qsizetype at = 0; at < whole; at += qsizetype(sizeof chunk)) {
         const qsizetype count = qMin<qsizetype>(sizeof chunk, whole - at);
-        if (!HexPairsInto(QStringView(hex).mid(2 * at, 2 * count), chunk))
+        if (HexPairsInto(QStringView(hex).mid(2 * at, 2 * count), chunk) != count)
             return QString();
         crc = Crc16::update(crc, chunk, count);
     }
