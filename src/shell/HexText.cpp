@@ -145,13 +145,20 @@ double RoundHalfEven(double value)
     return std::nearbyint(value);
 }
 
-qint32 CLngRound(double value)
+qint32 CLngRound(double value, bool* ok)
 {
+    if (ok)
+        *ok = false;
+    // NaN compares false with everything: it is caught before any conversion.
+    if (std::isnan(value))
+        return 0;
     const double r = RoundHalfEven(value);
-    if (r >= static_cast<double>(std::numeric_limits<qint32>::max()))
+    if (r > static_cast<double>(std::numeric_limits<qint32>::max()))
         return std::numeric_limits<qint32>::max();
-    if (r <= static_cast<double>(std::numeric_limits<qint32>::min()))
+    if (r < static_cast<double>(std::numeric_limits<qint32>::min()))
         return std::numeric_limits<qint32>::min();
+    if (ok)
+        *ok = true;
     return static_cast<qint32>(r);
 }
 
@@ -309,6 +316,13 @@ bool IsHexText(const QString& text)
         if (!IsHexDigit(c))
             return false;
     return true;
+}
+
+QString LowByteText(const QString& text)
+{
+    bool ok = false;
+    const qint32 value = HexValue(text, &ok);
+    return ok ? HexFormatN(value & 0xFF, 2) : text;
 }
 
 } // namespace tw

@@ -57,7 +57,10 @@ QString Right(const QString& text, int length);
 
 // Rounding of halves to the even neighbour (CInt/CLng, Round): 2.5 -> 2, 3.5 -> 4.
 double RoundHalfEven(double value);
-qint32 CLngRound(double value);
+// CLng: the value rounded half to even. NaN, the infinities and values outside
+// the Long range are the overflow error: ok=false, and the result is 0 for NaN,
+// else the nearest Long.
+qint32 CLngRound(double value, bool* ok = nullptr);
 
 // Value of hex digits ("1A", "ff"; blanks not allowed). ok=false on an empty
 // text, a non-hex character or a value beyond 32 bits.
@@ -66,6 +69,10 @@ qint32 HexValue(const QString& hex, bool* ok = nullptr);
 // Reads a number written as Basic writes it: "&h" / "&H" followed by hex digits
 // (up to 8, two's complement) or a decimal integer. ok=false otherwise.
 qint32 VbTextToLong(const QString& text, bool* ok = nullptr);
+
+// What a one-byte box shows once left: empty stays empty, hex text becomes
+// its low byte as two digits ("5" -> "05", "1ff" -> "FF"), other text stays.
+QString LowByteText(const QString& text);
 
 // Text with every blank (space) removed.
 QString RemoveBlanks(const QString& text);
