@@ -2,12 +2,14 @@
 
 #include "ProgramWindows.h"
 #include "shell/MainForm.h"
+#include "shell/ScreenRate.h"
 #include "shell/WindowRegistry.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
+    tw::PaceRepaintsToScreenRate();
 
     // The folders' windows first; the main window registers its own and keeps
     // every other name as "not available yet".
