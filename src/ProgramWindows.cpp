@@ -1,13 +1,17 @@
 #include "ProgramWindows.h"
 
 #include "console/Register.h"
+#include "iso14443a/Register.h"
 #include "iso15693/Register.h"
 #include "ndef/Register.h"
 #include "shell/WindowRegistry.h"
+#include "tools/Register.h"
 
 void registerProgramWindows(tw::WindowRegistry& windows)
 {
     registerConsoleWindows(windows);
+    registerIso14443aWindows(windows);
     registerIso15693Windows(windows);
     registerNdefWindows(windows);
+    registerToolWindows(windows);
 }

@@ -9,7 +9,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
 
-    // The folders' windows first; the main window registers its own and keeps
+    // The folders' windows first (registerProgramWindows: a folder adds its
+    // register call there); the main window registers its own and keeps
     // every other name as "not available yet".
     registerProgramWindows(tw::Windows());
 

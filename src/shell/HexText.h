@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 // Text helpers every window uses: hexadecimal formatting and validation, byte
@@ -74,8 +75,13 @@ QString RemoveBlanks(const QString& text);
 // Hex text (blanks removed first) to bytes. A lone last digit is ignored.
 // ok=false (and an empty result) when a pair is not a hex byte.
 QByteArray HexToBytes(const QString& hex, bool* ok = nullptr);
+// Hex text that is pairs of digits and nothing else (no blanks) to bytes; a
+// last lone digit is ignored. ok=false (and an empty result) on any other
+// character.
+QByteArray HexPairsToBytes(QStringView hex, bool* ok = nullptr);
 // Bytes as upper-case hex, two digits each; `separator` between bytes.
 QString BytesToHex(const QByteArray& bytes, const QString& separator = QString());
+QString BytesToHex(const quint8* bytes, qsizetype count, QStringView separator = {});
 
 // Value of one hex digit (either case), or -1 when the character is none.
 int HexDigitValue(QChar c);

@@ -79,6 +79,13 @@ constexpr const char* kStateNames[] = {"Ready", "Selected", "Quiet", "Killed"};
 }  // namespace
 
 void Iso15693Tag::load(const nlohmann::json& entry) {
+  // The whole entry is read into a copy first, so a value refused half way changes nothing.
+  Iso15693Tag staged(*this);
+  staged.applyEntry(entry);
+  *this = std::move(staged);
+}
+
+void Iso15693Tag::applyEntry(const nlohmann::json& entry) {
   if (!entry.is_object()) throw std::invalid_argument("ISO15693 tag: the entry is not an object");
   if (entry.contains("product")) {
     const auto& p = entry["product"];
