@@ -2,6 +2,7 @@
 
 #include "console/Register.h"
 #include "iso14443a/Register.h"
+#include "iso14443b/Register.h"
 #include "iso15693/Register.h"
 #include "ndef/Register.h"
 #include "shell/WindowRegistry.h"
@@ -11,6 +12,7 @@ void registerProgramWindows(tw::WindowRegistry& windows)
 {
     registerConsoleWindows(windows);
     registerIso14443aWindows(windows);
+    registerIso14443bWindows(windows);
     registerIso15693Windows(windows);
     registerNdefWindows(windows);
     registerToolWindows(windows);

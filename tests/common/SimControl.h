@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -61,6 +62,9 @@ public:
     // Every library call since the last reset: [{"fn","request","status","answer"}].
     nlohmann::json Trace() const;
     bool ClearTrace();
+    // From the trace: the requests of one library function, and the names of every call.
+    QStringList RequestsOf(const std::string& function) const;
+    QStringList CallNames() const;
 
 private:
     bool ok_ = false;

@@ -280,6 +280,11 @@ void Board::reset()
     bPrime_ = false;
     baudRate_ = 0;
     externalField_ = false;
+    outsideReader_.clear();
+    detectorArmed_ = false;
+    detectorFired_ = false;
+    detectorLow_ = 0;
+    detectorHigh_ = 0xFF;
     listenQueue_.clear();
     sentFrames_.clear();
     field_.clear();
@@ -383,6 +388,9 @@ void Board::loadField(const nlohmann::json& file)
     Field tags;
     if (file.contains("tags"))
         tags.load(file["tags"]);
+    OutsideReader reader;
+    if (file.contains("outsideReader"))
+        reader.load(file["outsideReader"]);
     Chip chip = Chip::QB70NX;
     if (file.contains("chip") && !ChipFromName(file["chip"].get<std::string>(), chip))
         throw std::runtime_error("unknown chip \"" + file["chip"].get<std::string>() + "\"");
@@ -398,7 +406,7 @@ void Board::loadField(const nlohmann::json& file)
     const IdentityProfile profile = profile_;
     for (const auto& [key, v] : file.items())
         if (key != "tags" && key != "chip" && key != "profile" && key != "airTime" &&
-            key != "externalField" && key != "comment")
+            key != "externalField" && key != "outsideReader" && key != "comment")
             throw std::runtime_error("unknown field file key \"" + key + "\"");
 
     reset();
@@ -406,6 +414,7 @@ void Board::loadField(const nlohmann::json& file)
     profile_ = profile;
     airTime_ = file.value("airTime", false);
     externalField_ = file.value("externalField", false);
+    outsideReader_ = std::move(reader);
     field_ = std::move(tags);
 }
 
@@ -442,6 +451,8 @@ nlohmann::json Board::saveField() const
     j["profile"] = p;
     j["airTime"] = airTime_;
     j["externalField"] = externalField_;
+    if (outsideReader_.configured())
+        j["outsideReader"] = outsideReader_.save();
     j["tags"] = field_.save();
     return j;
 }
@@ -458,7 +469,8 @@ nlohmann::json Board::state() const
     j["bPrime"] = bPrime_;
     j["baudRate"] = baudRate_;
     j["listening"] = listening_;
-    j["externalField"] = externalField_ || !listenQueue_.empty();
+    j["externalField"] = outsideFieldPresent();
+    j["outsideReader"] = outsideReader_.report();
     j["acFilter"] = acFilterOn_;
     j["acFilterData"] = ToHex(acFilterData_);
     j["emulationState"] = HexByte(emulationState_);

@@ -7,6 +7,7 @@
 
 #include "sim/Field.h"
 #include "sim/Hex.h"
+#include "sim/OutsideReader.h"
 #include "sim/TagModel.h"
 
 #include <nlohmann/json.hpp>
@@ -97,6 +98,10 @@ public:
     void queueListenFrame(const std::string& hex);  // throws on text that is not hex
     void overrideNext(const std::string& fnName, int32_t status, const std::string& answer);  // throws
     Field& field() { return field_; }
+    // The level the tag detector measures on the antenna: kNoTagLevel moved by
+    // each tag in the field, held within one byte.
+    static constexpr uint8_t kNoTagLevel = 0xA2;
+    uint8_t detectorLevel() const;
     nlohmann::json state() const;
     nlohmann::json tagList() const;
     nlohmann::json trace() const;
@@ -127,12 +132,14 @@ private:
     std::string acFilter(const Bytes& params);
     std::string pollingReading();
     bool acFilterTakes(const Bytes& frame);
+    std::string outsideReaderFrame();
     bool chipHas(uint8_t code) const;
     bool chipHasProtocol(uint8_t code) const;
     void resetChip();
 
     // board's microcontroller
     std::string boardCommand(const Bytes& cmd);
+    std::string tagDetectorCommand(const Bytes& cmd);
     std::string boardInventory15693(uint8_t flags);
     bool longFramesAllowed() const;
 
@@ -174,8 +181,17 @@ private:
     bool acFilterOn_ = false;
     Bytes acFilterData_;
     uint8_t emulationState_ = 0x00;
+    OutsideReader outsideReader_;
+    bool outsideFieldPresent() const;
     std::deque<Bytes> listenQueue_;
     std::deque<Bytes> sentFrames_;
+    size_t framesSent_ = 0;  // every frame the chip sent, kept or not
+
+    // the board's tag detector (board commands A2 to A4)
+    bool detectorArmed_ = false;
+    bool detectorFired_ = false;
+    uint8_t detectorLow_ = 0;
+    uint8_t detectorHigh_ = 0xFF;
 
     Field field_;
     std::deque<TraceEntry> trace_;
