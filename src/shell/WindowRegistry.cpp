@@ -74,6 +74,9 @@ QWidget* WindowRegistry::load(const QString& name)
         // Deletion is the registry's (windowClosed), not the close's: a window
         // closed while a command runs must outlive that command's handler.
         e.sub = mdi_->addSubWindow(w);
+        // The frame's own close (its title bar) must not delete it either:
+        // the registry deletes it once no command runs.
+        e.sub->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     w->installEventFilter(watcher_);
     return w;
