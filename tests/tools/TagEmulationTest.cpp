@@ -122,6 +122,18 @@ TEST_F(TagEmulation, OutsideReaderReadsTheConfiguredMessage)
     }
 }
 
+TEST_F(TagEmulation, DefaultFieldHasAReaderThatReadsTheMessageOnFirstStart)
+{
+    ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+    StartWithChip(1);
+    Demo* demo = Open<Demo>(main->mnuType4ATagEmulation, tw::win::TagEmulationDemo);
+    ASSERT_NE(demo, nullptr);
+    Configure(demo, QStringLiteral("Hello"));
+    RunUntil(demo, [this] { return Reader()["done"].get<bool>(); });
+    EXPECT_EQ(Reader()["error"], "");
+    EXPECT_EQ(Reader()["ndefMessage"], kHelloRecord);
+}
+
 TEST_F(TagEmulation, ReaderScriptsGetTheEmulatedTagsAnswers)
 {
     struct Case {
