@@ -71,6 +71,13 @@ ProductWindow WindowForProduct(const QString& reference);
 // The 24 windows that every product opening closes first, in closing order.
 const QStringList& WindowsClosedByProductOpening();
 
+// Closes the windows a menu item replaces. When one of them runs a command
+// (a HoldsCloseWhileRunning window), nothing is closed: the user is told that
+// the running command must end first, and the result is false. A window that
+// refuses its close for another reason is told the same way, after the others
+// have closed; nothing opens then either.
+bool CloseWindowsForOpening(const QStringList& names);
+
 // Turns a product menu caption into the Product, the memory geometry and the
 // product window: the products-file record is read and checked whole before
 // anything changes; a record that cannot be used is reported and changes

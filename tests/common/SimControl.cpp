@@ -106,6 +106,7 @@ bool SimControl::LoadFieldFile(const QString& path)
 {
     return CallText("QA70NXSim_LoadFieldFile", QFile::encodeName(path).toStdString());
 }
+bool SimControl::ClearFaults() { return CallNoArg("QA70NXSim_ClearFaults"); }
 bool SimControl::LoadDefaultField() { return CallNoArg("QA70NXSim_LoadDefaultField"); }
 nlohmann::json SimControl::SaveField() const { return ParseOrNull(ReadNamed("QA70NXSim_SaveFieldJson")); }
 bool SimControl::SetChip(const std::string& chip) { return CallText("QA70NXSim_SetChip", chip); }
@@ -164,3 +165,20 @@ bool SimControl::SetTagState(int index, const nlohmann::json& state)
 nlohmann::json SimControl::BoardState() const { return ParseOrNull(ReadNamed("QA70NXSim_BoardState")); }
 nlohmann::json SimControl::Trace() const { return ParseOrNull(ReadNamed("QA70NXSim_Trace")); }
 bool SimControl::ClearTrace() { return CallNoArg("QA70NXSim_ClearTrace"); }
+
+QStringList SimControl::RequestsOf(const std::string& function) const
+{
+    QStringList out;
+    for (const auto& e : Trace())
+        if (e.value("fn", "") == function)
+            out << QString::fromStdString(e.value("request", ""));
+    return out;
+}
+
+QStringList SimControl::CallNames() const
+{
+    QStringList out;
+    for (const auto& e : Trace())
+        out << QString::fromStdString(e.value("fn", ""));
+    return out;
+}

@@ -84,7 +84,7 @@ TEST(CloseWhileRunningFrame, WindowWhoseFrameIsClosedDuringACommandIsDeletedOnly
     {
         // A command that yields twice; the frame's close button is pressed at the first.
         tw::BusyGuard run(w->busy);
-        QTimer::singleShot(0, [w] { w->parentWidget()->close(); });
+        QTimer::singleShot(0, [&] { area.subWindowList().at(0)->close(); });
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         EXPECT_FALSE(alive.isNull());

@@ -252,7 +252,7 @@ TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
     ASSERT_NE(demo, nullptr);
     QPointer<Demo> watched = demo;
     RunUntil(
-        demo, [this] { return Reader()["reads"].get<int>() >= 2; }, [demo] { demo->parentWidget()->close(); });
+        demo, [this] { return Reader()["reads"].get<int>() >= 2; }, [this] { main->mdiArea->subWindowList().at(0)->close(); });
     // The window stayed while the handler ran; it goes once the handler returned.
     EXPECT_FALSE(watched.isNull());
     QApplication::processEvents();

@@ -77,6 +77,9 @@ public:
     void reset();                                // defaults, empty field
     void loadField(const nlohmann::json& file);  // from defaults; throws std::exception
     void loadDefaultField();                     // QA70NX_FIELD, else data/field.json beside the library
+    // Why the field file was refused when the library loaded ("" when it was
+    // not); read once.
+    std::string takeStartNotice();
     nlohmann::json saveField() const;
     void setChip(Chip c) { chip_ = c; }
     Chip chip() const { return chip_; }
@@ -91,6 +94,7 @@ public:
     void statusByteNext(uint8_t v) { statusByteNext_ = v; hasStatusByteNext_ = true; }
     void silenceNext(int count) { silenceNext_ = count; }
     void truncateNext(int chars) { truncateNext_ = chars; }
+    void clearFaults();  // every fault set above that has not struck yet
     void queueListenFrame(const std::string& hex);  // throws on text that is not hex
     void overrideNext(const std::string& fnName, int32_t status, const std::string& answer);  // throws
     Field& field() { return field_; }
@@ -191,6 +195,7 @@ private:
 
     Field field_;
     std::deque<TraceEntry> trace_;
+    std::string startNotice_;
 };
 
 // The board behind the library's functions.

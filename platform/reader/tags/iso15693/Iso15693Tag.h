@@ -60,7 +60,8 @@ class Iso15693Tag : public TagModel {
   std::optional<Bytes> endOfFrame(const std::optional<ReaderListening>& reader = std::nullopt);
 
   // Field-file state (see README.md for the keys). load() throws std::invalid_argument
-  // with a readable message on a malformed value; save() writes every key load() reads.
+  // with a readable message on a malformed value and then leaves the tag unchanged;
+  // save() writes every key load() reads.
   void load(const nlohmann::json& entry) override;
   nlohmann::json save() const override;
 
@@ -78,6 +79,8 @@ class Iso15693Tag : public TagModel {
   using Handler = Reply (Iso15693Tag::*)(Command&);
   struct CommandRow;
   static const CommandRow* FindCommand(std::uint8_t code);
+  // Applies an entry key by key; load() runs it on a copy.
+  void applyEntry(const nlohmann::json& entry);
 
   static std::optional<Bytes> Deliver(const Reply& reply, const std::optional<ReaderListening>& reader);
   bool addressedToMe(const RequestFlags& flags, ParamCursor& params, std::uint8_t code);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Iso15693Tag.h"
+#include "sim/JsonInput.h"
 
 namespace sim::iso15693 {
 namespace {
@@ -57,9 +58,11 @@ std::vector<bool> BlockSet(const nlohmann::json& v, const std::string& key, int 
   if (!v.is_array()) Refuse(key, "must be a list of block numbers");
   std::vector<bool> set(static_cast<std::size_t>(limit), false);
   for (const auto& n : v) {
-    if (!n.is_number_integer() || n.get<int>() < 0 || n.get<int>() >= limit)
+    try {
+      set[static_cast<std::size_t>(WholeNumber(n, key, 0, limit - 1))] = true;
+    } catch (const std::runtime_error&) {
       Refuse(key, "holds a block number that is not between 0 and " + std::to_string(limit - 1));
-    set[static_cast<std::size_t>(n.get<int>())] = true;
+    }
   }
   return set;
 }
@@ -76,6 +79,13 @@ constexpr const char* kStateNames[] = {"Ready", "Selected", "Quiet", "Killed"};
 }  // namespace
 
 void Iso15693Tag::load(const nlohmann::json& entry) {
+  // The whole entry is read into a copy first, so a value refused half way changes nothing.
+  Iso15693Tag staged(*this);
+  staged.applyEntry(entry);
+  *this = std::move(staged);
+}
+
+void Iso15693Tag::applyEntry(const nlohmann::json& entry) {
   if (!entry.is_object()) throw std::invalid_argument("ISO15693 tag: the entry is not an object");
   if (entry.contains("product")) {
     const auto& p = entry["product"];
@@ -156,9 +166,11 @@ void Iso15693Tag::load(const nlohmann::json& entry) {
   if (has("initiated")) initiated_ = Flag(entry["initiated"], "initiated");
   if (has("presentedPassword")) {
     const auto& n = entry["presentedPassword"];
-    if (!n.is_number_integer() || n.get<int>() < 0 || n.get<int>() > 3)
+    try {
+      presentedPassword_ = static_cast<int>(WholeNumber(n, "presentedPassword", 0, 3));
+    } catch (const std::runtime_error&) {
       Refuse("presentedPassword", "must be 0 (none) or 1 to 3");
-    presentedPassword_ = n.get<int>();
+    }
   }
 }
 
