@@ -241,6 +241,9 @@ QWidget* WindowRegistry::load(const QString& name)
         e.sub = mdi_->addSubWindow(holder);
         if (placed)
             e.sub->move(place);
+        // The frame's own close (its title bar) must not delete it either:
+        // the registry deletes it once no command runs.
+        e.sub->setAttribute(Qt::WA_DeleteOnClose, false);
         holder->fitFrame();
     }
     w->installEventFilter(watcher_);
