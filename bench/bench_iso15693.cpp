@@ -111,6 +111,20 @@ void ReadWholeTag(benchmark::State& state, bool paneShown, double goal, const ch
         || window->LogText().count(QStringLiteral("READ SINGLE BLOCK")) != kBlocks)
         state.SkipWithError("the read did not return and log every block");
     bench::ReportRatio(state, {what, best, AirMicrosecondsPerBlock(), goal, "us_per_block"});
+    if (paneShown) {
+        // On air a frame of the screen passes every 3.6 blocks and the window
+        // paints once in it: the paint of the whole window, next to the frame.
+        double paint = 1e300;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer t;
+            t.start();
+            window->repaint();
+            paint = std::min(paint, double(t.nsecsElapsed()) / 1000.0);
+        }
+        const double frame = 1000.0 * double(tw::ScreenFrameMs(window.get()));
+        bench::ReportRatio(state, {"ISO15693 window, paint of the whole window once per screen frame, vs the frame",
+                                   paint, frame, 0, "us"});
+    }
 }
 
 void BM_ReadWholeZT52A64_PaneShown(benchmark::State& state)
