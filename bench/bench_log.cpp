@@ -4,13 +4,13 @@
 // is out of view, no paint per entry).
 #include "BenchMain.h"
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "shell/ExchangeLog.h"
 
@@ -37,27 +37,25 @@ void fill(tw::ExchangeLog& log, int entries)
 // then the pane takes them all and paints.
 double frameOfEntries(tw::ExchangeLog& log, int entries)
 {
-    QElapsedTimer t;
-    t.start();
+    const bench::CpuTimer t;
     for (int i = 0; i < entries; ++i) {
         addEntry(log, i);
         QCoreApplication::processEvents();
     }
     log.pane()->viewport()->repaint();
-    const double perEntry = double(t.nsecsElapsed()) / 1000.0 / entries;
+    const double perEntry = t.us() / entries;
     // What the frame left to paint elsewhere (scroll bars) is painted now,
     // so that it is not counted to the other log measured next.
     QCoreApplication::processEvents();
     return perEntry;
 }
 
-// A run as the program makes it: each entry followed by the window's yield,
-// the pane taking what came each frame of the screen and painting it. Rounds
-// of 20,000 entries (a hundred milliseconds and more, several frames) by
-// turns on both logs; the small log starts each round at 10 entries again.
-void BM_Ratio_LogEntryAt100000VsAt10(benchmark::State& state)
+// Two shown logs, one of 100,000 entries and one of 10, measured by turns:
+// `rounds` rounds of `measure` on each, the small log starting each round at
+// 10 entries again; each keeps its best round (microseconds per entry).
+template <typename Measure>
+std::pair<double, double> BigAndSmallByTurns(int rounds, Measure measure)
 {
-    constexpr int kRound = 20000;
     tw::ExchangeLog big;
     tw::ExchangeLog small;
     for (tw::ExchangeLog* log : {&big, &small}) {
@@ -66,30 +64,40 @@ void BM_Ratio_LogEntryAt100000VsAt10(benchmark::State& state)
     }
     fill(big, 100000);
     QCoreApplication::processEvents();
-    const auto run = [](tw::ExchangeLog& log) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < kRound; ++i) {
-            addEntry(log, i);
-            QCoreApplication::processEvents();
-        }
-        return double(t.nsecsElapsed()) / 1000.0 / kRound;
-    };
     double bestBig = 1e300;
     double bestSmall = 1e300;
-    for (auto _ : state) {
-        for (int round = 0; round < 5; ++round) {
-            small.ClearLog();
-            fill(small, 10);
-            QCoreApplication::processEvents();
-            bestSmall = std::min(bestSmall, run(small));
-            bestBig = std::min(bestBig, run(big));
-        }
+    for (int round = 0; round < rounds; ++round) {
+        small.ClearLog();
+        fill(small, 10);
+        QCoreApplication::processEvents();
+        bestSmall = std::min(bestSmall, measure(small));
+        bestBig = std::min(bestBig, measure(big));
     }
     if (big.pane()->toPlainText().size() != big.LogText().size() - big.LogText().count(u'\r'))
-        state.SkipWithError("the large log's pane does not hold every entry");
-    bench::ReportRatio(state, {"log entry in a log of 100,000 entries vs of 10, pane shown, a run of entries", bestBig,
-                               bestSmall, 1.2, "us_per_entry"});
+        return {0, 0};
+    return {bestBig, bestSmall};
+}
+
+// A run as the program makes it: each entry followed by the window's yield,
+// the pane taking what came each frame of the screen and painting it, in
+// rounds of 20,000 entries (a hundred milliseconds and more, several frames).
+void BM_Ratio_LogEntryAt100000VsAt10(benchmark::State& state)
+{
+    constexpr int kRound = 20000;
+    for (auto _ : state) {
+        const auto [big, small] = BigAndSmallByTurns(9, [](tw::ExchangeLog& log) {
+            const bench::CpuTimer t;
+            for (int i = 0; i < kRound; ++i) {
+                addEntry(log, i);
+                QCoreApplication::processEvents();
+            }
+            return t.us() / kRound;
+        });
+        if (big == 0)
+            state.SkipWithError("the large log's pane does not hold every entry");
+        bench::ReportRatio(state, {"log entry in a log of 100,000 entries vs of 10, pane shown, a run of entries", big,
+                                   small, 1.2, "us_per_entry"});
+    }
 }
 BENCHMARK(BM_Ratio_LogEntryAt100000VsAt10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -101,28 +109,13 @@ BENCHMARK(BM_Ratio_LogEntryAt100000VsAt10)->Iterations(1)->Unit(benchmark::kMill
 void BM_Ratio_LogFrameAt100000VsAt10(benchmark::State& state)
 {
     const int perFrame = int(state.range(0));
-    tw::ExchangeLog big;
-    tw::ExchangeLog small;
-    for (tw::ExchangeLog* log : {&big, &small}) {
-        log->pane()->resize(800, 600);
-        log->pane()->show();
-    }
-    fill(big, 100000);
-    QCoreApplication::processEvents();
-    double bestBig = 1e300;
-    double bestSmall = 1e300;
     for (auto _ : state) {
-        for (int round = 0; round < 40; ++round) {
-            small.ClearLog();
-            fill(small, 10);
-            QCoreApplication::processEvents();
-            bestSmall = std::min(bestSmall, frameOfEntries(small, perFrame));
-            bestBig = std::min(bestBig, frameOfEntries(big, perFrame));
-        }
+        const auto [big, small] =
+            BigAndSmallByTurns(40, [perFrame](tw::ExchangeLog& log) { return frameOfEntries(log, perFrame); });
+        const std::string what = "log frame of " + std::to_string(perFrame)
+            + " entries, painted, in a log of 100,000 entries vs of 10";
+        bench::ReportRatio(state, {what, big, small, 0, "us_per_entry"});
     }
-    const std::string what = "log frame of " + std::to_string(perFrame)
-        + " entries, painted, in a log of 100,000 entries vs of 10";
-    bench::ReportRatio(state, {what, bestBig, bestSmall, 0, "us_per_entry"});
 }
 BENCHMARK(BM_Ratio_LogFrameAt100000VsAt10)->Arg(4)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
