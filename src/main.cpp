@@ -11,7 +11,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Tagwerk");
     tw::PaceRepaintsToScreenRate();
 
-    // The folders' windows first; the main window registers its own and keeps
+    // The folders' windows first (registerProgramWindows: a folder adds its
+    // register call there); the main window registers its own and keeps
     // every other name as "not available yet".
     registerProgramWindows(tw::Windows());
 
