@@ -17,6 +17,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QPlainTextEdit;
 class QTextEdit;
 
 // The ISO14443-A console: REQA, WUPA and HLTA, anticollision and SELECT by
@@ -45,7 +46,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QTextEdit* rtfISO14443ALogEdit;
+    QPlainTextEdit* rtfISO14443ALogEdit;
     QLineEdit* txtRequestFrame;
     QLineEdit* txtAnswerFrame;
     QLineEdit* txtFrameName;

@@ -12,6 +12,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QPlainTextEdit;
 class QTextEdit;
 
 // The ISO14443-B prime window: DETECT, REQT, IDENTIFY, SELECT, AUTHENTICATE and
@@ -34,7 +35,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QTextEdit* rtfISO14443BprimeLogEdit;
+    QPlainTextEdit* rtfISO14443BprimeLogEdit;
     QPushButton* cmdRFoff;
     QPushButton* cmdRFon;
     QPushButton* cmdResetSetH2RF;

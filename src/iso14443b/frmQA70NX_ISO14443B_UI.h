@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QPlainTextEdit;
 class QTextEdit;
 
 // The window of the maker's short-range ISO14443-B tags (BRN, BRNQ, BRV and
@@ -35,7 +36,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QTextEdit* rtfISO14443BLogEdit;
+    QPlainTextEdit* rtfISO14443BLogEdit;
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
     QPushButton* cmdResetSetH2RF;

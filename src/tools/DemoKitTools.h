@@ -98,7 +98,7 @@ public:
     QLabel* labelIso14443Awarning;
 
     QGroupBox* FraDemoKitToolsLog;
-    QTextEdit* rtfQA70NXDemoKitToolsEdit;
+    QPlainTextEdit* rtfQA70NXDemoKitToolsEdit;
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
 
