@@ -666,6 +666,11 @@ void frmQA70NX_ISO14443A_UI::echo()
 void frmQA70NX_ISO14443A_UI::showMode()
 {
     const bool topaz = TopazMode();
+    // Without the APDU panel (Topaz mode) the log takes the whole bottom row.
+    if (auto* root = qobject_cast<QGridLayout*>(layout())) {
+        root->removeWidget(FraLog);
+        root->addWidget(FraLog, 4, 0, 1, topaz ? 3 : 1);
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{
              FraSendAPDU, FraAnticolRoutine, cmd_ISO14443A_REQA, cmd_ISO14443A_WUPA, cmd_ISO14443A_HLTA,
              cmd_ISO14443A_Anticol[0], cmd_ISO14443A_Anticol[1], cmd_ISO14443A_Anticol[2],
