@@ -378,8 +378,13 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             lblISO14443A_answer_analysis[i] = Caption(fraISO14443A_answer_analysis, QString::fromLatin1(captions[i]));
             lblAnswerAnalysis[i] = Caption(fraISO14443A_answer_analysis, {});
             lblAnswerAnalysis[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            if (i == 2)  // the tag's frame can be long: the label takes the room there is
-                lblAnswerAnalysis[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            // Values change at every exchange: a fixed size keeps each change
+            // from laying the whole window out again. The tag's frame can be
+            // longer than its room; the label then shows its start.
+            const QFontMetrics m(lblAnswerAnalysis[i]->font());
+            lblAnswerAnalysis[i]->setFixedSize(i == 2 ? 16 * m.horizontalAdvance(u'0') : 3 * m.horizontalAdvance(u'0'),
+                                               m.height() + 2);
+            lblAnswerAnalysis[i]->setProperty("value", true);
             g->addWidget(lblISO14443A_answer_analysis[i], i, 0);
             g->addWidget(lblAnswerAnalysis[i], i, 1);
         }
