@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "iso14443b/BoxKeys.h"

@@ -13,7 +13,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QPlainTextEdit;
-class QTextEdit;
 
 // The ISO14443-B prime window: DETECT, REQT, IDENTIFY, SELECT, AUTHENTICATE and
 // DESACTIVATE, the memory commands READ, MULTIREAD, WRITE and UPDATE with their

@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>

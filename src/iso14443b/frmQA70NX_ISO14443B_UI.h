@@ -15,7 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QPlainTextEdit;
-class QTextEdit;
 
 // The window of the maker's short-range ISO14443-B tags (BRN, BRNQ, BRV and
 // VX40GQ lines): INITIATE, PCALL16, SLOT MARKER, SELECT, GET UID, COMPLETION,
