@@ -17,7 +17,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class QTextEdit;
+class QPlainTextEdit;
 
 // The ISO14443-A console: REQA, WUPA and HLTA, anticollision and SELECT by
 // cascade level, the anticollision processes, RATS and PPS, Topaz commands,
@@ -45,7 +45,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QTextEdit* rtfISO14443ALogEdit;
+    QPlainTextEdit* rtfISO14443ALogEdit;
     QLineEdit* txtRequestFrame;
     QLineEdit* txtAnswerFrame;
     QLineEdit* txtFrameName;

@@ -12,7 +12,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 
 // The ISO14443-B prime window: DETECT, REQT, IDENTIFY, SELECT, AUTHENTICATE and
 // DESACTIVATE, the memory commands READ, MULTIREAD, WRITE and UPDATE with their
@@ -34,7 +34,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QTextEdit* rtfISO14443BprimeLogEdit;
+    QPlainTextEdit* rtfISO14443BprimeLogEdit;
     QPushButton* cmdRFoff;
     QPushButton* cmdRFon;
     QPushButton* cmdResetSetH2RF;

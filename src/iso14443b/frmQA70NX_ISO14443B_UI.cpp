@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>

@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class QTextEdit;
+class QPlainTextEdit;
 
 // The window of the maker's short-range ISO14443-B tags (BRN, BRNQ, BRV and
 // VX40GQ lines): INITIATE, PCALL16, SLOT MARKER, SELECT, GET UID, COMPLETION,
@@ -35,7 +35,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QTextEdit* rtfISO14443BLogEdit;
+    QPlainTextEdit* rtfISO14443BLogEdit;
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
     QPushButton* cmdResetSetH2RF;

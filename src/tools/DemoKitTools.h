@@ -21,6 +21,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -98,7 +99,7 @@ public:
     QLabel* labelIso14443Awarning;
 
     QGroupBox* FraDemoKitToolsLog;
-    QTextEdit* rtfQA70NXDemoKitToolsEdit;
+    QPlainTextEdit* rtfQA70NXDemoKitToolsEdit;
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
 
