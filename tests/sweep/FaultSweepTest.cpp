@@ -47,6 +47,9 @@ const Fault kFaults[] = {
 // One click may run at most this long before the sweep presses STOP for it
 // and reports it; a window's whole sweep at most kWindowBudgetMs.
 constexpr int kClickLimitMs = 5000;
+// A run that shows its STOP button (an emulation, a loop until stopped) is
+// stopped through it after this long; ending then counts as ending in time.
+constexpr int kStoppableRunMs = 300;
 constexpr qint64 kWindowBudgetMs = 120000;
 
 QString Describe(const QPushButton* b)
@@ -129,9 +132,10 @@ protected:
         return open;
     }
 
-    // Clicks the button; while the click runs, modal dialogs are cancelled and
-    // after kClickLimitMs the window's STOP buttons are pressed. False when
-    // the click did not end in time.
+    // Clicks the button; while the click runs, modal dialogs are cancelled, a
+    // run that shows a STOP button is stopped through it after
+    // kStoppableRunMs, and after kClickLimitMs the window's STOP buttons are
+    // pressed. False when the click did not end in time.
     bool Click(QPushButton* button, QPointer<QWidget> window)
     {
         QElapsedTimer clock;
@@ -139,6 +143,16 @@ protected:
         bool stopped = false;
         QTimer guard;
         guard.setInterval(50);
+        auto pressStop = [&] {
+            bool pressed = false;
+            for (QPushButton* b : window->findChildren<QPushButton*>())
+                if (b != button && b->isVisibleTo(window) && b->isEnabled() &&
+                    b->text().contains("stop", Qt::CaseInsensitive)) {
+                    b->click();
+                    pressed = true;
+                }
+            return pressed;
+        };
         QObject::connect(&guard, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
@@ -146,9 +160,10 @@ protected:
                 popup->close();
             if (clock.elapsed() > kClickLimitMs && window) {
                 stopped = true;
-                for (QPushButton* b : window->findChildren<QPushButton*>())
-                    if (b->isVisibleTo(window) && b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive))
-                        b->click();
+                pressStop();
+            } else if (clock.elapsed() > kStoppableRunMs && window && !button->isEnabled()) {
+                // The run disabled its own button and offers a STOP: stop it.
+                pressStop();
             }
         });
         guard.start();
