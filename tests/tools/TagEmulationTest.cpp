@@ -83,6 +83,8 @@ TEST_F(TagEmulation, OpensFromItsMenuWithTheDefaultTagAndTheTextKind)
     EXPECT_EQ(demo->panel()->recordTypeCount(), 5);
     EXPECT_TRUE(demo->cmdStopEmergency->isHidden());
     EXPECT_TRUE(demo->RichTextBoxLog->toPlainText().contains(QStringLiteral("--- QC70NX & QB70NX TAG EMULATION DEMO")));
+    QApplication::processEvents();
+    Shot(main.get(), QStringLiteral("tag_emulation_in_main_window"));
     Demo alone;
     ExpectLoadSize(alone, QSize(15015 / 15, 10650 / 15), QStringLiteral("tag_emulation"));
 }
