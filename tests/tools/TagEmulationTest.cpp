@@ -201,7 +201,7 @@ TEST_F(TagEmulation, FilterRequestTakesEachBoxAsTyped)
 
 TEST_F(TagEmulation, FieldLossStartsOverAtRatsAndTheReaderReadsAgain)
 {
-    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true})");
+    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true,"pauseMs":0})");
     ASSERT_NE(demo, nullptr);
     Configure(demo, QStringLiteral("Hello"));
     RunUntil(demo, [this] {
@@ -281,7 +281,7 @@ TEST_F(TagEmulation, StopDuringTheFieldWaitSendsNoListen)
 
 TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
 {
-    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true})");
+    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true,"pauseMs":0})");
     ASSERT_NE(demo, nullptr);
     QPointer<Demo> watched = demo;
     RunUntil(
