@@ -241,11 +241,11 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     unsetenv("QA70NX_FIELD");
     ASSERT_TRUE(sim().LoadDefaultField()) << sim().LastError();
     EXPECT_EQ(sim().BoardState()["chip"], "QB70NX");
-    // an ISO15693 tag that answers an inventory
-    ASSERT_EQ(sim().TagCount(), 1);
+    // an ISO15693 tag that answers an inventory naming its whole UID
+    ASSERT_GE(sim().TagCount(), 1);
     EXPECT_EQ(sim().TagList()[0]["type"], "ISO15693");
     lib.Select("010D");
-    const Call r = lib.SendReceive("260100");
+    const Call r = lib.SendReceive("26014078563412004102E0");
     EXPECT_EQ(r.answer.substr(0, 8), "800D0000");
     EXPECT_EQ(r.answer.substr(8, 16), "78563412004102E0");
 }

@@ -19,6 +19,7 @@ enum Feature : unsigned {
   kExtensionForSystemInfo = 1u << 4,  // Get System Info only with the protocol-extension flag
   kWriteMultiple = 1u << 5,           // Write Multiple Blocks (24, and 34 with the extended commands)
   kExtendedCommands = 1u << 6,        // the commands 30 to 3C of ISO/IEC 15693-3 (two-byte block numbers)
+  kDynamicSide = 1u << 7,             // dynamic registers, mailbox and GPO of the dual-interface tags
 };
 
 struct ProductInfo {
