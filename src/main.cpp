@@ -5,6 +5,7 @@
 #include "ndef/Register.h"
 #include "shell/MainForm.h"
 #include "shell/WindowRegistry.h"
+#include "tools/Register.h"
 
 int main(int argc, char* argv[])
 {
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     registerConsoleWindows(windows);
     registerIso15693Windows(windows);
     registerNdefWindows(windows);
+    registerToolWindows(windows);
 
     MainForm window;
     window.MDIForm_Load();

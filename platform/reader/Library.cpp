@@ -1,14 +1,14 @@
 // The library's exported functions: each hands its call to the one board and
 // copies the answer into the caller's buffer, never past its 4097 characters.
+// No exception leaves a function: a caller in C cannot catch it.
 
 #include "QA70NX.h"
 #include "sim/Board.h"
+#include "sim/JsonInput.h"
 
 #include <cstring>
 #include <exception>
 #include <stdexcept>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -24,6 +24,10 @@ int32_t Run(sim::Fn fn, const char* request, char* answer)
         a.status = 1;
         a.text.clear();
         gLastError = e.what();
+    } catch (...) {
+        a.status = 1;
+        a.text.clear();
+        gLastError = "unexpected failure";
     }
     if (answer) {
         const size_t n = std::min(a.text.size(), sim::kMaxAnswerDigits);
@@ -33,14 +37,32 @@ int32_t Run(sim::Fn fn, const char* request, char* answer)
     return a.status;
 }
 
-int32_t CopyOut(const std::string& text, char* out, int32_t capacity)
+void CopyText(const std::string& text, char* out, int32_t capacity)
 {
     if (out && capacity > 0) {
         const size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
         std::memcpy(out, text.data(), n);
         out[n] = '\0';
     }
-    return static_cast<int32_t>(text.size());
+}
+
+// Text made by f, copied out; its full length is returned. A failure gives the
+// empty text.
+template <typename F>
+int32_t CopyOut(F&& f, char* out, int32_t capacity)
+{
+    std::string text;
+    try {
+        text = f();
+    } catch (const std::exception& e) {
+        gLastError = e.what();
+        text.clear();
+    } catch (...) {
+        gLastError = "unexpected failure";
+        text.clear();
+    }
+    CopyText(text, out, capacity);
+    return static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
 }
 
 template <typename F>
@@ -51,6 +73,9 @@ int32_t Control(F&& f)
         return 0;
     } catch (const std::exception& e) {
         gLastError = e.what();
+        return -1;
+    } catch (...) {
+        gLastError = "unexpected failure";
         return -1;
     }
 }
@@ -84,17 +109,19 @@ int32_t QA70NXSim_Reset(void)
 int32_t QA70NXSim_LoadFieldJson(const char* json)
 {
     return Control([&] {
-        sim::TheBoard().loadField(nlohmann::json::parse(json ? json : ""));
+        sim::TheBoard().loadField(sim::ParseJsonText(json ? json : ""));
     });
 }
 
 int32_t QA70NXSim_LoadFieldFile(const char* path)
 {
     return Control([&] {
-        std::ifstream in(path ? path : "");
-        if (!in)
-            throw std::runtime_error(std::string("cannot open field file ") + (path ? path : ""));
-        sim::TheBoard().loadField(nlohmann::json::parse(in));
+        const std::string p = path ? path : "";
+        try {
+            sim::TheBoard().loadField(sim::ReadJsonFile(p));
+        } catch (const std::exception& e) {
+            throw std::runtime_error("field file " + p + " refused: " + e.what());
+        }
     });
 }
 
@@ -105,7 +132,7 @@ int32_t QA70NXSim_LoadDefaultField(void)
 
 int32_t QA70NXSim_SaveFieldJson(char* out, int32_t capacity)
 {
-    return CopyOut(sim::TheBoard().saveField().dump(), out, capacity);
+    return CopyOut([] { return sim::DumpJson(sim::TheBoard().saveField()); }, out, capacity);
 }
 
 int32_t QA70NXSim_SetChip(const char* chip)
@@ -120,7 +147,7 @@ int32_t QA70NXSim_SetChip(const char* chip)
 
 int32_t QA70NXSim_SetProfile(const char* json)
 {
-    return Control([&] { sim::TheBoard().setProfile(nlohmann::json::parse(json ? json : "")); });
+    return Control([&] { sim::TheBoard().setProfile(sim::ParseJsonText(json ? json : "")); });
 }
 
 int32_t QA70NXSim_SetAirTime(int32_t on)
@@ -185,20 +212,26 @@ int32_t QA70NXSim_QueueListenFrame(const char* hex)
 
 int32_t QA70NXSim_TagCount(void)
 {
-    return static_cast<int32_t>(sim::TheBoard().field().size());
+    try {
+        return static_cast<int32_t>(sim::TheBoard().field().size());
+    } catch (...) {
+        return 0;  // the board could not be made
+    }
 }
 
 int32_t QA70NXSim_TagList(char* out, int32_t capacity)
 {
-    return CopyOut(sim::TheBoard().tagList().dump(), out, capacity);
+    return CopyOut([] { return sim::DumpJson(sim::TheBoard().tagList()); }, out, capacity);
 }
 
 int32_t QA70NXSim_TagState(int32_t index, char* out, int32_t capacity)
 {
-    auto& f = sim::TheBoard().field();
-    if (index < 0 || static_cast<size_t>(index) >= f.size())
-        return CopyOut("", out, capacity);
-    return CopyOut(f.tag(index).save().dump(), out, capacity);
+    return CopyOut([index]() -> std::string {
+        auto& f = sim::TheBoard().field();
+        if (index < 0 || static_cast<size_t>(index) >= f.size())
+            return "";
+        return sim::DumpJson(f.tag(index).save());
+    }, out, capacity);
 }
 
 int32_t QA70NXSim_SetTagState(int32_t index, const char* json)
@@ -207,7 +240,7 @@ int32_t QA70NXSim_SetTagState(int32_t index, const char* json)
         auto& f = sim::TheBoard().field();
         if (index < 0 || static_cast<size_t>(index) >= f.size())
             throw std::runtime_error("no tag at index " + std::to_string(index));
-        f.tag(index).load(nlohmann::json::parse(json ? json : ""));
+        f.tag(index).load(sim::ParseJsonText(json ? json : ""));
     });
 }
 
@@ -225,10 +258,11 @@ int32_t QA70NXSim_WiredExchange(int32_t index, const char* request, char* out, i
             answer = sim::ToHex(*a);
     });
     if (done != 0) {
-        CopyOut("", out, capacity);
+        CopyText("", out, capacity);
         return -1;
     }
-    return CopyOut(answer, out, capacity);
+    CopyText(answer, out, capacity);
+    return static_cast<int32_t>(answer.size());
 }
 
 int32_t QA70NXSim_AdvanceClock(int32_t micros)
@@ -242,12 +276,12 @@ int32_t QA70NXSim_AdvanceClock(int32_t micros)
 
 int32_t QA70NXSim_BoardState(char* out, int32_t capacity)
 {
-    return CopyOut(sim::TheBoard().state().dump(), out, capacity);
+    return CopyOut([] { return sim::DumpJson(sim::TheBoard().state()); }, out, capacity);
 }
 
 int32_t QA70NXSim_Trace(char* out, int32_t capacity)
 {
-    return CopyOut(sim::TheBoard().trace().dump(), out, capacity);
+    return CopyOut([] { return sim::DumpJson(sim::TheBoard().trace()); }, out, capacity);
 }
 
 int32_t QA70NXSim_ClearTrace(void)
@@ -257,7 +291,12 @@ int32_t QA70NXSim_ClearTrace(void)
 
 int32_t QA70NXSim_LastError(char* out, int32_t capacity)
 {
-    return CopyOut(gLastError, out, capacity);
+    return CopyOut([] { return gLastError; }, out, capacity);
+}
+
+int32_t QA70NXSim_StartNotice(char* out, int32_t capacity)
+{
+    return CopyOut([] { return sim::TheBoard().takeStartNotice(); }, out, capacity);
 }
 
 }  // extern "C"

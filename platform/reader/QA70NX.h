@@ -113,6 +113,11 @@ QA70NX_API int32_t QA70NXSim_BoardState(char* out, int32_t capacity);
 QA70NX_API int32_t QA70NXSim_Trace(char* out, int32_t capacity);
 QA70NX_API int32_t QA70NXSim_ClearTrace(void);
 QA70NX_API int32_t QA70NXSim_LastError(char* out, int32_t capacity);
+// Why the field file was refused when the library loaded, or "" (then the
+// board runs with an empty field); the text is given once. Unlike the rest of
+// the control API, the program reads it, when the library has it, to tell the
+// user.
+QA70NX_API int32_t QA70NXSim_StartNotice(char* out, int32_t capacity);
 
 #ifdef __cplusplus
 }

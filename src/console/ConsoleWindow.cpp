@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "console/ByteBox.h"
 #include "shell/AppState.h"
@@ -93,7 +93,8 @@ void ReaderChipConsole::Form_Load()
 {
     tw::AppState& app = tw::App();
     app.gScriptLoop = false;
-    setGeometry(100 / 15, 100 / 15, 13545 / 15, 10545 / 15);
+    move(100 / 15, 100 / 15);
+    resize(13545 / 15, 10545 / 15);
     setWindowTitle(variant_.caption);
     log_.ClearLog();
     rtfLogEdit->setReadOnly(true);
@@ -271,8 +272,10 @@ void ReaderChipConsole::showGenericCommand(const CommandRow& row)
         txtCodeXXFrameData->setFixedWidth(495 / 15);
         applyValueBoxRule();
     }
-    if (row.code == "03")
+    if (row.code == "03") {
+        showPollFieldOption(selectedPollFieldOption());
         FraCmd03PollfieldOptions->show();
+    }
     else if (row.code == "05")
         FraCmd05AdditionalButtons->show();
     else if (row.code == "08")
@@ -289,6 +292,8 @@ void ReaderChipConsole::showGenericCommand(const CommandRow& row)
 void ReaderChipConsole::cboQA70NX_CommandList_Click()
 {
     saveGenericFrame(EntryCode(strPreviousCommandEntry));
+    keepPollFieldBytes();
+    shownPollFieldOption_ = -1;
     resetPanels();
 
     const QString entry = cboQA70NX_CommandList->currentText();

@@ -31,7 +31,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace tw {
 class ReaderLink;
@@ -102,7 +102,7 @@ public:
     // ---- controls ----
     QComboBox* cboQA70NX_CommandList = nullptr;
     QWidget* Frame2 = nullptr;
-    QTextEdit* rtfLogEdit = nullptr;   // named after the chip (rtfQB70NXLogEdit ...)
+    QPlainTextEdit* rtfLogEdit = nullptr;   // named after the chip (rtfQB70NXLogEdit ...)
     QPushButton* cmdSaveLog = nullptr;
     QPushButton* cmdClearLog = nullptr;
 
@@ -204,6 +204,9 @@ public:
     std::map<QString, QString> strSavedData;        // by command code (04, 06, 09)
     QString strSavedAccAValue;
     QString strSavedArcBValue;
+    // The poll field's optional bytes <Flags>, <Presc>, <Timer>: kept while
+    // other commands use the shared boxes, shown again by the option.
+    std::array<QString, 3> strPollFieldBytes{"00", "00", "00"};
 
 protected:
     explicit ReaderChipConsole(tw::console::Chip chip, QWidget* parent = nullptr);
@@ -251,9 +254,8 @@ private:
     std::array<QString, 8> bitBoxes(const std::array<QLineEdit*, 8>& boxes) const;
     void rebuildByte0();
     void rebuildByte1();
-    void addToLength(int delta);
     // An optional pair of parameter bytes ticked on or off: its boxes, the length, its request boxes.
-    void toggleOptionalPair(bool on, const std::array<QLineEdit*, 2>& boxes, int firstFrameBox);
+    void toggleOptionalPair(QCheckBox* check, const std::array<QLineEdit*, 2>& boxes, int firstFrameBox);
     void setByteBoxVisible(int index, bool visible);
     void showCode02Row();
     int bitEditorProtocol() const;
@@ -262,11 +264,14 @@ private:
 
     // Generic panel helpers.
     int selectedPollFieldOption() const;
+    void showPollFieldOption(int index);
+    void keepPollFieldBytes();
     int selectedWritePreset() const;   // WritePresetId, or -1
     void applyValueBoxRule();
     QString currentCommandCode() const;
 
     tw::console::ChipVariant variant_;
+    int shownPollFieldOption_ = -1;   // the option whose boxes are on screen; -1 when 03 is not
     tw::ExchangeLog log_;
     std::unique_ptr<tw::ReaderLink> link_;
     tw::BusyState busy_;

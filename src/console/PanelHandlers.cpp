@@ -125,6 +125,15 @@ void ReaderChipConsole::applyValueBoxRule()
 
 void ReaderChipConsole::OptPollfieldOption_Click(int index)
 {
+    keepPollFieldBytes();
+    showPollFieldOption(index);
+}
+
+// The boxes of a poll-field option show the bytes the frame will carry: the
+// length the option names and its optional bytes as last typed ("00" at first),
+// never what another command left in the shared boxes.
+void ReaderChipConsole::showPollFieldOption(int index)
+{
     const PollFieldOption& option = PollFieldOptions()[size_t(index)];
     txtCodeXXFrame[1]->setText(option.length);
     for (int k = 0; k < 3; ++k) {
@@ -133,8 +142,22 @@ void ReaderChipConsole::OptPollfieldOption_Click(int index)
         box->setVisible(shown);
         box->setReadOnly(!shown);
         lblCmdCodeXX[size_t(2 + k)]->setVisible(shown);
-        if (shown)
+        if (shown) {
+            box->setText(strPollFieldBytes[size_t(k)]);
             lblCmdCodeXX[size_t(2 + k)]->setText(option.boxCaptions[k]);
+        }
+    }
+    shownPollFieldOption_ = index;
+}
+
+void ReaderChipConsole::keepPollFieldBytes()
+{
+    if (shownPollFieldOption_ < 0)
+        return;
+    const int shown = int(PollFieldOptions()[size_t(shownPollFieldOption_)].boxCaptions.size());
+    for (int k = 0; k < shown; ++k) {
+        const QString text = txtCodeXXFrame[size_t(2 + k)]->text();
+        strPollFieldBytes[size_t(k)] = text.isEmpty() ? QStringLiteral("00") : text;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "console/ByteBox.h"
 #include "shell/AppState.h"
@@ -94,15 +95,6 @@ void ReaderChipConsole::setByteBoxVisible(int index, bool visible)
     box->setVisible(visible);
     if (QWidget* column = box->parentWidget(); column && column != FraCommandCode02)
         column->setVisible(visible);
-}
-
-void ReaderChipConsole::addToLength(int delta)
-{
-    bool ok = false;
-    const int length = tw::HexValue(txtCode02Frame[1]->text(), &ok);
-    // An emptied length box counts as no parameter byte; the row cannot name more than it holds.
-    const int updated = std::clamp((ok ? length : 0) + delta, 0, kCode02ParameterBoxes);
-    txtCode02Frame[1]->setText(ByteText(unsigned(updated)));
 }
 
 void ReaderChipConsole::showCode02Row()
@@ -297,31 +289,47 @@ void ReaderChipConsole::txtFelicaByte23Configuration_LostFocus(int index)
 
 // ---- optional bytes ------------------------------------------------------------------------
 
-void ReaderChipConsole::toggleOptionalPair(bool on, const std::array<QLineEdit*, 2>& boxes, int firstFrameBox)
+// The two optional bytes add exactly two to the length the box holds and take
+// exactly two away again, and the row shows the boxes that length sends. A
+// tick that would name more bytes than the row has boxes is refused.
+void ReaderChipConsole::toggleOptionalPair(QCheckBox* check, const std::array<QLineEdit*, 2>& boxes,
+                                           int firstFrameBox)
 {
+    bool ok = false;
+    const int typed = tw::HexValue(txtCode02Frame[1]->text(), &ok);
+    // An emptied length box counts as no parameter byte.
+    const int length = ok ? typed : 0;
+    bool on = check->isChecked();
+    if (on && length + 2 > kCode02ParameterBoxes) {
+        const QSignalBlocker quiet(check);
+        check->setChecked(false);
+        refuse(QString("Invalid length of data : the protocol select frame has %1 parameter boxes")
+                   .arg(kCode02ParameterBoxes));
+        on = false;
+    } else {
+        txtCode02Frame[1]->setText(ByteText(unsigned(std::max(0, length + (on ? 2 : -2)))));
+        if (on)
+            for (int i = 0; i < 2; ++i)
+                txtCode02Frame[size_t(firstFrameBox + i)]->setText(boxes[size_t(i)]->text());
+        const int sent = tw::HexValue(txtCode02Frame[1]->text());
+        for (int k = 2; k < 7; ++k)
+            setByteBoxVisible(k, k <= 1 + sent);
+    }
     for (QLineEdit* box : boxes)
         box->setEnabled(on);
-    addToLength(on ? 2 : -2);
-    for (int i = 0; i < 2; ++i) {
-        if (on)
-            txtCode02Frame[size_t(firstFrameBox + i)]->setText(boxes[size_t(i)]->text());
-        setByteBoxVisible(firstFrameBox + i, on);
-    }
 }
 
 void ReaderChipConsole::OptByte12optional_Click()
 {
-    const bool on = OptByte12optional->isChecked();
+    toggleOptionalPair(OptByte12optional, txtByte12Configuration, 4);
     for (QLabel* label : lblByte12)
-        label->setEnabled(on);
-    toggleOptionalPair(on, txtByte12Configuration, 4);
+        label->setEnabled(OptByte12optional->isChecked());
 }
 
 void ReaderChipConsole::OptFelicaByte23optional_Click()
 {
-    const bool on = OptFelicaByte23optional->isChecked();
-    lblFelicaByte23->setEnabled(on);
-    toggleOptionalPair(on, txtFelicaByte23Configuration, 5);
+    toggleOptionalPair(OptFelicaByte23optional, txtFelicaByte23Configuration, 5);
+    lblFelicaByte23->setEnabled(OptFelicaByte23optional->isChecked());
 }
 
 void ReaderChipConsole::chkiso18092_SlotCounterByte1_Click()
@@ -332,10 +340,10 @@ void ReaderChipConsole::chkiso18092_SlotCounterByte1_Click()
     txtByte1Configuration->setEnabled(on);
     list(kIso18092Disregard)->setEnabled(on);
     list(kIso18092SlotCounter)->setEnabled(on);
+    OptFelicaByte23optional->setChecked(false);
+    OptFelicaByte23optional->setEnabled(on);
     setByteBoxVisible(4, on);
     setByteBoxVisible(5, false);
     setByteBoxVisible(6, false);
-    OptFelicaByte23optional->setChecked(false);
-    OptFelicaByte23optional->setEnabled(on);
     txtCode02Frame[1]->setText(on ? "03" : "02");
 }

@@ -148,20 +148,30 @@ QString BuildInventoryRequest(quint8 flags, const QString& code, bool custom, bo
     return BuildRequest(flags, code, custom, QString(), parameters);
 }
 
+namespace {
+
+// What the result code adds to the length byte: "80" nothing; after long-frame
+// mode "A0" and "C0" carry the length's ninth and tenth bit. -1: no frame.
+qint32 LengthOffset(const QString& code, bool acceptLong)
+{
+    if (code == QLatin1String("80"))
+        return 0;
+    if (acceptLong && code == QLatin1String("A0"))
+        return 256;
+    if (acceptLong && code == QLatin1String("C0"))
+        return 512;
+    return -1;
+}
+
+}  // namespace
+
 TagAnswer CheckAnswer(int status, const QString& answerText, bool acceptLong)
 {
     TagAnswer result;
     if (status != 0)
         return result;
     const QString answer = answerText.toUpper();
-    const QString code = answer.left(2);
-    qint32 extra = -1;
-    if (code == QLatin1String("80"))
-        extra = 0;
-    else if (acceptLong && code == QLatin1String("A0"))
-        extra = 256;
-    else if (acceptLong && code == QLatin1String("C0"))
-        extra = 512;
+    const qint32 extra = LengthOffset(answer.left(2), acceptLong);
     if (extra < 0)
         return result;
     bool ok = false;
@@ -301,10 +311,11 @@ QList<InventoryTag> ParseBoardAnticollision(int status, const QString& answerTex
 {
     QList<InventoryTag> tags;
     const QString answer = answerText.toUpper();
-    if (status != 0 || answer.left(2) != QLatin1String("80"))
+    const qint32 extra = LengthOffset(answer.left(2), true);
+    if (status != 0 || extra < 0)
         return tags;
     bool ok = false;
-    const int length = answer.mid(2, 2).toInt(&ok, 16);
+    const int length = answer.mid(2, 2).toInt(&ok, 16) + extra;
     if (!ok || length == 1)
         return tags;
     const int count = answer.mid(4, 2).toInt(&ok, 16);
@@ -317,6 +328,11 @@ QList<InventoryTag> ParseBoardAnticollision(int status, const QString& answerTex
         tags << InventoryTag{answer.mid(at, 2), ReverseBytes(answer.mid(at + 2, 16))};
     }
     return tags;
+}
+
+bool BoardAnticollisionOverflowed(int status, const QString& answer)
+{
+    return status == 0 && answer.left(2) == QLatin1String("89");
 }
 
 QStringList SystemInfoLines(const TagAnswer& answer, int addressBytes)

@@ -133,9 +133,16 @@ QString ReverseBytes(const QString& hex);
 // Tag frame of an Inventory-type answer: flags 00, DSFID, UID (LSB first).
 std::optional<InventoryTag> ParseInventoryFrame(const TagAnswer& answer);
 
-// The board's own anticollision answer: "80", length, count, then DSFID and
-// UID per tag, no CRC, no status byte. Only complete records are returned.
+// The board's own anticollision answer: "80" (after long-frame mode "A0"/"C0"
+// when the tags fill more than 255 bytes), length, count, then DSFID and UID
+// per tag, no CRC, no status byte. Only complete records are returned.
 QList<InventoryTag> ParseBoardAnticollision(int status, const QString& answer);
+
+// The board found more tags than one answer can carry (receive buffer
+// overflow, "89"): without long frames more than 28 tags, with them more than 85.
+bool BoardAnticollisionOverflowed(int status, const QString& answer);
+inline constexpr const char* kBoardAnticollisionOverflowText =
+    "89 : Receive buffer overflow: too many tags in the field for one answer";
 
 // ---- system information ---------------------------------------------------------
 

@@ -196,17 +196,30 @@ void frmQA70NX_ISO15693_UI::ShowInventoryMaskBoxes()
 // Anticollision run by the board
 
 // One pass of the board's anticollision; the cumulative mode logs only passes
-// that found tags.
-QList<InventoryTag> frmQA70NX_ISO15693_UI::boardAnticollision(const QString& request, bool logAlways)
+// that found tags or overflowed.
+frmQA70NX_ISO15693_UI::BoardPass frmQA70NX_ISO15693_UI::boardAnticollision(const QString& request,
+                                                                           bool logAlways)
 {
     const tw::ReaderResult r = link_.CVCmd(request);
     Yield();
     txt_ISO15693_request->setText(request);
     txt_ISO15693_answer->setText(r.answer);
-    const QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
-    if (logAlways || !tags.isEmpty())
+    BoardPass pass{ParseBoardAnticollision(r.status, r.answer), BoardAnticollisionOverflowed(r.status, r.answer)};
+    if (logAlways || !pass.tags.isEmpty() || pass.overflow)
         link_.LogEntry(QStringLiteral("ANTICOLLISION"), tw::App().gDllKwCVCmd, request, r.answer);
-    return tags;
+    return pass;
+}
+
+// Tells, once at the end of the list, that the board could not report every tag.
+// The line names no UID, so it cannot be chosen.
+void frmQA70NX_ISO15693_UI::listOverflow()
+{
+    const QString text = QString::fromLatin1(kBoardAnticollisionOverflowText);
+    const int n = lstTransponderUID->count();
+    if (n > 0 && lstTransponderUID->item(n - 1)->text() == text)
+        return;
+    auto* item = new QListWidgetItem(text, lstTransponderUID);
+    item->setFlags(Qt::NoItemFlags);
 }
 
 void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
@@ -219,10 +232,12 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
     FraINVENTORYresponse->setTitle(QStringLiteral("ANTICOLLISION response"));
     const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
     do {
-        const QList<InventoryTag> tags = boardAnticollision(request, true);
+        const BoardPass pass = boardAnticollision(request, true);
         listHeader(true);
-        for (int k = 0; k < tags.size(); ++k)
-            lstTransponderUID->addItem(TagLine(QStringLiteral(" ") + tw::HexFormatN(k + 1, 2), tags[k]));
+        for (int k = 0; k < pass.tags.size(); ++k)
+            lstTransponderUID->addItem(TagLine(QStringLiteral(" ") + tw::HexFormatN(k + 1, 2), pass.tags[k]));
+        if (pass.overflow)
+            listOverflow();
         ISO15693_ResetAllToReady();
         Yield();
         Yield();
@@ -239,9 +254,11 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click()
     FraINVENTORYresponse->setTitle(QStringLiteral("INVENTORY response"));
     const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
     do {
-        const QList<InventoryTag> tags = boardAnticollision(request, false);
-        if (!tags.isEmpty()) {
-            for (const InventoryTag& tag : tags) {
+        const BoardPass pass = boardAnticollision(request, false);
+        if (pass.overflow)
+            listOverflow();
+        if (!pass.tags.isEmpty()) {
+            for (const InventoryTag& tag : pass.tags) {
                 // A tag that answers again is listed once, however long the list.
                 bool known = false;
                 for (int i = 0; i < lstTransponderUID->count() && !known; ++i)
@@ -330,9 +347,9 @@ void frmQA70NX_ISO15693_UI::ISO15693_ResetToReady()
     stateCommand(QStringLiteral("26"), uidIfAddressed(), QStringLiteral("RESET TO READY"));
 }
 
-void frmQA70NX_ISO15693_UI::ISO15693_StayQuiet()
+void frmQA70NX_ISO15693_UI::ISO15693_StayQuiet(const QString& uid)
 {
-    stateCommand(QStringLiteral("02"), uidIfAddressed(), QStringLiteral("STAY QUIET"));
+    stateCommand(QStringLiteral("02"), uid, QStringLiteral("STAY QUIET"));
 }
 
 void frmQA70NX_ISO15693_UI::cmdSelect_Click()
@@ -351,12 +368,13 @@ void frmQA70NX_ISO15693_UI::cmdResetToReady_Click()
     runWithAutoLoop([this] { ISO15693_ResetToReady(); });
 }
 
+// Stay Quiet has no non-addressed form (ISO/IEC 15693-3): a tag ignores it without a UID.
 void frmQA70NX_ISO15693_UI::cmdStayQuiet_Click()
 {
     RunGuard run(this);
-    if (!run)
+    if (!run || !requireSelectedUid(QStringLiteral("Stay Quiet")))
         return;
-    runWithAutoLoop([this] { ISO15693_StayQuiet(); });
+    runWithAutoLoop([this] { ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
 }
 
 // ---------------------------------------------------------------------------

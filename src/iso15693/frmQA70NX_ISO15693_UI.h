@@ -8,6 +8,7 @@
 #include "iso15693/Iso15693Link.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
+#include "shell/WindowRegistry.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,14 +20,14 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
-class QTextEdit;
+class QPlainTextEdit;
 
 // The ISO15693 tag window of the VLO, VLOQ and ZT52A tags: inventory and
 // anticollision, UID selection, tag states, block reads and writes, locks,
 // AFI and DSFID, system information, block security status, sector passwords,
 // kill code, energy-harvesting registers, any typed frame, and the reader's
 // data rate, modulation and fast option.
-class frmQA70NX_ISO15693_UI : public QWidget {
+class frmQA70NX_ISO15693_UI : public QWidget, public tw::HoldsCloseWhileRunning {
     Q_OBJECT
 public:
     explicit frmQA70NX_ISO15693_UI(QWidget* parent = nullptr);
@@ -42,6 +43,7 @@ public:
     bool InventoryLoop = false;
     qint32 TagCounter = 0;
     bool busy() const { return busy_.busy(); }
+    bool commandRunning() const override { return busy(); }
 
     // ---- "Tag information" ----
     QGroupBox* frmWriteTime;
@@ -57,7 +59,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QTextEdit* rtfISO15693LogEdit;
+    QPlainTextEdit* rtfISO15693LogEdit;
     QPushButton* cmdSaveLog;
     QPushButton* cmdClearLog;
     QPushButton* cmdRFpor;
@@ -180,7 +182,7 @@ public:
     void ISO15693_LockBlock(qint32 blockNumber, quint8 addressBytes);
     void ISO15693_Select(const QString& uid);
     void ISO15693_ResetToReady();
-    void ISO15693_StayQuiet();
+    void ISO15693_StayQuiet(const QString& uid);
     void ISO15693_ResetAllToReady();
     void ISO15693_WriteAFI(const QString& value);
     void ISO15693_LockAFI();
@@ -331,7 +333,12 @@ private:
     void readEhRegister(const QString& code, const QString& title, QLineEdit* display);
     void writeEhRegister(const QString& code, const QString& title, const QString& value);
     void inventoryInitiateCommon(bool initiate);
-    QList<iso15693::InventoryTag> boardAnticollision(const QString& request, bool logAlways);
+    struct BoardPass {
+        QList<iso15693::InventoryTag> tags;
+        bool overflow = false;  // more tags answered than the board's answer holds
+    };
+    BoardPass boardAnticollision(const QString& request, bool logAlways);
+    void listOverflow();
 
 
     // Held by every handler that starts a run: a click while another run is

@@ -79,7 +79,9 @@ void frm_Password::cmdOK_Click()
     ++app.gPasswordTries;
     app.gPasswordAccepted = false;
     app.gPasswordPending = true;
-    if (txtPassword->text().toLower() == app.gPasswordText) {
+    // The code is not case-sensitive: both sides are lower-cased alike, so a
+    // configured code with capitals is still accepted.
+    if (txtPassword->text().toLower() == app.gPasswordText.toLower()) {
         app.gPasswordTries = 0;
         app.gPasswordAccepted = true;
         app.gPasswordPending = false;

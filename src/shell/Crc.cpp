@@ -1,50 +1,93 @@
 #include "shell/Crc.h"
 
-#include <cmath>
+#include <array>
 
 #include "shell/HexText.h"
 
 namespace tw {
 namespace {
 
-QString lowHighText(unsigned low, unsigned high)
+// Reflected CRCs (ISO/IEC 13239 CRC-16, IEEE 802.3 CRC-32) by table lookup,
+// eight bytes per step ("slicing by eight"): table k holds the register change
+// a byte causes when k more bytes follow it, so the eight lookups of one step
+// are independent of each other and the processor runs them side by side.
+template <typename Reg, Reg Poly>
+struct ReflectedCrc {
+    static constexpr int kBytes = int(sizeof(Reg));
+    using Tables = std::array<std::array<Reg, 256>, 8>;
+
+    static constexpr Tables build()
+    {
+        Tables t {};
+        for (unsigned n = 0; n < 256; ++n) {
+            Reg v = Reg(n);
+            for (int k = 0; k < 8; ++k)
+                v = (v & 1u) ? Reg((v >> 1) ^ Poly) : Reg(v >> 1);
+            t[0][n] = v;
+        }
+        for (int k = 1; k < 8; ++k)
+            for (unsigned n = 0; n < 256; ++n)
+                t[k][n] = Reg((t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF]);
+        return t;
+    }
+    static constexpr Tables kTables = build();
+
+    static Reg update(Reg crc, const quint8* p, qsizetype n)
+    {
+        const auto& t = kTables;
+        for (; n >= 8; p += 8, n -= 8) {
+            Reg first = 0;
+            for (int j = 0; j < kBytes; ++j)
+                first |= Reg(Reg(p[j]) << (8 * j));
+            const Reg x = Reg(crc ^ first);
+            Reg next = 0;
+            for (int j = 0; j < 8; ++j) {
+                const unsigned byte = j < kBytes ? unsigned(x >> (8 * j)) & 0xFF : p[j];
+                next ^= t[7 - j][byte];
+            }
+            crc = next;
+        }
+        for (; n > 0; ++p, --n)
+            crc = Reg((crc >> 8) ^ t[0][(crc ^ *p) & 0xFF]);
+        return crc;
+    }
+};
+
+using Crc16 = ReflectedCrc<quint16, 0x8408>;
+using Crc32 = ReflectedCrc<quint32, 0xEDB88320u>;
+
+constexpr quint16 kCrcAStart = 0x6363;
+constexpr quint16 kCrcBStart = 0xFFFF;
+
+// The CRC as it goes on air: low byte first, then high byte.
+QString lowHighText(quint16 crc)
 {
-    return HexFormatN(static_cast<qint32>(low & 0xFF), 2) + HexFormatN(static_cast<qint32>(high & 0xFF), 2);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QString s(4, Qt::Uninitialized);
+    QChar* d = s.data();
+    d[0] = QLatin1Char(kDigits[(crc >> 4) & 0xF]);
+    d[1] = QLatin1Char(kDigits[crc & 0xF]);
+    d[2] = QLatin1Char(kDigits[(crc >> 12) & 0xF]);
+    d[3] = QLatin1Char(kDigits[(crc >> 8) & 0xF]);
+    return s;
 }
 
 // CRC_A and CRC_B of ISO/IEC 14443-3 share the register; they differ in the
-// start value (6363 / FFFF, here bit-reversed) and the final complement of B.
-QString crcAB(const quint8* bytes, qint32 count, bool typeB)
+// start value (6363 / FFFF) and the final complement of B.
+QString crcAB(const quint8* bytes, qsizetype count, bool typeB)
 {
-    qint16 h = typeB ? 0xFF : 0xC6;
-    qint16 l = h;
-    for (qint32 i = 0; i < count; ++i) {
-        const qint16 x = static_cast<qint16>(h ^ ReverseByteBits(bytes[i]));
-        h = l;
-        l = x;
-        l = static_cast<qint16>(l ^ ShiftRight4Bits(l));
-        h = static_cast<qint16>(h ^ ShiftLeft4Bits(l));
-        h = static_cast<qint16>(h ^ ShiftRight3Bits(l));
-        l = static_cast<qint16>(l ^ ShiftLeft5Bits(l));
-    }
-    unsigned hr = static_cast<unsigned>(ReverseByteBits(static_cast<quint8>(h & 0xFF)));
-    unsigned lr = static_cast<unsigned>(ReverseByteBits(static_cast<quint8>(l & 0xFF)));
-    if (typeB) {
-        hr = ~hr & 0xFF;
-        lr = ~lr & 0xFF;
-    }
-    return HexFormatN(static_cast<qint32>(hr), 2) + HexFormatN(static_cast<qint32>(lr), 2);
+    const quint16 crc = Crc16::update(typeB ? kCrcBStart : kCrcAStart, bytes, count);
+    return lowHighText(typeB ? quint16(~crc) : crc);
 }
 
 QString crcABOfHex(const QString& hex, bool typeB)
 {
     // Blanks removed; a last lone digit is ignored.
-    const QString t = RemoveBlanks(hex);
     bool ok = false;
-    const QByteArray bytes = HexToBytes(t, &ok);
+    const QByteArray bytes = HexToBytes(hex, &ok);
     if (!ok)
         return QString();
-    return crcAB(reinterpret_cast<const quint8*>(bytes.constData()), static_cast<qint32>(bytes.size()), typeB);
+    return crcAB(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size(), typeB);
 }
 
 } // namespace
@@ -54,27 +97,19 @@ QString CRC16_HexString(const QString& hex)
     // Byte count: half the length, halves rounded to even (3 digits -> 2 bytes,
     // 5 -> 2); a lone last digit then counts as a byte of its own.
     const qsizetype n = static_cast<qsizetype>(RoundHalfEven(hex.size() / 2.0));
-    unsigned crc = 0xFFFF;
-    for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype pos = 2 * i;
-        int value;
-        if (pos + 1 < hex.size()) {
-            const int hi = HexDigitValue(hex.at(pos));
-            const int lo = HexDigitValue(hex.at(pos + 1));
-            if (hi < 0 || lo < 0)
-                return QString();
-            value = (hi << 4) | lo;
-        } else {
-            value = HexDigitValue(hex.at(pos));
-            if (value < 0)
-                return QString();
-        }
-        crc ^= static_cast<unsigned>(value);
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0x8408u : crc >> 1;
+    const qsizetype whole = qMin(n, hex.size() / 2);
+    bool ok = false;
+    QByteArray bytes = HexPairsToBytes(QStringView(hex).left(2 * whole), &ok);
+    if (!ok)
+        return QString();
+    if (n > whole) {
+        const int lone = HexDigitValue(hex.at(hex.size() - 1));
+        if (lone < 0)
+            return QString();
+        bytes.append(char(lone));
     }
-    crc = ~crc & 0xFFFF;
-    return lowHighText(crc, crc >> 8);
+    const quint16 crc = Crc16::update(kCrcBStart, reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
+    return lowHighText(quint16(~crc));
 }
 
 QString CRC_A_OfBytes(const quint8* bytes, qint32 count)
@@ -140,24 +175,11 @@ qint16 ShiftLeft5Bits(qint16 v)
 
 // ---- CRC32 ---------------------------------------------------------------
 
-CRC32::CRC32() { BuildCRC32Table(); }
-
-void CRC32::BuildCRC32Table()
-{
-    for (quint32 n = 0; n < 256; ++n) {
-        quint32 v = n;
-        for (int k = 0; k < 8; ++k)
-            v = (v & 1u) ? (v >> 1) ^ 0xEDB88320u : v >> 1;
-        CRCTable[n] = v;
-    }
-}
+CRC32::CRC32() = default;
 
 quint32 CRC32::ComputeCRC32(const QByteArray& bytes) const
 {
-    quint32 crc = 0xFFFFFFFFu;
-    for (char c : bytes)
-        crc = (crc >> 8) ^ CRCTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF];
-    return ~crc;
+    return ~Crc32::update(0xFFFFFFFFu, reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
 }
 
 qint32 CRC32::CRC(const QByteArray& bytes)

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include <array>
 
 // CRCs of the air interfaces. Every text result is four upper-case hex digits
 // in transmission order: low byte first, then high byte, ready to be appended to
@@ -43,10 +42,8 @@ public:
     qint32 CRC(const QByteArray& bytes);
 
 private:
-    void BuildCRC32Table();
     quint32 ComputeCRC32(const QByteArray& bytes) const;
 
-    std::array<quint32, 256> CRCTable {};
     qint32 checkSum_ = 0;
 };
 

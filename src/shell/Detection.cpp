@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -208,22 +207,12 @@ void frmQA70NX_Detection::Form_Load()
     tw::AppState& app = tw::App();
     lblDetectionStatus->clear();
     move(Px(1000), Px(1000));
-    setFixedSize(Px(12120), Px(6950));
+    resize(Px(12120), Px(6950));
     for (QPushButton* b : cmdRFtransponderChoise)
         b->show();
     app.gChipChosen = app.gChipIsQA70NX = app.gChipIsQB70NX = app.gChipIsQC70NX = false;
     setInterval(2000);
     app.gDetectionPending = true;
-}
-
-void frmQA70NX_Detection::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // Inside the main window the frame carries the window's place.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->move(Px(1000), Px(1000));
-        sub->adjustSize();
-    }
 }
 
 void frmQA70NX_Detection::closeEvent(QCloseEvent* event)
@@ -237,9 +226,7 @@ void frmQA70NX_Detection::closeEvent(QCloseEvent* event)
 
 void frmQA70NX_Detection::setFormHeight(int twips)
 {
-    setFixedSize(Px(12120), Px(twips));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->adjustSize();
+    resize(Px(12120), Px(twips));
 }
 
 void frmQA70NX_Detection::tmrSplash_Timer()

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <array>
 
+#include "shell/WindowRegistry.h"
+
 class MainForm;
 class QProgressBar;
 
@@ -44,10 +46,13 @@ class QPushButton;
 // USB link, the board firmware and hardware and the reader chip, reports it,
 // then asks which reader chip the board carries and shows that chip's menus.
 // A failed detection still leads to the choice and the menus.
-class frmQA70NX_Detection : public QWidget {
+class frmQA70NX_Detection : public QWidget, public tw::HoldsCloseWhileRunning {
     Q_OBJECT
 public:
     explicit frmQA70NX_Detection(MainForm* mainForm, QWidget* parent = nullptr);
+
+    // The detection sequence runs to its end before the window closes.
+    bool commandRunning() const override { return detecting_; }
 
     QFrame* Frame1;
     QLabel* pictQA70NXdemokit;
@@ -94,7 +99,6 @@ public:
     static QString BoardNameOf(const QString& hardwareVersion);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     // A close asked while the sequence runs is refused: the sequence yields to
     // the event loop and still needs its labels when it resumes.
     void closeEvent(QCloseEvent* event) override;

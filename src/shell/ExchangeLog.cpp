@@ -1,7 +1,9 @@
 #include "shell/ExchangeLog.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -70,12 +72,13 @@ QString LogTimeStamp()
                              t.hour(), t.minute(), t.second());
 }
 
-ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new QTextEdit)
+ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new QPlainTextEdit)
 {
     pane_->setReadOnly(true);
-    pane_->setAcceptRichText(false);
     pane_->setUndoRedoEnabled(false); // an undo record per entry would grow without end
-    pane_->setLineWrapMode(QTextEdit::NoWrap);
+    pane_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    paneTimer_.setSingleShot(true);
+    connect(&paneTimer_, &QTimer::timeout, this, &ExchangeLog::showPendingEntries);
 }
 
 ExchangeLog::~ExchangeLog()
@@ -85,20 +88,52 @@ ExchangeLog::~ExchangeLog()
         delete pane_.data();
 }
 
+QPlainTextEdit* ExchangeLog::pane() const
+{
+    const_cast<ExchangeLog*>(this)->showPendingEntries();
+    return pane_;
+}
+
 void ExchangeLog::appendEntry(const QString& text)
 {
     logText_ += text;
-    if (!paneUpdates_ || !pane_)
+    schedulePaneUpdate();
+}
+
+void ExchangeLog::schedulePaneUpdate()
+{
+    if (!paneUpdates_ || !pane_ || paneTimer_.isActive() || shownLength_ == logText_.size())
         return;
-    // Only the new part goes into the pane, at its end.
+    // An entry after a pause shows at once; entries that follow within the
+    // same frame of the screen wait for the next frame and go in together.
+    const QScreen* screen = pane_->screen() ? pane_->screen() : QGuiApplication::primaryScreen();
+    const qreal rate = screen && screen->refreshRate() >= 1.0 ? screen->refreshRate() : 60.0;
+    const qint64 frameMs = qMax<qint64>(1, qint64(1000.0 / rate));
+    const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : frameMs;
+    if (since >= frameMs)
+        showPendingEntries();
+    else
+        paneTimer_.start(int(frameMs - since));
+}
+
+void ExchangeLog::showPendingEntries()
+{
+    paneTimer_.stop();
+    if (!paneUpdates_ || !pane_ || shownLength_ == logText_.size())
+        return;
+    // Only the new part goes into the pane, at its end, in one insertion.
     QString part = logText_.mid(shownLength_);
     shownLength_ = logText_.size();
     part.replace(kCrLf, QStringLiteral("\n"));
     QTextCursor c(pane_->document());
     c.movePosition(QTextCursor::End);
     c.insertText(part);
-    pane_->setTextCursor(c); // caret at the end: the last entry shows
+    // Caret at the end: the last entry shows, seen from the start of its
+    // lines (a long answer must not scroll the pane sideways out of view).
+    pane_->setTextCursor(c);
     pane_->ensureCursorVisible();
+    pane_->horizontalScrollBar()->setValue(0);
+    sinceShown_.start();
 }
 
 void ExchangeLog::ExchangeLogEntry(const QString& title, const QString& functionKeyword,
@@ -182,14 +217,17 @@ void ExchangeLog::MaskNext(const QVector<MaskRange>& request, const QVector<Mask
 void ExchangeLog::SetPaneUpdates(bool on)
 {
     paneUpdates_ = on;
-    if (on && shownLength_ < logText_.size())
-        appendEntry(QString());
+    if (on)
+        schedulePaneUpdate();
+    else
+        paneTimer_.stop();
 }
 
 void ExchangeLog::ClearLog()
 {
     logText_.clear();
     shownLength_ = 0;
+    paneTimer_.stop();
     if (pane_) {
         pane_->clear();
         pane_->moveCursor(QTextCursor::Start);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
-#include <QTextEdit>
+#include <QTimer>
 #include <QVector>
 
 class QWidget;
@@ -26,7 +28,11 @@ QString LogTimeStamp();
 
 // A window's exchange log: its text LogText and its read-only pane. Entries are
 // only appended (to the text and at the pane's end), so an entry costs the same
-// in a log of ten entries as in one of 100,000.
+// in a log of ten entries as in one of 100,000. An entry is in LogText at once
+// and, after a pause, in the pane at once too; during a run the pane takes the
+// entries that came meanwhile in one insertion per frame of the screen, so
+// thousands of exchanges cost the pane a few dozen layouts a second, not one
+// each.
 class ExchangeLog : public QObject {
     Q_OBJECT
 public:
@@ -34,8 +40,10 @@ public:
     ~ExchangeLog() override;
 
     // The pane the window places in its layout (created here, read-only for the
-    // life of the window; owned by the window once placed).
-    QTextEdit* pane() const { return pane_; }
+    // life of the window; owned by the window once placed). Entries still held
+    // back for the next frame are shown first, so the pane read through here
+    // always holds every entry.
+    QPlainTextEdit* pane() const;
     const QString& LogText() const { return logText_; }
     bool isEmpty() const { return logText_.isEmpty(); }
 
@@ -87,8 +95,12 @@ public:
 
 private:
     void appendEntry(const QString& text);
+    void schedulePaneUpdate();
+    void showPendingEntries();
 
-    QPointer<QTextEdit> pane_;
+    QPointer<QPlainTextEdit> pane_;
+    QTimer paneTimer_;             // the next frame's pane update
+    QElapsedTimer sinceShown_;     // since the pane last took entries
     QString logText_;
     qsizetype shownLength_ = 0;   // how much of logText_ the pane holds
     bool paneUpdates_ = true;

@@ -1,6 +1,8 @@
 #include "shell/HexText.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -30,17 +32,27 @@ bool pairsAreHex(const QString& text)
     return true;
 }
 
+// Value of each ASCII character as a hex digit, -1 for the others.
+constexpr std::array<qint8, 128> kHexValue = [] {
+    std::array<qint8, 128> t {};
+    for (auto& v : t)
+        v = -1;
+    for (int i = 0; i < 10; ++i)
+        t[size_t('0' + i)] = qint8(i);
+    for (int i = 0; i < 6; ++i) {
+        t[size_t('A' + i)] = qint8(10 + i);
+        t[size_t('a' + i)] = qint8(10 + i);
+    }
+    return t;
+}();
+
+constexpr char kUpperDigits[] = "0123456789ABCDEF";
+
 } // namespace
 
 int HexDigitValue(QChar c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    return -1;
+    return c.unicode() < 128 ? kHexValue[c.unicode()] : -1;
 }
 
 QString VbHex(qint32 value)
@@ -148,13 +160,20 @@ double RoundHalfEven(double value)
     return std::nearbyint(value);
 }
 
-qint32 CLngRound(double value)
+qint32 CLngRound(double value, bool* ok)
 {
+    if (ok)
+        *ok = false;
+    // NaN compares false with everything: it is caught before any conversion.
+    if (std::isnan(value))
+        return 0;
     const double r = RoundHalfEven(value);
-    if (r >= static_cast<double>(std::numeric_limits<qint32>::max()))
+    if (r > static_cast<double>(std::numeric_limits<qint32>::max()))
         return std::numeric_limits<qint32>::max();
-    if (r <= static_cast<double>(std::numeric_limits<qint32>::min()))
+    if (r < static_cast<double>(std::numeric_limits<qint32>::min()))
         return std::numeric_limits<qint32>::min();
+    if (ok)
+        *ok = true;
     return static_cast<qint32>(r);
 }
 
@@ -202,18 +221,50 @@ QString RemoveBlanks(const QString& text)
 
 QByteArray HexToBytes(const QString& hex, bool* ok)
 {
-    const QString t = RemoveBlanks(hex);
-    QByteArray out;
-    out.reserve(t.size() / 2);
-    for (qsizetype i = 0; i + 1 < t.size(); i += 2) {
-        const int hi = HexDigitValue(t.at(i));
-        const int lo = HexDigitValue(t.at(i + 1));
-        if (hi < 0 || lo < 0) {
+    // One pass: blanks are skipped, digits taken in pairs; a last lone
+    // character (whatever it is) is ignored.
+    QByteArray out(hex.size() / 2, Qt::Uninitialized);
+    char* d = out.data();
+    const QChar* c = hex.constData();
+    const QChar* const end = c + hex.size();
+    const QChar* high = nullptr;
+    for (; c != end; ++c) {
+        if (*c == u' ')
+            continue;
+        if (!high) {
+            high = c;
+            continue;
+        }
+        const int hi = HexDigitValue(*high);
+        const int lo = HexDigitValue(*c);
+        high = nullptr;
+        if ((hi | lo) < 0) {
             if (ok)
                 *ok = false;
             return QByteArray();
         }
-        out.append(static_cast<char>((hi << 4) | lo));
+        *d++ = char((hi << 4) | lo);
+    }
+    out.truncate(d - out.constData());
+    if (ok)
+        *ok = true;
+    return out;
+}
+
+QByteArray HexPairsToBytes(QStringView hex, bool* ok)
+{
+    QByteArray out(hex.size() / 2, Qt::Uninitialized);
+    char* d = out.data();
+    const QChar* c = hex.data();
+    for (qsizetype i = 0; i < out.size(); ++i, c += 2) {
+        const int hi = HexDigitValue(c[0]);
+        const int lo = HexDigitValue(c[1]);
+        if ((hi | lo) < 0) {
+            if (ok)
+                *ok = false;
+            return QByteArray();
+        }
+        d[i] = char((hi << 4) | lo);
     }
     if (ok)
         *ok = true;
@@ -222,15 +273,24 @@ QByteArray HexToBytes(const QString& hex, bool* ok)
 
 QString BytesToHex(const QByteArray& bytes, const QString& separator)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    QString s;
-    s.reserve(bytes.size() * (2 + separator.size()));
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (i > 0)
-            s += separator;
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        s += QLatin1Char(digits[b >> 4]);
-        s += QLatin1Char(digits[b & 0x0F]);
+    return BytesToHex(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size(), separator);
+}
+
+QString BytesToHex(const quint8* bytes, qsizetype count, QStringView separator)
+{
+    if (count <= 0)
+        return QString();
+    const qsizetype sep = separator.size();
+    QString s(count * 2 + (count - 1) * sep, Qt::Uninitialized);
+    QChar* d = s.data();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0) {
+            std::copy_n(separator.data(), sep, d);
+            d += sep;
+        }
+        d[0] = QLatin1Char(kUpperDigits[bytes[i] >> 4]);
+        d[1] = QLatin1Char(kUpperDigits[bytes[i] & 0x0F]);
+        d += 2;
     }
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 // Text helpers every window uses: hexadecimal formatting and validation, byte
@@ -55,7 +56,10 @@ QString Right(const QString& text, int length);
 
 // Rounding of halves to the even neighbour (CInt/CLng, Round): 2.5 -> 2, 3.5 -> 4.
 double RoundHalfEven(double value);
-qint32 CLngRound(double value);
+// CLng: the value rounded half to even. NaN, the infinities and values outside
+// the Long range are the overflow error: ok=false, and the result is 0 for NaN,
+// else the nearest Long.
+qint32 CLngRound(double value, bool* ok = nullptr);
 
 // Value of hex digits ("1A", "ff"; blanks not allowed). ok=false on an empty
 // text, a non-hex character or a value beyond 32 bits.
@@ -71,8 +75,13 @@ QString RemoveBlanks(const QString& text);
 // Hex text (blanks removed first) to bytes. A lone last digit is ignored.
 // ok=false (and an empty result) when a pair is not a hex byte.
 QByteArray HexToBytes(const QString& hex, bool* ok = nullptr);
+// Hex text that is pairs of digits and nothing else (no blanks) to bytes; a
+// last lone digit is ignored. ok=false (and an empty result) on any other
+// character.
+QByteArray HexPairsToBytes(QStringView hex, bool* ok = nullptr);
 // Bytes as upper-case hex, two digits each; `separator` between bytes.
 QString BytesToHex(const QByteArray& bytes, const QString& separator = QString());
+QString BytesToHex(const quint8* bytes, qsizetype count, QStringView separator = {});
 
 // Value of one hex digit (either case), or -1 when the character is none.
 int HexDigitValue(QChar c);

@@ -238,7 +238,7 @@ void MainForm::MDIForm_Load()
     app.gDllRevision = 0;
     app.gMcuRevision = QStringLiteral("000");
 
-    tw::ShowWindow(tw::win::Detection);
+    tw::ShowWindow(tw::win::Detection, QString());
 
     app.gDecimalSeparator = tw::GetDecimalSeparator();
     app.gPasswordAccepted = false;
@@ -274,28 +274,29 @@ void MainForm::ProductItem_Click(QAction* item)
     tw::OpenProductWindow(item->text());
 }
 
-void MainForm::openConsole(const QString& name, bool* flag)
+void MainForm::openConsole(const QString& name, bool* flag, const QAction* item)
 {
     tw::AppState& app = tw::App();
-    tw::Windows().closeList({tw::win::ConsoleQA70NX, tw::win::ConsoleQB70NX, tw::win::ConsoleQC70NX});
+    if (!tw::CloseWindowsForOpening({tw::win::ConsoleQA70NX, tw::win::ConsoleQB70NX, tw::win::ConsoleQC70NX}))
+        return;
     app.gConsoleIsQA70NX = app.gConsoleIsQB70NX = app.gConsoleIsQC70NX = false;
     *flag = true;
-    tw::ShowWindow(name);
+    tw::ShowWindow(name, item->text());
 }
 
 void MainForm::mnuShowQA70NXcommands_Click()
 {
-    openConsole(tw::win::ConsoleQA70NX, &tw::App().gConsoleIsQA70NX);
+    openConsole(tw::win::ConsoleQA70NX, &tw::App().gConsoleIsQA70NX, mnuShowQA70NXcommands);
 }
 
 void MainForm::mnuShowQB70NXcommands_Click()
 {
-    openConsole(tw::win::ConsoleQB70NX, &tw::App().gConsoleIsQB70NX);
+    openConsole(tw::win::ConsoleQB70NX, &tw::App().gConsoleIsQB70NX, mnuShowQB70NXcommands);
 }
 
 void MainForm::mnuShowQC70NXcommands_Click()
 {
-    openConsole(tw::win::ConsoleQC70NX, &tw::App().gConsoleIsQC70NX);
+    openConsole(tw::win::ConsoleQC70NX, &tw::App().gConsoleIsQC70NX, mnuShowQC70NXcommands);
 }
 
 const QStringList& MainForm::TagSet()
@@ -309,47 +310,51 @@ const QStringList& MainForm::TagSet()
 
 void MainForm::mnuShowQA70NX_DemoKitTools_Click()
 {
-    tw::Windows().close(tw::win::DemoKitTools);
-    tw::ShowWindow(tw::win::DemoKitTools);
+    if (!tw::CloseWindowsForOpening({tw::win::DemoKitTools}))
+        return;
+    tw::ShowWindow(tw::win::DemoKitTools, mnuShowQA70NX_DemoKitTools->text());
 }
 
 void MainForm::mnuCRCcalculation_Click()
 {
-    tw::ShowWindow(tw::win::CrcCalculation);
+    tw::ShowWindow(tw::win::CrcCalculation, mnuCRCcalculation->text());
 }
 
 void MainForm::mnuShowTagDetectionTool_Click()
 {
-    tw::Windows().closeList(TagSet() + QStringList{tw::win::TagDetection, tw::win::AutoDetect});
-    tw::ShowWindow(tw::win::TagDetection);
+    if (!tw::CloseWindowsForOpening(TagSet() + QStringList{tw::win::TagDetection, tw::win::AutoDetect}))
+        return;
+    tw::ShowWindow(tw::win::TagDetection, mnuShowTagDetectionTool->text());
 }
 
 void MainForm::mnuShowAutoDetectTool_Click()
 {
-    tw::Windows().closeList(TagSet() +
-                            QStringList{tw::win::NdefCreator, tw::win::TagDetection, tw::win::AutoDetect});
-    tw::ShowWindow(tw::win::AutoDetect);
+    if (!tw::CloseWindowsForOpening(
+            TagSet() + QStringList{tw::win::NdefCreator, tw::win::TagDetection, tw::win::AutoDetect}))
+        return;
+    tw::ShowWindow(tw::win::AutoDetect, mnuShowAutoDetectTool->text());
 }
 
 void MainForm::mnuShowScriptTool_Click()
 {
-    tw::Windows().closeList(TagSet() + QStringList{tw::win::NdefCreator, tw::win::Script});
-    tw::ShowWindow(tw::win::Script);
+    if (!tw::CloseWindowsForOpening(TagSet() + QStringList{tw::win::NdefCreator, tw::win::Script}))
+        return;
+    tw::ShowWindow(tw::win::Script, mnuShowScriptTool->text());
 }
 
 void MainForm::mnuShowMementoFile_Click()
 {
-    tw::ShowWindow(tw::win::MementoFile);
+    tw::ShowWindow(tw::win::MementoFile, mnuShowMementoFile->text());
 }
 
 void MainForm::mnuShowNDEFmessageCreatorTool_Click()
 {
-    tw::ShowWindow(tw::win::NdefCreator);
+    tw::ShowWindow(tw::win::NdefCreator, mnuShowNDEFmessageCreatorTool->text());
 }
 
 void MainForm::mnuType4ATagEmulation_Click()
 {
-    tw::ShowWindow(tw::win::TagEmulationDemo);
+    tw::ShowWindow(tw::win::TagEmulationDemo, mnuType4ATagEmulation->text());
 }
 
 void MainForm::mnuHexorelExe_Click()
@@ -370,12 +375,12 @@ void MainForm::mnubackgroundcolor_Click()
 
 void MainForm::mnuScriptHelp_Click()
 {
-    tw::ShowWindow(tw::win::ScriptHelp);
+    tw::ShowWindow(tw::win::ScriptHelp, mnuScriptHelp->text());
 }
 
 void MainForm::mnuabout_Click()
 {
-    tw::ShowWindow(tw::win::About);
+    tw::ShowWindow(tw::win::About, mnuabout->text());
 }
 
 void MainForm::mnuISO14443BPRIMEproduct_Click()

@@ -120,7 +120,7 @@ protected:
 
 private:
     void buildMenus();
-    void openConsole(const QString& name, bool* flag);
+    void openConsole(const QString& name, bool* flag, const QAction* item);
     QMenu* addTopMenu(const QString& caption);
 
     quint32 backColor_ = kDesignBackColor;

@@ -38,7 +38,8 @@ frmMementoFile::frmMementoFile(QWidget* parent) : QWidget(parent)
 
 void frmMementoFile::Form_Load()
 {
-    setGeometry(100 / 15, 100 / 15, 7965 / 15, 5190 / 15);
+    move(100 / 15, 100 / 15);
+    resize(7965 / 15, 5190 / 15);
     rtfMementoEdit->clear();
     rtfMementoEdit->setVisible(true);
     rtfMementoEdit->setReadOnly(false);

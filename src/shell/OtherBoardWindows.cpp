@@ -103,7 +103,7 @@ void frmOtherBoardDetection::Form_Load()
 {
     lblDetectionStatus->clear();
     move(Px(1000), Px(1000));
-    setFixedSize(Px(12120), Px(7110));
+    resize(Px(12120), Px(7110));
     setInterval(2000);
     pending_ = true;
 }

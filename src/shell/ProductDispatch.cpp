@@ -253,7 +253,13 @@ ProductLookup FindProductRecord(const QString& filePath, const QString& key)
         result.problem = QStringLiteral("the file holds no field");
         return result;
     }
-    // fields[0] is the leading field, read and ignored.
+    // fields[0] is the leading field, read and ignored. A file of that field
+    // alone would make every product menu do nothing.
+    if (fields.size() == 1) {
+        result.status = ProductLookup::Status::Invalid;
+        result.problem = QStringLiteral("the file holds no product");
+        return result;
+    }
     for (int first = 1; first < fields.size(); first += kFieldsPerRecord) {
         const bool matches = fields[first] == key;
         if (first + kFieldsPerRecord > fields.size()) {
@@ -319,6 +325,37 @@ const QStringList& WindowsClosedByProductOpening()
         win::NdefType4A,     win::NdefType4B,  win::NdefType5,       win::NdefType5Vicinity,
     };
     return names;
+}
+
+namespace {
+
+void TellCommandMustEnd(const QString& name)
+{
+    const QWidget* w = Windows().find(name);
+    const QString caption = w && !w->windowTitle().trimmed().isEmpty() ? w->windowTitle().trimmed() : name;
+    Dialogs::MsgBox(QStringLiteral("The command running in '%1' must end first.").arg(caption),
+                    vbExclamation, kUnservedTitle);
+}
+
+} // namespace
+
+bool CloseWindowsForOpening(const QStringList& names)
+{
+    WindowRegistry& windows = Windows();
+    const QStringList running = windows.runningAmong(names);
+    if (!running.isEmpty()) {
+        TellCommandMustEnd(running.first());
+        return false;
+    }
+    windows.closeList(names);
+    // A window may still refuse for a reason of its own.
+    for (const QString& n : names) {
+        if (windows.isOpen(n)) {
+            TellCommandMustEnd(n);
+            return false;
+        }
+    }
+    return true;
 }
 
 void SetProgramEndHandler(std::function<void()> handler)
@@ -387,22 +424,22 @@ void OpenProductWindow(const QString& caption)
     }
     WindowRegistry& windows = Windows();
     if (!windows.isAvailable(target.window)) {
-        Dialogs::MsgBox(NotAvailableText(target.window), vbInformation, kUnservedTitle);
+        Dialogs::MsgBox(NotAvailableText(caption), vbInformation, kUnservedTitle);
         return;
     }
 
+    // The target always starts fresh: it is closed with the others, and a window
+    // that runs a command keeps everything as it is.
+    if (!CloseWindowsForOpening(WindowsClosedByProductOpening() + QStringList{win::About, target.window}))
+        return;
+
+    // Its load reads Product and the geometry.
     AppState& app = App();
     app.gProduct = product;
     app.gMemorySizeBytes = geometry.memorySizeBytes;
     app.gBlockSizeBytes = geometry.blockSizeBytes;
     app.gLastByteAddress = geometry.lastByteAddress;
     app.gLastPageIndex = geometry.lastPageIndex;
-
-    windows.closeList(WindowsClosedByProductOpening());
-    windows.close(win::About);
-
-    // The target always starts fresh; its load reads Product and the geometry.
-    windows.close(target.window);
     app.gProduct.Reference = reference;
     QWidget* w = windows.load(target.window);
     if (!w)

@@ -71,6 +71,11 @@ ProductWindow WindowForProduct(const QString& reference);
 // The 24 windows that every product opening closes first, in closing order.
 const QStringList& WindowsClosedByProductOpening();
 
+// Closes the windows a menu item replaces. When one of them runs a command
+// (and so would stay open), nothing is closed: the user is told that the
+// running command must end first, and the result is false.
+bool CloseWindowsForOpening(const QStringList& names);
+
 // Turns a product menu caption into the Product, the memory geometry and the
 // product window: the products-file record is read and checked whole before
 // anything changes; a record that cannot be used is reported and changes

@@ -1,5 +1,7 @@
 #include "shell/ReaderLibrary.h"
 
+#include "shell/Dialogs.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -90,7 +92,25 @@ bool ReaderLibrary::load()
         }
     }
     fns_ = fns;
+    tellStartNotice();
     return true;
+}
+
+void ReaderLibrary::tellStartNotice()
+{
+    // The simulated board tells why it refused its field file (the real
+    // library has no such function, so nothing is shown with it).
+    using NoticeFn = int32_t (*)(char*, int32_t);
+    auto notice = reinterpret_cast<NoticeFn>(library_.Resolve("QA70NXSim_StartNotice"));
+    if (!notice)
+        return;
+    std::vector<char> buffer(kAnswerCapacity, '\0');
+    notice(buffer.data(), kAnswerCapacity);
+    buffer.back() = '\0';
+    const QString text = QString::fromUtf8(buffer.data());
+    if (!text.isEmpty())
+        Dialogs::MsgBox(text + QStringLiteral("\nThe simulated board runs with an empty field."), vbExclamation,
+                        QStringLiteral("Simulated field"));
 }
 
 ReaderResult ReaderLibrary::callVoid(int index)

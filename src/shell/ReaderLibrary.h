@@ -70,6 +70,7 @@ public:
 private:
     struct Functions;
     bool load();
+    void tellStartNotice();
     ReaderResult callVoid(int index);
     ReaderResult callAnswer(int index);
     ReaderResult callRequest(int index, const QString& request);

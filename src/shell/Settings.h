@@ -11,8 +11,18 @@ namespace tw {
 class Settings {
 public:
     static QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
-    static void setValue(const QString& key, const QVariant& value);
-    static QString filePath();   // <AppConfigLocation>/Tagwerk.ini
+    // Writes the value; a failure is told to the user (once a run) and returns false.
+    static bool setValue(const QString& key, const QVariant& value);
+    static QString filePath();   // <AppConfigLocation>/Tagwerk.ini, empty without a folder
+
+    // The per-user configuration folder (QStandardPaths::AppConfigLocation), or
+    // the empty text when there is none to save into: with HOME unset (and no
+    // XDG_CONFIG_HOME) the folder would fall under the filesystem root.
+    static QString folder();
+    // Tells the user that settings could not be saved, and why; only the first
+    // failure of a run is told, so a broken disk does not ask at every click.
+    static void reportNotSaved(const QString& why);
+    static void resetNotSavedReport();  // tests: the next failure is told again
 };
 
 } // namespace tw

@@ -12,6 +12,7 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/Settings.h"
 
 namespace tw {
 namespace {
@@ -68,29 +69,45 @@ QStringList readFields(const QString& line)
     return fields;
 }
 
+// path: a file of the configuration folder, empty when there is none.
 bool writeLine(const QString& path, const QString& line)
 {
     // The file is one line: a field holding a line break cannot be stored
     // without breaking it, so the file is left as it is.
     if (line.contains(u'\n') || line.contains(u'\r'))
         return false;
+    if (path.isEmpty()) {
+        Settings::reportNotSaved(QStringLiteral("HOME is not set, and settings are never saved under the filesystem root."));
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write((line + QStringLiteral("\r\n")).toUtf8());
-    return f.commit();
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write((line + QStringLiteral("\r\n")).toUtf8());
+        if (f.commit())
+            return true;
+    }
+    Settings::reportNotSaved(QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+    return false;
 }
 
 } // namespace
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
 
-QString UsageConfigFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
+QString UsageConfigFolder() { return Settings::folder(); }
 
-QString UsageSettingsPath() { return UsageConfigFolder() + QStringLiteral("/usageQA70NXsoftware.dat"); }
+namespace {
+QString InConfigFolder(const QString& name)
+{
+    const QString folder = UsageConfigFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + name;
+}
+} // namespace
 
-QString UsageLogFolderPath() { return UsageConfigFolder() + QStringLiteral("/usageQA70NXsoftwareLog.dat"); }
+QString UsageSettingsPath() { return InConfigFolder(QStringLiteral("usageQA70NXsoftware.dat")); }
+
+QString UsageLogFolderPath() { return InConfigFolder(QStringLiteral("usageQA70NXsoftwareLog.dat")); }
 
 void LoadUsageSettings()
 {

@@ -10,8 +10,8 @@
 namespace tw {
 
 QString ProgramFolder();          // the folder of the executable, no final '/'
-QString UsageConfigFolder();      // QStandardPaths::AppConfigLocation
-QString UsageSettingsPath();
+QString UsageConfigFolder();      // QStandardPaths::AppConfigLocation; empty without HOME
+QString UsageSettingsPath();      // empty without a configuration folder
 QString UsageLogFolderPath();
 
 // Sets gLastFolder and gBackColorText from the usage settings file. Missing,
@@ -19,7 +19,8 @@ QString UsageLogFolderPath();
 // stays as it is (the design colour); a colour that is no number also keeps
 // the design colour.
 void LoadUsageSettings();
-// Rewrites the usage settings file (whole or not at all); false on failure.
+// Rewrites the usage settings file (whole or not at all); false on failure,
+// which the user is told of (once a run).
 bool SaveUsageSettings(const QString& folder, const QString& colour);
 // Rewrites the log-folder file; false on failure.
 bool SaveLogFolder(const QString& folder);

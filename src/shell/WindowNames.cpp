@@ -37,16 +37,23 @@ void RegisterShellWindows(WindowRegistry& registry)
     }
 }
 
-QString NotAvailableText(const QString& windowName)
+QString NotAvailableText(const QString& menuCaption)
 {
-    return QStringLiteral("The window '%1' is not available yet.").arg(windowName);
+    QString shown;
+    for (qsizetype i = 0; i < menuCaption.size(); ++i) {
+        // A single "&" marks the item's key and is not shown; "&&" shows one.
+        if (menuCaption[i] == u'&' && ++i >= menuCaption.size())
+            break;
+        shown += menuCaption[i];
+    }
+    return QStringLiteral("The window '%1' is not available yet.").arg(shown.trimmed());
 }
 
-QWidget* ShowWindow(const QString& name)
+QWidget* ShowWindow(const QString& name, const QString& caption)
 {
     WindowRegistry& registry = Windows();
     if (!registry.isAvailable(name)) {
-        Dialogs::MsgBox(NotAvailableText(name), vbInformation,
+        Dialogs::MsgBox(NotAvailableText(caption), vbInformation,
                         QStringLiteral("QA70NX_Development_Software"));
         return nullptr;
     }

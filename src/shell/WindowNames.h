@@ -72,11 +72,12 @@ QStringList WindowsBuiltElsewhere();
 // register it afterwards under the same name, which replaces the placeholder.
 void RegisterShellWindows(WindowRegistry& registry);
 
-// The message shown for a window that is not available yet.
-QString NotAvailableText(const QString& windowName);
+// The message shown for a window that is not available yet; it names the
+// menu item the user chose, as the menu shows it ("&&" is one "&").
+QString NotAvailableText(const QString& menuCaption);
 
-// Opens (loads and shows) a registered window, or says it is not available yet
-// and returns nullptr.
-QWidget* ShowWindow(const QString& name);
+// Opens (loads and shows) a registered window, or says that the window of
+// the menu item `caption` is not available yet and returns nullptr.
+QWidget* ShowWindow(const QString& name, const QString& caption);
 
 } // namespace tw

@@ -4,8 +4,148 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace tw {
+
+namespace {
+
+// What a window asks for before it is framed: the size and place it gave
+// itself, else what its layout or its placed controls need.
+QSize LoadSizeOf(const QWidget* window)
+{
+    if (window->testAttribute(Qt::WA_Resized))
+        return window->size();
+    const QSize hint = window->sizeHint();
+    if (hint.isValid() && !hint.isEmpty())
+        return hint.expandedTo(window->minimumSizeHint());
+    const QRect placed = window->childrenRect();
+    return QSize(placed.right() + 1, placed.bottom() + 1).expandedTo(QSize(1, 1));
+}
+
+// Stands between a window and its MDI frame. The window keeps at least its
+// load size and fills the frame when the frame is larger; scroll bars show
+// where the frame is smaller. What the window does to itself reaches the
+// frame: its title, a new size it gives itself, its close.
+class WindowFrame : public QScrollArea {
+public:
+    explicit WindowFrame(QWidget* window) : window_(window), load_(LoadSizeOf(window))
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setWindowTitle(window->windowTitle());
+        setWidget(window);
+        window->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override { return load_; }
+
+    // Sizes the MDI frame to hold the whole window, bounded by the shown
+    // area. A hidden area sizes and places its frames itself when it shows.
+    void fitFrame()
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        QWidget* area = sub ? sub->parentWidget() : nullptr;   // the MDI area's viewport
+        if (!area || !area->isVisible() || sub->isMaximized() || sub->isMinimized())
+            return;
+        const QSize size = sub->sizeHint().boundedTo(area->size());
+        sub->resize(size);
+        // A frame placed beyond the area's edge moves back inside it.
+        const QPoint p = sub->pos();
+        sub->move(qBound(0, p.x(), qMax(0, area->width() - size.width())),
+                  qBound(0, p.y(), qMax(0, area->height() - size.height())));
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The window decides: it may refuse while a command runs.
+        if (window_ && !window_->close())
+            event->ignore();
+        else
+            event->accept();
+    }
+
+    bool viewportEvent(QEvent* event) override
+    {
+        const bool handled = QScrollArea::viewportEvent(event);
+        if (event->type() == QEvent::Resize)
+            fitWindow();
+        return handled;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && !fitting_) {
+            switch (event->type()) {
+            case QEvent::WindowTitleChange:
+                setWindowTitle(window_->windowTitle());
+                break;
+            case QEvent::Resize: {
+                // The window gave itself a new size: its frame follows. (A
+                // hidden window hears of the fitted size only when it shows.)
+                const QSize size = static_cast<QResizeEvent*>(event)->size();
+                if (size == load_ || size == fitted_)
+                    break;
+                load_ = size;
+                updateGeometry();
+                fitFrame();
+                if (isVisible())
+                    fitWindow();
+                break;
+            }
+            case QEvent::Move:
+                // The window placed itself: that place is its frame's.
+                if (window_->pos() != scrolledPlace()) {
+                    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+                        sub->move(window_->pos());
+                        fitFrame();
+                    }
+                    const FitGuard guard(fitting_);
+                    window_->move(scrolledPlace());
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    struct FitGuard {
+        explicit FitGuard(bool& flag) : flag_(flag) { flag_ = true; }
+        ~FitGuard() { flag_ = false; }
+        bool& flag_;
+    };
+
+    QPoint scrolledPlace() const
+    {
+        return {-horizontalScrollBar()->value(), -verticalScrollBar()->value()};
+    }
+
+    // The window fills the visible part, never less than its load size.
+    void fitWindow()
+    {
+        if (!window_ || !isVisible())
+            return;
+        const QSize size = load_.expandedTo(viewport()->size());
+        fitted_ = size;
+        if (window_->size() == size)
+            return;
+        const FitGuard guard(fitting_);
+        window_->resize(size);
+    }
+
+    QPointer<QWidget> window_;
+    QSize load_;
+    QSize fitted_;
+    bool fitting_ = false;
+};
+
+} // namespace
 
 // Runs a window's own close handling and, when the window accepted, tells the
 // registry at once: the window counts as closed from that moment, even though
@@ -73,7 +213,13 @@ QWidget* WindowRegistry::load(const QString& name)
         // The frame owns the window and deletes it with itself.
         // Deletion is the registry's (windowClosed), not the close's: a window
         // closed while a command runs must outlive that command's handler.
-        e.sub = mdi_->addSubWindow(w);
+        const bool placed = w->testAttribute(Qt::WA_Moved);
+        const QPoint place = w->pos();
+        auto* holder = new WindowFrame(w);
+        e.sub = mdi_->addSubWindow(holder);
+        if (placed)
+            e.sub->move(place);
+        holder->fitFrame();
     }
     w->installEventFilter(watcher_);
     return w;
@@ -102,6 +248,12 @@ QWidget* WindowRegistry::find(const QString& name) const
 {
     const auto it = entries_.constFind(name);
     return it == entries_.constEnd() ? nullptr : it->window.data();
+}
+
+QMdiSubWindow* WindowRegistry::frame(const QString& name) const
+{
+    const auto it = entries_.constFind(name);
+    return it == entries_.constEnd() ? nullptr : it->sub.data();
 }
 
 void WindowRegistry::windowClosed(QObject* window)
@@ -140,6 +292,17 @@ void WindowRegistry::closeList(const QStringList& names)
 {
     for (const QString& n : names)
         close(n);
+}
+
+QStringList WindowRegistry::runningAmong(const QStringList& names) const
+{
+    QStringList running;
+    for (const QString& n : names) {
+        const auto* w = dynamic_cast<const HoldsCloseWhileRunning*>(find(n));
+        if (w && w->commandRunning() && !running.contains(n))
+            running << n;
+    }
+    return running;
 }
 
 QStringList WindowRegistry::registeredNames() const { return entries_.keys(); }

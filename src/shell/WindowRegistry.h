@@ -12,8 +12,24 @@
 
 namespace tw {
 
+// A window that refuses to close while one of its commands runs says so
+// before anyone tries, so that a caller can leave everything as it is.
+class HoldsCloseWhileRunning {
+public:
+    virtual bool commandRunning() const = 0;
+
+protected:
+    ~HoldsCloseWhileRunning() = default;
+};
+
 // Creates windows by name on first use, finds the open one, closes lists of
 // them. A window is deleted when it closes, so the next open creates it anew.
+//
+// Inside the MDI area a window opens at its load size, the size its
+// constructor gives with resize() (and at the place it gives with move()),
+// its frame around it. Where the area is smaller the frame takes the area's
+// size and scroll bars reach the rest: the window itself never shrinks below
+// its load size. A window that resizes itself later takes its frame along.
 class WindowRegistry {
 public:
     using Factory = std::function<QWidget*()>;
@@ -41,9 +57,15 @@ public:
     QWidget* find(const QString& name) const;
     bool isOpen(const QString& name) const { return find(name) != nullptr; }
 
+    // The MDI frame an open window stands in (nullptr when top-level or closed).
+    QMdiSubWindow* frame(const QString& name) const;
+
     // Closes (and deletes) the window when open; true when it is closed now.
     bool close(const QString& name);
     void closeList(const QStringList& names);
+    // The open windows among names that would refuse to close now, because a
+    // command of theirs runs.
+    QStringList runningAmong(const QStringList& names) const;
     QStringList registeredNames() const;
 
     // Forgets every open window and factory (tests).

@@ -149,6 +149,44 @@ TEST_F(ConsoleTest, ByteZeroBitEditor)
     EXPECT_EQ(tw::App().gBitEditorProtocol, 99);
 }
 
+TEST_F(ConsoleTest, AfdtBytesAfterATypedLengthAddAndRemoveExactlyTwo)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 02 : Protocol Select ");
+    Click(w.OptProtocolCode[kOptIso14443A]);
+    struct Case {
+        const char* typed;
+        const char* ticked;     // what the row shows ticked; empty: the tick is refused
+        const char* unticked;
+        const char* sent;       // the request sent while ticked
+    } cases[] = {
+        {"01", "02 03 02 00 00", "02 01 02", "0102030200" "00"},
+        {"03", "02 05 02 00 00 00 00", "02 03 02 00 00", "0102050200" "000000"},
+        {"00", "02 02 02 00", "02 00", "01020202" "00"},
+        {"04", "", "02 04 02 00 00 00", ""},
+    };
+    for (const Case& c : cases) {
+        Type(w.txtCode02Frame[1], c.typed);
+        dialogs.clear();
+        w.OptByte12optional->click();
+        if (*c.ticked) {
+            EXPECT_TRUE(w.OptByte12optional->isChecked()) << c.typed;
+            EXPECT_EQ(Shown02(w), c.ticked) << c.typed;
+            sim.ClearTrace();
+            Click(w.cmdSendCommandCode02);
+            EXPECT_EQ(CommandRequests(), QStringList({c.sent})) << c.typed;
+            w.OptByte12optional->click();
+        } else {
+            // The row has no box for two more bytes: the tick is refused and said so.
+            EXPECT_FALSE(w.OptByte12optional->isChecked()) << c.typed;
+            EXPECT_FALSE(w.txtByte12Configuration[0]->isEnabled()) << c.typed;
+            EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1) << c.typed;
+        }
+        EXPECT_FALSE(w.OptByte12optional->isChecked()) << c.typed;
+        EXPECT_EQ(Shown02(w), c.unticked) << c.typed;
+    }
+}
+
 TEST_F(ConsoleTest, OptionalParameterBytes)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");

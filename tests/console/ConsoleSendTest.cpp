@@ -184,6 +184,37 @@ TEST_F(ConsoleTest, PollFieldSendsTheBoxesOfItsOption)
     EXPECT_TRUE(w.txtCodeXXFrame[2]->isHidden());
 }
 
+TEST_F(ConsoleTest, PollFieldSendsOnlyTheBytesItShowsAfterAnotherCommandUsedTheBoxes)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    // An option chosen before any byte is typed sends its bytes as "00", never a
+    // frame shorter than its length.
+    w.chooseCommand(" 03 : Poll Field ");
+    Click(w.OptPollfieldOption[3]);
+    EXPECT_EQ(Row(w.txtCodeXXFrame), "03 03 00 00 00");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(CommandRequests(), QStringList({"010303000000"}));
+
+    // Option 2, then 08 fills the shared boxes, then back to 03.
+    Click(w.OptPollfieldOption[2]);
+    Type(w.txtCodeXXFrame[2], "01");
+    Type(w.txtCodeXXFrame[3], "22");
+    w.chooseCommand(" 08 : RdReg ");
+    EXPECT_EQ(Row(w.txtCodeXXFrame, 3), "08 03 62");
+    w.chooseCommand(" 03 : Poll Field ");
+    EXPECT_EQ(Row(w.txtCodeXXFrame, 4), "03 02 01 22");
+    EXPECT_EQ(w.lblCmdCodeXX[2]->text(), "<Flags>");
+    EXPECT_EQ(w.lblCmdCodeXX[3]->text(), "<Presc>");
+    EXPECT_TRUE(w.txtCodeXXFrame[4]->isHidden());
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(CommandRequests(), QStringList({"0103020122"}));
+    // The 08 frame kept its own bytes.
+    w.chooseCommand(" 08 : RdReg ");
+    EXPECT_EQ(Row(w.txtCodeXXFrame, 3), "08 03 62");
+}
+
 TEST_F(ConsoleTest, LostLinkDuringASendReconnectsAndRepeatsOnce)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");

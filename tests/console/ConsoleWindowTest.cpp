@@ -176,19 +176,21 @@ TEST_F(ConsoleTest, FrameMemoryIsKeptAcrossCommandSwitches)
     EXPECT_EQ(Row(w.txtCodeXXFrame, 2), "04 03");
     EXPECT_EQ(w.txtCodeXXFrameData->text(), "012345");
 
-    // 03: only the command and length boxes come back.
+    // 03: the chosen option comes back with its boxes and the bytes typed for it.
     w.chooseCommand(" 03 : Poll Field ");
     Click(w.OptPollfieldOption[2]);
     Type(w.txtCodeXXFrame[2], "11");
     w.chooseCommand(" 01 : IDN ");
     w.chooseCommand(" 03 : Poll Field ");
-    EXPECT_EQ(Row(w.txtCodeXXFrame, 2), "03 02");
-    EXPECT_TRUE(w.txtCodeXXFrame[2]->isHidden());
+    EXPECT_EQ(Row(w.txtCodeXXFrame, 4), "03 02 11 00");
+    EXPECT_FALSE(w.txtCodeXXFrame[2]->isHidden());
+    EXPECT_FALSE(w.txtCodeXXFrame[3]->isHidden());
+    EXPECT_TRUE(w.txtCodeXXFrame[4]->isHidden());
     EXPECT_TRUE(w.OptPollfieldOption[2]->isChecked());
 
     // Choosing the same command again writes the saved texts back unchanged.
     w.chooseCommand(" 03 : Poll Field ");
-    EXPECT_EQ(Row(w.txtCodeXXFrame, 2), "03 02");
+    EXPECT_EQ(Row(w.txtCodeXXFrame, 4), "03 02 11 00");
 }
 
 TEST_F(ConsoleTest, OwnPanelsKeepTheirBoxesButEverySelectionEmptiesTheAnswers)

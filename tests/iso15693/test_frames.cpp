@@ -290,6 +290,23 @@ TEST(Iso15693Inventory, BoardAnticollisionAnswer)
     EXPECT_EQ(ParseBoardAnticollision(0, "801303" "00" "11223344556677E0" "01" "A1A2").size(), 1);
 }
 
+TEST(Iso15693Inventory, BoardAnticollisionLongAnswerAndOverflow)
+{
+    // 30 tags: 271 bytes, announced as A0 0F after long-frame mode.
+    QString records;
+    for (int k = 1; k <= 30; ++k)
+        records += QStringLiteral("00") + QString::number(k + 0x100, 16).right(2).toUpper() + QStringLiteral("000000000002E0");
+    const auto tags = ParseBoardAnticollision(0, "A00F1E" + records);
+    ASSERT_EQ(tags.size(), 30);
+    EXPECT_EQ(tags[29].uidMsbFirst, "E00200000000001E");
+    EXPECT_EQ(ParseBoardAnticollision(0, "C0001E" + records).size(), 30);
+
+    EXPECT_TRUE(BoardAnticollisionOverflowed(0, "8900"));
+    EXPECT_FALSE(BoardAnticollisionOverflowed(5, "8900"));
+    EXPECT_FALSE(BoardAnticollisionOverflowed(0, "800100"));
+    EXPECT_TRUE(ParseBoardAnticollision(0, "8900").isEmpty());
+}
+
 TEST(Iso15693SystemInfo, LayoutsAndErrors)
 {
     const QString tab = "\t";

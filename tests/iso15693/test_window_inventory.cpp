@@ -168,6 +168,40 @@ TEST_F(Iso15693Window, AnticollisionListsEveryTagAndResetsThemAfter)
     EXPECT_TRUE(window->cmdLockBlock->isEnabled());
 }
 
+TEST_F(Iso15693Window, AnticollisionOfMoreTagsThanAShortAnswerHolds)
+{
+    nlohmann::json tags = nlohmann::json::array();
+    for (int k = 0; k < 30; ++k)
+        tags.push_back(Tag("VLO2K", QString("E00241C2E3A400%1").arg(k * 7 + 1, 2, 16, QChar('0')).toUpper().toStdString()));
+    // The default reader carries long frames: every tag is listed.
+    Open("VLO2K", tags);
+    window->cmdAntiCollisionIso15693->click();
+    EXPECT_EQ(window->lstTransponderUID->count(), 32);
+    EXPECT_EQ(window->lstTransponderUID->item(31)->text().left(4), " 1E	");
+    window.reset();
+
+    // Without long frames the board reports the overflow, and the window says so.
+    tw::App().gMcuRevision = "3.6.4";
+    Open("VLO2K", tags);
+    window->cmdAntiCollisionIso15693->click();
+    const auto trace = sim.Trace();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front().value("answer", ""), "8900");
+    const QStringList lines = ListLines(window->lstTransponderUID);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[2].contains("Receive buffer overflow")) << lines[2].toStdString();
+    // The line is no tag: clicking it chooses nothing.
+    EXPECT_FALSE(window->lstTransponderUID->item(2)->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(LogCount("ANTICOLLISION"), 1);
+
+    // The cumulative mode tells it once, however many passes overflow.
+    window->chkAnticollisionAddTags->click();
+    window->cmdAntiCollisionIso15693_NoErase->click();
+    window->cmdAntiCollisionIso15693_NoErase->click();
+    EXPECT_EQ(ListLines(window->lstTransponderUID).filter("Receive buffer overflow").size(), 1);
+    EXPECT_EQ(LogCount("ANTICOLLISION"), 3);
+}
+
 TEST_F(Iso15693Window, AnticollisionWithNoTagAndWithOptions)
 {
     Open("VLO2K", nlohmann::json::array());
@@ -250,6 +284,31 @@ TEST_F(Iso15693Window, SelectIsAddressedOnlyAndSelectsTheTag)
     EXPECT_EQ(Requests().last(), "2225" + LsbFirst(kUidA));
     EXPECT_EQ(window->lblWriteTime->text(), "OK");
     EXPECT_EQ(TagState()["state"], "Selected");
+}
+
+TEST_F(Iso15693Window, StayQuietIsAddressedOnly)
+{
+    OpenOne("VLO2K");
+    struct Case {
+        const char* name;
+        bool addressFlag;
+        QString uidLsbFirst;
+    } cases[] = {
+        {"no address flag", false, LsbFirst(kUidA)},
+        {"no UID", true, QString()},
+        {"a short UID", true, "0100A4E3"},
+    };
+    for (const Case& c : cases) {
+        sim.ClearTrace();
+        dialogs.clear();
+        tw::App().gSelectedUidLsbFirst = c.uidLsbFirst;
+        window->chk_Select_Address_flag[1]->setChecked(c.addressFlag);
+        window->cmdStayQuiet->click();
+        EXPECT_TRUE(Requests().isEmpty()) << c.name;
+        ASSERT_NE(dialogs.last(), nullptr) << c.name;
+        EXPECT_TRUE(dialogs.last()->text.contains("Stay Quiet is sent in addressed mode only")) << c.name;
+        EXPECT_EQ(TagState()["state"], "Ready") << c.name;
+    }
 }
 
 TEST_F(Iso15693Window, StayQuietIsNeverAnsweredAndResetToReadyWakesTheTag)

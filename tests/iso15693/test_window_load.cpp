@@ -332,6 +332,34 @@ TEST_F(Iso15693Window, ProductDispatchOpensTheWindowForEveryItsProducts)
     windows.clear();
 }
 
+TEST_F(Iso15693Window, ProductChosenDuringARunChangesNothingButSaysTheRunMustEnd)
+{
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array({Tag("VLO2K")})}}));
+    tw::WindowRegistry& windows = tw::Windows();
+    registerIso15693Windows(windows);
+    tw::OpenProductWindow("VLO2K");
+    auto* w = qobject_cast<frmQA70NX_ISO15693_UI*>(windows.find("frmQA70NX_ISO15693_UI"));
+    ASSERT_NE(w, nullptr);
+    w->tabStripchoice->setCurrentIndex(1);
+    w->txtUserAddress[0]->setText("00");
+    w->txtUserAddress[1]->setText("3F");
+    sim.ClearTrace();
+    DuringNextRun([] { tw::OpenProductWindow("VLO1K"); });
+    w->cmdReadSingleBlock->click();
+    // The read ran to its end, in the same window, for the same product.
+    EXPECT_EQ(Requests().size(), 64);
+    EXPECT_EQ(windows.find("frmQA70NX_ISO15693_UI"), w);
+    EXPECT_EQ(w->windowTitle(), "   ISO15693  user interface  VLO2K");
+    EXPECT_EQ(tw::App().gProduct.Reference, "VLO2K");
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"The command running in 'ISO15693  user interface  VLO2K' must end first."});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows.find("frmQA70NX_ISO15693_UI"), w);   // no close waits for the run's end
+    windows.close("frmQA70NX_ISO15693_UI");
+    QCoreApplication::processEvents();
+    windows.clear();
+}
+
 TEST_F(Iso15693Window, ClosingDuringARunStopsItAndClosesAfterwards)
 {
     OpenOne("VLO2K");

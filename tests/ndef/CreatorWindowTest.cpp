@@ -116,10 +116,11 @@ TEST_F(CreatorWindow, ComposesEveryRecordTypeAndDecodesWhatItBuilds)
          "Bluetooth Device Address : \n\tA1 : A1 : A1 : A1 : A1 : A1\nLocal Name : \n\tDemo BT Speaker\n"
          "Class of Device : \n\t0x24 : Service Device Class\n\t0x24 : Major Device Class\n\t0x14 : Minor Device Class\n"
          "16bit Service Class UUID list : \n\t0x110B"},
-        {"MIME vcard", [&] { p->optVcardConfig[1]->click(); p->txtVcardName->setText("Lee"); p->txtVcardEmail->setText("l@e.e"); },
-         "record type : MIME : text/x-vcard\n\n\nNAME : Lee \nFORMATED NAME :    Lee \nEMAIL : l@e.e\n"},
-        {"MIME", [&] { p->cboMIMEtype->setCurrentText("text/plain"); p->txtMIMEmessage->setPlainText("plain"); },
-         "record type : MIME : text/plain\nplain"},
+        // Typed text comes back as typed, whatever its characters.
+        {"MIME vcard", [&] { p->optVcardConfig[1]->click(); p->txtVcardName->setText(QStringLiteral("L\u00FC\u20AC")); p->txtVcardEmail->setText("l@e.e"); },
+         QStringLiteral("record type : MIME : text/x-vcard\n\n\nNAME : L\u00FC\u20AC \nFORMATED NAME :    L\u00FC\u20AC \nEMAIL : l@e.e\n")},
+        {"MIME", [&] { p->cboMIMEtype->setCurrentText("text/plain"); p->txtMIMEmessage->setPlainText(QStringLiteral("plain \u00FC\u20AC")); },
+         QStringLiteral("record type : MIME : text/plain\nplain \u00FC\u20AC")},
         {"MIME various", [&] { p->txtMIMEvarioustype->setPlainText("acme.com:x"); p->optNDEFtype[1]->click();
                                p->txtMIMEvariousMessage->setPlainText("ext"); },
          "TNF EXTERNAL TYPE\nrecord type : acme.com:x\next"},

@@ -134,12 +134,22 @@ TEST(MimeRecord, TypeLongerThan255BytesIsRefused)
     EXPECT_EQ(NDEFMessageFormating_MIME("", QString(128, QChar(0x20AC)), false).error, NdefError::TypeTooLong);
 }
 
-TEST(MimeRecord, TypedCharactersTakeOneBytePerCharacter)
+TEST(MimeRecord, TypedTextIsWrittenAsUtf8AndDecodesBackToTheSameText)
 {
-    // e acute (E9) and u umlaut (FC) are one byte each, in the type as in the payload.
-    EXPECT_EQ(NDEFMessageFormating_MIME(QString::fromUtf8("\xC3\xA9"), QString::fromUtf8("a/\xC3\xBC"), false).hex,
-              "D20301612FFCE9");
-    EXPECT_EQ(NDEFMessageFormating_MIME(QString(255, QChar(0xE9)), "a/b", true).hex.left(12), "C403000000FF");
+    // u umlaut and the euro sign: C3 BC and E2 82 AC, in the type as in the payload.
+    const QString typed = QString::fromUtf8("\xC3\xBC\xE2\x82\xAC");
+    EXPECT_EQ(NDEFMessageFormating_MIME(typed, QString::fromUtf8("a/\xC3\xBC"), false).hex,
+              "D20405612FC3BCC3BCE282AC");
+    EXPECT_TRUE(DecodeNdefMessage(NDEFMessageFormating_MIME(typed, "text/plain", false).hex)
+                    .listing.contains("record type : MIME : text/plain\r\n" + typed));
+    // The length byte counts bytes: 128 two-byte characters make 256 and take the long form.
+    EXPECT_EQ(NDEFMessageFormating_MIME(QString(128, QChar(0xE9)), "a/b", true).hex.left(12), "C40300000100");
+}
+
+TEST(MimeRecord, DecoderShowsBytesThatAreNoUtf8OneByOne)
+{
+    // A payload written by another program in a single-byte code: FC stands alone.
+    EXPECT_TRUE(DecodeNdefMessage("D20A03746578742F706C61696E4DFC6C").listing.contains(QString::fromUtf8("M\xC3\xBCl")));
 }
 
 const QDateTime kRevision(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
@@ -196,14 +206,13 @@ TEST(VcardRecord, StateAloneGivesTheAddressLines)
     EXPECT_TRUE(text.contains("LABEL;WORK;PREF;ENCODING=QUOTED-PRINTABLE: \r\n"));
 }
 
-TEST(VcardRecord, TypedCharactersTakeOneBytePerCharacter)
+TEST(VcardRecord, TypedTextIsWrittenAsUtf8AndDecodesBackToTheSameText)
 {
     VcardFields f;
-    f.strVcardName = QString::fromUtf8("M\xC3\xBCller");
+    f.strVcardName = QString::fromUtf8("M\xC3\xBCller \xE2\x82\xAC");
     const EncodeResult r = NDEFMessageFormating_VCARD(f, kRevision);
-    EXPECT_TRUE(r.hex.contains("4E3B4C414E47554147453D656E2D75733A4DFC6C6C65723B0D0A")) << r.hex.toStdString();
-    // The listing reads the byte back as the same character.
-    EXPECT_TRUE(DecodeNdefMessage(r.hex).listing.contains(QString::fromUtf8("NAME : M\xC3\xBCller \r\n")));
+    EXPECT_TRUE(r.hex.contains("4E3B4C414E47554147453D656E2D75733A4DC3BC6C6C657220E282AC3B0D0A")) << r.hex.toStdString();
+    EXPECT_TRUE(DecodeNdefMessage(r.hex).listing.contains(QString::fromUtf8("NAME : M\xC3\xBCller \xE2\x82\xAC \r\n")));
 }
 
 TEST(VcardFileRecord, CarriesTheBytesUnchanged)

@@ -48,6 +48,19 @@ TEST_F(AccessCode, RightCodeInAnyCaseIsAcceptedAndResetsTheCount)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+TEST_F(AccessCode, ConfiguredCodeWithCapitalsIsComparedInAnyCaseToo)
+{
+    tw::Settings::setValue(tw::kAccessCodeSetting, "Harbor4861X");
+    tw::App().gPasswordText = tw::ConfiguredAccessCode();
+    for (const char* typed : {"Harbor4861X", "harbor4861x", "HARBOR4861X"}) {
+        frm_Password d;
+        Type(d, typed);
+        EXPECT_TRUE(tw::App().gPasswordAccepted) << typed;
+        EXPECT_EQ(d.result(), QDialog::Accepted) << typed;
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 TEST_F(AccessCode, WrongCodesMoveTheTrialOnAndTheThirdEndsTheProgram)
 {
     Start();

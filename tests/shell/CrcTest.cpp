@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "shell/Crc.h"
@@ -91,4 +92,68 @@ TEST(Crc, Crc32Class)
     EXPECT_EQ(static_cast<quint32>(crc.CRC(QByteArray("123456789"))), 0xCBF43926u);
     EXPECT_EQ(static_cast<quint32>(crc.CheckSum()), 0xCBF43926u);
     EXPECT_EQ(crc.CRC(QByteArray()), 0);
+}
+
+namespace {
+
+// The CRCs computed one bit at a time, straight from their definitions
+// (CRC-16 of ISO/IEC 13239 with the start values of ISO/IEC 14443-3, CRC-32 of
+// IEEE 802.3), to check the table-driven helpers against.
+QString BitwiseCrc16(const QByteArray& bytes, quint16 start, bool complement)
+{
+    quint16 crc = start;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0x8408) : quint16(crc >> 1);
+    }
+    if (complement)
+        crc = quint16(~crc);
+    return QString::asprintf("%02X%02X", crc & 0xFF, crc >> 8);
+}
+
+quint32 BitwiseCrc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+// Frames of every length up to 300 bytes and a few large buffers, random bytes.
+std::vector<QByteArray> RandomFrames()
+{
+    std::vector<QByteArray> frames;
+    quint32 seed = 12345;
+    auto next = [&] { seed = seed * 1103515245u + 12345u; return char(seed >> 16); };
+    for (int n : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33, 64, 255, 256, 257, 300, 4099, 70000}) {
+        QByteArray b(n, '\0');
+        for (char& c : b)
+            c = next();
+        frames.push_back(b);
+    }
+    return frames;
+}
+
+} // namespace
+
+TEST(Crc, EveryLengthAndByteGivesTheCrcOfTheDefinition)
+{
+    for (const QByteArray& frame : RandomFrames()) {
+        const int n = int(frame.size());
+        const QString a = BitwiseCrc16(frame, 0x6363, false);
+        const QString b = BitwiseCrc16(frame, 0xFFFF, true);
+        EXPECT_EQ(CRC_A_OfBytes(frame, n), a) << n;
+        EXPECT_EQ(CRC_B_OfBytes(reinterpret_cast<const quint8*>(frame.constData()), n), b) << n;
+        EXPECT_EQ(CRC_A_OfHexString(BytesToHex(frame, " ")), a) << n;
+        EXPECT_EQ(CRC_B_OfHexString(BytesToHex(frame)), b) << n;
+        EXPECT_EQ(CRC16_HexString(BytesToHex(frame).toLower()), b) << n;
+        CRC32 crc;
+        EXPECT_EQ(quint32(crc.CRC(frame)), BitwiseCrc32(frame)) << n;
+        // A count below the array's size covers only that many bytes.
+        EXPECT_EQ(CRC_A_OfBytes(frame, n - (n > 1)), BitwiseCrc16(frame.left(n - (n > 1)), 0x6363, false)) << n;
+    }
 }

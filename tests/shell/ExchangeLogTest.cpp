@@ -1,4 +1,9 @@
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -97,6 +102,76 @@ TEST(ExchangeLog, HeldBackEntriesShowWhenPaneUpdatesResume)
     EXPECT_TRUE(log.pane()->toPlainText().isEmpty());
     log.SetPaneUpdates(true);
     EXPECT_TRUE(log.pane()->toPlainText().endsWith("\tONE"));
+}
+
+namespace {
+
+// The pane's text as the log's text shows in it.
+QString Shown(const ExchangeLog& log)
+{
+    QString shown = log.LogText();
+    return shown.replace("\r\n", "\n");
+}
+
+// Lets the event loop run until the pane holds the whole log (a few frames at most).
+bool WaitForPane(ExchangeLog& log, QPlainTextEdit* pane)
+{
+    QElapsedTimer t;
+    t.start();
+    while (pane->toPlainText() != Shown(log) && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pane->toPlainText() == Shown(log);
+}
+
+} // namespace
+
+TEST(ExchangeLog, ARunOfEntriesReachesThePaneInAFewInsertionsAndWhole)
+{
+    ExchangeLog log;
+    QPlainTextEdit* pane = log.pane();
+    pane->resize(400, 200);
+    pane->show();
+    int insertions = 0;
+    QObject::connect(pane->document(), &QTextDocument::contentsChange, [&](int, int, int added) {
+        insertions += added > 0;
+    });
+    log.EventLine("FIRST");
+    EXPECT_TRUE(pane->toPlainText().endsWith("\tFIRST"));  // after a pause: at once
+    for (int i = 0; i < 200; ++i)
+        log.ExchangeLogEntry("READ SINGLE BLOCK", "K", "0220" + QString::number(i), "8008001122334455667700");
+    EXPECT_TRUE(log.LogText().endsWith("<<< 8008001122334455667700"));
+    ASSERT_TRUE(WaitForPane(log, pane));
+    EXPECT_LT(insertions, 10);
+    EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
+    // Entries held back for the next frame do not come back after Clear Log.
+    log.EventLine("HELD");
+    log.EventLine("HELD");
+    log.ClearLog();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 60)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
+    log.EventLine("AFTER");
+    ASSERT_TRUE(WaitForPane(log, pane));
+}
+
+TEST(ExchangeLog, ALongAnswerLeavesThePaneAtTheStartOfItsLines)
+{
+    ExchangeLog log;
+    QPlainTextEdit* pane = log.pane();
+    pane->resize(300, 120);
+    pane->show();
+    for (int i = 0; i < 20; ++i)
+        log.ExchangeLogEntry("READ MULTIPLE BLOCK", "QA70NXDLL_SENDRECEIVE", "022300FF", "80" + QString(1500, 'A'));
+    ASSERT_TRUE(WaitForPane(log, pane));
+    QCoreApplication::processEvents();
+    EXPECT_GT(pane->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
+    // The last entry is in view.
+    EXPECT_GT(pane->verticalScrollBar()->value(), 0);
+    const QRect caret = pane->cursorRect();
+    EXPECT_TRUE(caret.top() >= 0 && caret.bottom() <= pane->viewport()->height()) << caret.top();
 }
 
 TEST(ExchangeLog, CrcNoteOnlyWhenTheStatusByteFlagsAnError)

@@ -1,6 +1,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 
@@ -121,6 +123,23 @@ TEST(HexText, HalvesRoundToEven)
         EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
     EXPECT_EQ(CLngRound(4.5), 4);
     EXPECT_EQ(CLngRound(1e12), 2147483647);
+}
+
+TEST(HexText, CLngOfWhatNoLongHoldsIsTheOverflowError)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double in; bool ok; qint32 out; } cases[] = {
+        {2147483647.0, true, 2147483647}, {2147483647.5, false, 2147483647},
+        {-2147483648.0, true, -2147483647 - 1}, {-2147483648.6, false, -2147483647 - 1},
+        {1e300, false, 2147483647}, {-1e300, false, -2147483647 - 1},
+        {inf, false, 2147483647}, {-inf, false, -2147483647 - 1},
+        {std::numeric_limits<double>::quiet_NaN(), false, 0}, {-2.5, true, -2},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(CLngRound(c.in, &ok), c.out) << c.in;
+        EXPECT_EQ(ok, c.ok) << c.in;
+    }
 }
 
 TEST(HexText, NumbersWrittenAsBasicWritesThem)

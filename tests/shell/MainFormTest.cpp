@@ -91,7 +91,11 @@ TEST_F(MainWindow, WindowNotAvailableYetSaysSo)
     Start();
     main->mnuShowQA70NX_DemoKitTools->trigger();
     ASSERT_NE(dialogs.last(), nullptr);
-    EXPECT_EQ(dialogs.last()->text, tw::NotAvailableText("frmQA70NX_DemoKit_tools"));
+    EXPECT_EQ(dialogs.last()->text, "The window 'Tool box' is not available yet.");
+    // The item as the menu shows it: "&&" is one ampersand.
+    main->mnuType4ATagEmulation->trigger();
+    EXPECT_EQ(dialogs.last()->text,
+              "The window 'NFC Type 4A Tag Emulation demo for QC70NX & QB70NX' is not available yet.");
     EXPECT_EQ(tw::Windows().find(tw::win::DemoKitTools), nullptr);
     // Every name the shell opens or closes is registered.
     for (const QString& name : tw::WindowsBuiltElsewhere())

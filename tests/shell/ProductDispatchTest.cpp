@@ -3,10 +3,16 @@
 
 #include "ShellWindowFixture.h"
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
+
+#include "shell/Busy.h"
 #include "shell/UsageFiles.h"
+#include "shell/Wait.h"
 
 using tw::ProductKeyFromCaption;
 
@@ -240,6 +246,7 @@ TEST_F(Dispatch, UnusableRecordsAreReportedAndChangeNothing)
         {"h\nVLOQ64K,64,0,2,2,N,0\n", "'VLOQ64K' has a PageSize of 0"},
         {"h\nVLOQ64K,64,4,2,2,N\n", "'VLOQ64K' ends after 6"},
         {"h\nVLOQ64K,64k,4,2,2,N,0\n", "'VLOQ64K' has Density '64k'"},
+        {"\"header only\"\n", "the file holds no product"},
     };
     for (const Case& c : cases) {
         ProductFile file(c.file);
@@ -327,7 +334,85 @@ TEST_F(Dispatch, WindowNotAvailableYetChangesNothing)
 {
     tw::Windows().registerWindow(tw::win::VX40GM, nullptr);
     tw::OpenProductWindow("VX40GM512");
-    EXPECT_EQ(dialogs.messages(), QStringList{tw::NotAvailableText(tw::win::VX40GM)});
+    EXPECT_EQ(dialogs.messages(), QStringList{"The window 'VX40GM512' is not available yet."});
     EXPECT_TRUE(tw::App().gProduct.Reference.isEmpty());
     EXPECT_EQ(tw::App().gMemorySizeBytes, 0);
+}
+
+namespace {
+
+// A stand-in for a reader window that refuses to close while its command runs
+// and closes once it has ended, as the ISO15693 window does.
+class RunningStandIn : public QWidget, public tw::HoldsCloseWhileRunning {
+public:
+    explicit RunningStandIn(const QString& name) { setWindowTitle(QStringLiteral("   %1  ").arg(name)); }
+    bool commandRunning() const override { return busy.busy(); }
+
+    void RunCommand(const std::function<void()>& duringWait)
+    {
+        tw::BusyGuard run(busy);
+        QTimer::singleShot(0, duringWait);
+        tw::WaitYields(1000);
+        finished = true;
+    }
+
+    tw::BusyState busy;
+    bool finished = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (busy.busy())
+            event->ignore();
+    }
+};
+
+} // namespace
+
+TEST_F(Dispatch, ChoosingWhileAWindowRunsACommandOnlySaysItMustEndFirst)
+{
+    tw::Windows().registerWindow(tw::win::ISO15693, [] { return new RunningStandIn(tw::win::ISO15693); });
+    main->mnuISO15693TagsProduct[1]->trigger();   // "VLO2K"
+    auto* iso = static_cast<RunningStandIn*>(tw::Windows().find(tw::win::ISO15693));
+    ASSERT_NE(iso, nullptr);
+    const QString title = iso->windowTitle();
+    tw::Windows().open(tw::win::ZT52B);
+    tw::Windows().open(tw::win::AutoDetect);
+
+    struct Case {
+        const char* name;
+        QAction* item;
+        QString wouldOpen;
+    };
+    const Case cases[] = {
+        {"the same window, another product", main->mnuISO15693TagsProduct[0], tw::win::ISO15693},   // "VLO1K"
+        {"another product window", main->mnuISO14443Aproduct[12], tw::win::ZT52B},
+        {"a tool", main->mnuShowScriptTool, tw::win::Script},
+        {"another tool", main->mnuShowTagDetectionTool, tw::win::TagDetection},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        QWidget* before = tw::Windows().find(c.wouldOpen);
+        c.item->setVisible(true);
+        c.item->setEnabled(true);
+        iso->RunCommand([&] { c.item->trigger(); });
+        EXPECT_TRUE(iso->finished) << c.name;
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{"The command running in '" + title.trimmed() + "' must end first."})
+            << c.name;
+        // Nothing else changed: the running window, its product, the other windows.
+        EXPECT_EQ(tw::Windows().find(tw::win::ISO15693), iso) << c.name;
+        EXPECT_EQ(iso->windowTitle(), title) << c.name;
+        EXPECT_EQ(tw::App().gProduct.Reference, "VLO2K") << c.name;
+        EXPECT_EQ(tw::Windows().find(c.wouldOpen), before) << c.name;
+        EXPECT_NE(tw::Windows().find(tw::win::AutoDetect), nullptr) << c.name;
+    }
+    // Once the command has ended the choice goes through.
+    dialogs.clear();
+    main->mnuISO15693TagsProduct[0]->trigger();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    QWidget* fresh = tw::Windows().find(tw::win::ISO15693);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->windowTitle(), "   frmQA70NX_ISO15693_UI  VLO1K");
+    EXPECT_EQ(tw::App().gProduct.Reference, "VLO1K");
 }

@@ -2,6 +2,8 @@
 #include <QMdiSubWindow>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "shell/WindowRegistry.h"
@@ -102,7 +104,8 @@ TEST_F(RegistryTest, WindowsOpenInsideTheMdiAreaAndLeaveWithTheirFrame)
     reg.setMdiArea(&area);
     QWidget* a = reg.open("frmA");
     ASSERT_EQ(area.subWindowList().size(), 1);
-    EXPECT_EQ(area.subWindowList().first()->widget(), a);
+    EXPECT_EQ(area.subWindowList().first(), reg.frame("frmA"));
+    EXPECT_TRUE(reg.frame("frmA")->isAncestorOf(a));
 
     // Closed through the registry.
     EXPECT_TRUE(reg.close("frmA"));
@@ -120,12 +123,165 @@ TEST_F(RegistryTest, WindowsOpenInsideTheMdiAreaAndLeaveWithTheirFrame)
     EXPECT_EQ(area.subWindowList().size(), 0);
     EXPECT_EQ(gUnloaded, 2);
 
+    // A window that refuses keeps its frame, whichever way it is closed.
+    auto* b = static_cast<CountingWindow*>(reg.open("frmB"));
+    b->refuse = true;
+    EXPECT_FALSE(reg.frame("frmB")->close());
+    EXPECT_EQ(reg.find("frmB"), b);
+    EXPECT_TRUE(reg.frame("frmB")->isVisible());
+    b->refuse = false;
+    EXPECT_TRUE(reg.close("frmB"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
     // A window that unloads itself takes its frame along.
     QWidget* a2 = reg.open("frmA");
     a2->close();
     EXPECT_EQ(reg.find("frmA"), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(area.subWindowList().size(), 0);
-    EXPECT_EQ(gUnloaded, 3);
+    EXPECT_EQ(gUnloaded, 4);
     reg.setMdiArea(nullptr);
+}
+
+namespace {
+
+// A window laid out by places, as most windows are: a button in its
+// bottom-right corner shows whether the whole window can be reached.
+class PlacedWindow : public QWidget {
+public:
+    explicit PlacedWindow(QSize load, QPoint place = {}, bool sized = true)
+    {
+        corner = new QPushButton(QStringLiteral("Clear Log"), this);
+        corner->setGeometry(load.width() - 100, load.height() - 28, 100, 28);
+        if (!place.isNull())
+            move(place);
+        if (sized)
+            resize(load);
+    }
+    QPushButton* corner;
+};
+
+class FramedWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        area.resize(900, 600);
+        area.show();
+        reg.setMdiArea(&area);
+    }
+    void TearDown() override
+    {
+        reg.clear();
+        reg.setMdiArea(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QWidget* Open(QSize load, QPoint place = {}, bool sized = true)
+    {
+        reg.registerWindow("frmSized", [=] { return new PlacedWindow(load, place, sized); });
+        QWidget* w = reg.open("frmSized");
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    // Scrolls the frame to its end and says whether the corner button is
+    // then inside the part of the area the frame shows.
+    bool CornerReachable(QWidget* w)
+    {
+        QMdiSubWindow* sub = reg.frame("frmSized");
+        for (auto* bar : sub->findChildren<QScrollBar*>())
+            bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        auto* button = static_cast<PlacedWindow*>(w)->corner;
+        const QRect shown = sub->widget()->geometry();   // the frame's inside
+        const QRect corner(button->mapTo(sub, QPoint(0, 0)), button->size());
+        return shown.contains(corner) && area.viewport()->rect().contains(sub->geometry());
+    }
+
+    QMdiArea area;
+    WindowRegistry reg;
+};
+
+} // namespace
+
+TEST_F(FramedWindows, AWindowOpensAtItsLoadSizeOrAtTheAreasSizeWithScrollBars)
+{
+    struct Case {
+        const char* what;
+        QSize load;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"fits", {600, 400}, false},
+        {"taller than the area", {600, 800}, true},
+        {"wider than the area", {1200, 300}, true},
+        {"larger both ways", {1400, 900}, true},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = Open(c.load);
+        QMdiSubWindow* sub = reg.frame("frmSized");
+        ASSERT_NE(sub, nullptr) << c.what;
+        EXPECT_EQ(w->size(), c.load) << c.what;
+        const QSize inside = sub->widget()->size();
+        if (c.scrolls) {
+            EXPECT_TRUE(area.viewport()->rect().contains(sub->geometry())) << c.what;
+            EXPECT_TRUE(inside.width() < c.load.width() || inside.height() < c.load.height()) << c.what;
+        } else {
+            EXPECT_EQ(inside, c.load) << c.what;
+        }
+        EXPECT_TRUE(CornerReachable(w)) << c.what;
+        EXPECT_TRUE(reg.close("frmSized"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(FramedWindows, AWindowWithoutALoadSizeDoesNotOpenCollapsed)
+{
+    QWidget* w = Open({500, 300}, {}, false);
+    EXPECT_GE(w->width(), 500);
+    EXPECT_GE(w->height(), 300);
+    EXPECT_EQ(reg.frame("frmSized")->widget()->size(), QSize(500, 300));
+}
+
+TEST_F(FramedWindows, TheFrameStandsWhereTheWindowPlacedItselfInsideTheArea)
+{
+    Open({300, 200}, {66, 40});
+    EXPECT_EQ(reg.frame("frmSized")->pos(), QPoint(66, 40));
+    reg.close("frmSized");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Placed so far right that it would leave the area: moved back inside.
+    Open({300, 200}, {800, 500});
+    EXPECT_TRUE(area.viewport()->rect().contains(reg.frame("frmSized")->geometry()));
+}
+
+TEST_F(FramedWindows, AWindowThatResizesOrRetitlesItselfTakesItsFrameAlong)
+{
+    QWidget* w = Open({600, 460});
+    QMdiSubWindow* sub = reg.frame("frmSized");
+    w->resize(600, 266);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(600, 266));
+    EXPECT_EQ(sub->widget()->size(), QSize(600, 266));
+    w->resize(600, 464);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sub->widget()->size(), QSize(600, 464));
+
+    w->setWindowTitle(QStringLiteral("   ISO15693  user interface  VLO2K"));
+    EXPECT_EQ(sub->windowTitle(), w->windowTitle());
+}
+
+TEST_F(FramedWindows, AFrameEnlargedOrMaximisedIsFilledAndShrunkItScrolls)
+{
+    QWidget* w = Open({400, 300});
+    QMdiSubWindow* sub = reg.frame("frmSized");
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->size(), sub->widget()->size());
+    EXPECT_GT(w->width(), 400);
+    sub->showNormal();
+    sub->resize(200, 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->size(), QSize(400, 300));
+    EXPECT_TRUE(CornerReachable(w));
 }

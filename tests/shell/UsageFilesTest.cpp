@@ -9,6 +9,8 @@
 
 #include "TempConfig.h"
 #include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/Settings.h"
 #include "shell/UsageFiles.h"
 
 using namespace tw;
@@ -168,4 +170,73 @@ TEST(ShellOpenFile, AMissingOrRelativeProgramIsSilent)
 {
     EXPECT_LE(ShellOpenFile("/no/such/Hexorel/Hexorel", ""), 32);
     EXPECT_LE(ShellOpenFile("sh", "-c true"), 32);
+}
+
+namespace {
+
+// Sets an environment variable for the life of the object (unset when value is null).
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvironmentVariable()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+} // namespace
+
+TEST_F(UsageFilesTest, AFailedSaveIsToldOnce)
+{
+    // The configuration folder cannot be made: a file stands where it would go.
+    QDir().mkpath(QFileInfo(config.configFolder()).absolutePath());
+    QFile blocker(config.configFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DialogDouble dialogs;
+    Settings::resetNotSavedReport();
+    EXPECT_FALSE(SaveUsageSettings("/tmp/", "&h00FFFFFF"));
+    EXPECT_FALSE(SaveLogFolder("/tmp/"));
+    EXPECT_FALSE(Settings::setValue("AccessCode", "1234"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("Settings are not saved: ")) << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].contains("usageQA70NXsoftware.dat")) << dialogs.messages()[0].toStdString();
+    Settings::resetNotSavedReport();
+}
+
+TEST_F(UsageFilesTest, WithoutHomeNothingIsSavedUnderTheRoot)
+{
+    EnvironmentVariable home("HOME", nullptr);
+    EnvironmentVariable xdg("XDG_CONFIG_HOME", nullptr);
+    DialogDouble dialogs;
+    Settings::resetNotSavedReport();
+    EXPECT_TRUE(UsageConfigFolder().isEmpty()) << UsageConfigFolder().toStdString();
+    EXPECT_TRUE(Settings::filePath().isEmpty());
+    EXPECT_FALSE(SaveUsageSettings("/tmp/", "&h00FFFFFF"));
+    EXPECT_FALSE(Settings::setValue("AccessCode", "1234"));
+    EXPECT_EQ(Settings::value("AccessCode", "delivered").toString(), "delivered");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains("HOME is not set")) << dialogs.messages()[0].toStdString();
+    const QString underRoot = "/.config/" + QCoreApplication::applicationName();
+    EXPECT_FALSE(QFileInfo::exists(underRoot + "/usageQA70NXsoftware.dat"));
+    EXPECT_FALSE(QFileInfo::exists(underRoot + "/Tagwerk.ini"));
+    // Loading still works: the defaults.
+    LoadUsageSettings();
+    EXPECT_EQ(App().gLastFolder, ProgramFolder());
+    Settings::resetNotSavedReport();
 }

@@ -1,10 +1,15 @@
 #include "sim/Board.h"
 
+#include "sim/JsonInput.h"
+
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 
@@ -16,20 +21,27 @@ constexpr size_t kTraceEntries = 16384;
 
 Bytes ParseRevision(const nlohmann::json& v)
 {
-    // [3,7,1], "3.7.1" or the hex of the answer's data bytes "030701".
+    // [3,7,1], "3.7.1" or the hex of the answer's data bytes "030701". Each part
+    // is one byte of the answer.
     Bytes out;
     if (v.is_array()) {
         for (const auto& n : v)
-            out.push_back(static_cast<uint8_t>(n.get<int>()));
+            out.push_back(static_cast<uint8_t>(WholeNumber(n, "mcuRevision", 0, 255)));
         return out;
     }
+    if (!v.is_string())
+        throw std::runtime_error("\"mcuRevision\" must be a list of numbers or a text");
     const std::string s = v.get<std::string>();
     if (s.find('.') != std::string::npos) {
         size_t pos = 0;
         while (pos <= s.size()) {
             const size_t dot = s.find('.', pos);
             const std::string part = s.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
-            out.push_back(static_cast<uint8_t>(std::stoi(part)));
+            int n = 0;
+            if (part.empty() || part.size() > 3 ||
+                part.find_first_not_of("0123456789") != std::string::npos || (n = std::stoi(part)) > 255)
+                throw std::runtime_error("\"mcuRevision\" \"" + s + "\" has a part that is not a number from 0 to 255");
+            out.push_back(static_cast<uint8_t>(n));
             if (dot == std::string::npos)
                 break;
             pos = dot + 1;
@@ -112,10 +124,18 @@ Board::Board()
         loadDefaultField();
     } catch (const std::exception& e) {
         // The board still works with an empty field; a person running the
-        // program learns why the field is empty.
-        std::cerr << "libQA70NX: field file refused: " << e.what() << '\n';
+        // program learns why the field is empty (the program shows the notice).
+        startNotice_ = e.what();
+        std::cerr << "libQA70NX: " << startNotice_ << '\n';
         reset();
     }
+}
+
+std::string Board::takeStartNotice()
+{
+    std::string n;
+    n.swap(startNotice_);
+    return n;
 }
 
 Answer Board::call(Fn fn, const char* request)
@@ -336,7 +356,7 @@ void Board::setProfile(const nlohmann::json& o)
         if (key == "dllRevision")
             p.dllRevision = v.get<std::string>();
         else if (key == "dllStatus")
-            p.dllStatus = v.get<int32_t>();
+            p.dllStatus = static_cast<int32_t>(WholeNumber(v, key, INT32_MIN, INT32_MAX));
         else if (key == "mcuRevision")
             p.mcuRevision = ParseRevision(v);
         else if (key == "hardwareVersion")
@@ -344,7 +364,7 @@ void Board::setProfile(const nlohmann::json& o)
         else if (key == "idn")
             p.idn = v.get<std::string>();
         else if (key == "interfacePin")
-            p.interfacePin = static_cast<uint8_t>(v.get<int>());
+            p.interfacePin = static_cast<uint8_t>(WholeNumber(v, key, 0, 255));
         else
             throw std::runtime_error("unknown identity profile key \"" + key + "\"");
     }
@@ -397,16 +417,18 @@ std::deque<Board::WiredAction> Board::WiredPlanOf(const nlohmann::json& list, si
         throw std::runtime_error("\"wired\" is not an array");
     std::deque<WiredAction> plan;
     for (const auto& a : list) {
-        if (!a.is_object() || !a.contains("tag") || !a["tag"].is_number_unsigned() ||
-            a["tag"].get<size_t>() >= tagCount)
+        if (!a.is_object() || !a.contains("tag") || tagCount == 0)
             throw std::runtime_error("\"wired\": each action names a tag of the field by its index");
-        const int after = a.value("afterFrames", 0);
+        const auto tag = static_cast<size_t>(WholeNumber(a["tag"], "wired.tag", 0, static_cast<int64_t>(tagCount) - 1));
+        const int after = a.contains("afterFrames")
+                              ? static_cast<int>(WholeNumber(a["afterFrames"], "wired.afterFrames", 0, 1 << 30))
+                              : 0;
         std::optional<Bytes> request;
         if (a.contains("request") && a["request"].is_string())
             request = ParseHex(a["request"].get<std::string>());
         if (!request)
             throw std::runtime_error("\"wired\": each action has a request of hex digits");
-        plan.push_back({a["tag"].get<size_t>(), after, *request});
+        plan.push_back({tag, after, *request});
     }
     return plan;
 }
@@ -438,21 +460,18 @@ void Board::runDueWiredActions()
 void Board::loadDefaultField()
 {
     const char* env = std::getenv("QA70NX_FIELD");
-    const std::string path = env && *env ? std::string(env) : LibraryFolder() + "/data/field.json";
-    std::ifstream in(path);
-    if (!in) {
-        if (env && *env)
-            throw std::runtime_error("cannot open " + path);
+    const bool named = env && *env;
+    const std::string path = named ? std::string(env) : LibraryFolder() + "/data/field.json";
+    struct stat st {};
+    if (!named && ::stat(path.c_str(), &st) != 0 && errno == ENOENT) {
         reset();  // no default field: an empty one
         return;
     }
-    nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
+        loadField(ReadJsonFile(path));
     } catch (const std::exception& e) {
-        throw std::runtime_error(path + ": " + e.what());
+        throw std::runtime_error("field file " + path + " refused: " + e.what());
     }
-    loadField(j);
 }
 
 nlohmann::json Board::saveField() const

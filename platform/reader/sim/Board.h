@@ -77,6 +77,9 @@ public:
     void reset();                                // defaults, empty field
     void loadField(const nlohmann::json& file);  // from defaults; throws std::exception
     void loadDefaultField();                     // QA70NX_FIELD, else data/field.json beside the library
+    // Why the field file was refused when the library loaded ("" when it was
+    // not); read once.
+    std::string takeStartNotice();
     nlohmann::json saveField() const;
     void setChip(Chip c) { chip_ = c; }
     Chip chip() const { return chip_; }
@@ -184,6 +187,7 @@ private:
 
     Field field_;
     std::deque<TraceEntry> trace_;
+    std::string startNotice_;
 
     // The tags' clock and the wired hosts' plan from the field file: each action runs
     // before the RF frame that follows the first afterFrames frames since the load.

@@ -122,6 +122,9 @@ std::string Board::protocolSelect(const Bytes& params)
                                                       : n == 1;
     if (!countOk)
         return kBadLength;
+    // A protocol select ends the board's B-prime framing; board command A5
+    // turns it on again.
+    bPrime_ = false;
     if (code == 0x00) {
         protocol_ = 0x00;
         selectParams_.clear();
@@ -129,11 +132,16 @@ std::string Board::protocolSelect(const Bytes& params)
         updateField();
         return kOk;
     }
-    // Data-rate codes the chip does not have (the "RFU" values).
+    // Data-rate codes the chip does not have (the "RFU" values). ISO14443-A
+    // and -B run at 106, 212, 424 and 848 kbit/s each way (bits 7:6 and 5:4);
+    // ISO18092 has no fourth rate; the QC70NX emulates tags at 106 kbit/s only.
     const uint8_t b0 = params[1];
+    const bool rate848 = ((b0 >> 6) & 0x03) == 0x03 || ((b0 >> 4) & 0x03) == 0x03;
     if (code == 0x01 && ((b0 >> 4) & 0x03) == 0x03)
         return kBadProtocol;
-    if ((code == 0x02 || code == 0x03 || code == 0x04) && (((b0 >> 6) & 0x03) == 0x03 || ((b0 >> 4) & 0x03) == 0x03))
+    if (code == 0x04 && rate848)
+        return kBadProtocol;
+    if (code == 0x12 && chip_ == Chip::QC70NX && (b0 & 0xF0) != 0)
         return kBadProtocol;
     protocol_ = code;
     selectParams_.assign(params.begin() + 1, params.end());

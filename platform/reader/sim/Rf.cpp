@@ -300,12 +300,17 @@ std::string Board::boardCommand(const Bytes& cmd)
 
 bool Board::longFramesAllowed() const
 {
-    long n = 0;
-    for (uint8_t b : profile_.mcuRevision) {
-        const int digits = b < 10 ? 1 : b < 100 ? 2 : 3;
-        n = n * static_cast<long>(std::pow(10, digits)) + b;
-    }
-    return n > 364;
+    // The firmware revision reads as the decimal parts written one after the
+    // other ("3.6.5" is 365): frames over 256 bytes came after 364. The digits
+    // are compared as text, so a revision of many parts cannot overflow.
+    std::string digits;
+    for (uint8_t b : profile_.mcuRevision)
+        digits += std::to_string(b);
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return false;
+    digits.erase(0, first);
+    return digits.size() > 3 || std::stoi(digits) > 364;
 }
 
 std::string Board::boardInventory15693(uint8_t flags)
@@ -368,12 +373,9 @@ std::string Board::boardInventory15693(uint8_t flags)
         payload.push_back(dsfid);
         payload.insert(payload.end(), uid.begin(), uid.end());
     }
-    if (payload.size() > 255 && !longFrames_) {
-        // The answer keeps to what the short length byte can count.
-        const size_t fit = 254 / 9;
-        payload.resize(1 + fit * 9);
-        payload[0] = static_cast<uint8_t>(fit);
-    }
+    // More than 28 tags fill more than the short length byte counts: without long
+    // frames (or past their 767 bytes) the board reports a receive buffer overflow
+    // rather than leave tags out.
     return lengthCoded(0x80, payload);
 }
 
@@ -383,9 +385,13 @@ void Board::spendAirTime(size_t requestBytes, size_t answerBytes)
     double seconds = 0;
     switch (protocol_) {
     case 0x01: {
-        static const double requestRates[] = {26480.0, 52970.0, 6620.0, 26480.0};
-        const double req = requestRates[(b0 >> 4) & 0x03];
-        const double ans = 26690.0;
+        // The reader speaks 1-out-of-4 pulse position coding (26.48 kbit/s); the tag answers
+        // at the rate of the select: high, the maker's doubled fast rate or low, with two
+        // subcarriers (0x02) slightly faster.
+        static const double oneSubcarrier[] = {26480.0, 52970.0, 6620.0, 26480.0};
+        static const double twoSubcarriers[] = {26690.0, 52970.0, 6670.0, 26690.0};
+        const double req = 26480.0;
+        const double ans = ((b0 & 0x02) ? twoSubcarriers : oneSubcarrier)[(b0 >> 4) & 0x03];
         // SOF and EOF of each frame and the tag's response delay
         seconds = (requestBytes * 8.0 + 8.0) / req + (answerBytes * 8.0 + 16.0) / ans + 320e-6;
         break;

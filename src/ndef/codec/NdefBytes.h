@@ -4,14 +4,15 @@
 #include <QString>
 
 // How the NDEF codec turns typed text into record bytes and record bytes back
-// into text. Text, URI and name records announce UTF-8, so their typed text is
-// written as UTF-8 (plain ASCII keeps one byte per character). MIME types and
-// payloads and vCard text carry no such announcement and take one byte per
-// character (Latin-1), as do imported vCard files: each byte is held as the
-// character of the same code, so the record gets exactly the file's bytes back.
+// into text. Everything built from typed fields is written as UTF-8 (plain
+// ASCII keeps one byte per character): Text, URI and name records announce it,
+// vCard 4 (RFC 6350) requires it, and it is what readers assume for text MIME
+// payloads. Imported vCard files are carried byte for byte: each byte is held
+// as the character of the same code, so the record gets exactly the file's
+// bytes back. Listings show valid UTF-8 as UTF-8, anything else byte by byte.
 namespace ndef {
 
-// Typed text of a Text, URI or name record as record bytes (UTF-8).
+// Typed text as record bytes (UTF-8).
 QByteArray TextBytes(const QString& text);
 
 // Record bytes as text for a listing: UTF-8 when the bytes are valid UTF-8,
@@ -19,8 +20,7 @@ QByteArray TextBytes(const QString& text);
 // replaced by a substitution mark.
 QString BytesAsText(const QByteArray& bytes);
 
-// Bytes as one character per byte, and back (a file's bytes, MIME and vCard
-// text). A character that no single byte can hold (only possible when the
+// Bytes as one character per byte, and back (an imported file's bytes). A character that no single byte can hold (only possible when the
 // text was typed, not imported) is written as its UTF-8 bytes.
 QString SingleByteText(const QByteArray& bytes);
 QByteArray SingleByteTextBytes(const QString& text);

@@ -111,14 +111,14 @@ EncodeResult NDEFMessageFormating_SmartPosterJa(const QString& strNdefMessageSpT
 
 EncodeResult NDEFMessageFormating_MIME(const QString& payloadText, const QString& typeText, bool external)
 {
-    return AsHex(BuildRecord(kFlagMB | kFlagME, external ? Tnf::External : Tnf::Media, SingleByteTextBytes(typeText),
-                             SingleByteTextBytes(payloadText)));
+    return AsHex(BuildRecord(kFlagMB | kFlagME, external ? Tnf::External : Tnf::Media, TextBytes(typeText),
+                             TextBytes(payloadText)));
 }
 
 EncodeResult NDEFMessageFormating_VCARD(const VcardFields& fields, const QDateTime& revision)
 {
     return AsHex(BuildRecord(kFlagMB | kFlagME, Tnf::Media, QByteArray(kVcardMediaType),
-                             SingleByteTextBytes(VcardText(fields, revision))));
+                             TextBytes(VcardText(fields, revision))));
 }
 
 EncodeResult NDEFMessageFormating_VCARDfile(const QString& vcardHex)

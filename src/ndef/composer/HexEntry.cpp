@@ -51,6 +51,8 @@ bool HexEntryFilter::eventFilter(QObject* watched, QEvent* event)
             }
             if (typed.unicode() < 32 && onControlKey_)
                 onControlKey_();
+            else if (tw::IsHexDigit(typed) && onHexKey_)
+                onHexKey_();
         }
     } else if (event->type() == QEvent::FocusOut && watched == parent()) {
         if (onFocusLost_)

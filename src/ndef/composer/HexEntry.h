@@ -33,12 +33,17 @@ public:
     HexEntryFilter(QWidget* box, std::function<void()> onFocusLost = {},
                    std::function<void()> onControlKey = {});
 
+    // Runs before a typed hex digit goes into the box (the box's text as it
+    // is then), for boxes whose colour follows the typing.
+    void setOnHexKey(std::function<void()> onHexKey) { onHexKey_ = std::move(onHexKey); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::function<void()> onFocusLost_;
     std::function<void()> onControlKey_;
+    std::function<void()> onHexKey_;
 };
 
 } // namespace ndef

@@ -185,7 +185,7 @@ public:
     QLabel* lblSelectMsgWrite = nullptr;            // tag windows
 
     QGroupBox* FraLog;
-    QTextEdit* rtfLogEdit;  // the log pane (named as the window names it)
+    QPlainTextEdit* rtfLogEdit;  // the log pane (named as the window names it)
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
 

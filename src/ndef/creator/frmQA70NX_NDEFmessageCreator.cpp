@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -176,6 +175,7 @@ void frmQA70NX_NDEFmessageCreator::buildControls()
 
 void frmQA70NX_NDEFmessageCreator::Form_Load()
 {
+    move(1325 / 15, 100 / 15);
     resize(15000 / 15, 9915 / 15);
     rtfNdefMessageEdit->clear();
     rtfNdefMessageEdit->setVisible(true);
@@ -187,17 +187,6 @@ void frmQA70NX_NDEFmessageCreator::Form_Load()
     optCreateReadNDEFmessage[0]->setChecked(true);
     lblNDEFmessageBINARYLength->clear();
     lblBinaryNDEFmessageLength->clear();
-}
-
-void frmQA70NX_NDEFmessageCreator::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (placed_)
-        return;
-    placed_ = true;
-    // Top 100, left 1325 twips.
-    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
-    frame->move(1325 / 15, 100 / 15);
 }
 
 void frmQA70NX_NDEFmessageCreator::closeEvent(QCloseEvent* event)

@@ -60,11 +60,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
-    bool placed_ = false;
 };
 
 // "NDEF message length = 0x" and the byte count of hex text (its characters

@@ -3,6 +3,7 @@
 
 #include "Iso15693TagFixture.h"
 
+#include <cstdio>
 #include <set>
 
 namespace iso15693tags {
@@ -61,7 +62,8 @@ TEST_F(Iso15693Field, TwoTagsInOneSlotCollideThere) {
 }
 
 TEST_F(Iso15693Field, MaskAndAfiChooseWhoAnswers) {
-  Load(nlohmann::json::array({Tag("VLO2K", {{"afi", "10"}}, kUidA), Tag("VLO2K", {{"afi", "21"}}, kUidB)}));
+  Load(nlohmann::json::array({Tag("VLO2K", {{"afi", "10"}}, kUidA), Tag("VLO2K", {{"afi", "21"}}, kUidB),
+                              Tag("VLO2K", {{"afi", "03"}}, kUidC)}));
   struct Row {
     const char* request;
     std::string expected;
@@ -70,12 +72,14 @@ TEST_F(Iso15693Field, MaskAndAfiChooseWhoAnswers) {
       {"26010801", "-"},                        // 8-bit mask 01: nobody
       {"2601081100", "-"},                      // a mask byte too many: malformed, silent
       {"36011000", "0000" + OnAir(kUidA)},        // AFI 10: family 1
-      {"36010100", "0000" + OnAir(kUidB)},        // AFI 01: any family, sub-family 1
+      {"36010100", "-"},                        // AFI 01: proprietary sub-family 1 only, not 21
+      {"36010300", "0000" + OnAir(kUidC)},        // AFI 03: the proprietary sub-family 3
+      {"36012100", "0000" + OnAir(kUidB)},        // AFI 21: that family and sub-family
       {"36012200", "-"},                        // AFI 22: nobody
       {"3601200405", "0000" + OnAir(kUidB)},      // AFI family 2 and mask together
   };
   for (const Row& r : rows) EXPECT_EQ(Exchange(r.request), r.expected) << r.request;
-  EXPECT_NE(Exchange("36010000"), "-");  // AFI 00 reaches both (and they collide)
+  EXPECT_NE(Exchange("36010000"), "-");  // AFI 00 reaches all (and they collide)
 }
 
 TEST_F(Iso15693Field, StayQuietTagsLeaveTheInventoryToTheOthers) {
@@ -165,6 +169,23 @@ TEST_F(Iso15693Field, MalformedEntryIsRefusedWithItsKey) {
   EXPECT_NE(sim.LastError().find("lockedBlocks"), std::string::npos) << sim.LastError();
 }
 
+TEST_F(Iso15693Field, RefusedStateChangesNothingOfTheTag) {
+  Load(nlohmann::json::array({Tag("VLOQ2K", {{"blocks", {"01020304"}}, {"afi", "12"}})}));
+  const nlohmann::json before = State();
+  // Valid keys first, a bad one last: none of them may be applied.
+  const nlohmann::json bad[] = {
+      {{"product", "VLO1K"}, {"blocks", {"AABBCCDD"}}, {"afi", "ZZ"}},
+      {{"blocks", {"AABBCCDD"}}, {"dsfid", "77"}, {"lockedBlocks", {999}}},
+      {{"uid", "E002000000000099"}, {"state", "Asleep"}},
+  };
+  for (const auto& entry : bad) {
+    EXPECT_FALSE(sim.SetTagState(0, entry)) << entry.dump();
+    EXPECT_EQ(State(), before) << entry.dump();
+  }
+  EXPECT_TRUE(sim.SetTagState(0, {{"blocks", {"AABBCCDD"}}}));
+  EXPECT_EQ(State()["blocks"][0], "AABBCCDD");
+}
+
 TEST_F(Iso15693Field, BoardAnticollisionListsEveryTag) {
   LoadThree();
   const std::string answer = tw::Reader().QA70NXDll_CVCmd(QStringLiteral("02A00126")).answer.toStdString();
@@ -174,6 +195,29 @@ TEST_F(Iso15693Field, BoardAnticollisionListsEveryTag) {
   std::set<std::string> records;
   for (size_t at = 6; at + 18 <= answer.size(); at += 18) records.insert(answer.substr(at, 18));
   EXPECT_EQ(records, (std::set<std::string>{"00" + OnAir(kUidA), "00" + OnAir(kUidB), "00" + OnAir(kUidC)}));
+}
+
+TEST_F(Iso15693Field, BoardAnticollisionOfManyTagsNeedsLongFramesAndNeverDropsTags) {
+  // Distinct low bytes keep every tag in a slot of its own after two mask levels.
+  nlohmann::json tags = nlohmann::json::array();
+  std::set<std::string> expected;
+  char uid[17];
+  for (int k = 0; k < 30; ++k) {
+    std::snprintf(uid, sizeof uid, "E0020000000000%02X", k * 7 + 1);
+    tags.push_back(Tag("VLO2K", {}, uid));
+    expected.insert("00" + OnAir(uid));
+  }
+  Load(tags);
+  // Without long frames 30 records do not fit the short length byte.
+  EXPECT_EQ(tw::Reader().QA70NXDll_CVCmd(QStringLiteral("02A00126")).answer.toStdString(), "8900");
+
+  ASSERT_EQ(tw::Reader().QA70NXDll_CVCmd(QStringLiteral("02A8")).status, 0);
+  const std::string answer = tw::Reader().QA70NXDll_CVCmd(QStringLiteral("02A00126")).answer.toStdString();
+  ASSERT_GE(answer.size(), 6u) << answer;
+  EXPECT_EQ(answer.substr(0, 6), "A00F1E");  // 1 + 30 * 9 = 271 bytes
+  std::set<std::string> records;
+  for (size_t at = 6; at + 18 <= answer.size(); at += 18) records.insert(answer.substr(at, 18));
+  EXPECT_EQ(records, expected);
 }
 
 TEST_F(Iso15693Field, LongBlockSecurityStatusAnswerAfterLongFrameMode) {

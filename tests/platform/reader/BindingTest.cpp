@@ -2,10 +2,13 @@
 // sixteen functions, the whole answer buffer, and a missing library.
 
 #include "SimControl.h"
+#include "shell/Dialogs.h"
 #include "shell/ReaderLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,44 @@ TEST_F(Binding, LibraryExportsOnlyItsFunctionsAndTheControlApi)
             ++functions;
     }
     EXPECT_EQ(functions, 16);
+}
+
+}  // namespace
+
+namespace {
+
+// A field file the library refuses as it loads is told to the user with its
+// name and the reason, once, and the board runs with an empty field. A copy of
+// the library in a folder of its own is a second board that loads afresh.
+TEST(StartNotice, RefusedFieldFileIsToldAtTheFirstCall)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.path() + "/libQA70NX.so";
+    ASSERT_TRUE(QFile::copy(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("libQA70NX.so"), copy));
+    const QString field = dir.path() + "/broken.json";
+    {
+        QFile f(field);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"tags":[{"type":"ISO15693","product":"VLO2K","lockedBlocks":[4294967296]}]})");
+    }
+    qputenv("QA70NX_FIELD", QFile::encodeName(field));
+    tw::DialogDouble dialogs;
+    {
+        tw::ReaderLibrary lib(copy);
+        EXPECT_EQ(lib.QA70NXDLL_USBconnect().status, 0);
+        qunsetenv("QA70NX_FIELD");
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        const QString said = dialogs.messages()[0];
+        EXPECT_TRUE(said.contains(field)) << said.toStdString();
+        EXPECT_TRUE(said.contains("lockedBlocks")) << said.toStdString();
+        EXPECT_TRUE(said.contains("empty field")) << said.toStdString();
+        // no tag answers an inventory
+        EXPECT_EQ(lib.QA70NXDll_Select("010D").answer, "0000");
+        EXPECT_EQ(lib.QA70NXDll_SendReceive("260100").answer, "8700");
+        lib.QA70NXDll_Echo();
+        EXPECT_EQ(dialogs.messages().size(), 1);
+    }
+    qunsetenv("QA70NX_FIELD");
 }
 
 }  // namespace

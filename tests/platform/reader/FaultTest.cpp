@@ -241,13 +241,18 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     unsetenv("QA70NX_FIELD");
     ASSERT_TRUE(sim().LoadDefaultField()) << sim().LastError();
     EXPECT_EQ(sim().BoardState()["chip"], "QB70NX");
-    // an ISO15693 tag that answers an inventory naming its whole UID
-    ASSERT_GE(sim().TagCount(), 1);
-    EXPECT_EQ(sim().TagList()[0]["type"], "ISO15693");
+    // an ISO15693 tag that answers an inventory, ISO14443-A tags and a dynamic tag
+    std::vector<std::string> types;
+    for (const auto& t : sim().TagList())
+        types.push_back(t["type"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "Type2", "Topaz", "VX40GR"}));
     lib.Select("010D");
     const Call r = lib.SendReceive("26014078563412004102E0");
     EXPECT_EQ(r.answer.substr(0, 8), "800D0000");
     EXPECT_EQ(r.answer.substr(8, 16), "78563412004102E0");
+    lib.Select("02000280");
+    EXPECT_EQ(lib.SendReceive("2607").answer.substr(0, 10), "80054C00A8") << "the two ATQAs collide";
+    EXPECT_EQ(lib.SendReceive("9320" "08").answer, "8008" "8802A1B299" "280000") << "the type 2 tag alone";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ReaderCalls.h"
 #include "shell/Crc.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -258,17 +259,25 @@ TEST_F(Rf, Hf2rfSetBringsTheFieldBack)
     EXPECT_EQ(lib.SendReceive("2607").answer.substr(0, 8), "80054400");
 }
 
-TEST_F(Rf, AirTimeMakesAnExchangeTakeItsFramesTime)
+TEST_F(Rf, AirTimeTimesRequestsAtTheReaderRateAndAnswersAtTheTagRate)
 {
-    ASSERT_TRUE(sim().LoadField(FieldOf({ScriptedTag("ISO15693", {Reply("*", std::string(64, '0').c_str())})})));
-    sim().SetAirTime(true);
-    lib.Select("012D");  // 6k request rate
-    const auto start = std::chrono::steady_clock::now();
-    lib.SendReceive("0223000A");
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    // 6 request bytes at 6.6 kbit/s and 35 answer bytes at 26.7 kbit/s: about 19 ms
-    EXPECT_GT(ms, 12.0);
-    EXPECT_LT(ms, 200.0);
+    const auto exchangeMs = [&](const char* reply, const std::string& request) {
+        EXPECT_TRUE(sim().LoadField(FieldOf({ScriptedTag("ISO15693", {Reply("*", reply)})})));
+        sim().SetAirTime(true);
+        lib.Select("012D");  // the tag answers at the low rate, 6.62 kbit/s
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            lib.SendReceive(request);
+            best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
+    };
+    // 35 answer bytes at 6.62 kbit/s take 42 ms at least.
+    EXPECT_GT(exchangeMs(std::string(64, '0').c_str(), "0223000A"), 42.0);
+    // 34 request bytes at 26.48 kbit/s and a short answer: about 14 ms, not the 42 ms of
+    // the answer rate.
+    EXPECT_LT(exchangeMs("00", "0221" + std::string(64, '1')), 30.0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "sim/JsonInput.h"
+
 namespace sim::iso15693::json {
 namespace {
 
@@ -56,9 +58,11 @@ std::vector<bool> BlockSet(const nlohmann::json& v, const std::string& key, int 
   if (!v.is_array()) Refuse(key, "must be a list of block numbers");
   std::vector<bool> set(static_cast<std::size_t>(limit), false);
   for (const auto& n : v) {
-    if (!n.is_number_integer() || n.get<int>() < 0 || n.get<int>() >= limit)
+    try {
+      set[static_cast<std::size_t>(WholeNumber(n, key, 0, limit - 1))] = true;
+    } catch (const std::runtime_error&) {
       Refuse(key, "holds a block number that is not between 0 and " + std::to_string(limit - 1));
-    set[static_cast<std::size_t>(n.get<int>())] = true;
+    }
   }
   return set;
 }

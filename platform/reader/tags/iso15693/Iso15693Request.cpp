@@ -50,10 +50,10 @@ std::optional<InventorySelection> ReadInventorySelection(ParamCursor& params, co
 }
 
 bool AfiMatches(std::uint8_t requestAfi, std::uint8_t tagAfi) {
-  const int reqFamily = requestAfi >> 4, reqSub = requestAfi & 0x0F;
-  const bool familyOk = reqFamily == 0 || reqFamily == (tagAfi >> 4);
-  const bool subOk = reqSub == 0 || reqSub == (tagAfi & 0x0F);
-  return familyOk && subOk;
+  if (requestAfi == 0) return true;
+  // X0 reaches every sub-family of family X; XY and the proprietary 0Y only that value.
+  if ((requestAfi & 0x0F) == 0) return (tagAfi & 0xF0) == requestAfi;
+  return tagAfi == requestAfi;
 }
 
 bool MaskMatches(const InventorySelection& sel, std::uint64_t uid) {

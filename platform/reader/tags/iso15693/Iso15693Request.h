@@ -61,8 +61,9 @@ struct InventorySelection {
 // a tag stays silent on such a request rather than collide with an error.
 std::optional<InventorySelection> ReadInventorySelection(ParamCursor& params, const RequestFlags& flags);
 
-// AFI matching: a request AFI of 00 reaches every tag; otherwise a request nibble of 0
-// is a wildcard and any other nibble must equal the tag's family or sub-family nibble.
+// AFI matching (ISO/IEC 15693-3): a request AFI of 00 reaches every tag; X0 every tag of
+// family X; XY only tags of that family and sub-family; 0Y only the proprietary
+// sub-family Y (family 0), never sub-family Y of another family.
 bool AfiMatches(std::uint8_t requestAfi, std::uint8_t tagAfi);
 
 // The least significant maskBits bits of the UID must equal the mask.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Iso15693Json.h"
+#include "sim/JsonInput.h"
 
 namespace sim::iso15693 {
 
@@ -238,6 +239,13 @@ Iso15693Tag::Reply Iso15693Tag::cmdWriteDoConfig(Command& c) {
 using namespace json;
 
 void Iso15693Tag::load(const nlohmann::json& entry) {
+  // The whole entry is read into a copy first, so a value refused half way changes nothing.
+  Iso15693Tag staged(*this);
+  staged.applyEntry(entry);
+  *this = std::move(staged);
+}
+
+void Iso15693Tag::applyEntry(const nlohmann::json& entry) {
   if (!entry.is_object()) throw std::invalid_argument("ISO15693 tag: the entry is not an object");
   if (entry.contains("product")) {
     const auto& p = entry["product"];
@@ -273,9 +281,11 @@ void Iso15693Tag::load(const nlohmann::json& entry) {
   }
   if (has("presentedPassword")) {
     const auto& n = entry["presentedPassword"];
-    if (!n.is_number_integer() || n.get<int>() < 0 || n.get<int>() > 3)
+    try {
+      presentedPassword_ = static_cast<int>(WholeNumber(n, "presentedPassword", 0, 3));
+    } catch (const std::runtime_error&) {
       Refuse("presentedPassword", "must be 0 (none) or 1 to 3");
-    presentedPassword_ = n.get<int>();
+    }
   }
 }
 

@@ -23,7 +23,8 @@ class Iso15693Tag : public Iso15693Core {
   void powerOff() override;
 
   // Field-file state (see README.md for the keys). load() throws std::invalid_argument
-  // with a readable message on a malformed value; save() writes every key load() reads.
+  // with a readable message on a malformed value and then leaves the tag unchanged;
+  // save() writes every key load() reads.
   void load(const nlohmann::json& entry) override;
   nlohmann::json save() const override;
 
@@ -35,6 +36,8 @@ class Iso15693Tag : public Iso15693Core {
 
  private:
   bool sectorAllows(int block, bool write) const;
+  // Applies an entry key by key; load() runs it on a copy.
+  void applyEntry(const nlohmann::json& entry);
 
   Reply cmdInventoryInitiated(Command& c);
   Reply cmdFastInventoryInitiated(Command& c);

@@ -12,8 +12,10 @@
 // frame, "*" for any other frame. State read back: "powered", "frames".
 
 #include "sim/Hex.h"
+#include "sim/JsonInput.h"
 #include "sim/TagModel.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -72,7 +74,7 @@ public:
             if (id_.empty())
                 id_ = e["uid"].get<std::string>();
         }
-        dsfid_ = static_cast<uint8_t>(e.value("dsfid", 0));
+        dsfid_ = static_cast<uint8_t>(Number(e, "dsfid", 0, 0, 255));
         rows_.clear();
         for (const auto& r : e.value("replies", nlohmann::json::array())) {
             Row row;
@@ -88,13 +90,13 @@ public:
                 throw std::runtime_error("Scripted tag: reply is not hex");
             row.reply = *reply;
             row.shape.crc = r.value("crc", true);
-            row.shape.lastByteBits = r.value("lastBits", 8);
-            row.shape.firstByteBits = r.value("firstBits", 8);
+            row.shape.lastByteBits = static_cast<int>(Number(r, "lastBits", 8, 1, 8));
+            row.shape.firstByteBits = static_cast<int>(Number(r, "firstBits", 8, 1, 8));
             rows_.push_back(row);
         }
         if (e.contains("state")) {
             powered_ = e["state"].value("powered", powered_);
-            frames_ = e["state"].value("frames", frames_);
+            frames_ = static_cast<int>(Number(e["state"], "frames", frames_, 0, INT32_MAX));
         }
         source_ = e;
         source_.erase("state");
@@ -109,6 +111,18 @@ public:
     }
 
 private:
+    // The entry's number under key, or fallback when it has none.
+    static int64_t Number(const nlohmann::json& e, const char* key, int64_t fallback, int64_t lo, int64_t hi)
+    {
+        if (!e.is_object() || !e.contains(key))
+            return fallback;
+        try {
+            return sim::WholeNumber(e[key], key, lo, hi);
+        } catch (const std::exception& x) {
+            throw std::runtime_error(std::string("Scripted tag: ") + x.what());
+        }
+    }
+
     struct Row {
         std::string request;
         Bytes reply;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Vx40grTag.h"
+#include "sim/JsonInput.h"
 #include "tags/iso15693/Iso15693Json.h"
 
 namespace sim::vx40gr {
@@ -10,6 +11,13 @@ namespace sim::vx40gr {
 using namespace iso15693::json;
 
 void Vx40grTag::load(const nlohmann::json& entry) {
+  // The whole entry is read into a copy first, so a value refused half way changes nothing.
+  Vx40grTag staged(*this);
+  staged.applyEntry(entry);
+  *this = std::move(staged);
+}
+
+void Vx40grTag::applyEntry(const nlohmann::json& entry) {
   if (!entry.is_object()) throw std::invalid_argument("VX40GR tag: the entry is not an object");
   if (entry.contains("product")) {
     const auto& p = entry["product"];
@@ -54,18 +62,15 @@ void Vx40grTag::load(const nlohmann::json& entry) {
     if (!g.is_object()) Refuse("gpo", "must be an object");
     if (g.contains("set")) gpoLevel_ = Flag(g["set"], "gpo.set");
     if (g.contains("interrupts")) {
-      if (!g["interrupts"].is_number_unsigned()) Refuse("gpo.interrupts", "must be a count");
-      gpoPulses_ = g["interrupts"].get<int>();
+      gpoPulses_ = static_cast<int>(WholeNumber(g["interrupts"], "gpo.interrupts", 0, 1 << 30));
     }
   }
   if (has("presentedPassword")) {
     const auto& n = entry["presentedPassword"];
     if (n.is_null())
       presented_.reset();
-    else if (n.is_number_integer() && n.get<int>() >= 0 && n.get<int>() <= 3)
-      presented_ = n.get<int>();
     else
-      Refuse("presentedPassword", "must be null (none) or 0 to 3");
+      presented_ = static_cast<int>(WholeNumber(n, "presentedPassword", 0, 3));
   }
 }
 

@@ -35,6 +35,7 @@ class Vx40grTag : public iso15693::Iso15693Core {
   std::optional<std::vector<std::uint8_t>> onWired(const std::vector<std::uint8_t>& request) override;
   void onClock(std::uint64_t nowMicros) override;
 
+  // Field-file state (README.md); a refused entry throws and leaves the tag unchanged.
   void load(const nlohmann::json& entry) override;
   nlohmann::json save() const override;
 
@@ -48,6 +49,9 @@ class Vx40grTag : public iso15693::Iso15693Core {
  private:
   using TagError = iso15693::TagError;
   using Bytes = iso15693::Bytes;
+
+  // Applies an entry key by key; load() runs it on a copy.
+  void applyEntry(const nlohmann::json& entry);
 
   // Registers.
   std::uint8_t staticValue(RegisterRole role, int area = 0) const;

@@ -1,0 +1,123 @@
+#include "sim/JsonInput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+
+// Deepest nesting of arrays and objects, strings skipped; stops counting as
+// soon as the limit is passed.
+void CheckDepth(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                throw std::runtime_error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+struct Fd {
+    int fd;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+}  // namespace
+
+nlohmann::json ParseJsonText(std::string_view text)
+{
+    CheckDepth(text);
+    return nlohmann::json::parse(text.begin(), text.end());
+}
+
+nlohmann::json ReadJsonFile(const std::string& path)
+{
+    // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
+    Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (f.fd < 0)
+        throw std::runtime_error(std::string("cannot open: ") + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0)
+        throw std::runtime_error(std::string("cannot read: ") + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        throw std::runtime_error("not a regular file");
+    if (static_cast<uint64_t>(st.st_size) > kMaxFieldFileBytes)
+        throw std::runtime_error("larger than " + std::to_string(kMaxFieldFileBytes) + " bytes");
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error(std::string("cannot read: ") + std::strerror(errno));
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+        // The file may grow while it is read.
+        if (text.size() > kMaxFieldFileBytes)
+            throw std::runtime_error("larger than " + std::to_string(kMaxFieldFileBytes) + " bytes");
+    }
+    return ParseJsonText(text);
+}
+
+int64_t WholeNumber(const nlohmann::json& v, const std::string& key, int64_t lo, int64_t hi)
+{
+    const auto refuse = [&] {
+        throw std::runtime_error("\"" + key + "\" must be a whole number from " + std::to_string(lo) +
+                                 " to " + std::to_string(hi));
+    };
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        if (hi < 0 || u > static_cast<uint64_t>(hi))
+            refuse();
+        const auto n = static_cast<int64_t>(u);
+        if (n < lo)
+            refuse();
+        return n;
+    }
+    if (v.is_number_integer()) {
+        const int64_t n = v.get<int64_t>();
+        if (n < lo || n > hi)
+            refuse();
+        return n;
+    }
+    refuse();
+    return 0;
+}
+
+std::string DumpJson(const nlohmann::json& j)
+{
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace sim

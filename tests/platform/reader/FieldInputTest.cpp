@@ -1,0 +1,166 @@
+// Field files and profiles come from outside: numbers out of their range,
+// files that are no regular files, huge or deeply nested ones are refused with
+// a message naming the key or the file, and the board stays as it was.
+
+#include "ReaderCalls.h"
+
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using nlohmann::json;
+
+const char* kOneTag = R"({"tags":[{"type":"Scripted","protocol":"ISO15693","id":"kept"}]})";
+
+struct Refused {
+    const char* field;
+    const char* key;  // named in the message
+};
+
+class FieldInput : public ReaderTest {};
+
+TEST_F(FieldInput, NumbersOutOfTheirRangeAreRefusedNamingTheKey)
+{
+    const Refused cases[] = {
+        {R"({"tags":[{"type":"Scripted","dsfid":8e88}]})", "dsfid"},
+        {R"({"tags":[{"type":"Scripted","dsfid":256}]})", "dsfid"},
+        {R"({"tags":[{"type":"Scripted","dsfid":-1}]})", "dsfid"},
+        {R"({"tags":[{"type":"Scripted","dsfid":1.5}]})", "dsfid"},
+        {R"({"tags":[{"type":"Scripted","replies":[{"request":"26","reply":"44","lastBits":4294967304}]}]})", "lastBits"},
+        {R"({"tags":[{"type":"Scripted","replies":[{"request":"26","reply":"44","firstBits":0}]}]})", "firstBits"},
+        {R"({"tags":[{"type":"Scripted","state":{"frames":4294967296}}]})", "frames"},
+        {R"({"tags":[{"type":"Scripted","state":{"frames":-1e300}}]})", "frames"},
+        {R"({"profile":{"dllStatus":8e88}})", "dllStatus"},
+        {R"({"profile":{"dllStatus":2147483648}})", "dllStatus"},
+        {R"({"profile":{"interfacePin":257}})", "interfacePin"},
+        {R"({"profile":{"mcuRevision":[3,256,1]}})", "mcuRevision"},
+        {R"({"profile":{"mcuRevision":[3,7e40]}})", "mcuRevision"},
+        {R"({"profile":{"mcuRevision":"3.99999999999.1"}})", "mcuRevision"},
+        {R"({"profile":{"mcuRevision":"3.300.1"}})", "mcuRevision"},
+        {R"({"tags":[{"type":"ISO15693","product":"VLO2K","lockedBlocks":[4294967296]}]})", "lockedBlocks"},
+        {R"({"tags":[{"type":"ISO15693","product":"VLO2K","wornBlocks":[1e10]}]})", "wornBlocks"},
+        {R"({"tags":[{"type":"ISO15693","product":"VLOQ16KE","presentedPassword":4294967297}]})", "presentedPassword"},
+    };
+    for (const Refused& c : cases) {
+        ASSERT_TRUE(sim().LoadField(kOneTag));
+        EXPECT_FALSE(sim().LoadField(c.field)) << c.field;
+        EXPECT_NE(sim().LastError().find(c.key), std::string::npos) << c.field << ": " << sim().LastError();
+        ASSERT_EQ(sim().TagCount(), 1) << c.field;
+        EXPECT_EQ(sim().TagList()[0]["id"], "kept") << c.field;
+    }
+}
+
+TEST_F(FieldInput, NumbersAtTheEndsOfTheirRangeAreTaken)
+{
+    ASSERT_TRUE(sim().LoadField(
+        R"({"profile":{"dllStatus":-2147483648,"interfacePin":255,"mcuRevision":[255,0]},
+            "tags":[{"type":"Scripted","dsfid":255,"state":{"frames":2147483647},
+                     "replies":[{"request":"26","reply":"44","lastBits":1,"firstBits":8}]}]})"))
+        << sim().LastError();
+    EXPECT_EQ(lib.answerCall("QA70NXDll_GetDLLrev").status, INT32_MIN);
+    EXPECT_EQ(sim().TagState(0)["state"]["frames"], 2147483647);
+}
+
+TEST_F(FieldInput, RefusedFileIsNamedWithTheKey)
+{
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/big.json").toStdString();
+    std::ofstream(path) << R"({"tags":[{"type":"Scripted","dsfid":8e88}]})";
+    ASSERT_TRUE(sim().LoadField(kOneTag));
+    EXPECT_FALSE(sim().LoadFieldFile(QString::fromStdString(path)));
+    EXPECT_NE(sim().LastError().find(path), std::string::npos) << sim().LastError();
+    EXPECT_NE(sim().LastError().find("dsfid"), std::string::npos) << sim().LastError();
+    setenv("QA70NX_FIELD", path.c_str(), 1);
+    EXPECT_FALSE(sim().LoadDefaultField());
+    unsetenv("QA70NX_FIELD");
+    EXPECT_NE(sim().LastError().find(path), std::string::npos) << sim().LastError();
+    EXPECT_EQ(sim().TagCount(), 1);
+}
+
+// A FIFO would block open() until a writer came; a folder or a device is no
+// field file either. Each is refused at once, naming the file.
+TEST_F(FieldInput, OnlyRegularFilesAreRead)
+{
+    QTemporaryDir dir;
+    const std::string fifo = (dir.path() + "/field.fifo").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir.path().toStdString(), std::string("/dev/zero")}) {
+        ASSERT_TRUE(sim().LoadField(kOneTag));
+        EXPECT_FALSE(sim().LoadFieldFile(QString::fromStdString(path))) << path;
+        EXPECT_NE(sim().LastError().find(path), std::string::npos) << sim().LastError();
+        setenv("QA70NX_FIELD", path.c_str(), 1);
+        EXPECT_FALSE(sim().LoadDefaultField()) << path;
+        unsetenv("QA70NX_FIELD");
+        EXPECT_NE(sim().LastError().find("not a regular file"), std::string::npos) << sim().LastError();
+        EXPECT_EQ(sim().TagCount(), 1);
+    }
+}
+
+TEST_F(FieldInput, HugeFilesAndDeepNestingAreRefused)
+{
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/huge.json").toStdString();
+    {
+        std::ofstream out(path);
+        out << "[";
+    }
+    ASSERT_EQ(truncate(path.c_str(), 100ll * 1024 * 1024), 0);  // sparse: costs no disk
+    ASSERT_TRUE(sim().LoadField(kOneTag));
+    EXPECT_FALSE(sim().LoadFieldFile(QString::fromStdString(path)));
+    EXPECT_NE(sim().LastError().find("larger than"), std::string::npos) << sim().LastError();
+
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_FALSE(sim().LoadField(deep));
+    EXPECT_NE(sim().LastError().find("nested deeper"), std::string::npos) << sim().LastError();
+    // brackets inside texts are no nesting
+    json field = json::parse(kOneTag);
+    field["comment"] = std::string(1000, '[');
+    EXPECT_TRUE(sim().LoadField(field)) << sim().LastError();
+    EXPECT_EQ(sim().TagCount(), 1);
+}
+
+// The long-frame command compares the firmware revision as one decimal
+// number; a revision of sixteen three-digit parts is a large number, not an
+// overflow.
+TEST_F(FieldInput, LongFramesFollowTheRevisionWhateverItsLength)
+{
+    struct Case {
+        json revision;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {json::array({3, 6, 4}), "FD00"},
+        {json::array({3, 6, 5}), "0000"},
+        {json::array({0, 0, 3, 6, 5}), "0000"},
+        {json::array({0, 0, 0}), "FD00"},
+        {json(std::vector<int>(16, 255)), "0000"},
+        {json(std::vector<int>(7, 100)), "0000"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim().Reset());
+        ASSERT_TRUE(sim().SetProfile({{"mcuRevision", c.revision}})) << sim().LastError();
+        EXPECT_EQ(lib.CVCmd("02A8").answer, c.answer) << c.revision.dump();
+    }
+}
+
+// A request byte that is not UTF-8 is traced as it came; reading the trace
+// gives JSON and no exception leaves the library.
+TEST_F(FieldInput, TraceOfRequestsThatAreNotUtf8)
+{
+    const Call r = lib.CVCmd("01\xff\xfe");
+    EXPECT_EQ(r.status, 1);
+    const json trace = sim().Trace();
+    ASSERT_TRUE(trace.is_array()) << trace.dump();
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0]["fn"], "QA70NXDll_CVCmd");
+    EXPECT_EQ(trace[0]["request"].get<std::string>().substr(0, 2), "01");
+    EXPECT_EQ(lib.CVCmd("0155").answer, "5500");
+}
+
+}  // namespace

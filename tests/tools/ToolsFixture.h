@@ -1,0 +1,65 @@
+#pragma once
+
+// The tool windows opened as a user opens them: the main window started
+// against the simulated board, the chip chosen, the tool's menu item
+// triggered inside an MDI area of a laptop screen.
+
+#include "shell/ShellWindowFixture.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "tools/Register.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+class ToolsTest : public ShellWindowTest {
+protected:
+    // Chip 0 QA70NX, 1 QB70NX, 2 QC70NX.
+    void StartWithChip(int chip)
+    {
+        registerToolWindows(tw::Windows());
+        Start();
+        main->resize(1366, 768);
+        main->show();
+        Detect();
+        Choose(chip);
+    }
+
+    template <typename Window>
+    Window* Open(QAction* item, const QString& name)
+    {
+        item->trigger();
+        return qobject_cast<Window*>(tw::Windows().find(name));
+    }
+
+    static void Type(QWidget* box, const QString& text)
+    {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+
+    static void Leave(QWidget* box)
+    {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+    }
+
+    // The requests the library received through one of its functions, in order.
+    QStringList Requests(const std::string& fn) const
+    {
+        QStringList list;
+        for (const auto& e : sim.Trace())
+            if (e["fn"] == fn)
+                list << QString::fromStdString(e["request"].get<std::string>());
+        return list;
+    }
+};
