@@ -86,6 +86,7 @@ protected:
         tag.update(extra);
         ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", {tag}}})) << sim.LastError();
         host.link().ISO15693_SET_DATARATE(1);
+        host.log.ClearLog();
         sim.ClearTrace();
     }
 
