@@ -1,16 +1,21 @@
 # Shared by scripts/run, scripts/test and scripts/bench: install what is missing,
-# then configure and build into build/.
+# then configure and build into build/. CMAKE_BUILD_PARALLEL_LEVEL sets how many
+# jobs build (and run the tests) at once; by default one per processor.
 set -euo pipefail
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${TAGWERK_BUILD_DIR:-$TOP/build}
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-connectivity-dev
           fonts-dejavu-core)
 
+# install_missing [package...]: the given packages, else PACKAGES.
 install_missing() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -21,7 +26,18 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build_all() {
+configure() {
   cmake -S "$TOP" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$BUILD" --parallel "$(nproc)"
+}
+
+# Everything: the program, its libraries, the tests and the benchmarks.
+build_all() {
+  configure
+  cmake --build "$BUILD" --parallel "$JOBS"
+}
+
+# Only what the program needs: Tagwerk and the libraries it loads beside it.
+build_program() {
+  configure
+  cmake --build "$BUILD" --parallel "$JOBS" --target Tagwerk
 }

@@ -1,11 +1,8 @@
 #include <QApplication>
 
-#include "console/Register.h"
-#include "iso15693/Register.h"
-#include "ndef/Register.h"
+#include "ProgramWindows.h"
 #include "shell/MainForm.h"
 #include "shell/WindowRegistry.h"
-#include "tools/Register.h"
 
 int main(int argc, char* argv[])
 {
@@ -14,11 +11,7 @@ int main(int argc, char* argv[])
 
     // The folders' windows first; the main window registers its own and keeps
     // every other name as "not available yet".
-    tw::WindowRegistry& windows = tw::Windows();
-    registerConsoleWindows(windows);
-    registerIso15693Windows(windows);
-    registerNdefWindows(windows);
-    registerToolWindows(windows);
+    registerProgramWindows(tw::Windows());
 
     MainForm window;
     window.MDIForm_Load();

@@ -195,6 +195,11 @@ int32_t QA70NXSim_TruncateNext(int32_t chars)
     return Control([&] { sim::TheBoard().truncateNext(chars < 0 ? 0 : chars); });
 }
 
+int32_t QA70NXSim_ClearFaults(void)
+{
+    return Control([] { sim::TheBoard().clearFaults(); });
+}
+
 int32_t QA70NXSim_OverrideNext(const char* fn, int32_t status, const char* answer)
 {
     return Control([&] { sim::TheBoard().overrideNext(fn ? fn : "", status, answer ? answer : ""); });

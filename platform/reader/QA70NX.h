@@ -84,6 +84,9 @@ QA70NX_API int32_t QA70NXSim_TruncateNext(int32_t chars);
 // returns status and answer exactly, whatever the board would have done; the
 // board does not see that call. Several overrides of one function queue up.
 QA70NX_API int32_t QA70NXSim_OverrideNext(const char* fn, int32_t status, const char* answer);
+// Forgets every fault above that has not struck yet (failing calls, handle
+// checks, CRC, status byte, silence, truncation, overrides).
+QA70NX_API int32_t QA70NXSim_ClearFaults(void);
 // An outside reader's field is present (1) or not (0), for poll field, listen
 // and the idle command's field detector. Queued listen frames bring a field too.
 QA70NX_API int32_t QA70NXSim_SetExternalField(int32_t on);

@@ -583,10 +583,5 @@ void frmQA70NX_ISO15693_UI::cmdWriteDOconfig_Click()
 
 void frmQA70NX_ISO15693_UI::txtEHbox_LostFocus(QLineEdit* box)
 {
-    if (box->text().isEmpty())
-        return;
-    bool ok = false;
-    const qint32 value = tw::HexValue(box->text(), &ok);
-    if (ok)
-        box->setText(tw::HexFormatN(value & 0xFF, 2));
+    box->setText(tw::LowByteText(box->text()));
 }

@@ -150,7 +150,7 @@ QList<InventoryTag> ParseBoardAnticollision(int status, const QString& answer);
 // overflow, "89"): without long frames more than 28 tags, with them more than 85.
 bool BoardAnticollisionOverflowed(int status, const QString& answer);
 inline constexpr const char* kBoardAnticollisionOverflowText =
-    "89 : Receive buffer overflow: too many tags in the field for one answer";
+    "89 : Receive buffer overflow, too many tags";
 
 // ---- system information ---------------------------------------------------------
 

@@ -220,6 +220,7 @@ void frmQA70NX_ISO15693_UI::listOverflow()
         return;
     auto* item = new QListWidgetItem(text, lstTransponderUID);
     item->setFlags(Qt::NoItemFlags);
+    item->setForeground(lstTransponderUID->palette().color(QPalette::Active, QPalette::Text));
 }
 
 void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()

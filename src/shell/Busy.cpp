@@ -52,6 +52,17 @@ BusyGuard::~BusyGuard()
         QTimer::singleShot(0, qApp, &RunIdleJobs);
 }
 
+void BusyPointer::set(bool on)
+{
+    if (on == on_)
+        return;
+    on_ = on;
+    if (on)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 

@@ -44,6 +44,20 @@ int RunningCommands();
 // (from the event loop, after that handler has returned).
 void WhenNoCommandRuns(std::function<void()> job);
 
+// The busy (wait) mouse pointer a window switches on and off around its long
+// operations; it is off again at the latest when the object goes.
+class BusyPointer {
+public:
+    BusyPointer() = default;
+    ~BusyPointer() { set(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+    void set(bool on);
+
+private:
+    bool on_ = false;
+};
+
 // The busy (wait) mouse pointer for the life of the object.
 class BusyCursor {
 public:

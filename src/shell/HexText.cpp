@@ -305,4 +305,11 @@ bool IsHexText(const QString& text)
     return true;
 }
 
+QString LowByteText(const QString& text)
+{
+    bool ok = false;
+    const qint32 value = HexValue(text, &ok);
+    return ok ? HexFormatN(value & 0xFF, 2) : text;
+}
+
 } // namespace tw

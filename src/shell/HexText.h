@@ -69,6 +69,10 @@ qint32 HexValue(const QString& hex, bool* ok = nullptr);
 // (up to 8, two's complement) or a decimal integer. ok=false otherwise.
 qint32 VbTextToLong(const QString& text, bool* ok = nullptr);
 
+// What a one-byte box shows once left: empty stays empty, hex text becomes
+// its low byte as two digits ("5" -> "05", "1ff" -> "FF"), other text stays.
+QString LowByteText(const QString& text);
+
 // Text with every blank (space) removed.
 QString RemoveBlanks(const QString& text);
 

@@ -72,8 +72,10 @@ ProductWindow WindowForProduct(const QString& reference);
 const QStringList& WindowsClosedByProductOpening();
 
 // Closes the windows a menu item replaces. When one of them runs a command
-// (and so would stay open), nothing is closed: the user is told that the
-// running command must end first, and the result is false.
+// (a HoldsCloseWhileRunning window), nothing is closed: the user is told that
+// the running command must end first, and the result is false. A window that
+// refuses its close for another reason is told the same way, after the others
+// have closed; nothing opens then either.
 bool CloseWindowsForOpening(const QStringList& names);
 
 // Turns a product menu caption into the Product, the memory geometry and the

@@ -23,6 +23,7 @@ enum class Proc {
     Reconnect, Reconnect15693, Reconnect14443A, ReconnectTopaz, Reconnect14443B,
     Reconnect14443BNfc, ReconnectBPrime, ReconnectFelica, Reconnect18092, ReconnectPicoPass,
     SelectA, SelectNFC, SelectB, SelectBNFC, Select18092, RfOff, Por,
+    SelectTopaz, PorTopaz,   // the ISO14443-A console in its Topaz mode
 };
 
 enum class Call {
@@ -97,6 +98,15 @@ constexpr const char* kPicoPassTwoSubFrame =
 const Step kXmv3Write{.call = Call::CVCmd, .text = kXmv3, .when = When::Xmv3, .yield = true};
 const Step kTimerWWrite{.call = Call::CVCmd, .req = Req::TimerW};
 const Step kGainWrite{.call = Call::CVCmd, .req = Req::Gain};
+
+// The ISO14443-A console's logged selects of its two modes, and its RF off.
+const Step kConsoleASelect{.call = Call::Select, .text = "02000280",
+                           .label = "QA70NX CONFIGURATION : ISO14443-A protocol", .keyword = kSelect,
+                           .requestBox = ReqBox::Clear, .retry = Proc::Reconnect14443A, .retryOn5 = true};
+const Step kConsoleTopazSelect{.call = Call::Select, .text = "02000300",
+                               .label = "QA70NX CONFIGURATION : TOPAZ (ISO14443-A) protocol", .keyword = kSelect,
+                               .requestBox = ReqBox::Clear, .retry = Proc::ReconnectTopaz, .retryOn5 = true};
+const Step kConsoleRfOff{.call = Call::Select, .text = "0000", .label = "QA70NX RF OFF", .keyword = kSelect};
 
 // clang-format off
 const std::initializer_list<Row> kTable = {
@@ -177,6 +187,19 @@ const std::initializer_list<Row> kTable = {
       {.call = Call::CVCmd, .text = "02A8", .when = When::LongFrame,
        .label = "QA70NX CONFIGURATION TO ENABLE QA70NX SENDRECEIVE COMMAND FOR MORE THAN 256 BYTES",
        .keyword = kCVCMD, .logged = "02 A8", .yield = true}}},
+    {{W::frmQA70NX_ISO14443A_UI}, Proc::SelectA,
+     {kConsoleASelect,
+      {.call = Call::CVCmd, .req = Req::TimerW, .label = "ISO14443-A : CONFIG", .keyword = kCVCmd},
+      {.call = Call::CVCmd, .req = Req::Gain, .label = "ISO14443-A : INCREASE DEMOD GAIN", .keyword = kCVCmd},
+      {.call = Call::CVCmd, .text = kXmv3, .when = When::Xmv3, .label = kXmv3Label, .keyword = kCVCMD,
+       .yield = true}}},
+    {{W::frmQA70NX_ISO14443A_UI}, Proc::SelectTopaz,
+     {kConsoleTopazSelect,
+      {.call = Call::CVCmd, .req = Req::TimerW, .label = "ISO14443-A TOPAZ : CONFIG", .keyword = kCVCmd},
+      {.call = Call::CVCmd, .req = Req::Gain, .label = "ISO14443-A TOPAZ : INCREASE DEMOD GAIN",
+       .keyword = kCVCmd},
+      {.call = Call::CVCmd, .text = kXmv3, .when = When::Xmv3, .label = kXmv3Label, .keyword = kCVCMD,
+       .yield = true}}},
     {{W::frmQA70NX_ZT52B_GpoManagement, W::frmQA70NX_ZT52B_PasswordManagement}, Proc::SelectA,
      {{.call = Call::Select, .text = "02000280", .label = "QA70NX CONFIGURATION : ISO14443-A protocol",
        .keyword = kSelect},
@@ -265,6 +288,11 @@ const std::initializer_list<Row> kTable = {
       {.call = Call::CVCmd, .text = kXmv3, .when = When::Xmv3, .label = kXmv3Label, .keyword = kCVCMD,
        .yield = true, .showAnswer = false},
       {.call = Call::PorEndWait}}},
+    // The ISO14443-A console: field off, wait, its protocol again; no register write.
+    {{W::frmQA70NX_ISO14443A_UI}, Proc::Por,
+     {kConsoleRfOff, {.call = Call::PorHalfWait}, kConsoleASelect}},
+    {{W::frmQA70NX_ISO14443A_UI}, Proc::PorTopaz,
+     {kConsoleRfOff, {.call = Call::PorHalfWait}, kConsoleTopazSelect}},
     {{W::frmQA70NX_ISO14443B_BPRIME_UI}, Proc::Por,
      {{.call = Call::RfOffHook}, {.call = Call::PorHalfWait}, {.call = Call::RfOnHook}}},
 };
@@ -614,11 +642,16 @@ void ReaderLink::DEMO_QA70NX_RF_OFF()
     ReaderLinkRunner(*this).run(Proc::RfOff, {});
 }
 
+void ReaderLink::DEMO_QA70NX_A_select_iso14443A_TOPAZ()
+{
+    ReaderLinkRunner(*this).run(Proc::SelectTopaz, {});
+}
+
 void ReaderLink::POR_ResetSet_HF2RF(bool boolDisplay)
 {
     RunArgs a;
     a.display = boolDisplay;
-    ReaderLinkRunner(*this).run(Proc::Por, a);
+    ReaderLinkRunner(*this).run(topazMode && topazMode() ? Proc::PorTopaz : Proc::Por, a);
 }
 
 } // namespace tw

@@ -114,6 +114,7 @@ public:
     std::function<bool()> iso18092Rate212;             // option 0 "datarate 212k" is set
     std::function<void()> rfOff;                       // B prime: its cmdRFoff_Click
     std::function<void()> rfOn;                        // B prime: its cmdRFon_Click
+    std::function<bool()> topazMode;                   // ISO14443-A console: Topaz mode
 
     // Reconnect: USB connect, two handle checks (present when the first
     // returns 0 or the second 6), status-bar text switched, then the window's
@@ -145,6 +146,9 @@ public:
                                         int iDataRateAnswer = kRate106);
     void DEMO_QA70NX_A_select_iso14443BNFC(int iDataRateRequest = kRate106,
                                            int iDataRateAnswer = kRate106);
+    // The ISO14443-A console's select of its Topaz mode (its ISO14443-A mode
+    // runs DEMO_QA70NX_A_select_iso14443A), register writes included.
+    void DEMO_QA70NX_A_select_iso14443A_TOPAZ();
     // A request code of 16 selects 212 kbit/s, any other 424 kbit/s.
     void DEMO_QA70NX_A_select_iso18092(int iDataRateRequest = kRate106,
                                        int iDataRateAnswer = kRate106);

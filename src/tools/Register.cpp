@@ -3,8 +3,10 @@
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 #include "tools/CrcCalculation.h"
+#include "tools/DemoKitTools.h"
 
 void registerToolWindows(tw::WindowRegistry& registry)
 {
     registry.registerWindow(tw::win::CrcCalculation, [] { return new frmQA70NX_CRC_calculation_tool; });
+    registry.registerWindow(tw::win::DemoKitTools, [] { return new frmQA70NX_DemoKit_tools; });
 }

@@ -106,6 +106,7 @@ bool SimControl::LoadFieldFile(const QString& path)
 {
     return CallText("QA70NXSim_LoadFieldFile", QFile::encodeName(path).toStdString());
 }
+bool SimControl::ClearFaults() { return CallNoArg("QA70NXSim_ClearFaults"); }
 bool SimControl::LoadDefaultField() { return CallNoArg("QA70NXSim_LoadDefaultField"); }
 nlohmann::json SimControl::SaveField() const { return ParseOrNull(ReadNamed("QA70NXSim_SaveFieldJson")); }
 bool SimControl::SetChip(const std::string& chip) { return CallText("QA70NXSim_SetChip", chip); }
@@ -177,3 +178,20 @@ std::optional<std::string> SimControl::Wired(int index, const std::string& hex)
 bool SimControl::AdvanceClock(int micros) { return CallInt("QA70NXSim_AdvanceClock", micros); }
 
 bool SimControl::ClearTrace() { return CallNoArg("QA70NXSim_ClearTrace"); }
+
+QStringList SimControl::RequestsOf(const std::string& function) const
+{
+    QStringList out;
+    for (const auto& e : Trace())
+        if (e.value("fn", "") == function)
+            out << QString::fromStdString(e.value("request", ""));
+    return out;
+}
+
+QStringList SimControl::CallNames() const
+{
+    QStringList out;
+    for (const auto& e : Trace())
+        out << QString::fromStdString(e.value("fn", ""));
+    return out;
+}

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -52,6 +53,7 @@ public:
     // The next call of the named library function returns exactly this.
     bool OverrideNext(const std::string& function, int32_t status, const std::string& answer);
     bool SetExternalField(bool on);
+    bool ClearFaults();  // every fault above that has not struck yet
 
     int TagCount() const;
     nlohmann::json TagList() const;
@@ -66,6 +68,9 @@ public:
     // Every library call since the last reset: [{"fn","request","status","answer"}].
     nlohmann::json Trace() const;
     bool ClearTrace();
+    // From the trace: the requests of one library function, and the names of every call.
+    QStringList RequestsOf(const std::string& function) const;
+    QStringList CallNames() const;
 
 private:
     bool ok_ = false;

@@ -2,6 +2,8 @@
 // AUTO LOOP and STOP.
 #include "WindowFixture.h"
 
+#include <QFile>
+
 namespace {
 
 const QString kHeader = "   \tDSFID\tUID";
@@ -190,6 +192,8 @@ TEST_F(Iso15693Window, AnticollisionOfMoreTagsThanAShortAnswerHolds)
     const QStringList lines = ListLines(window->lstTransponderUID);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[2].contains("Receive buffer overflow")) << lines[2].toStdString();
+    window->show();
+    window->grab().save(QCoreApplication::applicationDirPath() + "/iso15693_anticollision_overflow.png");
     // The line is no tag: clicking it chooses nothing.
     EXPECT_FALSE(window->lstTransponderUID->item(2)->flags() & Qt::ItemIsEnabled);
     EXPECT_EQ(LogCount("ANTICOLLISION"), 1);
@@ -428,4 +432,38 @@ TEST_F(Iso15693Window, SendAnyFrameSendsTheTextAsTyped)
     window->txt_ISO15693_AnyFrame->clear();
     window->cmd_ISO15693_SendFrame->click();
     EXPECT_EQ(Requests().size(), 1);
+}
+
+// The field a user meets on first start: two tags, listed by the anticollision,
+// one with a locked block, one with a sector that its password opens.
+TEST_F(Iso15693Window, DefaultFieldShowsTwoTagsWithDataOnFirstStart)
+{
+    QFile file(QCoreApplication::applicationDirPath() + "/data/field.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const nlohmann::json field = nlohmann::json::parse(file.readAll().toStdString());
+    // The default field holds the tags of every window; this window's are the ISO15693 ones.
+    nlohmann::json tags = nlohmann::json::array();
+    for (const auto& tag : field["tags"])
+        if (tag["type"] == "ISO15693")
+            tags.push_back(tag);
+    Open("VLO2K", tags);
+    window->show();
+    window->cmdAntiCollisionIso15693->click();
+    QStringList uids;
+    for (const QString& line : ListLines(window->lstTransponderUID).mid(2))
+        uids << line.right(16);
+    uids.sort();
+    EXPECT_EQ(uids, QStringList({"E00241C2E3A40001", "E00242C2E3A40002"}));
+    window->grab().save(QCoreApplication::applicationDirPath() + "/iso15693_default_field.png");
+
+    tw::App().gSelectedUidLsbFirst = LsbFirst("E00241C2E3A40001");
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    UserMode();
+    Range("00", "03");
+    window->cmdReadSingleBlock->click();
+    const QStringList lines = ListLines(window->lstReadView);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].contains("54 61 67 77")) << lines[0].toStdString();   // "Tagw"
+    EXPECT_EQ(TagState(0)["lockedBlocks"], nlohmann::json::array({3}));
+    EXPECT_EQ(TagState(1)["sectorSecurity"][1], "09");
 }

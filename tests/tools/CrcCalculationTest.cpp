@@ -66,6 +66,7 @@ TEST_F(CrcCalculator, OpensFromTheToolsMenuAtItsLoadSize)
     EXPECT_EQ(alone.size(), QSize(8400 / 15, 6945 / 15));
     alone.show();
     QApplication::processEvents();
+    Shot(&alone, QStringLiteral("crc_calculation"));
     for (int i = 0; i < Tool::kCount; ++i) {
         const auto& c = alone.calculator(i);
         EXPECT_GE(c.button->width(), c.button->fontMetrics().horizontalAdvance(c.button->text()));

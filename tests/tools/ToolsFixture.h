@@ -53,6 +53,15 @@ protected:
         QApplication::sendEvent(box, &out);
     }
 
+    // A picture of the window for a person to look at, written only when
+    // TAGWERK_SHOTS names a folder.
+    static void Shot(QWidget* w, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
+        if (!folder.isEmpty())
+            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+
     // The requests the library received through one of its functions, in order.
     QStringList Requests(const std::string& fn) const
     {

@@ -274,18 +274,17 @@ void Board::reset()
     airTime_ = false;
     usbPresent_ = true;
     usbOpen_ = true;
-    failCalls_ = 0;
+    clearFaults();
     failStatus_ = kStatusLinkLost;
-    handleChecks_.clear();
-    badCrcNext_ = false;
-    hasStatusByteNext_ = false;
-    silenceNext_ = 0;
-    truncateNext_ = -1;
-    overrides_.clear();
     longFrames_ = false;
     bPrime_ = false;
     baudRate_ = 0;
     externalField_ = false;
+    outsideReader_.clear();
+    detectorArmed_ = false;
+    detectorFired_ = false;
+    detectorLow_ = 0;
+    detectorHigh_ = 0xFF;
     listenQueue_.clear();
     sentFrames_.clear();
     field_.clear();
@@ -320,6 +319,17 @@ void Board::failNextCalls(int count, int32_t status)
 {
     failCalls_ = count < 0 ? 0 : count;
     failStatus_ = status;
+}
+
+void Board::clearFaults()
+{
+    failCalls_ = 0;
+    handleChecks_.clear();
+    badCrcNext_ = false;
+    hasStatusByteNext_ = false;
+    silenceNext_ = 0;
+    truncateNext_ = -1;
+    overrides_.clear();
 }
 
 void Board::setHandleCheckResults(std::vector<int32_t> results)
@@ -382,6 +392,9 @@ void Board::loadField(const nlohmann::json& file)
     Field tags;
     if (file.contains("tags"))
         tags.load(file["tags"]);
+    OutsideReader reader;
+    if (file.contains("outsideReader"))
+        reader.load(file["outsideReader"]);
     Chip chip = Chip::QB70NX;
     if (file.contains("chip") && !ChipFromName(file["chip"].get<std::string>(), chip))
         throw std::runtime_error("unknown chip \"" + file["chip"].get<std::string>() + "\"");
@@ -397,7 +410,7 @@ void Board::loadField(const nlohmann::json& file)
     const IdentityProfile profile = profile_;
     for (const auto& [key, v] : file.items())
         if (key != "tags" && key != "chip" && key != "profile" && key != "airTime" &&
-            key != "externalField" && key != "comment" && key != "wired")
+            key != "externalField" && key != "outsideReader" && key != "comment" && key != "wired")
             throw std::runtime_error("unknown field file key \"" + key + "\"");
     const std::deque<WiredAction> plan = WiredPlanOf(file.value("wired", nlohmann::json::array()), tags.size());
 
@@ -406,6 +419,7 @@ void Board::loadField(const nlohmann::json& file)
     profile_ = profile;
     airTime_ = file.value("airTime", false);
     externalField_ = file.value("externalField", false);
+    outsideReader_ = std::move(reader);
     field_ = std::move(tags);
     wiredPlan_ = plan;
 }
@@ -490,6 +504,8 @@ nlohmann::json Board::saveField() const
     j["profile"] = p;
     j["airTime"] = airTime_;
     j["externalField"] = externalField_;
+    if (outsideReader_.configured())
+        j["outsideReader"] = outsideReader_.save();
     j["tags"] = field_.save();
     return j;
 }
@@ -506,7 +522,8 @@ nlohmann::json Board::state() const
     j["bPrime"] = bPrime_;
     j["baudRate"] = baudRate_;
     j["listening"] = listening_;
-    j["externalField"] = externalField_ || !listenQueue_.empty();
+    j["externalField"] = outsideFieldPresent();
+    j["outsideReader"] = outsideReader_.report();
     j["acFilter"] = acFilterOn_;
     j["acFilterData"] = ToHex(acFilterData_);
     j["emulationState"] = HexByte(emulationState_);

@@ -7,6 +7,7 @@
 
 #include "sim/Field.h"
 #include "sim/Hex.h"
+#include "sim/OutsideReader.h"
 #include "sim/TagModel.h"
 
 #include <nlohmann/json.hpp>
@@ -94,9 +95,14 @@ public:
     void statusByteNext(uint8_t v) { statusByteNext_ = v; hasStatusByteNext_ = true; }
     void silenceNext(int count) { silenceNext_ = count; }
     void truncateNext(int chars) { truncateNext_ = chars; }
+    void clearFaults();  // every fault set above that has not struck yet
     void queueListenFrame(const std::string& hex);  // throws on text that is not hex
     void overrideNext(const std::string& fnName, int32_t status, const std::string& answer);  // throws
     Field& field() { return field_; }
+    // The level the tag detector measures on the antenna: kNoTagLevel moved by
+    // each tag in the field, held within one byte.
+    static constexpr uint8_t kNoTagLevel = 0xA2;
+    uint8_t detectorLevel() const;
     // The tags' clock: moved on by each exchange's air time, or by a test.
     uint64_t clockMicros() const { return clockMicros_; }
     void advanceClock(uint64_t micros);
@@ -133,12 +139,14 @@ private:
     std::string acFilter(const Bytes& params);
     std::string pollingReading();
     bool acFilterTakes(const Bytes& frame);
+    std::string outsideReaderFrame();
     bool chipHas(uint8_t code) const;
     bool chipHasProtocol(uint8_t code) const;
     void resetChip();
 
     // board's microcontroller
     std::string boardCommand(const Bytes& cmd);
+    std::string tagDetectorCommand(const Bytes& cmd);
     std::string boardInventory15693(uint8_t flags);
     bool longFramesAllowed() const;
 
@@ -182,8 +190,17 @@ private:
     bool acFilterOn_ = false;
     Bytes acFilterData_;
     uint8_t emulationState_ = 0x00;
+    OutsideReader outsideReader_;
+    bool outsideFieldPresent() const;
     std::deque<Bytes> listenQueue_;
     std::deque<Bytes> sentFrames_;
+    size_t framesSent_ = 0;  // every frame the chip sent, kept or not
+
+    // the board's tag detector (board commands A2 to A4)
+    bool detectorArmed_ = false;
+    bool detectorFired_ = false;
+    uint8_t detectorLow_ = 0;
+    uint8_t detectorHigh_ = 0xFF;
 
     Field field_;
     std::deque<TraceEntry> trace_;

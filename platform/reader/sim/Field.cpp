@@ -17,8 +17,12 @@ void Field::load(const nlohmann::json& tags)
 nlohmann::json Field::save() const
 {
     nlohmann::json tags = nlohmann::json::array();
-    for (const auto& t : tags_)
-        tags.push_back(t->save());
+    for (const auto& t : tags_) {
+        nlohmann::json entry = t->save();
+        if (t->detectorShift() != TagModel::kDefaultDetectorShift)
+            entry["detectorShift"] = t->detectorShift();
+        tags.push_back(std::move(entry));
+    }
     return tags;
 }
 

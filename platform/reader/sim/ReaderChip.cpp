@@ -44,10 +44,6 @@ constexpr uint8_t kWakeFieldDetect = 0x04;
 constexpr uint8_t kWakeIrq = 0x08;
 constexpr uint8_t kWakeNss = 0x10;
 
-// Amplitude the tag detector measures on the antenna: an empty field, and a
-// field loaded by at least one tag.
-constexpr uint8_t kAmplitudeEmpty = 0x70;
-constexpr uint8_t kAmplitudeLoaded = 0x58;
 
 }  // namespace
 
@@ -158,8 +154,8 @@ std::string Board::pollField(const Bytes& params)
         return kBadLength;
     // Waiting for the field to appear or vanish ends at once: the outside
     // reader's field is what it is.
-    const bool present = externalField_ || !listenQueue_.empty();
-    return std::string("0001") + (present ? "01" : "00");
+    outsideReader_.fieldPolled();
+    return std::string("0001") + (outsideFieldPresent() ? "01" : "00");
 }
 
 std::string Board::listen(const Bytes& params)
@@ -169,8 +165,10 @@ std::string Board::listen(const Bytes& params)
     if (protocol_ != 0x12)
         return kBadProtocol;
     const bool waitForField = !selectParams_.empty() && (selectParams_[0] & 0x08);
-    if (!externalField_ && listenQueue_.empty() && !waitForField)
+    if (!outsideFieldPresent() && !waitForField)
         return kNoField;
+    // Listening again without having sent an answer leaves the reader without one.
+    outsideReader_.silence();
     listening_ = true;
     return kOk;
 }
@@ -187,8 +185,10 @@ std::string Board::send(const Bytes& params)
     if (flag & 0x20)
         AppendCrc(frame, CrcKind::A);
     sentFrames_.push_back(frame);
+    ++framesSent_;
     while (sentFrames_.size() > 64)
         sentFrames_.pop_front();
+    outsideReader_.hear(frame);
     return kOk;
 }
 
@@ -208,6 +208,8 @@ std::string Board::pollingReading()
         frame.push_back(0x08);
         return lengthCoded(0x80, frame);
     }
+    if (outsideReader_.configured())
+        return outsideReaderFrame();
     if (externalField_)
         return "";
     listening_ = false;
@@ -227,6 +229,7 @@ bool Board::acFilterTakes(const Bytes& frame)
         if (crc)
             AppendCrc(answer, CrcKind::A);
         sentFrames_.push_back(std::move(answer));
+        ++framesSent_;
         while (sentFrames_.size() > 64)
             sentFrames_.pop_front();
     };
@@ -270,8 +273,8 @@ std::string Board::idle(const Bytes& params)
     const uint8_t wfu = params[0];
     const uint8_t dacL = params[10];
     const uint8_t dacH = params[11];
-    const uint8_t amplitude = field_.size() > 0 ? kAmplitudeLoaded : kAmplitudeEmpty;
-    const bool fieldPresent = externalField_ || !listenQueue_.empty();
+    const uint8_t amplitude = detectorLevel();
+    const bool fieldPresent = outsideFieldPresent();
     // The chip wakes from the first source that fires: the tag detector at its
     // first measurement, an outside field at once, the time-out after its
     // periods, the pins only when the host pulses them.

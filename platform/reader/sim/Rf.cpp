@@ -293,6 +293,11 @@ std::string Board::boardCommand(const Bytes& cmd)
         if (cmd.size() < 2 || cmd[1] != cmd.size() - 2 || cmd[1] != 1)
             return "8200";
         return boardInventory15693(cmd[2]);
+    case 0xA2:
+    case 0xA3:
+    case 0xA4:
+    case 0xC4:
+        return tagDetectorCommand(cmd);
     default:
         return "FD00";
     }

@@ -118,6 +118,15 @@ public:
     // refused entry throws std::exception with a message).
     virtual void load(const nlohmann::json& entry) = 0;
     virtual nlohmann::json save() const = 0;
+
+    // How much the tag moves the level the reader chip's tag detector measures
+    // on its antenna (the field file's "detectorShift", any family).
+    static constexpr int kDefaultDetectorShift = -0x18;
+    int detectorShift() const { return detectorShift_; }
+    void setDetectorShift(int shift) { detectorShift_ = shift; }
+
+private:
+    int detectorShift_ = kDefaultDetectorShift;
 };
 
 using TagFactory = std::function<std::unique_ptr<TagModel>()>;

@@ -59,8 +59,20 @@ std::unique_ptr<TagModel> MakeTag(const nlohmann::json& entry)
     auto it = Families().find(type);
     if (it == Families().end())
         throw std::runtime_error("unknown tag type \"" + type + "\"");
+    // The detector shift belongs to every family: the board reads it, the
+    // family never sees it.
+    nlohmann::json own = entry;
+    int shift = TagModel::kDefaultDetectorShift;
+    if (own.contains("detectorShift")) {
+        const auto& v = own["detectorShift"];
+        if (!v.is_number_integer() || v.get<int>() < -255 || v.get<int>() > 255)
+            throw std::runtime_error("\"detectorShift\" is not a whole number from -255 to 255");
+        shift = v.get<int>();
+        own.erase("detectorShift");
+    }
     std::unique_ptr<TagModel> tag = it->second();
-    tag->load(entry);
+    tag->load(own);
+    tag->setDetectorShift(shift);
     return tag;
 }
 

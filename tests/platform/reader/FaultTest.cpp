@@ -241,15 +241,21 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     unsetenv("QA70NX_FIELD");
     ASSERT_TRUE(sim().LoadDefaultField()) << sim().LastError();
     EXPECT_EQ(sim().BoardState()["chip"], "QB70NX");
-    // an ISO15693 tag that answers an inventory, ISO14443-A tags and a dynamic tag
+    // Two ISO15693 tags with data, a VLO2K with a locked block and a VLOQ2K whose
+    // second sector is written only with password 1, ISO14443-A tags and a dynamic tag.
     std::vector<std::string> types;
     for (const auto& t : sim().TagList())
         types.push_back(t["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "Type2", "Topaz", "VX40GR"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "VX40GR"}));
+    EXPECT_EQ(sim().TagState(0)["uid"], "E00241C2E3A40001");
+    EXPECT_EQ(sim().TagState(1)["uid"], "E00242C2E3A40002");
     lib.Select("010D");
-    const Call r = lib.SendReceive("26014078563412004102E0");
-    EXPECT_EQ(r.answer.substr(0, 8), "800D0000");
-    EXPECT_EQ(r.answer.substr(8, 16), "78563412004102E0");
+    const std::string vlo2k = "0100A4E3C24102E0", vloq2k = "0200A4E3C24202E0";   // on air
+    EXPECT_EQ(lib.SendReceive("2220" + vlo2k + "00").answer.substr(4, 10), "0054616777");    // "Tagw"
+    EXPECT_EQ(lib.SendReceive("2221" + vlo2k + "0311223344").answer.substr(4, 4), "0112");   // locked
+    EXPECT_EQ(lib.SendReceive("2221" + vloq2k + "2011223344").answer.substr(4, 4), "0112");  // sector 1
+    EXPECT_EQ(lib.SendReceive("22B302" + vloq2k + "0112345678").answer.substr(4, 2), "00");
+    EXPECT_EQ(lib.SendReceive("2221" + vloq2k + "2011223344").answer.substr(4, 2), "00");
     lib.Select("02000280");
     EXPECT_EQ(lib.SendReceive("2607").answer.substr(0, 10), "80054C00A8") << "the two ATQAs collide";
     EXPECT_EQ(lib.SendReceive("9320" "08").answer, "8008" "8802A1B299" "280000") << "the type 2 tag alone";

@@ -135,8 +135,12 @@ public:
                 throw std::runtime_error("short-range tag: \"uid\" must be 16 hex digits");
             uid_.assign(uid->rbegin(), uid->rend());  // shown MSB first, sent LSB first
         }
-        seed_ = e.value("seed", defaultSeed());
-        random_ = seed_;
+        // Keys left out keep what the tag holds (a partial entry changes only what it names).
+        if (e.contains("seed") || !seeded_) {
+            seed_ = e.value("seed", defaultSeed());
+            random_ = seed_;
+            seeded_ = true;
+        }
         if (e.contains("slot")) {
             const int s = e["slot"].get<int>();
             if (s < 0 || s > 15)
@@ -161,7 +165,7 @@ public:
                 throw std::runtime_error("short-range tag: \"systemArea\" must be 8 hex digits");
             systemArea_.assign(v->rbegin(), v->rend());
         }
-        writeAck_ = e.value("writeAck", true);
+        writeAck_ = e.value("writeAck", writeAck_);
         if (e.contains("state")) {
             const auto& s = e["state"];
             if (s.contains("state"))
@@ -293,6 +297,7 @@ private:
     Bytes systemArea_{0xFF, 0xFF, 0xFF, 0xFF};
     uint32_t seed_ = 0;
     uint32_t random_ = 0;
+    bool seeded_ = false;
     int fixedSlot_ = -1;
     bool writeAck_ = true;
 

@@ -1,0 +1,19 @@
+#include "ProgramWindows.h"
+
+#include "console/Register.h"
+#include "iso14443a/Register.h"
+#include "iso14443b/Register.h"
+#include "iso15693/Register.h"
+#include "ndef/Register.h"
+#include "shell/WindowRegistry.h"
+#include "tools/Register.h"
+
+void registerProgramWindows(tw::WindowRegistry& windows)
+{
+    registerConsoleWindows(windows);
+    registerIso14443aWindows(windows);
+    registerIso14443bWindows(windows);
+    registerIso15693Windows(windows);
+    registerNdefWindows(windows);
+    registerToolWindows(windows);
+}

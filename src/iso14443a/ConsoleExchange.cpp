@@ -1,0 +1,332 @@
+// Frames of the console: the shared send with its transmission flag, the
+// flag and response-analysis panels, any raw frame, REQA/WUPA/HLTA, the
+// cascade levels by hand, the two anticollision processes, RATS and PPS.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "iso14443a/Iso14443aFrames.h"
+#include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "shell/AppState.h"
+#include "shell/Crc.h"
+#include "shell/HexText.h"
+#include "shell/Wait.h"
+
+using namespace iso14443a;
+
+tw::ReaderResult frmQA70NX_ISO14443A_UI::sendReceive(const QString& request, bool topaz)
+{
+    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
+    if (r.status == tw::kLinkAbsent) {
+        if (topaz)
+            link_.DEMO_QA70NX_A_reconnect_iso14443A_TOPAZ();
+        else
+            link_.DEMO_QA70NX_A_reconnect_iso14443A();
+        r = tw::Reader().QA70NXDll_SendReceive(request);
+    }
+    return r;
+}
+
+void frmQA70NX_ISO14443A_UI::clearAnalysis()
+{
+    for (QLabel* l : lblAnswerAnalysis)
+        l->clear();
+    for (QCheckBox* c : chk_respflag)
+        c->setChecked(false);
+}
+
+QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& label, bool topaz)
+{
+    const tw::ReaderResult r = sendReceive(request, topaz);
+    txt_ISO14443A_request->setText(request);
+    txt_ISO14443A_answer->setText(r.answer);
+    log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
+    return r.answer;
+}
+
+QString frmQA70NX_ISO14443A_UI::ISO14443A_TransmitFrame(QString& frameText)
+{
+    const FrameKind kind = TransmitFrameKind(frameText);
+    frameText = kind.frame;
+    const QString request = frameText + QStringLiteral(" ") + tw::HexFormatN(kind.flag, 2);
+    txt_ISO14443A_answer->clear();
+    const tw::ReaderResult r = sendReceive(tw::RemoveBlanks(request));
+    txtAnswerFrame->setText(r.answer);
+    log_.ExchangeLogEntry(txtFrameName->text(), tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());
+    const QString data = TransmitFrameData(r.answer);
+    txt_ISO14443A_answer->setText(data);
+    tw::WaitYields(1);
+    return data;
+}
+
+void frmQA70NX_ISO14443A_UI::ISO14443A_ShowTransmissionFlag(int flag)
+{
+    txt_ISO14443A_transFlag->setText(tw::HexFormatN(flag & 0xFF, 2));
+    for (int i = 0; i < 8; ++i)
+        chk_QA70NX_transmission_flag[i]->setChecked(flag & (1 << i));
+}
+
+void frmQA70NX_ISO14443A_UI::ISO14443A_ShowResponseAnalysis(const QString& answerText, bool topaz)
+{
+    if (answerText.startsWith(u"8000") || !answerText.startsWith(u"80"))
+        return;
+    const AnswerFields f = topaz ? SplitTopazAnswer(answerText) : SplitAnswer(answerText);
+    lblAnswerAnalysis[0]->setText(f.resultCode);
+    lblAnswerAnalysis[1]->setText(f.length);
+    lblAnswerAnalysis[2]->setText(f.data);
+    if (topaz)
+        return;
+    lblAnswerAnalysis[3]->setText(f.errorStatus);
+    lblAnswerAnalysis[4]->setText(f.collisionByte);
+    lblAnswerAnalysis[5]->setText(f.collisionBit);
+    bool ok = false;
+    const int status = tw::HexValue(f.errorStatus, &ok);
+    for (int i = 0; i < 8; ++i)
+        chk_respflag[i]->setChecked(ok && (status & (1 << i)));
+}
+
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_SendFrame_Click()
+{
+    const QString request = txt_ISO14443A_AnyFrame->text();
+    if (request.isEmpty()) {
+        tw::WaitYields(1);
+        return;
+    }
+    exchange(request, QStringLiteral("SEND FRAME"));
+}
+
+// ---- REQA, WUPA, HLTA ---------------------------------------------------------
+
+namespace {
+struct WakeRow {
+    const char* request;
+    int flagShown;
+    const char* label;
+};
+const WakeRow kReqa{"2607", kFlagShortFrame, "ISO14443-A REQA"};
+const WakeRow kWupa{"5207", kFlagShortFrame, "ISO14443-A WUPA"};
+// HLTA goes with flag 28 (the reader's CRC) and shows 00.
+const WakeRow kHlta{"500028", 0x00, "ISO14443-A HLTA"};
+}  // namespace
+
+void frmQA70NX_ISO14443A_UI::levelExchange(const QString& request, const QString& label, int flag)
+{
+    ISO14443A_ShowTransmissionFlag(flag);
+    txt_ISO14443A_answer->clear();
+    clearAnalysis();
+    const QString answer = exchange(request, label);
+    if (answer.startsWith(u"8000"))
+        tw::WaitYields(1);
+    else
+        ISO14443A_ShowResponseAnalysis(answer, false);
+}
+
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_REQA_Click()
+{
+    levelExchange(QString::fromLatin1(kReqa.request), QString::fromLatin1(kReqa.label), kReqa.flagShown);
+}
+
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_WUPA_Click()
+{
+    levelExchange(QString::fromLatin1(kWupa.request), QString::fromLatin1(kWupa.label), kWupa.flagShown);
+}
+
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_HLTA_Click()
+{
+    levelExchange(QString::fromLatin1(kHlta.request), QString::fromLatin1(kHlta.label), kHlta.flagShown);
+}
+
+// ---- cascade levels by hand ---------------------------------------------------
+
+namespace {
+QString SelCode(int level) { return tw::HexFormatN(0x93 + 2 * level, 2); }
+}  // namespace
+
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Click(int index)
+{
+    ISO14443A_ShowTransmissionFlag(kFlagBytes);
+    levelExchange(SelCode(index) + txtISO14443A_Anticol_Arg->text() + txt_ISO14443A_transFlag->text(),
+                  QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes);
+}
+
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
+{
+    ISO14443A_ShowTransmissionFlag(kFlagCrc);
+    levelExchange(SelCode(index) + QStringLiteral("70") + txtUIDforSelect123->text() +
+                      txt_ISO14443A_transFlag->text(),
+                  QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc);
+}
+
+// ---- the anticollision grid ------------------------------------------------------
+
+void frmQA70NX_ISO14443A_UI::clearGrid()
+{
+    fgAnticolProcess->clearContents();
+    for (int c = 0; c < 3; ++c)
+        fgAnticolProcess->setItem(0, c, new QTableWidgetItem(c == 0 ? QStringLiteral(" ")
+                                                               : c == 1 ? QStringLiteral("request")
+                                                                        : QStringLiteral("answer")));
+}
+
+void frmQA70NX_ISO14443A_UI::gridRow(int row, const QString& name, const QString& request, const QString& answer)
+{
+    fgAnticolProcess->setItem(row, 0, new QTableWidgetItem(name));
+    fgAnticolProcess->setItem(row, 1, new QTableWidgetItem(request));
+    fgAnticolProcess->setItem(row, 2, new QTableWidgetItem(answer));
+}
+
+// "Anticollision Process": REQA, then each level's ANTICOLLISION and SELECT
+// while the level's UID part carries the cascade tag.
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (run)
+        runAnticollisionProcess();
+}
+
+void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
+{
+    EnableConsoleButtons(false);
+    txtAnticolisionProcessUID->clear();
+    fgAnticolProcess->clearContents();
+
+    auto step = [this](int row, const char* name, const QString& request, const QString& label, int flag) {
+        ISO14443A_ShowTransmissionFlag(flag);
+        txt_ISO14443A_answer->clear();
+        clearAnalysis();
+        const tw::ReaderResult r = sendReceive(request);
+        txt_ISO14443A_request->setText(request);
+        txt_ISO14443A_answer->setText(r.answer);
+        gridRow(row, QString::fromLatin1(name), QStringLiteral(" ") + request, QStringLiteral(" ") + r.answer);
+        log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
+        if (r.answer.startsWith(u"8000"))
+            tw::WaitYields(1);
+        else if (r.answer.startsWith(u"80"))
+            ISO14443A_ShowResponseAnalysis(r.answer, false);
+        return r.answer;
+    };
+
+    const QString reqa = step(1, "REQ A", QStringLiteral("2607"), QStringLiteral("ISO14443-A REQA"), kFlagShortFrame);
+    bool goOn = reqa.startsWith(u"80") || reqa.startsWith(u"90");
+    if (reqa.startsWith(u"80") && !reqa.startsWith(u"8000"))
+        tw::WaitYields(1);
+    QString uidPart;
+    for (int n = 1; goOn && n <= 3; ++n) {
+        static const char* names[] = {"ANTICOL 1", "SELECT 1", "ANTICOL 2", "SELECT 2", "ANTICOL 3", "SELECT 3"};
+        const QString sel = SelCode(n - 1);
+        const QString anticol = step(2 * n, names[2 * n - 2], sel + txtISO14443A_Anticol_Arg->text() + QStringLiteral("08"),
+                                     QStringLiteral("ISO14443-A ANTICOL %1").arg(n), kFlagBytes);
+        if (!anticol.startsWith(u"80"))
+            break;
+        if (!anticol.startsWith(u"8000")) {
+            uidPart = tw::Mid(anticol, 5, 10);
+            const QString bytes = tw::Mid(anticol, 5, 2) == u"88" ? tw::Mid(anticol, 7, 6) : tw::Mid(anticol, 5, 8);
+            txtAnticolisionProcessUID->setText(n == 1 ? bytes : txtAnticolisionProcessUID->text() + bytes);
+        }
+        const QString select = step(2 * n + 1, names[2 * n - 1], sel + QStringLiteral("70") + uidPart + QStringLiteral("28"),
+                                    QStringLiteral("ISO14443-A SELECT %1").arg(n), kFlagCrc);
+        if (!select.startsWith(u"80") || n == 3)
+            break;
+        goOn = uidPart.startsWith(u"88");
+        tw::WaitYields(1);
+    }
+    tw::WaitYields(1);
+    EnableConsoleButtons(true);
+}
+
+// ---- one-tag anticollision and selection ------------------------------------------
+
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    EnableConsoleButtons(false);
+    fgAnticolProcess->setVisible(true);
+    ISO14443A_AnticollisionProcess();
+    EnableConsoleButtons(true);
+}
+
+bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
+{
+    txtAnticolisionProcessUID->clear();
+    fgAnticolProcess->clearContents();
+    auto send = [this](int row, const QString& name, const QString& label, QString frame) {
+        txtRequestFrame->setText(frame);
+        txtFrameName->setText(label);
+        ISO14443A_TransmitFrame(frame);
+        gridRow(row, name, frame + QStringLiteral(" "), txt_ISO14443A_answer->text() + QStringLiteral(" "));
+        return txt_ISO14443A_answer->text();
+    };
+
+    const bool wupa = chkREQAorWUPA->isChecked();
+    const QString atqa = wupa ? send(1, QStringLiteral("  WUP A"), QStringLiteral("ISO14443A WUP-A"), QStringLiteral("52"))
+                              : send(1, QStringLiteral("  REQ A"), QStringLiteral("ISO14443A REQ-A"), QStringLiteral("26"));
+    const SensRes sens = atqa.isEmpty() ? NoSensRes() : DecodeSensRes(atqa);
+    lblSensRepFrame->setText(sens.frame);
+    lblSensRepUID->setText(sens.uidSize);
+    lblSensRepRFUbit->setText(sens.rfuBit);
+    lblSensRepAnticolBits->setText(sens.anticolBits);
+    lblSensRepRFUbits->setText(sens.rfuBits);
+    if (atqa.isEmpty())
+        return false;
+
+    for (int level = 1; level <= 3; ++level) {
+        const QString sel = SelCode(level - 1);
+        const QString part = tw::Mid(send(2 * level, QStringLiteral("  ANTICOL %1").arg(level),
+                                          QStringLiteral("ISO14443A ANTICOL %1").arg(level), sel + QStringLiteral("20")),
+                                     1, 10);
+        if (part.isEmpty())
+            return false;
+        const QString uid = tw::Left(part, 2) == u"88" ? tw::Mid(part, 3, 6) : tw::Mid(part, 1, 8);
+        txtAnticolisionProcessUID->setText(txtAnticolisionProcessUID->text() + uid);
+        const QString head = sel + QStringLiteral("70") + part;
+        const QString sak = tw::Left(send(2 * level + 1, QStringLiteral("  SELECT %1").arg(level),
+                                          QStringLiteral("ISO14443A SELECT %1").arg(level),
+                                          head + tw::CRC_A_OfHexString(head)),
+                                     2);
+        if (sak.isEmpty())
+            return false;
+        // The SAK's cascade bit (04) says the UID goes on at the next level.
+        bool ok = false;
+        const bool cascade = (tw::HexValue(sak, &ok) & 0x04) && ok;
+        if (!cascade) {
+            tw::WaitYields(1);
+            return true;
+        }
+        if (level == 3) {
+            tw::WaitYields(1);
+            return false;
+        }
+        tw::WaitYields(1);
+    }
+    return false;
+}
+
+// ---- RATS and PPS -------------------------------------------------------------------
+
+namespace {
+void RatsPpsAnswer(frmQA70NX_ISO14443A_UI& w, const QString& answer)
+{
+    if (answer.startsWith(u"8000"))
+        tw::WaitYields(1);
+    else if (answer.startsWith(u"80"))
+        w.ISO14443A_ShowResponseAnalysis(answer, false);
+}
+}  // namespace
+
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_RATS_Click()
+{
+    RatsPpsAnswer(*this, exchange(QStringLiteral("E0") + txtRATS_parameter->text() + QStringLiteral("28"),
+                                  QStringLiteral("ISO14443-A RATS")));
+}
+
+void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_PPS_Click()
+{
+    RatsPpsAnswer(*this, exchange(QStringLiteral("D0") + txtPPS_parameter[0]->text() + txtPPS_parameter[1]->text() +
+                                      QStringLiteral("28"),
+                                  QStringLiteral("ISO14443-A PPS")));
+}

@@ -1,0 +1,677 @@
+#include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "iso14443a/Iso14443aFrames.h"
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+#include "shell/Wait.h"
+
+namespace {
+
+QLineEdit* Box(QWidget* parent, const QString& text = {}, int maxLength = 0, int width = 0)
+{
+    auto* b = new QLineEdit(text, parent);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    if (width > 0)
+        b->setFixedWidth(width);
+    return b;
+}
+
+QPushButton* Button(QWidget* parent, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+}  // namespace
+
+bool frmQA70NX_ISO14443A_UI::TopazMode() { return tw::App().gProduct.Reference == u"TOPAZ"; }
+
+frmQA70NX_ISO14443A_UI::frmQA70NX_ISO14443A_UI(QWidget* parent)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO14443A_UI, &log_)
+{
+    setObjectName(QStringLiteral("frmQA70NX_ISO14443A_UI"));
+    setWindowTitle(QString::fromLatin1(kDesignCaption));
+    buildControls();
+    connectHandlers();
+    link_.showRequest = [this](const QString& t) { txt_ISO14443A_request->setText(t); };
+    link_.showAnswer = [this](const QString& t) { txt_ISO14443A_answer->setText(t); };
+    link_.topazMode = [] { return TopazMode(); };
+    Form_Load();
+}
+
+frmQA70NX_ISO14443A_UI::~frmQA70NX_ISO14443A_UI() = default;
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void frmQA70NX_ISO14443A_UI::buildControls()
+{
+    auto* root = new QGridLayout(this);
+
+    // Title and STOP.
+    lbl_title_ISO14443A = Caption(this, QStringLiteral("ISO14443-A user interface"));
+    QFont titleFont = lbl_title_ISO14443A->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    lbl_title_ISO14443A->setFont(titleFont);
+    cmdStopCommand = Button(this, QStringLiteral("STOP"));
+    cmdStopCommand->hide();
+
+    // Activation: wake-up, halt, cascade levels, Topaz, RATS and PPS.
+    FraActivation = new QGroupBox(this);
+    {
+        auto* g = new QGridLayout(FraActivation);
+        cmd_ISO14443A_REQA = Button(FraActivation, QStringLiteral("REQA"));
+        cmd_ISO14443A_WUPA = Button(FraActivation, QStringLiteral("WUPA"));
+        cmd_ISO14443A_HLTA = Button(FraActivation, QStringLiteral("HLTA"));
+        cmd_ISO14443A_TOPAZ_REQA = Button(FraActivation, QStringLiteral("REQA"));
+        cmd_ISO14443A_TOPAZ_RID = Button(FraActivation, QStringLiteral("RID"));
+        g->addWidget(cmd_ISO14443A_REQA, 0, 0);
+        g->addWidget(cmd_ISO14443A_TOPAZ_REQA, 0, 0);
+        g->addWidget(cmd_ISO14443A_WUPA, 0, 1);
+        g->addWidget(cmd_ISO14443A_TOPAZ_RID, 0, 1);
+        g->addWidget(cmd_ISO14443A_HLTA, 0, 2);
+        static const char* anticol[] = {"Anticol1", "Anticol2", "Anticol 3"};
+        for (int i = 0; i < 3; ++i) {
+            cmd_ISO14443A_Anticol[i] = Button(FraActivation, QString::fromLatin1(anticol[i]));
+            cmd_ISO14443A_Select[i] = Button(FraActivation, QStringLiteral("Select %1").arg(i + 1));
+            g->addWidget(cmd_ISO14443A_Anticol[i], 1, i);
+            g->addWidget(cmd_ISO14443A_Select[i], 2, i);
+        }
+        lblAnticolArg = Caption(FraActivation, QStringLiteral("NVB ="));
+        txtISO14443A_Anticol_Arg = Box(FraActivation, QStringLiteral("20"), 0, 40);
+        g->addWidget(lblAnticolArg, 1, 3);
+        g->addWidget(txtISO14443A_Anticol_Arg, 1, 4);
+        lblISO14443A_DataForSelect = Caption(FraActivation, QStringLiteral("data for Select "));
+        txtUIDforSelect123 = Box(FraActivation);
+        g->addWidget(lblISO14443A_DataForSelect, 3, 0);
+        g->addWidget(txtUIDforSelect123, 3, 1, 1, 4);
+
+        lblHR0_TOPAZ = Caption(FraActivation, QStringLiteral("HR0 ="));
+        txtHR0_TOPAZ = Box(FraActivation, {}, 2, 40);
+        lblHR1_TOPAZ = Caption(FraActivation, QStringLiteral("HR1 ="));
+        txtHR1_TOPAZ = Box(FraActivation, {}, 2, 40);
+        lblUID_TOPAZ = Caption(FraActivation, QStringLiteral("UID ="));
+        txtUID_cmdSelect = Box(FraActivation);
+        cmd_ISO14443A_TOPAZ_Write_E = Button(FraActivation, QStringLiteral("Write_E"));
+        cmd_ISO14443A_TOPAZ_Write_NE = Button(FraActivation, QStringLiteral("Write_NE"));
+        g->addWidget(lblHR0_TOPAZ, 4, 0);
+        g->addWidget(txtHR0_TOPAZ, 4, 1);
+        g->addWidget(lblHR1_TOPAZ, 4, 2);
+        g->addWidget(txtHR1_TOPAZ, 4, 3);
+        g->addWidget(lblUID_TOPAZ, 5, 0);
+        g->addWidget(txtUID_cmdSelect, 5, 1, 1, 4);
+        g->addWidget(cmd_ISO14443A_TOPAZ_Write_E, 6, 0);
+        g->addWidget(cmd_ISO14443A_TOPAZ_Write_NE, 6, 1);
+
+        cmd_ISO14443A_RATS = Button(FraActivation, QStringLiteral("RATS"));
+        txtRATS_parameter = Box(FraActivation, QStringLiteral("80"), 2, 40);
+        cmd_ISO14443A_PPS = Button(FraActivation, QStringLiteral("PPS"));
+        txtPPS_parameter[0] = Box(FraActivation, QStringLiteral("11"), 2, 40);
+        txtPPS_parameter[1] = Box(FraActivation, QStringLiteral("00"), 2, 40);
+        g->addWidget(cmd_ISO14443A_RATS, 7, 0);
+        g->addWidget(txtRATS_parameter, 7, 1);
+        g->addWidget(cmd_ISO14443A_PPS, 8, 0);
+        g->addWidget(txtPPS_parameter[0], 8, 1);
+        g->addWidget(txtPPS_parameter[1], 8, 2);
+    }
+
+    // Anticollision processes and the SENS_RES panel.
+    FraAnticolRoutine = new QGroupBox(QStringLiteral("      ISO14443-A anticollision process      "), this);
+    {
+        auto* g = new QGridLayout(FraAnticolRoutine);
+        cmd_ISO14443A_Anticol_Process = Button(FraAnticolRoutine, QStringLiteral("Anticollision Process"));
+        cmd_ISO14443A_Anticol_Process_NEW =
+            Button(FraAnticolRoutine, QStringLiteral("One Tag Anticollision && Selection Process"));
+        chkREQAorWUPA = new QCheckBox(QStringLiteral("WUPA"), FraAnticolRoutine);
+        fgAnticolProcess = new QTableWidget(8, 3, FraAnticolRoutine);
+        fgAnticolProcess->horizontalHeader()->hide();
+        fgAnticolProcess->verticalHeader()->hide();
+        fgAnticolProcess->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        lblUID = Caption(FraAnticolRoutine, QStringLiteral("UID"));
+        txtAnticolisionProcessUID = Box(FraAnticolRoutine);
+        txtAnticolisionProcessUID->setReadOnly(true);
+        g->addWidget(cmd_ISO14443A_Anticol_Process, 0, 0);
+        g->addWidget(cmd_ISO14443A_Anticol_Process_NEW, 0, 1);
+        g->addWidget(chkREQAorWUPA, 0, 2);
+        g->addWidget(fgAnticolProcess, 1, 0, 1, 3);
+        g->addWidget(lblUID, 2, 0, Qt::AlignRight);
+        g->addWidget(txtAnticolisionProcessUID, 2, 1, 1, 2);
+
+        fraSensResAnswer = new QGroupBox(QStringLiteral(" SENS REP answer"), FraAnticolRoutine);
+        auto* s = new QGridLayout(fraSensResAnswer);
+        static const char* titles[] = {"SENS REP frame = ", "UID size [8:7] = ", "RFU size [6] = ",
+                                       "bit frame anticollision [5:1] = ", "RFU [16:9] = "};
+        std::array<QLabel**, 5> values = {&lblSensRepFrame, &lblSensRepUID, &lblSensRepRFUbit,
+                                          &lblSensRepAnticolBits, &lblSensRepRFUbits};
+        static const char* rest[] = {"XX XX", "xx", "x", "xxxxx", "xxxx"};
+        for (int i = 0; i < 5; ++i) {
+            s->addWidget(Caption(fraSensResAnswer, QString::fromLatin1(titles[i])), i, 0);
+            *values[i] = Caption(fraSensResAnswer, QString::fromLatin1(rest[i]));
+            s->addWidget(*values[i], i, 1);
+        }
+        s->setColumnStretch(1, 1);
+        g->addWidget(fraSensResAnswer, 3, 0, 1, 3);
+    }
+
+    // NFC type 2 tag: read, write, address boxes, memory list, write panel.
+    FraISO14443Atype2 = new QGroupBox(QStringLiteral("  NFC TYPE 2 TAG  "), this);
+    {
+        auto* g = new QGridLayout(FraISO14443Atype2);
+        cmd_ISO14443A_Read = Button(FraISO14443Atype2, QStringLiteral("Read"));
+        cmd_ISO14443A_Read->setToolTip(QStringLiteral("Read Memory"));
+        cmd_ISO14443A_Write = Button(FraISO14443Atype2, QStringLiteral("Write"));
+        cmd_ISO14443A_Write_compatibility = Button(FraISO14443Atype2, QStringLiteral("Compatibility Write"));
+        const QString writeTip =
+            QStringLiteral("Write Enable Latch Sequence (if selected) + Page Write Operation Sequence");
+        cmd_ISO14443A_Write->setToolTip(writeTip);
+        cmd_ISO14443A_Write_compatibility->setToolTip(writeTip);
+        FraAddressRow = new QGroupBox(QStringLiteral(" Block address "), FraISO14443Atype2);
+        auto* a = new QHBoxLayout(FraAddressRow);
+        for (int i = 0; i < 2; ++i) {
+            txtUserAddress[i] = Box(FraAddressRow, QStringLiteral("00"), 2, 56);
+            txtUserAddress[i]->setToolTip(QStringLiteral("enter here the Address to Write or Read from "));
+            a->addWidget(txtUserAddress[i]);
+        }
+        lstReadView = new QListWidget(FraISO14443Atype2);
+        lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+        lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+        lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(56, u'0')));
+        g->addWidget(cmd_ISO14443A_Read, 0, 0);
+        g->addWidget(cmd_ISO14443A_Write, 0, 1);
+        g->addWidget(cmd_ISO14443A_Write_compatibility, 0, 2);
+        g->addWidget(FraAddressRow, 1, 0, 1, 3);
+        g->addWidget(lstReadView, 2, 0, 1, 3);
+
+        fraPageWrite = new QGroupBox(QStringLiteral("Data in Page"), FraISO14443Atype2);
+        auto* w = new QGridLayout(fraPageWrite);
+        const QFont fixed(QStringLiteral("Courier New"));
+        for (int i = 0; i < 16; ++i) {
+            PWData[i] = new QLineEdit(fraPageWrite);
+            PWData[i]->setFont(fixed);
+            PWData[i]->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QStringLiteral("00 00 00 00 ")) + 12);
+            PWData[i]->hide();
+            w->addWidget(PWData[i], i % 4, i / 4);
+        }
+        lblAutoFill = Caption(fraPageWrite, QStringLiteral("Fill with"));
+        mskFillPage = new QLineEdit(fraPageWrite);
+        mskFillPage->setInputMask(QStringLiteral(">HH;_"));
+        mskFillPage->setFixedWidth(48);
+        txtPageSize = Box(fraPageWrite, QStringLiteral("4"), 0, 40);
+        txtPageSize->setReadOnly(true);
+        cmdWriteUser = Button(fraPageWrite, QStringLiteral("Write"));
+        cmdCancelWriteTest = Button(fraPageWrite, QStringLiteral("Cancel"));
+        w->addWidget(lblAutoFill, 4, 0);
+        w->addWidget(mskFillPage, 4, 1);
+        w->addWidget(txtPageSize, 4, 2);
+        w->addWidget(cmdWriteUser, 5, 0, 1, 2);
+        w->addWidget(cmdCancelWriteTest, 5, 2, 1, 2);
+        fraPageWrite->hide();
+        g->addWidget(fraPageWrite, 3, 0, 1, 3);
+    }
+
+    // NFC type 4 tag: one APDU in an I-block.
+    FraSendAPDU = new QGroupBox(QStringLiteral("  NFC TYPE 4 TAG : send && receive APDU  ").replace(
+                                    QStringLiteral("&&"), QStringLiteral("&")),
+                                this);
+    {
+        auto* g = new QGridLayout(FraSendAPDU);
+        static const char* titles[] = {"PCB", "(DID)", "CLA", "INS", "P1", "P2", "LC", "DATA", "LE", "CRC"};
+        std::array<QLineEdit**, 10> request = {&txt_request_IBlock_PCB, &txt_request_IBlock_DID,
+                                               &txt_request_IBlock_CLA, &txt_request_IBlock_INS,
+                                               &txt_request_IBlock_P1,  &txt_request_IBlock_P2,
+                                               &txt_request_IBlock_LC,  &txt_request_IBlock_data,
+                                               &txt_request_IBlock_LE,  &txt_request_IBlock_CRC};
+        g->addWidget(Caption(FraSendAPDU, QStringLiteral("APDU")), 0, 0);
+        g->addWidget(Caption(FraSendAPDU, QStringLiteral("request")), 1, 0);
+        g->addWidget(Caption(FraSendAPDU, QStringLiteral("answer")), 3, 0);
+        for (int i = 0; i < 10; ++i) {
+            g->addWidget(Caption(FraSendAPDU, QString::fromLatin1(titles[i])), 0, i + 1);
+            *request[i] = Box(FraSendAPDU, {}, 0, i == 7 ? 0 : (i == 9 ? 48 : 34));
+            g->addWidget(*request[i], 1, i + 1);
+        }
+        txt_request_IBlock_PCB->setText(QStringLiteral("02"));
+        txt_request_IBlock_CRC->setText(QStringLiteral("35C0"));
+        txt_request_IBlock_data->setMinimumWidth(120);
+        static const char* answerTitles[] = {"PCB", "(DID)", "DATA", "SW1", "SW2", "CRC"};
+        std::array<QLineEdit**, 6> answer = {&txt_answer_IBlock_PCB, &txt_answer_IBlock_DID,
+                                             &txt_answer_IBlock_Data, &txt_answer_IBlock_SW1,
+                                             &txt_answer_IBlock_SW2, &txt_answer_IBlock_CRC};
+        static const int answerColumns[] = {1, 2, 3, 8, 9, 10};
+        for (int i = 0; i < 6; ++i) {
+            g->addWidget(Caption(FraSendAPDU, QString::fromLatin1(answerTitles[i])), 2, answerColumns[i]);
+            *answer[i] = Box(FraSendAPDU);
+            (*answer[i])->setReadOnly(true);
+            g->addWidget(*answer[i], 3, answerColumns[i], 1, i == 2 ? 5 : 1);
+        }
+        lblStatusWord = Caption(FraSendAPDU, {});
+        g->addWidget(lblStatusWord, 4, 1, 1, 10);
+        cmdSendReceive_Iblock = Button(FraSendAPDU, QStringLiteral("send APDU request"));
+        cmd_Request_PCB_BlockNumber = Button(FraSendAPDU, QStringLiteral("0"));
+        cmd_Request_PCB_BlockNumber->setFixedWidth(34);
+        chkAutoFollowBlockNumber = new QCheckBox(QStringLiteral("auto follow BlockNumber"), FraSendAPDU);
+        chkPcbField = new QCheckBox(QStringLiteral("optional DID"), FraSendAPDU);
+        txtDIDvalue = Box(FraSendAPDU, QStringLiteral("00"), 2, 34);
+        auto* options = new QGroupBox(FraSendAPDU);
+        auto* o = new QHBoxLayout(options);
+        o->addWidget(cmd_Request_PCB_BlockNumber);
+        o->addWidget(chkAutoFollowBlockNumber);
+        o->addWidget(chkPcbField);
+        o->addWidget(txtDIDvalue);
+        o->addStretch();
+        g->addWidget(cmdSendReceive_Iblock, 5, 0, 1, 3);
+        g->addWidget(options, 5, 3, 1, 8);
+        auto* examples = new QGroupBox(QStringLiteral("   APDU examples   "), FraSendAPDU);
+        auto* e = new QGridLayout(examples);
+        static const char* presets[] = {"APDU test", "Select Application", "Select CC file (E103)",
+                                        "Select NDEF file  (0001)", "read binary (5 bytes) ",
+                                        "update binary (5 bytes)"};
+        for (int i = 0; i < 6; ++i) {
+            optAPDUexample[i] = new QRadioButton(QString::fromLatin1(presets[i]), examples);
+            e->addWidget(optAPDUexample[i], i / 3, i % 3);
+        }
+        g->addWidget(examples, 6, 0, 1, 11);
+    }
+
+    // NDEF of a type 2 tag.
+    FraNDEFiso14443A = new QGroupBox(this);
+    {
+        auto* g = new QGridLayout(FraNDEFiso14443A);
+        cmdReadNdefIso1443A = Button(FraNDEFiso14443A, QStringLiteral("Read NDEF"));
+        txtNDEFmessage = new QTextEdit(FraNDEFiso14443A);
+        txtNDEFmessage->setReadOnly(true);
+        txtNDEFmessage->setAcceptRichText(false);
+        lblDetectedUrl = Caption(FraNDEFiso14443A, QStringLiteral("URL : "));
+        lblInternetLink = Caption(FraNDEFiso14443A, {});
+        lblInternetLink->setTextFormat(Qt::PlainText);
+        lblInternetLink->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lblDetectedUrl->hide();
+        lblInternetLink->hide();
+        g->addWidget(cmdReadNdefIso1443A, 0, 0);
+        g->addWidget(lblDetectedUrl, 0, 1);
+        g->addWidget(lblInternetLink, 0, 2);
+        g->setColumnStretch(2, 1);
+        g->addWidget(txtNDEFmessage, 1, 0, 1, 3);
+    }
+
+    // Transmission flag.
+    fraISO14443A_QA70NX_TransmissionFlag = new QGroupBox(QStringLiteral(" QA70NX ISO14443-A Transmission flag"), this);
+    {
+        auto* g = new QGridLayout(fraISO14443A_QA70NX_TransmissionFlag);
+        g->addWidget(Caption(fraISO14443A_QA70NX_TransmissionFlag, QStringLiteral("Transmission Flag : ")), 0, 0);
+        txt_ISO14443A_transFlag = Box(fraISO14443A_QA70NX_TransmissionFlag, QStringLiteral("00"), 2, 40);
+        g->addWidget(txt_ISO14443A_transFlag, 0, 1);
+        static const char* captions[] = {"nb of significant bits in last byte", "", "", "", "4 - RFU",
+                                         "5 - append CRC", "6 - SplitFrame",
+                                         "7 - RFU (use EOF instead of P for Topaz)"};
+        for (int i = 7; i >= 0; --i) {
+            chk_QA70NX_transmission_flag[i] =
+                new QCheckBox(QString::fromLatin1(captions[i]), fraISO14443A_QA70NX_TransmissionFlag);
+            chk_QA70NX_transmission_flag[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+            g->addWidget(chk_QA70NX_transmission_flag[i], 1 + (7 - i), 0, 1, 2);
+        }
+    }
+
+    // Response analysis.
+    fraISO14443A_answer_analysis = new QGroupBox(QStringLiteral(" QA70NX ISO14443-A Response analysis"), this);
+    {
+        auto* g = new QGridLayout(fraISO14443A_answer_analysis);
+        static const char* captions[] = {"result code : ", "lenght : ", "data received from tag : ",
+                                         "error status : ", "index of 1st byte (collision) : ",
+                                         "index of 1st bit (collision) : "};
+        for (int i = 0; i < 6; ++i) {
+            lblISO14443A_answer_analysis[i] = Caption(fraISO14443A_answer_analysis, QString::fromLatin1(captions[i]));
+            lblAnswerAnalysis[i] = Caption(fraISO14443A_answer_analysis, {});
+            lblAnswerAnalysis[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            lblAnswerAnalysis[i]->setWordWrap(i == 2);
+            g->addWidget(lblISO14443A_answer_analysis[i], i, 0);
+            g->addWidget(lblAnswerAnalysis[i], i, 1);
+        }
+        g->setColumnStretch(1, 1);
+        static const char* bits[] = {"nb significant bits for 1st byte ", "", "", "", "parity error",
+                                     "CRC error", "RFU", "collision detected"};
+        for (int i = 7; i >= 0; --i) {
+            chk_respflag[i] = new QCheckBox(QString::fromLatin1(bits[i]), fraISO14443A_answer_analysis);
+            chk_respflag[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+            g->addWidget(chk_respflag[i], 6 + (7 - i), 0, 1, 2);
+        }
+    }
+
+    // Raw frame, request and answer.
+    auto* raw = new QGroupBox(this);
+    {
+        auto* g = new QGridLayout(raw);
+        txt_ISO14443A_AnyFrame = Box(raw);
+        cmd_ISO14443A_SendFrame = Button(raw, QStringLiteral("Send any frame"));
+        txt_ISO14443A_request = Box(raw);
+        txt_ISO14443A_answer = Box(raw);
+        g->addWidget(txt_ISO14443A_AnyFrame, 0, 0, 1, 2);
+        g->addWidget(cmd_ISO14443A_SendFrame, 0, 2);
+        g->addWidget(Caption(raw, QStringLiteral("request =")), 1, 0);
+        g->addWidget(txt_ISO14443A_request, 1, 1, 1, 2);
+        g->addWidget(Caption(raw, QStringLiteral("answer =")), 2, 0);
+        g->addWidget(txt_ISO14443A_answer, 2, 1, 1, 2);
+    }
+
+    // Log.
+    FraLog = new QGroupBox(this);
+    {
+        auto* g = new QGridLayout(FraLog);
+        rtfISO14443ALogEdit = log_.pane();
+        rtfISO14443ALogEdit->setParent(FraLog);
+        txtRequestFrame = Box(FraLog);
+        txtAnswerFrame = Box(FraLog);
+        txtFrameName = Box(FraLog);
+        cmdClearLog = Button(FraLog, QStringLiteral("Clear Log"));
+        cmdSaveLog = Button(FraLog, QStringLiteral("Save Log"));
+        cmdRFpor = Button(FraLog, QStringLiteral("RF POR"));
+        g->addWidget(rtfISO14443ALogEdit, 0, 0, 1, 4);
+        g->addWidget(Caption(FraLog, QStringLiteral("request")), 1, 0);
+        g->addWidget(txtRequestFrame, 1, 1);
+        g->addWidget(Caption(FraLog, QStringLiteral("answer")), 2, 0);
+        g->addWidget(txtAnswerFrame, 2, 1);
+        g->addWidget(txtFrameName, 3, 0, 1, 2);
+        g->addWidget(cmdClearLog, 1, 2);
+        g->addWidget(cmdSaveLog, 2, 2);
+        g->addWidget(cmdRFpor, 3, 2);
+        g->setColumnStretch(1, 1);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lbl_title_ISO14443A);
+    top->addStretch();
+    top->addWidget(cmdStopCommand);
+    root->addLayout(top, 0, 0, 1, 3);
+    root->addWidget(FraActivation, 1, 0);
+    root->addWidget(FraAnticolRoutine, 2, 0, 2, 1);
+    root->addWidget(FraISO14443Atype2, 1, 1, 2, 1);
+    root->addWidget(FraNDEFiso14443A, 3, 1);
+    root->addWidget(fraISO14443A_QA70NX_TransmissionFlag, 1, 2);
+    root->addWidget(fraISO14443A_answer_analysis, 2, 2, 2, 1);
+    root->addWidget(FraSendAPDU, 4, 0, 1, 2);
+    root->addWidget(raw, 4, 2);
+    root->addWidget(FraLog, 5, 0, 1, 3);
+    root->setRowStretch(5, 1);
+
+    // Keys and focus of the hex boxes.
+    QList<QWidget*> filtered = {txtUIDforSelect123, txtUID_cmdSelect, txt_ISO14443A_transFlag,
+                                txt_ISO14443A_AnyFrame, txtRATS_parameter, txtPPS_parameter[0],
+                                txtPPS_parameter[1], txtUserAddress[0], txtUserAddress[1],
+                                txt_request_IBlock_PCB, txt_request_IBlock_DID, txt_request_IBlock_CLA,
+                                txt_request_IBlock_INS, txt_request_IBlock_P1, txt_request_IBlock_P2,
+                                txt_request_IBlock_LC, txt_request_IBlock_data, txt_request_IBlock_LE,
+                                txtDIDvalue, mskFillPage};
+    for (QWidget* w : filtered)
+        w->installEventFilter(this);
+}
+
+void frmQA70NX_ISO14443A_UI::connectHandlers()
+{
+    auto click = [this](QPushButton* b, void (frmQA70NX_ISO14443A_UI::*handler)()) {
+        connect(b, &QPushButton::clicked, this, handler);
+    };
+    using W = frmQA70NX_ISO14443A_UI;
+    click(cmdClearLog, &W::cmdClearLog_Click);
+    click(cmdSaveLog, &W::cmdSaveLog_Click);
+    click(cmdRFpor, &W::cmdRFpor_Click);
+    click(cmdStopCommand, &W::cmdStopCommand_Click);
+    click(cmd_ISO14443A_SendFrame, &W::cmd_ISO14443A_SendFrame_Click);
+    click(cmd_ISO14443A_REQA, &W::cmd_ISO14443A_REQA_Click);
+    click(cmd_ISO14443A_WUPA, &W::cmd_ISO14443A_WUPA_Click);
+    click(cmd_ISO14443A_HLTA, &W::cmd_ISO14443A_HLTA_Click);
+    for (int i = 0; i < 3; ++i) {
+        connect(cmd_ISO14443A_Anticol[i], &QPushButton::clicked, this, [this, i] { cmd_ISO14443A_Anticol_Click(i); });
+        connect(cmd_ISO14443A_Select[i], &QPushButton::clicked, this, [this, i] { cmd_ISO14443A_Select_Click(i); });
+    }
+    click(cmd_ISO14443A_Anticol_Process, &W::cmd_ISO14443A_Anticol_Process_Click);
+    click(cmd_ISO14443A_Anticol_Process_NEW, &W::cmd_ISO14443A_Anticol_Process_NEW_Click);
+    click(cmd_ISO14443A_RATS, &W::cmd_ISO14443A_RATS_Click);
+    click(cmd_ISO14443A_PPS, &W::cmd_ISO14443A_PPS_Click);
+    click(cmd_ISO14443A_TOPAZ_REQA, &W::cmd_ISO14443A_TOPAZ_REQA_Click);
+    click(cmd_ISO14443A_TOPAZ_RID, &W::cmd_ISO14443A_TOPAZ_RID_Click);
+    click(cmd_ISO14443A_TOPAZ_Write_E, &W::cmd_ISO14443A_TOPAZ_Write_E_Click);
+    click(cmd_ISO14443A_TOPAZ_Write_NE, &W::cmd_ISO14443A_TOPAZ_Write_NE_Click);
+    click(cmd_ISO14443A_Read, &W::cmd_ISO14443A_Read_Click);
+    click(cmd_ISO14443A_Write, &W::cmd_ISO14443A_Write_Click);
+    click(cmd_ISO14443A_Write_compatibility, &W::cmd_ISO14443A_Write_compatibility_Click);
+    click(cmdWriteUser, &W::cmdWriteUser_Click);
+    click(cmdCancelWriteTest, &W::cmdCancelWriteTest_Click);
+    click(cmdSendReceive_Iblock, &W::cmdSendReceive_Iblock_Click);
+    click(cmd_Request_PCB_BlockNumber, &W::cmd_Request_PCB_BlockNumber_Click);
+    click(cmdReadNdefIso1443A, &W::cmdReadNdefIso1443A_Click);
+    connect(chkPcbField, &QCheckBox::toggled, this, [this](bool) { chkPcbField_Click(); });
+    for (int i = 0; i < 6; ++i)
+        connect(optAPDUexample[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optAPDUexample_Click(i);
+        });
+    connect(lstReadView, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { lstReadView_DblClick(); });
+}
+
+namespace {
+
+void SetTextColour(QLineEdit* box, bool red)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, red ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
+    box->setPalette(p);
+}
+
+// Two hex digits of the low byte of a box's value; "00" for an empty box or
+// pasted text that is no hex number.
+QString LowByteText(const QString& text)
+{
+    bool ok = false;
+    const qint32 v = tw::HexValue(text.trimmed(), &ok);
+    return tw::HexFormatN(ok ? (v & 0xFF) : 0, 2);
+}
+
+}  // namespace
+
+bool frmQA70NX_ISO14443A_UI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched != mskFillPage) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).unicode() >= 32) {
+            if (!tw::IsHexDigit(text.at(0))) {
+                QApplication::beep();
+                return true;
+            }
+            if (watched == txt_ISO14443A_AnyFrame) {
+                // The colour of the text once the digit is in: red while it holds no whole bytes.
+                SetTextColour(txt_ISO14443A_AnyFrame, txt_ISO14443A_AnyFrame->text().size() % 2 == 0);
+                cmd_ISO14443A_SendFrame->setEnabled(true);
+            }
+        }
+    }
+    if (event->type() == QEvent::FocusOut) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (box == txt_ISO14443A_AnyFrame) {
+            const qsizetype n = box->text().size();
+            SetTextColour(box, n == 0 || n % 2 == 1);
+            cmd_ISO14443A_SendFrame->setEnabled(true);
+        } else if (box == txt_ISO14443A_transFlag) {
+            if (!box->text().isEmpty())
+                box->setText(LowByteText(box->text()));
+        } else if (box == txtRATS_parameter || box == txtPPS_parameter[0] || box == txtPPS_parameter[1]) {
+            box->setText(LowByteText(box->text()));
+        } else if (box == txtUserAddress[0]) {
+            txtUserAddress_LostFocus(0);
+        } else if (box == txtUserAddress[1]) {
+            txtUserAddress_LostFocus(1);
+        } else if (box == txtDIDvalue) {
+            txtDIDvalue_LostFocus();
+        } else if (box == mskFillPage) {
+            mskFillPage_LostFocus();
+        } else if (box == txt_request_IBlock_data) {
+            box->setText(tw::RemoveBlanks(box->text()));
+            SetTextColour(box, box->text().size() % 2 == 1);
+            QFont f = box->font();
+            f.setPointSize(box->text().size() <= 16 ? 10 : 8);
+            box->setFont(f);
+            UpdateIBlockRequestCRC();
+        } else if (box != txtUIDforSelect123 && box != txtUID_cmdSelect) {
+            UpdateIBlockRequestCRC();  // the other APDU request boxes
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmQA70NX_ISO14443A_UI::closeEvent(QCloseEvent* event)
+{
+    if (busy_.busy()) {
+        // A command is under way inside its handler: stop it and close once it ended.
+        tw::App().gStopRequested = true;
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    tw::WaitYields(1);  // the unload's one yield
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Load, modes, RF POR, STOP, log
+
+void frmQA70NX_ISO14443A_UI::Form_Load()
+{
+    tw::AppState& app = tw::App();
+    app.gScriptLoop = false;
+    move(7, 7);
+    resize(kLoadWidth, kLoadHeight);
+
+    log_.ClearLog();
+    app.gAddressBytes = 1;
+    lstReadView->clear();
+    app.gReadViewTop = 1;
+
+    // The start box holds as many digits as the memory's page numbers need.
+    const int digits = iso14443a::StartAddressDigits(app.gMemorySizeBytes);
+    txtUserAddress[0]->setMaxLength(digits);
+    txtUserAddress[0]->setText(QString(digits, u'0'));
+    txtUserAddress[1]->setText(tw::HexFormatN(app.gLastPageIndex, txtUserAddress[1]->maxLength()));
+
+    const bool topaz = TopazMode();
+    FraSendAPDU->setVisible(!topaz);
+    lbl_title_ISO14443A->setText(topaz ? QStringLiteral("TOPAZ user interface")
+                                       : QStringLiteral("ISO14443-A user interface"));
+    echo();
+    if (topaz)
+        link_.DEMO_QA70NX_A_select_iso14443A_TOPAZ();
+    else
+        link_.DEMO_QA70NX_A_select_iso14443A();
+    showMode();
+
+    fgAnticolProcess->setColumnWidth(0, 100);
+    fgAnticolProcess->setColumnWidth(1, 133);
+    fgAnticolProcess->setColumnWidth(2, 133);
+    clearGrid();
+    txt_ISO14443A_request->clear();
+    txt_ISO14443A_answer->clear();
+}
+
+// The echo check of the load: a failed first echo, or one that is not "5500",
+// is tried once more.
+void frmQA70NX_ISO14443A_UI::echo()
+{
+    auto once = [this] {
+        tw::ReaderResult r = tw::Reader().QA70NXDll_Echo();
+        if (r.status == tw::kLinkAbsent) {
+            if (TopazMode())
+                link_.DEMO_QA70NX_A_reconnect_iso14443A_TOPAZ();
+            else
+                link_.DEMO_QA70NX_A_reconnect_iso14443A();
+            r = tw::Reader().QA70NXDll_Echo();
+        }
+        txt_ISO14443A_answer->setText(r.answer);
+        log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
+        return r;
+    };
+    const tw::ReaderResult first = once();
+    if (first.status != 0) {
+        tw::WaitYields(1);
+        once();
+    } else {
+        if (!first.answer.startsWith(u"5500"))
+            once();
+        tw::WaitYields(1);
+    }
+}
+
+void frmQA70NX_ISO14443A_UI::showMode()
+{
+    const bool topaz = TopazMode();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             FraSendAPDU, FraAnticolRoutine, cmd_ISO14443A_REQA, cmd_ISO14443A_WUPA, cmd_ISO14443A_HLTA,
+             cmd_ISO14443A_Anticol[0], cmd_ISO14443A_Anticol[1], cmd_ISO14443A_Anticol[2],
+             cmd_ISO14443A_Select[0], cmd_ISO14443A_Select[1], cmd_ISO14443A_Select[2], cmd_ISO14443A_Write,
+             cmd_ISO14443A_Write_compatibility, lblISO14443A_DataForSelect, txtUIDforSelect123, lblAnticolArg,
+             txtISO14443A_Anticol_Arg, lblISO14443A_answer_analysis[3], lblISO14443A_answer_analysis[4],
+             lblISO14443A_answer_analysis[5], lblAnswerAnalysis[3], lblAnswerAnalysis[4], lblAnswerAnalysis[5]})
+        w->setVisible(!topaz);
+    for (QCheckBox* c : chk_respflag)
+        c->setVisible(!topaz);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmd_ISO14443A_TOPAZ_REQA, cmd_ISO14443A_TOPAZ_RID, lblHR0_TOPAZ, txtHR0_TOPAZ, lblHR1_TOPAZ,
+             txtHR1_TOPAZ, lblUID_TOPAZ, txtUID_cmdSelect, cmd_ISO14443A_TOPAZ_Write_E,
+             cmd_ISO14443A_TOPAZ_Write_NE})
+        w->setVisible(topaz);
+}
+
+void frmQA70NX_ISO14443A_UI::RF_POR()
+{
+    // Field off, 40 ms for the tags to lose their power, the mode's protocol again.
+    link_.POR_ResetSet_HF2RF();
+}
+
+void frmQA70NX_ISO14443A_UI::cmdStopCommand_Click()
+{
+    // EnableConsoleButtons clears the flag, so it comes first.
+    EnableConsoleButtons(true);
+    tw::App().gStopRequested = true;
+    cmdStopCommand->hide();
+}
+
+void frmQA70NX_ISO14443A_UI::EnableConsoleButtons(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmd_ISO14443A_Read, cmd_ISO14443A_Write, cmd_ISO14443A_Write_compatibility,
+             cmd_ISO14443A_TOPAZ_Write_E, cmd_ISO14443A_TOPAZ_Write_NE, cmd_ISO14443A_Anticol[0],
+             cmd_ISO14443A_Anticol[1], cmd_ISO14443A_Anticol[2], cmd_ISO14443A_Select[0], cmd_ISO14443A_Select[1],
+             cmd_ISO14443A_Select[2], cmd_ISO14443A_REQA, cmd_ISO14443A_WUPA, cmd_ISO14443A_HLTA,
+             cmd_ISO14443A_SendFrame, txtUID_cmdSelect, txtUserAddress[0], txtUserAddress[1],
+             txt_ISO14443A_AnyFrame, cmdSaveLog, cmdClearLog, cmd_ISO14443A_Anticol_Process, cmdRFpor})
+        w->setEnabled(enabled);
+    tw::App().gStopRequested = false;
+}
+
+void frmQA70NX_ISO14443A_UI::cmdClearLog_Click() { log_.ClearLog(); }
+
+void frmQA70NX_ISO14443A_UI::cmdSaveLog_Click()
+{
+    if (log_.isEmpty())
+        return;
+    tw::BusyCursor pointer;
+    log_.SaveLog(this);
+}

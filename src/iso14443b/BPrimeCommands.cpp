@@ -1,0 +1,274 @@
+// Commands of the B-prime window: selection and authentication, and the memory
+// commands with their block reads, the editor's opening and the block write.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "iso14443b/Iso14443bFrames.h"
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/HexText.h"
+#include "shell/Wait.h"
+
+using namespace iso14443b;
+
+namespace {
+
+constexpr qint32 kLastExtBlock = 0x07;
+constexpr qint32 kLastBlock = 0x1F;
+
+void Yield()
+{
+    tw::WaitYields(1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Selection and authentication
+
+void frmQA70NX_ISO14443B_BPRIME_UI::clearAnswerBoxes()
+{
+    for (QLineEdit* box : txtAnswer)
+        box->clear();
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::showAnswerBytes(const QString& answer)
+{
+    // An answer too short for the four bytes leaves the rest blank.
+    const std::array<QString, 4> bytes = AnswerBytes(answer);
+    for (size_t i = 0; i < 4; ++i)
+        txtAnswer[i]->setText(bytes[i]);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::selectionCommand(const QString& frame, const QString& label, bool clearsSerial,
+                                                     bool takesSerial)
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    clearAnswerBoxes();
+    if (clearsSerial)
+        for (QLineEdit* box : txtSelect_Serial)
+            box->clear();
+    const QString answer = BPrimeFrameExchange(frame, label);
+    if (!GoodBPrimeAnswer(answer))
+        return;
+    showAnswerBytes(answer);
+    if (takesSerial) {
+        txtSelect_Serial[0]->setText(txtAnswer[0]->text());
+        txtSelect_Serial[1]->setText(txtAnswer[1]->text());
+    }
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Detect_Click()
+{
+    {
+        tw::BusyGuard run(busy_);
+        if (run)
+            BPrimeFrameExchange(QStringLiteral("FF"), QStringLiteral("DETECT"));
+    }
+    Yield();
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_REQT_Click()
+{
+    selectionCommand(QStringLiteral("10"), QStringLiteral("REQT"), true, false);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_IDENTIFY_Click()
+{
+    selectionCommand(QStringLiteral("00") + txt_Identify_NB[0]->text() + txt_Identify_NB[1]->text(),
+                     QStringLiteral("IDENTIFY"), true, true);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Select_Click()
+{
+    selectionCommand(QStringLiteral("90") + txtSelect_Serial[0]->text() + txtSelect_Serial[1]->text(),
+                     QStringLiteral("SELECT"), false, false);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Authenticate_Click()
+{
+    QString frame = QStringLiteral("40");
+    for (QLineEdit* box : txt_Authenticate_RND)
+        frame += box->text();
+    selectionCommand(frame, QStringLiteral("AUTHENTICATE"), true, true);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Desactivate_Click()
+{
+    selectionCommand(QStringLiteral("F0"), QStringLiteral("DESACTIVATE"), false, false);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::txt_Identify_NB_LostFocus(int index)
+{
+    QLineEdit* box = txt_Identify_NB[static_cast<size_t>(index)];
+    box->setText(NormaliseHexBox(box->text(), 0xFF, 2));
+}
+
+// ---------------------------------------------------------------------------
+// Memory reads
+
+qint32 frmQA70NX_ISO14443B_BPRIME_UI::ISO14443Bprime_ReadBlocks(qint32 first, qint32 count, qint32 bytesPerBlock)
+{
+    tw::AppState& app = tw::App();
+    clearAnswerBoxes();
+    app.gTagMemory.Clear();
+    if (count < 1)
+        return 0;
+    const BPrimeCommand& command = BPrimeReadCommand(app.gWriteUserMode);
+    qint32 address = first;
+    for (qint32 k = 0; k < count; ++k) {
+        FraAnswer->setVisible(true);
+        const QString answer = BPrimeFrameExchange(BPrimeCommandByte(command, address), QString::fromLatin1(command.label));
+        QString item = QStringLiteral("no answer");
+        if (GoodBPrimeAnswer(answer)) {
+            showAnswerBytes(answer);
+            item = BPrimeItem(answer, 0, bytesPerBlock);
+        }
+        app.gTagMemory.AddItem(item);
+        Yield();
+        if (app.gStopRequested)
+            return -1;
+        ++address;
+    }
+    return 4;
+}
+
+qint32 frmQA70NX_ISO14443B_BPRIME_UI::ISO14443Bprime_MultiReadBlocks(qint32 first, qint32 count,
+                                                                     qint32 bytesPerBlock)
+{
+    tw::AppState& app = tw::App();
+    clearAnswerBoxes();
+    app.gTagMemory.Clear();
+    if (count < 1)
+        return 0;
+    const BPrimeCommand& command = BPrimeReadCommand(app.gWriteUserMode);
+    // One frame answers four blocks; its bytes are cut into two-byte items.
+    const int items = 2 * bytesPerBlock;
+    qint32 address = first;
+    for (qint32 k = 0; k < count / 4; ++k) {
+        FraAnswer->setVisible(false);
+        const QString answer = BPrimeFrameExchange(BPrimeCommandByte(command, address), QString::fromLatin1(command.label));
+        const bool good = GoodBPrimeAnswer(answer);
+        for (int i = 0; i < items; ++i)
+            app.gTagMemory.AddItem(good ? BPrimeItem(answer, 2 * i, 2) : QStringLiteral("no answer"));
+        Yield();
+        if (app.gStopRequested)
+            return -1;
+        address += 4;
+    }
+    return 4;
+}
+
+bool frmQA70NX_ISO14443B_BPRIME_UI::extRangeAccepted(qint32 from, qint32 to)
+{
+    if (!IsExtMode(tw::App().gWriteUserMode) || (from <= kLastExtBlock && to <= kLastExtBlock))
+        return true;
+    tw::Dialogs::MsgBox(QStringLiteral("EXT block address MUST BE <= 07"), tw::vbCritical,
+                        QStringLiteral("Address management for EXT blocks"));
+    return false;
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::readButton(int mode)
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    QListWidget* view = memory->lstReadView;
+    QLineEdit* from = memory->txtUserAddress[0];
+    QLineEdit* to = memory->txtUserAddress[1];
+    memory->BeginRead(true);
+    app.gWriteUserMode = static_cast<qint16>(mode);
+    auto end = [this](bool listed) { memory->EndRead(listed); };
+
+    if (!tw::CheckHexAddress(from->text()) || !tw::CheckHexAddress(to->text()))
+        return end(true);
+    const qint32 first = tw::HexValue(from->text()) & 0xFF;
+    const qint32 last = tw::HexValue(to->text()) & 0xFF;
+    from->setText(tw::HexFormatN(first, 2));
+    to->setText(tw::HexFormatN(last, 2));
+    if (!extRangeAccepted(first, last))
+        return end(false);
+    if (last < first) {
+        tw::Dialogs::MsgBox(QStringLiteral("Address From MUST BE < Address To"), tw::vbCritical,
+                            QStringLiteral("Address management for Multi Read"));
+        return end(false);
+    }
+    const bool multi = mode == 1 || mode == 3;
+    qint32 count = last - first + 1;
+    if (multi)
+        count = (count / 4 + (count % 4 ? 1 : 0)) * 4;
+    view->clear();
+    view->setVisible(true);
+    const qint32 pageSize = app.gProduct.PageSize;
+    const qint32 result = multi ? ISO14443Bprime_MultiReadBlocks(first, count, pageSize)
+                                : ISO14443Bprime_ReadBlocks(first, count, pageSize);
+    if (result <= 0)
+        return end(false);
+    memory->FillReadView(first, count, multi ? kLastBlock : 0xFF);
+    end(true);
+}
+
+// ---------------------------------------------------------------------------
+// Memory writes
+
+void frmQA70NX_ISO14443B_BPRIME_UI::writeButton(int mode)
+{
+    if (busy_.busy())
+        return;
+    static const char* const captions[4] = {"Write", "Update", "Write Ext", "Update Ext"};
+    tw::AppState& app = tw::App();
+    EnableButtons(false);
+    memory->lblMSB->setVisible(true);
+    memory->lblLSB->setVisible(true);
+    const QString from = memory->txtUserAddress[0]->text();
+    const QString to = memory->txtUserAddress[1]->text();
+    if (!tw::CheckHexAddress(from) || !tw::CheckHexAddress(to)) {
+        EnableButtons(true);
+        return;
+    }
+    app.gWriteUserMode = static_cast<qint16>(mode);
+    if (!extRangeAccepted(tw::HexValue(from), tw::HexValue(to))) {
+        EnableButtons(true);
+        return;
+    }
+    memory->OpenEditor(QString::fromLatin1(captions[mode]));
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::ISO14443Bprime_WriteBlock(qint32 address, const QString& data)
+{
+    const BPrimeCommand& command = BPrimeWriteCommand(tw::App().gWriteUserMode);
+    clearAnswerBoxes();
+    const QString answer = BPrimeFrameExchange(BPrimeCommandByte(command, address) + data,
+                                               QString::fromLatin1(command.label));
+    // A card may answer a write with no data ("80 00"): that is a good answer.
+    const bool good = GoodBPrimeAnswer(answer);
+    if (good)
+        showAnswerBytes(answer);
+    tw::App().gTagMemory.AddItem(good ? QStringLiteral("(00) No error during Prog sequence")
+                                      : QStringLiteral("Error code"));
+    Yield();
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::WriteBlock(qint32 address, const QString& data)
+{
+    ISO14443Bprime_WriteBlock(address, data);
+}
+
+// The walk wraps within the blocks the mode reaches: 07 for the EXT blocks,
+// 1F for the others.
+qint32 frmQA70NX_ISO14443B_BPRIME_UI::WriteWrap() const
+{
+    return IsExtMode(tw::App().gWriteUserMode) ? kLastExtBlock : kLastBlock;
+}
+
+bool frmQA70NX_ISO14443B_BPRIME_UI::AcceptWriteRange(qint32 from, qint32 to)
+{
+    return extRangeAccepted(from, to);
+}

@@ -1,0 +1,120 @@
+#include "iso14443b/Iso14443bFrames.h"
+
+#include "shell/HexText.h"
+
+namespace iso14443b {
+
+bool CleanShortRangeAnswer(const QString& answer)
+{
+    return answer.startsWith(QLatin1String("80")) && answer.endsWith(QLatin1String("00"));
+}
+
+QString SlotMarkerFrame(const std::array<QString, 4>& snBits)
+{
+    int sn = 0;
+    for (int i = 3; i >= 0; --i)
+        sn = sn * 2 + (snBits[static_cast<size_t>(i)] == u"1" ? 1 : 0);
+    return tw::HexFormatN(sn * 16 + 6, 2);
+}
+
+QString ChipIdOf(const QString& answer)
+{
+    return tw::Mid(answer, 5, 2);
+}
+
+QString UidOf(const QString& answer)
+{
+    QString uid;
+    for (int i = 0; i < 8; ++i)
+        uid += tw::Mid(answer, 19 - 2 * i, 2);
+    return uid;
+}
+
+QString ShortRangeBlockItem(const QString& answer, int bytes)
+{
+    QString item;
+    for (int i = 0; i < bytes; ++i)
+        item += tw::Mid(answer, 11 - 2 * i, 2) + u' ';
+    return item;
+}
+
+QString NormaliseHexBox(const QString& text, qint32 mask, int width, const QString& emptyAs)
+{
+    bool ok = false;
+    const qint32 value = tw::HexValue(text, &ok);
+    if (text.isEmpty() || !ok)
+        return emptyAs;
+    return tw::HexFormatN(value & mask, width);
+}
+
+qint32 WrappedCount(qint32 first, qint32 last, qint32 wrap)
+{
+    return last >= first ? last - first + 1 : wrap + last - first + 2;
+}
+
+qint32 FirmwareNumber(const QString& mcuRevision)
+{
+    QString digits = mcuRevision;
+    digits.remove(u'.');
+    bool ok = false;
+    const qint32 n = digits.toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString TransparentRequest(const QString& frame)
+{
+    return QStringLiteral("0104") + tw::HexFormatN(static_cast<qint32>(frame.size() / 2), 2) + frame;
+}
+
+QString TransparentLogged(const QString& frame)
+{
+    return QStringLiteral("01 04 ") + tw::HexFormatN(static_cast<qint32>(frame.size() / 2), 2) + u' ' + frame;
+}
+
+bool GoodBPrimeAnswer(const QString& answer)
+{
+    return (answer.startsWith(QLatin1String("80")) || answer.startsWith(QLatin1String("83")))
+           && answer.endsWith(QLatin1String("00"));
+}
+
+std::array<QString, 4> AnswerBytes(const QString& answer)
+{
+    std::array<QString, 4> out;
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = tw::Mid(answer, 5 + 2 * i, 2);
+    return out;
+}
+
+const BPrimeCommand& BPrimeReadCommand(int mode)
+{
+    static const BPrimeCommand rows[4] = {
+        {"READ", 0xC0, 0x1F}, {"MULTIREAD", 0x20, 0x1F}, {"READ EXT", 0x40, 0x07}, {"MULTIREAD EXT", 0x58, 0x07}};
+    return rows[mode & 3];
+}
+
+const BPrimeCommand& BPrimeWriteCommand(int mode)
+{
+    static const BPrimeCommand rows[4] = {
+        {"WRITE", 0xA0, 0x1F}, {"UPDATE", 0x60, 0x1F}, {"WRITE EXT", 0x48, 0x07}, {"UPDATE EXT", 0x50, 0x07}};
+    return rows[mode & 3];
+}
+
+bool IsExtMode(int mode)
+{
+    return mode == 2 || mode == 3;
+}
+
+QString BPrimeCommandByte(const BPrimeCommand& command, qint32 address)
+{
+    return tw::HexFormatN(command.base | (address & command.addressMask), 2);
+}
+
+QString BPrimeItem(const QString& answer, int firstByte, int bytes)
+{
+    QString item;
+    for (int i = 0; i < bytes; ++i)
+        item += tw::Mid(answer, 5 + 2 * (firstByte + i), 2) + u' ';
+    return item;
+}
+
+} // namespace iso14443b

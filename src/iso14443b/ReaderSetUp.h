@@ -1,0 +1,33 @@
+#pragma once
+
+// What both ISO14443-B windows do alike with the reader: a call repeated once
+// after a reconnect when the USB link was lost, the reader check by echo, and
+// the ISO14443-B select with its register writes, logged as the windows' loads
+// log them.
+
+#include <functional>
+
+#include "shell/ReaderLibrary.h"
+
+class QLineEdit;
+
+namespace tw {
+class ExchangeLog;
+}
+
+namespace iso14443b {
+
+using Reconnect = std::function<int()>;
+
+// The call; on status 5 the reconnect and the call once more, whose result counts.
+tw::ReaderResult WithReconnect(const std::function<tw::ReaderResult()>& call, const Reconnect& reconnect);
+
+// A live reader chip answers the echo with "5500"; a failed or wrong echo is
+// tried once more, and the load goes on whatever came back.
+void CheckReaderByEcho(tw::ExchangeLog& log, QLineEdit* answerBox, const Reconnect& reconnect);
+
+// ISO14443-B select "03010180" (reconnect and once more on a lost link), the
+// demodulator gain, and on revision-3 chips the XMV3 RF enable, each logged.
+void SelectIso14443B(tw::ExchangeLog& log, QLineEdit* requestBox, QLineEdit* answerBox, const Reconnect& reconnect);
+
+} // namespace iso14443b

@@ -1,0 +1,320 @@
+// Commands of the short-range ISO14443-B window: the single commands and the
+// free frame, the 16-slot anticollision, and block reads and writes.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "iso14443b/BoxKeys.h"
+#include "iso14443b/Iso14443bFrames.h"
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+#include "shell/Wait.h"
+
+using namespace iso14443b;
+
+namespace {
+
+constexpr long long kCycleEndYields = 10001;
+
+void Yield()
+{
+    tw::WaitYields(1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Single commands
+
+void frmQA70NX_ISO14443B_UI::simpleCommand(const QString& request, const QString& label)
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    ShortRangeExchange(request, label);
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Initiate_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    txt_ISO14443B_ChipID->clear();
+    const QString answer = ShortRangeExchange(QStringLiteral("0600"), QStringLiteral("INITIATE"));
+    if (CleanShortRangeAnswer(answer))
+        txt_ISO14443B_ChipID->setText(ChipIdOf(answer));
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Pcall16_Click()
+{
+    simpleCommand(QStringLiteral("0604"), QStringLiteral("PCALL16"));
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_SlotMarker_Click()
+{
+    std::array<QString, 4> bits;
+    for (size_t i = 0; i < 4; ++i)
+        bits[i] = txt_ISO14443B_SN[i]->text();
+    simpleCommand(SlotMarkerFrame(bits), QStringLiteral("SLOT MARKER"));
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Select_Click()
+{
+    simpleCommand(QStringLiteral("0E") + txt_ISO14443B_ChipID->text(), QStringLiteral("SELECT"));
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_GetUID_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    txt_ISO14443B_UID->clear();
+    const QString answer = ShortRangeExchange(QStringLiteral("0B"), QStringLiteral("GET UID"));
+    if (CleanShortRangeAnswer(answer))
+        txt_ISO14443B_UID->setText(UidOf(answer));
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Completion_Click()
+{
+    simpleCommand(QStringLiteral("0F"), QStringLiteral("COMPLETION"));
+    Yield();
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_ResetToInventory_Click()
+{
+    simpleCommand(QStringLiteral("0C"), QStringLiteral("RESET TO INVENTORY"));
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_SendFrame_Click()
+{
+    const QString frame = txt_ISO14443B_AnyFrame->text();
+    if (frame.isEmpty())
+        return;
+    simpleCommand(frame, QStringLiteral("SEND FRAME"));
+}
+
+void frmQA70NX_ISO14443B_UI::txt_ISO14443B_ChipID_LostFocus()
+{
+    txt_ISO14443B_ChipID->setText(NormaliseHexBox(txt_ISO14443B_ChipID->text(), 0xFF, 2));
+}
+
+void frmQA70NX_ISO14443B_UI::txt_ISO14443B_SN_LostFocus(int index)
+{
+    QLineEdit* box = txt_ISO14443B_SN[static_cast<size_t>(index)];
+    box->setText(NormaliseHexBox(box->text(), 1, 1, QStringLiteral("0")));
+}
+
+void frmQA70NX_ISO14443B_UI::txt_ISO14443B_AnyFrame_LostFocus()
+{
+    ColourAnyFrameOnLeave(txt_ISO14443B_AnyFrame);
+    cmd_ISO14443B_SendFrame->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Anticollision
+
+void frmQA70NX_ISO14443B_UI::ISO14443B_Select_forAnticollision(const QString& chipId)
+{
+    ShortRangeExchange(QStringLiteral("0E") + chipId, QStringLiteral("SELECT ChipID = ") + chipId);
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    EnableButtons(false);
+    txt_ISO14443B_ChipID->clear();
+    labelSlots();
+    do {
+        POR_ResetSet_HF2RF();
+        std::array<QString, 16> slotTexts;
+        int found = 0;
+        int lastSlot = 0;
+        txt_ISO14443B_UID->clear();
+        if (closing_)
+            break;
+        ShortRangeExchange(QStringLiteral("0C"), QStringLiteral("RESET TO INVENTORY"));
+        ShortRangeExchange(QStringLiteral("0600"), QStringLiteral("INITIATE"));
+        // A window closed meanwhile ends the run after the exchange under way.
+        for (int n = 0; n < 16 && !closing_; ++n) {
+            const QString answer = n == 0 ? ShortRangeExchange(QStringLiteral("0604"), QStringLiteral("PCALL16"))
+                                          : ShortRangeExchange(tw::HexFormatN(n * 16 + 6, 2),
+                                                               QStringLiteral("SLOT MARKER (%1)").arg(n));
+            // A clean answer without an identifier ("8000") names no chip:
+            // the slot stays empty and no SELECT goes out for it.
+            const QString chipId = ChipIdOf(answer);
+            if (CleanShortRangeAnswer(answer) && !chipId.isEmpty()) {
+                slotTexts[static_cast<size_t>(n)] = QStringLiteral(" ChipID = ") + chipId + u' ';
+                ++found;
+                lastSlot = n;
+                ISO14443B_Select_forAnticollision(chipId);
+            }
+            if (n > 0)
+                Yield();
+        }
+        if (closing_)
+            break;
+        for (int n = 0; n < 16; ++n)
+            fgISO14443Banticol->item(n % 3, n / 3)->setText(QString::number(n) + QStringLiteral(": ")
+                                                            + slotTexts[static_cast<size_t>(n)]);
+        Yield();
+        if (found == 1) {
+            const QString& text = slotTexts[static_cast<size_t>(lastSlot)];
+            txt_ISO14443B_ChipID->setText(tw::Mid(text, text.size() - 2, 2));
+            const QString selected = ShortRangeExchange(QStringLiteral("0E") + txt_ISO14443B_ChipID->text(),
+                                                        QStringLiteral("SELECT"));
+            if (CleanShortRangeAnswer(selected)) {
+                txt_ISO14443B_UID->clear();
+                const QString uid = ShortRangeExchange(QStringLiteral("0B"), QStringLiteral("GET UID"));
+                if (CleanShortRangeAnswer(uid))
+                    txt_ISO14443B_UID->setText(UidOf(uid));
+            }
+        }
+        tw::WaitYields(kCycleEndYields);
+    } while (app.gIso14443BLoop && !closing_);
+    EnableButtons(true);
+}
+
+// ---------------------------------------------------------------------------
+// Block read and write
+
+qint32 frmQA70NX_ISO14443B_UI::ISO14443B_ReadBlocks(qint32 start, qint32 count, qint32 bytesPerBlock,
+                                                    quint8 /*addressBytes*/)
+{
+    tw::AppState& app = tw::App();
+    app.gTagMemory.Clear();
+    if (app.gStopRequested)
+        return -1;
+    if (count < 1)
+        return 0;
+    for (qint32 k = 0; k < count; ++k) {
+        const QString request = QStringLiteral("08") + tw::HexFormatN((start + k) % 256, 2);
+        const QString answer = ShortRangeExchange(request, QStringLiteral("READ"));
+        app.gTagMemory.AddItem(CleanShortRangeAnswer(answer) ? ShortRangeBlockItem(answer, bytesPerBlock)
+                                                             : QStringLiteral("error code returned"));
+        Yield();
+        if (app.gStopRequested)
+            return -1;
+    }
+    return 4;
+}
+
+qint32 frmQA70NX_ISO14443B_UI::ISO14443B_WriteBlock(qint32 address, const QString& data, qint32 /*byteCount*/,
+                                                    quint8 /*addressBytes*/)
+{
+    const QString request = tw::RemoveBlanks(QStringLiteral("09") + tw::HexFormatN(address, 2) + data);
+    const QString answer = ShortRangeExchange(request, QStringLiteral("WRITE"));
+    tw::App().gTagMemory.AddItem(CleanShortRangeAnswer(answer) ? QStringLiteral("(00) No error during Prog sequence")
+                                                               : QStringLiteral("Error code"));
+    Yield();
+    return 0;
+}
+
+// The tag's blocks are four bytes whatever the products file says.
+constexpr qint32 kShortRangeBlockBytes = 4;
+
+void frmQA70NX_ISO14443B_UI::readRange(bool systemArea)
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    QListWidget* view = memory->lstReadView;
+    memory->BeginRead(!systemArea);
+    app.gWriteUserMode = 0;
+    auto normalEnd = [this] { memory->EndRead(true); };
+    auto failedEnd = [this] { memory->EndRead(false); };
+
+    qint32 start = 0xFF;
+    qint32 count = 1;
+    if (!systemArea) {
+        QLineEdit* from = memory->txtUserAddress[0];
+        QLineEdit* to = memory->txtUserAddress[1];
+        if (!tw::CheckHexAddress(from->text()) || !tw::CheckHexAddress(to->text()))
+            return normalEnd();
+        start = tw::HexValue(from->text()) & 0xFF;
+        const qint32 end = tw::HexValue(to->text()) & 0xFF;
+        from->setText(tw::HexFormatN(start, 2));
+        to->setText(tw::HexFormatN(end, 2));
+        count = WrappedCount(start, end, 0xFF);
+    }
+    view->clear();
+    view->setVisible(true);
+    qint32 result = ISO14443B_ReadBlocks(start, count, kShortRangeBlockBytes, app.gAddressBytes);
+    if (result <= 0)
+        return failedEnd();
+    memory->FillReadView(start, count, 0xFF);
+    while (app.gAutoLoop) {
+        result = ISO14443B_ReadBlocks(start, count, kShortRangeBlockBytes, app.gAddressBytes);
+        if (result < 1)
+            return failedEnd();
+        view->clear();
+        memory->FillReadView(start, count, 0xFF);
+        Yield();
+    }
+    normalEnd();
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_Click()
+{
+    readRange(false);
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_SystemAreaAddressFF_Click()
+{
+    readRange(true);
+}
+
+void frmQA70NX_ISO14443B_UI::openEditor(int mode)
+{
+    if (busy_.busy())
+        return;
+    tw::AppState& app = tw::App();
+    EnableButtons(false);
+    memory->lblMSB->setVisible(true);
+    memory->lblLSB->setVisible(true);
+    if (!tw::CheckHexAddress(memory->txtUserAddress[0]->text())
+        || !tw::CheckHexAddress(memory->txtUserAddress[1]->text())) {
+        EnableButtons(true);
+        return;
+    }
+    app.gWriteUserMode = static_cast<qint16>(mode);
+    memory->OpenEditor(mode == 0 ? QStringLiteral("Write Single Block") : QStringLiteral("Write Single Block @FF"));
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Write_Click()
+{
+    openEditor(0);
+}
+
+void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Write_SystemAreaAddressFF_Click()
+{
+    openEditor(1);
+}
+
+void frmQA70NX_ISO14443B_UI::WriteBlock(qint32 address, const QString& data)
+{
+    ISO14443B_WriteBlock(address, data, kShortRangeBlockBytes, tw::App().gAddressBytes);
+}
+
+qint32 frmQA70NX_ISO14443B_UI::AddressBoxMask() const
+{
+    return tw::App().gMemorySizeBytes / 4 - 1;
+}
+
+qint32 frmQA70NX_ISO14443B_UI::WriteWrap() const
+{
+    return tw::App().gLastPageIndex;
+}
+
+bool frmQA70NX_ISO14443B_UI::WriteOnceAtSystemArea() const
+{
+    return tw::App().gWriteUserMode == 1;
+}

@@ -1,0 +1,452 @@
+// The B-prime window: controls, opening and reader set-up, RF OFF, RF ON and
+// RF POR, the frame exchange for old and new board firmware, and the free frame.
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "iso14443b/BoxKeys.h"
+#include "iso14443b/Iso14443bFrames.h"
+#include "iso14443b/ReaderSetUp.h"
+#include "shell/AppState.h"
+#include "shell/Detection.h"
+#include "shell/HexText.h"
+#include "shell/ReaderLibrary.h"
+#include "shell/Wait.h"
+
+using namespace iso14443b;
+
+namespace {
+
+const QString kIso14443BSelect = QStringLiteral("03010180");
+const QString kGainRequest = QStringLiteral("01090468010130");
+const QString kXmv3Request = QStringLiteral("010903610005");
+const QString kBPrimeConfiguration = QStringLiteral("02A5");
+const QString kCVCmdKeyword = QStringLiteral("QA70NXDLL_CVCMD");
+
+void Yield()
+{
+    tw::WaitYields(1);
+}
+
+QPushButton* Button(const char* caption, QWidget* parent)
+{
+    return new QPushButton(QString::fromLatin1(caption), parent);
+}
+
+QLineEdit* ByteBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(QStringLiteral("00"), parent);
+    box->setMaxLength(2);
+    box->setFixedWidth(36);
+    return box;
+}
+
+// Boxes side by side, each above its caption.
+QWidget* Captioned(QWidget* parent, const QString& title, const std::vector<std::pair<QWidget*, QString>>& boxes)
+{
+    auto* frame = new QGroupBox(title, parent);
+    auto* l = new QGridLayout(frame);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i].first->setParent(frame);
+        l->addWidget(boxes[i].first, 0, static_cast<int>(i));
+        if (!boxes[i].second.isEmpty())
+            l->addWidget(new QLabel(boxes[i].second, frame), 1, static_cast<int>(i), Qt::AlignHCenter);
+    }
+    return frame;
+}
+
+} // namespace
+
+frmQA70NX_ISO14443B_BPRIME_UI::frmQA70NX_ISO14443B_BPRIME_UI(QWidget* parent)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO14443B_BPRIME_UI, &log_)
+{
+    setObjectName(QStringLiteral("frmQA70NX_ISO14443B_BPRIME_UI"));
+    setWindowTitle(QString::fromLatin1(kDesignCaption));
+    buildControls();
+    connectHandlers();
+    link_.rfOff = [this] { cmdRFoff_Click(); };
+    link_.rfOn = [this] { cmdRFon_Click(); };
+    Form_Load();
+}
+
+frmQA70NX_ISO14443B_BPRIME_UI::~frmQA70NX_ISO14443B_BPRIME_UI()
+{
+    Form_Unload();
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
+{
+    auto* root = new QGridLayout(this);
+
+    // Selection frame
+    auto* selection = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(selection);
+        cmd_ISO14443Bprime_Detect = Button("DETECT", selection);
+        cmd_ISO14443Bprime_REQT = Button("REQT", selection);
+        cmd_ISO14443Bprime_IDENTIFY = Button("IDENTIFY", selection);
+        cmd_ISO14443Bprime_Select = Button("SELECT", selection);
+        cmd_ISO14443Bprime_Authenticate = Button("AUTHENTICATE", selection);
+        cmd_ISO14443Bprime_Desactivate = Button("DESACTIVATE", selection);
+        for (auto& b : txt_Identify_NB)
+            b = ByteBox(selection);
+        for (auto& b : txtSelect_Serial)
+            b = ByteBox(selection);
+        std::vector<std::pair<QWidget*, QString>> rnd;
+        for (size_t i = 0; i < txt_Authenticate_RND.size(); ++i) {
+            txt_Authenticate_RND[i] = ByteBox(selection);
+            rnd.emplace_back(txt_Authenticate_RND[i], QStringLiteral("RND%1").arg(i + 1));
+        }
+        l->addWidget(cmd_ISO14443Bprime_Detect, 0, 0);
+        l->addWidget(cmd_ISO14443Bprime_REQT, 1, 0);
+        l->addWidget(cmd_ISO14443Bprime_IDENTIFY, 2, 0);
+        l->addWidget(Captioned(selection, QStringLiteral("NB"),
+                               {{txt_Identify_NB[0], QStringLiteral("LSB")}, {txt_Identify_NB[1], QStringLiteral("MSB")}}),
+                     2, 1);
+        l->addWidget(cmd_ISO14443Bprime_Select, 3, 0);
+        l->addWidget(Captioned(selection, QStringLiteral("SERIAL"),
+                               {{txtSelect_Serial[0], QStringLiteral("LSB")}, {txtSelect_Serial[1], QStringLiteral("MSB")}}),
+                     3, 1);
+        l->addWidget(cmd_ISO14443Bprime_Authenticate, 4, 0);
+        l->addWidget(Captioned(selection, QString(), rnd), 4, 1, 1, 2);
+        l->addWidget(cmd_ISO14443Bprime_Desactivate, 5, 0);
+    }
+
+    // Answer frame
+    FraAnswer = new QGroupBox(QStringLiteral(" Answer "), this);
+    {
+        auto* l = new QHBoxLayout(FraAnswer);
+        for (auto& b : txtAnswer)
+            b = ByteBox(FraAnswer);
+        l->addWidget(Captioned(FraAnswer, QStringLiteral("DATA"),
+                               {{txtAnswer[0], QStringLiteral("LSB")}, {txtAnswer[1], QStringLiteral("MSB")}}));
+        l->addWidget(Captioned(FraAnswer, QStringLiteral("CRC"), {{txtAnswer[2], QString()}, {txtAnswer[3], QString()}}));
+    }
+
+    // Memory commands
+    memory = new BlockMemoryPanel(this, this,
+                                  BlockMemoryConfig{2, false, QStringLiteral(" RF block address ")});
+    auto* memoryButtons = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(memoryButtons);
+        cmd_ISO14443Bprime_Read = Button("READ", memoryButtons);
+        cmd_ISO14443Bprime_Read_Ext = Button("READ EXT", memoryButtons);
+        cmd_ISO14443Bprime_MultiRead = Button("MULTIREAD", memoryButtons);
+        cmd_ISO14443Bprime_MultiRead_Ext = Button("MULTIREAD EXT", memoryButtons);
+        cmd_ISO14443Bprime_Write = Button("WRITE", memoryButtons);
+        cmd_ISO14443Bprime_Write_Ext = Button("WRITE EXT", memoryButtons);
+        cmd_ISO14443Bprime_Update = Button("UPDATE", memoryButtons);
+        cmd_ISO14443Bprime_Update_Ext = Button("UPDATE EXT", memoryButtons);
+        l->addWidget(memory->FraAddressRow, 0, 0, 1, 4);
+        l->addWidget(cmd_ISO14443Bprime_Read, 1, 0);
+        l->addWidget(cmd_ISO14443Bprime_Read_Ext, 1, 1);
+        l->addWidget(cmd_ISO14443Bprime_MultiRead, 1, 2);
+        l->addWidget(cmd_ISO14443Bprime_MultiRead_Ext, 1, 3);
+        l->addWidget(cmd_ISO14443Bprime_Write, 2, 0);
+        l->addWidget(cmd_ISO14443Bprime_Write_Ext, 2, 1);
+        l->addWidget(cmd_ISO14443Bprime_Update, 2, 2);
+        l->addWidget(cmd_ISO14443Bprime_Update_Ext, 2, 3);
+        l->addWidget(memory->cmdStopCommand, 3, 0);
+    }
+
+    // Request, answer, any frame
+    auto* exchange = new QWidget(this);
+    {
+        auto* l = new QGridLayout(exchange);
+        l->setContentsMargins(0, 0, 0, 0);
+        txt_ISO14443Bprime_request = new QLineEdit(exchange);
+        txt_ISO14443Bprime_answer = new QLineEdit(exchange);
+        txt_ISO14443Bprime_request->setReadOnly(true);
+        txt_ISO14443Bprime_answer->setReadOnly(true);
+        txt_ISO14443Bprime_AnyFrame = new QLineEdit(exchange);
+        cmd_ISO14443Bprime_SendFrame = Button("Send any frame", exchange);
+        chkAnticollisionLoop = new QCheckBox(QStringLiteral("Loop"), exchange);
+        l->addWidget(new QLabel(QStringLiteral("Request ="), exchange), 0, 0);
+        l->addWidget(txt_ISO14443Bprime_request, 0, 1);
+        l->addWidget(new QLabel(QStringLiteral("Answer ="), exchange), 1, 0);
+        l->addWidget(txt_ISO14443Bprime_answer, 1, 1);
+        l->addWidget(cmd_ISO14443Bprime_SendFrame, 2, 0);
+        l->addWidget(txt_ISO14443Bprime_AnyFrame, 2, 1);
+        l->addWidget(chkAnticollisionLoop, 3, 0);
+    }
+
+    QWidget* view = memory->ViewColumn(this);
+
+    FraLog = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(FraLog);
+        rtfISO14443BprimeLogEdit = log_.pane();
+        rtfISO14443BprimeLogEdit->setParent(FraLog);
+        cmdRFoff = Button("RF OFF", FraLog);
+        cmdRFon = Button("RF ON", FraLog);
+        cmdResetSetH2RF = Button("RF POR", FraLog);
+        cmdClearLog = Button("Clear Log", FraLog);
+        cmdSaveLog = Button("Save Log", FraLog);
+        l->addWidget(rtfISO14443BprimeLogEdit, 0, 0, 1, 5);
+        l->addWidget(cmdRFoff, 1, 0);
+        l->addWidget(cmdRFon, 1, 1);
+        l->addWidget(cmdResetSetH2RF, 1, 2);
+        l->addWidget(cmdClearLog, 1, 3);
+        l->addWidget(cmdSaveLog, 1, 4);
+    }
+
+    root->addWidget(selection, 0, 0);
+    root->addWidget(exchange, 0, 1);
+    root->addWidget(FraAnswer, 1, 0);
+    root->addWidget(view, 1, 1, 3, 1);
+    root->addWidget(memoryButtons, 2, 0);
+    root->addWidget(FraLog, 3, 0);
+    root->setRowStretch(3, 1);
+    root->setColumnStretch(0, 1);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::connectHandlers()
+{
+    auto on = [this](QPushButton* b, auto handler) { connect(b, &QPushButton::clicked, this, handler); };
+    on(cmdRFoff, [this] { cmdRFoff_Click(); });
+    on(cmdRFon, [this] { cmdRFon_Click(); });
+    on(cmdResetSetH2RF, [this] { cmdResetSetH2RF_Click(); });
+    on(cmdClearLog, [this] { cmdClearLog_Click(); });
+    on(cmdSaveLog, [this] { cmdSaveLog_Click(); });
+    on(cmd_ISO14443Bprime_SendFrame, [this] { cmd_ISO14443Bprime_SendFrame_Click(); });
+    on(cmd_ISO14443Bprime_Detect, [this] { cmd_ISO14443Bprime_Detect_Click(); });
+    on(cmd_ISO14443Bprime_REQT, [this] { cmd_ISO14443Bprime_REQT_Click(); });
+    on(cmd_ISO14443Bprime_IDENTIFY, [this] { cmd_ISO14443Bprime_IDENTIFY_Click(); });
+    on(cmd_ISO14443Bprime_Select, [this] { cmd_ISO14443Bprime_Select_Click(); });
+    on(cmd_ISO14443Bprime_Authenticate, [this] { cmd_ISO14443Bprime_Authenticate_Click(); });
+    on(cmd_ISO14443Bprime_Desactivate, [this] { cmd_ISO14443Bprime_Desactivate_Click(); });
+    const std::array<QPushButton*, 4> reads{cmd_ISO14443Bprime_Read, cmd_ISO14443Bprime_MultiRead,
+                                            cmd_ISO14443Bprime_Read_Ext, cmd_ISO14443Bprime_MultiRead_Ext};
+    const std::array<QPushButton*, 4> writes{cmd_ISO14443Bprime_Write, cmd_ISO14443Bprime_Update,
+                                             cmd_ISO14443Bprime_Write_Ext, cmd_ISO14443Bprime_Update_Ext};
+    for (int mode = 0; mode < 4; ++mode) {
+        on(reads[static_cast<size_t>(mode)], [this, mode] { readButton(mode); });
+        on(writes[static_cast<size_t>(mode)], [this, mode] { writeButton(mode); });
+    }
+    connect(chkAnticollisionLoop, &QCheckBox::toggled, this, [this](bool) { chkAnticollisionLoop_Click(); });
+    for (int i = 0; i < 2; ++i)
+        new BoxKeys(txt_Identify_NB[static_cast<size_t>(i)], KeyRule::Hex, [this, i] { txt_Identify_NB_LostFocus(i); });
+    new BoxKeys(txt_ISO14443Bprime_AnyFrame, KeyRule::Hex, [this] { txt_ISO14443Bprime_AnyFrame_LostFocus(); },
+                [this] {
+                    ColourAnyFrameBeforeKey(txt_ISO14443Bprime_AnyFrame);
+                    cmd_ISO14443Bprime_SendFrame->setEnabled(true);
+                });
+}
+
+// ---------------------------------------------------------------------------
+// Opening, closing, reader set-up
+
+void frmQA70NX_ISO14443B_BPRIME_UI::Form_Load()
+{
+    tw::AppState& app = tw::App();
+    app.gScriptLoop = false;
+    move(100 / 15, 100 / 15);
+    resize(13680 / 15, 10140 / 15);
+
+    log_.ClearLog();
+    rtfISO14443BprimeLogEdit->setVisible(true);
+    rtfISO14443BprimeLogEdit->setReadOnly(true);
+
+    app.gAddressBytes = 1;
+    app.gBlockSizeBytes = 2;
+    memory->lstReadView->clear();
+    app.gReadViewTop = 1;
+    memory->txtUserAddress[0]->setMaxLength(2);
+    memory->txtUserAddress[1]->setMaxLength(2);
+    memory->txtUserAddress[0]->setText(QStringLiteral("00"));
+    memory->txtUserAddress[1]->setText(QStringLiteral("1F"));
+
+    const Reconnect reconnect = [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); };
+    CheckReaderByEcho(log_, txt_ISO14443Bprime_answer, reconnect);
+    SelectIso14443B(log_, txt_ISO14443Bprime_request, txt_ISO14443Bprime_answer, reconnect);
+    txt_ISO14443Bprime_request->clear();
+    txt_ISO14443Bprime_answer->clear();
+
+    const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(kBPrimeConfiguration);
+    txt_ISO14443Bprime_request->clear();
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.ExchangeLogEntry(QStringLiteral("B PRIME CONFIGURATION : "), kCVCmdKeyword, QStringLiteral("02 A5"), r.answer);
+
+    const bool direct = FirmwareNumber(app.gMcuRevision) >= kDirectBPrimeFirmware;
+    txt_ISO14443Bprime_AnyFrame->setVisible(direct);
+    cmd_ISO14443Bprime_SendFrame->setVisible(direct);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::readFirmwareRevision()
+{
+    const tw::ReaderResult r = tw::Reader().QA70NXDLL_getMCUrev();
+    if (r.status != 0) {
+        Yield();
+        return;
+    }
+    QString revision;
+    if (r.answer.startsWith(QLatin1String("00")) && tw::DecodeFirmwareRevision(r.answer, &revision))
+        tw::App().gMcuRevision = revision;
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    tw::Reader().QA70NXDll_ResetSPI();
+    tw::Reader().QA70NXDll_Echo();
+    tw::App().gIso14443BLoop = false;
+    Yield();
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::closeEvent(QCloseEvent* event)
+{
+    if (busy_.busy()) {
+        // The run under way ends after its current exchange; the window is
+        // deleted only once it has.
+        tw::AppState& app = tw::App();
+        app.gStopRequested = true;
+        app.gRangeOpRunning = false;
+        app.gAutoLoop = false;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+int frmQA70NX_ISO14443B_BPRIME_UI::DEMO_QA70NX_A_reconnect_iso14443Bprime()
+{
+    return link_.DEMO_QA70NX_A_reconnect_iso14443Bprime();
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmdRFoff_Click()
+{
+    tw::AppState& app = tw::App();
+    tw::ReaderResult r = tw::Reader().QA70NXDll_ResetSPI();
+    txt_ISO14443Bprime_request->clear();
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.ExchangeLogEntryNoRequest(app.gDllKwResetSPI, app.gDllKwResetSPI, r.answer);
+    r = tw::Reader().QA70NXDll_Echo();
+    txt_ISO14443Bprime_request->clear();
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.ExchangeLogEntryNoRequest(app.gDllKwEcho, app.gDllKwEcho, r.answer);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmdRFon_Click()
+{
+    tw::AppState& app = tw::App();
+    tw::ReaderResult r = tw::Reader().QA70NXDll_ResetSPI();
+    txt_ISO14443Bprime_request->clear();
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.UntitledEntry(QStringLiteral("QA70NXDLL_RESETSPI"), r.answer);
+    r = tw::Reader().QA70NXDll_Echo();
+    txt_ISO14443Bprime_request->clear();
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
+    readFirmwareRevision();
+    r = tw::Reader().QA70NXDll_Select(kIso14443BSelect);
+    txt_ISO14443Bprime_request->clear();
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.ExchangeLogEntry(QStringLiteral("QA70NXDLL_SELECT"), QStringLiteral("QA70NXDLL_SELECT"), kIso14443BSelect,
+                          r.answer);
+    r = tw::Reader().QA70NXDll_CVCmd(kGainRequest);
+    txt_ISO14443Bprime_request->clear();
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.ExchangeLogEntry(app.gLogLabelConfiguration, kCVCmdKeyword, kGainRequest, r.answer);
+    if (app.gReaderIdn.endsWith(u'3'))
+        tw::Reader().QA70NXDll_CVCmd(kXmv3Request);
+    r = tw::Reader().QA70NXDll_CVCmd(kBPrimeConfiguration);
+    txt_ISO14443Bprime_request->clear();
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.ExchangeLogEntry(app.gLogLabelConfiguration, kCVCmdKeyword, kBPrimeConfiguration, r.answer);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmdResetSetH2RF_Click()
+{
+    link_.POR_ResetSet_HF2RF();
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmdClearLog_Click()
+{
+    log_.ClearLog();
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmdSaveLog_Click()
+{
+    log_.SaveLog(this);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::chkAnticollisionLoop_Click()
+{
+    tw::App().gIso14443BLoop = chkAnticollisionLoop->isChecked();
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::EnableButtons(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmd_ISO14443Bprime_REQT, cmd_ISO14443Bprime_IDENTIFY, cmd_ISO14443Bprime_Select,
+             cmd_ISO14443Bprime_Authenticate, cmd_ISO14443Bprime_Desactivate, cmd_ISO14443Bprime_Detect,
+             cmd_ISO14443Bprime_Read, cmd_ISO14443Bprime_Read_Ext, cmd_ISO14443Bprime_MultiRead,
+             cmd_ISO14443Bprime_MultiRead_Ext, cmd_ISO14443Bprime_Write, cmd_ISO14443Bprime_Write_Ext,
+             cmd_ISO14443Bprime_Update, cmd_ISO14443Bprime_Update_Ext, memory->txtUserAddress[0],
+             memory->txtUserAddress[1], cmd_ISO14443Bprime_SendFrame, txt_ISO14443Bprime_AnyFrame, cmdSaveLog,
+             cmdClearLog, cmdResetSetH2RF})
+        w->setEnabled(enabled);
+    tw::App().gStopRequested = false;
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::SetBusyPointer(bool on)
+{
+    pointer_.set(on);
+}
+
+// ---------------------------------------------------------------------------
+// Frames
+
+QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame, const QString& label)
+{
+    const bool direct = FirmwareNumber(tw::App().gMcuRevision) >= kDirectBPrimeFirmware;
+    const QString request = direct ? frame : TransparentRequest(frame);
+    const tw::ReaderResult r = WithReconnect(
+        [&] { return direct ? tw::Reader().QA70NXDll_SendReceive(request) : tw::Reader().QA70NXDll_CVCmd(request); },
+        [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
+    txt_ISO14443Bprime_request->setText(request);
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.ExchangeLogEntry(label, direct ? tw::App().gDllKwSendReceive : kCVCmdKeyword,
+                          direct ? frame : TransparentLogged(frame), r.answer);
+    return r.answer;
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_SendFrame_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    const QString text = txt_ISO14443Bprime_AnyFrame->text();
+    if (text.isEmpty()) {
+        Yield();
+        return;
+    }
+    if (FirmwareNumber(tw::App().gMcuRevision) < kDirectBPrimeFirmware)
+        return;
+    const tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(text); },
+                                             [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
+    txt_ISO14443Bprime_request->setText(text);
+    txt_ISO14443Bprime_answer->setText(r.answer);
+    log_.ExchangeLogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, text, r.answer);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::txt_ISO14443Bprime_AnyFrame_LostFocus()
+{
+    ColourAnyFrameOnLeave(txt_ISO14443Bprime_AnyFrame);
+    cmd_ISO14443Bprime_SendFrame->setEnabled(true);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "iso14443b/BlockMemoryPanel.h"
+#include "shell/Busy.h"
+#include "shell/ExchangeLog.h"
+#include "shell/ReaderLink.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QPlainTextEdit;
+
+// The ISO14443-B prime window: DETECT, REQT, IDENTIFY, SELECT, AUTHENTICATE and
+// DESACTIVATE, the memory commands READ, MULTIREAD, WRITE and UPDATE with their
+// EXT forms, any typed frame, and the block view and page editor. Board
+// firmware below 3.6.3 carries the tag frames inside the chip's send/receive
+// command; later firmware takes them as they are.
+class frmQA70NX_ISO14443B_BPRIME_UI : public QWidget, private iso14443b::BlockMemoryHost {
+    Q_OBJECT
+public:
+    explicit frmQA70NX_ISO14443B_BPRIME_UI(QWidget* parent = nullptr);
+    ~frmQA70NX_ISO14443B_BPRIME_UI() override;
+
+    static constexpr const char* kDesignCaption = "   ISO14443-B PRIME user interface  ";
+
+    tw::ExchangeLog& log() { return log_; }
+    QString LogText() const { return log_.LogText(); }
+    tw::ReaderLink& link() { return link_; }
+    bool busy() const { return busy_.busy(); }
+
+    // ---- log frame ----
+    QGroupBox* FraLog;
+    QPlainTextEdit* rtfISO14443BprimeLogEdit;
+    QPushButton* cmdRFoff;
+    QPushButton* cmdRFon;
+    QPushButton* cmdResetSetH2RF;
+    QPushButton* cmdClearLog;
+    QPushButton* cmdSaveLog;
+
+    // ---- exchange ----
+    QLineEdit* txt_ISO14443Bprime_request;
+    QLineEdit* txt_ISO14443Bprime_answer;
+    QLineEdit* txt_ISO14443Bprime_AnyFrame;
+    QPushButton* cmd_ISO14443Bprime_SendFrame;
+    QCheckBox* chkAnticollisionLoop;
+
+    // ---- selection frame ----
+    QPushButton* cmd_ISO14443Bprime_Detect;
+    QPushButton* cmd_ISO14443Bprime_REQT;
+    QPushButton* cmd_ISO14443Bprime_IDENTIFY;
+    QPushButton* cmd_ISO14443Bprime_Select;
+    QPushButton* cmd_ISO14443Bprime_Authenticate;
+    QPushButton* cmd_ISO14443Bprime_Desactivate;
+    std::array<QLineEdit*, 2> txt_Identify_NB;
+    std::array<QLineEdit*, 2> txtSelect_Serial;
+    std::array<QLineEdit*, 6> txt_Authenticate_RND;
+    QGroupBox* FraAnswer;
+    std::array<QLineEdit*, 4> txtAnswer;
+
+    // ---- memory ----
+    iso14443b::BlockMemoryPanel* memory;
+    QPushButton* cmd_ISO14443Bprime_Read;
+    QPushButton* cmd_ISO14443Bprime_Read_Ext;
+    QPushButton* cmd_ISO14443Bprime_MultiRead;
+    QPushButton* cmd_ISO14443Bprime_MultiRead_Ext;
+    QPushButton* cmd_ISO14443Bprime_Write;
+    QPushButton* cmd_ISO14443Bprime_Write_Ext;
+    QPushButton* cmd_ISO14443Bprime_Update;
+    QPushButton* cmd_ISO14443Bprime_Update_Ext;
+
+    // ---- window ----
+    void Form_Load();
+    void Form_Unload();
+    int DEMO_QA70NX_A_reconnect_iso14443Bprime();
+    void EnableButtons(bool enabled) override;
+    // One tag frame, wrapped for old firmware; returns the answer.
+    QString BPrimeFrameExchange(const QString& frame, const QString& label);
+
+    qint32 ISO14443Bprime_ReadBlocks(qint32 first, qint32 count, qint32 bytesPerBlock);
+    qint32 ISO14443Bprime_MultiReadBlocks(qint32 first, qint32 count, qint32 bytesPerBlock);
+    void ISO14443Bprime_WriteBlock(qint32 address, const QString& data);
+
+    // ---- handlers ----
+    void cmdRFoff_Click();
+    void cmdRFon_Click();
+    void cmdResetSetH2RF_Click();
+    void cmdClearLog_Click();
+    void cmdSaveLog_Click();
+    void cmd_ISO14443Bprime_SendFrame_Click();
+    void txt_ISO14443Bprime_AnyFrame_LostFocus();
+    void cmd_ISO14443Bprime_Detect_Click();
+    void cmd_ISO14443Bprime_REQT_Click();
+    void cmd_ISO14443Bprime_IDENTIFY_Click();
+    void cmd_ISO14443Bprime_Select_Click();
+    void cmd_ISO14443Bprime_Authenticate_Click();
+    void cmd_ISO14443Bprime_Desactivate_Click();
+    void txt_Identify_NB_LostFocus(int index);
+    void chkAnticollisionLoop_Click();
+    void readButton(int mode);
+    void writeButton(int mode);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // BlockMemoryHost
+    void WriteBlock(qint32 address, const QString& data) override;
+    qint32 AddressBoxMask() const override { return 0x1F; }
+    qint32 WriteWrap() const override;
+    bool AcceptWriteRange(qint32 from, qint32 to) override;
+    void SetBusyPointer(bool on) override;
+    tw::BusyState& Busy() override { return busy_; }
+
+    void buildControls();
+    void connectHandlers();
+    void readFirmwareRevision();
+    bool extRangeAccepted(qint32 from, qint32 to);
+    // A selection command: the boxes it empties, its frame, the good answer shown.
+    void selectionCommand(const QString& frame, const QString& label, bool clearsSerial, bool takesSerial);
+    void showAnswerBytes(const QString& answer);
+    void clearAnswerBoxes();
+
+    tw::ExchangeLog log_;
+    tw::ReaderLink link_;
+    tw::BusyState busy_;
+    bool unloaded_ = false;
+    tw::BusyPointer pointer_;
+};

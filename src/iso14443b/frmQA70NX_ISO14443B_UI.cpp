@@ -1,0 +1,386 @@
+// The short-range ISO14443-B window: controls, load, reader set-up, log and
+// RF power-on reset, and the short-range exchange every tag command uses.
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "iso14443b/BoxKeys.h"
+#include "iso14443b/Iso14443bFrames.h"
+#include "iso14443b/ReaderSetUp.h"
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+#include "shell/ReaderLibrary.h"
+#include "shell/Wait.h"
+
+using namespace iso14443b;
+
+namespace {
+
+constexpr int kSlotColumnWidth = 1575 / 15;   // twips to pixels
+
+void Yield()
+{
+    tw::WaitYields(1);
+}
+
+QPushButton* Button(const char* caption, QWidget* parent)
+{
+    return new QPushButton(QString::fromLatin1(caption), parent);
+}
+
+QLineEdit* Box(const QString& text, int maxLength, int width, QWidget* parent)
+{
+    auto* box = new QLineEdit(text, parent);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    if (width > 0)
+        box->setFixedWidth(width);
+    return box;
+}
+
+} // namespace
+
+frmQA70NX_ISO14443B_UI::frmQA70NX_ISO14443B_UI(QWidget* parent)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO14443B_UI, &log_)
+{
+    setObjectName(QStringLiteral("frmQA70NX_ISO14443B_UI"));
+    setWindowTitle(QString::fromLatin1(kDesignCaption));
+    buildControls();
+    connectHandlers();
+    link_.showRequest = [this](const QString& t) { txt_ISO14443B_request->setText(t); };
+    link_.showAnswer = [this](const QString& t) { txt_ISO14443B_answer->setText(t); };
+    Form_Load();
+}
+
+frmQA70NX_ISO14443B_UI::~frmQA70NX_ISO14443B_UI()
+{
+    Form_Unload();
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void frmQA70NX_ISO14443B_UI::buildControls()
+{
+    auto* root = new QGridLayout(this);
+
+    auto* title = new QLabel(QStringLiteral("ISO14443-B Cards user interface :"), this);
+    title->setObjectName(QStringLiteral("lbl_title_ISO14443B_2"));
+    QFont big = title->font();
+    big.setBold(true);
+    title->setFont(big);
+
+    // Command frame
+    Frame1 = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(Frame1);
+        cmd_ISO14443B_Initiate = Button("Initiate", Frame1);
+        cmd_ISO14443B_Pcall16 = Button("Pcall16", Frame1);
+        cmd_ISO14443B_SlotMarker = Button("Slot Marker (SN)", Frame1);
+        cmd_ISO14443B_Select = Button("Select(Chip_Id)", Frame1);
+        cmd_ISO14443B_GetUID = Button("Get UID", Frame1);
+        cmd_ISO14443B_Completion = Button("Completion", Frame1);
+        cmd_ISO14443B_ResetToInventory = Button("Reset to Inventory", Frame1);
+        txt_ISO14443B_ChipID = Box(QStringLiteral("00"), 2, 40, Frame1);
+        txt_ISO14443B_UID = Box(QString(), 16, 0, Frame1);
+        txt_ISO14443B_UID->setReadOnly(true);
+        txt_ISO14443B_UID->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QString(18, u'D')));
+        auto* sn = new QHBoxLayout;
+        sn->addWidget(new QLabel(QStringLiteral("SN = "), Frame1));
+        // Left to right SN(3) .. SN(0): the slot number reads most significant bit first.
+        for (int i = 3; i >= 0; --i) {
+            txt_ISO14443B_SN[i] = Box(QStringLiteral("0"), 1, 24, Frame1);
+            sn->addWidget(txt_ISO14443B_SN[i]);
+        }
+        sn->addStretch();
+        auto* chip = new QHBoxLayout;
+        chip->addWidget(new QLabel(QStringLiteral("Chip Id ="), Frame1));
+        chip->addWidget(txt_ISO14443B_ChipID);
+        chip->addStretch();
+        auto* uid = new QHBoxLayout;
+        uid->addWidget(new QLabel(QStringLiteral("UID ="), Frame1));
+        uid->addWidget(txt_ISO14443B_UID);
+        l->addWidget(cmd_ISO14443B_Initiate, 0, 0);
+        l->addWidget(cmd_ISO14443B_Pcall16, 0, 1);
+        l->addWidget(cmd_ISO14443B_SlotMarker, 0, 2);
+        l->addLayout(sn, 0, 3);
+        l->addWidget(cmd_ISO14443B_Select, 1, 0);
+        l->addLayout(chip, 1, 1);
+        l->addWidget(cmd_ISO14443B_GetUID, 1, 2);
+        l->addLayout(uid, 1, 3);
+        l->addWidget(cmd_ISO14443B_Completion, 2, 0);
+        l->addWidget(cmd_ISO14443B_ResetToInventory, 2, 1);
+    }
+
+    // Request, answer and any frame
+    auto* exchange = new QWidget(this);
+    {
+        auto* l = new QGridLayout(exchange);
+        l->setContentsMargins(0, 0, 0, 0);
+        txt_ISO14443B_request = new QLineEdit(QStringLiteral("Text1"), exchange);
+        txt_ISO14443B_answer = new QLineEdit(QStringLiteral("Text1"), exchange);
+        txt_ISO14443B_request->setReadOnly(true);
+        txt_ISO14443B_answer->setReadOnly(true);
+        txt_ISO14443B_AnyFrame = new QLineEdit(exchange);
+        cmd_ISO14443B_SendFrame = Button("Send any frame", exchange);
+        l->addWidget(new QLabel(QStringLiteral("request ="), exchange), 0, 0);
+        l->addWidget(txt_ISO14443B_request, 0, 1);
+        l->addWidget(new QLabel(QStringLiteral("answer ="), exchange), 1, 0);
+        l->addWidget(txt_ISO14443B_answer, 1, 1);
+        l->addWidget(cmd_ISO14443B_SendFrame, 2, 0);
+        l->addWidget(txt_ISO14443B_AnyFrame, 2, 1);
+    }
+
+    // Anticollision
+    FraAnticol = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(FraAnticol);
+        cmd_ISO14443B_Anticollision = Button("ISO14443-B Anticollision", FraAnticol);
+        chkAnticollisionLoop = new QCheckBox(QStringLiteral("Loop"), FraAnticol);
+        fgISO14443Banticol = new QTableWidget(3, 6, FraAnticol);
+        fgISO14443Banticol->horizontalHeader()->setVisible(false);
+        fgISO14443Banticol->verticalHeader()->setVisible(false);
+        fgISO14443Banticol->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        fgISO14443Banticol->setSelectionMode(QAbstractItemView::NoSelection);
+        fgISO14443Banticol->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fgISO14443Banticol->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 3; ++r)
+                fgISO14443Banticol->setItem(r, c, new QTableWidgetItem);
+        const int rowHeight = fgISO14443Banticol->verticalHeader()->defaultSectionSize();
+        fgISO14443Banticol->setFixedSize(6 * kSlotColumnWidth + 2 * fgISO14443Banticol->frameWidth(),
+                                         3 * rowHeight + 2 * fgISO14443Banticol->frameWidth());
+        l->addWidget(cmd_ISO14443B_Anticollision, 0, 0);
+        l->addWidget(chkAnticollisionLoop, 0, 1);
+        l->addWidget(fgISO14443Banticol, 1, 0, 1, 3);
+    }
+
+    // Block commands and memory
+    memory = new BlockMemoryPanel(this, this, BlockMemoryConfig{});
+    auto* blocks = new QWidget(this);
+    {
+        auto* l = new QGridLayout(blocks);
+        l->setContentsMargins(0, 0, 0, 0);
+        cmd_ISO14443B_Read = Button("&Read Single Block", blocks);
+        cmd_ISO14443B_Read_SystemAreaAddressFF = Button("&Read system area @FF", blocks);
+        cmd_ISO14443B_Write = Button("Write Single Block", blocks);
+        cmd_ISO14443B_Write_SystemAreaAddressFF = Button("Write Single Block @FF", blocks);
+        l->addWidget(memory->FraAddressRow, 0, 0, 2, 1);
+        l->addWidget(cmd_ISO14443B_Read, 0, 1);
+        l->addWidget(cmd_ISO14443B_Read_SystemAreaAddressFF, 1, 1);
+        l->addWidget(cmd_ISO14443B_Write, 0, 2);
+        l->addWidget(cmd_ISO14443B_Write_SystemAreaAddressFF, 1, 2);
+        l->addWidget(memory->cmdStopCommand, 0, 3);
+    }
+    QWidget* view = memory->ViewColumn(this);
+
+    // Log frame
+    FraLog = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(FraLog);
+        rtfISO14443BLogEdit = log_.pane();
+        rtfISO14443BLogEdit->setParent(FraLog);
+        cmdClearLog = Button("Clear Log", FraLog);
+        cmdSaveLog = Button("Save Log", FraLog);
+        cmdResetSetH2RF = Button("RF POR", FraLog);
+        l->addWidget(rtfISO14443BLogEdit, 0, 0, 1, 4);
+        l->addWidget(cmdClearLog, 1, 0);
+        l->addWidget(cmdSaveLog, 1, 1);
+        l->addWidget(cmdResetSetH2RF, 1, 3);
+    }
+
+    root->addWidget(title, 0, 0, 1, 2);
+    root->addWidget(Frame1, 1, 0);
+    root->addWidget(exchange, 1, 1);
+    root->addWidget(FraAnticol, 2, 0);
+    root->addWidget(view, 2, 1, 3, 1);
+    root->addWidget(blocks, 3, 0);
+    root->addWidget(FraLog, 4, 0);
+    root->setRowStretch(4, 1);
+    root->setColumnStretch(0, 1);
+}
+
+void frmQA70NX_ISO14443B_UI::connectHandlers()
+{
+    auto on = [this](QPushButton* b, void (frmQA70NX_ISO14443B_UI::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    on(cmd_ISO14443B_Initiate, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Initiate_Click);
+    on(cmd_ISO14443B_Pcall16, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Pcall16_Click);
+    on(cmd_ISO14443B_SlotMarker, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_SlotMarker_Click);
+    on(cmd_ISO14443B_Select, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Select_Click);
+    on(cmd_ISO14443B_GetUID, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_GetUID_Click);
+    on(cmd_ISO14443B_Completion, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Completion_Click);
+    on(cmd_ISO14443B_ResetToInventory, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_ResetToInventory_Click);
+    on(cmd_ISO14443B_SendFrame, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_SendFrame_Click);
+    on(cmd_ISO14443B_Anticollision, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click);
+    on(cmd_ISO14443B_Read, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_Click);
+    on(cmd_ISO14443B_Read_SystemAreaAddressFF, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_SystemAreaAddressFF_Click);
+    on(cmd_ISO14443B_Write, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Write_Click);
+    on(cmd_ISO14443B_Write_SystemAreaAddressFF, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Write_SystemAreaAddressFF_Click);
+    on(cmdResetSetH2RF, &frmQA70NX_ISO14443B_UI::cmdResetSetH2RF_Click);
+    on(cmdClearLog, &frmQA70NX_ISO14443B_UI::cmdClearLog_Click);
+    on(cmdSaveLog, &frmQA70NX_ISO14443B_UI::cmdSaveLog_Click);
+    connect(chkAnticollisionLoop, &QCheckBox::toggled, this, [this](bool) { chkAnticollisionLoop_Click(); });
+
+    new BoxKeys(txt_ISO14443B_ChipID, KeyRule::Hex, [this] { txt_ISO14443B_ChipID_LostFocus(); });
+    for (int i = 0; i < 4; ++i)
+        new BoxKeys(txt_ISO14443B_SN[i], KeyRule::Bit, [this, i] { txt_ISO14443B_SN_LostFocus(i); });
+    new BoxKeys(txt_ISO14443B_AnyFrame, KeyRule::Hex, [this] { txt_ISO14443B_AnyFrame_LostFocus(); },
+                [this] {
+                    ColourAnyFrameBeforeKey(txt_ISO14443B_AnyFrame);
+                    cmd_ISO14443B_SendFrame->setEnabled(true);
+                });
+}
+
+QString frmQA70NX_ISO14443B_UI::SlotCell(int slot) const
+{
+    return fgISO14443Banticol->item(slot % 3, slot / 3)->text();
+}
+
+// ---------------------------------------------------------------------------
+// Load, unload, reader link
+
+void frmQA70NX_ISO14443B_UI::Form_Load()
+{
+    tw::AppState& app = tw::App();
+    app.gScriptLoop = false;
+    app.gIso14443BLoop = false;
+    move(100 / 15, 100 / 15);
+    resize(13680 / 15, 10140 / 15);
+
+    log_.ClearLog();
+    rtfISO14443BLogEdit->setVisible(true);
+    rtfISO14443BLogEdit->setReadOnly(true);
+
+    app.gAddressBytes = 1;
+    memory->lstReadView->clear();
+    app.gReadViewTop = 1;
+
+    // The "from" box takes as many zeros as the address needs hex digits,
+    // within its two characters.
+    for (QLineEdit* box : memory->txtUserAddress)
+        box->setMaxLength(2);
+    const double bits = app.gMemorySizeBytes > 1 ? std::log2(double(app.gMemorySizeBytes - 1)) : 0.0;
+    const int b = static_cast<int>(tw::RoundHalfEven(bits));
+    memory->txtUserAddress[0]->setText(QString(std::max(0, (b - 1) / 4) + 1, u'0').left(2));
+    memory->txtUserAddress[1]->setText(tw::HexFormatN(app.gLastPageIndex, 2));
+
+    const Reconnect reconnect = [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); };
+    CheckReaderByEcho(log_, txt_ISO14443B_answer, reconnect);
+    SelectIso14443B(log_, txt_ISO14443B_request, txt_ISO14443B_answer, reconnect);
+
+    const QBrush buttonFace = QApplication::palette().button();
+    for (int c = 0; c < 6; ++c)
+        fgISO14443Banticol->setColumnWidth(c, kSlotColumnWidth);
+    labelSlots();
+    fgISO14443Banticol->item(1, 5)->setBackground(buttonFace);
+    fgISO14443Banticol->item(2, 5)->setBackground(buttonFace);
+}
+
+void frmQA70NX_ISO14443B_UI::labelSlots()
+{
+    for (int n = 0; n < 16; ++n)
+        fgISO14443Banticol->item(n % 3, n / 3)->setText(QString::number(n) + QStringLiteral(": "));
+}
+
+void frmQA70NX_ISO14443B_UI::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    tw::App().gIso14443BLoop = false;
+    Yield();
+}
+
+void frmQA70NX_ISO14443B_UI::closeEvent(QCloseEvent* event)
+{
+    if (busy_.busy()) {
+        // The run under way ends after its current exchange; the window is
+        // deleted only once it has.
+        closing_ = true;
+        tw::AppState& app = tw::App();
+        app.gStopRequested = true;
+        app.gRangeOpRunning = false;
+        app.gAutoLoop = false;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+int frmQA70NX_ISO14443B_UI::DEMO_QA70NX_A_reconnect_iso14443B()
+{
+    return link_.DEMO_QA70NX_A_reconnect_iso14443B();
+}
+
+void frmQA70NX_ISO14443B_UI::POR_ResetSet_HF2RF()
+{
+    link_.POR_ResetSet_HF2RF();
+}
+
+void frmQA70NX_ISO14443B_UI::cmdResetSetH2RF_Click()
+{
+    POR_ResetSet_HF2RF();
+}
+
+void frmQA70NX_ISO14443B_UI::cmdClearLog_Click()
+{
+    log_.ClearLog();
+}
+
+void frmQA70NX_ISO14443B_UI::cmdSaveLog_Click()
+{
+    log_.SaveLog(this);
+}
+
+void frmQA70NX_ISO14443B_UI::chkAnticollisionLoop_Click()
+{
+    tw::App().gIso14443BLoop = chkAnticollisionLoop->isChecked();
+}
+
+void frmQA70NX_ISO14443B_UI::EnableButtons(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmd_ISO14443B_Anticollision, cmd_ISO14443B_Initiate, cmd_ISO14443B_Select,
+             cmd_ISO14443B_ResetToInventory, cmd_ISO14443B_SlotMarker, cmd_ISO14443B_Pcall16,
+             cmd_ISO14443B_Completion, cmd_ISO14443B_GetUID, txt_ISO14443B_ChipID, txt_ISO14443B_SN[0],
+             txt_ISO14443B_SN[1], txt_ISO14443B_SN[2], txt_ISO14443B_SN[3], txt_ISO14443B_UID,
+             cmd_ISO14443B_Read, cmd_ISO14443B_Read_SystemAreaAddressFF, cmd_ISO14443B_Write,
+             cmd_ISO14443B_Write_SystemAreaAddressFF, memory->txtUserAddress[0], memory->txtUserAddress[1],
+             cmd_ISO14443B_SendFrame, txt_ISO14443B_AnyFrame, cmdSaveLog, cmdClearLog, cmdResetSetH2RF})
+        w->setEnabled(enabled);
+    tw::App().gStopRequested = false;
+}
+
+void frmQA70NX_ISO14443B_UI::SetBusyPointer(bool on)
+{
+    pointer_.set(on);
+}
+
+// ---------------------------------------------------------------------------
+// The short-range exchange
+
+QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const QString& label)
+{
+    const tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                             [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
+    txt_ISO14443B_request->setText(request);
+    txt_ISO14443B_answer->setText(r.answer);
+    log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
+    return r.answer;
+}

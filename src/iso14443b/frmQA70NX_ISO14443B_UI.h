@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "iso14443b/BlockMemoryPanel.h"
+#include "shell/Busy.h"
+#include "shell/ExchangeLog.h"
+#include "shell/ReaderLink.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QPlainTextEdit;
+
+// The window of the maker's short-range ISO14443-B tags (BRN, BRNQ, BRV and
+// VX40GQ lines): INITIATE, PCALL16, SLOT MARKER, SELECT, GET UID, COMPLETION,
+// RESET TO INVENTORY and any typed frame, the 16-slot anticollision, and block
+// reads and writes with the 16-line memory view and the page editor.
+class frmQA70NX_ISO14443B_UI : public QWidget, private iso14443b::BlockMemoryHost {
+    Q_OBJECT
+public:
+    explicit frmQA70NX_ISO14443B_UI(QWidget* parent = nullptr);
+    ~frmQA70NX_ISO14443B_UI() override;
+
+    static constexpr const char* kDesignCaption = "   ISO14443-B  user interface  ";
+
+    tw::ExchangeLog& log() { return log_; }
+    QString LogText() const { return log_.LogText(); }
+    tw::ReaderLink& link() { return link_; }
+    bool busy() const { return busy_.busy(); }
+
+    // ---- log frame ----
+    QGroupBox* FraLog;
+    QPlainTextEdit* rtfISO14443BLogEdit;
+    QPushButton* cmdClearLog;
+    QPushButton* cmdSaveLog;
+    QPushButton* cmdResetSetH2RF;
+
+    // ---- exchange boxes ----
+    QLineEdit* txt_ISO14443B_request;
+    QLineEdit* txt_ISO14443B_answer;
+
+    // ---- command frame ----
+    QGroupBox* Frame1;
+    QPushButton* cmd_ISO14443B_Initiate;
+    QPushButton* cmd_ISO14443B_Pcall16;
+    QPushButton* cmd_ISO14443B_SlotMarker;
+    QPushButton* cmd_ISO14443B_Select;
+    QPushButton* cmd_ISO14443B_GetUID;
+    QPushButton* cmd_ISO14443B_Completion;
+    QPushButton* cmd_ISO14443B_ResetToInventory;
+    std::array<QLineEdit*, 4> txt_ISO14443B_SN;
+    QLineEdit* txt_ISO14443B_ChipID;
+    QLineEdit* txt_ISO14443B_UID;
+
+    // ---- any frame ----
+    QLineEdit* txt_ISO14443B_AnyFrame;
+    QPushButton* cmd_ISO14443B_SendFrame;
+
+    // ---- anticollision ----
+    QGroupBox* FraAnticol;
+    QPushButton* cmd_ISO14443B_Anticollision;
+    QCheckBox* chkAnticollisionLoop;
+    QTableWidget* fgISO14443Banticol;
+
+    // ---- block commands and memory ----
+    iso14443b::BlockMemoryPanel* memory;
+    QPushButton* cmd_ISO14443B_Read;
+    QPushButton* cmd_ISO14443B_Read_SystemAreaAddressFF;
+    QPushButton* cmd_ISO14443B_Write;
+    QPushButton* cmd_ISO14443B_Write_SystemAreaAddressFF;
+
+    // The slot's cell of the anticollision grid.
+    QString SlotCell(int slot) const;
+
+    // ---- window ----
+    void Form_Load();
+    void Form_Unload();
+    void POR_ResetSet_HF2RF();
+    int DEMO_QA70NX_A_reconnect_iso14443B();
+    void EnableButtons(bool enabled) override;
+
+    // ---- commands ----
+    // One tag frame: send/receive (reconnect and once more on a lost link),
+    // boxes, log entry. Returns the answer as the answer box shows it.
+    QString ShortRangeExchange(const QString& request, const QString& label);
+    void ISO14443B_Select_forAnticollision(const QString& chipId);
+    qint32 ISO14443B_ReadBlocks(qint32 start, qint32 count, qint32 bytesPerBlock, quint8 addressBytes);
+    qint32 ISO14443B_WriteBlock(qint32 address, const QString& data, qint32 byteCount, quint8 addressBytes);
+
+    // ---- handlers ----
+    void cmd_ISO14443B_Initiate_Click();
+    void cmd_ISO14443B_Pcall16_Click();
+    void cmd_ISO14443B_SlotMarker_Click();
+    void cmd_ISO14443B_Select_Click();
+    void cmd_ISO14443B_GetUID_Click();
+    void cmd_ISO14443B_Completion_Click();
+    void cmd_ISO14443B_ResetToInventory_Click();
+    void cmd_ISO14443B_SendFrame_Click();
+    void txt_ISO14443B_ChipID_LostFocus();
+    void txt_ISO14443B_SN_LostFocus(int index);
+    void txt_ISO14443B_AnyFrame_LostFocus();
+    void cmd_ISO14443B_Anticollision_Click();
+    void chkAnticollisionLoop_Click();
+    void cmd_ISO14443B_Read_Click();
+    void cmd_ISO14443B_Read_SystemAreaAddressFF_Click();
+    void cmd_ISO14443B_Write_Click();
+    void cmd_ISO14443B_Write_SystemAreaAddressFF_Click();
+    void cmdResetSetH2RF_Click();
+    void cmdClearLog_Click();
+    void cmdSaveLog_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // BlockMemoryHost
+    void WriteBlock(qint32 address, const QString& data) override;
+    qint32 AddressBoxMask() const override;
+    qint32 WriteWrap() const override;
+    bool WriteOnceAtSystemArea() const override;
+    void SetBusyPointer(bool on) override;
+    tw::BusyState& Busy() override { return busy_; }
+
+    void buildControls();
+    void connectHandlers();
+    void simpleCommand(const QString& request, const QString& label);
+    void readRange(bool systemArea);
+    void openEditor(int mode);
+    void labelSlots();
+    bool runEnded() const { return closing_; }
+
+    tw::ExchangeLog log_;
+    tw::ReaderLink link_;
+    tw::BusyState busy_;
+    bool closing_ = false;
+    bool unloaded_ = false;
+    tw::BusyPointer pointer_;
+};
