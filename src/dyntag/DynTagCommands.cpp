@@ -87,6 +87,13 @@ QString FirstByteItem(const TagAnswer& a) { return ByteOrBlanks(a.Data(), 0) + Q
 
 QString TwoBytes(qint32 v) { return iso15693::BlockNumberText(v, 2); }
 
+// A block number (or count) field of one or two bytes, masked to its field: a block number
+// beyond it never widens the request to a three-digit byte.
+QString BlockField(qint32 value, int addressBytes)
+{
+    return iso15693::BlockNumberText(value & (addressBytes == 1 ? 0xFF : 0xFFFF), addressBytes);
+}
+
 // The response analysis every procedure shares: the item it keeps (the reader's answer
 // when no response came, the error or the format text, which the explanation box shows
 // too) and, for a success, what `success` makes of it. Procedures with a result label
@@ -185,7 +192,7 @@ qint32 DynTagCommands::singleRead(const SingleRead& row, qint32 first, qint32 co
     qint32 result = 0;
     for (qint32 k = 0; k < count; ++k) {
         const QString request = iso15693::BuildRequest(f, QString::fromLatin1(row.code), row.custom, uid(),
-                                                       iso15693::BlockNumberText(block, row.addressBytes));
+                                                       BlockField(block, row.addressBytes));
         const auto x = run(request, QString::fromLatin1(row.title), host_.alwaysLog());
         const TagAnswer& a = x.answer;
         result = ResponseLength(a);
@@ -233,7 +240,7 @@ qint32 DynTagCommands::blockWrite(const BlockWrite& row, qint32 first, const QSt
 {
     tw::AppState& app = tw::App();
     host_.setExplanation(QString());
-    QString params = iso15693::BlockNumberText(first, row.addressBytes);
+    QString params = BlockField(first, row.addressBytes);
     if (row.multiple)
         params += row.addressBytes == 1 ? tw::HexFormatN(count - 1, 2) : TwoBytes(count - 1);
     params += data;
@@ -296,7 +303,7 @@ qint32 DynTagCommands::multipleRead(const MultipleRead& row, qint32 first, qint3
     host_.setExplanation(QString());
     const QString countField =
         row.addressBytes == 1 ? tw::HexFormatN((count - 1) & 0xFF, 2) : TwoBytes(count - 1);
-    const QString params = iso15693::BlockNumberText(first, row.addressBytes) + countField;
+    const QString params = BlockField(first, row.addressBytes) + countField;
     const auto x = run(iso15693::BuildRequest(flags(), QString::fromLatin1(row.code), row.custom, uid(), params),
                        QString::fromLatin1(row.title), host_.alwaysLog(), true);
     const TagAnswer& a = x.answer;
@@ -358,7 +365,7 @@ qint32 DynTagCommands::securityStatus(bool extended, qint32 first, qint32 count)
     tw::AppState& app = tw::App();
     host_.setExplanation(QString());
     const int bytes = extended ? 2 : 1;
-    const QString params = iso15693::BlockNumberText(first, bytes) + iso15693::BlockNumberText(count - 1, bytes);
+    const QString params = BlockField(first, bytes) + BlockField(count - 1, bytes);
     const auto x = run(iso15693::BuildRequest(flags(), extended ? QStringLiteral("3C") : QStringLiteral("2C"), false,
                                               uid(), params),
                        extended ? QStringLiteral("EXTENDED GET MULTIPLE BLOCK SECURITY STATUS")

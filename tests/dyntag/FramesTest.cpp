@@ -83,6 +83,10 @@ const FrameCase kFrames[] = {
      "022C1003"},
     {"ExtendedGetMultipleBlockSecurityStatus",
      [](C& c, H&) { c.ISO15693_ExtendedGetMultipleBlockSecurityStatus(0x123, 4); }, "023C23010300"},
+    {"OneByteBlockNumbersAreMaskedToTheirByte",
+     [](C& c, H&) { c.ISO15693_GetMultipleBlockSecurityStatus(0x100, 2); }, "022C0001"},
+    {"OneByteReadBlockNumbersAreMaskedToTheirByte", [](C& c, H&) { c.ISO15693_ReadMultipleBlocks(0x1FF, 1, 4); },
+     "0223FF00"},
     {"WriteAfi", [](C& c, H&) { c.WriteAFI("00"); }, "022700"},
     {"AddressedWriteDsfid",
      [](C& c, H& h) {
