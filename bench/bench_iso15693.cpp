@@ -5,12 +5,11 @@
 // growing length: the log entry of the 2048th block costs what the first did.
 
 #include "BenchMain.h"
+#include "BenchSim.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 
-#include <dlfcn.h>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,53 +21,21 @@
 
 namespace {
 
-using TextFn = int32_t (*)(const char*);
 using NoArgFn = int32_t (*)();
 
-// The control API of the library the program's binding loads.
-template <typename F>
-F Fn(const char* name)
-{
-    static void* handle = dlopen(QFile::encodeName(tw::Reader().libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
-    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
-}
 
 constexpr int kBlocks = 2048;
 
-// One Read Single Block with a two-byte block number on air, high data rate,
-// one subcarrier (ISO/IEC 15693-2): request flags, code, block, CRC (6 bytes)
-// in 1-of-4 coding at 26.48 kbit/s with SOF and EOF, the tag's wait t1, and
-// the answer flags, 4 data bytes, CRC (7 bytes) at 26.48 kbit/s with SOF/EOF.
-double AirMillisecondsPerBlock()
-{
-    const double bit = 1.0 / 26480.0;
-    const double request = 6 * 8 * bit + 75.52e-6 + 37.76e-6;
-    const double t1 = 320.9e-6;
-    const double answer = 7 * 8 * bit + 2 * 56.64e-6 + 2 * 18.88e-6;
-    return (request + t1 + answer) * 1000.0;
-}
+// One Read Single Block with a two-byte block number on air: request flags, code, block,
+// CRC (6 bytes); answer flags, 4 data bytes, CRC (7 bytes).
+double AirMillisecondsPerBlock() { return Iso15693AirMilliseconds(6, 7); }
 
 std::unique_ptr<frmQA70NX_ISO15693_UI> OpenWindow(benchmark::State& state)
 {
-    auto reset = Fn<NoArgFn>("QA70NXSim_Reset");
-    auto load = Fn<TextFn>("QA70NXSim_LoadFieldJson");
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
-    if (!reset || !load || !clear) {
-        state.SkipWithError("libQA70NX.so not found beside the benchmark");
+    if (!LoadBenchField(state,
+                        R"({"airTime":false,"tags":[{"type":"ISO15693","product":"ZT52A64","uid":"E002410012345678"}]})"))
         return nullptr;
-    }
-    reset();
-    if (load(R"({"airTime":false,"tags":[{"type":"ISO15693","product":"ZT52A64","uid":"E002410012345678"}]})")
-        != 0) {
-        state.SkipWithError("field refused");
-        return nullptr;
-    }
     tw::AppState& app = tw::App();
-    app.Reset();
-    app.SetLogLabels();
-    app.gReaderIdn = "IDN = QB70NX REV 4";
-    app.gDllRevision = 15;
-    app.gMcuRevision = "3.7.1";
     app.gProduct.Reference = "ZT52A64";
     app.gProduct.Density = 64;
     app.gProduct.PageSize = 4;
@@ -83,7 +50,7 @@ void BM_ReadWholeZT52A64(benchmark::State& state)
     auto window = OpenWindow(state);
     if (!window)
         return;
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto clear = SimFn<NoArgFn>("QA70NXSim_ClearTrace");
     for (auto _ : state) {
         window->cmdClearLog_Click();
         const qint32 r = window->ISO15693_ReadSingleBlock(0, kBlocks, 4, 2);
@@ -105,7 +72,7 @@ void BM_ReadOneBlockBehindLog(benchmark::State& state)
     auto window = OpenWindow(state);
     if (!window)
         return;
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto clear = SimFn<NoArgFn>("QA70NXSim_ClearTrace");
     window->ISO15693_ReadSingleBlock(0, int(state.range(0)), 4, 2);
     clear();
     int block = 0;
