@@ -209,6 +209,14 @@ QString ISO15693_ErrorCodeText(const QString& code)
     return QStringLiteral("(") + code + QStringLiteral(")") + QStringLiteral(" Unknown error code");
 }
 
+QString ISO15693_ErrorCodeText(const QString& code, const QList<ErrorCodeRow>& familyRows)
+{
+    for (const ErrorCodeRow& row : familyRows)
+        if (code == QLatin1String(row.code))
+            return QString::fromLatin1(row.text);
+    return ISO15693_ErrorCodeText(code);
+}
+
 std::optional<QString> CommandResultLabel(const TagAnswer& answer)
 {
     if (!answer.hasFrame)

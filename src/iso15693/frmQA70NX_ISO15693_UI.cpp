@@ -80,7 +80,8 @@ void SetTextColour(QLineEdit* box, const QColor& colour)
 } // namespace
 
 frmQA70NX_ISO15693_UI::frmQA70NX_ISO15693_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO15693_UI, &log_)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO15693_UI, &log_),
+      memoryList_([](qint32 block) { return tw::HexFormat4(block); })
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO15693_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
@@ -444,6 +445,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
 
     // ---- memory list ----
     lstReadView = new QListWidget(this);
+    memoryList_.setList(lstReadView);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
     {
         // Sixteen lines of a block, address and data, without scrolling.
@@ -606,17 +608,10 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched == lstReadView) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // The list's own handling of the key follows the paging.
-        switch (key) {
-        case Qt::Key_PageUp: lstReadView_KeyDown(33); break;
-        case Qt::Key_PageDown: lstReadView_KeyDown(34); break;
-        case Qt::Key_End: lstReadView_KeyDown(35); break;
-        case Qt::Key_Home: lstReadView_KeyDown(36); break;
-        case Qt::Key_Left: lstReadView_KeyDown(37); break;
-        case Qt::Key_Up: lstReadView_KeyDown(38); break;
-        case Qt::Key_Right: lstReadView_KeyDown(39); break;
-        case Qt::Key_Down: lstReadView_KeyDown(40); break;
-        default: return false;
-        }
+        const int code = iso15693::MemoryList::PagingKeyCode(key);
+        if (code == 0)
+            return false;
+        lstReadView_KeyDown(code);
         // The list then moves its selection as for any key: within the sixteen
         // lines the arrows step from line to line.
         return false;
