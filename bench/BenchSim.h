@@ -22,13 +22,13 @@ F SimFn(const char* name)
 // One ISO15693 exchange on air at the high data rate with one subcarrier (ISO/IEC
 // 15693-2), in milliseconds: the request of requestBytes (CRC included) in 1-of-4 coding
 // at 26.48 kbit/s with SOF and EOF, the tag's wait t1, and the answer of answerBytes at
-// 26.48 kbit/s with its SOF and EOF.
+// 26.48 kbit/s with its SOF and its EOF (151.04 us each).
 inline double Iso15693AirMilliseconds(int requestBytes, int answerBytes)
 {
     const double bit = 1.0 / 26480.0;
     const double request = requestBytes * 8 * bit + 75.52e-6 + 37.76e-6;
     const double t1 = 320.9e-6;
-    const double answer = answerBytes * 8 * bit + 2 * 56.64e-6 + 2 * 18.88e-6;
+    const double answer = 151.04e-6 + answerBytes * 8 * bit + 151.04e-6;
     return (request + t1 + answer) * 1000.0;
 }
 
