@@ -295,6 +295,40 @@ TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
     EXPECT_EQ(tw::Windows().find(tw::win::TagEmulationDemo), nullptr);
 }
 
+TEST_F(TagEmulation, ImportedVcardIsTestedWhenConfiguredNotWhenImported)
+{
+    Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+    ASSERT_NE(demo, nullptr);
+    NdefComposerPanel* panel = demo->panel();
+    panel->optNDEFformat_Click(4);
+    const QString small = config.path() + QStringLiteral("/small.vcf");
+    const QString large = config.path() + QStringLiteral("/large.vcf");
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nEND:VCARD\r\n";
+    for (const auto& [path, bytes] : {std::pair{small, card}, std::pair{large, QByteArray(9000, 'x')}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    tw::App().gLastFolder = QStringLiteral("/somewhere/");
+    dialogs.answerText(large);
+    panel->cmdImport_vCardFile->click();
+    ASSERT_NE(dialogs.last(tw::DialogDouble::Kind::OpenFile), nullptr);
+    EXPECT_TRUE(dialogs.last(tw::DialogDouble::Kind::OpenFile)->folder.isEmpty());
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    panel->cmd_Write_NDEF_message->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->text, QStringLiteral("File must have less than 0x1FFF bytes"));
+
+    dialogs.clear();
+    dialogs.answerText(small);
+    panel->cmdImport_vCardFile->click();
+    panel->cmd_Write_NDEF_message->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    // D2, type length, payload length, text/x-vCard, the file's bytes.
+    EXPECT_EQ((demo->tag().abytNdefFile[0] << 8) | demo->tag().abytNdefFile[1], 15 + card.size());
+    EXPECT_EQ(demo->tag().abytNdefFile[2], 0xD2);
+}
+
 TEST_F(TagEmulation, ConfigureRefusesWhatTheNdefFileCannotTake)
 {
     Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
