@@ -295,6 +295,25 @@ TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
     EXPECT_EQ(tw::Windows().find(tw::win::TagEmulationDemo), nullptr);
 }
 
+TEST_F(TagEmulation, BluetoothDefaultsGiveTheDemoSpeakersRecord)
+{
+    Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+    ASSERT_NE(demo, nullptr);
+    NdefComposerPanel* panel = demo->panel();
+    panel->txtBTLocalName->setText(QStringLiteral("typed before"));
+    panel->optNDEFformat_Click(3);
+    EXPECT_EQ(panel->txtBTLocalName->text(), QStringLiteral("Demo Speaker"));
+    panel->cmd_Write_NDEF_message->click();
+    const auto& file = demo->tag().abytNdefFile;
+    // D2, type length 20, payload length, application/vnd.bluetooth.ep.oob, then the payload.
+    EXPECT_EQ(file[2], 0xD2);
+    EXPECT_EQ(file[3], 0x20);
+    EXPECT_EQ(file[4], 31);
+    EXPECT_EQ(file[5 + 0x20], 0x1F);
+    EXPECT_EQ(file[5 + 0x20 + 1], 0x00);
+    EXPECT_EQ((file[0] << 8) | file[1], 3 + 0x20 + 31);
+}
+
 TEST_F(TagEmulation, ImportedVcardIsTestedWhenConfiguredNotWhenImported)
 {
     Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
