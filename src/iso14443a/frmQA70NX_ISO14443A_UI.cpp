@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "iso14443a/Iso14443aFrames.h"
@@ -592,8 +593,11 @@ void frmQA70NX_ISO14443A_UI::closeEvent(QCloseEvent* event)
     if (busy_.busy()) {
         // A command is under way inside its handler: stop it and close once it ended.
         tw::App().gStopRequested = true;
-        closePending_ = true;
         event->ignore();
+        tw::WhenNoCommandRuns([w = QPointer<frmQA70NX_ISO14443A_UI>(this)] {
+            if (w)
+                w->close();
+        });
         return;
     }
     tw::WaitYields(1);  // the unload's one yield

@@ -265,5 +265,4 @@ private:
     tw::ExchangeLog log_;
     tw::ReaderLink link_;
     tw::BusyState busy_;
-    bool closePending_ = false;
 };

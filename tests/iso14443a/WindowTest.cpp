@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "TempConfig.h"
 #include "iso14443a/Iso14443aFrames.h"
@@ -86,6 +87,17 @@ TEST_F(Console, StopGivesTheButtonsBackAndSetsTheFlagAfterThem)
     EXPECT_TRUE(window->cmd_ISO14443A_Read->isEnabled());
     EXPECT_TRUE(tw::App().gStopRequested);
     EXPECT_TRUE(window->cmdStopCommand->isHidden());
+}
+
+TEST_F(Console, ClosingDuringARunClosesOnceTheRunEnded)
+{
+    OpenType2({{"pages", {"0308D101", "04550531", "3233FE00"}}});
+    window->show();
+    QTimer::singleShot(0, window.get(), [this] { EXPECT_FALSE(window->close()) << "refused while the read runs"; });
+    window->cmdReadNdefIso1443A->click();
+    EXPECT_EQ(window->txtNDEFmessage->toPlainText(), " tel:123\n") << "the run ended whole";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isHidden()) << "and the window closed after it";
 }
 
 TEST_F(Console, AnyFrameIsSentAsTypedAndTheFlagBoxKeepsTwoDigits)
