@@ -155,8 +155,7 @@ void ExpectTidyLayout(QWidget* window, const std::string& what)
                     << kids[j]->property("text").toString().toStdString() << "'";
     }
     for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->isVisible() && !label->wordWrap() && label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored &&
-            !label->property("value").toBool())
+        if (label->isVisible() && !label->wordWrap())
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << what << ": " << label->text().toStdString();
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
