@@ -473,6 +473,13 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     for (QWidget* w : filtered)
         w->installEventFilter(this);
 
+    // Requests and answers shown by the commands keep their start in view.
+    for (QLineEdit* box : {txt_ISO14443A_request, txt_ISO14443A_answer, txtRequestFrame, txtAnswerFrame})
+        connect(box, &QLineEdit::textChanged, box, [box] {
+            if (!box->hasFocus())
+                box->setCursorPosition(0);
+        });
+
     // Tight margins, so the panels fit the load size; the window never shrinks
     // below what its panels need (the frame scrolls then).
     for (QLayout* l : findChildren<QLayout*>()) {
