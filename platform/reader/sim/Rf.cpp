@@ -221,6 +221,8 @@ std::string Board::sendReceive(const Bytes& data)
         f.crcOk = false;
     }
 
+    runDueWiredActions();
+    ++rfFrames_;
     if (silenceNext_ > 0) {
         --silenceNext_;
         spendAirTime(airRequest, 0);
@@ -512,10 +514,8 @@ std::string Board::boardInventory15693(uint8_t flags)
     return lengthCoded(0x80, payload);
 }
 
-void Board::spendAirTime(size_t requestBytes, size_t answerBytes) const
+void Board::spendAirTime(size_t requestBytes, size_t answerBytes)
 {
-    if (!airTime_)
-        return;
     const uint8_t b0 = selectParams_.empty() ? 0 : selectParams_[0];
     double seconds = 0;
     switch (protocol_) {
@@ -547,7 +547,9 @@ void Board::spendAirTime(size_t requestBytes, size_t answerBytes) const
     default:
         return;
     }
-    BusyWait(seconds);
+    advanceClock(static_cast<uint64_t>(seconds * 1e6 + 0.5));
+    if (airTime_)
+        BusyWait(seconds);
 }
 
 }  // namespace sim
