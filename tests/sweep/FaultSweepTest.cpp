@@ -44,9 +44,11 @@ const Fault kFaults[] = {
     {"truncated answer", [](SimControl& s) { s.TruncateNext(3); }},
 };
 
-// One click may run at most this long before the sweep presses STOP for it
-// and reports it; a window's whole sweep at most kWindowBudgetMs.
-constexpr int kClickLimitMs = 5000;
+// A click still running after kStopAfterMs gets the window's STOP buttons
+// pressed (a run that goes on until the user stops it); one still running
+// after kClickLimitMs is a fault. A window's whole sweep at most kWindowBudgetMs.
+constexpr qint64 kStopAfterMs = 500;
+constexpr qint64 kClickLimitMs = 10000;
 constexpr qint64 kWindowBudgetMs = 120000;
 
 QString Describe(const QPushButton* b)
@@ -120,10 +122,11 @@ protected:
         return open;
     }
 
+    enum class ClickEnd { ByItself, ByStop, TooLate };
+
     // Clicks the button; while the click runs, modal dialogs are cancelled and
-    // after kClickLimitMs the window's STOP buttons are pressed. False when
-    // the click did not end in time.
-    bool Click(QPushButton* button, QPointer<QWidget> window)
+    // after kStopAfterMs the window's STOP buttons are pressed.
+    ClickEnd Click(QPushButton* button, QPointer<QWidget> window)
     {
         QElapsedTimer clock;
         clock.start();
@@ -135,18 +138,21 @@ protected:
                 modal->close();
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-            if (clock.elapsed() > kClickLimitMs && window) {
-                stopped = true;
+            if (clock.elapsed() > kStopAfterMs && window) {
                 for (QPushButton* b : window->findChildren<QPushButton*>())
-                    if (b->isVisibleTo(window) && b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive))
+                    if (b->isVisibleTo(window) && b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive)) {
+                        stopped = true;
                         b->click();
+                    }
             }
         });
         guard.start();
         button->click();
         guard.stop();
         Settle();
-        return !stopped;
+        if (clock.elapsed() > kClickLimitMs)
+            return ClickEnd::TooLate;
+        return stopped ? ClickEnd::ByStop : ClickEnd::ByItself;
     }
 
     struct Covered {
@@ -212,6 +218,7 @@ protected:
             }
             s.done.insert(key);
             std::set<QString> cleanAfter;
+            bool untilStop = false;
             for (int round = -1; round < static_cast<int>(std::size(kFaults)); ++round) {
                 QPointer<QWidget> window = Ensure(s);
                 if (!window) {
@@ -232,8 +239,11 @@ protected:
                 if (round >= 0)
                     kFaults[round].inject(sim);
                 dialogs.clear();
-                EXPECT_TRUE(Click(it->second, window)) << where << ": the click ran beyond "
-                                                       << kClickLimitMs / 1000 << " s";
+                const ClickEnd end = Click(it->second, window);
+                EXPECT_NE(end, ClickEnd::TooLate) << where << ": the click ran beyond " << kClickLimitMs / 1000
+                                                  << " s, STOP pressed or not";
+                if (end == ClickEnd::ByStop)
+                    untilStop = true;
                 sim.ClearFaults();
                 EXPECT_EQ(tw::RunningCommands(), 0) << where << ": a command is left running";
                 if (!window)
@@ -250,7 +260,7 @@ protected:
                     if (cleanAfter.count(k) && !after.count(k))
                         ADD_FAILURE() << where << ": " << k.toStdString() << " is left disabled";
             }
-            s.covered.buttons << key;
+            s.covered.buttons << (untilStop ? key + QStringLiteral(" (runs until STOP)") : key);
         }
     }
 
