@@ -116,6 +116,7 @@ private:
     tw::BusyState& Busy() override { return busy_; }
 
     void buildControls();
+    void unload(bool yield);
     void connectHandlers();
     void readFirmwareRevision();
     bool extRangeAccepted(qint32 from, qint32 to);
