@@ -5,6 +5,7 @@
 // growing length: the log entry of the 2048th block costs what the first did.
 
 #include "BenchMain.h"
+#include "SimControlApi.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,17 +22,6 @@
 #include "shell/Wait.h"
 
 namespace {
-
-using TextFn = int32_t (*)(const char*);
-using NoArgFn = int32_t (*)();
-
-// The control API of the library the program's binding loads.
-template <typename F>
-F Fn(const char* name)
-{
-    static void* handle = dlopen(QFile::encodeName(tw::Reader().libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
-    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
-}
 
 constexpr int kBlocks = 2048;
 
@@ -50,9 +40,9 @@ double AirMillisecondsPerBlock()
 
 std::unique_ptr<frmQA70NX_ISO15693_UI> OpenWindow(benchmark::State& state)
 {
-    auto reset = Fn<NoArgFn>("QA70NXSim_Reset");
-    auto load = Fn<TextFn>("QA70NXSim_LoadFieldJson");
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto reset = SimFn<SimNoArgFn>("QA70NXSim_Reset");
+    auto load = SimFn<SimTextFn>("QA70NXSim_LoadFieldJson");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     if (!reset || !load || !clear) {
         state.SkipWithError("libQA70NX.so not found beside the benchmark");
         return nullptr;
@@ -83,7 +73,7 @@ void BM_ReadWholeZT52A64(benchmark::State& state)
     auto window = OpenWindow(state);
     if (!window)
         return;
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     for (auto _ : state) {
         window->cmdClearLog_Click();
         const qint32 r = window->ISO15693_ReadSingleBlock(0, kBlocks, 4, 2);
@@ -105,7 +95,7 @@ void BM_ReadOneBlockBehindLog(benchmark::State& state)
     auto window = OpenWindow(state);
     if (!window)
         return;
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     window->ISO15693_ReadSingleBlock(0, int(state.range(0)), 4, 2);
     clear();
     int block = 0;

@@ -432,8 +432,8 @@ QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame,
     const tw::ReaderResult r = WithReconnect(
         [&] { return direct ? tw::Reader().QA70NXDll_SendReceive(request) : tw::Reader().QA70NXDll_CVCmd(request); },
         [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
-    txt_ISO14443Bprime_request->setText(request);
-    txt_ISO14443Bprime_answer->setText(r.answer);
+    memory->SetBoxText(txt_ISO14443Bprime_request, request);
+    memory->SetBoxText(txt_ISO14443Bprime_answer, r.answer);
     log_.ExchangeLogEntry(label, direct ? tw::App().gDllKwSendReceive : kCVCmdKeyword,
                           direct ? frame : TransparentLogged(frame), r.answer);
     return r.answer;

@@ -393,8 +393,8 @@ QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const
 {
     const tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                              [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
-    txt_ISO14443B_request->setText(request);
-    txt_ISO14443B_answer->setText(r.answer);
+    memory->SetBoxText(txt_ISO14443B_request, request);
+    memory->SetBoxText(txt_ISO14443B_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
     return r.answer;
 }

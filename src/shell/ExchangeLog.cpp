@@ -1,6 +1,7 @@
 #include "shell/ExchangeLog.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QScreen>
@@ -64,12 +65,23 @@ QString MaskHexBytes(const QString& hex, const QVector<MaskRange>& ranges)
 
 QString LogTimeStamp()
 {
+    // The stamp changes once a second. Reading the wall clock and the time
+    // zone for every entry of a long run costs more than the entry itself, so
+    // the text is kept until the next second begins.
+    static QString stamp;
+    static QElapsedTimer since;
+    static qint64 validMs = 0;
+    if (since.isValid() && since.elapsed() < validMs)
+        return stamp;
     // Fixed layout on every locale: month-day-year and 24-hour time.
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    return QString::asprintf("%02d-%02d-%04d %02d:%02d:%02d", d.month(), d.day(), d.year(),
-                             t.hour(), t.minute(), t.second());
+    stamp = QString::asprintf("%02d-%02d-%04d %02d:%02d:%02d", d.month(), d.day(), d.year(),
+                              t.hour(), t.minute(), t.second());
+    validMs = 1000 - t.msec();
+    since.start();
+    return stamp;
 }
 
 ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new QPlainTextEdit)
