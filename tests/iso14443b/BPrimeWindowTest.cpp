@@ -340,3 +340,11 @@ TEST_F(BPrimeWindow, DefaultFieldHoldsABPrimeCardWithData)
     bPrime->cmd_ISO14443Bprime_Read->click();
     EXPECT_EQ(Lines(bPrime->memory->lstReadView), QStringList({"0000   54 61 ", "0001   67 77 "}));
 }
+
+TEST_F(BPrimeMemory, ClosingDuringAReadEndsItAfterTheCurrentFrame)
+{
+    DuringNextRun([this] { bPrime->close(); });
+    bPrime->cmd_ISO14443Bprime_Read->click();
+    EXPECT_EQ(Requests().size(), 1);
+    EXPECT_TRUE(bPrime->isHidden());
+}
