@@ -43,13 +43,14 @@ void frmQA70NX_ISO14443A_UI::setAddressBoxesLocked(bool locked)
     txtUserAddress[1]->setReadOnly(locked);
 }
 
-// Steps of one type 2 command: flag 28 shown, panel cleared, sent, shown, logged.
-QString frmQA70NX_ISO14443A_UI::type2Exchange(const QString& request, const QString& label)
+// Steps of one type 2 command: flag 28 shown, panel cleared, the frame and the
+// flag box sent (blanks removed), shown, logged.
+QString frmQA70NX_ISO14443A_UI::type2Exchange(const QString& frame, const QString& label)
 {
     ISO14443A_ShowTransmissionFlag(kFlagCrc);
     txt_ISO14443A_answer->clear();
     clearAnalysis();
-    const QString answer = exchange(request, label);
+    const QString answer = exchange(tw::RemoveBlanks(frame + txt_ISO14443A_transFlag->text()), label);
     if (answer.startsWith(u"8000"))
         tw::WaitYields(1);
     return answer;
@@ -61,7 +62,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
     app.gTagMemory.Clear();
     qint32 result = 0;
     for (qint32 k = 0; k < count; ++k) {
-        const QString answer = type2Exchange(QStringLiteral("30") + PageByte(start + k) + txt_ISO14443A_transFlag->text(),
+        const QString answer = type2Exchange(QStringLiteral("30") + PageByte(start + k),
                                              QStringLiteral("ISO14443-A READ"));
         if (!answer.startsWith(u"8000")) {
             result = 16;
@@ -88,7 +89,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
 
 QString frmQA70NX_ISO14443A_UI::ISO14443A_Type2ReadText(qint32 page)
 {
-    const QString answer = type2Exchange(QStringLiteral("30") + PageByte(page) + txt_ISO14443A_transFlag->text(),
+    const QString answer = type2Exchange(QStringLiteral("30") + PageByte(page),
                                          QStringLiteral("ISO14443-A READ"));
     QString text;
     if (answer.startsWith(u"8000")) {
@@ -131,7 +132,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
 
     auto finish = [this] {
         setAddressBoxesLocked(false);
-        if (lstReadView->isVisible())
+        if (!lstReadView->isHidden())
             lstReadView->setEnabled(true);
         EnableConsoleButtons(true);
         cmdStopCommand->hide();
@@ -332,8 +333,7 @@ void frmQA70NX_ISO14443A_UI::cmdCancelWriteTest_Click()
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_Type2Write(qint32 page, const QString& data, qint32, quint8)
 {
-    const QString request = tw::RemoveBlanks(QStringLiteral("A2") + PageByte(page) + data + QStringLiteral("28"));
-    const QString answer = type2Exchange(request, QStringLiteral("ISO14443-A WRITE"));
+    const QString answer = type2Exchange(QStringLiteral("A2") + PageByte(page) + data, QStringLiteral("ISO14443-A WRITE"));
     if (!answer.startsWith(u"8000")) {
         tw::App().gTagMemory.AddItem(Type2WriteOutcome(answer));
         tw::WaitYields(1);
@@ -342,7 +342,7 @@ void frmQA70NX_ISO14443A_UI::ISO14443A_Type2Write(qint32 page, const QString& da
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_Type2CompatibilityWrite(qint32 page, const QString& data, qint32, quint8)
 {
-    const QString first = type2Exchange(QStringLiteral("A0") + PageByte(page) + QStringLiteral("28"),
+    const QString first = type2Exchange(QStringLiteral("A0") + PageByte(page),
                                         QStringLiteral("ISO14443-A COMPATIBILITY WRITE"));
     // The second frame is sent only after the tag acknowledged the first; a
     // NAK there is the outcome, reported with its value.

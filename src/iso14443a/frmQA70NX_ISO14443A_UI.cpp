@@ -44,6 +44,22 @@ QPushButton* Button(QWidget* parent, const QString& caption)
 
 QLabel* Caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
+// Eight bit boxes, bit 7 first, in four rows from `row`: bits 7 and 6, 5 and 4,
+// the three boxes without caption (3 to 1), then bit 0.
+void PlaceBitBoxes(QGridLayout* g, int row, const std::array<QCheckBox*, 8>& boxes)
+{
+    g->addWidget(boxes[7], row, 0, 1, 2);
+    g->addWidget(boxes[6], row + 1, 0);
+    g->addWidget(boxes[5], row + 1, 1);
+    g->addWidget(boxes[4], row + 2, 0);
+    auto* unnamed = new QHBoxLayout;
+    for (int i = 3; i >= 1; --i)
+        unnamed->addWidget(boxes[i]);
+    unnamed->addStretch();
+    g->addLayout(unnamed, row + 2, 1);
+    g->addWidget(boxes[0], row + 3, 0, 1, 2);
+}
+
 }  // namespace
 
 bool frmQA70NX_ISO14443A_UI::TopazMode() { return tw::App().gProduct.Reference == u"TOPAZ"; }
@@ -68,7 +84,12 @@ frmQA70NX_ISO14443A_UI::~frmQA70NX_ISO14443A_UI() = default;
 
 void frmQA70NX_ISO14443A_UI::buildControls()
 {
+    // The design's 8-point font: the console's many panels fit its load size.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     auto* root = new QGridLayout(this);
+    root->setSpacing(4);
 
     // Title and STOP.
     lbl_title_ISO14443A = Caption(this, QStringLiteral("ISO14443-A user interface"));
@@ -153,12 +174,15 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         lblUID = Caption(FraAnticolRoutine, QStringLiteral("UID"));
         txtAnticolisionProcessUID = Box(FraAnticolRoutine);
         txtAnticolisionProcessUID->setReadOnly(true);
+        fgAnticolProcess->verticalHeader()->setDefaultSectionSize(fgAnticolProcess->fontMetrics().height() + 4);
+        fgAnticolProcess->setFixedHeight(8 * (fgAnticolProcess->fontMetrics().height() + 4) + 4);
+        fgAnticolProcess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         g->addWidget(cmd_ISO14443A_Anticol_Process, 0, 0);
-        g->addWidget(cmd_ISO14443A_Anticol_Process_NEW, 0, 1);
-        g->addWidget(chkREQAorWUPA, 0, 2);
-        g->addWidget(fgAnticolProcess, 1, 0, 1, 3);
-        g->addWidget(lblUID, 2, 0, Qt::AlignRight);
-        g->addWidget(txtAnticolisionProcessUID, 2, 1, 1, 2);
+        g->addWidget(chkREQAorWUPA, 0, 1);
+        g->addWidget(cmd_ISO14443A_Anticol_Process_NEW, 1, 0, 1, 3);
+        g->addWidget(fgAnticolProcess, 2, 0, 1, 3);
+        g->addWidget(lblUID, 3, 0, Qt::AlignRight);
+        g->addWidget(txtAnticolisionProcessUID, 3, 1, 1, 2);
 
         fraSensResAnswer = new QGroupBox(QStringLiteral(" SENS REP answer"), FraAnticolRoutine);
         auto* s = new QGridLayout(fraSensResAnswer);
@@ -173,7 +197,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             s->addWidget(*values[i], i, 1);
         }
         s->setColumnStretch(1, 1);
-        g->addWidget(fraSensResAnswer, 3, 0, 1, 3);
+        g->addWidget(fraSensResAnswer, 4, 0, 1, 3);
     }
 
     // NFC type 2 tag: read, write, address boxes, memory list, write panel.
@@ -198,7 +222,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         lstReadView = new QListWidget(FraISO14443Atype2);
         lstReadView->setFont(QFont(QStringLiteral("Courier New")));
         lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
-        lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(56, u'0')));
+        lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(24, u'0')));
         g->addWidget(cmd_ISO14443A_Read, 0, 0);
         g->addWidget(cmd_ISO14443A_Write, 0, 1);
         g->addWidget(cmd_ISO14443A_Write_compatibility, 0, 2);
@@ -233,9 +257,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     }
 
     // NFC type 4 tag: one APDU in an I-block.
-    FraSendAPDU = new QGroupBox(QStringLiteral("  NFC TYPE 4 TAG : send && receive APDU  ").replace(
-                                    QStringLiteral("&&"), QStringLiteral("&")),
-                                this);
+    FraSendAPDU = new QGroupBox(QStringLiteral("  NFC TYPE 4 TAG : send && receive APDU  "), this);
     {
         auto* g = new QGridLayout(FraSendAPDU);
         static const char* titles[] = {"PCB", "(DID)", "CLA", "INS", "P1", "P2", "LC", "DATA", "LE", "CRC"};
@@ -267,7 +289,6 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             g->addWidget(*answer[i], 3, answerColumns[i], 1, i == 2 ? 5 : 1);
         }
         lblStatusWord = Caption(FraSendAPDU, {});
-        g->addWidget(lblStatusWord, 4, 1, 1, 10);
         cmdSendReceive_Iblock = Button(FraSendAPDU, QStringLiteral("send APDU request"));
         cmd_Request_PCB_BlockNumber = Button(FraSendAPDU, QStringLiteral("0"));
         cmd_Request_PCB_BlockNumber->setFixedWidth(34);
@@ -281,8 +302,9 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         o->addWidget(chkPcbField);
         o->addWidget(txtDIDvalue);
         o->addStretch();
-        g->addWidget(cmdSendReceive_Iblock, 5, 0, 1, 3);
-        g->addWidget(options, 5, 3, 1, 8);
+        g->addWidget(cmdSendReceive_Iblock, 4, 0, 1, 3);
+        g->addWidget(options, 4, 3, 1, 8);
+        g->addWidget(lblStatusWord, 5, 0, 1, 11);
         auto* examples = new QGroupBox(QStringLiteral("   APDU examples   "), FraSendAPDU);
         auto* e = new QGridLayout(examples);
         static const char* presets[] = {"APDU test", "Select Application", "Select CC file (E103)",
@@ -303,6 +325,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         txtNDEFmessage = new QTextEdit(FraNDEFiso14443A);
         txtNDEFmessage->setReadOnly(true);
         txtNDEFmessage->setAcceptRichText(false);
+        txtNDEFmessage->setMinimumHeight(60);
         lblDetectedUrl = Caption(FraNDEFiso14443A, QStringLiteral("URL : "));
         lblInternetLink = Caption(FraNDEFiso14443A, {});
         lblInternetLink->setTextFormat(Qt::PlainText);
@@ -330,8 +353,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             chk_QA70NX_transmission_flag[i] =
                 new QCheckBox(QString::fromLatin1(captions[i]), fraISO14443A_QA70NX_TransmissionFlag);
             chk_QA70NX_transmission_flag[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-            g->addWidget(chk_QA70NX_transmission_flag[i], 1 + (7 - i), 0, 1, 2);
         }
+        PlaceBitBoxes(g, 1, chk_QA70NX_transmission_flag);
     }
 
     // Response analysis.
@@ -345,7 +368,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             lblISO14443A_answer_analysis[i] = Caption(fraISO14443A_answer_analysis, QString::fromLatin1(captions[i]));
             lblAnswerAnalysis[i] = Caption(fraISO14443A_answer_analysis, {});
             lblAnswerAnalysis[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            lblAnswerAnalysis[i]->setWordWrap(i == 2);
+            if (i == 2)  // the tag's frame can be long: the label takes the room there is
+                lblAnswerAnalysis[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             g->addWidget(lblISO14443A_answer_analysis[i], i, 0);
             g->addWidget(lblAnswerAnalysis[i], i, 1);
         }
@@ -355,8 +379,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         for (int i = 7; i >= 0; --i) {
             chk_respflag[i] = new QCheckBox(QString::fromLatin1(bits[i]), fraISO14443A_answer_analysis);
             chk_respflag[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-            g->addWidget(chk_respflag[i], 6 + (7 - i), 0, 1, 2);
         }
+        PlaceBitBoxes(g, 6, chk_respflag);
     }
 
     // Raw frame, request and answer.
@@ -389,14 +413,14 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         cmdRFpor = Button(FraLog, QStringLiteral("RF POR"));
         g->addWidget(rtfISO14443ALogEdit, 0, 0, 1, 4);
         g->addWidget(Caption(FraLog, QStringLiteral("request")), 1, 0);
-        g->addWidget(txtRequestFrame, 1, 1);
+        g->addWidget(txtRequestFrame, 1, 1, 1, 3);
         g->addWidget(Caption(FraLog, QStringLiteral("answer")), 2, 0);
-        g->addWidget(txtAnswerFrame, 2, 1);
-        g->addWidget(txtFrameName, 3, 0, 1, 2);
-        g->addWidget(cmdClearLog, 1, 2);
-        g->addWidget(cmdSaveLog, 2, 2);
-        g->addWidget(cmdRFpor, 3, 2);
-        g->setColumnStretch(1, 1);
+        g->addWidget(txtAnswerFrame, 2, 1, 1, 3);
+        g->addWidget(txtFrameName, 3, 0, 1, 4);
+        g->addWidget(cmdClearLog, 4, 1);
+        g->addWidget(cmdSaveLog, 4, 2);
+        g->addWidget(cmdRFpor, 4, 3);
+        g->setRowStretch(0, 1);
     }
 
     auto* top = new QHBoxLayout;
@@ -409,11 +433,11 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     root->addWidget(FraISO14443Atype2, 1, 1, 2, 1);
     root->addWidget(FraNDEFiso14443A, 3, 1);
     root->addWidget(fraISO14443A_QA70NX_TransmissionFlag, 1, 2);
-    root->addWidget(fraISO14443A_answer_analysis, 2, 2, 2, 1);
+    root->addWidget(fraISO14443A_answer_analysis, 2, 2);
+    root->addWidget(raw, 3, 2);
     root->addWidget(FraSendAPDU, 4, 0, 1, 2);
-    root->addWidget(raw, 4, 2);
-    root->addWidget(FraLog, 5, 0, 1, 3);
-    root->setRowStretch(5, 1);
+    root->addWidget(FraLog, 4, 2);
+    root->setRowStretch(4, 1);
 
     // Keys and focus of the hex boxes.
     QList<QWidget*> filtered = {txtUIDforSelect123, txtUID_cmdSelect, txt_ISO14443A_transFlag,

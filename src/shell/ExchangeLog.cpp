@@ -1,10 +1,7 @@
 #include "shell/ExchangeLog.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QSaveFile>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -13,6 +10,7 @@
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/ScreenRate.h"
 #include "shell/UsageFiles.h"
 
 namespace tw {
@@ -20,6 +18,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("\r\n\t\t\t");
+const QString kIndentBreak = QStringLiteral("\r\n\t");
+const QString kLineInEntry = QString(QChar(QChar::LineSeparator)) + u'\t';
 
 QString stampLine(const QString& title)
 {
@@ -65,22 +65,20 @@ QString MaskHexBytes(const QString& hex, const QVector<MaskRange>& ranges)
 
 QString LogTimeStamp()
 {
-    // The stamp changes once a second. Reading the wall clock and the time
-    // zone for every entry of a long run costs more than the entry itself, so
-    // the text is kept until the next second begins.
+    // The local time is looked up (time zone included) once per second: a run
+    // of exchanges writes hundreds of entries in a second.
+    static qint64 second = -1;
     static QString stamp;
-    static QElapsedTimer since;
-    static qint64 validMs = 0;
-    if (since.isValid() && since.elapsed() < validMs)
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (now == second)
         return stamp;
     // Fixed layout on every locale: month-day-year and 24-hour time.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    stamp = QString::asprintf("%02d-%02d-%04d %02d:%02d:%02d", d.month(), d.day(), d.year(),
-                              t.hour(), t.minute(), t.second());
-    validMs = 1000 - t.msec();
-    since.start();
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(now);
+    const QDate d = local.date();
+    const QTime t = local.time();
+    stamp = QString::asprintf("%02d-%02d-%04d %02d:%02d:%02d", d.month(), d.day(), d.year(), t.hour(), t.minute(),
+                              t.second());
+    second = now;
     return stamp;
 }
 
@@ -118,9 +116,7 @@ void ExchangeLog::schedulePaneUpdate()
         return;
     // An entry after a pause shows at once; entries that follow within the
     // same frame of the screen wait for the next frame and go in together.
-    const QScreen* screen = pane_->screen() ? pane_->screen() : QGuiApplication::primaryScreen();
-    const qreal rate = screen && screen->refreshRate() >= 1.0 ? screen->refreshRate() : 60.0;
-    const qint64 frameMs = qMax<qint64>(1, qint64(1000.0 / rate));
+    const qint64 frameMs = ScreenFrameMs(pane_);
     const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : frameMs;
     if (since >= frameMs)
         showPendingEntries();
@@ -136,6 +132,10 @@ void ExchangeLog::showPendingEntries()
     // Only the new part goes into the pane, at its end, in one insertion.
     QString part = logText_.mid(shownLength_);
     shownLength_ = logText_.size();
+    // An entry is one paragraph of the pane: its indented lines (CR LF, TAB)
+    // are line breaks inside it, so a long log holds a third of the blocks
+    // to keep track of. The pane's plain text reads both as line feeds.
+    part.replace(kIndentBreak, kLineInEntry);
     part.replace(kCrLf, QStringLiteral("\n"));
     QTextCursor c(pane_->document());
     c.movePosition(QTextCursor::End);

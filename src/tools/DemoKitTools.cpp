@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "ndef/composer/HexEntry.h"

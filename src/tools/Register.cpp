@@ -4,9 +4,11 @@
 #include "shell/WindowRegistry.h"
 #include "tools/CrcCalculation.h"
 #include "tools/DemoKitTools.h"
+#include "tools/frm_Type4A_TagEmulation_demo.h"
 
 void registerToolWindows(tw::WindowRegistry& registry)
 {
     registry.registerWindow(tw::win::CrcCalculation, [] { return new frmQA70NX_CRC_calculation_tool; });
     registry.registerWindow(tw::win::DemoKitTools, [] { return new frmQA70NX_DemoKit_tools; });
+    registry.registerWindow(tw::win::TagEmulationDemo, [] { return new frm_Type4A_TagEmulation_demo; });
 }
