@@ -8,12 +8,16 @@
 #include "SimControlApi.h"
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 
 #include <dlfcn.h>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
@@ -69,57 +73,61 @@ void Geometry(const char* reference, int density, int pageSize, int memoryBytes)
     app.gLastPageIndex = memoryBytes / pageSize - 1;
 }
 
-void Counters(benchmark::State& state, int blocks, double airMs)
-{
-    state.counters["host_ms_per_block"] =
-        benchmark::Counter(double(blocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
-    state.counters["air_ms_per_block"] = airMs;
-}
-
-// Reads blocks 0 to range(0) - 1 with the window's read button, the window shown.
+// Reads blocks 0 to range(0) - 1 with the window's read button, the window
+// shown with its log pane; the best pass counts, set-up and listing included.
 template <typename Window>
 void ReadWithTheButton(benchmark::State& state, const char* field, void (Window::*read)(), const QString& lastItem,
-                       double airMs)
+                       double airMs, const std::string& what)
 {
     if (!Field(state, field))
         return;
     auto window = std::make_unique<Window>();
     window->show();
+    QCoreApplication::processEvents();
     auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     const int blocks = int(state.range(0));
     window->memory->txtUserAddress[0]->setText("00");
     window->memory->txtUserAddress[1]->setText(tw::HexFormatN(blocks - 1, 2));
+    double best = 1e300;
     for (auto _ : state) {
         window->cmdClearLog_Click();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
         ((*window).*read)();
+        // The last frame of entries reaches the pane and is painted.
+        QCoreApplication::processEvents();
+        best = std::min(best, double(t.nsecsElapsed()) / 1000.0 / blocks);
         clear();
     }
     if (tw::App().gTagMemory.Size() != blocks || tw::App().gTagMemory.Contenu(blocks) != lastItem)
         state.SkipWithError("the read did not return every block");
-    Counters(state, blocks, airMs);
+    bench::ReportRatio(state, {what + ", " + std::to_string(blocks) + " blocks, log pane shown, vs air time", best,
+                               airMs * 1000.0, blocks >= 32 ? 0.01 : 0.0, "us_per_block"});
 }
 
-void BM_ReadWholeBRN4K(benchmark::State& state)
+void BM_ReadBRN4K(benchmark::State& state)
 {
     Geometry("BRN4K", 4, 4, 512);
     // READ BLOCK: code, address, CRC_B; the answer: four bytes and CRC_B.
     ReadWithTheButton<frmQA70NX_ISO14443B_UI>(
         state, R"({"airTime":false,"tags":[{"type":"ShortRange14443B","product":"BRN4K","state":{"state":"Selected"}}]})",
-        &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_Click, "00 00 00 00 ", AirMillisecondsPerBlock(4, 6));
+        &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_Click, "00 00 00 00 ", AirMillisecondsPerBlock(4, 6),
+        "Short-range window, Read Single Block of a BRN4K");
 }
-// 128 blocks: the whole chip; 16: the share of the read's set-up and listing per block.
-BENCHMARK(BM_ReadWholeBRN4K)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(100);
+// 128 blocks: the whole chip; 16: the read's set-up and listing weigh on few blocks.
+BENCHMARK(BM_ReadBRN4K)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_ReadWholeBPrimeCard(benchmark::State& state)
+void BM_ReadBPrimeCard(benchmark::State& state)
 {
     Geometry("VX40GQ-PRIME", 1, 2, 128);
     // READ: the command byte and CRC; the answer: two bytes and CRC.
     ReadWithTheButton<frmQA70NX_ISO14443B_BPRIME_UI>(
         state, R"({"airTime":false,"tags":[{"type":"BPrime","state":{"state":"Selected"}}]})",
-        &frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Read_Click, "00 00 ", AirMillisecondsPerBlock(3, 4));
+        &frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Read_Click, "00 00 ", AirMillisecondsPerBlock(3, 4),
+        "B-prime window, READ of a B-prime card");
 }
-BENCHMARK(BM_ReadWholeBPrimeCard)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ReadBPrimeCard)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
