@@ -150,6 +150,8 @@ private:
                             uint8_t extraStatus, int firstByteBits, int collisionByte, int collisionBit);
     std::string lengthCoded(uint8_t code, const Bytes& payload) const;
     void spendAirTime(size_t requestBytes, size_t answerBytes) const;
+    // Waits this long when the air-time model is on.
+    void spendSeconds(double seconds) const;
 
     Chip chip_ = Chip::QB70NX;
     IdentityProfile profile_;
