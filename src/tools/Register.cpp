@@ -4,9 +4,13 @@
 #include "shell/WindowRegistry.h"
 #include "tools/CrcCalculation.h"
 #include "tools/DemoKitTools.h"
+#include "tools/frmQA70NX_AutoDetectTool_UI.h"
+#include "tools/frmQA70NX_TagDetection_UI.h"
 
 void registerToolWindows(tw::WindowRegistry& registry)
 {
     registry.registerWindow(tw::win::CrcCalculation, [] { return new frmQA70NX_CRC_calculation_tool; });
     registry.registerWindow(tw::win::DemoKitTools, [] { return new frmQA70NX_DemoKit_tools; });
+    registry.registerWindow(tw::win::AutoDetect, [] { return new frmQA70NX_AutoDetectTool_UI; });
+    registry.registerWindow(tw::win::TagDetection, [] { return new frmQA70NX_TagDetection_UI; });
 }
