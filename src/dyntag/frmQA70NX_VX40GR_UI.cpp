@@ -195,6 +195,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(cboReadMultipleBlocksNumber, 1, 3);
         l->addWidget(cmdReadMultipleBlocks, 1, 4);
         l->addWidget(chkExtendedOption, 2, 0, 1, 2);
+        l->addWidget(chkFastOption, 2, 2, 1, 2);
         l->addWidget(cmdStopCommand, 2, 4);
         l->addWidget(cboWriteMultipleBlocksNumber, 3, 3);
         l->addWidget(cboLockBlockNumber, 3, 4);
