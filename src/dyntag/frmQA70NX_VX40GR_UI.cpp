@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -165,6 +166,47 @@ void frmQA70NX_VX40GR_UI::buildControls()
         FraMode[i]->setVisible(false);
     }
 
+    // &INVENTORY
+    {
+        QWidget* pane = FraMode[1];
+        auto* l = new QGridLayout(pane);
+        cmdInventory = new QPushButton(QStringLiteral("Inventory"), pane);
+        chkInventoryAFIOptions = new QCheckBox(QStringLiteral(" AFI option flag"), pane);
+        txtInventoryOptionalAFI = new QLineEdit(QStringLiteral("00"), pane);
+        txtInventoryOptionalAFI->setMaxLength(2);
+        txtInventoryOptionalAFI->setMaximumWidth(40);
+        optInventorySlot[0] = new QRadioButton(QStringLiteral("1 slot"), pane);
+        optInventorySlot[1] = new QRadioButton(QStringLiteral("16 slots"), pane);
+        optInventorySlot[0]->setChecked(true);
+        txtInventoryMaskLenght = new QLineEdit(QStringLiteral("00"), pane);
+        txtInventoryMaskLenght->setMaxLength(2);
+        txtInventoryMaskLenght->setMaximumWidth(40);
+        chkLoop = new QCheckBox(QStringLiteral("loop"), pane);
+        l->addWidget(cmdInventory, 0, 0);
+        l->addWidget(chkLoop, 0, 1);
+        l->addWidget(chkInventoryAFIOptions, 1, 0);
+        l->addWidget(txtInventoryOptionalAFI, 1, 1);
+        l->addWidget(optInventorySlot[0], 1, 2);
+        l->addWidget(optInventorySlot[1], 1, 3);
+        l->addWidget(new QLabel(QStringLiteral("Mask Lenght : "), pane), 2, 0);
+        l->addWidget(txtInventoryMaskLenght, 2, 1);
+        auto* masks = new QHBoxLayout;
+        masks->addWidget(new QLabel(QStringLiteral("Mask Value"), pane));
+        for (QLineEdit*& box : txtInventoryMaskValue) {
+            box = new QLineEdit(QStringLiteral("00"), pane);
+            box->setMaxLength(2);
+            box->setMaximumWidth(40);
+            masks->addWidget(box);
+        }
+        l->addLayout(masks, 3, 0, 1, 5);
+        FraInventoryMultiTags = new QGroupBox(QStringLiteral("  Inventory && Anticollision response  "), pane);
+        auto* tags = new QVBoxLayout(FraInventoryMultiTags);
+        lstTransponderUID = new QListWidget(FraInventoryMultiTags);
+        tags->addWidget(lstTransponderUID);
+        l->addWidget(FraInventoryMultiTags, 0, 5, 5, 1);
+        l->setRowStretch(4, 1);
+        l->setColumnStretch(5, 1);
+    }
     // &EEPROM
     {
         QWidget* pane = FraMode[3];
@@ -307,6 +349,8 @@ void frmQA70NX_VX40GR_UI::buildControls()
 void frmQA70NX_VX40GR_UI::connectHandlers()
 {
     connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
+    connect(chkLoop, &QCheckBox::clicked, this, [this] { boolInventoryLoop = chkLoop->isChecked(); });
     connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
@@ -511,7 +555,7 @@ void frmQA70NX_VX40GR_UI::tabStripchoice_Click()
 
 void frmQA70NX_VX40GR_UI::EnableTagCommands(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{tabStripchoice, frmWriteTime, cmdReadSingleBlock,
+    for (QWidget* w : std::initializer_list<QWidget*>{tabStripchoice, frmWriteTime, cmdInventory, cmdReadSingleBlock,
                                                      cmdReadMultipleBlocks, chkExtendedOption, chkFastOption,
                                                      cmdSaveLog, cmdClearLog})
         w->setEnabled(enabled);
@@ -522,6 +566,55 @@ void frmQA70NX_VX40GR_UI::cmdStopCommand_Click()
 {
     tw::App().gStopRequested = true;
     busy_.RequestStop();
+}
+
+// ---------------------------------------------------------------------------
+// Inventory
+
+void frmQA70NX_VX40GR_UI::cmdInventory_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    EnableTagCommands(false);
+    txt_VX40GR_answer_Explanation->clear();
+    lstTransponderUID->clear();
+    FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
+    const bool afi = chkInventoryAFIOptions->isChecked();
+    const quint8 flags =
+        iso15693::InventoryFlags(app.gRequestFlagsBase, afi, optInventorySlot[0]->isChecked(), dataRateOption());
+    QStringList masks;
+    for (QLineEdit* box : txtInventoryMaskValue)
+        masks << box->text();
+    // Built once: a looping press sends the same request in every pass.
+    const QString request = iso15693::BuildInventoryRequest(flags, QStringLiteral("01"), false, afi,
+                                                            txtInventoryOptionalAFI->text(),
+                                                            txtInventoryMaskLenght->text(), masks);
+    do {
+        const tw::ReaderResult r = link_.SendReceive(request);
+        Yield();
+        if (unloaded_)
+            return;
+        txt_VX40GR_request->setText(request);
+        txt_VX40GR_answer->setText(r.answer);
+        link_.LogEntry(QStringLiteral("INVENTORY"), app.gDllKwSendReceive, request, r.answer);
+        const iso15693::TagAnswer answer = iso15693::CheckAnswer(r.status, r.answer);
+        if (!answer.crcNote.isEmpty())
+            log_.Append(answer.crcNote);
+        lstTransponderUID->clear();
+        lstTransponderUID->addItem(QStringLiteral("   \tDSFID\tUID"));
+        lstTransponderUID->addItem(QString());
+        if (!answer.hasFrame) {
+            app.gTagMemory.AddItem(QStringLiteral("No detected answer"));
+        } else if (const std::optional<iso15693::InventoryTag> tag = iso15693::ParseInventoryFrame(answer)) {
+            lstTransponderUID->addItem(QStringLiteral("   \t") + tag->dsfid + u'\t' + tag->uidMsbFirst);
+        } else {
+            app.gTagMemory.AddItem(u'(' + answer.ResponseFlags() + QStringLiteral(") Answer format problem"));
+        }
+        Yield();
+    } while (boolInventoryLoop && !unloaded_);
+    EnableTagCommands(true);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTabBar;
 
 namespace dyntag {
@@ -82,6 +83,17 @@ public:
     QTabBar* tabStripchoice;
     std::array<QWidget*, 10> FraMode {};
 
+    // ---- &INVENTORY ----
+    QPushButton* cmdInventory;
+    QCheckBox* chkInventoryAFIOptions;
+    QLineEdit* txtInventoryOptionalAFI;
+    std::array<QRadioButton*, 2> optInventorySlot;
+    QLineEdit* txtInventoryMaskLenght;
+    std::array<QLineEdit*, 8> txtInventoryMaskValue;
+    QCheckBox* chkLoop;
+    QGroupBox* FraInventoryMultiTags;
+    QListWidget* lstTransponderUID;
+
     // ---- &EEPROM ----
     std::array<QLineEdit*, 2> txtUserSingleAddress;
     std::array<QLineEdit*, 2> txtUserReadMultipleAddress;
@@ -115,6 +127,7 @@ public:
     void Form_Unload();
     void tabStripchoice_Click();
     void EnableTagCommands(bool enabled);
+    void cmdInventory_Click();
     void cmdReadSingleBlock_Click();
     void cmdReadMultipleBlocks_Click();
     void cmdStopCommand_Click();

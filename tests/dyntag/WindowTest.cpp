@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 
 #include <memory>
@@ -264,6 +265,34 @@ TEST_F(DynTagWindow, ABadAddressWarnsAndSendsNothing)
     EXPECT_TRUE(Requests().isEmpty());
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1);
     EXPECT_TRUE(window->cmdReadSingleBlock->isEnabled());
+}
+
+TEST_F(DynTagWindow, InventoryListsTheTagThatAnswersWithItsDsfid)
+{
+    Open("VX40GR16K", {{"dsfid", "5A"}});
+    sim.ClearTrace();
+    window->cmdInventory->click();
+    EXPECT_EQ(Requests(), QStringList{"260100"});
+    ASSERT_EQ(window->lstTransponderUID->count(), 3);
+    EXPECT_EQ(window->lstTransponderUID->item(0)->text(), "   \tDSFID\tUID");
+    EXPECT_EQ(window->lstTransponderUID->item(2)->text(), QString("   \t5A\t") + kUid);
+    EXPECT_EQ(window->FraInventoryMultiTags->title(), "INVENTORY response");
+    EXPECT_TRUE(window->LogText().contains("INVENTORY"));
+    EXPECT_TRUE(window->cmdInventory->isEnabled());
+}
+
+TEST_F(DynTagWindow, InventoryOptionsShapeTheRequestAndAnEmptyFieldListsNoTag)
+{
+    Open("VX40GR16K");
+    window->chkInventoryAFIOptions->setChecked(true);
+    window->txtInventoryOptionalAFI->setText("07");
+    window->optInventorySlot[1]->setChecked(true);
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array()}}));
+    sim.ClearTrace();
+    window->cmdInventory->click();
+    EXPECT_EQ(Requests(), QStringList{"16010700"});
+    EXPECT_EQ(window->lstTransponderUID->count(), 2);
+    EXPECT_EQ(tw::App().gTagMemory.Items().value(0), "No detected answer");
 }
 
 TEST_F(DynTagWindow, UnloadResetsTheReaderLink)
