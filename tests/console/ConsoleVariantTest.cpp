@@ -405,3 +405,27 @@ TEST_F(ConsoleTest, OnlyTheQC70NXSaveLogRemembersItsFolder)
         }
     }
 }
+
+TEST_F(ConsoleTest, IdlePanelAndItsButtonsWorkOnTheQA70NXAndQC70NXBoards)
+{
+    for (Chip chip : {Chip::QA70NX, Chip::QC70NX}) {
+        ReaderChipConsole& w = Open(chip);
+        const std::string caption = w.windowTitle().toStdString();
+        w.chooseCommand(" 07 : Idle ");
+        ASSERT_FALSE(w.FraCommandCode07->isHidden()) << caption;
+        EXPECT_FALSE(w.FraIdleDatasheetExamples->isHidden()) << caption;
+        sim.ClearTrace();
+        Click(w.cmdSendCommandCode07);
+        EXPECT_EQ(CommandRequests(), QStringList({"01070E0804000400180000000000000000"})) << caption;
+        EXPECT_EQ(Line(w.txtCommandCode07AnswerExplain[0]), "00 : result code = Device exits from Idle mode")
+            << caption;
+
+        Click(w.cmdEcho);
+        EXPECT_EQ(w.txtEchoAnswer->text(), "5500") << caption;
+        EXPECT_TRUE(w.log().LogText().endsWith("\t>>> QA70NXDLL_ECHO\r\n\t\t\t<<< 5500")) << caption;
+        Click(w.cmdSendIRQPulse);
+        EXPECT_TRUE(w.log().LogText().contains("\t>>> QA70NXDLL_PULSE_IRQ_IN\r\n")) << caption;
+        Click(w.cmdNegativePulseOn_SPI_NSS);
+        EXPECT_TRUE(w.log().LogText().contains("\t>>> QA70NXDLL_NSS_PULSE\r\n")) << caption;
+    }
+}
