@@ -287,6 +287,7 @@ void Board::reset()
     detectorHigh_ = 0xFF;
     listenQueue_.clear();
     sentFrames_.clear();
+    listedLater14443A_.clear();
     field_.clear();
     resetChip();
     trace_.clear();

@@ -148,6 +148,7 @@ private:
     std::string boardCommand(const Bytes& cmd);
     std::string tagDetectorCommand(const Bytes& cmd);
     std::string boardInventory15693(uint8_t flags);
+    std::string boardAnticollision14443A(bool next);
     bool longFramesAllowed() const;
 
     // RF
@@ -201,6 +202,8 @@ private:
     bool detectorFired_ = false;
     uint8_t detectorLow_ = 0;
     uint8_t detectorHigh_ = 0xFF;
+
+    std::vector<Bytes> listedLater14443A_;  // UIDs the board command D1 lists
 
     Field field_;
     std::deque<TraceEntry> trace_;
