@@ -6,6 +6,7 @@
 // entry of the 2048th block costs what the first did.
 
 #include "BenchMain.h"
+#include "SimControlApi.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,17 +27,6 @@
 
 namespace {
 
-using TextFn = int32_t (*)(const char*);
-using NoArgFn = int32_t (*)();
-
-// The control API of the library the program's binding loads.
-template <typename F>
-F Fn(const char* name)
-{
-    static void* handle = dlopen(QFile::encodeName(tw::Reader().libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
-    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
-}
-
 constexpr int kBlocks = 2048;
 
 // One Read Single Block with a two-byte block number on air, high data rate,
@@ -56,9 +46,9 @@ double AirMicrosecondsPerBlock()
 
 std::unique_ptr<frmQA70NX_ISO15693_UI> OpenWindow(benchmark::State& state)
 {
-    auto reset = Fn<NoArgFn>("QA70NXSim_Reset");
-    auto load = Fn<TextFn>("QA70NXSim_LoadFieldJson");
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto reset = SimFn<SimNoArgFn>("QA70NXSim_Reset");
+    auto load = SimFn<SimTextFn>("QA70NXSim_LoadFieldJson");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     if (!reset || !load || !clear) {
         state.SkipWithError("libQA70NX.so not found beside the benchmark");
         return nullptr;
@@ -93,17 +83,16 @@ void ReadWholeTag(benchmark::State& state, bool paneShown, double goal, const ch
     window->show();
     window->rtfISO15693LogEdit->setVisible(paneShown);
     QCoreApplication::processEvents();
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     double best = 1e300;
     for (auto _ : state) {
         window->cmdClearLog_Click();
         QCoreApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
+        const bench::CpuTimer t;
         const qint32 r = window->ISO15693_ReadSingleBlock(0, kBlocks, 4, 2);
         // The last frame of entries reaches the pane and is painted.
         QCoreApplication::processEvents();
-        best = std::min(best, double(t.nsecsElapsed()) / 1000.0 / kBlocks);
+        best = std::min(best, t.us() / kBlocks);
         benchmark::DoNotOptimize(r);
         clear();
     }
@@ -111,6 +100,19 @@ void ReadWholeTag(benchmark::State& state, bool paneShown, double goal, const ch
         || window->LogText().count(QStringLiteral("READ SINGLE BLOCK")) != kBlocks)
         state.SkipWithError("the read did not return and log every block");
     bench::ReportRatio(state, {what, best, AirMicrosecondsPerBlock(), goal, "us_per_block"});
+    if (paneShown) {
+        // On air a frame of the screen passes every 3.6 blocks and the window
+        // paints once in it: the paint of the whole window, next to the frame.
+        double paint = 1e300;
+        for (int i = 0; i < 20; ++i) {
+            const bench::CpuTimer t;
+            benchmark::DoNotOptimize(window->grab());
+            paint = std::min(paint, t.us());
+        }
+        const double frame = 1000.0 * double(tw::ScreenFrameMs(window.get()));
+        bench::ReportRatio(state, {"ISO15693 window, paint of all of the window (a frame where all of it changed), vs the frame",
+                                   paint, frame, 0, "us"});
+    }
 }
 
 void BM_ReadWholeZT52A64_PaneShown(benchmark::State& state)
@@ -131,7 +133,7 @@ void BM_ReadOneBlockBehindLog(benchmark::State& state)
     auto window = OpenWindow(state);
     if (!window)
         return;
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     window->ISO15693_ReadSingleBlock(0, int(state.range(0)), 4, 2);
     clear();
     int block = 0;

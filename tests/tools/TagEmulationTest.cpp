@@ -83,6 +83,8 @@ TEST_F(TagEmulation, OpensFromItsMenuWithTheDefaultTagAndTheTextKind)
     EXPECT_EQ(demo->panel()->recordTypeCount(), 5);
     EXPECT_TRUE(demo->cmdStopEmergency->isHidden());
     EXPECT_TRUE(demo->RichTextBoxLog->toPlainText().contains(QStringLiteral("--- QC70NX & QB70NX TAG EMULATION DEMO")));
+    QApplication::processEvents();
+    Shot(main.get(), QStringLiteral("tag_emulation_in_main_window"));
     Demo alone;
     ExpectLoadSize(alone, QSize(15015 / 15, 10650 / 15), QStringLiteral("tag_emulation"));
 }
@@ -166,9 +168,40 @@ TEST_F(TagEmulation, ReaderScriptsGetTheEmulatedTagsAnswers)
     }
 }
 
+TEST_F(TagEmulation, FilterRequestTakesEachBoxAsTyped)
+{
+    struct Case {
+        const char* what;
+        int box;
+        const char* text;
+        const char* request;
+    };
+    const Case cases[] = {
+        {"a UID box of four digits", 0, "0284", "010D0C42002088028484" "12CE14443A"},
+        {"an empty UID box", 6, "", "010D0A42002088028412CE1444"},
+    };
+    for (const Case& c : cases) {
+        Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+        ASSERT_NE(demo, nullptr);
+        demo->txtEmulatedTagUID[size_t(c.box)]->clear();
+        Type(demo->txtEmulatedTagUID[size_t(c.box)], QString::fromLatin1(c.text) + QStringLiteral("z"));
+        Leave(demo->txtEmulatedTagUID[size_t(c.box)]);
+        EXPECT_EQ(demo->txtEmulatedTagUID[size_t(c.box)]->text(), QString::fromLatin1(c.text));
+        // Red while empty; the box is sent all the same.
+        EXPECT_EQ(demo->txtEmulatedTagUID[size_t(c.box)]->palette().color(QPalette::Text) == QColor(Qt::red),
+                  QString::fromLatin1(c.text).isEmpty())
+            << c.what;
+        sim.ClearTrace();
+        RunUntil(demo, [this] { return Reader()["done"].get<bool>(); });
+        EXPECT_TRUE(Requests("QA70NXDll_CVCmd").contains(QString::fromLatin1(c.request)))
+            << c.what << ": " << Requests("QA70NXDll_CVCmd").join(' ').toStdString();
+        main.reset();
+    }
+}
+
 TEST_F(TagEmulation, FieldLossStartsOverAtRatsAndTheReaderReadsAgain)
 {
-    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true})");
+    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true,"pauseMs":0})");
     ASSERT_NE(demo, nullptr);
     Configure(demo, QStringLiteral("Hello"));
     RunUntil(demo, [this] {
@@ -248,7 +281,7 @@ TEST_F(TagEmulation, StopDuringTheFieldWaitSendsNoListen)
 
 TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
 {
-    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true})");
+    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true,"pauseMs":0})");
     ASSERT_NE(demo, nullptr);
     QPointer<Demo> watched = demo;
     RunUntil(
@@ -260,6 +293,59 @@ TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
     EXPECT_TRUE(tw::App().gEmulationStop);
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(tw::Windows().find(tw::win::TagEmulationDemo), nullptr);
+}
+
+TEST_F(TagEmulation, BluetoothDefaultsGiveTheDemoSpeakersRecord)
+{
+    Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+    ASSERT_NE(demo, nullptr);
+    NdefComposerPanel* panel = demo->panel();
+    panel->txtBTLocalName->setText(QStringLiteral("typed before"));
+    panel->optNDEFformat_Click(3);
+    EXPECT_EQ(panel->txtBTLocalName->text(), QStringLiteral("Demo Speaker"));
+    panel->cmd_Write_NDEF_message->click();
+    const auto& file = demo->tag().abytNdefFile;
+    // D2, type length 20, payload length, application/vnd.bluetooth.ep.oob, then the payload.
+    EXPECT_EQ(file[2], 0xD2);
+    EXPECT_EQ(file[3], 0x20);
+    EXPECT_EQ(file[4], 31);
+    EXPECT_EQ(file[5 + 0x20], 0x1F);
+    EXPECT_EQ(file[5 + 0x20 + 1], 0x00);
+    EXPECT_EQ((file[0] << 8) | file[1], 3 + 0x20 + 31);
+}
+
+TEST_F(TagEmulation, ImportedVcardIsTestedWhenConfiguredNotWhenImported)
+{
+    Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+    ASSERT_NE(demo, nullptr);
+    NdefComposerPanel* panel = demo->panel();
+    panel->optNDEFformat_Click(4);
+    const QString small = config.path() + QStringLiteral("/small.vcf");
+    const QString large = config.path() + QStringLiteral("/large.vcf");
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nEND:VCARD\r\n";
+    for (const auto& [path, bytes] : {std::pair{small, card}, std::pair{large, QByteArray(9000, 'x')}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    tw::App().gLastFolder = QStringLiteral("/somewhere/");
+    dialogs.answerText(large);
+    panel->cmdImport_vCardFile->click();
+    ASSERT_NE(dialogs.last(tw::DialogDouble::Kind::OpenFile), nullptr);
+    EXPECT_TRUE(dialogs.last(tw::DialogDouble::Kind::OpenFile)->folder.isEmpty());
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    panel->cmd_Write_NDEF_message->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->text, QStringLiteral("File must have less than 0x1FFF bytes"));
+
+    dialogs.clear();
+    dialogs.answerText(small);
+    panel->cmdImport_vCardFile->click();
+    panel->cmd_Write_NDEF_message->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    // D2, type length, payload length, text/x-vCard, the file's bytes.
+    EXPECT_EQ((demo->tag().abytNdefFile[0] << 8) | demo->tag().abytNdefFile[1], 15 + card.size());
+    EXPECT_EQ(demo->tag().abytNdefFile[2], 0xD2);
 }
 
 TEST_F(TagEmulation, ConfigureRefusesWhatTheNdefFileCannotTake)
