@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,18 +46,37 @@ inline void ReportRatio(benchmark::State& state, Ratio row)
         rows.push_back(std::move(row));
 }
 
-// Nanoseconds per call of each side, measured by turns: `rounds` rounds of
+// The processor time this thread has used, in nanoseconds: what the host
+// spends, whatever else the machine runs meanwhile.
+inline double ThreadCpuNs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Measures the processor time of what it wraps, from construction on.
+class CpuTimer {
+public:
+    CpuTimer() : start_(ThreadCpuNs()) {}
+    double ns() const { return ThreadCpuNs() - start_; }
+    double us() const { return ns() / 1000.0; }
+
+private:
+    double start_;
+};
+
+// Processor nanoseconds per call of each side, measured by turns: `rounds` rounds of
 // `calls` calls of ours, then of the peer; each side keeps its best round, so
 // a machine loaded by others slows both sides alike and spoils no single figure.
 template <typename Ours, typename Peer>
 std::pair<double, double> TimeByTurns(Ours&& ours, Peer&& peer, int calls, int rounds)
 {
-    using Clock = std::chrono::steady_clock;
     const auto round = [calls](auto& fn) {
-        const auto start = Clock::now();
+        const CpuTimer t;
         for (int i = 0; i < calls; ++i)
             fn();
-        return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / calls;
+        return t.ns() / calls;
     };
     double bestOurs = 1e300;
     double bestPeer = 1e300;

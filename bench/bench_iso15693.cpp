@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 
@@ -88,12 +87,11 @@ void ReadWholeTag(benchmark::State& state, bool paneShown, double goal, const ch
     for (auto _ : state) {
         window->cmdClearLog_Click();
         QCoreApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
+        const bench::CpuTimer t;
         const qint32 r = window->ISO15693_ReadSingleBlock(0, kBlocks, 4, 2);
         // The last frame of entries reaches the pane and is painted.
         QCoreApplication::processEvents();
-        best = std::min(best, double(t.nsecsElapsed()) / 1000.0 / kBlocks);
+        best = std::min(best, t.us() / kBlocks);
         benchmark::DoNotOptimize(r);
         clear();
     }
@@ -101,6 +99,19 @@ void ReadWholeTag(benchmark::State& state, bool paneShown, double goal, const ch
         || window->LogText().count(QStringLiteral("READ SINGLE BLOCK")) != kBlocks)
         state.SkipWithError("the read did not return and log every block");
     bench::ReportRatio(state, {what, best, AirMicrosecondsPerBlock(), goal, "us_per_block"});
+    if (paneShown) {
+        // On air a frame of the screen passes every 3.6 blocks and the window
+        // paints once in it: the paint of the whole window, next to the frame.
+        double paint = 1e300;
+        for (int i = 0; i < 20; ++i) {
+            const bench::CpuTimer t;
+            benchmark::DoNotOptimize(window->grab());
+            paint = std::min(paint, t.us());
+        }
+        const double frame = 1000.0 * double(tw::ScreenFrameMs(window.get()));
+        bench::ReportRatio(state, {"ISO15693 window, paint of all of the window (a frame where all of it changed), vs the frame",
+                                   paint, frame, 0, "us"});
+    }
 }
 
 void BM_ReadWholeZT52A64_PaneShown(benchmark::State& state)

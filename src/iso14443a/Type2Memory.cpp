@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,25 @@ constexpr int kModeTopazWriteE = 10;
 constexpr int kModeTopazWriteNE = 11;
 
 QString PageByte(qint32 page) { return tw::HexFormatN(page, 2); }
+
+// A run of many exchanges repaints the window once per screen frame, not at
+// every yield: painting the whole console costs more than a READ on air.
+class FramePace {
+public:
+    explicit FramePace(QWidget* window) : window_(window) { timer_.start(); }
+    ~FramePace() { window_->setUpdatesEnabled(true); }
+    void beforeYield()
+    {
+        const bool paint = timer_.elapsed() >= 16;
+        window_->setUpdatesEnabled(paint);
+        if (paint)
+            timer_.restart();
+    }
+
+private:
+    QWidget* window_;
+    QElapsedTimer timer_;
+};
 
 // Bytes of an answer text as entries of the memory list: two digits and a blank each.
 QString SpacedBytes(const QString& hex)
@@ -61,6 +81,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
     tw::AppState& app = tw::App();
     app.gTagMemory.Clear();
     qint32 result = 0;
+    FramePace pace(this);
     for (qint32 k = 0; k < count; ++k) {
         const QString answer = type2Exchange(QStringLiteral("30") + PageByte(start + k),
                                              QStringLiteral("ISO14443-A READ"));
@@ -80,6 +101,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
                     app.gTagMemory.AddItem(QStringLiteral("error"));
             }
         }
+        pace.beforeYield();
         tw::WaitYields(1);
         if (app.gStopRequested)
             return -1;

@@ -95,7 +95,6 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     lbl_title_ISO14443A = Caption(this, QStringLiteral("ISO14443-A user interface"));
     QFont titleFont = lbl_title_ISO14443A->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     lbl_title_ISO14443A->setFont(titleFont);
     cmdStopCommand = Button(this, QStringLiteral("STOP"));
     cmdStopCommand->hide();
@@ -152,11 +151,15 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         cmd_ISO14443A_PPS = Button(FraActivation, QStringLiteral("PPS"));
         txtPPS_parameter[0] = Box(FraActivation, QStringLiteral("11"), 2, 40);
         txtPPS_parameter[1] = Box(FraActivation, QStringLiteral("00"), 2, 40);
-        g->addWidget(cmd_ISO14443A_RATS, 7, 0);
-        g->addWidget(txtRATS_parameter, 7, 1);
-        g->addWidget(cmd_ISO14443A_PPS, 8, 0);
-        g->addWidget(txtPPS_parameter[0], 8, 1);
-        g->addWidget(txtPPS_parameter[1], 8, 2);
+        auto* rats = new QHBoxLayout;
+        rats->addWidget(cmd_ISO14443A_RATS);
+        rats->addWidget(txtRATS_parameter);
+        rats->addSpacing(8);
+        rats->addWidget(cmd_ISO14443A_PPS);
+        rats->addWidget(txtPPS_parameter[0]);
+        rats->addWidget(txtPPS_parameter[1]);
+        rats->addStretch();
+        g->addLayout(rats, 7, 0, 1, 5);
     }
 
     // Anticollision processes and the SENS_RES panel.
@@ -174,9 +177,12 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         lblUID = Caption(FraAnticolRoutine, QStringLiteral("UID"));
         txtAnticolisionProcessUID = Box(FraAnticolRoutine);
         txtAnticolisionProcessUID->setReadOnly(true);
-        fgAnticolProcess->verticalHeader()->setDefaultSectionSize(fgAnticolProcess->fontMetrics().height() + 4);
-        fgAnticolProcess->setFixedHeight(8 * (fgAnticolProcess->fontMetrics().height() + 4) + 4);
+        const int rowHeight = fgAnticolProcess->fontMetrics().height() + 2;
+        fgAnticolProcess->verticalHeader()->setMinimumSectionSize(rowHeight);
+        fgAnticolProcess->verticalHeader()->setDefaultSectionSize(rowHeight);
+        fgAnticolProcess->setFixedHeight(8 * rowHeight + 18);
         fgAnticolProcess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fgAnticolProcess->setMinimumWidth(240);  // the columns scroll inside it
         g->addWidget(cmd_ISO14443A_Anticol_Process, 0, 0);
         g->addWidget(chkREQAorWUPA, 0, 1);
         g->addWidget(cmd_ISO14443A_Anticol_Process_NEW, 1, 0, 1, 3);
@@ -191,12 +197,15 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         std::array<QLabel**, 5> values = {&lblSensRepFrame, &lblSensRepUID, &lblSensRepRFUbit,
                                           &lblSensRepAnticolBits, &lblSensRepRFUbits};
         static const char* rest[] = {"XX XX", "xx", "x", "xxxxx", "xxxx"};
+        // Two fields a row: the frame and the UID size, then the bit fields.
+        static const int places[][2] = {{0, 0}, {0, 2}, {1, 0}, {1, 2}, {2, 0}};
         for (int i = 0; i < 5; ++i) {
-            s->addWidget(Caption(fraSensResAnswer, QString::fromLatin1(titles[i])), i, 0);
+            s->addWidget(Caption(fraSensResAnswer, QString::fromLatin1(titles[i])), places[i][0], places[i][1]);
             *values[i] = Caption(fraSensResAnswer, QString::fromLatin1(rest[i]));
-            s->addWidget(*values[i], i, 1);
+            s->addWidget(*values[i], places[i][0], places[i][1] + 1);
         }
-        s->setColumnStretch(1, 1);
+        s->setColumnMinimumWidth(1, 48);
+        s->setColumnStretch(3, 1);
         g->addWidget(fraSensResAnswer, 4, 0, 1, 3);
     }
 
@@ -215,7 +224,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         FraAddressRow = new QGroupBox(QStringLiteral(" Block address "), FraISO14443Atype2);
         auto* a = new QHBoxLayout(FraAddressRow);
         for (int i = 0; i < 2; ++i) {
-            txtUserAddress[i] = Box(FraAddressRow, QStringLiteral("00"), 2, 56);
+            txtUserAddress[i] = Box(FraAddressRow, QStringLiteral("00"), 2, 40);
             txtUserAddress[i]->setToolTip(QStringLiteral("enter here the Address to Write or Read from "));
             a->addWidget(txtUserAddress[i]);
         }
@@ -225,8 +234,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(24, u'0')));
         g->addWidget(cmd_ISO14443A_Read, 0, 0);
         g->addWidget(cmd_ISO14443A_Write, 0, 1);
-        g->addWidget(cmd_ISO14443A_Write_compatibility, 0, 2);
-        g->addWidget(FraAddressRow, 1, 0, 1, 3);
+        g->addWidget(cmd_ISO14443A_Write_compatibility, 1, 0, 1, 2);
+        g->addWidget(FraAddressRow, 0, 2, 2, 1);
         g->addWidget(lstReadView, 2, 0, 1, 3);
 
         fraPageWrite = new QGroupBox(QStringLiteral("Data in Page"), FraISO14443Atype2);
@@ -289,6 +298,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             g->addWidget(*answer[i], 3, answerColumns[i], 1, i == 2 ? 5 : 1);
         }
         lblStatusWord = Caption(FraSendAPDU, {});
+        lblStatusWord->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cmdSendReceive_Iblock = Button(FraSendAPDU, QStringLiteral("send APDU request"));
         cmd_Request_PCB_BlockNumber = Button(FraSendAPDU, QStringLiteral("0"));
         cmd_Request_PCB_BlockNumber->setFixedWidth(34);
@@ -301,10 +311,9 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         o->addWidget(chkAutoFollowBlockNumber);
         o->addWidget(chkPcbField);
         o->addWidget(txtDIDvalue);
-        o->addStretch();
+        o->addWidget(lblStatusWord, 1);
         g->addWidget(cmdSendReceive_Iblock, 4, 0, 1, 3);
         g->addWidget(options, 4, 3, 1, 8);
-        g->addWidget(lblStatusWord, 5, 0, 1, 11);
         auto* examples = new QGroupBox(QStringLiteral("   APDU examples   "), FraSendAPDU);
         auto* e = new QGridLayout(examples);
         static const char* presets[] = {"APDU test", "Select Application", "Select CC file (E103)",
@@ -329,6 +338,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         lblDetectedUrl = Caption(FraNDEFiso14443A, QStringLiteral("URL : "));
         lblInternetLink = Caption(FraNDEFiso14443A, {});
         lblInternetLink->setTextFormat(Qt::PlainText);
+        lblInternetLink->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a value, not a caption
         lblInternetLink->setTextInteractionFlags(Qt::TextSelectableByMouse);
         lblDetectedUrl->hide();
         lblInternetLink->hide();
@@ -368,8 +378,13 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             lblISO14443A_answer_analysis[i] = Caption(fraISO14443A_answer_analysis, QString::fromLatin1(captions[i]));
             lblAnswerAnalysis[i] = Caption(fraISO14443A_answer_analysis, {});
             lblAnswerAnalysis[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            if (i == 2)  // the tag's frame can be long: the label takes the room there is
-                lblAnswerAnalysis[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            // Values change at every exchange: a fixed size keeps each change
+            // from laying the whole window out again. The tag's frame can be
+            // longer than its room; the label then shows its start.
+            const QFontMetrics m(lblAnswerAnalysis[i]->font());
+            lblAnswerAnalysis[i]->setFixedSize(i == 2 ? 16 * m.horizontalAdvance(u'0') : 3 * m.horizontalAdvance(u'0'),
+                                               m.height() + 2);
+            lblAnswerAnalysis[i]->setProperty("value", true);
             g->addWidget(lblISO14443A_answer_analysis[i], i, 0);
             g->addWidget(lblAnswerAnalysis[i], i, 1);
         }
@@ -411,15 +426,16 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         cmdClearLog = Button(FraLog, QStringLiteral("Clear Log"));
         cmdSaveLog = Button(FraLog, QStringLiteral("Save Log"));
         cmdRFpor = Button(FraLog, QStringLiteral("RF POR"));
+        rtfISO14443ALogEdit->setMinimumHeight(60);
         g->addWidget(rtfISO14443ALogEdit, 0, 0, 1, 4);
         g->addWidget(Caption(FraLog, QStringLiteral("request")), 1, 0);
-        g->addWidget(txtRequestFrame, 1, 1, 1, 3);
+        g->addWidget(txtRequestFrame, 1, 1);
         g->addWidget(Caption(FraLog, QStringLiteral("answer")), 2, 0);
-        g->addWidget(txtAnswerFrame, 2, 1, 1, 3);
-        g->addWidget(txtFrameName, 3, 0, 1, 4);
-        g->addWidget(cmdClearLog, 4, 1);
-        g->addWidget(cmdSaveLog, 4, 2);
-        g->addWidget(cmdRFpor, 4, 3);
+        g->addWidget(txtAnswerFrame, 2, 1);
+        g->addWidget(txtFrameName, 3, 0, 1, 2);
+        g->addWidget(cmdClearLog, 1, 2);
+        g->addWidget(cmdSaveLog, 2, 2);
+        g->addWidget(cmdRFpor, 3, 2);
         g->setRowStretch(0, 1);
     }
 
@@ -435,8 +451,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     root->addWidget(fraISO14443A_QA70NX_TransmissionFlag, 1, 2);
     root->addWidget(fraISO14443A_answer_analysis, 2, 2);
     root->addWidget(raw, 3, 2);
-    root->addWidget(FraSendAPDU, 4, 0, 1, 2);
-    root->addWidget(FraLog, 4, 2);
+    root->addWidget(FraLog, 4, 0);
+    root->addWidget(FraSendAPDU, 4, 1, 1, 2);
     root->setRowStretch(4, 1);
 
     // Keys and focus of the hex boxes.
@@ -449,6 +465,14 @@ void frmQA70NX_ISO14443A_UI::buildControls()
                                 txtDIDvalue, mskFillPage};
     for (QWidget* w : filtered)
         w->installEventFilter(this);
+
+    // Tight margins, so the panels fit the load size; the window never shrinks
+    // below what its panels need (the frame scrolls then).
+    for (QLayout* l : findChildren<QLayout*>()) {
+        l->setContentsMargins(4, 4, 4, 4);
+        l->setSpacing(3);
+    }
+    root->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void frmQA70NX_ISO14443A_UI::connectHandlers()
@@ -647,6 +671,11 @@ void frmQA70NX_ISO14443A_UI::echo()
 void frmQA70NX_ISO14443A_UI::showMode()
 {
     const bool topaz = TopazMode();
+    // Without the APDU panel (Topaz mode) the log takes the whole bottom row.
+    if (auto* root = qobject_cast<QGridLayout*>(layout())) {
+        root->removeWidget(FraLog);
+        root->addWidget(FraLog, 4, 0, 1, topaz ? 3 : 1);
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{
              FraSendAPDU, FraAnticolRoutine, cmd_ISO14443A_REQA, cmd_ISO14443A_WUPA, cmd_ISO14443A_HLTA,
              cmd_ISO14443A_Anticol[0], cmd_ISO14443A_Anticol[1], cmd_ISO14443A_Anticol[2],

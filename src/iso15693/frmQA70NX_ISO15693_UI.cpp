@@ -1,5 +1,7 @@
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -78,7 +80,8 @@ void SetTextColour(QLineEdit* box, const QColor& colour)
 } // namespace
 
 frmQA70NX_ISO15693_UI::frmQA70NX_ISO15693_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO15693_UI, &log_)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO15693_UI, &log_),
+      memoryList_([](qint32 block) { return tw::HexFormat4(block); })
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO15693_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
@@ -316,7 +319,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
 
         FraAFI = new QGroupBox(QStringLiteral("AFI"), p);
         {
-            auto* g = new QVBoxLayout(FraAFI);
+            auto* g = new QHBoxLayout(FraAFI);
             cmdWriteAFI = Button(QStringLiteral("Write"), FraAFI);
             cmdLockAFI = Button(QStringLiteral("Lock"), FraAFI);
             g->addWidget(cmdWriteAFI);
@@ -324,12 +327,15 @@ void frmQA70NX_ISO15693_UI::buildControls()
         }
         FraDSFID = new QGroupBox(QStringLiteral("DSFID"), p);
         {
-            auto* g = new QVBoxLayout(FraDSFID);
+            auto* g = new QHBoxLayout(FraDSFID);
             cmdWriteDSFID = Button(QStringLiteral("Write"), FraDSFID);
             cmdLockDSFID = Button(QStringLiteral("Lock"), FraDSFID);
             g->addWidget(cmdWriteDSFID);
             g->addWidget(cmdLockDSFID);
         }
+        // Write and Lock side by side, each as wide as its caption needs.
+        for (QPushButton* b : {cmdWriteAFI, cmdLockAFI, cmdWriteDSFID, cmdLockDSFID})
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
         FraKill = new QGroupBox(QStringLiteral("KILL"), p);
         {
             auto* g = new QVBoxLayout(FraKill);
@@ -377,12 +383,12 @@ void frmQA70NX_ISO15693_UI::buildControls()
             g->addWidget(txtEHstatus, 0, 1);
             g->addWidget(cmdCheckEHenable, 0, 2);
             g->addWidget(txtCheckEHenable, 0, 3);
+            g->addWidget(cmdSetEHenable, 0, 4);
             g->addWidget(cmdWriteEHCfg, 1, 0);
             g->addWidget(txtEHconfig, 1, 1);
             g->addWidget(cmdWriteDOconfig, 1, 2);
             g->addWidget(txtWriteDOconfig, 1, 3);
-            g->addWidget(cmdSetEHenable, 2, 0);
-            g->addWidget(cmdResetEHenable, 2, 2);
+            g->addWidget(cmdResetEHenable, 1, 4);
         }
         FraEnergyHarvesting->setVisible(false);
 
@@ -439,6 +445,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
 
     // ---- memory list ----
     lstReadView = new QListWidget(this);
+    memoryList_.setList(lstReadView);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
     {
         // Sixteen lines of a block, address and data, without scrolling.
@@ -446,7 +453,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
         const int line = lstReadView->sizeHintForRow(0);
         lstReadView->clear();
         lstReadView->setFixedHeight(16 * line + 2 * lstReadView->frameWidth() + 4);
-        lstReadView->setMinimumWidth(ListWidthFor(lstReadView, 0, 24));
+        lstReadView->setMinimumWidth(ListWidthFor(lstReadView, 0, 20));
         lstReadView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
@@ -478,6 +485,16 @@ void frmQA70NX_ISO15693_UI::buildControls()
     // Left: the tag, the data rate, the tab strip and its panes. Right: the
     // memory list over the write-data panel, both of the "User Mode" pane;
     // the "Inventory" pane takes their room too, as they are hidden there.
+    // The write button takes the caption of the command that opened the panel.
+    int widestWrite = 0;
+    for (const char* caption : {"Write Single Block", "Write AFI", "Write DSFID", "Write Password",
+                                "Present Password", "Lock Password", "WRITE KILL", "LOCK KILL", "KILL"})
+        widestWrite = std::max(widestWrite, cmdWriteUser->fontMetrics().horizontalAdvance(QString::fromLatin1(caption)));
+    cmdWriteUser->setMinimumWidth(widestWrite + 24);
+    // The memory column keeps one width, whatever the list or the panel holds.
+    const int memoryWidth = std::max(lstReadView->minimumWidth(), fraPageWrite->minimumSizeHint().width());
+    lstReadView->setFixedWidth(memoryWidth);
+    fraPageWrite->setFixedWidth(memoryWidth);
     auto* memory = new QVBoxLayout;
     memory->addWidget(lstReadView);
     memory->addWidget(fraPageWrite);
@@ -491,7 +508,9 @@ void frmQA70NX_ISO15693_UI::buildControls()
     root->addWidget(FraLog, 3, 0, 1, 3);
     root->addWidget(fra, 4, 0, 1, 3);
     root->setRowStretch(2, 1);
-    root->setColumnStretch(2, 1);
+    // The room the "Inventory" pane needs beyond the "User Mode" pane goes to
+    // the middle column, so the memory column stays as narrow as its list.
+    root->setColumnStretch(1, 1);
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              lstReadView, fraPageWrite, FraMode[1], FraMode[2], chkDisableDataLog, cmdStopCommand,
@@ -589,17 +608,10 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched == lstReadView) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // The list's own handling of the key follows the paging.
-        switch (key) {
-        case Qt::Key_PageUp: lstReadView_KeyDown(33); break;
-        case Qt::Key_PageDown: lstReadView_KeyDown(34); break;
-        case Qt::Key_End: lstReadView_KeyDown(35); break;
-        case Qt::Key_Home: lstReadView_KeyDown(36); break;
-        case Qt::Key_Left: lstReadView_KeyDown(37); break;
-        case Qt::Key_Up: lstReadView_KeyDown(38); break;
-        case Qt::Key_Right: lstReadView_KeyDown(39); break;
-        case Qt::Key_Down: lstReadView_KeyDown(40); break;
-        default: return false;
-        }
+        const int code = iso15693::MemoryList::PagingKeyCode(key);
+        if (code == 0)
+            return false;
+        lstReadView_KeyDown(code);
         // The list then moves its selection as for any key: within the sixteen
         // lines the arrows step from line to line.
         return false;

@@ -18,8 +18,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("\r\n\t\t\t");
-const QString kIndentBreak = QStringLiteral("\r\n\t");
-const QString kLineInEntry = QString(QChar(QChar::LineSeparator)) + u'\t';
+// Lines per paragraph of the pane: enough to keep the document's trees
+// shallow, few enough that laying out the last paragraph again stays cheap.
+constexpr int kLinesPerParagraph = 24;
 
 QString stampLine(const QString& title)
 {
@@ -132,11 +133,28 @@ void ExchangeLog::showPendingEntries()
     // Only the new part goes into the pane, at its end, in one insertion.
     QString part = logText_.mid(shownLength_);
     shownLength_ = logText_.size();
-    // An entry is one paragraph of the pane: its indented lines (CR LF, TAB)
-    // are line breaks inside it, so a long log holds a third of the blocks
-    // to keep track of. The pane's plain text reads both as line feeds.
-    part.replace(kIndentBreak, kLineInEntry);
-    part.replace(kCrLf, QStringLiteral("\n"));
+    // The pane's paragraphs hold several lines: every line break becomes a
+    // line break inside a paragraph, and only every kLinesPerParagraph-th one
+    // starts a new paragraph. A long log then holds a fraction of the blocks
+    // the document must keep track of; the pane's plain text reads both kinds
+    // as line feeds.
+    QChar* d = part.data();
+    const QChar* const end = d + part.size();
+    QChar* out = d;
+    for (const QChar* c = d; c != end; ++c) {
+        if (*c == u'\r' && c + 1 != end && c[1] == u'\n') {
+            ++c;
+            const bool newParagraph = ++linesInParagraph_ >= kLinesPerParagraph;
+            if (newParagraph)
+                linesInParagraph_ = 0;
+            *out++ = newParagraph ? QChar(u'\n') : QChar(QChar::LineSeparator);
+            continue;
+        }
+        if (*c == u'\n')
+            linesInParagraph_ = 0;
+        *out++ = *c;
+    }
+    part.truncate(out - d);
     QTextCursor c(pane_->document());
     c.movePosition(QTextCursor::End);
     c.insertText(part);
@@ -239,6 +257,7 @@ void ExchangeLog::ClearLog()
 {
     logText_.clear();
     shownLength_ = 0;
+    linesInParagraph_ = 0;
     paneTimer_.stop();
     if (pane_) {
         pane_->clear();

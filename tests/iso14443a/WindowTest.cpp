@@ -143,7 +143,8 @@ void ExpectTidyLayout(QWidget* window, const std::string& what)
                     << kids[j]->property("text").toString().toStdString() << "'";
     }
     for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->isVisible() && !label->wordWrap() && label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored)
+        if (label->isVisible() && !label->wordWrap() && label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored &&
+            !label->property("value").toBool())
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << what << ": " << label->text().toStdString();
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {

@@ -67,15 +67,6 @@ QList<QPushButton*> ShownButtons(QWidget* window)
     return out;
 }
 
-std::set<int> EnabledIndexes(const QList<QPushButton*>& buttons)
-{
-    std::set<int> on;
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i] && buttons[i]->isEnabled())
-            on.insert(i);
-    return on;
-}
-
 void Settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -405,13 +396,15 @@ TEST_F(FaultSweep, EveryWindowSurvivesEveryFaultOnEveryButton)
         Settle();
     }
 
-    int clicks = 0;
+    int buttons = 0;
     std::cout << "Fault sweep (" << std::size(kFaults) << " faults and a clean click per button):\n";
     for (const Covered& c : covered_) {
         std::cout << "  " << c.window.toStdString() << " from " << c.how.toStdString() << ": "
                   << c.buttons.size() << " buttons: " << c.buttons.join(", ").toStdString() << "\n";
-        clicks += c.buttons.size();
+        buttons += c.buttons.size();
     }
+    std::cout << "  " << covered_.size() << " windows, " << buttons << " buttons, "
+              << buttons * (1 + std::size(kFaults)) << " clicks\n";
     std::cout << "  menu items that end the program: " << endingItems.join(", ").toStdString() << "\n";
     std::cout << "  not available yet (nothing to sweep): " << unavailable.join(", ").toStdString() << "\n";
     EXPECT_FALSE(covered_.empty());

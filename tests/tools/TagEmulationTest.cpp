@@ -83,6 +83,8 @@ TEST_F(TagEmulation, OpensFromItsMenuWithTheDefaultTagAndTheTextKind)
     EXPECT_EQ(demo->panel()->recordTypeCount(), 5);
     EXPECT_TRUE(demo->cmdStopEmergency->isHidden());
     EXPECT_TRUE(demo->RichTextBoxLog->toPlainText().contains(QStringLiteral("--- QC70NX & QB70NX TAG EMULATION DEMO")));
+    QApplication::processEvents();
+    Shot(main.get(), QStringLiteral("tag_emulation_in_main_window"));
     Demo alone;
     ExpectLoadSize(alone, QSize(15015 / 15, 10650 / 15), QStringLiteral("tag_emulation"));
 }
@@ -166,9 +168,40 @@ TEST_F(TagEmulation, ReaderScriptsGetTheEmulatedTagsAnswers)
     }
 }
 
+TEST_F(TagEmulation, FilterRequestTakesEachBoxAsTyped)
+{
+    struct Case {
+        const char* what;
+        int box;
+        const char* text;
+        const char* request;
+    };
+    const Case cases[] = {
+        {"a UID box of four digits", 0, "0284", "010D0C42002088028484" "12CE14443A"},
+        {"an empty UID box", 6, "", "010D0A42002088028412CE1444"},
+    };
+    for (const Case& c : cases) {
+        Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+        ASSERT_NE(demo, nullptr);
+        demo->txtEmulatedTagUID[size_t(c.box)]->clear();
+        Type(demo->txtEmulatedTagUID[size_t(c.box)], QString::fromLatin1(c.text) + QStringLiteral("z"));
+        Leave(demo->txtEmulatedTagUID[size_t(c.box)]);
+        EXPECT_EQ(demo->txtEmulatedTagUID[size_t(c.box)]->text(), QString::fromLatin1(c.text));
+        // Red while empty; the box is sent all the same.
+        EXPECT_EQ(demo->txtEmulatedTagUID[size_t(c.box)]->palette().color(QPalette::Text) == QColor(Qt::red),
+                  QString::fromLatin1(c.text).isEmpty())
+            << c.what;
+        sim.ClearTrace();
+        RunUntil(demo, [this] { return Reader()["done"].get<bool>(); });
+        EXPECT_TRUE(Requests("QA70NXDll_CVCmd").contains(QString::fromLatin1(c.request)))
+            << c.what << ": " << Requests("QA70NXDll_CVCmd").join(' ').toStdString();
+        main.reset();
+    }
+}
+
 TEST_F(TagEmulation, FieldLossStartsOverAtRatsAndTheReaderReadsAgain)
 {
-    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true})");
+    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true,"pauseMs":0})");
     ASSERT_NE(demo, nullptr);
     Configure(demo, QStringLiteral("Hello"));
     RunUntil(demo, [this] {
@@ -248,7 +281,7 @@ TEST_F(TagEmulation, StopDuringTheFieldWaitSendsNoListen)
 
 TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
 {
-    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true})");
+    Demo* demo = OpenDemo(R"({"script":"ndefRead","repeat":true,"pauseMs":0})");
     ASSERT_NE(demo, nullptr);
     QPointer<Demo> watched = demo;
     RunUntil(

@@ -26,6 +26,7 @@ public:
 
     void powerOn();
     void powerOff();
+    void clockTo(uint64_t nowMicros);
 
 private:
     std::vector<std::unique_ptr<TagModel>> tags_;
