@@ -160,6 +160,8 @@ private:
     void spendAirTime(size_t requestBytes, size_t answerBytes);
     // The field file's wired-host actions that are due before the next RF frame.
     void runDueWiredActions();
+    // Waits this long when the air-time model is on.
+    void spendSeconds(double seconds) const;
 
     Chip chip_ = Chip::QB70NX;
     IdentityProfile profile_;

@@ -1,28 +1,95 @@
 #include "sim/Field.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace sim {
+
+namespace {
+
+// An idle-call number of a field entry: absent 0, else 1 or more.
+int IdleCallNumber(nlohmann::json& entry, const char* key)
+{
+    if (!entry.is_object() || !entry.contains(key))
+        return 0;
+    const auto& v = entry[key];
+    if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 1000000)
+        throw std::runtime_error(std::string("\"") + key + "\" is not a whole number from 1 to 1000000");
+    const int n = v.get<int>();
+    entry.erase(key);
+    return n;
+}
+
+}  // namespace
 
 void Field::load(const nlohmann::json& tags)
 {
     std::vector<std::unique_ptr<TagModel>> made;
+    std::vector<int> leaves;
+    std::vector<Waiting> waiting;
     if (!tags.is_null()) {
         if (!tags.is_array())
             throw std::runtime_error("\"tags\" is not an array");
-        for (const auto& entry : tags)
-            made.push_back(MakeTag(entry));
+        for (nlohmann::json entry : tags) {
+            const int arrives = IdleCallNumber(entry, "arrivesAtIdle");
+            const int leavesAt = IdleCallNumber(entry, "leavesAtIdle");
+            if (arrives && leavesAt && leavesAt <= arrives)
+                throw std::runtime_error("a tag leaves at an idle call before the one it arrives at");
+            auto tag = MakeTag(entry);
+            if (arrives) {
+                waiting.push_back({std::move(tag), arrives, leavesAt});
+            } else {
+                made.push_back(std::move(tag));
+                leaves.push_back(leavesAt);
+            }
+        }
     }
     tags_ = std::move(made);
+    leavesAt_ = std::move(leaves);
+    waiting_ = std::move(waiting);
+    idleCalls_ = 0;
+}
+
+void Field::idleCall()
+{
+    ++idleCalls_;
+    for (size_t i = tags_.size(); i-- > 0;) {
+        if (leavesAt_[i] == idleCalls_) {
+            tags_.erase(tags_.begin() + static_cast<std::ptrdiff_t>(i));
+            leavesAt_.erase(leavesAt_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->arrivesAt == idleCalls_) {
+            it->tag->powerOff();
+            tags_.push_back(std::move(it->tag));
+            leavesAt_.push_back(it->leavesAt);
+            it = waiting_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 nlohmann::json Field::save() const
 {
     nlohmann::json tags = nlohmann::json::array();
-    for (const auto& t : tags_) {
-        nlohmann::json entry = t->save();
-        if (t->detectorShift() != TagModel::kDefaultDetectorShift)
-            entry["detectorShift"] = t->detectorShift();
-        tags.push_back(std::move(entry));
-    }
+    auto entryOf = [](const TagModel& t, int arrivesAt, int leavesAt) {
+        nlohmann::json entry = t.save();
+        if (t.detectorShift() != TagModel::kDefaultDetectorShift)
+            entry["detectorShift"] = t.detectorShift();
+        if (arrivesAt)
+            entry["arrivesAtIdle"] = arrivesAt;
+        if (leavesAt)
+            entry["leavesAtIdle"] = leavesAt;
+        return entry;
+    };
+    // The counts start again with the next loading, so what is left to come is
+    // saved as counted from now.
+    for (size_t i = 0; i < tags_.size(); ++i)
+        tags.push_back(entryOf(*tags_[i], 0, leavesAt_[i] ? leavesAt_[i] - idleCalls_ : 0));
+    for (const auto& w : waiting_)
+        tags.push_back(entryOf(*w.tag, w.arrivesAt - idleCalls_, w.leavesAt ? w.leavesAt - idleCalls_ : 0));
     return tags;
 }
 

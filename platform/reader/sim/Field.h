@@ -17,19 +17,43 @@ public:
     // throws and keeps the tags it had.
     void load(const nlohmann::json& tags);
     nlohmann::json save() const;
-    void clear() { tags_.clear(); }
+    void clear()
+    {
+        tags_.clear();
+        leavesAt_.clear();
+        waiting_.clear();
+        idleCalls_ = 0;
+    }
 
     size_t size() const { return tags_.size(); }
     TagModel& tag(size_t i) { return *tags_.at(i); }
     const TagModel& tag(size_t i) const { return *tags_.at(i); }
-    void add(std::unique_ptr<TagModel> t) { tags_.push_back(std::move(t)); }
+    void add(std::unique_ptr<TagModel> t)
+    {
+        tags_.push_back(std::move(t));
+        leavesAt_.push_back(0);
+    }
 
     void powerOn();
     void powerOff();
     void clockTo(uint64_t nowMicros);
+    // The reader chip went to sleep with its idle command: counted from the
+    // field's loading, the n-th call brings the tags whose entry says
+    // "arrivesAtIdle": n into the field and takes those with "leavesAtIdle": n
+    // out of it (both before the chip measures its antenna). A tag that comes
+    // in arrives unpowered.
+    void idleCall();
 
 private:
+    struct Waiting {
+        std::unique_ptr<TagModel> tag;
+        int arrivesAt = 0;
+        int leavesAt = 0;
+    };
     std::vector<std::unique_ptr<TagModel>> tags_;
+    std::vector<int> leavesAt_;  // per tag of tags_, 0 when it stays
+    std::vector<Waiting> waiting_;
+    int idleCalls_ = 0;
 };
 
 }  // namespace sim

@@ -43,6 +43,8 @@ constexpr uint8_t kWakeTagDetect = 0x02;
 constexpr uint8_t kWakeFieldDetect = 0x04;
 constexpr uint8_t kWakeIrq = 0x08;
 constexpr uint8_t kWakeNss = 0x10;
+// How long a sleep that only a pin can end lasts before the board pulses IRQ in.
+constexpr double kPinWakeSeconds = 0.2;
 
 
 }  // namespace
@@ -271,8 +273,11 @@ std::string Board::idle(const Bytes& params)
     if (params.size() != 14)
         return kBadLength;
     const uint8_t wfu = params[0];
+    const uint8_t wuPeriod = params[7];
     const uint8_t dacL = params[10];
     const uint8_t dacH = params[11];
+    const uint8_t maxSleep = params[13];
+    field_.idleCall();  // tags may come or go while the chip sleeps
     const uint8_t amplitude = detectorLevel();
     const bool fieldPresent = outsideFieldPresent();
     // The chip wakes from the first source that fires: the tag detector at its
@@ -290,6 +295,15 @@ std::string Board::idle(const Bytes& params)
     else if (wfu & kWakeNss)
         woke = kWakeNss;
     regs_.wakeUpEvent = woke;
+    // With the air-time model the host waits as long as the chip sleeps: the
+    // tag detector and an outside field wake it at its first measurement, the
+    // time-out after MaxSleep + 1 wake-up periods of (WUPeriod + 1) x 256 ticks
+    // of its 32 kHz low-power clock, a pin when the host pulses it, which here
+    // comes after a bounded wait.
+    if (woke == kWakeTimeout)
+        spendSeconds((maxSleep + 1.0) * (wuPeriod + 1.0) * 256.0 / 32000.0);
+    else if (woke == kWakeIrq || woke == kWakeNss)
+        spendSeconds(kPinWakeSeconds);
     // Low power leaves the RF off; the chip wakes up ready, without a protocol.
     protocol_ = 0x00;
     selectParams_.clear();

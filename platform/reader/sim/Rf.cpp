@@ -55,8 +55,10 @@ std::vector<Reply> Hear(Field& field, const Frame& f)
         if (!out)
             continue;
         Reply r{*out, t.lastReplyShape()};
+        // Only ISO14443-A frames come in bits; a FeliCa card may answer
+        // without the CRC (the reader then checks none).
         if (f.protocol != Protocol::ISO14443A)
-            r.shape = ReplyShape{};
+            r.shape = ReplyShape{.crc = f.protocol != Protocol::ISO18092 || r.shape.crc};
         if (r.shape.crc)
             AppendCrc(r.bytes, CrcOf(f.protocol));
         replies.push_back(std::move(r));
@@ -112,16 +114,18 @@ Merged Merge(const std::vector<Reply>& replies)
     return m;
 }
 
-// FeliCa polling (length, 00, system code, request code, time slots): each
-// card answers in a time slot of its own choosing, here fixed by its answer's
-// bytes. The chip searches every slot for the reply when the select's byte 1
-// says so (bit 4), else listens to as many slots as its slot counter gives
-// (one without byte 1), and keeps the first slot that holds an answer.
+// FeliCa polling (00, system code, request code, time slots; the host may
+// put the length byte in front): each card answers in a time slot of its own
+// choosing, here fixed by its answer's bytes. The chip searches every slot for
+// the reply when the select's byte 1 says so (bit 4), else listens to as many
+// slots as its slot counter gives (one without byte 1), and keeps the first
+// slot that holds an answer.
 std::vector<Reply> FirstPollingSlot(const Bytes& request, const Bytes& selectParams, std::vector<Reply> replies)
 {
-    if (request.size() < 6 || request[1] != 0x00)
+    const size_t at = request.size() == 6 && request[0] == 6 ? 1 : 0;
+    if (request.size() != at + 5 || request[at] != 0x00)
         return replies;
-    const int cardSlots = request[5] + 1;
+    const int cardSlots = request[at + 4] + 1;
     const int listened = selectParams.size() < 2      ? 1
                          : (selectParams[1] & 0x10) ? cardSlots
                                                     : (selectParams[1] & 0x0F) + 1;
@@ -254,7 +258,7 @@ std::string Board::sendReceive(const Bytes& data)
         else if (!m.bytes.empty())
             m.bytes.back() ^= 0x01;
     }
-    const bool crcError = !EndsWithCrc(m.bytes, crcKind, 3);
+    const bool crcError = (protocol != Protocol::ISO18092 || m.shape.crc) && !EndsWithCrc(m.bytes, crcKind, 3);
 
     if (protocol == Protocol::ISO14443A) {
         // A short answer of a few bits (ACK/NAK) comes with its bit count.
@@ -512,6 +516,12 @@ std::string Board::boardInventory15693(uint8_t flags)
     // frames (or past their 767 bytes) the board reports a receive buffer overflow
     // rather than leave tags out.
     return lengthCoded(0x80, payload);
+}
+
+void Board::spendSeconds(double seconds) const
+{
+    if (airTime_)
+        BusyWait(seconds);
 }
 
 void Board::spendAirTime(size_t requestBytes, size_t answerBytes)

@@ -1,0 +1,276 @@
+#include "tools/DetectionPanel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/Busy.h"
+#include "shell/ExchangeLog.h"
+#include "shell/ReaderLink.h"
+
+namespace tw::tools {
+
+namespace {
+
+QLabel* Shape(const QString& name, const QString& colour, QWidget* parent)
+{
+    auto* s = NamedLabel(QString(), name, parent);
+    s->setFixedSize(18, 18);
+    s->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #404040; border-radius: 9px;").arg(colour));
+    return s;
+}
+
+} // namespace
+
+QLineEdit* NamedBox(const QString& name, QWidget* parent, const QString& text)
+{
+    auto* b = new QLineEdit(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QPushButton* NamedButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* NamedLabel(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+DetectionPanel::DetectionPanel(QWidget* parent, ExchangeLog& log,
+                               const std::array<QString, kProtocolCount>& protocolCaptions, const QString& boxPrefix,
+                               const QString& paneName)
+{
+    // ---- protocols
+    FraProtocols = new QGroupBox(QStringLiteral("Select RF protocols"), parent);
+    FraProtocols->setObjectName(QStringLiteral("FraProtocols"));
+    {
+        auto* grid = new QGridLayout(FraProtocols);
+        grid->setVerticalSpacing(0);
+        for (int i = 0; i < kProtocolCount; ++i) {
+            chkTagDetSelectProtocols[size_t(i)] = new QCheckBox(protocolCaptions[size_t(i)], FraProtocols);
+            chkTagDetSelectProtocols[size_t(i)]->setObjectName(QStringLiteral("chkTagDetSelectProtocols_%1").arg(i));
+            grid->addWidget(chkTagDetSelectProtocols[size_t(i)], i % 3, i / 3);
+        }
+    }
+
+    // ---- probes and their results
+    FraProbes = new QGroupBox(parent);
+    FraProbes->setObjectName(QStringLiteral("FraProbes"));
+    txtISO15693DetectTags = NamedBox(QStringLiteral("txtISO15693DetectTags"), FraProbes);
+    txtISO14443ADetectTags = NamedBox(QStringLiteral("txtISO14443ADetectTags"), FraProbes);
+    txtISO14443ATopazDetectTags = NamedBox(QStringLiteral("txtISO14443ATopazDetectTags"), FraProbes);
+    txt_ISO14443B_REQB_result = NamedBox(QStringLiteral("txt_ISO14443B_REQB_result"), FraProbes);
+    txtFelicaDetectTags = NamedBox(QStringLiteral("txtFelicaDetectTags"), FraProbes);
+    cmdISO15693_AntiCollision = NamedButton(QStringLiteral("ISO15693 Inventory"), QStringLiteral("cmdISO15693_AntiCollision"), FraProbes);
+    cmdISO14443A_AntiCollision =
+        NamedButton(QStringLiteral("ISO14443-A Anti Collision"), QStringLiteral("cmdISO14443A_AntiCollision"), FraProbes);
+    cmdISO14443A_Topaz_AntiCollision =
+        NamedButton(QStringLiteral("ISO14443-A Topaz"), QStringLiteral("cmdISO14443A_Topaz_AntiCollision"), FraProbes);
+    cmdISO14443B_AntiCollision =
+        NamedButton(QStringLiteral("ISO14443-B Anti Collision"), QStringLiteral("cmdISO14443B_AntiCollision"), FraProbes);
+    cmdFelica_AntiCollision =
+        NamedButton(QStringLiteral("ISO18092 Anti Collision"), QStringLiteral("cmdFelica_AntiCollision"), FraProbes);
+    {
+        auto* v = new QVBoxLayout(FraProbes);
+        v->setSpacing(2);
+        auto* grid = new QGridLayout;
+        grid->setVerticalSpacing(2);
+        struct Row {
+            const char* caption;
+            const char* labelName;
+            QLineEdit* box;
+            QPushButton* button;
+        };
+        const Row rows[] = {
+            {"ISO15693 tag : ", "lbl_TagDetection_iso15693", txtISO15693DetectTags, cmdISO15693_AntiCollision},
+            {" ISO14443-A card : ", "lblISO14443ADetectTags", txtISO14443ADetectTags, cmdISO14443A_AntiCollision},
+            {" ISO14443-A Topaz card : ", "lblISO14443ATopazDetectTags", txtISO14443ATopazDetectTags,
+             cmdISO14443A_Topaz_AntiCollision},
+            {"ISO14443-B card : ", "lblIso14443A_RegA", txt_ISO14443B_REQB_result, nullptr},
+            {"ISO18092 Card : ", "lblFelicaDetectTags", txtFelicaDetectTags, cmdFelica_AntiCollision},
+        };
+        int r = 0;
+        for (const Row& row : rows) {
+            grid->addWidget(NamedLabel(QString::fromLatin1(row.caption), QString::fromLatin1(row.labelName), FraProbes),
+                            r, 0);
+            grid->addWidget(row.box, r, 1);
+            ++r;
+        }
+        grid->setColumnStretch(1, 1);
+        v->addLayout(grid);
+        // The probe buttons under their boxes, in the boxes' order.
+        auto* buttons = new QGridLayout;
+        buttons->setSpacing(2);
+        int b = 0;
+        for (const Row& row : rows)
+            if (row.button) {
+                buttons->addWidget(row.button, b / 2, b % 2);
+                ++b;
+            }
+        buttons->addWidget(cmdISO14443B_AntiCollision, b / 2, b % 2);
+        v->addLayout(buttons);
+
+        v->addWidget(
+            NamedLabel(QStringLiteral(" ISO14443-B tag (BRNxx) : "), QStringLiteral("lbl_TagDetection_iso14443B"), FraProbes));
+        auto* slotsGrid = new QGridLayout;
+        slotsGrid->setSpacing(2);
+        for (int k = 0; k < kSlotBoxes; ++k) {
+            QLineEdit* b = NamedBox(QStringLiteral("txt_ISO14443B_anticollision_result_%1").arg(k), FraProbes);
+            b->setText((QString::number(k) + QStringLiteral(" : ")));
+            txt_ISO14443B_anticollision_result[size_t(k)] = b;
+            slotsGrid->addWidget(b, k % 8, k / 8);
+        }
+        v->addLayout(slotsGrid);
+    }
+
+    // ---- result of the pass
+    FraResult = new QGroupBox(parent);
+    FraResult->setObjectName(QStringLiteral("FraResult"));
+    lblResultsTitle = NamedLabel(QStringLiteral("Result"), QStringLiteral("lblResultsTitle"), FraResult);
+    lblTagDetection_result = NamedLabel(QString(), QStringLiteral("lblTagDetection_result"), FraResult);
+    lblTagDetection_result->setMinimumWidth(180);
+    lblTagDetected = NamedLabel(QStringLiteral("Detected Tag"), QStringLiteral("lblTagDetected"), FraResult);
+    ShapTagDetected[0] = Shape(QStringLiteral("ShapTagDetected_0"), QStringLiteral("#c0c0c0"), FraResult);
+    ShapTagDetected[1] = Shape(QStringLiteral("ShapTagDetected_1"), QStringLiteral("#00c000"), FraResult);
+    {
+        auto* grid = new QGridLayout(FraResult);
+        grid->addWidget(lblResultsTitle, 0, 0);
+        grid->addWidget(lblTagDetection_result, 0, 1, 1, 3);
+        grid->addWidget(ShapTagDetected[0], 1, 0);
+        grid->addWidget(ShapTagDetected[1], 1, 1);
+        grid->addWidget(lblTagDetected, 1, 2);
+        grid->setColumnStretch(3, 1);
+    }
+    ShapTagDetected[0]->hide();
+    ShapTagDetected[1]->hide();
+
+    // ---- last exchange and log
+    FraLog = new QGroupBox(parent);
+    FraLog->setObjectName(QStringLiteral("FraLog"));
+    request = NamedBox(boxPrefix + QStringLiteral("request"), FraLog);
+    answer = NamedBox(boxPrefix + QStringLiteral("answer"), FraLog);
+    cmdClearLog = NamedButton(QStringLiteral("Clear Log"), QStringLiteral("cmdClearLog"), FraLog);
+    cmdSaveLog = NamedButton(QStringLiteral("Save Log"), QStringLiteral("cmdSaveLog"), FraLog);
+    cmdResetSetH2RF = NamedButton(QStringLiteral("Launch RF POR"), QStringLiteral("cmdResetSetH2RF"), FraLog);
+    {
+        auto* v = new QVBoxLayout(FraLog);
+        v->setSpacing(2);
+        auto* boxes = new QHBoxLayout;
+        boxes->addWidget(NamedLabel(QStringLiteral("request ="), QStringLiteral("lblRequest"), FraLog));
+        boxes->addWidget(request, 1);
+        boxes->addWidget(NamedLabel(QStringLiteral("answer ="), QStringLiteral("lblAnswer"), FraLog));
+        boxes->addWidget(answer, 2);
+        v->addLayout(boxes);
+        QPlainTextEdit* pane = log.pane();
+        pane->setParent(FraLog);
+        pane->setObjectName(paneName);
+        auto* row = new QHBoxLayout;
+        row->addWidget(pane, 1);
+        auto* buttons = new QVBoxLayout;
+        buttons->addWidget(cmdClearLog);
+        buttons->addWidget(cmdSaveLog);
+        buttons->addWidget(cmdResetSetH2RF);
+        buttons->addStretch();
+        row->addLayout(buttons);
+        v->addLayout(row, 1);
+    }
+}
+
+ProbeBoxes DetectionPanel::boxes() const
+{
+    ProbeBoxes b;
+    b.request = request;
+    b.answer = answer;
+    b.iso15693 = txtISO15693DetectTags;
+    b.iso14443a = txtISO14443ADetectTags;
+    b.topaz = txtISO14443ATopazDetectTags;
+    b.reqb = txt_ISO14443B_REQB_result;
+    b.slotBoxes = txt_ISO14443B_anticollision_result;
+    b.felica = txtFelicaDetectTags;
+    return b;
+}
+
+void DetectionPanel::ShowVerdict(bool detected)
+{
+    ShapTagDetected[1]->setVisible(detected);
+    lblTagDetected->setText(detected ? QStringLiteral("Detected Tag") : QStringLiteral("No Detected Tag"));
+    lblTagDetected->setStyleSheet(detected ? QStringLiteral("color: rgb(0, 0, 255);") : QString());
+}
+
+} // namespace tw::tools
+
+namespace tw::tools {
+
+void DetectionPanel::Connect(QWidget* window, DetectionProbes& probes, ReaderLink& link, BusyState& busy,
+                             ExchangeLog& log)
+{
+    probes_ = &probes;
+    link_ = &link;
+    busy_ = &busy;
+    auto on = [window](QPushButton* b, auto fn) { QObject::connect(b, &QPushButton::clicked, window, fn); };
+    on(cmdISO15693_AntiCollision, [this] { cmdISO15693_AntiCollision_Click(); });
+    on(cmdISO14443A_AntiCollision, [this] { cmdISO14443A_AntiCollision_Click(); });
+    on(cmdISO14443A_Topaz_AntiCollision, [this] { cmdISO14443A_Topaz_AntiCollision_Click(); });
+    on(cmdISO14443B_AntiCollision, [this] { cmdISO14443B_AntiCollision_Click(); });
+    on(cmdFelica_AntiCollision, [this] { cmdFelica_AntiCollision_Click(); });
+    on(cmdResetSetH2RF, [this] { cmdResetSetH2RF_Click(); });
+    on(cmdClearLog, [&log] { log.ClearLog(); });
+    on(cmdSaveLog, [&log, window] { log.SaveLog(window); });
+}
+
+template <typename Fn>
+void DetectionPanel::unlessBusy(Fn fn)
+{
+    BusyGuard run(*busy_);
+    if (!run)
+        return;  // a run of the window has the reader
+    fn();
+}
+
+void DetectionPanel::cmdISO15693_AntiCollision_Click()
+{
+    unlessBusy([this] { probes_->ProbeISO15693(true, false); });
+}
+
+void DetectionPanel::cmdISO14443A_AntiCollision_Click()
+{
+    unlessBusy([this] { probes_->ProbeISO14443A(true, false); });
+}
+
+void DetectionPanel::cmdISO14443A_Topaz_AntiCollision_Click()
+{
+    unlessBusy([this] { probes_->ProbeTopaz(true, false); });
+}
+
+void DetectionPanel::cmdISO14443B_AntiCollision_Click()
+{
+    unlessBusy([this] {
+        probes_->ProbeShortRangeB(true, false);
+        probes_->ProbeISO14443B(true, false);
+    });
+}
+
+void DetectionPanel::cmdFelica_AntiCollision_Click()
+{
+    unlessBusy([this] { probes_->ProbeFelica(true, false); });
+}
+
+void DetectionPanel::cmdResetSetH2RF_Click()
+{
+    unlessBusy([this] { link_->POR_ResetSet_HF2RF(true); });
+}
+
+} // namespace tw::tools
