@@ -1,16 +1,19 @@
 // Reading a whole ZT52A64 tag (2048 blocks) through the ISO15693 window's
-// read procedure, against the simulated board without air time: the host time
-// per block next to the time the frames of one block take on air at the high
-// data rate (26.48 kbit/s). A second benchmark reads one block behind logs of
-// growing length: the log entry of the 2048th block costs what the first did.
+// read procedure, against the simulated board without air time, the window
+// shown with its log pane shown and hidden: the host time per block next to
+// the time the frames of one block take on air at the high data rate. A
+// second benchmark reads one block behind logs of growing length: the log
+// entry of the 2048th block costs what the first did.
 
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 
 #include <dlfcn.h>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,16 +39,18 @@ F Fn(const char* name)
 constexpr int kBlocks = 2048;
 
 // One Read Single Block with a two-byte block number on air, high data rate,
-// one subcarrier (ISO/IEC 15693-2): request flags, code, block, CRC (6 bytes)
-// in 1-of-4 coding at 26.48 kbit/s with SOF and EOF, the tag's wait t1, and
-// the answer flags, 4 data bytes, CRC (7 bytes) at 26.48 kbit/s with SOF/EOF.
-double AirMillisecondsPerBlock()
+// one subcarrier (ISO/IEC 15693-2). The request, 1-out-of-4 coded: SOF
+// 75.52 us, 8 x 37.76 us per byte of flags, code, block and CRC (6 bytes),
+// EOF 37.76 us. The tag's wait t1 = 4352/fc = 320.94 us. The answer: SOF
+// 151.04 us, 8 x 37.76 us per byte of flags, 4 data bytes and CRC (7 bytes),
+// EOF 151.04 us.
+double AirMicrosecondsPerBlock()
 {
-    const double bit = 1.0 / 26480.0;
-    const double request = 6 * 8 * bit + 75.52e-6 + 37.76e-6;
-    const double t1 = 320.9e-6;
-    const double answer = 7 * 8 * bit + 2 * 56.64e-6 + 2 * 18.88e-6;
-    return (request + t1 + answer) * 1000.0;
+    constexpr double bit = 37.76;
+    const double request = 75.52 + 6 * 8 * bit + 37.76;
+    const double t1 = 320.94;
+    const double answer = 151.04 + 7 * 8 * bit + 151.04;
+    return request + t1 + answer;
 }
 
 std::unique_ptr<frmQA70NX_ISO15693_UI> OpenWindow(benchmark::State& state)
@@ -78,26 +83,58 @@ std::unique_ptr<frmQA70NX_ISO15693_UI> OpenWindow(benchmark::State& state)
     return std::make_unique<frmQA70NX_ISO15693_UI>();
 }
 
-void BM_ReadWholeZT52A64(benchmark::State& state)
+// The window as a user has it: shown at its size, the log pane shown or hidden.
+void ReadWholeTag(benchmark::State& state, bool paneShown, double goal, const char* what)
 {
     auto window = OpenWindow(state);
     if (!window)
         return;
+    window->show();
+    window->rtfISO15693LogEdit->setVisible(paneShown);
+    QCoreApplication::processEvents();
     auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    double best = 1e300;
     for (auto _ : state) {
         window->cmdClearLog_Click();
+        QCoreApplication::processEvents();
+        const bench::CpuTimer t;
         const qint32 r = window->ISO15693_ReadSingleBlock(0, kBlocks, 4, 2);
+        // The last frame of entries reaches the pane and is painted.
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us() / kBlocks);
         benchmark::DoNotOptimize(r);
         clear();
     }
-    if (tw::App().gTagMemory.Size() != kBlocks || tw::App().gTagMemory.Contenu(kBlocks) != "00 00 00 00 ")
-        state.SkipWithError("the read did not return every block");
-    state.counters["host_ms_per_block"] =
-        benchmark::Counter(double(kBlocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
-    state.counters["air_ms_per_block"] = AirMillisecondsPerBlock();
+    if (tw::App().gTagMemory.Size() != kBlocks || tw::App().gTagMemory.Contenu(kBlocks) != "00 00 00 00 "
+        || window->LogText().count(QStringLiteral("READ SINGLE BLOCK")) != kBlocks)
+        state.SkipWithError("the read did not return and log every block");
+    bench::ReportRatio(state, {what, best, AirMicrosecondsPerBlock(), goal, "us_per_block"});
+    if (paneShown) {
+        // On air a frame of the screen passes every 3.6 blocks and the window
+        // paints once in it: the paint of the whole window, next to the frame.
+        double paint = 1e300;
+        for (int i = 0; i < 20; ++i) {
+            const bench::CpuTimer t;
+            benchmark::DoNotOptimize(window->grab());
+            paint = std::min(paint, t.us());
+        }
+        const double frame = 1000.0 * double(tw::ScreenFrameMs(window.get()));
+        bench::ReportRatio(state, {"ISO15693 window, paint of all of the window (a frame where all of it changed), vs the frame",
+                                   paint, frame, 0, "us"});
+    }
 }
-BENCHMARK(BM_ReadWholeZT52A64)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReadWholeZT52A64_PaneShown(benchmark::State& state)
+{
+    ReadWholeTag(state, true, 0.01, "ISO15693 window, read of 2048 blocks of a ZT52A64, log pane shown, vs air time");
+}
+BENCHMARK(BM_ReadWholeZT52A64_PaneShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReadWholeZT52A64_PaneHidden(benchmark::State& state)
+{
+    ReadWholeTag(state, false, 0.005, "ISO15693 window, read of 2048 blocks of a ZT52A64, log pane hidden, vs air time");
+}
+BENCHMARK(BM_ReadWholeZT52A64_PaneHidden)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One block read behind a log that already holds `range(0)` entries.
 void BM_ReadOneBlockBehindLog(benchmark::State& state)

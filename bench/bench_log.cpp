@@ -1,9 +1,16 @@
-// Cost of one exchange-log entry in a log that already holds 10 or 100,000
-// entries: appending must not grow with the log (no full re-set of the pane).
+// Cost of one exchange-log entry in a log that already holds 100,000 entries
+// next to one in a log of 10, measured by turns in the same run: appending
+// must not grow with the log (no full re-set of the pane, no layout of what
+// is out of view, no paint per entry).
 #include "BenchMain.h"
 #include <QApplication>
-#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "shell/ExchangeLog.h"
 
@@ -16,31 +23,120 @@ void addEntry(tw::ExchangeLog& log, int i)
                          QStringLiteral("8008001122334455667700"));
 }
 
+void fill(tw::ExchangeLog& log, int entries)
+{
+    // The log grows to its size in one pane update.
+    log.SetPaneUpdates(false);
+    for (int i = 0; i < entries; ++i)
+        addEntry(log, i);
+    log.SetPaneUpdates(true);
+    log.pane()->viewport()->repaint();
+}
+
+// One frame's worth of a run: entries, each followed by the window's yield,
+// then the pane takes them all and paints.
+double frameOfEntries(tw::ExchangeLog& log, int entries)
+{
+    const bench::CpuTimer t;
+    for (int i = 0; i < entries; ++i) {
+        addEntry(log, i);
+        QCoreApplication::processEvents();
+    }
+    log.pane()->viewport()->repaint();
+    const double perEntry = t.us() / entries;
+    // What the frame left to paint elsewhere (scroll bars) is painted now,
+    // so that it is not counted to the other log measured next.
+    QCoreApplication::processEvents();
+    return perEntry;
+}
+
+// Two shown logs, one of 100,000 entries and one of 10, measured by turns:
+// `rounds` rounds of `measure` on each, the small log starting each round at
+// 10 entries again; each keeps its best round (microseconds per entry).
+template <typename Measure>
+std::pair<double, double> BigAndSmallByTurns(int rounds, Measure measure)
+{
+    tw::ExchangeLog big;
+    tw::ExchangeLog small;
+    for (tw::ExchangeLog* log : {&big, &small}) {
+        log->pane()->resize(800, 600);
+        log->pane()->show();
+    }
+    fill(big, 100000);
+    QCoreApplication::processEvents();
+    double bestBig = 1e300;
+    double bestSmall = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        small.ClearLog();
+        fill(small, 10);
+        QCoreApplication::processEvents();
+        bestSmall = std::min(bestSmall, measure(small));
+        bestBig = std::min(bestBig, measure(big));
+    }
+    if (big.pane()->toPlainText().size() != big.LogText().size() - big.LogText().count(u'\r'))
+        return {0, 0};
+    return {bestBig, bestSmall};
+}
+
+// A run as the program makes it: each entry followed by the window's yield,
+// the pane taking what came each frame of the screen and painting it, in
+// rounds of 20,000 entries (a hundred milliseconds and more, several frames).
+void BM_Ratio_LogEntryAt100000VsAt10(benchmark::State& state)
+{
+    constexpr int kRound = 20000;
+    for (auto _ : state) {
+        const auto [big, small] = BigAndSmallByTurns(9, [](tw::ExchangeLog& log) {
+            const bench::CpuTimer t;
+            for (int i = 0; i < kRound; ++i) {
+                addEntry(log, i);
+                QCoreApplication::processEvents();
+            }
+            return t.us() / kRound;
+        });
+        if (big == 0)
+            state.SkipWithError("the large log's pane does not hold every entry");
+        bench::ReportRatio(state, {"log entry in a log of 100,000 entries vs of 10, pane shown, a run of entries", big,
+                                   small, 1.2, "us_per_entry"});
+    }
+}
+BENCHMARK(BM_Ratio_LogEntryAt100000VsAt10)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One frame of the screen at a time, its paint forced: range(0) entries per
+// frame, 4 as in a read on air (a block takes 4.7 ms, a frame 16.7 ms), 100
+// as in a burst of host-only exchanges. Shown beside the run: the pane's
+// document looks entries up in trees that deepen with the log, so a frame of
+// a very long log costs somewhat more to lay out and paint.
+void BM_Ratio_LogFrameAt100000VsAt10(benchmark::State& state)
+{
+    const int perFrame = int(state.range(0));
+    for (auto _ : state) {
+        const auto [big, small] =
+            BigAndSmallByTurns(40, [perFrame](tw::ExchangeLog& log) { return frameOfEntries(log, perFrame); });
+        const std::string what = "log frame of " + std::to_string(perFrame)
+            + " entries, painted, in a log of 100,000 entries vs of 10";
+        bench::ReportRatio(state, {what, big, small, 0, "us_per_entry"});
+    }
+}
+BENCHMARK(BM_Ratio_LogFrameAt100000VsAt10)->Arg(4)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The figures alone: entry by entry, each followed by the window's yield.
 void BM_LogAppendEntry(benchmark::State& state)
 {
-    const int existing = static_cast<int>(state.range(0));
     tw::ExchangeLog log;
     log.pane()->resize(800, 600);
     log.pane()->show();
-    // The log grows to its size in one pane update, then is measured entry by entry.
-    log.SetPaneUpdates(false);
-    for (int i = 0; i < existing; ++i)
-        addEntry(log, i);
-    log.SetPaneUpdates(true);
+    fill(log, int(state.range(0)));
     QCoreApplication::processEvents();
     int i = 0;
     for (auto _ : state) {
         addEntry(log, i++);
-        // The window yields after each exchange: the pane lays out and paints.
         QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["entries_at_start"] = existing;
+    state.counters["entries_at_start"] = double(state.range(0));
 }
+BENCHMARK(BM_LogAppendEntry)->Arg(10)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK(BM_LogAppendEntry)->Arg(10)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
-

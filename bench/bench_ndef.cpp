@@ -1,9 +1,12 @@
 // The NDEF codec on the two largest messages the program composes: a message
 // of 100 records (the multi-record list's capacity) and an imported vCard of
-// 8 KiB (the import limit), each encoded and decoded.
+// 8 KiB (the import limit), each encoded and decoded; and the decoder next to
+// Qt's own NDEF parser (QNdefMessage::fromByteArray after a hex conversion,
+// used here and in the codec's tests only) in the same run.
 #include "BenchMain.h"
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QNdefMessage>
 #include <QString>
 #include <benchmark/benchmark.h>
 
@@ -53,12 +56,20 @@ void BM_Encode100Records(benchmark::State& state)
         benchmark::DoNotOptimize(ndef::JoinNdefRecords(HundredRecords()));
 }
 
+// The listing stops after its 20 records: the bytes counted are those the
+// walk read up to there, not the whole message.
 void BM_Decode100RecordMessage(benchmark::State& state)
 {
     const QString message = ndef::JoinNdefRecords(HundredRecords());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ndef::DecodeNdefMessage(message));
-    state.SetBytesProcessed(state.iterations() * message.size() / 2);
+    qsizetype read = 0;
+    for (auto _ : state) {
+        const ndef::DecodeResult r = ndef::DecodeNdefMessage(message);
+        read = r.bytesRead;
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(state.iterations() * read);
+    state.counters["records_listed"] = ndef::DecodeNdefMessage(message).records;
+    state.counters["bytes_of_message"] = double(message.size() / 2);
 }
 
 // What the multi-record list does: one decode per added record.
@@ -86,6 +97,44 @@ void BM_DecodeVcard8KiB(benchmark::State& state)
         benchmark::DoNotOptimize(ndef::DecodeNdefMessage(message));
     state.SetBytesProcessed(state.iterations() * 8192);
 }
+
+// Qt's parser on the bytes of the same hex text: the conversion, then the parse.
+QNdefMessage QtParse(const QString& hex)
+{
+    return QNdefMessage::fromByteArray(QByteArray::fromHex(hex.toLatin1()));
+}
+
+void DecodeNextToQt(benchmark::State& state, const char* what, const QString& message, double goal, int calls)
+{
+    if (QtParse(message).isEmpty())
+        state.SkipWithError("Qt does not read the message");
+    for (auto _ : state) {
+        const auto [ours, qt] = bench::TimeByTurns([&] { benchmark::DoNotOptimize(ndef::DecodeNdefMessage(message)); },
+                                                   [&] { benchmark::DoNotOptimize(QtParse(message)); }, calls, 15);
+        bench::ReportRatio(state, {what, ours / 1000, qt / 1000, goal, "us"});
+    }
+}
+
+void BM_Ratio_DecodeVcard8KiBVsQt(benchmark::State& state)
+{
+    DecodeNextToQt(state, "NDEF decode of an 8 KiB vCard record from hex text vs Qt fromByteArray + fromHex",
+                   ndef::NDEFMessageFormating_VCARDfile(ndef::HexOf(VcardFile())).hex, 2.0, 20);
+}
+BENCHMARK(BM_Ratio_DecodeVcard8KiBVsQt)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Small messages: shown beside Qt; their goal is to be no slower than before.
+void BM_Ratio_DecodeTextRecordVsQt(benchmark::State& state)
+{
+    DecodeNextToQt(state, "NDEF decode of a Text record vs Qt", ndef::NDEFMessageFormating_TEXT("Hello, tag").hex, 0, 2000);
+}
+BENCHMARK(BM_Ratio_DecodeTextRecordVsQt)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Ratio_DecodeSmartPosterVsQt(benchmark::State& state)
+{
+    DecodeNextToQt(state, "NDEF decode of a Smart Poster vs Qt",
+                   ndef::NDEFMessageFormating_SmartPoster("Poster", "https://www.example.com/", "").hex, 0, 2000);
+}
+BENCHMARK(BM_Ratio_DecodeSmartPosterVsQt)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -245,6 +246,36 @@ int32_t QA70NXSim_SetTagState(int32_t index, const char* json)
         if (index < 0 || static_cast<size_t>(index) >= f.size())
             throw std::runtime_error("no tag at index " + std::to_string(index));
         f.tag(index).load(sim::ParseJsonText(json ? json : ""));
+    });
+}
+
+int32_t QA70NXSim_WiredExchange(int32_t index, const char* request, char* out, int32_t capacity)
+{
+    std::string answer;
+    const int32_t done = Control([&] {
+        const auto bytes = sim::ParseHex(request ? request : "");
+        if (!bytes)
+            throw std::runtime_error("the wired request is not hex");
+        if (index < 0)
+            throw std::runtime_error("no tag at index " + std::to_string(index));
+        const auto a = sim::TheBoard().wiredExchange(static_cast<size_t>(index), *bytes);
+        if (a)
+            answer = sim::ToHex(*a);
+    });
+    if (done != 0) {
+        CopyText("", out, capacity);
+        return -1;
+    }
+    CopyText(answer, out, capacity);
+    return static_cast<int32_t>(answer.size());
+}
+
+int32_t QA70NXSim_AdvanceClock(int32_t micros)
+{
+    return Control([&] {
+        if (micros < 0)
+            throw std::runtime_error("the clock only moves on");
+        sim::TheBoard().advanceClock(static_cast<uint64_t>(micros));
     });
 }
 

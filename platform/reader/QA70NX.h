@@ -100,8 +100,16 @@ QA70NX_API int32_t QA70NXSim_TagCount(void);
 QA70NX_API int32_t QA70NXSim_TagList(char* out, int32_t capacity);
 QA70NX_API int32_t QA70NXSim_TagState(int32_t index, char* out, int32_t capacity);
 QA70NX_API int32_t QA70NXSim_SetTagState(int32_t index, const char* json);
+// The wired (I2C) host of tag index sends one request (hex text) now, between RF frames:
+// its answer as hex text in out (empty when the tag has no wired side or does not
+// acknowledge); returns the answer's length, -1 when refused. A field file can plan such
+// requests too: "wired": [{"tag": 0, "afterFrames": 2, "request": "..."}].
+QA70NX_API int32_t QA70NXSim_WiredExchange(int32_t index, const char* request, char* out, int32_t capacity);
+// Moves the tags' clock on by micros microseconds (each exchange moves it by its air time).
+QA70NX_API int32_t QA70NXSim_AdvanceClock(int32_t micros);
 // Board state as JSON: chip, protocol, selectParams, fieldOn, longFrames,
-// registers, listen, emulation state, link.
+// registers, listen, emulation state, link, clockMicros, the wired requests done
+// ("wired": [{"tag","request","answer"}]) and the number still planned ("wiredPending").
 QA70NX_API int32_t QA70NXSim_BoardState(char* out, int32_t capacity);
 // Every library call since the last reset or clear, as a JSON array of
 // {"fn","request","status","answer"}.

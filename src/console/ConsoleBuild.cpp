@@ -72,6 +72,18 @@ QWidget* BoxColumn(QLineEdit* box, QLabel* label, QWidget* parent)
     return column;
 }
 
+// The eight bit rows of a byte editor, its title and its byte row (or a
+// column of options) stand close together, so the editors fit the panel's
+// height whole.
+void TightBitRows(QLayout* grid)
+{
+    if (auto* g = qobject_cast<QGridLayout*>(grid))
+        g->setVerticalSpacing(0);
+    else
+        grid->setSpacing(0);
+    grid->setContentsMargins(4, 2, 4, 2);
+}
+
 } // namespace
 
 QLineEdit* ReaderChipConsole::makeByteBox(const QString& name, std::function<void()> onLeave, bool bitBox)
@@ -159,6 +171,17 @@ void ReaderChipConsole::buildWindow()
     for (QComboBox* box : findChildren<QComboBox*>())
         if (box != cboQA70NX_CommandList)
             box->setFixedHeight(20);
+    // The AC-filter captions stand apart, two blanks at least between them.
+    if (auto* row = FraCommandCode0D->findChild<QGridLayout*>("AcFilterRow"))
+        row->setHorizontalSpacing(2 * FraCommandCode0D->fontMetrics().horizontalAdvance(u' '));
+    TightBitRows(FraByte0Config->layout());
+    TightBitRows(FraByte1Config->layout());
+    // The protocol options' column, over the byte editors, as well.
+    if (auto* options = findChild<QGroupBox*>("FraProtocolCodeReader"))
+        TightBitRows(options->layout());
+    // The write-register presets, with the explanation lines under them.
+    if (auto* presets = qobject_cast<QGridLayout*>(fraCmd09SelectRegister->layout()))
+        presets->setVerticalSpacing(1);
 
     using tw::console::ErrorStyle;
     panel02_ = {txtCommandCode02Request, txtCommandCode02Answer, txtCommandCode02AnswerExplain.data(), 3,
@@ -219,8 +242,7 @@ QWidget* ReaderChipConsole::buildGenericPanel()
     cmdSendCommandCodeXX = Button("Send frame", "cmdSendCommandCodeXX", FraCommandCodeXX);
     connect(cmdSendCommandCodeXX, &QPushButton::clicked, this, [this] { cmdSendCommandCodeXX_Click(); });
     left->addWidget(cmdSendCommandCodeXX, 0, Qt::AlignLeft);
-    left->addLayout(answerRows(FraCommandCodeXX, "XX", txtCommandCodeXXRequest, txtCommandCodeXXAnswer,
-                               txtCommandCodeXXAnswerExplain.data(), 5));
+    left->addLayout(answerRows(FraCommandCodeXX, "XX", txtCommandCodeXXRequest, txtCommandCodeXXAnswer, nullptr, 0));
     left->addStretch();
     body->addLayout(left, 2);
 
@@ -337,7 +359,17 @@ QWidget* ReaderChipConsole::buildGenericPanel()
     right->addWidget(lblCommand02Uart);
     right->addStretch();
     body->addLayout(right, 3);
-    outer->addLayout(body, 1);
+    outer->addLayout(body);
+
+    // The explanation lines take the panel's whole width, under the options,
+    // so a line of the answer-code table reads whole.
+    auto* lines = new QVBoxLayout;
+    for (size_t i = 0; i < txtCommandCodeXXAnswerExplain.size(); ++i) {
+        txtCommandCodeXXAnswerExplain[i] = makeAnswerLine(QString("txtCommandCodeXXAnswerExplain(%1)").arg(i));
+        lines->addWidget(txtCommandCodeXXAnswerExplain[i]);
+    }
+    outer->addLayout(lines);
+    outer->addStretch(1);
     return FraCommandCodeXX;
 }
 
@@ -586,6 +618,7 @@ QWidget* ReaderChipConsole::buildAcFilterPanel()
     // The boxes in a row; each field's label under the boxes it names (the
     // labels of one place are never shown together).
     auto* row = new QGridLayout;
+    row->setObjectName("AcFilterRow");
     for (int i = 0; i < 17; ++i) {
         txtCode0DFrame[i] = makeByteBox(QString("txtCode0DFrame(%1)").arg(i), [this, i] { txtCode0DFrame_LostFocus(i); });
         txtCode0DFrame[i]->setReadOnly(i < 2);

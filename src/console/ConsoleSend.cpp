@@ -51,6 +51,9 @@ void ReaderChipConsole::showExplanation(const SendPanel& panel, const ExplainLin
         if (!lines[size_t(i)])
             continue;
         panel.explain[i]->setText(*lines[size_t(i)]);
+        // Read from its start: the code comes first.
+        panel.explain[i]->setCursorPosition(0);
+        panel.explain[i]->setToolTip(*lines[size_t(i)]);
         panel.explain[i]->show();
     }
 }

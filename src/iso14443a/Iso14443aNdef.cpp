@@ -194,7 +194,8 @@ NdefAreaText ISO14443A_DecodeNdefArea(const QString& areaHex)
                 c.take(languageLength);
                 out.text += ndef::BytesAsText(c.take(payloadLength - 1 - languageLength));
             } else if (type == u"55") {  // URI: identifier code, the rest of the URI
-                const QString link = UriPrefix(c.take()) + ndef::BytesAsText(c.take(payloadLength - 1));
+                const QString prefix = UriPrefix(c.take());
+                const QString link = prefix + ndef::BytesAsText(c.take(payloadLength - 1));
                 out.text += QStringLiteral(" ") + link + crlf;
                 out.link = link;
                 out.hasLink = true;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,25 @@ constexpr int kModeTopazWriteNE = 11;
 
 QString PageByte(qint32 page) { return tw::HexFormatN(page, 2); }
 
+// A run of many exchanges repaints the window once per screen frame, not at
+// every yield: painting the whole console costs more than a READ on air.
+class FramePace {
+public:
+    explicit FramePace(QWidget* window) : window_(window) { timer_.start(); }
+    ~FramePace() { window_->setUpdatesEnabled(true); }
+    void beforeYield()
+    {
+        const bool paint = timer_.elapsed() >= 16;
+        window_->setUpdatesEnabled(paint);
+        if (paint)
+            timer_.restart();
+    }
+
+private:
+    QWidget* window_;
+    QElapsedTimer timer_;
+};
+
 // Bytes of an answer text as entries of the memory list: two digits and a blank each.
 QString SpacedBytes(const QString& hex)
 {
@@ -43,13 +63,14 @@ void frmQA70NX_ISO14443A_UI::setAddressBoxesLocked(bool locked)
     txtUserAddress[1]->setReadOnly(locked);
 }
 
-// Steps of one type 2 command: flag 28 shown, panel cleared, sent, shown, logged.
-QString frmQA70NX_ISO14443A_UI::type2Exchange(const QString& request, const QString& label)
+// Steps of one type 2 command: flag 28 shown, panel cleared, the frame and the
+// flag box sent (blanks removed), shown, logged.
+QString frmQA70NX_ISO14443A_UI::type2Exchange(const QString& frame, const QString& label)
 {
     ISO14443A_ShowTransmissionFlag(kFlagCrc);
     txt_ISO14443A_answer->clear();
     clearAnalysis();
-    const QString answer = exchange(request, label);
+    const QString answer = exchange(tw::RemoveBlanks(frame + txt_ISO14443A_transFlag->text()), label);
     if (answer.startsWith(u"8000"))
         tw::WaitYields(1);
     return answer;
@@ -60,8 +81,9 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
     tw::AppState& app = tw::App();
     app.gTagMemory.Clear();
     qint32 result = 0;
+    FramePace pace(this);
     for (qint32 k = 0; k < count; ++k) {
-        const QString answer = type2Exchange(QStringLiteral("30") + PageByte(start + k) + txt_ISO14443A_transFlag->text(),
+        const QString answer = type2Exchange(QStringLiteral("30") + PageByte(start + k),
                                              QStringLiteral("ISO14443-A READ"));
         if (!answer.startsWith(u"8000")) {
             result = 16;
@@ -79,6 +101,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
                     app.gTagMemory.AddItem(QStringLiteral("error"));
             }
         }
+        pace.beforeYield();
         tw::WaitYields(1);
         if (app.gStopRequested)
             return -1;
@@ -88,7 +111,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
 
 QString frmQA70NX_ISO14443A_UI::ISO14443A_Type2ReadText(qint32 page)
 {
-    const QString answer = type2Exchange(QStringLiteral("30") + PageByte(page) + txt_ISO14443A_transFlag->text(),
+    const QString answer = type2Exchange(QStringLiteral("30") + PageByte(page),
                                          QStringLiteral("ISO14443-A READ"));
     QString text;
     if (answer.startsWith(u"8000")) {
@@ -131,7 +154,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
 
     auto finish = [this] {
         setAddressBoxesLocked(false);
-        if (lstReadView->isVisible())
+        if (!lstReadView->isHidden())
             lstReadView->setEnabled(true);
         EnableConsoleButtons(true);
         cmdStopCommand->hide();
@@ -332,8 +355,7 @@ void frmQA70NX_ISO14443A_UI::cmdCancelWriteTest_Click()
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_Type2Write(qint32 page, const QString& data, qint32, quint8)
 {
-    const QString request = tw::RemoveBlanks(QStringLiteral("A2") + PageByte(page) + data + QStringLiteral("28"));
-    const QString answer = type2Exchange(request, QStringLiteral("ISO14443-A WRITE"));
+    const QString answer = type2Exchange(QStringLiteral("A2") + PageByte(page) + data, QStringLiteral("ISO14443-A WRITE"));
     if (!answer.startsWith(u"8000")) {
         tw::App().gTagMemory.AddItem(Type2WriteOutcome(answer));
         tw::WaitYields(1);
@@ -342,7 +364,7 @@ void frmQA70NX_ISO14443A_UI::ISO14443A_Type2Write(qint32 page, const QString& da
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_Type2CompatibilityWrite(qint32 page, const QString& data, qint32, quint8)
 {
-    const QString first = type2Exchange(QStringLiteral("A0") + PageByte(page) + QStringLiteral("28"),
+    const QString first = type2Exchange(QStringLiteral("A0") + PageByte(page),
                                         QStringLiteral("ISO14443-A COMPATIBILITY WRITE"));
     // The second frame is sent only after the tag acknowledged the first; a
     // NAK there is the outcome, reported with its value.

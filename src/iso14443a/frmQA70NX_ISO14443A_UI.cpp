@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -43,6 +44,22 @@ QPushButton* Button(QWidget* parent, const QString& caption)
 
 QLabel* Caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
+// Eight bit boxes, bit 7 first, in four rows from `row`: bits 7 and 6, 5 and 4,
+// the three boxes without caption (3 to 1), then bit 0.
+void PlaceBitBoxes(QGridLayout* g, int row, const std::array<QCheckBox*, 8>& boxes)
+{
+    g->addWidget(boxes[7], row, 0, 1, 2);
+    g->addWidget(boxes[6], row + 1, 0);
+    g->addWidget(boxes[5], row + 1, 1);
+    g->addWidget(boxes[4], row + 2, 0);
+    auto* unnamed = new QHBoxLayout;
+    for (int i = 3; i >= 1; --i)
+        unnamed->addWidget(boxes[i]);
+    unnamed->addStretch();
+    g->addLayout(unnamed, row + 2, 1);
+    g->addWidget(boxes[0], row + 3, 0, 1, 2);
+}
+
 }  // namespace
 
 bool frmQA70NX_ISO14443A_UI::TopazMode() { return tw::App().gProduct.Reference == u"TOPAZ"; }
@@ -67,13 +84,17 @@ frmQA70NX_ISO14443A_UI::~frmQA70NX_ISO14443A_UI() = default;
 
 void frmQA70NX_ISO14443A_UI::buildControls()
 {
+    // The design's 8-point font: the console's many panels fit its load size.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     auto* root = new QGridLayout(this);
+    root->setSpacing(4);
 
     // Title and STOP.
     lbl_title_ISO14443A = Caption(this, QStringLiteral("ISO14443-A user interface"));
     QFont titleFont = lbl_title_ISO14443A->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     lbl_title_ISO14443A->setFont(titleFont);
     cmdStopCommand = Button(this, QStringLiteral("STOP"));
     cmdStopCommand->hide();
@@ -130,11 +151,15 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         cmd_ISO14443A_PPS = Button(FraActivation, QStringLiteral("PPS"));
         txtPPS_parameter[0] = Box(FraActivation, QStringLiteral("11"), 2, 40);
         txtPPS_parameter[1] = Box(FraActivation, QStringLiteral("00"), 2, 40);
-        g->addWidget(cmd_ISO14443A_RATS, 7, 0);
-        g->addWidget(txtRATS_parameter, 7, 1);
-        g->addWidget(cmd_ISO14443A_PPS, 8, 0);
-        g->addWidget(txtPPS_parameter[0], 8, 1);
-        g->addWidget(txtPPS_parameter[1], 8, 2);
+        auto* rats = new QHBoxLayout;
+        rats->addWidget(cmd_ISO14443A_RATS);
+        rats->addWidget(txtRATS_parameter);
+        rats->addSpacing(8);
+        rats->addWidget(cmd_ISO14443A_PPS);
+        rats->addWidget(txtPPS_parameter[0]);
+        rats->addWidget(txtPPS_parameter[1]);
+        rats->addStretch();
+        g->addLayout(rats, 7, 0, 1, 5);
     }
 
     // Anticollision processes and the SENS_RES panel.
@@ -152,12 +177,18 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         lblUID = Caption(FraAnticolRoutine, QStringLiteral("UID"));
         txtAnticolisionProcessUID = Box(FraAnticolRoutine);
         txtAnticolisionProcessUID->setReadOnly(true);
+        const int rowHeight = fgAnticolProcess->fontMetrics().height() + 2;
+        fgAnticolProcess->verticalHeader()->setMinimumSectionSize(rowHeight);
+        fgAnticolProcess->verticalHeader()->setDefaultSectionSize(rowHeight);
+        fgAnticolProcess->setFixedHeight(8 * rowHeight + 18);
+        fgAnticolProcess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fgAnticolProcess->setMinimumWidth(240);  // the columns scroll inside it
         g->addWidget(cmd_ISO14443A_Anticol_Process, 0, 0);
-        g->addWidget(cmd_ISO14443A_Anticol_Process_NEW, 0, 1);
-        g->addWidget(chkREQAorWUPA, 0, 2);
-        g->addWidget(fgAnticolProcess, 1, 0, 1, 3);
-        g->addWidget(lblUID, 2, 0, Qt::AlignRight);
-        g->addWidget(txtAnticolisionProcessUID, 2, 1, 1, 2);
+        g->addWidget(chkREQAorWUPA, 0, 1);
+        g->addWidget(cmd_ISO14443A_Anticol_Process_NEW, 1, 0, 1, 3);
+        g->addWidget(fgAnticolProcess, 2, 0, 1, 3);
+        g->addWidget(lblUID, 3, 0, Qt::AlignRight);
+        g->addWidget(txtAnticolisionProcessUID, 3, 1, 1, 2);
 
         fraSensResAnswer = new QGroupBox(QStringLiteral(" SENS REP answer"), FraAnticolRoutine);
         auto* s = new QGridLayout(fraSensResAnswer);
@@ -166,13 +197,16 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         std::array<QLabel**, 5> values = {&lblSensRepFrame, &lblSensRepUID, &lblSensRepRFUbit,
                                           &lblSensRepAnticolBits, &lblSensRepRFUbits};
         static const char* rest[] = {"XX XX", "xx", "x", "xxxxx", "xxxx"};
+        // Two fields a row: the frame and the UID size, then the bit fields.
+        static const int places[][2] = {{0, 0}, {0, 2}, {1, 0}, {1, 2}, {2, 0}};
         for (int i = 0; i < 5; ++i) {
-            s->addWidget(Caption(fraSensResAnswer, QString::fromLatin1(titles[i])), i, 0);
+            s->addWidget(Caption(fraSensResAnswer, QString::fromLatin1(titles[i])), places[i][0], places[i][1]);
             *values[i] = Caption(fraSensResAnswer, QString::fromLatin1(rest[i]));
-            s->addWidget(*values[i], i, 1);
+            s->addWidget(*values[i], places[i][0], places[i][1] + 1);
         }
-        s->setColumnStretch(1, 1);
-        g->addWidget(fraSensResAnswer, 3, 0, 1, 3);
+        s->setColumnMinimumWidth(1, 48);
+        s->setColumnStretch(3, 1);
+        g->addWidget(fraSensResAnswer, 4, 0, 1, 3);
     }
 
     // NFC type 2 tag: read, write, address boxes, memory list, write panel.
@@ -190,18 +224,18 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         FraAddressRow = new QGroupBox(QStringLiteral(" Block address "), FraISO14443Atype2);
         auto* a = new QHBoxLayout(FraAddressRow);
         for (int i = 0; i < 2; ++i) {
-            txtUserAddress[i] = Box(FraAddressRow, QStringLiteral("00"), 2, 56);
+            txtUserAddress[i] = Box(FraAddressRow, QStringLiteral("00"), 2, 40);
             txtUserAddress[i]->setToolTip(QStringLiteral("enter here the Address to Write or Read from "));
             a->addWidget(txtUserAddress[i]);
         }
         lstReadView = new QListWidget(FraISO14443Atype2);
         lstReadView->setFont(QFont(QStringLiteral("Courier New")));
         lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
-        lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(56, u'0')));
+        lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(24, u'0')));
         g->addWidget(cmd_ISO14443A_Read, 0, 0);
         g->addWidget(cmd_ISO14443A_Write, 0, 1);
-        g->addWidget(cmd_ISO14443A_Write_compatibility, 0, 2);
-        g->addWidget(FraAddressRow, 1, 0, 1, 3);
+        g->addWidget(cmd_ISO14443A_Write_compatibility, 1, 0, 1, 2);
+        g->addWidget(FraAddressRow, 0, 2, 2, 1);
         g->addWidget(lstReadView, 2, 0, 1, 3);
 
         fraPageWrite = new QGroupBox(QStringLiteral("Data in Page"), FraISO14443Atype2);
@@ -232,9 +266,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     }
 
     // NFC type 4 tag: one APDU in an I-block.
-    FraSendAPDU = new QGroupBox(QStringLiteral("  NFC TYPE 4 TAG : send && receive APDU  ").replace(
-                                    QStringLiteral("&&"), QStringLiteral("&")),
-                                this);
+    FraSendAPDU = new QGroupBox(QStringLiteral("  NFC TYPE 4 TAG : send && receive APDU  "), this);
     {
         auto* g = new QGridLayout(FraSendAPDU);
         static const char* titles[] = {"PCB", "(DID)", "CLA", "INS", "P1", "P2", "LC", "DATA", "LE", "CRC"};
@@ -266,7 +298,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             g->addWidget(*answer[i], 3, answerColumns[i], 1, i == 2 ? 5 : 1);
         }
         lblStatusWord = Caption(FraSendAPDU, {});
-        g->addWidget(lblStatusWord, 4, 1, 1, 10);
+        lblStatusWord->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cmdSendReceive_Iblock = Button(FraSendAPDU, QStringLiteral("send APDU request"));
         cmd_Request_PCB_BlockNumber = Button(FraSendAPDU, QStringLiteral("0"));
         cmd_Request_PCB_BlockNumber->setFixedWidth(34);
@@ -279,9 +311,9 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         o->addWidget(chkAutoFollowBlockNumber);
         o->addWidget(chkPcbField);
         o->addWidget(txtDIDvalue);
-        o->addStretch();
-        g->addWidget(cmdSendReceive_Iblock, 5, 0, 1, 3);
-        g->addWidget(options, 5, 3, 1, 8);
+        o->addWidget(lblStatusWord, 1);
+        g->addWidget(cmdSendReceive_Iblock, 4, 0, 1, 3);
+        g->addWidget(options, 4, 3, 1, 8);
         auto* examples = new QGroupBox(QStringLiteral("   APDU examples   "), FraSendAPDU);
         auto* e = new QGridLayout(examples);
         static const char* presets[] = {"APDU test", "Select Application", "Select CC file (E103)",
@@ -302,9 +334,11 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         txtNDEFmessage = new QTextEdit(FraNDEFiso14443A);
         txtNDEFmessage->setReadOnly(true);
         txtNDEFmessage->setAcceptRichText(false);
+        txtNDEFmessage->setMinimumHeight(60);
         lblDetectedUrl = Caption(FraNDEFiso14443A, QStringLiteral("URL : "));
         lblInternetLink = Caption(FraNDEFiso14443A, {});
         lblInternetLink->setTextFormat(Qt::PlainText);
+        lblInternetLink->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a value, not a caption
         lblInternetLink->setTextInteractionFlags(Qt::TextSelectableByMouse);
         lblDetectedUrl->hide();
         lblInternetLink->hide();
@@ -329,8 +363,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             chk_QA70NX_transmission_flag[i] =
                 new QCheckBox(QString::fromLatin1(captions[i]), fraISO14443A_QA70NX_TransmissionFlag);
             chk_QA70NX_transmission_flag[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-            g->addWidget(chk_QA70NX_transmission_flag[i], 1 + (7 - i), 0, 1, 2);
         }
+        PlaceBitBoxes(g, 1, chk_QA70NX_transmission_flag);
     }
 
     // Response analysis.
@@ -344,7 +378,13 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             lblISO14443A_answer_analysis[i] = Caption(fraISO14443A_answer_analysis, QString::fromLatin1(captions[i]));
             lblAnswerAnalysis[i] = Caption(fraISO14443A_answer_analysis, {});
             lblAnswerAnalysis[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            lblAnswerAnalysis[i]->setWordWrap(i == 2);
+            // Values change at every exchange: a fixed size keeps each change
+            // from laying the whole window out again. The tag's frame can be
+            // longer than its room; the label then shows its start.
+            const QFontMetrics m(lblAnswerAnalysis[i]->font());
+            lblAnswerAnalysis[i]->setFixedSize(i == 2 ? 16 * m.horizontalAdvance(u'0') : 3 * m.horizontalAdvance(u'0'),
+                                               m.height() + 2);
+            lblAnswerAnalysis[i]->setProperty("value", true);
             g->addWidget(lblISO14443A_answer_analysis[i], i, 0);
             g->addWidget(lblAnswerAnalysis[i], i, 1);
         }
@@ -354,8 +394,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         for (int i = 7; i >= 0; --i) {
             chk_respflag[i] = new QCheckBox(QString::fromLatin1(bits[i]), fraISO14443A_answer_analysis);
             chk_respflag[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-            g->addWidget(chk_respflag[i], 6 + (7 - i), 0, 1, 2);
         }
+        PlaceBitBoxes(g, 6, chk_respflag);
     }
 
     // Raw frame, request and answer.
@@ -386,6 +426,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         cmdClearLog = Button(FraLog, QStringLiteral("Clear Log"));
         cmdSaveLog = Button(FraLog, QStringLiteral("Save Log"));
         cmdRFpor = Button(FraLog, QStringLiteral("RF POR"));
+        rtfISO14443ALogEdit->setMinimumHeight(60);
         g->addWidget(rtfISO14443ALogEdit, 0, 0, 1, 4);
         g->addWidget(Caption(FraLog, QStringLiteral("request")), 1, 0);
         g->addWidget(txtRequestFrame, 1, 1);
@@ -395,7 +436,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         g->addWidget(cmdClearLog, 1, 2);
         g->addWidget(cmdSaveLog, 2, 2);
         g->addWidget(cmdRFpor, 3, 2);
-        g->setColumnStretch(1, 1);
+        g->setRowStretch(0, 1);
     }
 
     auto* top = new QHBoxLayout;
@@ -408,11 +449,11 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     root->addWidget(FraISO14443Atype2, 1, 1, 2, 1);
     root->addWidget(FraNDEFiso14443A, 3, 1);
     root->addWidget(fraISO14443A_QA70NX_TransmissionFlag, 1, 2);
-    root->addWidget(fraISO14443A_answer_analysis, 2, 2, 2, 1);
-    root->addWidget(FraSendAPDU, 4, 0, 1, 2);
-    root->addWidget(raw, 4, 2);
-    root->addWidget(FraLog, 5, 0, 1, 3);
-    root->setRowStretch(5, 1);
+    root->addWidget(fraISO14443A_answer_analysis, 2, 2);
+    root->addWidget(raw, 3, 2);
+    root->addWidget(FraLog, 4, 0);
+    root->addWidget(FraSendAPDU, 4, 1, 1, 2);
+    root->setRowStretch(4, 1);
 
     // Keys and focus of the hex boxes.
     QList<QWidget*> filtered = {txtUIDforSelect123, txtUID_cmdSelect, txt_ISO14443A_transFlag,
@@ -424,6 +465,14 @@ void frmQA70NX_ISO14443A_UI::buildControls()
                                 txtDIDvalue, mskFillPage};
     for (QWidget* w : filtered)
         w->installEventFilter(this);
+
+    // Tight margins, so the panels fit the load size; the window never shrinks
+    // below what its panels need (the frame scrolls then).
+    for (QLayout* l : findChildren<QLayout*>()) {
+        l->setContentsMargins(4, 4, 4, 4);
+        l->setSpacing(3);
+    }
+    root->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void frmQA70NX_ISO14443A_UI::connectHandlers()
@@ -622,6 +671,11 @@ void frmQA70NX_ISO14443A_UI::echo()
 void frmQA70NX_ISO14443A_UI::showMode()
 {
     const bool topaz = TopazMode();
+    // Without the APDU panel (Topaz mode) the log takes the whole bottom row.
+    if (auto* root = qobject_cast<QGridLayout*>(layout())) {
+        root->removeWidget(FraLog);
+        root->addWidget(FraLog, 4, 0, 1, topaz ? 3 : 1);
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{
              FraSendAPDU, FraAnticolRoutine, cmd_ISO14443A_REQA, cmd_ISO14443A_WUPA, cmd_ISO14443A_HLTA,
              cmd_ISO14443A_Anticol[0], cmd_ISO14443A_Anticol[1], cmd_ISO14443A_Anticol[2],

@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QPlainTextEdit;
+class QTextEdit;
 
 // The ISO14443-A console: REQA, WUPA and HLTA, anticollision and SELECT by
 // cascade level, the anticollision processes, RATS and PPS, Topaz commands,

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "iso15693/BlockRange.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
@@ -176,36 +177,15 @@ void frmQA70NX_ISO15693_UI::lockAddressBoxes(bool locked)
 
 bool frmQA70NX_ISO15693_UI::readRangeFromBoxes(Range* range)
 {
-    tw::AppState& app = tw::App();
-    if (!tw::CheckHexAddress(txtUserAddress[0]->text()) || !tw::CheckHexAddress(txtUserAddress[1]->text()))
+    const auto r = ReadBlockRange(txtUserAddress[0], txtUserAddress[1]);
+    if (!r)
         return false;
-    range->first = tw::HexValue(txtUserAddress[0]->text()) & app.gLastPageIndex;
-    range->last = tw::HexValue(txtUserAddress[1]->text()) & app.gLastPageIndex;
-    const int width = txtUserAddress[0]->maxLength();
-    txtUserAddress[0]->setText(tw::HexFormatN(range->first, width));
-    txtUserAddress[1]->setText(tw::HexFormatN(range->last, width));
-    app.gCmdBlockBytes = app.gBlockSizeBytes;
-    range->count = RangeCount(range->first, range->last, app.gLastPageIndex);
+    *range = *r;
+    tw::App().gCmdBlockBytes = tw::App().gBlockSizeBytes;
     return true;
 }
 
-void frmQA70NX_ISO15693_UI::FillReadView(qint32 first, qint32 count)
-{
-    tw::AppState& app = tw::App();
-    const qint32 size = app.gTagMemory.Size();
-    qint32 from = 1;
-    qint32 to = std::min(count, size);
-    app.gReadViewTop = 1;
-    if (count > 16) {
-        app.gReadViewTop = count - 15;
-        from = std::max<qint32>(1, size - 15);
-        to = size;
-    }
-    lstReadView->clear();
-    for (qint32 k = from; k <= to; ++k)
-        lstReadView->addItem(tw::HexFormat4((first + k - 1) & app.gLastPageIndex) + kThreeBlanks
-                             + app.gTagMemory.Contenu(k));
-}
+void frmQA70NX_ISO15693_UI::FillReadView(qint32 first, qint32 count) { memoryList_.Fill(first, count); }
 
 void frmQA70NX_ISO15693_UI::beginRangeRun(bool showStop)
 {
@@ -276,16 +256,15 @@ void frmQA70NX_ISO15693_UI::cmdReadMultipleBlocks_Click()
         const tw::AppState& app = tw::App();
         // A long-frame reader carries 32 blocks per answer, others 8.
         const qint32 chunk = IsLongFrameReader(app.gReaderIdn, app.gDllRevision, app.gMcuRevision) ? 32 : 8;
-        for (const Chunk& c : SplitRange(r.first, r.count, chunk, app.gLastPageIndex, true)) {
+        const bool stopped = RunChunks(r, chunk, true, [&](const Chunk& c) {
             if (chkFastOption->isChecked())
                 ISO15693_FastReadMultipleBlocks(c.first, c.count, app.gProduct.PageSize, app.gAddressBytes);
             else
                 ISO15693_ReadMultipleBlocks(c.first, c.count, app.gProduct.PageSize, app.gAddressBytes);
-            if (app.gStopRequested)
-                return true;
-        }
-        Yield();
-        return false;
+        });
+        if (!stopped)
+            Yield();
+        return stopped;
     });
 }
 
@@ -295,75 +274,13 @@ void frmQA70NX_ISO15693_UI::cmdGetMultipleBlockSecurityStatus_Click()
         const tw::AppState& app = tw::App();
         // Never past the last block: the request that would reach beyond it is
         // split there, so the tag is not asked for blocks it does not have.
-        for (const Chunk& c : SplitRange(r.first, r.count, std::max<qint32>(1, app.gMaxBlocksPerRead),
-                                         app.gLastPageIndex, false)) {
+        return RunChunks(r, std::max<qint32>(1, app.gMaxBlocksPerRead), false, [&](const Chunk& c) {
             ISO15693_GetMultipleBlockSecurityStatus(c.first, c.count, app.gAddressBytes);
-            if (app.gStopRequested)
-                return true;
-        }
-        return false;
+        });
     });
 }
 
-void frmQA70NX_ISO15693_UI::lstReadView_KeyDown(int keyCode)
-{
-    tw::AppState& app = tw::App();
-    if (lstReadView->count() == 0)
-        return;
-    const qint32 size = app.gTagMemory.Size();
-    const QString firstLine = lstReadView->item(0)->text();
-    const qint32 shown = tw::HexValue(firstLine.left(firstLine.indexOf(kThreeBlanks)));
-    const qint32 base = shown - (app.gReadViewTop - 1);
-    const int row = lstReadView->currentRow();
-    auto refill = [&](qint32 top) {
-        app.gReadViewTop = top;
-        lstReadView->clear();
-        for (qint32 k = top; k <= top + 15 && k <= size; ++k)
-            lstReadView->addItem(tw::HexFormat4((base + k - 1) & app.gLastPageIndex) + kThreeBlanks
-                                 + app.gTagMemory.Contenu(k));
-    };
-    const qint32 top = app.gReadViewTop;
-    switch (keyCode) {
-    case 35: // End
-        if (top < size - 15)
-            refill(size - 15);
-        break;
-    case 36: // Home
-        if (top != 1)
-            refill(1);
-        break;
-    case 39: // Right
-    case 40: // Down
-        if (row == 15) {
-            if (size >= top + 16)
-                refill(top + 1);
-            lstReadView->setCurrentRow(15);
-        }
-        break;
-    case 37: // Left
-    case 38: // Up
-        if (row == 0) {
-            if (top > 1)
-                refill(top - 1);
-            lstReadView->setCurrentRow(0);
-        }
-        break;
-    case 34: // PageDown
-        if (size >= top + 16) {
-            refill(size - 32 < top ? size - 15 : top + 16);
-            lstReadView->setCurrentRow(row);
-        }
-        break;
-    case 33: // PageUp
-        if (top > 1) {
-            refill(top < 17 ? 1 : top - 16);
-            lstReadView->setCurrentRow(row);
-        }
-        break;
-    default:
-        break;
-    }
-}
+void frmQA70NX_ISO15693_UI::lstReadView_KeyDown(int keyCode) { memoryList_.KeyDown(keyCode); }
 
 void frmQA70NX_ISO15693_UI::lstReadView_DblClick()
 {

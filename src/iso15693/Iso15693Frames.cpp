@@ -209,6 +209,14 @@ QString ISO15693_ErrorCodeText(const QString& code)
     return QStringLiteral("(") + code + QStringLiteral(")") + QStringLiteral(" Unknown error code");
 }
 
+QString ISO15693_ErrorCodeText(const QString& code, const QList<ErrorCodeRow>& familyRows)
+{
+    for (const ErrorCodeRow& row : familyRows)
+        if (code == QLatin1String(row.code))
+            return QString::fromLatin1(row.text);
+    return ISO15693_ErrorCodeText(code);
+}
+
 std::optional<QString> CommandResultLabel(const TagAnswer& answer)
 {
     if (!answer.hasFrame)
@@ -228,17 +236,23 @@ std::optional<QString> CommandResultLabel(const TagAnswer& answer)
 QString BlockDataText(const QString& dataText, int blockBytes, bool withSecurityStatus, int record)
 {
     const QString data = tw::RemoveBlanks(dataText);
-    auto byteAt = [&](qint64 k) { return data.mid(int(2 * k), 2); };
+    const QStringView digits(data);
     QString text;
+    text.reserve(3 * qMax(0, blockBytes) + 5);
+    // The two digits of byte k, or what the answer holds of them.
+    const auto appendByte = [&](qint64 k) {
+        if (2 * k < digits.size())
+            text += digits.mid(2 * k, 2);
+    };
+    qint64 start = qint64(record) * blockBytes;
     if (withSecurityStatus) {
-        const qint64 start = qint64(record) * (blockBytes + 1);
-        text = byteAt(start) + QStringLiteral("   ");
-        for (int j = 0; j < blockBytes; ++j)
-            text += byteAt(start + 1 + j) + QLatin1Char(' ');
-    } else {
-        const qint64 start = qint64(record) * blockBytes;
-        for (int j = 0; j < blockBytes; ++j)
-            text += byteAt(start + j) + QLatin1Char(' ');
+        start = qint64(record) * (blockBytes + 1);
+        appendByte(start++);
+        text += QLatin1String("   ");
+    }
+    for (int j = 0; j < blockBytes; ++j) {
+        appendByte(start + j);
+        text += QLatin1Char(' ');
     }
     return text;
 }
@@ -292,11 +306,15 @@ QStringList SecurityStatusItems(const TagAnswer& answer, int count)
 
 QString ReverseBytes(const QString& hex)
 {
-    QString out;
-    for (int i = hex.size() - 2; i >= 0; i -= 2)
-        out += hex.mid(i, 2);
+    // Pairs from the last to the first; a lone first digit stays last.
+    QString out(hex.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = hex.size() - 2; i >= 0; i -= 2) {
+        *d++ = hex[i];
+        *d++ = hex[i + 1];
+    }
     if (hex.size() % 2)
-        out += hex.left(1);
+        *d = hex[0];
     return out;
 }
 

@@ -101,6 +101,14 @@ TagAnswer CheckAnswer(int status, const QString& answer, bool acceptLong = false
 // Text of a tag error code.
 QString ISO15693_ErrorCodeText(const QString& code);
 
+// A family's own error texts, looked up before those of the standard (the dynamic tags
+// answer 01 when their mailbox is not available).
+struct ErrorCodeRow {
+    const char* code;
+    const char* text;
+};
+QString ISO15693_ErrorCodeText(const QString& code, const QList<ErrorCodeRow>& familyRows);
+
 // What the write-type and state commands show in their result label: "OK",
 // the error text, or nothing (nullopt: leave the label as it was).
 std::optional<QString> CommandResultLabel(const TagAnswer& answer);

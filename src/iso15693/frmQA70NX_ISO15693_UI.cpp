@@ -1,5 +1,7 @@
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -39,6 +42,25 @@ QLineEdit* HexBox(const QString& text, int maxLength, QWidget* parent)
     return box;
 }
 
+// A control that shows and hides while the window is used keeps its room,
+// so nothing else moves.
+// The width a list needs to show a line of `tabs` tab stops and then `chars`
+// digits whole, its frame and scroll bar included.
+int ListWidthFor(QListWidget* list, int tabs, int chars)
+{
+    const QFontMetrics fm(list->font());
+    const int tabStop = 80;   // the item views' default tab distance
+    return tabs * tabStop + fm.horizontalAdvance(QString(chars, u'0')) + 2 * list->frameWidth()
+           + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+}
+
+void KeepPlace(QWidget* w)
+{
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
 bool IsHexKey(QChar c)
 {
     return c.isDigit() || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -58,7 +80,8 @@ void SetTextColour(QLineEdit* box, const QColor& colour)
 } // namespace
 
 frmQA70NX_ISO15693_UI::frmQA70NX_ISO15693_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO15693_UI, &log_)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO15693_UI, &log_),
+      memoryList_([](qint32 block) { return tw::HexFormat4(block); })
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO15693_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
@@ -199,7 +222,8 @@ void frmQA70NX_ISO15693_UI::buildControls()
             auto* g = new QVBoxLayout(FraINVENTORYresponse);
             lstTransponderUID = new QListWidget(FraINVENTORYresponse);
             lstTransponderUID->setFont(QFont(QStringLiteral("Courier New")));
-            lstTransponderUID->setMinimumWidth(340);
+            // A line: number, DSFID and UID at the list's tab stops.
+            lstTransponderUID->setMinimumWidth(ListWidthFor(lstTransponderUID, 2, 16));
             g->addWidget(lstTransponderUID);
         }
         FraSystemInfo = new QGroupBox(QStringLiteral("SYSTEM INFO for one transponder"), p);
@@ -213,6 +237,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
             optExtensionFlag[0]->setChecked(true);
             cmdGetSystemInfo = Button(QStringLiteral("Get System Info"), FraSystemInfo);
             lstSystemInfo = new QListWidget(FraSystemInfo);
+            lstSystemInfo->setMinimumWidth(ListWidthFor(lstSystemInfo, 2, 16));   // " UID : ", two tabs, UID
             g->addWidget(optExtensionFlag[0], 0, 0);
             g->addWidget(optExtensionFlag[1], 0, 1);
             g->addWidget(cmdGetSystemInfo, 1, 0, 1, 2);
@@ -220,34 +245,44 @@ void frmQA70NX_ISO15693_UI::buildControls()
         }
         auto* loop = new QWidget(p);
         {
-            auto* g = new QHBoxLayout(loop);
+            auto* g = new QGridLayout(loop);
+            g->setContentsMargins(0, 0, 0, 0);
             chkUserLoop = new QCheckBox(QStringLiteral("AUTO LOOP"), loop);
             txtLOOPnumber = HexBox(QStringLiteral("0"), 10, loop);
             lblLOOPnumber = new QLabel(QStringLiteral("0 for infinty loop"), loop);
-            g->addWidget(chkUserLoop);
-            g->addWidget(txtLOOPnumber);
-            g->addWidget(lblLOOPnumber);
-            g->addStretch();
+            g->addWidget(chkUserLoop, 0, 0, 1, 2);
+            g->addWidget(txtLOOPnumber, 1, 0);
+            g->addWidget(lblLOOPnumber, 1, 1);
+            g->setColumnStretch(2, 1);
         }
-        l->addWidget(cmdInventory, 0, 0);
-        l->addWidget(chkLoop, 0, 1);
-        l->addWidget(cmdAntiCollisionIso15693, 1, 0);
-        l->addWidget(cmdAntiCollisionIso15693_NoErase, 1, 0);
-        l->addWidget(chkAnticollisionAddTags, 1, 1);
-        l->addWidget(cmdEraseInventoryResponseField, 2, 1);
-        l->addWidget(cmdSendEOF, 2, 0);
-        l->addWidget(FraInventoryOptions, 3, 0, 1, 2);
-        l->addWidget(FraInventoryParameters, 4, 0, 1, 4);
-        l->addWidget(cmdSelect, 0, 2);
-        l->addWidget(cmdResetToReady, 1, 2);
-        l->addWidget(cmdStayQuiet, 2, 2);
-        l->addWidget(cmdInitiate, 0, 3);
-        l->addWidget(cmdInventoryInitiated, 1, 3);
-        l->addWidget(loop, 2, 3);
-        l->addWidget(FraINVENTORYresponse, 5, 0, 1, 2);
-        l->addWidget(FraSystemInfo, 5, 2, 1, 2);
-        l->addWidget(cmd_ISO15693_SendFrame, 6, 0);
-        l->addWidget(txt_ISO15693_AnyFrame, 6, 1, 1, 3);
+        // Left half: the commands and their options; right half: what the
+        // tags answered.
+        auto* commands = new QGridLayout;
+        commands->addWidget(cmdInventory, 0, 0);
+        commands->addWidget(chkLoop, 0, 1);
+        commands->addWidget(cmdAntiCollisionIso15693, 1, 0);
+        commands->addWidget(cmdAntiCollisionIso15693_NoErase, 1, 0);
+        commands->addWidget(chkAnticollisionAddTags, 1, 1);
+        commands->addWidget(cmdSendEOF, 2, 0);
+        commands->addWidget(cmdEraseInventoryResponseField, 2, 1);
+        commands->addWidget(cmdSelect, 0, 2);
+        commands->addWidget(cmdResetToReady, 1, 2);
+        commands->addWidget(cmdStayQuiet, 2, 2);
+        commands->addWidget(cmdInitiate, 0, 3);
+        commands->addWidget(cmdInventoryInitiated, 1, 3);
+        commands->addWidget(FraInventoryOptions, 3, 0, 1, 2);
+        commands->addWidget(loop, 3, 2, 1, 2);
+        commands->addWidget(FraInventoryParameters, 4, 0, 1, 4);
+        commands->addWidget(cmd_ISO15693_SendFrame, 5, 0);
+        commands->addWidget(txt_ISO15693_AnyFrame, 5, 1, 1, 3);
+        commands->setRowStretch(6, 1);
+        auto* answers = new QVBoxLayout;
+        answers->addWidget(FraINVENTORYresponse, 2);
+        answers->addWidget(FraSystemInfo, 3);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addLayout(commands, 0, 0);
+        l->addLayout(answers, 0, 1);
+        l->setColumnStretch(1, 1);
     }
 
     // ---- pane 2 "&User Mode" ----
@@ -298,9 +333,12 @@ void frmQA70NX_ISO15693_UI::buildControls()
             g->addWidget(cmdWriteDSFID);
             g->addWidget(cmdLockDSFID);
         }
+        // Write and Lock side by side, each as wide as its caption needs.
+        for (QPushButton* b : {cmdWriteAFI, cmdLockAFI, cmdWriteDSFID, cmdLockDSFID})
+            b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
         FraKill = new QGroupBox(QStringLiteral("KILL"), p);
         {
-            auto* g = new QHBoxLayout(FraKill);
+            auto* g = new QVBoxLayout(FraKill);
             cmdWriteKill = Button(QStringLiteral("Write Kill"), FraKill);
             cmdLockKill = Button(QStringLiteral("Lock Kill"), FraKill);
             cmdKill = Button(QStringLiteral("Kill"), FraKill);
@@ -312,19 +350,19 @@ void frmQA70NX_ISO15693_UI::buildControls()
         {
             auto* g = new QGridLayout(FraPasswordRF);
             auto* numbers = new QButtonGroup(this);
-            g->addWidget(new QLabel(QStringLiteral("password number = "), FraPasswordRF), 0, 0);
+            g->addWidget(new QLabel(QStringLiteral("password number = "), FraPasswordRF), 0, 0, 1, 3);
             for (int i = 0; i < 3; ++i) {
                 OptPasswordNumber[i] = new QRadioButton(QString::number(i + 1), FraPasswordRF);
                 numbers->addButton(OptPasswordNumber[i], i);
-                g->addWidget(OptPasswordNumber[i], 0, 1 + i);
+                g->addWidget(OptPasswordNumber[i], 1, i);
             }
             OptPasswordNumber[0]->setChecked(true);
             cmdWriteSectorPassword = Button(QStringLiteral("Write Sector Password"), FraPasswordRF);
             cmdPresentSectorPassword = Button(QStringLiteral("Present Sector Password"), FraPasswordRF);
             cmdLockSectorPassword = Button(QStringLiteral("Lock Sector Password"), FraPasswordRF);
-            g->addWidget(cmdWriteSectorPassword, 1, 0, 1, 4);
-            g->addWidget(cmdPresentSectorPassword, 2, 0, 1, 4);
-            g->addWidget(cmdLockSectorPassword, 3, 0, 1, 4);
+            g->addWidget(cmdWriteSectorPassword, 2, 0, 1, 3);
+            g->addWidget(cmdPresentSectorPassword, 3, 0, 1, 3);
+            g->addWidget(cmdLockSectorPassword, 4, 0, 1, 3);
         }
         FraEnergyHarvesting = new QGroupBox(QStringLiteral("Energy harvesting"), p);
         {
@@ -343,17 +381,20 @@ void frmQA70NX_ISO15693_UI::buildControls()
             cmdWriteDOconfig = Button(QStringLiteral("Write DO config"), FraEnergyHarvesting);
             g->addWidget(cmdReadEHconfig, 0, 0);
             g->addWidget(txtEHstatus, 0, 1);
-            g->addWidget(cmdCheckEHenable, 1, 0);
-            g->addWidget(txtCheckEHenable, 1, 1);
-            g->addWidget(cmdWriteEHCfg, 2, 0);
-            g->addWidget(txtEHconfig, 2, 1);
-            g->addWidget(cmdWriteDOconfig, 3, 0);
-            g->addWidget(txtWriteDOconfig, 3, 1);
-            g->addWidget(cmdSetEHenable, 4, 0);
-            g->addWidget(cmdResetEHenable, 4, 1);
+            g->addWidget(cmdCheckEHenable, 0, 2);
+            g->addWidget(txtCheckEHenable, 0, 3);
+            g->addWidget(cmdSetEHenable, 0, 4);
+            g->addWidget(cmdWriteEHCfg, 1, 0);
+            g->addWidget(txtEHconfig, 1, 1);
+            g->addWidget(cmdWriteDOconfig, 1, 2);
+            g->addWidget(txtWriteDOconfig, 1, 3);
+            g->addWidget(cmdResetEHenable, 1, 4);
         }
         FraEnergyHarvesting->setVisible(false);
 
+        // Block commands, then the AFI, DSFID and kill frames, then the sector
+        // passwords; the energy-harvesting registers under all three.
+        l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(FraAddressRow, 0, 0, 1, 2);
         l->addWidget(cmdReadSingleBlock, 1, 0);
         l->addWidget(cmdReadMultipleBlocks, 1, 1);
@@ -364,11 +405,15 @@ void frmQA70NX_ISO15693_UI::buildControls()
         l->addWidget(cmdStopCommand, 4, 1);
         l->addWidget(lblNbData, 5, 0);
         l->addWidget(cboPageSize, 5, 1);
-        l->addWidget(FraAFI, 0, 2);
-        l->addWidget(FraDSFID, 1, 2);
-        l->addWidget(FraKill, 2, 2, 2, 1);
-        l->addWidget(FraPasswordRF, 0, 3, 4, 1);
-        l->addWidget(FraEnergyHarvesting, 4, 2, 3, 2);
+        auto* codes = new QVBoxLayout;
+        codes->addWidget(FraAFI);
+        codes->addWidget(FraDSFID);
+        codes->addWidget(FraKill);
+        codes->addStretch();
+        l->addLayout(codes, 0, 2, 6, 1);
+        l->addWidget(FraPasswordRF, 0, 3, 6, 1, Qt::AlignTop);
+        l->addWidget(FraEnergyHarvesting, 6, 0, 1, 4);
+        l->setRowStretch(7, 1);
     }
     FraMode[2]->setVisible(false);
 
@@ -400,8 +445,17 @@ void frmQA70NX_ISO15693_UI::buildControls()
 
     // ---- memory list ----
     lstReadView = new QListWidget(this);
+    memoryList_.setList(lstReadView);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
-    lstReadView->setMinimumWidth(300);
+    {
+        // Sixteen lines of a block, address and data, without scrolling.
+        lstReadView->addItem(QStringLiteral("0000   00 00 00 00 "));
+        const int line = lstReadView->sizeHintForRow(0);
+        lstReadView->clear();
+        lstReadView->setFixedHeight(16 * line + 2 * lstReadView->frameWidth() + 4);
+        lstReadView->setMinimumWidth(ListWidthFor(lstReadView, 0, 20));
+        lstReadView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 
     // ---- log frame ----
     FraLog = new QGroupBox(this);
@@ -415,24 +469,56 @@ void frmQA70NX_ISO15693_UI::buildControls()
         chkDisableDataLog = new QCheckBox(FraLog);
         lblWriteTime = new QLabel(FraLog);
         lblLoopCount = new QLabel(FraLog);
-        g->addWidget(rtfISO15693LogEdit, 0, 0, 1, 4);
+        rtfISO15693LogEdit->setMinimumHeight(4 * rtfISO15693LogEdit->fontMetrics().lineSpacing() + 12);
+        auto* times = new QVBoxLayout;
+        times->addWidget(lblWriteTime);
+        times->addWidget(lblLoopCount);
+        g->addWidget(rtfISO15693LogEdit, 0, 0, 1, 5);
         g->addWidget(cmdSaveLog, 1, 0);
         g->addWidget(cmdClearLog, 1, 1);
         g->addWidget(cmdRFpor, 1, 2);
-        g->addWidget(lblWriteTime, 1, 3);
-        g->addWidget(chkDisableDataLog, 2, 0, 1, 3);
-        g->addWidget(lblLoopCount, 2, 3);
+        g->addWidget(chkDisableDataLog, 1, 3);
+        g->addLayout(times, 1, 4);
+        g->setColumnStretch(4, 1);
     }
 
+    // Left: the tag, the data rate, the tab strip and its panes. Right: the
+    // memory list over the write-data panel, both of the "User Mode" pane;
+    // the "Inventory" pane takes their room too, as they are hidden there.
+    // The write button takes the caption of the command that opened the panel.
+    int widestWrite = 0;
+    for (const char* caption : {"Write Single Block", "Write AFI", "Write DSFID", "Write Password",
+                                "Present Password", "Lock Password", "WRITE KILL", "LOCK KILL", "KILL"})
+        widestWrite = std::max(widestWrite, cmdWriteUser->fontMetrics().horizontalAdvance(QString::fromLatin1(caption)));
+    cmdWriteUser->setMinimumWidth(widestWrite + 24);
+    // The memory column keeps one width, whatever the list or the panel holds.
+    const int memoryWidth = std::max(lstReadView->minimumWidth(), fraPageWrite->minimumSizeHint().width());
+    lstReadView->setFixedWidth(memoryWidth);
+    fraPageWrite->setFixedWidth(memoryWidth);
+    auto* memory = new QVBoxLayout;
+    memory->addWidget(lstReadView);
+    memory->addWidget(fraPageWrite);
+    memory->addStretch();
     root->addWidget(frmWriteTime, 0, 0);
     root->addWidget(FraDataRate, 0, 1);
     root->addWidget(tabStripchoice, 1, 0, 1, 2);
-    root->addWidget(FraMode[1], 2, 0, 1, 2);
+    root->addWidget(FraMode[1], 2, 0, 1, 3);
     root->addWidget(FraMode[2], 2, 0, 1, 2);
-    root->addWidget(lstReadView, 0, 2, 3, 1);
-    root->addWidget(fraPageWrite, 0, 3, 3, 1);
-    root->addWidget(FraLog, 3, 0, 1, 4);
-    root->addWidget(fra, 4, 0, 1, 4);
+    root->addLayout(memory, 0, 2, 3, 1);
+    root->addWidget(FraLog, 3, 0, 1, 3);
+    root->addWidget(fra, 4, 0, 1, 3);
+    root->setRowStretch(2, 1);
+    // The room the "Inventory" pane needs beyond the "User Mode" pane goes to
+    // the middle column, so the memory column stays as narrow as its list.
+    root->setColumnStretch(1, 1);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             lstReadView, fraPageWrite, FraMode[1], FraMode[2], chkDisableDataLog, cmdStopCommand,
+             txtLOOPnumber, lblLOOPnumber, cmdAntiCollisionIso15693_NoErase, cmdEraseInventoryResponseField,
+             mskFillPage, lblAutoFill, cmdWriteUser, cmdCancelWriteTest})
+        KeepPlace(w);
+    for (QLineEdit* box : txtInventoryMaskValue)
+        KeepPlace(box);
 
     // Keys and focus of the hex boxes, the UID label and the memory list.
     QList<QWidget*> filtered = {txtTransponderUID, txtInventoryOptionalAFI, txtInventoryMaskLenght,
@@ -522,17 +608,10 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched == lstReadView) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // The list's own handling of the key follows the paging.
-        switch (key) {
-        case Qt::Key_PageUp: lstReadView_KeyDown(33); break;
-        case Qt::Key_PageDown: lstReadView_KeyDown(34); break;
-        case Qt::Key_End: lstReadView_KeyDown(35); break;
-        case Qt::Key_Home: lstReadView_KeyDown(36); break;
-        case Qt::Key_Left: lstReadView_KeyDown(37); break;
-        case Qt::Key_Up: lstReadView_KeyDown(38); break;
-        case Qt::Key_Right: lstReadView_KeyDown(39); break;
-        case Qt::Key_Down: lstReadView_KeyDown(40); break;
-        default: return false;
-        }
+        const int code = iso15693::MemoryList::PagingKeyCode(key);
+        if (code == 0)
+            return false;
+        lstReadView_KeyDown(code);
         // The list then moves its selection as for any key: within the sixteen
         // lines the arrows step from line to line.
         return false;
@@ -665,6 +744,9 @@ void frmQA70NX_ISO15693_UI::Form_Load()
     app.gCurrentTab = 1;
     FraMode[1]->setVisible(true);
     lstReadView->clear();
+    // The list belongs to the "User Mode" pane, whose reads show it; the
+    // "Inventory" pane uses its room.
+    lstReadView->setVisible(false);
     FillPageSizeList();
     cmdStopCommand->setVisible(false);
 

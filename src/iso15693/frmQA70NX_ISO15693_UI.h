@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 
+#include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693Link.h"
+#include "iso15693/MemoryList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
@@ -297,11 +299,7 @@ private:
                               quint8 addressBytes, bool fast);
 
     // Block-range handlers share their start and end.
-    struct Range {
-        qint32 first = 0;
-        qint32 last = 0;
-        qint32 count = 0;
-    };
+    using Range = iso15693::BlockRange;
     bool readRangeFromBoxes(Range* range);
     void FillReadView(qint32 first, qint32 count);
     void lockAddressBoxes(bool locked);
@@ -356,6 +354,7 @@ private:
 
     tw::ExchangeLog log_;
     iso15693::Iso15693Link link_;
+    iso15693::MemoryList memoryList_;
     tw::BusyState busy_;
     bool closePending_ = false;
     int panelBytes_ = 1;

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "shell/HexText.h"
 
 namespace tw {
@@ -56,6 +60,57 @@ struct ReflectedCrc {
 using Crc16 = ReflectedCrc<quint16, 0x8408>;
 using Crc32 = ReflectedCrc<quint32, 0xEDB88320u>;
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// CRC-32 of long buffers by carry-less multiplication (PCLMULQDQ): four lanes
+// of 16 bytes are folded forward over 64 bytes at a time, then into one lane;
+// that lane and the tail then go through the tables from a zero register,
+// which gives the same remainder. The constants are x^(64*8+32), x^(64*8-32),
+// x^(16*8+32) and x^(16*8-32) modulo the polynomial, bit-reflected.
+__attribute__((target("pclmul,sse2"))) inline __m128i load(const quint8* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+__attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i x, __m128i k, __m128i next)
+{
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+__attribute__((target("pclmul,sse2"))) quint32 crc32Folded(quint32 crc, const quint8* p, qsizetype n)
+{
+    __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(int(crc)));
+    __m128i x1 = load(p + 16);
+    __m128i x2 = load(p + 32);
+    __m128i x3 = load(p + 48);
+    p += 64;
+    n -= 64;
+    const __m128i k64 = _mm_set_epi64x(0x1C6E41596, 0x154442BD4);
+    for (; n >= 64; p += 64, n -= 64) {
+        x0 = fold(x0, k64, load(p));
+        x1 = fold(x1, k64, load(p + 16));
+        x2 = fold(x2, k64, load(p + 32));
+        x3 = fold(x3, k64, load(p + 48));
+    }
+    const __m128i k16 = _mm_set_epi64x(0x0CCAA009E, 0x1751997D0);
+    x0 = fold(x0, k16, x1);
+    x0 = fold(x0, k16, x2);
+    x0 = fold(x0, k16, x3);
+    for (; n >= 16; p += 16, n -= 16)
+        x0 = fold(x0, k16, load(p));
+    alignas(16) quint8 lane[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lane), x0);
+    return Crc32::update(Crc32::update(0, lane, 16), p, n);
+}
+
+quint32 crc32Update(quint32 crc, const quint8* p, qsizetype n)
+{
+    static const bool folding = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+    return folding && n >= 64 ? crc32Folded(crc, p, n) : Crc32::update(crc, p, n);
+}
+#else
+quint32 crc32Update(quint32 crc, const quint8* p, qsizetype n) { return Crc32::update(crc, p, n); }
+#endif
+
 constexpr quint16 kCrcAStart = 0x6363;
 constexpr quint16 kCrcBStart = 0xFFFF;
 
@@ -98,17 +153,22 @@ QString CRC16_HexString(const QString& hex)
     // 5 -> 2); a lone last digit then counts as a byte of its own.
     const qsizetype n = static_cast<qsizetype>(RoundHalfEven(hex.size() / 2.0));
     const qsizetype whole = qMin(n, hex.size() / 2);
-    bool ok = false;
-    QByteArray bytes = HexPairsToBytes(QStringView(hex).left(2 * whole), &ok);
-    if (!ok)
-        return QString();
+    // The text is read in pieces through a buffer on the stack: no copy of it.
+    quint16 crc = kCrcBStart;
+    quint8 chunk[256];
+    for (qsizetype at = 0; at < whole; at += qsizetype(sizeof chunk)) {
+        const qsizetype count = qMin<qsizetype>(sizeof chunk, whole - at);
+        if (HexPairsInto(QStringView(hex).mid(2 * at, 2 * count), chunk) != count)
+            return QString();
+        crc = Crc16::update(crc, chunk, count);
+    }
     if (n > whole) {
         const int lone = HexDigitValue(hex.at(hex.size() - 1));
         if (lone < 0)
             return QString();
-        bytes.append(char(lone));
+        chunk[0] = quint8(lone);
+        crc = Crc16::update(crc, chunk, 1);
     }
-    const quint16 crc = Crc16::update(kCrcBStart, reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
     return lowHighText(quint16(~crc));
 }
 
@@ -179,7 +239,7 @@ CRC32::CRC32() = default;
 
 quint32 CRC32::ComputeCRC32(const QByteArray& bytes) const
 {
-    return ~Crc32::update(0xFFFFFFFFu, reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
+    return ~crc32Update(0xFFFFFFFFu, reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
 }
 
 qint32 CRC32::CRC(const QByteArray& bytes)

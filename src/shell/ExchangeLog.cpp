@@ -1,9 +1,7 @@
 #include "shell/ExchangeLog.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QSaveFile>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -12,6 +10,7 @@
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/ScreenRate.h"
 #include "shell/UsageFiles.h"
 
 namespace tw {
@@ -19,6 +18,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("\r\n\t\t\t");
+// Lines per paragraph of the pane: enough to keep the document's trees
+// shallow, few enough that laying out the last paragraph again stays cheap.
+constexpr int kLinesPerParagraph = 24;
 
 QString stampLine(const QString& title)
 {
@@ -64,12 +66,21 @@ QString MaskHexBytes(const QString& hex, const QVector<MaskRange>& ranges)
 
 QString LogTimeStamp()
 {
+    // The local time is looked up (time zone included) once per second: a run
+    // of exchanges writes hundreds of entries in a second.
+    static qint64 second = -1;
+    static QString stamp;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (now == second)
+        return stamp;
     // Fixed layout on every locale: month-day-year and 24-hour time.
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return QString::asprintf("%02d-%02d-%04d %02d:%02d:%02d", d.month(), d.day(), d.year(),
-                             t.hour(), t.minute(), t.second());
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(now);
+    const QDate d = local.date();
+    const QTime t = local.time();
+    stamp = QString::asprintf("%02d-%02d-%04d %02d:%02d:%02d", d.month(), d.day(), d.year(), t.hour(), t.minute(),
+                              t.second());
+    second = now;
+    return stamp;
 }
 
 ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new QPlainTextEdit)
@@ -106,9 +117,7 @@ void ExchangeLog::schedulePaneUpdate()
         return;
     // An entry after a pause shows at once; entries that follow within the
     // same frame of the screen wait for the next frame and go in together.
-    const QScreen* screen = pane_->screen() ? pane_->screen() : QGuiApplication::primaryScreen();
-    const qreal rate = screen && screen->refreshRate() >= 1.0 ? screen->refreshRate() : 60.0;
-    const qint64 frameMs = qMax<qint64>(1, qint64(1000.0 / rate));
+    const qint64 frameMs = ScreenFrameMs(pane_);
     const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : frameMs;
     if (since >= frameMs)
         showPendingEntries();
@@ -124,7 +133,28 @@ void ExchangeLog::showPendingEntries()
     // Only the new part goes into the pane, at its end, in one insertion.
     QString part = logText_.mid(shownLength_);
     shownLength_ = logText_.size();
-    part.replace(kCrLf, QStringLiteral("\n"));
+    // The pane's paragraphs hold several lines: every line break becomes a
+    // line break inside a paragraph, and only every kLinesPerParagraph-th one
+    // starts a new paragraph. A long log then holds a fraction of the blocks
+    // the document must keep track of; the pane's plain text reads both kinds
+    // as line feeds.
+    QChar* d = part.data();
+    const QChar* const end = d + part.size();
+    QChar* out = d;
+    for (const QChar* c = d; c != end; ++c) {
+        if (*c == u'\r' && c + 1 != end && c[1] == u'\n') {
+            ++c;
+            const bool newParagraph = ++linesInParagraph_ >= kLinesPerParagraph;
+            if (newParagraph)
+                linesInParagraph_ = 0;
+            *out++ = newParagraph ? QChar(u'\n') : QChar(QChar::LineSeparator);
+            continue;
+        }
+        if (*c == u'\n')
+            linesInParagraph_ = 0;
+        *out++ = *c;
+    }
+    part.truncate(out - d);
     QTextCursor c(pane_->document());
     c.movePosition(QTextCursor::End);
     c.insertText(part);
@@ -227,6 +257,7 @@ void ExchangeLog::ClearLog()
 {
     logText_.clear();
     shownLength_ = 0;
+    linesInParagraph_ = 0;
     paneTimer_.stop();
     if (pane_) {
         pane_->clear();

@@ -103,6 +103,7 @@ private:
     QElapsedTimer sinceShown_;     // since the pane last took entries
     QString logText_;
     qsizetype shownLength_ = 0;   // how much of logText_ the pane holds
+    int linesInParagraph_ = 0;    // line breaks in the pane's last paragraph
     bool paneUpdates_ = true;
     bool remembersLogFolder_ = false;
     QVector<MaskRange> maskRequest_;

@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <limits>
 
@@ -32,28 +36,9 @@ bool pairsAreHex(const QString& text)
     return true;
 }
 
-// Value of each ASCII character as a hex digit, -1 for the others.
-constexpr std::array<qint8, 128> kHexValue = [] {
-    std::array<qint8, 128> t {};
-    for (auto& v : t)
-        v = -1;
-    for (int i = 0; i < 10; ++i)
-        t[size_t('0' + i)] = qint8(i);
-    for (int i = 0; i < 6; ++i) {
-        t[size_t('A' + i)] = qint8(10 + i);
-        t[size_t('a' + i)] = qint8(10 + i);
-    }
-    return t;
-}();
-
 constexpr char kUpperDigits[] = "0123456789ABCDEF";
 
 } // namespace
-
-int HexDigitValue(QChar c)
-{
-    return c.unicode() < 128 ? kHexValue[c.unicode()] : -1;
-}
 
 QString VbHex(qint32 value)
 {
@@ -251,24 +236,52 @@ QByteArray HexToBytes(const QString& hex, bool* ok)
     return out;
 }
 
+qsizetype HexPairsInto(QStringView hex, quint8* out)
+{
+    const QChar* c = hex.data();
+    const qsizetype pairs = hex.size() / 2;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen digits at a time: narrowed to bytes (a character beyond 255
+    // becomes FF, no digit), each checked to be 0-9, A-F or a-f, then the
+    // pairs joined. A block with any other character is left to the loop
+    // below, which finds the first pair that is no hex.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= pairs; i += 8, c += 16) {
+        const __m128i lo8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i hi8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8));
+        const __m128i x = _mm_packus_epi16(lo8, hi8);
+        const __m128i digit = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+        const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit);
+        const __m128i letter = _mm_sub_epi8(_mm_or_si128(x, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+        const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+        if (_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter)) != 0xFFFF)
+            break;
+        const __m128i value = _mm_or_si128(_mm_and_si128(digit, isDigit),
+                                           _mm_and_si128(_mm_add_epi8(letter, _mm_set1_epi8(10)), isLetter));
+        // Each 16-bit lane holds a pair: high digit in its low byte.
+        const __m128i high = _mm_slli_epi16(_mm_and_si128(value, _mm_set1_epi16(0x00FF)), 4);
+        const __m128i low = _mm_srli_epi16(value, 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_or_si128(high, low), zero));
+    }
+#endif
+    for (; i < pairs; ++i, c += 2) {
+        const int hi = HexDigitValue(c[0]);
+        const int lo = HexDigitValue(c[1]);
+        if ((hi | lo) < 0)
+            return i;
+        out[i] = quint8((hi << 4) | lo);
+    }
+    return pairs;
+}
+
 QByteArray HexPairsToBytes(QStringView hex, bool* ok)
 {
     QByteArray out(hex.size() / 2, Qt::Uninitialized);
-    char* d = out.data();
-    const QChar* c = hex.data();
-    for (qsizetype i = 0; i < out.size(); ++i, c += 2) {
-        const int hi = HexDigitValue(c[0]);
-        const int lo = HexDigitValue(c[1]);
-        if ((hi | lo) < 0) {
-            if (ok)
-                *ok = false;
-            return QByteArray();
-        }
-        d[i] = char((hi << 4) | lo);
-    }
+    const bool good = HexPairsInto(hex, reinterpret_cast<quint8*>(out.data())) == out.size();
     if (ok)
-        *ok = true;
-    return out;
+        *ok = good;
+    return good ? out : QByteArray();
 }
 
 QString BytesToHex(const QByteArray& bytes, const QString& separator)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+#include <array>
 
 // Text helpers every window uses: hexadecimal formatting and validation, byte
 // to binary text and back, and the few Basic-style string and number rules the
@@ -83,12 +84,34 @@ QByteArray HexToBytes(const QString& hex, bool* ok = nullptr);
 // last lone digit is ignored. ok=false (and an empty result) on any other
 // character.
 QByteArray HexPairsToBytes(QStringView hex, bool* ok = nullptr);
+// The same into `out` (room for hex.size() / 2 bytes). Returns how many
+// pairs from the start are hex bytes: hex.size() / 2 when all are.
+qsizetype HexPairsInto(QStringView hex, quint8* out);
 // Bytes as upper-case hex, two digits each; `separator` between bytes.
 QString BytesToHex(const QByteArray& bytes, const QString& separator = QString());
 QString BytesToHex(const quint8* bytes, qsizetype count, QStringView separator = {});
 
+namespace detail {
+// Value of each ASCII character as a hex digit, -1 for the others.
+inline constexpr std::array<qint8, 128> kHexValue = [] {
+    std::array<qint8, 128> t {};
+    for (auto& v : t)
+        v = -1;
+    for (int i = 0; i < 10; ++i)
+        t[size_t('0' + i)] = qint8(i);
+    for (int i = 0; i < 6; ++i) {
+        t[size_t('A' + i)] = qint8(10 + i);
+        t[size_t('a' + i)] = qint8(10 + i);
+    }
+    return t;
+}();
+} // namespace detail
+
 // Value of one hex digit (either case), or -1 when the character is none.
-int HexDigitValue(QChar c);
+inline int HexDigitValue(QChar c)
+{
+    return c.unicode() < 128 ? detail::kHexValue[c.unicode()] : -1;
+}
 inline bool IsHexDigit(QChar c) { return HexDigitValue(c) >= 0; }
 
 // True when every character is a hex digit (and the text is not empty).

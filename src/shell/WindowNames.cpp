@@ -37,16 +37,20 @@ void RegisterShellWindows(WindowRegistry& registry)
     }
 }
 
-QString NotAvailableText(const QString& menuCaption)
+QString ShownCaption(const QString& caption)
 {
     QString shown;
-    for (qsizetype i = 0; i < menuCaption.size(); ++i) {
-        // A single "&" marks the item's key and is not shown; "&&" shows one.
-        if (menuCaption[i] == u'&' && ++i >= menuCaption.size())
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i >= caption.size())
             break;
-        shown += menuCaption[i];
+        shown += caption[i];
     }
-    return QStringLiteral("The window '%1' is not available yet.").arg(shown.trimmed());
+    return shown;
+}
+
+QString NotAvailableText(const QString& menuCaption)
+{
+    return QStringLiteral("The window '%1' is not available yet.").arg(ShownCaption(menuCaption).trimmed());
 }
 
 QWidget* ShowWindow(const QString& name, const QString& caption)

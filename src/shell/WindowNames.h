@@ -72,6 +72,10 @@ QStringList WindowsBuiltElsewhere();
 // register it afterwards under the same name, which replaces the placeholder.
 void RegisterShellWindows(WindowRegistry& registry);
 
+// A caption as a menu or button shows it: a single "&" marks the key and is
+// not shown, "&&" shows one "&".
+QString ShownCaption(const QString& caption);
+
 // The message shown for a window that is not available yet; it names the
 // menu item the user chose, as the menu shows it ("&&" is one "&").
 QString NotAvailableText(const QString& menuCaption);

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace tw {
 
@@ -40,17 +41,30 @@ public:
         window->installEventFilter(this);
     }
 
-    QSize sizeHint() const override { return load_; }
+    QSize sizeHint() const override { return window_ ? load_.expandedTo(window_->minimumSizeHint()) : load_; }
 
     // Sizes the MDI frame to hold the whole window, bounded by the shown
-    // area. A hidden area sizes and places its frames itself when it shows.
-    void fitFrame()
+    // area (never smaller than it is when growOnly). A hidden area sizes and
+    // places its frames itself when it shows.
+    void fitFrame(bool growOnly = false)
     {
         auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
         QWidget* area = sub ? sub->parentWidget() : nullptr;   // the MDI area's viewport
         if (!area || !area->isVisible() || sub->isMaximized() || sub->isMinimized())
             return;
-        const QSize size = sub->sizeHint().boundedTo(area->size());
+        // A scroll bar that must show takes its room beside the window, where
+        // the area has it, so that the other direction needs none.
+        QSize size = sub->sizeHint();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const bool tall = size.height() > area->height();
+        const bool wide = size.width() > area->width();
+        if (tall)
+            size.rwidth() += bar;
+        if (wide)
+            size.rheight() += bar;
+        if (growOnly)
+            size = size.expandedTo(sub->size());
+        size = size.boundedTo(area->size());
         sub->resize(size);
         // A frame placed beyond the area's edge moves back inside it.
         const QPoint p = sub->pos();
@@ -96,6 +110,13 @@ protected:
                     fitWindow();
                 break;
             }
+            case QEvent::LayoutRequest:
+                // A panel shown or hidden changed what the window needs: a
+                // window that needs more grows, and its frame with it.
+                updateGeometry();
+                fitFrame(true);
+                fitWindow();
+                break;
             case QEvent::Move:
                 // The window placed itself: that place is its frame's.
                 if (window_->pos() != scrolledPlace()) {
@@ -131,7 +152,8 @@ private:
     {
         if (!window_ || !isVisible())
             return;
-        const QSize size = load_.expandedTo(viewport()->size());
+        // A window laid out by a layout is never squeezed below what it needs.
+        const QSize size = load_.expandedTo(viewport()->size()).expandedTo(window_->minimumSizeHint());
         fitted_ = size;
         if (window_->size() == size)
             return;
@@ -219,6 +241,9 @@ QWidget* WindowRegistry::load(const QString& name)
         e.sub = mdi_->addSubWindow(holder);
         if (placed)
             e.sub->move(place);
+        // The frame's own close (its title bar) must not delete it either:
+        // the registry deletes it once no command runs.
+        e.sub->setAttribute(Qt::WA_DeleteOnClose, false);
         holder->fitFrame();
     }
     w->installEventFilter(watcher_);

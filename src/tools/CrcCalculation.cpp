@@ -1,5 +1,7 @@
 #include "tools/CrcCalculation.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -113,6 +115,12 @@ frmQA70NX_CRC_calculation_tool::frmQA70NX_CRC_calculation_tool(QWidget* parent) 
         connect(c.button, &QPushButton::clicked, this, [this, i] { cmdCalculate_Click(i); });
     }
     layout->addStretch();
+    // One button width for all five, so the frame boxes line up.
+    int widest = 0;
+    for (const Calculator& c : calculators_)
+        widest = std::max(widest, c.button->sizeHint().width());
+    for (const Calculator& c : calculators_)
+        c.button->setMinimumWidth(widest);
     move(100 / 15, 100 / 15);
     resize(8400 / 15, 6945 / 15);
 }

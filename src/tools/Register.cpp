@@ -6,6 +6,7 @@
 #include "tools/DemoKitTools.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
+#include "tools/frm_Type4A_TagEmulation_demo.h"
 
 void registerToolWindows(tw::WindowRegistry& registry)
 {
@@ -13,4 +14,5 @@ void registerToolWindows(tw::WindowRegistry& registry)
     registry.registerWindow(tw::win::DemoKitTools, [] { return new frmQA70NX_DemoKit_tools; });
     registry.registerWindow(tw::win::AutoDetect, [] { return new frmQA70NX_AutoDetectTool_UI; });
     registry.registerWindow(tw::win::TagDetection, [] { return new frmQA70NX_TagDetection_UI; });
+    registry.registerWindow(tw::win::TagEmulationDemo, [] { return new frm_Type4A_TagEmulation_demo; });
 }

@@ -164,6 +164,19 @@ bool SimControl::SetTagState(int index, const nlohmann::json& state)
 
 nlohmann::json SimControl::BoardState() const { return ParseOrNull(ReadNamed("QA70NXSim_BoardState")); }
 nlohmann::json SimControl::Trace() const { return ParseOrNull(ReadNamed("QA70NXSim_Trace")); }
+std::optional<std::string> SimControl::Wired(int index, const std::string& hex)
+{
+    auto f = Sym<int32_t (*)(int32_t, const char*, char*, int32_t)>("QA70NXSim_WiredExchange");
+    if (!f)
+        return std::nullopt;
+    std::vector<char> buf(4096);
+    if (f(index, hex.c_str(), buf.data(), static_cast<int32_t>(buf.size())) < 0)
+        return std::nullopt;
+    return std::string(buf.data());
+}
+
+bool SimControl::AdvanceClock(int micros) { return CallInt("QA70NXSim_AdvanceClock", micros); }
+
 bool SimControl::ClearTrace() { return CallNoArg("QA70NXSim_ClearTrace"); }
 
 QStringList SimControl::RequestsOf(const std::string& function) const

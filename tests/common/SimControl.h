@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
     nlohmann::json TagState(int index) const;
     bool SetTagState(int index, const nlohmann::json& state);
     nlohmann::json BoardState() const;
+    // One request of tag index's wired (I2C) host, as hex: the answer ("" when the tag has
+    // no wired side), or nullopt when the board refused the request.
+    std::optional<std::string> Wired(int index, const std::string& hex);
+    // Moves the tags' clock on.
+    bool AdvanceClock(int micros);
     // Every library call since the last reset: [{"fn","request","status","answer"}].
     nlohmann::json Trace() const;
     bool ClearTrace();

@@ -397,3 +397,57 @@ TEST_F(ConsoleTest, AcFilterStatesAreSetAndReadBack)
     Click(w.cmdSendCommandCode0D);
     EXPECT_EQ(CommandRequests(), QStringList({"010D028100"}));
 }
+
+// The explanation of an answer is read from its start, whole, in the panels
+// where a long line comes: the generic panel after a frame nothing answers.
+TEST_F(ConsoleTest, ExplanationLinesShowWholeFromTheirStart)
+{
+    struct Case { const char* command; const char* data; int preset; const char* first; };
+    const Case cases[] = {
+        // The line a user could not read: "87" first, then the whole text.
+        {" 04 : SendRecv ", "022000", -1, "87 : error code = Frame wait time out or no TAG"},
+        // Under the write-register presets, which take most of the panel.
+        {" 09 : WrReg ", "", 6, "00 : result code = Data was successfully sent"},
+    };
+    for (const Case& c : cases) {
+        auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+        w.show();
+        // ISO15693 selected, with nothing in the field to answer.
+        w.chooseCommand(" 02 : Protocol Select ");
+        Click(w.OptProtocolCode[kOptIso15693]);
+        Click(w.cmdSendCommandCode02);
+        w.chooseCommand(c.command);
+        if (*c.data)
+            Type(w.txtCodeXXFrameData, c.data);
+        if (c.preset >= 0)
+            Click(w.optCmd09WriteRegister[size_t(c.preset)]);
+        Click(w.cmdSendCommandCodeXX);
+        QApplication::processEvents();
+        for (QLineEdit* line : w.txtCommandCodeXXAnswerExplain) {
+            if (line->isHidden())
+                continue;
+            EXPECT_EQ(line->cursorPosition(), 0) << c.command << line->text().toStdString();
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()) + 8, line->width())
+                << c.command << line->text().toStdString();
+        }
+        EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), c.first) << c.command;
+    }
+}
+
+TEST_F(ConsoleTest, AcFilterCaptionsStandApart)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.show();
+    w.chooseCommand(" 0D : AC-Filter ");
+    QApplication::processEvents();
+    // Where each caption's text starts and ends, centred in its label.
+    auto text = [](QLabel* label) {
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        const int left = label->geometry().center().x() - width / 2;
+        return std::pair{left, left + width};
+    };
+    const auto [codeLeft, codeRight] = text(w.lblCmd0DByte[0]);
+    const auto [lengthLeft, lengthRight] = text(w.lblCmd0DByte[1]);
+    EXPECT_GE(lengthLeft - codeRight, 2 * w.lblCmd0DByte[0]->fontMetrics().horizontalAdvance(u' '))
+        << "command code ends at " << codeRight << ", length of data starts at " << lengthLeft;
+}

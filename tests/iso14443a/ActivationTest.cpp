@@ -174,7 +174,7 @@ TEST_F(Console, RatsAndPpsActivateTheIsoDepCard)
     EXPECT_EQ(Requests(), (QStringList{"E08028", "D0110028"}));
     EXPECT_EQ(Analysis()[2].left(2), "D0");
     EXPECT_EQ(LogCount("ISO14443-A RATS"), 1);
-    EXPECT_TRUE(Log().contains("0578777102")) << "the ATS";
+    EXPECT_TRUE(Log().contains("0578807002")) << "the ATS";
     EXPECT_EQ(TagState().value("state", ""), "Protocol");
 }
 

@@ -250,8 +250,21 @@ TEST(Iso15693Answers, MultipleBlockItems)
               QStringList(3, "no detected answer"));
     EXPECT_EQ(ReadMultipleBlockItems(CheckAnswer(0, Answer("05")), 2, 4, false),
               QStringList(2, "no Tag answer"));
-    // Fewer records than asked still give one item per block.
+    // Fewer records than asked still give one item per block, with what the answer holds.
     EXPECT_EQ(ReadMultipleBlockItems(CheckAnswer(0, Answer("0011223344")), 2, 4, false).size(), 2);
+    EXPECT_EQ(ReadMultipleBlockItems(CheckAnswer(0, Answer("001122334455")), 2, 4, false),
+              QStringList({"11 22 33 44 ", "55    "}));
+    EXPECT_EQ(ReadMultipleBlockItems(CheckAnswer(0, Answer("00AA112233")), 2, 4, true),
+              QStringList({"AA   11 22 33  ", "   "  "    "}));
+}
+
+TEST(Iso15693Answers, ReverseBytesTurnsPairsRound)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"", ""}, {"1", "1"}, {"12", "12"}, {"123", "231"}, {"E0040102", "020104E0"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(ReverseBytes(in), out) << in.toStdString();
 }
 
 TEST(Iso15693Answers, SecurityStatusItems)

@@ -441,7 +441,12 @@ TEST_F(Iso15693Window, DefaultFieldShowsTwoTagsWithDataOnFirstStart)
     QFile file(QCoreApplication::applicationDirPath() + "/data/field.json");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const nlohmann::json field = nlohmann::json::parse(file.readAll().toStdString());
-    Open("VLO2K", field["tags"]);
+    // The default field holds the tags of every window; this window's are the ISO15693 ones.
+    nlohmann::json tags = nlohmann::json::array();
+    for (const auto& tag : field["tags"])
+        if (tag["type"] == "ISO15693")
+            tags.push_back(tag);
+    Open("VLO2K", tags);
     window->show();
     window->cmdAntiCollisionIso15693->click();
     QStringList uids;

@@ -54,6 +54,22 @@ TEST(DecoderRobustness, EveryTruncationListsAPrefixOfTheWholeListing)
     }
 }
 
+TEST(DecoderRobustness, APairThatIsNoHexEndsTheWalkWhereItStands)
+{
+    for (const QString& hex : EncodedMessages()) {
+        const DecodeResult whole = DecodeNdefMessage(hex);
+        ASSERT_EQ(whole.bytesRead, hex.size() / 2);
+        for (qsizetype k = 0; k < hex.size() / 2; ++k) {
+            QString bad = hex;
+            bad[2 * k + (k % 2)] = k % 3 ? QChar(u'G') : QChar(0xE9);
+            const DecodeResult r = DecodeNdefMessage(bad);
+            ASSERT_EQ(int(r.stop), int(DecodeStop::NotHex)) << bad.toStdString();
+            ASSERT_EQ(r.bytesRead, k) << bad.toStdString();
+            ASSERT_TRUE(whole.listing.startsWith(r.listing)) << bad.toStdString();
+        }
+    }
+}
+
 TEST(DecoderRobustness, LengthsThatRunPastTheEndStopAtTheEnd)
 {
     const QString vcardType = "746578742F782D7643617264";

@@ -72,6 +72,28 @@ TEST_P(CloseWhileRunning, WindowClosedDuringACommandIsDeletedOnlyAfterIt)
     EXPECT_EQ(tw::RunningCommands(), 0);
 }
 
+TEST(CloseWhileRunningFrame, WindowWhoseFrameIsClosedDuringACommandIsDeletedOnlyAfterIt)
+{
+    QMdiArea area;
+    tw::WindowRegistry reg;
+    reg.setMdiArea(&area);
+    reg.registerWindow("frmWaiting", [] { return new WaitingWindow; });
+    auto* w = static_cast<WaitingWindow*>(reg.open("frmWaiting"));
+    ASSERT_NE(w, nullptr);
+    QPointer<WaitingWindow> alive(w);
+    {
+        // A command that yields twice; the frame's close button is pressed at the first.
+        tw::BusyGuard run(w->busy);
+        QTimer::singleShot(0, [&] { area.subWindowList().at(0)->close(); });
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(alive.isNull());
+    }
+    EXPECT_EQ(reg.find("frmWaiting"), nullptr);
+    DeliverDeletes();
+    EXPECT_TRUE(alive.isNull());
+}
+
 TEST_P(CloseWhileRunning, WindowClosedWhileIdleIsDeletedAsBefore)
 {
     QMdiArea area;

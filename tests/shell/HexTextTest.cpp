@@ -171,3 +171,36 @@ TEST(HexText, HexTextToBytesAndBack)
     EXPECT_FALSE(IsHexText(""));
     EXPECT_FALSE(IsHexText("0x1"));
 }
+
+TEST(HexText, EveryByteAndEveryNonDigitAtEveryPlaceOfLongTexts)
+{
+    // All 256 bytes, upper and lower case, round trip through the text.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    bool ok = false;
+    EXPECT_EQ(HexPairsToBytes(BytesToHex(all), &ok), all);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(HexToBytes(BytesToHex(all, " ").toLower(), &ok), all);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(BytesToHex(reinterpret_cast<const quint8*>(all.constData()), 3, u"-"), "00-01-02");
+
+    // The characters just beside the digit ranges, a wide character whose low
+    // byte is a digit, and a blank where HexPairsToBytes allows none.
+    const QString text = BytesToHex(all.left(40));
+    for (const QChar bad : {QChar(u'/'), QChar(u':'), QChar(u'@'), QChar(u'G'), QChar(u'`'), QChar(u'g'),
+                            QChar(0x0130), QChar(0x4141), QChar(u' ')}) {
+        for (int at = 0; at < text.size(); ++at) {
+            QString t = text;
+            t[at] = bad;
+            quint8 out[40];
+            EXPECT_EQ(HexPairsInto(t, out), at / 2) << at;
+            EXPECT_TRUE(HexPairsToBytes(t, &ok).isEmpty());
+            EXPECT_FALSE(ok) << at;
+            if (bad != u' ') {
+                EXPECT_TRUE(HexToBytes(t, &ok).isEmpty());
+                EXPECT_FALSE(ok) << at;
+            }
+        }
+    }
+}

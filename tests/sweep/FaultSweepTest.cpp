@@ -44,9 +44,11 @@ const Fault kFaults[] = {
     {"truncated answer", [](SimControl& s) { s.TruncateNext(3); }},
 };
 
-// One click may run at most this long before the sweep presses STOP for it
-// and reports it; a window's whole sweep at most kWindowBudgetMs.
+// A click that still runs after kLoopStopMs is stopped with the window's stop
+// button and must then end within kClickLimitMs; a window's whole sweep takes
+// at most kWindowBudgetMs.
 constexpr int kClickLimitMs = 5000;
+constexpr int kLoopStopMs = 1000;
 constexpr qint64 kWindowBudgetMs = 120000;
 
 QString Describe(const QPushButton* b)
@@ -63,15 +65,6 @@ QList<QPushButton*> ShownButtons(QWidget* window)
         if (b->isVisibleTo(window))
             out << b;
     return out;
-}
-
-std::set<int> EnabledIndexes(const QList<QPushButton*>& buttons)
-{
-    std::set<int> on;
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i] && buttons[i]->isEnabled())
-            on.insert(i);
-    return on;
 }
 
 void Settle()
@@ -134,9 +127,14 @@ protected:
     // the click did not end in time.
     bool Click(QPushButton* button, QPointer<QWidget> window)
     {
+        // A run that goes on until it is stopped (a loop, an emulation) is
+        // stopped with the window's own stop button after kLoopStopMs; it must
+        // then end within kClickLimitMs. A click that cannot be stopped, or
+        // does not end once stopped, is a fault.
         QElapsedTimer clock;
         clock.start();
-        bool stopped = false;
+        bool overran = false;
+        qint64 stoppedAt = -1;
         QTimer guard;
         guard.setInterval(50);
         QObject::connect(&guard, &QTimer::timeout, [&] {
@@ -144,18 +142,25 @@ protected:
                 modal->close();
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-            if (clock.elapsed() > kClickLimitMs && window) {
-                stopped = true;
+            if (!window)
+                return;
+            if (stoppedAt < 0 && clock.elapsed() > kLoopStopMs) {
                 for (QPushButton* b : window->findChildren<QPushButton*>())
-                    if (b->isVisibleTo(window) && b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive))
+                    if (b->isVisibleTo(window) && b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive)) {
                         b->click();
+                        stoppedAt = clock.elapsed();
+                    }
+                if (stoppedAt < 0 && clock.elapsed() > kClickLimitMs)
+                    overran = true;
+            } else if (stoppedAt >= 0 && clock.elapsed() - stoppedAt > kClickLimitMs) {
+                overran = true;
             }
         });
         guard.start();
         button->click();
         guard.stop();
         Settle();
-        return !stopped;
+        return !overran;
     }
 
     struct Covered {
@@ -391,13 +396,15 @@ TEST_F(FaultSweep, EveryWindowSurvivesEveryFaultOnEveryButton)
         Settle();
     }
 
-    int clicks = 0;
+    int buttons = 0;
     std::cout << "Fault sweep (" << std::size(kFaults) << " faults and a clean click per button):\n";
     for (const Covered& c : covered_) {
         std::cout << "  " << c.window.toStdString() << " from " << c.how.toStdString() << ": "
                   << c.buttons.size() << " buttons: " << c.buttons.join(", ").toStdString() << "\n";
-        clicks += c.buttons.size();
+        buttons += c.buttons.size();
     }
+    std::cout << "  " << covered_.size() << " windows, " << buttons << " buttons, "
+              << buttons * (1 + std::size(kFaults)) << " clicks\n";
     std::cout << "  menu items that end the program: " << endingItems.join(", ").toStdString() << "\n";
     std::cout << "  not available yet (nothing to sweep): " << unavailable.join(", ").toStdString() << "\n";
     EXPECT_FALSE(covered_.empty());

@@ -47,12 +47,7 @@ TEST_F(ToolBox, OpensFromTheMenuWithTheProgramsIso14443AValues)
     EXPECT_EQ(t->cboIso14443ATimerW->count(), 17);
     EXPECT_TRUE(t->rtfQA70NXDemoKitToolsEdit->isReadOnly());
     Tools alone;
-    EXPECT_EQ(alone.size(), QSize(14070 / 15, 10605 / 15));
-    alone.show();
-    QApplication::processEvents();
-    Shot(&alone, QStringLiteral("toolbox_QB70NX"));
-    EXPECT_LE(alone.minimumSizeHint().width(), 14070 / 15);
-    EXPECT_LE(alone.minimumSizeHint().height(), 10605 / 15);
+    ExpectLoadSize(alone, QSize(14070 / 15, 10605 / 15), QStringLiteral("toolbox_QB70NX"));
     // Opening it again gives a new window.
     QPointer<Tools> first = t;
     main->mnuShowQA70NX_DemoKitTools->trigger();
@@ -66,12 +61,7 @@ TEST_F(ToolBox, QC70NXLayoutHasNoIso14443AFrame)
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->FraIso14443AregisterValue->isHidden());
     Tools alone;
-    EXPECT_EQ(alone.size(), QSize(14070 / 15, 8805 / 15));
-    alone.show();
-    QApplication::processEvents();
-    Shot(&alone, QStringLiteral("toolbox_QC70NX"));
-    EXPECT_LE(alone.minimumSizeHint().width(), 14070 / 15);
-    EXPECT_LE(alone.minimumSizeHint().height(), 8805 / 15);
+    ExpectLoadSize(alone, QSize(14070 / 15, 8805 / 15), QStringLiteral("toolbox_QC70NX"));
 }
 
 TEST_F(ToolBox, LibraryRevisionGatesTheNewerCalls)

@@ -62,6 +62,18 @@ protected:
             w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
     }
 
+    // A window built at its load size lays out within it, shown as a person
+    // would see it.
+    static void ExpectLoadSize(QWidget& w, QSize load, const QString& shot)
+    {
+        EXPECT_EQ(w.size(), load) << shot.toStdString();
+        w.show();
+        QApplication::processEvents();
+        Shot(&w, shot);
+        EXPECT_LE(w.minimumSizeHint().width(), load.width()) << shot.toStdString();
+        EXPECT_LE(w.minimumSizeHint().height(), load.height()) << shot.toStdString();
+    }
+
     // The requests the library received through one of its functions, in order.
     QStringList Requests(const std::string& fn) const
     {

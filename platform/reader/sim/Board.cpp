@@ -287,9 +287,14 @@ void Board::reset()
     detectorHigh_ = 0xFF;
     listenQueue_.clear();
     sentFrames_.clear();
+    listedLater14443A_.clear();
     field_.clear();
     resetChip();
     trace_.clear();
+    clockMicros_ = 0;
+    wiredPlan_.clear();
+    rfFrames_ = 0;
+    wiredDone_.clear();
 }
 
 void Board::resetChip()
@@ -406,8 +411,9 @@ void Board::loadField(const nlohmann::json& file)
     const IdentityProfile profile = profile_;
     for (const auto& [key, v] : file.items())
         if (key != "tags" && key != "chip" && key != "profile" && key != "airTime" &&
-            key != "externalField" && key != "outsideReader" && key != "comment")
+            key != "externalField" && key != "outsideReader" && key != "comment" && key != "wired")
             throw std::runtime_error("unknown field file key \"" + key + "\"");
+    const std::deque<WiredAction> plan = WiredPlanOf(file.value("wired", nlohmann::json::array()), tags.size());
 
     reset();
     chip_ = chip;
@@ -416,6 +422,54 @@ void Board::loadField(const nlohmann::json& file)
     externalField_ = file.value("externalField", false);
     outsideReader_ = std::move(reader);
     field_ = std::move(tags);
+    wiredPlan_ = plan;
+}
+
+// "wired": [{"tag": 0, "afterFrames": 2, "request": "hex"}, ...], in the order they run.
+std::deque<Board::WiredAction> Board::WiredPlanOf(const nlohmann::json& list, size_t tagCount)
+{
+    if (!list.is_array())
+        throw std::runtime_error("\"wired\" is not an array");
+    std::deque<WiredAction> plan;
+    for (const auto& a : list) {
+        if (!a.is_object() || !a.contains("tag") || tagCount == 0)
+            throw std::runtime_error("\"wired\": each action names a tag of the field by its index");
+        const auto tag = static_cast<size_t>(WholeNumber(a["tag"], "wired.tag", 0, static_cast<int64_t>(tagCount) - 1));
+        const int after = a.contains("afterFrames")
+                              ? static_cast<int>(WholeNumber(a["afterFrames"], "wired.afterFrames", 0, 1 << 30))
+                              : 0;
+        std::optional<Bytes> request;
+        if (a.contains("request") && a["request"].is_string())
+            request = ParseHex(a["request"].get<std::string>());
+        if (!request)
+            throw std::runtime_error("\"wired\": each action has a request of hex digits");
+        plan.push_back({tag, after, *request});
+    }
+    return plan;
+}
+
+void Board::advanceClock(uint64_t micros)
+{
+    clockMicros_ += micros;
+    field_.clockTo(clockMicros_);
+}
+
+std::optional<Bytes> Board::wiredExchange(size_t tag, const Bytes& request)
+{
+    if (tag >= field_.size())
+        throw std::runtime_error("no tag at index " + std::to_string(tag));
+    auto answer = field_.tag(tag).onWired(request);
+    wiredDone_.push_back({tag, request, answer});
+    return answer;
+}
+
+void Board::runDueWiredActions()
+{
+    while (!wiredPlan_.empty() && wiredPlan_.front().afterFrames <= rfFrames_) {
+        const WiredAction a = wiredPlan_.front();
+        wiredPlan_.pop_front();
+        wiredExchange(a.tag, a.request);
+    }
 }
 
 void Board::loadDefaultField()
@@ -479,6 +533,12 @@ nlohmann::json Board::state() const
     for (const auto& f : sentFrames_)
         sent.push_back(ToHex(f));
     j["sentFrames"] = sent;
+    j["clockMicros"] = clockMicros_;
+    nlohmann::json wired = nlohmann::json::array();
+    for (const auto& w : wiredDone_)
+        wired.push_back({{"tag", w.tag}, {"request", ToHex(w.request)}, {"answer", w.answer ? ToHex(*w.answer) : ""}});
+    j["wired"] = wired;
+    j["wiredPending"] = wiredPlan_.size();
     nlohmann::json r;
     r["analogIndex"] = HexByte(regs_.analogIndex);
     r["ARC_B"] = HexByte(regs_.analog[0x01]);

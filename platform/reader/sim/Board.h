@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,12 @@ public:
     // each tag in the field, held within one byte.
     static constexpr uint8_t kNoTagLevel = 0xA2;
     uint8_t detectorLevel() const;
+    // The tags' clock: moved on by each exchange's air time, or by a test.
+    uint64_t clockMicros() const { return clockMicros_; }
+    void advanceClock(uint64_t micros);
+    // One request of a tag's wired host, now; throws for a tag index out of range. The
+    // answer, or nullopt when the tag has no wired side.
+    std::optional<Bytes> wiredExchange(size_t tag, const Bytes& request);
     nlohmann::json state() const;
     nlohmann::json tagList() const;
     nlohmann::json trace() const;
@@ -141,6 +148,7 @@ private:
     std::string boardCommand(const Bytes& cmd);
     std::string tagDetectorCommand(const Bytes& cmd);
     std::string boardInventory15693(uint8_t flags);
+    std::string boardAnticollision14443A(bool next);
     bool longFramesAllowed() const;
 
     // RF
@@ -149,9 +157,12 @@ private:
     std::string frameAnswer(const Bytes& frame, bool crcError, bool collision,
                             uint8_t extraStatus, int firstByteBits, int collisionByte, int collisionBit);
     std::string lengthCoded(uint8_t code, const Bytes& payload) const;
-    void spendAirTime(size_t requestBytes, size_t answerBytes) const;
-    // Waits this long when the air-time model is on.
-    void spendSeconds(double seconds) const;
+    void spendAirTime(size_t requestBytes, size_t answerBytes);
+    // The chip sleeps this long: the tags' clock moves on, and the host waits
+    // with the air-time model.
+    void spendSeconds(double seconds);
+    // The field file's wired-host actions that are due before the next RF frame.
+    void runDueWiredActions();
 
     Chip chip_ = Chip::QB70NX;
     IdentityProfile profile_;
@@ -195,9 +206,29 @@ private:
     uint8_t detectorLow_ = 0;
     uint8_t detectorHigh_ = 0xFF;
 
+    std::vector<Bytes> listedLater14443A_;  // UIDs the board command D1 lists
+
     Field field_;
     std::deque<TraceEntry> trace_;
     std::string startNotice_;
+
+    // The tags' clock and the wired hosts' plan from the field file: each action runs
+    // before the RF frame that follows the first afterFrames frames since the load.
+    uint64_t clockMicros_ = 0;
+    struct WiredAction {
+        size_t tag;
+        int afterFrames;
+        Bytes request;
+    };
+    std::deque<WiredAction> wiredPlan_;
+    static std::deque<WiredAction> WiredPlanOf(const nlohmann::json& list, size_t tagCount);
+    int rfFrames_ = 0;
+    struct WiredDone {
+        size_t tag;
+        Bytes request;
+        std::optional<Bytes> answer;
+    };
+    std::vector<WiredDone> wiredDone_;
 };
 
 // The board behind the library's functions.

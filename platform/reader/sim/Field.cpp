@@ -105,4 +105,10 @@ void Field::powerOff()
         t->powerOff();
 }
 
+void Field::clockTo(uint64_t nowMicros)
+{
+    for (auto& t : tags_)
+        t->onClock(nowMicros);
+}
+
 }  // namespace sim

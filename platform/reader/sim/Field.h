@@ -42,6 +42,7 @@ public:
     // out of it (both before the chip measures its antenna). A tag that comes
     // in arrives unpowered.
     void idleCall();
+    void clockTo(uint64_t nowMicros);
 
 private:
     struct Waiting {

@@ -32,7 +32,7 @@ void OutsideReader::load(const nlohmann::json& j)
         throw std::runtime_error("\"outsideReader\" is not a JSON object");
     OutsideReader r;
     for (const auto& [key, v] : j.items())
-        if (key != "script" && key != "frames" && key != "repeat" && key != "comment")
+        if (key != "script" && key != "frames" && key != "repeat" && key != "pauseMs" && key != "comment")
             throw std::runtime_error("unknown outside reader key \"" + key + "\"");
     const std::string script = j.value("script", std::string("ndefRead"));
     if (script == "ndefRead") {
@@ -59,6 +59,11 @@ void OutsideReader::load(const nlohmann::json& j)
         throw std::runtime_error("outside reader: unknown script \"" + script + "\"");
     }
     r.repeat_ = j.value("repeat", false);
+    if (j.contains("pauseMs")) {
+        if (!j["pauseMs"].is_number_integer() || j["pauseMs"].get<int>() < 0 || j["pauseMs"].get<int>() > 600000)
+            throw std::runtime_error("outside reader: \"pauseMs\" is not a whole number from 0 to 600000");
+        r.pauseMs_ = j["pauseMs"].get<int>();
+    }
     r.description_ = j;
     r.configured_ = true;
     r.start();
@@ -89,11 +94,13 @@ void OutsideReader::finish(const std::string& error)
     pending_.reset();
     awaiting_ = false;
     fieldOn_ = false;
+    leftAt_ = std::chrono::steady_clock::now();
 }
 
 void OutsideReader::fieldPolled()
 {
-    if (configured_ && !fieldOn_ && repeat_)
+    if (configured_ && !fieldOn_ && repeat_ &&
+        std::chrono::steady_clock::now() - leftAt_ >= std::chrono::milliseconds(pauseMs_))
         start();
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ private:
     Mode mode_ = Mode::NdefRead;
     nlohmann::json frames_ = nlohmann::json::array();
     bool repeat_ = false;
+    int pauseMs_ = 1000;  // how long a repeating reader stays away
+    std::chrono::steady_clock::time_point leftAt_{};
 
     bool fieldOn_ = false;
     bool awaiting_ = false;

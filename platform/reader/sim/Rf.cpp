@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace sim {
@@ -74,34 +75,41 @@ struct Merged {
 };
 
 // What the reader receives when several tags answer at once: where their bits
-// differ the reader sees a collision, and the bits it reads are the OR of the
-// modulations.
+// differ the reader sees a collision (the first bit, in the order they go on
+// air, where not every answer agrees), and the bits it reads are the OR of
+// the modulations.
 Merged Merge(const std::vector<Reply>& replies)
 {
     Merged m;
     m.shape = replies.front().shape;
     m.bytes = replies.front().bytes;
+    const Bytes& first = replies.front().bytes;
+    int earliest = -1;  // byte * 8 + bit
     for (size_t r = 1; r < replies.size(); ++r) {
         const Bytes& b = replies[r].bytes;
-        const size_t n = std::max(m.bytes.size(), b.size());
+        const size_t n = std::max(first.size(), b.size());
         for (size_t i = 0; i < n; ++i) {
-            const uint8_t x = i < m.bytes.size() ? m.bytes[i] : 0;
-            const uint8_t y = i < b.size() ? b[i] : 0;
-            const bool beyond = i >= m.bytes.size() || i >= b.size();
-            if (!m.collision && (x != y || beyond)) {
-                m.collision = true;
-                m.collisionByte = static_cast<int>(i);
-                const uint8_t diff = beyond ? 0x01 : static_cast<uint8_t>(x ^ y);
-                int bit = 0;
-                while (bit < 7 && !(diff & (1u << bit)))
-                    ++bit;
-                m.collisionBit = bit;
-            }
+            const bool beyond = i >= first.size() || i >= b.size();
+            const uint8_t diff = beyond ? 0x01 : static_cast<uint8_t>(first[i] ^ b[i]);
+            if (!diff)
+                continue;
+            int bit = 0;
+            while (bit < 7 && !(diff & (1u << bit)))
+                ++bit;
+            const int at = static_cast<int>(i) * 8 + bit;
+            if (earliest < 0 || at < earliest)
+                earliest = at;
+            break;
         }
         if (b.size() > m.bytes.size())
             m.bytes.resize(b.size(), 0);
         for (size_t i = 0; i < b.size(); ++i)
             m.bytes[i] |= b[i];
+    }
+    if (earliest >= 0) {
+        m.collision = true;
+        m.collisionByte = earliest / 8;
+        m.collisionBit = earliest % 8;
     }
     return m;
 }
@@ -217,6 +225,8 @@ std::string Board::sendReceive(const Bytes& data)
         f.crcOk = false;
     }
 
+    runDueWiredActions();
+    ++rfFrames_;
     if (silenceNext_ > 0) {
         --silenceNext_;
         spendAirTime(airRequest, 0);
@@ -300,6 +310,9 @@ std::string Board::boardCommand(const Bytes& cmd)
     case 0xA4:
     case 0xC4:
         return tagDetectorCommand(cmd);
+    case 0xD0:
+    case 0xD1:
+        return cmd.size() == 1 ? boardAnticollision14443A(cmd[0] == 0xD1) : "8200";
     default:
         return "FD00";
     }
@@ -318,6 +331,125 @@ bool Board::longFramesAllowed() const
         return false;
     digits.erase(0, first);
     return digits.size() > 3 || std::stoi(digits) > 364;
+}
+
+namespace {
+
+// One ISO14443-A frame from the board to every card of the field, and what the
+// reader hears back (nothing: no answer).
+std::optional<Merged> Exchange14443A(Field& field, const Bytes& bytes, int lastByteBits, bool crc)
+{
+    Frame f;
+    f.protocol = Protocol::ISO14443A;
+    f.bytes = bytes;
+    f.lastByteBits = lastByteBits;
+    f.crcSent = crc;
+    const std::vector<Reply> replies = Hear(field, f);
+    if (replies.empty())
+        return std::nullopt;
+    return Merge(replies);
+}
+
+// The UID of one card, found by the bit-oriented anticollision of ISO/IEC
+// 14443-3 from the woken cards: at each collision the board follows the cards
+// whose bit is 1, level after level, then halts the card it selected.
+std::optional<Bytes> NextCardUid(Field& field)
+{
+    Bytes uid;
+    for (int level = 0; level < 3; ++level) {
+        const uint8_t sel = static_cast<uint8_t>(0x93 + 2 * level);
+        Bytes known;  // UID CLn bits agreed so far
+        int bits = 0;
+        Bytes part;
+        for (int round = 0; round < 40 && part.empty(); ++round) {
+            Bytes frame{sel, static_cast<uint8_t>(((2 + bits / 8) << 4) | (bits % 8))};
+            frame.insert(frame.end(), known.begin(), known.end());
+            const auto heard = Exchange14443A(field, frame, bits % 8 ? bits % 8 : 8, false);
+            if (!heard)
+                return std::nullopt;
+            // The answer continues UID CLn and BCC where the known bits end.
+            Bytes whole(known.begin(), known.begin() + bits / 8);
+            for (size_t i = 0; i < heard->bytes.size(); ++i)
+                whole.push_back(i == 0 && bits % 8 ? static_cast<uint8_t>(heard->bytes[0] | (known.back() & ((1u << (bits % 8)) - 1)))
+                                                   : heard->bytes[i]);
+            if (!heard->collision) {
+                if (whole.size() < 5)
+                    return std::nullopt;
+                part.assign(whole.begin(), whole.begin() + 5);
+                break;
+            }
+            const int at = (bits / 8 + heard->collisionByte) * 8 + heard->collisionBit;
+            if (at >= 32 || static_cast<size_t>(at / 8) >= whole.size())
+                return std::nullopt;
+            bits = at + 1;
+            known.assign(whole.begin(), whole.begin() + (bits + 7) / 8);
+            known.back() = static_cast<uint8_t>(known.back() | (1u << (at % 8)));
+            if (bits % 8)
+                known.back() = static_cast<uint8_t>(known.back() & ((1u << (bits % 8)) - 1));
+        }
+        if (part.empty())
+            return std::nullopt;
+        Bytes select{sel, 0x70};
+        select.insert(select.end(), part.begin(), part.end());
+        const auto sak = Exchange14443A(field, select, 8, true);
+        if (!sak || sak->collision || sak->bytes.empty())
+            return std::nullopt;
+        const bool cascade = sak->bytes[0] & 0x04;
+        uid.insert(uid.end(), part.begin() + (cascade ? 1 : 0), part.begin() + 4);
+        if (!cascade) {
+            Exchange14443A(field, {0x50, 0x00}, 8, true);  // HLTA: listed cards end in HALT
+            return uid;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Board commands D0 and D1: D0 wakes the ISO14443-A cards (REQA), resolves
+// them one by one and answers their count and the first five entries (UID
+// length, UID padded to 10 bytes); D1 answers the entries D0 kept back.
+std::string Board::boardAnticollision14443A(bool next)
+{
+    if (protocol_ != 0x02)
+        return "8300";
+    constexpr size_t kFirst = 5;
+    constexpr size_t kMostCards = 64;
+    auto entries = [](const std::vector<Bytes>& uids, size_t from, size_t n) {
+        Bytes out;
+        for (size_t i = from; i < from + n; ++i) {
+            out.push_back(static_cast<uint8_t>(uids[i].size()));
+            Bytes padded = uids[i];
+            padded.resize(10, 0x00);
+            out.insert(out.end(), padded.begin(), padded.end());
+        }
+        return out;
+    };
+    if (next) {
+        const std::vector<Bytes> rest = std::move(listedLater14443A_);
+        listedLater14443A_.clear();
+        Bytes payload{static_cast<uint8_t>(rest.size())};
+        const Bytes e = entries(rest, 0, rest.size());
+        payload.insert(payload.end(), e.begin(), e.end());
+        return lengthCoded(0x80, payload);
+    }
+    std::vector<Bytes> found;
+    // REQA wakes the cards still in IDLE; each card listed is halted, so the
+    // next REQA finds the others (cards already in HALT are not listed).
+    while (fieldOn_ && found.size() < kMostCards) {
+        if (!Exchange14443A(field_, {0x26}, 7, false))
+            break;
+        auto uid = NextCardUid(field_);
+        if (!uid)
+            break;
+        found.push_back(*uid);
+    }
+    const size_t first = std::min(found.size(), kFirst);
+    Bytes payload{static_cast<uint8_t>(found.size())};
+    const Bytes e = entries(found, 0, first);
+    payload.insert(payload.end(), e.begin(), e.end());
+    listedLater14443A_.assign(found.begin() + static_cast<long>(first), found.end());
+    return lengthCoded(0x80, payload);
 }
 
 std::string Board::boardInventory15693(uint8_t flags)
@@ -386,16 +518,15 @@ std::string Board::boardInventory15693(uint8_t flags)
     return lengthCoded(0x80, payload);
 }
 
-void Board::spendSeconds(double seconds) const
+void Board::spendSeconds(double seconds)
 {
+    advanceClock(static_cast<uint64_t>(seconds * 1e6 + 0.5));
     if (airTime_)
         BusyWait(seconds);
 }
 
-void Board::spendAirTime(size_t requestBytes, size_t answerBytes) const
+void Board::spendAirTime(size_t requestBytes, size_t answerBytes)
 {
-    if (!airTime_)
-        return;
     const uint8_t b0 = selectParams_.empty() ? 0 : selectParams_[0];
     double seconds = 0;
     switch (protocol_) {
@@ -427,7 +558,9 @@ void Board::spendAirTime(size_t requestBytes, size_t answerBytes) const
     default:
         return;
     }
-    BusyWait(seconds);
+    advanceClock(static_cast<uint64_t>(seconds * 1e6 + 0.5));
+    if (airTime_)
+        BusyWait(seconds);
 }
 
 }  // namespace sim

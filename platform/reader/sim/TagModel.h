@@ -100,6 +100,19 @@ public:
     // The shape of the answer just returned by onFrame.
     virtual ReplyShape lastReplyShape() const { return {}; }
 
+    // The wired (I2C) side of a dual-interface tag: one request of the tag's own host, which
+    // acts between RF frames. The answer, or std::nullopt when the tag has no wired side or
+    // does not acknowledge the request.
+    virtual std::optional<std::vector<uint8_t>> onWired(const std::vector<uint8_t>& request)
+    {
+        (void)request;
+        return std::nullopt;
+    }
+    // The clock the tags see, in microseconds since the field was loaded: each exchange moves
+    // it on by the time its frames take on air (whether or not the board waits that time),
+    // and a test can move it on. Tags with timers (a mailbox watchdog) follow it here.
+    virtual void onClock(uint64_t nowMicros) { (void)nowMicros; }
+
     // The tag's entry of the field file: load reads what save writes (load gets
     // the whole entry, "type" included, and keeps defaults for absent keys; a
     // refused entry throws std::exception with a message).

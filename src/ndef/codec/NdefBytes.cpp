@@ -41,19 +41,11 @@ QString HexOf(const QByteArray& bytes) { return tw::BytesToHex(bytes); }
 
 QByteArray BytesOfHex(const QString& hex, bool* ok)
 {
-    *ok = false;
-    if (hex.isEmpty()) {
-        *ok = true;
+    *ok = hex.size() % 2 == 0;
+    if (!*ok)
         return {};
-    }
-    if (hex.size() % 2 != 0 || !tw::IsHexText(hex))
-        return {};
-    bool converted = false;
-    QByteArray bytes = tw::HexToBytes(hex, &converted);
-    if (!converted)
-        return {};
-    *ok = true;
-    return bytes;
+    QByteArray bytes = tw::HexPairsToBytes(hex, ok);
+    return *ok ? bytes : QByteArray();
 }
 
 } // namespace ndef

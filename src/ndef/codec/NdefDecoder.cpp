@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include "ndef/codec/NdefBytes.h"
 #include "ndef/codec/NdefRecord.h"
@@ -23,26 +24,31 @@ struct Trap {
     DecodeStop reason;
 };
 
-// The message as pairs of hex digits, read front to back. Pairs stay text
-// until a step needs a value; every read is checked against the end.
+// The message's bytes, read front to back. The hex text is turned into
+// bytes in one pass up front; a pair that is no hex ends the readable part,
+// and reading it raises the trap, as reading past the end does.
 class ByteWalk {
 public:
-    explicit ByteWalk(const QString& hex) : hex_(hex), count_(hex.size() / 2) {}
+    explicit ByteWalk(const QString& hex)
+        : hex_(hex), count_(hex.size() / 2), bytes_(count_, Qt::Uninitialized)
+    {
+        valid_ = tw::HexPairsInto(hex, reinterpret_cast<quint8*>(bytes_.data()));
+    }
 
     bool atEnd() const { return pos_ >= count_; }
+    qsizetype position() const { return pos_; }
 
     int read()
     {
-        need();
-        return valueAt(pos_++);
+        need(1);
+        return quint8(bytes_[pos_++]);
     }
 
     // The byte as the two characters it was given in (for bytes the listing
     // shows as hex), checked to be hex.
     QString readPair()
     {
-        need();
-        valueAt(pos_);
+        need(1);
         return hex_.mid(2 * pos_++, 2);
     }
 
@@ -50,23 +56,21 @@ public:
 
     // Whether the next byte (not read) holds the value; false at the end and
     // for a pair that is no hex.
-    bool nextIs(int value) const
-    {
-        return !atEnd() && tw::HexDigitValue(hex_.at(2 * pos_)) == (value >> 4)
-            && tw::HexDigitValue(hex_.at(2 * pos_ + 1)) == (value & 0xF);
-    }
+    bool nextIs(int value) const { return pos_ < valid_ && quint8(bytes_[pos_]) == value; }
 
     // Exactly n bytes, or the trap.
     QByteArray readAll(qint64 n)
     {
-        QByteArray bytes;
-        for (qint64 i = 0; i < n; ++i)
-            bytes.append(char(read()));
+        if (n <= 0)
+            return QByteArray();
+        need(n);
+        const QByteArray bytes = bytes_.mid(pos_, n);
+        pos_ += n;
         return bytes;
     }
 
-    // Passes over n bytes, each checked to be hex; a count that runs past the
-    // end reads up to the end and then raises the trap.
+    // Passes over n bytes; a count that runs past the end reads up to the end
+    // and then raises the trap (a pair that is no hex on the way raises its own).
     void skip(qint64 n)
     {
         const qint64 left = count_ - pos_;
@@ -78,36 +82,44 @@ public:
     // Up to n bytes; stops at the first byte that cannot be read and says why.
     QByteArray readUpTo(qint64 n, bool* failed, DecodeStop* reason)
     {
-        QByteArray bytes;
-        *failed = false;
-        try {
-            for (qint64 i = 0; i < n; ++i)
-                bytes.append(char(read()));
-        } catch (const Trap& trap) {
-            *failed = true;
-            *reason = trap.reason;
-        }
+        const qint64 readable = qMax<qint64>(0, qMin<qint64>(n, valid_ - pos_));
+        QByteArray bytes = bytes_.mid(pos_, readable);
+        pos_ += readable;
+        *failed = readable < n;
+        if (*failed)
+            *reason = pos_ < count_ ? DecodeStop::NotHex : DecodeStop::Truncated;
         return bytes;
     }
 
-private:
-    void need() const
+    // The run of readable bytes from here, up to n of them, before the next
+    // carriage return, line feed or terminator; the walk moves past it.
+    QByteArrayView takeLineRun(qint64 n)
     {
-        if (pos_ >= count_)
-            throw Trap{DecodeStop::Truncated};
+        const qsizetype limit = qMin<qint64>(valid_, pos_ + qMax<qint64>(0, n));
+        const auto* b = reinterpret_cast<const quint8*>(bytes_.constData());
+        qsizetype end = pos_;
+        while (end < limit && b[end] != '\r' && b[end] != '\n' && b[end] != kTerminatorTlv)
+            ++end;
+        const QByteArrayView run(bytes_.constData() + pos_, end - pos_);
+        pos_ = end;
+        return run;
     }
 
-    int valueAt(qsizetype i) const
+private:
+    // n more bytes must be there and be hex; the first missing one says why
+    // not, and the walk stops in front of it.
+    void need(qint64 n)
     {
-        const int hi = tw::HexDigitValue(hex_.at(2 * i));
-        const int lo = tw::HexDigitValue(hex_.at(2 * i + 1));
-        if (hi < 0 || lo < 0)
-            throw Trap{DecodeStop::NotHex};
-        return hi * 16 + lo;
+        if (pos_ + n <= valid_)
+            return;
+        pos_ = valid_;
+        throw Trap{valid_ < count_ ? DecodeStop::NotHex : DecodeStop::Truncated};
     }
 
     const QString& hex_;
     qsizetype count_;
+    qsizetype valid_ = 0;   // bytes before the first pair that is no hex
+    QByteArray bytes_;
     qsizetype pos_ = 0;
 };
 
@@ -145,6 +157,7 @@ public:
         } catch (const Trap& trap) {
             result_.stop = trap.reason;
         }
+        result_.bytesRead = walk_.position();
         return result_;
     }
 
@@ -307,10 +320,19 @@ private:
         // becomes part of it.
         const auto endLine = [&] {
             if (!line.isEmpty())
-                listVcardLine(BytesAsText(line));
-            line.clear();
+                listVcardLine(line);
+            line.resize(0);   // keeps its room for the next line
         };
         while (last != kTerminatorTlv && !walk_.atEnd() && payloadLeft > 0) {
+            // The bytes up to the next line end (or terminator) in one piece.
+            const QByteArrayView run = walk_.takeLineRun(payloadLeft);
+            if (!run.isEmpty()) {
+                line.append(run);
+                payloadLeft -= run.size();
+                last = quint8(run.back());
+                if (walk_.atEnd() || payloadLeft <= 0)
+                    break;
+            }
             const int c = walk_.read();
             --payloadLeft;
             last = c;
@@ -345,17 +367,21 @@ private:
         out() += kCrLf;
     }
 
-    void listVcardLine(QString line)
+    // Lines of the properties the listing names; the others are passed over
+    // without being turned into text.
+    void listVcardLine(const QByteArray& bytes)
     {
         for (const VcardProperty& property : kVcardProperties) {
-            const QString name = QLatin1String(property.name);
-            if (!line.startsWith(name + u':') && !line.startsWith(name + u';'))
+            const QByteArrayView name(property.name);
+            if (bytes.size() <= name.size() || !bytes.startsWith(name)
+                || (bytes[name.size()] != ':' && bytes[name.size()] != ';'))
                 continue;
+            QString line = BytesAsText(bytes);
             QString label = QLatin1String(property.label);
-            if (name == QLatin1String("TEL") && line.contains(QLatin1String("FAX"), Qt::CaseInsensitive))
+            if (name == "TEL" && line.contains(QLatin1String("FAX"), Qt::CaseInsensitive))
                 label = QStringLiteral("FAX : ");
             out() += kCrLf + label;
-            if (name != QLatin1String("ORG"))
+            if (name != "ORG")
                 line.replace(u';', u' ');
             const qsizetype colon = line.indexOf(u':');
             if (colon < 0)

@@ -24,6 +24,7 @@ struct DecodeResult {
     QString listing;
     DecodeStop stop = DecodeStop::EndOfData;
     int records = 0;
+    qsizetype bytesRead = 0;   // of the message, up to where the walk stopped
 };
 
 // The listing of a message given as hex text without blanks (upper or lower

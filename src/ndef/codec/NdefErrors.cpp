@@ -11,7 +11,7 @@ struct ErrorRow {
     const char* text;
 };
 
-constexpr std::array<ErrorRow, 5> kErrorTable{{
+constexpr std::array<ErrorRow, 6> kErrorTable{{
     {NdefError::None, "", ""},
     {NdefError::TypeTooLong, "NDEF record",
      "Invalid record type: a type can not be longer than 255 bytes."},
@@ -21,6 +21,8 @@ constexpr std::array<ErrorRow, 5> kErrorTable{{
      "Invalid Data: check for Hexadecimal format or # of data"},
     {NdefError::VcardTooLarge, "Bin File Integrity report",
      "Bin File must have 8192 bytes."},
+    {NdefError::VcardTooLargeForEmulatedTag, "Bin File Integrity report",
+     "File must have less than 0x1FFF bytes"},
 }};
 
 const ErrorRow& RowOf(NdefError error)

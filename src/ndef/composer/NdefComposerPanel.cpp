@@ -35,6 +35,7 @@ namespace {
 
 const QString kWriteCaption = QStringLiteral("WRITE NDEF MESSAGE");
 const QString kWriteProprietaryCaption = QStringLiteral("WRITE PROPRIETARY MESSAGE");
+const QString kConfigureCaption = QStringLiteral("Configure your Emulated Tag with an NDEF message");
 
 QPlainTextEdit* MultiLineBox(const QString& name, QWidget* parent)
 {
@@ -95,9 +96,17 @@ const QVector<NdefComposerPanel::RecordRow>& NdefComposerPanel::rows() const
         {"MIME various", NdefRecordKind::MimeVarious, "MIME various record added"},
         {"Proprietary data", NdefRecordKind::Proprietary, "PROPRIETARY record added"},
     };
+    static const QVector<RecordRow> emulatedTag{
+        {"Text", NdefRecordKind::Text, ""},
+        {"Uri", NdefRecordKind::Uri, ""},
+        {"SmartPoster", NdefRecordKind::SmartPoster, ""},
+        {"MIME Bluetooth Pairing", NdefRecordKind::BtPairing, ""},
+        {"MIME vcard", NdefRecordKind::Vcard, ""},
+    };
     switch (options_.variant) {
     case NdefPanelVariant::Creator: return creator;
     case NdefPanelVariant::SingleRecordTag: return singleTag;
+    case NdefPanelVariant::EmulatedTag: return emulatedTag;
     case NdefPanelVariant::MultiRecordTag: break;
     }
     return multiTag;
@@ -118,6 +127,7 @@ void NdefComposerPanel::buildControls()
 {
     const bool creator = options_.variant == NdefPanelVariant::Creator;
     const bool multi = options_.variant == NdefPanelVariant::MultiRecordTag;
+    const bool emulated = options_.variant == NdefPanelVariant::EmulatedTag;
 
     // ---- record-type choice ----
     fraNDEFtype = new QGroupBox(creator ? QStringLiteral(" Select NDEF type ") : QString(), this);
@@ -318,7 +328,7 @@ void NdefComposerPanel::buildControls()
         new HexEntryFilter(txtBTUUID[size_t(i)], [this, i] { txtBTUUID_LostFocus(i); });
 
     // ---- proprietary data ----
-    if (!creator) {
+    if (!creator && !emulated) {
         FraBINARYmessage = new QGroupBox(QStringLiteral("BINARY content"), this);
         FraBINARYmessage->setObjectName("FraBINARYmessage");
         txtBINARYmessage = MultiLineBox("txtBINARYmessage", FraBINARYmessage);
@@ -351,8 +361,8 @@ void NdefComposerPanel::buildControls()
             cmdAddRecordMEssage->setObjectName("cmdAddRecordMEssage");
             connect(cmdAddRecordMEssage, &QPushButton::clicked, this, [this] { cmdAddRecordMEssage_Click(); });
         } else {
-            cmd_Write_NDEF_message = new QPushButton(kWriteCaption, this);
-            cmd_Write_NDEF_message->setObjectName("cmd_Write_NDEF_message");
+            cmd_Write_NDEF_message = new QPushButton(emulated ? kConfigureCaption : kWriteCaption, this);
+            cmd_Write_NDEF_message->setObjectName(emulated ? "cmd_ConfigureTag_NDEFmessage" : "cmd_Write_NDEF_message");
             connect(cmd_Write_NDEF_message, &QPushButton::clicked, this, [this] { cmd_Write_NDEF_message_Click(); });
         }
     }
@@ -404,6 +414,8 @@ void NdefComposerPanel::buildControls()
     }
     main->addWidget(FraLog, 1);
     main->addWidget(FraImportedVcardFile);
+    // The emulation keeps its own log.
+    FraLog->setVisible(!emulated);
 
     // Design state: vCard from a file, Bluetooth boxes at their design texts
     // and every Bluetooth option ticked.
@@ -500,7 +512,9 @@ void NdefComposerPanel::optNDEFformat_Click(int index)
     case NdefRecordKind::Proprietary: showRecordFrame(FraBINARYmessage); break;
     }
     if (cmd_Write_NDEF_message)
-        cmd_Write_NDEF_message->setText(kind == NdefRecordKind::Proprietary ? kWriteProprietaryCaption : kWriteCaption);
+        cmd_Write_NDEF_message->setText(options_.variant == NdefPanelVariant::EmulatedTag ? kConfigureCaption
+                                        : kind == NdefRecordKind::Proprietary     ? kWriteProprietaryCaption
+                                                                                  : kWriteCaption);
 }
 
 void NdefComposerPanel::lstListOfUriPrefix_Click()
@@ -665,6 +679,8 @@ NdefPanelBuild NdefComposerPanel::BuildNDEFMessageFromPanel()
             encoded = NDEFMessageFormating_VCARD(f);
         } else {
             const QByteArray bytes = SingleByteTextBytes(importedVcardText());
+            if (options_.variant == NdefPanelVariant::EmulatedTag && importedVcardText().size() >= kEmulatedTagVcardLimit)
+                return refuse(kind, NdefError::VcardTooLargeForEmulatedTag);
             if (bytes.size() > kMaxVcardBytes)
                 return refuse(kind, NdefError::VcardTooLarge);
             encoded = NDEFMessageFormating_VCARDfile(HexOf(bytes));

@@ -33,6 +33,7 @@ enum class NdefPanelVariant {
     Creator,          // the NDEF message creator: shows the built message
     SingleRecordTag,  // type 2, 3, 4B and vicinity windows: "WRITE NDEF MESSAGE"
     MultiRecordTag,   // type 4A and type 5 windows: "ADD RECORD TO MESSAGE"
+    EmulatedTag,      // the type 4A tag emulation: its Configure button, no log of its own
 };
 
 enum class NdefRecordKind { Text, Uri, SmartPoster, BtPairing, Vcard, Mime, MimeVarious, Proprietary };
@@ -180,7 +181,7 @@ public:
     QGroupBox* FraImportedVcardFile;  // never shown
     QTextEdit* rtfVCARDTextEdit;
 
-    QPushButton* cmd_Write_NDEF_message = nullptr;  // single-record tag windows
+    QPushButton* cmd_Write_NDEF_message = nullptr;  // single-record tag windows; the emulation's Configure
     QPushButton* cmdAddRecordMEssage = nullptr;     // multi-record tag windows
     QLabel* lblSelectMsgWrite = nullptr;            // tag windows
 

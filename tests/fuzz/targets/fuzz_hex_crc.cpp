@@ -20,8 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool ok = false;
     const QByteArray bytes = tw::HexToBytes(text, &ok);
     if (ok) {
-        QString digits = tw::RemoveBlanks(text).toUpper();
+        // A lone last character is ignored whatever it is; the pairs before
+        // it are hex digits (upper-cased only then: "ß" upper-cases to "SS").
+        QString digits = tw::RemoveBlanks(text);
         digits.truncate(digits.size() / 2 * 2);
+        digits = digits.toUpper();
         TWFUZZ_CHECK(tw::BytesToHex(bytes) == digits, raw);
         const QString crcA = tw::CRC_A_OfHexString(digits);
         TWFUZZ_CHECK(crcA.size() == 4, raw);

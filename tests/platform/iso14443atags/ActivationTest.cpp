@@ -143,3 +143,20 @@ TEST_F(Activation, ARefusedEntryKeepsTheCardAsItWas)
 
 }  // namespace
 }  // namespace iso14443atags
+
+namespace iso14443atags {
+namespace {
+
+TEST_F(Activation, TheFirstCollisionAmongThreeCardsIsReported)
+{
+    // The first two agree up to byte 3; the third differs from both in byte 0.
+    Load({Card("ISO14443A", "11223344"), Card("ISO14443A", "11223355"), Card("ISO14443A", "10223344")});
+    Reqa();
+    const Heard all = Send("9320", "08");
+    ASSERT_TRUE(all.collision());
+    EXPECT_EQ(all.collisionByte, 0);
+    EXPECT_EQ(all.collisionBit, 0);
+}
+
+}  // namespace
+}  // namespace iso14443atags

@@ -22,7 +22,7 @@ protected:
 TEST_F(IsoDep, RatsGivesTheAtsAndPpsIsTakenOnceRightAfterIt)
 {
     Open();
-    EXPECT_EQ(Rats(), "0578777102");
+    EXPECT_EQ(Rats(), "0578807002");
     EXPECT_EQ(State(), "Protocol");
     EXPECT_EQ(Send("D01100").frame(), "D0");
     EXPECT_FALSE(Send("D01100").answered) << "a second PPS";

@@ -8,28 +8,6 @@
 namespace iso15693tags {
 namespace {
 
-// One exchange: the request (hex, "{UID}" stands for the tag's UID on air; "EOF" sends a
-// lone end-of-frame; "SELECT xx" a protocol select) and the tag frame expected ("-" when
-// no tag answers).
-struct Step {
-  std::string request;
-  std::string expected;
-};
-
-struct Case {
-  const char* name;
-  const char* product;
-  nlohmann::json extra;
-  std::vector<Step> steps;
-};
-
-std::string WithUid(std::string text) {
-  for (size_t at; (at = text.find("{UID}")) != std::string::npos;) text.replace(at, 5, kUidOnAir);
-  return text;
-}
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 const nlohmann::json kNone = nlohmann::json::object();
 
 const Case kCases[] = {
@@ -153,17 +131,7 @@ class CommandAnswers : public TagField, public ::testing::WithParamInterface<Cas
 TEST_P(CommandAnswers, AnswerAsTheStandardAndTheProductSay) {
   const Case& c = GetParam();
   Load(nlohmann::json::array({Tag(c.product, c.extra)}));
-  for (const Step& step : c.steps) {
-    if (step.request.rfind("SELECT ", 0) == 0) {
-      Select(step.request.substr(7));
-      continue;
-    }
-    const std::string got = Exchange(WithUid(step.request));
-    if (step.expected == "*") continue;
-    std::string expected = WithUid(step.expected);
-    expected.erase(std::remove(expected.begin(), expected.end(), ' '), expected.end());
-    EXPECT_EQ(got, expected) << "request " << step.request;
-  }
+  Run(c.steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Iso15693Tags, CommandAnswers, ::testing::ValuesIn(kCases),

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,30 @@ inline Heard Decode(const std::string& raw) {
   return h;
 }
 
+// One exchange of a table of cases: the request (hex, blanks allowed; "{UID}" stands for
+// the tag's UID on air; "EOF" sends a lone end-of-frame; "SELECT xx" a protocol select) and
+// the tag frame expected ("-" when no tag answers, "*" for any answer).
+struct Step {
+  std::string request;
+  std::string expected;
+};
+
+// A case of such a table: one tag of a product, with field-file keys of its own.
+struct Case {
+  const char* name;
+  const char* product;
+  nlohmann::json extra;
+  std::vector<Step> steps;
+};
+
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+inline std::string WithUid(std::string text) {
+  for (size_t at; (at = text.find("{UID}")) != std::string::npos;) text.replace(at, 5, kUidOnAir);
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  return text;
+}
+
 class TagField : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,6 +112,18 @@ class TagField : public ::testing::Test {
   }
 
   nlohmann::json State(int index = 0) { return sim.TagState(index); }
+
+  // Runs the steps in order and checks each answer.
+  void Run(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      if (step.request.rfind("SELECT ", 0) == 0) {
+        Select(step.request.substr(7));
+        continue;
+      }
+      const std::string got = step.request == "EOF" ? Summary(Eof()) : Exchange(WithUid(step.request));
+      if (step.expected != "*") EXPECT_EQ(got, WithUid(step.expected)) << "request " << step.request;
+    }
+  }
 
   SimControl sim;
 };

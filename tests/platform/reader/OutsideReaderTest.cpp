@@ -94,6 +94,7 @@ TEST_F(OutsideReader, BadDescriptionIsRefusedWhole)
     EXPECT_FALSE(sim().LoadField(std::string(R"({"outsideReader":{"script":"frames","frames":["zz"]}})")));
     EXPECT_FALSE(sim().LoadField(std::string(R"({"outsideReader":{"script":"sing"}})")));
     EXPECT_FALSE(sim().LoadField(std::string(R"({"outsideReader":{"colour":"red"}})")));
+    EXPECT_FALSE(sim().LoadField(std::string(R"({"outsideReader":{"repeat":true,"pauseMs":-1}})")));
     ASSERT_TRUE(sim().LoadField(std::string(R"({"outsideReader":{"script":"ndefRead","repeat":true}})")));
     EXPECT_EQ(sim().SaveField()["outsideReader"]["repeat"], true);
 }

@@ -24,8 +24,8 @@ protected:
     std::optional<Bytes> onSelected(const Frame& in) override;
     void resetSession() override;
 
-    // "ats" (TL included) of the entry; defaults to 05 78 77 71 02: FSCI 8,
-    // 106 to 848 kbit/s both ways, FWI 7, SFGI 1, CID supported.
+    // "ats" (TL included) of the entry; defaults to 05 78 80 70 02: FSCI 8,
+    // 106 kbit/s only (the same divisor both ways), FWI 7, SFGI 0, CID supported.
     void loadIsoDep(const nlohmann::json& entry, const std::string& family);
     void saveIsoDep(nlohmann::json& out) const;
 
@@ -35,7 +35,7 @@ private:
     Bytes nextChainedBlock();
     Bytes withHeader(uint8_t pcb, const Bytes& inf) const;
 
-    Bytes ats_{0x05, 0x78, 0x77, 0x71, 0x02};
+    Bytes ats_{0x05, 0x78, 0x80, 0x70, 0x02};
     int cid_ = 0;
     size_t fsd_ = 256;
     bool ppsAllowed_ = false;

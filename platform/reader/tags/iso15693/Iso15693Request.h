@@ -11,9 +11,6 @@ namespace sim::iso15693 {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The maker code that precedes the parameters of every custom command of these tags.
-inline constexpr std::uint8_t kMakerCode = 0x02;
-
 // The request flags byte. Bits 1 to 4 mean the same in every request; bits 5 and 6 change
 // their meaning when the inventory flag is set (AFI present, one slot instead of select,
 // address). Bit 8 is reserved by the standard; the kill-code lock uses it.

@@ -1,0 +1,84 @@
+// Reading a type 2 tag of 256 pages through the ISO14443-A console's READ
+// procedure, window and log pane shown, against the simulated board without
+// air time: the host time per READ (16 bytes) next to the time the READ takes
+// on air at 106 kbit/s.
+
+#include "BenchMain.h"
+#include "SimControlFns.h"
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+
+#include <dlfcn.h>
+#include <cstdint>
+#include <memory>
+
+#include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "shell/AppState.h"
+#include "shell/ReaderLibrary.h"
+
+namespace {
+
+
+constexpr int kReads = 252;  // pages 0 to 251, four pages each
+
+// READ on air (ISO/IEC 14443-2 and -3, 106 kbit/s, 9 bits a byte with parity):
+// 30, page, CRC_A (4 bytes) with start and end of frame, the frame delay time
+// of 1172/fc, then 16 data bytes and CRC_A (18 bytes).
+double AirMillisecondsPerRead()
+{
+    const double bit = 1.0 / 105940.0;
+    const double request = (4 * 9 + 2) * bit;
+    const double fdt = 1172.0 / 13.56e6;
+    const double answer = (18 * 9 + 2) * bit;
+    return (request + fdt + answer) * 1000.0;
+}
+
+void BM_Type2ReadThroughTheConsole(benchmark::State& state)
+{
+    auto reset = SimFn<SimNoArgFn>("QA70NXSim_Reset");
+    auto load = SimFn<SimTextFn>("QA70NXSim_LoadFieldJson");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
+    if (!reset || !load || !clear) {
+        state.SkipWithError("libQA70NX.so not found beside the benchmark");
+        return;
+    }
+    reset();
+    if (load(R"({"airTime":false,"tags":[{"type":"Type2","uid":"02A1B2C3D4E5F6","pageCount":256}]})") != 0) {
+        state.SkipWithError("field refused");
+        return;
+    }
+    tw::AppState& app = tw::App();
+    app.Reset();
+    app.SetLogLabels();
+    app.gReaderIdn = "IDN = QB70NX REV 4";
+    app.gProduct.Reference = "ISO14443-A";
+    app.gProduct.Density = 8;
+    app.gProduct.PageSize = 4;
+    app.gMemorySizeBytes = 1024;
+    app.gBlockSizeBytes = 4;
+    app.gLastPageIndex = 255;
+    auto window = std::make_unique<frmQA70NX_ISO14443A_UI>();
+    window->show();
+    if (!window->ISO14443A_AnticollisionProcess()) {
+        state.SkipWithError("the tag was not selected");
+        return;
+    }
+    for (auto _ : state) {
+        window->cmdClearLog_Click();
+        const qint32 r = window->ISO14443A_Type2Read(0, kReads, 4, 1);
+        benchmark::DoNotOptimize(r);
+        clear();
+    }
+    if (app.gTagMemory.Size() != 4 * kReads || app.gTagMemory.Contenu(4 * kReads).startsWith(u'e'))
+        state.SkipWithError("the read did not return every page");
+    state.counters["host_ms_per_read"] =
+        benchmark::Counter(double(kReads), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+    state.counters["air_ms_per_read"] = AirMillisecondsPerRead();
+}
+BENCHMARK(BM_Type2ReadThroughTheConsole)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <functional>
+#include <optional>
+
+#include "iso15693/Iso15693Frames.h"
+
+class QLineEdit;
+
+namespace iso15693 {
+
+// A block range of the ISO15693 windows, from the "from" and "to" address boxes: a "to"
+// below "from" runs past the last block index to block 0.
+struct BlockRange {
+    qint32 first = 0;
+    qint32 last = 0;
+    qint32 count = 0;
+};
+
+// Both boxes checked as hex addresses (a refused one has shown its warning: nullopt),
+// masked with gLastPageIndex and written back at the boxes' width.
+std::optional<BlockRange> ReadBlockRange(QLineEdit* from, QLineEdit* to);
+
+// Runs `read` for each request of the range cut into chunks (SplitRange: never past the
+// last block, and with `aligned` never across a multiple of the chunk size). True when a
+// STOP (gStopRequested) ended the run after a request.
+bool RunChunks(const BlockRange& range, qint32 chunkSize, bool aligned, const std::function<void(const Chunk&)>& read);
+
+} // namespace iso15693

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QWidget;
+
+// The screen's frame rate as the limit of how often the program paints: more
+// paints than frames are work nobody sees.
+namespace tw {
+
+// Milliseconds of one frame of the screen the widget is on (the primary
+// screen without one; 60 Hz when the screen does not say).
+qint64 ScreenFrameMs(const QWidget* widget);
+
+// From now on every top-level window repaints at most once per frame of its
+// screen: changes that come faster (a request box rewritten for each block of
+// a long read) are painted together, as they stand, at the next frame. The
+// program calls it once at start.
+void PaceRepaintsToScreenRate();
+
+} // namespace tw

@@ -1,0 +1,575 @@
+#include "tools/frm_Type4A_TagEmulation_demo.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "ndef/composer/HexEntry.h"
+#include "ndef/composer/NdefComposerPanel.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/ExchangeLog.h"
+#include "shell/HexText.h"
+#include "shell/ReaderLibrary.h"
+
+namespace {
+
+using W = frm_Type4A_TagEmulation_demo;
+
+const QString kLogFileName = QStringLiteral("Type4ATagEmulationLogFile.txt");
+const QString kActivateLog = QStringLiteral("Click to activate Log");
+const QString kStopLog = QStringLiteral("Click to stop Log");
+
+// Tabs of the log entries: between the label and ">>> ", and before "<<< ".
+struct EntryTabs {
+    const char* label;
+    int beforeRequest;
+    int beforeAnswer;
+};
+const EntryTabs kTabs[] = {
+    {"RESET SPI", 3, 7},
+    {"ECHO", 4, 7},
+    {"IDN", 4, 7},
+    {"POLL FIELD", 3, 7},
+    {"LISTEN MODE", 3, 7},
+    {"SET TYPE 4A TAG EMULATION MODE", 2, 8},
+    {"SET REGISTER ACCA", 2, 7},
+    {"READ REGISTER ACCA", 2, 7},
+    {"AC FILTER set ATQA SACK UID", 1, 7},
+    {"AC FILTER return HALT state", 1, 7},
+    {"AC FILTER return IDLE state", 1, 7},
+    {"POLLING READING", 2, 7},
+    {"SEND RESPONSE", 3, 7},
+};
+
+const EntryTabs& TabsOf(const char* label)
+{
+    for (const EntryTabs& t : kTabs)
+        if (qstrcmp(t.label, label) == 0)
+            return t;
+    return kTabs[0];
+}
+
+QLineEdit* HexBox(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + 8);
+    return box;
+}
+
+// LostFocus of the emulated tag's boxes: red while empty or an odd count.
+void ColourBox(QLineEdit* box)
+{
+    QPalette p = box->palette();
+    const QString text = box->text();
+    p.setColor(QPalette::Text, text.isEmpty() || text.size() % 2 != 0 ? QColor(Qt::red)
+                                                                      : box->parentWidget()->palette().color(QPalette::WindowText));
+    box->setPalette(p);
+}
+
+const char* const kIntroLines[] = {
+    "--- QC70NX & QB70NX TAG EMULATION DEMO :  ---",
+    "This demo have to be used with EVAL-QB70NX or  EVAL-QC70NX board connected to your computer.",
+    "As EVAL-QB70NX &  EVAL-QC70NX & ZT52A_VOYAGER (QA70NX Demo board) have the same USB driver, only one eval board "
+    "can be used on a same PC.",
+    "This demo has been developed for guidance only.",
+    "The goal is to demonstrate the use of QB70NX & QC70NX as Tag Emulation. Another Tag Emulation demo is available "
+    "on EVAL board, using embeded QMC32 firmware.",
+    "With this demo, the Emulated Tag is NFC Type 4A Tag. Only some part of the ISO14443A & Type4A protocol have been "
+    "coded (Anticollision, RATS, Select, Read && Write). Not all specification has been coded (PCB management, DID "
+    "....). ",
+    "This source code can be easily modified to develop your own application and emulate other RF protocol && NDEF "
+    "type following QC70NX & QB70NX datasheet & NFC forum specifications.",
+    "",
+    "--- HOW TO USE EVAL-QB70NX board ? ---",
+    "- Connect the Eval board to your PC through USB connection.",
+    "- On the Eval board's menu displayed on the LCD, select PCD",
+    "- Select 'PC ling mode'",
+    "You can now drive the Eval board with this PC software",
+    "In case of issues with this software to drive the Eva board, please close this software and restart it again",
+    "Possible issue : RF comunication need short time between RF request && RF answer. Due to the fact that, in this "
+    "demo, the RF communication is managed by USB requests, the latency of your computer or of the USB drivers can "
+    "disturb RF communication.",
+    "",
+    "--- HOW TO GENERATE RF ACTIVITY LOG ? ---",
+    "The log of RF activity can be displayed at screen. Click on 'Click to activate Log' button.",
+    "The launch Tag emulation by clicking on ACTIVATE TAG TYPE 4A EMULATION",
+    "The RF activity is logged in a file then displayed at screen as soon as the 'TAG EMULATION CLICK TO STOP' button "
+    "is pushed.",
+    "Warning : activating log can disturb RF communication due to latency of the computer.",
+};
+
+} // namespace
+
+frm_Type4A_TagEmulation_demo::frm_Type4A_TagEmulation_demo(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_Type4A_TagEmulation_demo"));
+    setWindowTitle(QStringLiteral("   Type 4A Tag Emulation demo"));
+    buildControls();
+    Form_Load();
+}
+
+frm_Type4A_TagEmulation_demo::~frm_Type4A_TagEmulation_demo() { closeLogFile(); }
+
+QString frm_Type4A_TagEmulation_demo::LogFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/' + kLogFileName;
+}
+
+void frm_Type4A_TagEmulation_demo::buildControls()
+{
+    auto* title = new QLabel(QStringLiteral("QC70NX & QB70NX - Type 4A Tag Emulation demo"), this);
+    title->setTextFormat(Qt::PlainText);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    title->setFont(big);
+
+    FraType4Aconfig = new QGroupBox(QStringLiteral("Configure your Type 4A Emulated Tag"), this);
+    FraType4Aconfig->setObjectName("FraType4Aconfig");
+    {
+        auto* g = new QGridLayout(FraType4Aconfig);
+        g->setContentsMargins(6, 2, 6, 2);
+        g->addWidget(new QLabel(QStringLiteral("Define the UID "), FraType4Aconfig), 0, 0);
+        const std::array<const char*, 7> uid{"02", "84", "12", "CE", "14", "44", "3A"};
+        for (size_t i = 0; i < uid.size(); ++i) {
+            txtEmulatedTagUID[i] = HexBox(QStringLiteral("txtEmulatedTagUID_%1").arg(i), QString::fromLatin1(uid[i]),
+                                          FraType4Aconfig);
+            g->addWidget(txtEmulatedTagUID[i], 0, 1 + int(i));
+        }
+        g->addWidget(new QLabel(QStringLiteral("Define ATQA answer "), FraType4Aconfig), 1, 0);
+        txtEmulatedTagATQA[0] = HexBox("txtEmulatedTagATQA_0", "42", FraType4Aconfig);
+        txtEmulatedTagATQA[1] = HexBox("txtEmulatedTagATQA_1", "00", FraType4Aconfig);
+        g->addWidget(txtEmulatedTagATQA[0], 1, 1);
+        g->addWidget(txtEmulatedTagATQA[1], 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Define SACK answer "), FraType4Aconfig), 2, 0);
+        txtEmulatedTagSACK = HexBox("txtEmulatedTagSACK", "20", FraType4Aconfig);
+        g->addWidget(txtEmulatedTagSACK, 2, 1);
+        g->setColumnStretch(8, 1);
+    }
+    for (QLineEdit* box : txtEmulatedTagUID)
+        new ndef::HexEntryFilter(box, [box] { ColourBox(box); });
+    for (QLineEdit* box : txtEmulatedTagATQA)
+        new ndef::HexEntryFilter(box, [box] { ColourBox(box); });
+    new ndef::HexEntryFilter(txtEmulatedTagSACK, [this] { ColourBox(txtEmulatedTagSACK); });
+
+    panel_ = new NdefComposerPanel(*this, {NdefPanelVariant::EmulatedTag, false, QStringLiteral("rtfNdefLog")}, this);
+
+    cmd_Activate_TagEmulation = new QPushButton(QStringLiteral("ACTIVATE TAG TYPE 4A EMULATION"), this);
+    cmd_Activate_TagEmulation->setObjectName("cmd_Activate_TagEmulation");
+    cmdStopEmergency = new QPushButton(QStringLiteral("TAG EMULATION CLICK TO STOP"), this);
+    cmdStopEmergency->setObjectName("cmdStopEmergency");
+    cmdLogDisplayOnOff = new QPushButton(kActivateLog, this);
+    cmdLogDisplayOnOff->setObjectName("cmdLogDisplayOnOff");
+    cmdLogDisplayOnOff->setMinimumWidth(cmdLogDisplayOnOff->fontMetrics().horizontalAdvance(kActivateLog) + 24);
+    lblWarningLogDisplay = new QLabel(
+        QStringLiteral("Warning : Displaying Log can slow down USB communication and  disrupt process"), this);
+    lblWarningLogDisplay->setObjectName("lblWarningLogDisplay");
+    lblWarningLogDisplay->setWordWrap(true);
+    lblWarningNoAnswerFromQC70NX = new QLabel(
+        QStringLiteral("WARNING : issue on USB communication with Eval board has been detected. Please close this "
+                       "software and verify your USB connections."),
+        this);
+    lblWarningNoAnswerFromQC70NX->setObjectName("lblWarningNoAnswerFromQC70NX");
+    lblWarningNoAnswerFromQC70NX->setWordWrap(true);
+    lblWarningNoAnswerFromQC70NX->setStyleSheet(QStringLiteral("color: red"));
+
+    FraTagEmulationStart = new QGroupBox(this);
+    FraTagEmulationStart->setObjectName("FraTagEmulationStart");
+    txtRequest = new QLineEdit(FraTagEmulationStart);
+    txtRequest->setObjectName("txtRequest");
+    txtRequest->setReadOnly(true);
+    txtAnswer = new QLineEdit(FraTagEmulationStart);
+    txtAnswer->setObjectName("txtAnswer");
+    txtAnswer->setReadOnly(true);
+    {
+        auto* g = new QGridLayout(FraTagEmulationStart);
+        g->setContentsMargins(6, 2, 6, 2);
+        g->addWidget(new QLabel(QStringLiteral("request"), FraTagEmulationStart), 0, 0);
+        g->addWidget(txtRequest, 0, 1);
+        g->addWidget(new QLabel(QStringLiteral("Answer"), FraTagEmulationStart), 1, 0);
+        g->addWidget(txtAnswer, 1, 1);
+    }
+    RichTextBoxLog = new QTextEdit(this);
+    RichTextBoxLog->setObjectName("RichTextBoxLog");
+    RichTextBoxLog->setReadOnly(true);
+    RichTextBoxLog->setAcceptRichText(false);
+    RichTextBoxLog->setLineWrapMode(QTextEdit::WidgetWidth);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(FraType4Aconfig);
+    left->addWidget(panel_, 1);
+    auto* right = new QVBoxLayout;
+    auto* run = new QHBoxLayout;
+    run->addWidget(cmd_Activate_TagEmulation);
+    run->addWidget(cmdStopEmergency);
+    right->addLayout(run);
+    auto* logRow = new QHBoxLayout;
+    logRow->addWidget(cmdLogDisplayOnOff);
+    logRow->addWidget(lblWarningLogDisplay, 1);
+    right->addLayout(logRow);
+    right->addWidget(lblWarningNoAnswerFromQC70NX);
+    right->addWidget(FraTagEmulationStart);
+    right->addWidget(RichTextBoxLog, 1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(title);
+    layout->addLayout(columns, 1);
+
+    connect(cmd_Activate_TagEmulation, &QPushButton::clicked, this, &W::cmd_Activate_TagEmulation_Click);
+    connect(cmdStopEmergency, &QPushButton::clicked, this, &W::cmdStopEmergency_Click);
+    connect(cmdLogDisplayOnOff, &QPushButton::clicked, this, &W::cmdLogDisplayOnOff_Click);
+}
+
+void frm_Type4A_TagEmulation_demo::Form_Load()
+{
+    tw::AppState& app = tw::App();
+    move(1325 / 15, 0);
+    resize(15015 / 15, 10650 / 15);
+    app.gEmulationStop = true;
+    gLogActive = false;
+    setLogWarningRed(false);
+    tag_ = tw::tools::Type4AEmulatedTag{};
+    tag_.AcFilterReturnHalt = [this] { AcFilterReturnHalt(); };
+    cmdStopEmergency->hide();
+    lblWarningNoAnswerFromQC70NX->hide();
+
+    panel_->LoadPanel();
+    app.gVcardTextBox = panel_->rtfVCARDTextEdit;
+    panel_->optNDEFformat_Click(0);
+    RichTextBoxLog->setPlainText(IntroText());
+}
+
+QString frm_Type4A_TagEmulation_demo::IntroText() const
+{
+    QString text;
+    for (const char* line : kIntroLines)
+        text += QStringLiteral("\r\n") + QString::fromLatin1(line);
+    return text + QStringLiteral("\r\n\r\n");
+}
+
+void frm_Type4A_TagEmulation_demo::closeEvent(QCloseEvent* event)
+{
+    // The loop ends at its next test; the registry deletes the window once
+    // the Activate handler has returned.
+    tw::App().gEmulationStop = true;
+    tw::App().gAutoLoop = false;
+    QWidget::closeEvent(event);
+}
+
+void frm_Type4A_TagEmulation_demo::EnableButtons(bool enabled)
+{
+    FraType4Aconfig->setEnabled(enabled);
+    for (QLineEdit* box : txtEmulatedTagUID)
+        box->setEnabled(enabled);
+    for (QLineEdit* box : txtEmulatedTagATQA)
+        box->setEnabled(enabled);
+    txtEmulatedTagSACK->setEnabled(enabled);
+    panel_->EnablePanelControls(enabled);
+    cmd_Activate_TagEmulation->setEnabled(enabled);
+    cmdLogDisplayOnOff->setEnabled(enabled);
+}
+
+void frm_Type4A_TagEmulation_demo::setLogWarningRed(bool red)
+{
+    lblWarningLogDisplay->setStyleSheet(red ? QStringLiteral("color: red") : QString());
+}
+
+void frm_Type4A_TagEmulation_demo::cmdLogDisplayOnOff_Click()
+{
+    gLogActive = cmdLogDisplayOnOff->text() == kActivateLog;
+    cmdLogDisplayOnOff->setText(gLogActive ? kStopLog : kActivateLog);
+    setLogWarningRed(gLogActive);
+}
+
+void frm_Type4A_TagEmulation_demo::cmdStopEmergency_Click()
+{
+    tw::App().gEmulationStop = true;
+    cmdStopEmergency->hide();
+}
+
+// ---- the emulated tag's message ----------------------------------------------------
+
+void frm_Type4A_TagEmulation_demo::cmd_ConfigureTag_NDEFmessage_Click() { panel_->cmd_Write_NDEF_message_Click(); }
+
+QString frm_Type4A_TagEmulation_demo::WriteNDEFMessage(QString& message)
+{
+    const QByteArray bytes = tw::HexToBytes(message);
+    if (!tag_.ConfigureNdefMessage(bytes)) {
+        tw::Dialogs::MsgBox(QStringLiteral("The NDEF message has %1 bytes: the emulated tag's NDEF file holds at most "
+                                           "%2 bytes. The emulated tag keeps its message.")
+                                .arg(bytes.size())
+                                .arg(tw::tools::Type4AEmulatedTag::kMaxNdefMessageBytes),
+                            tw::vbOKOnly | tw::vbInformation, QStringLiteral("Bin File Integrity report"));
+        return {};
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return {};
+}
+
+// ---- log file ---------------------------------------------------------------------
+
+bool frm_Type4A_TagEmulation_demo::ResetLogFile()
+{
+    closeLogFile();
+    const QString path = LogFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool ok = file.write("\r\n") == 2;
+    file.close();
+    return ok;
+}
+
+void frm_Type4A_TagEmulation_demo::showLogFile()
+{
+    QFile file(LogFilePath());
+    if (file.open(QIODevice::ReadOnly))
+        RichTextBoxLog->setPlainText(QString::fromLatin1(file.readAll()));
+}
+
+void frm_Type4A_TagEmulation_demo::closeLogFile()
+{
+    if (logFile_.isOpen())
+        logFile_.close();
+}
+
+void frm_Type4A_TagEmulation_demo::Exchange(const char* label, Word word, const QString& request,
+                                            const QString& answer, const QString& requestNote,
+                                            const QString& answerNote)
+{
+    txtRequest->setText(request);
+    txtAnswer->setText(answer);
+    if (!gLogActive || !logFile_.isOpen())
+        return;
+    static const char* const kWords[] = {"QA70NXDll_CVCMD", "QA70NXDll_IDN", "QA70NXDll_SELECT", "QA70NXDll_RESETSPI",
+                                         "QA70NXDll_POLLING_READING"};
+    const EntryTabs& tabs = TabsOf(label);
+    const QString entry = tw::LogTimeStamp() + u'\t' + QString::fromLatin1(label) +
+                          QString(tabs.beforeRequest, u'\t') + QStringLiteral(">>> ") +
+                          QString::fromLatin1(kWords[int(word)]) + QStringLiteral(", ") + request + requestNote +
+                          QStringLiteral("\r\n") + QString(tabs.beforeAnswer, u'\t') + QStringLiteral("<<< ") +
+                          answer + answerNote + QStringLiteral("\r\n");
+    logFile_.write(entry.toLatin1());
+    logFile_.flush();
+}
+
+// ---- reader-chip procedures ---------------------------------------------------------
+
+QString frm_Type4A_TagEmulation_demo::CVCmd(const char* label, const QString& request)
+{
+    const QString answer = tw::Reader().QA70NXDll_CVCmd(request).answer;
+    Exchange(label, Word::CVCmd, request, answer);
+    return answer;
+}
+
+QString frm_Type4A_TagEmulation_demo::ReaderResetSpi()
+{
+    const QString answer = tw::Reader().QA70NXDll_ResetSPI().answer;
+    Exchange("RESET SPI", Word::ResetSpi, QString(), answer);
+    lblWarningNoAnswerFromQC70NX->setVisible(answer.isEmpty());
+    return answer;
+}
+
+QString frm_Type4A_TagEmulation_demo::ReaderEcho() { return CVCmd("ECHO", QStringLiteral("0155")); }
+
+void frm_Type4A_TagEmulation_demo::ReaderIdn()
+{
+    Exchange("IDN", Word::Idn, QString(), tw::Reader().QA70NXDll_Idn().answer);
+}
+
+void frm_Type4A_TagEmulation_demo::SetTagEmulationMode()
+{
+    // Card emulation ISO14443-A, parameter 08.
+    const QString request = QStringLiteral("1208");
+    Exchange("SET TYPE 4A TAG EMULATION MODE", Word::Select, request, tw::Reader().QA70NXDll_Select(request).answer);
+}
+
+void frm_Type4A_TagEmulation_demo::SetRegisterAccA()
+{
+    CVCmd("SET REGISTER ACCA", QStringLiteral("010903680004"));
+    CVCmd("READ REGISTER ACCA", QStringLiteral("010803690100"));
+}
+
+void frm_Type4A_TagEmulation_demo::SetAcFilter()
+{
+    // ATQA, SAK, the cascade tag 88 and the seven UID bytes, each box as typed.
+    QString data = txtEmulatedTagATQA[0]->text() + txtEmulatedTagATQA[1]->text() + txtEmulatedTagSACK->text() +
+                   QStringLiteral("88");
+    for (QLineEdit* box : txtEmulatedTagUID)
+        data += box->text();
+    CVCmd("AC FILTER set ATQA SACK UID", QStringLiteral("010D") + tw::HexFormatN(int(data.size() / 2), 2) + data);
+}
+
+void frm_Type4A_TagEmulation_demo::AcFilterReturnHalt() { CVCmd("AC FILTER return HALT state", QStringLiteral("010D0180")); }
+
+void frm_Type4A_TagEmulation_demo::AcFilterReturnIdle() { CVCmd("AC FILTER return IDLE state", QStringLiteral("010D0100")); }
+
+bool frm_Type4A_TagEmulation_demo::ReaderPollField()
+{
+    const QString answer = CVCmd("POLL FIELD", QStringLiteral("010300"));
+    if (answer == QLatin1String("000100") || answer == QLatin1String("000101")) {
+        lblWarningNoAnswerFromQC70NX->hide();
+        return answer == QLatin1String("000101");
+    }
+    lblWarningNoAnswerFromQC70NX->show();
+    QCoreApplication::processEvents();
+    return !answer.isEmpty();
+}
+
+void frm_Type4A_TagEmulation_demo::ListenMode() { CVCmd("LISTEN MODE", QStringLiteral("010500")); }
+
+QString frm_Type4A_TagEmulation_demo::ReaderPollingReading()
+{
+    const QString answer = tw::Reader().QA70NXDll_Polling_Reading().answer;
+    QString note;
+    if (answer.startsWith(QLatin1String("80")) && answer.endsWith(QLatin1String("08")) && answer.size() >= 10)
+        note = QStringLiteral("\t\t [> ") + answer.mid(4, answer.size() - 10) + QStringLiteral(" ] ");
+    Exchange("POLLING READING", Word::PollingReading, QStringLiteral("010300"), answer, note);
+    if (answer.isEmpty())
+        lblWarningNoAnswerFromQC70NX->show();
+    else if (answer.endsWith(QLatin1String("08")))
+        lblWarningNoAnswerFromQC70NX->hide();
+    else
+        QCoreApplication::processEvents();
+    return answer;
+}
+
+void frm_Type4A_TagEmulation_demo::SendResponse(const QString& answer)
+{
+    // The answer and the transmission flag 28: the chip appends the CRC_A.
+    if (answer.isEmpty()) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    const QString data = answer + QStringLiteral("28");
+    const QString request = QStringLiteral("0106") + tw::HexFormatN(int(data.size() / 2), 2) + data;
+    const QString reply = tw::Reader().QA70NXDll_CVCmd(request).answer;
+    Exchange("SEND RESPONSE", Word::CVCmd, request, reply, {},
+             QStringLiteral("\t\t\t\t\t [< ") + answer + QStringLiteral(" ] "));
+}
+
+// ---- the emulation ---------------------------------------------------------------------
+
+void frm_Type4A_TagEmulation_demo::cmd_Activate_TagEmulation_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    app.gEmulationStop = false;
+    cmdStopEmergency->show();
+    tag_.ResetProtocolState();
+    EnableButtons(false);
+    lblWarningNoAnswerFromQC70NX->hide();
+
+    auto end = [this] {
+        closeLogFile();
+        if (gLogActive)
+            showLogFile();
+        QCoreApplication::processEvents();
+        EnableButtons(true);
+        cmdStopEmergency->hide();
+    };
+
+    if (gLogActive) {
+        if (!ResetLogFile()) {
+            tw::Dialogs::MsgBox(QStringLiteral("File Type4ATagEmulationLogFile.txt is corrupted, please delete it and "
+                                               "try again"),
+                                tw::vbOKOnly | tw::vbExclamation, QStringLiteral("Temporary Log file corrupted"));
+            QCoreApplication::processEvents();
+            closeLogFile();
+            QCoreApplication::processEvents();
+            EnableButtons(true);
+            cmdStopEmergency->hide();
+            return;
+        }
+        showLogFile();
+        logFile_.setFileName(LogFilePath());
+        if (!logFile_.open(QIODevice::Append)) {
+            end();
+            return;
+        }
+    }
+
+    ReaderResetSpi();
+    if (ReaderEcho() != QLatin1String("5500")) {
+        lblWarningNoAnswerFromQC70NX->show();
+        cmdStopEmergency_Click();
+        end();
+        return;
+    }
+    ReaderIdn();
+    SetTagEmulationMode();
+    SetRegisterAccA();
+    SetAcFilter();
+
+    // Field wait.
+    while (!app.gEmulationStop) {
+        const bool field = ReaderPollField();
+        QCoreApplication::processEvents();
+        if (field)
+            break;
+    }
+    if (!app.gEmulationStop) {
+        ListenMode();
+        EmulationLoop();
+    }
+    end();
+}
+
+void frm_Type4A_TagEmulation_demo::EmulationLoop()
+{
+    tw::AppState& app = tw::App();
+    do {
+        const QString a = ReaderPollingReading();
+        if (a.startsWith(QLatin1String("80"))) {
+            // The frame, its CRC_A and the chip's status byte.
+            bool ok = false;
+            const int length = tw::HexValue(tw::Mid(a, 3, 2), &ok);
+            const QString received = tw::Mid(a, 5, 2 * (ok ? length : 0));
+            SendResponse(tag_.Type4A_Request_Response_stateMachine(received));
+            ListenMode();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        } else if (a.startsWith(QLatin1String("8F00"))) {
+            // The reader's field is gone: wait for it, then start over at RATS.
+            AcFilterReturnIdle();
+            bool field = false;
+            while (!field && !app.gEmulationStop) {
+                QCoreApplication::processEvents();
+                field = ReaderPollField();
+            }
+            if (app.gEmulationStop)
+                break;
+            ListenMode();
+            QCoreApplication::processEvents();
+            tag_.ResetProtocolState();
+            QCoreApplication::processEvents();
+        } else if (a.startsWith(QLatin1String("FD00"))) {
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        } else {
+            if (app.gEmulationStop)
+                break;
+            ListenMode();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+    } while (!app.gEmulationStop);
+}

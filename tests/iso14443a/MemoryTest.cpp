@@ -1,0 +1,197 @@
+// NFC type 2 reads and writes through the memory panel, and the Topaz commands.
+
+#include "ConsoleFixture.h"
+
+namespace {
+
+class Type2Console : public Console {
+protected:
+    void Read(const QString& start)
+    {
+        window->txtUserAddress[0]->setText(start);
+        window->cmd_ISO14443A_Read->click();
+    }
+    // Opens the panel with `open`, types the bytes, presses its Write.
+    void Write(QPushButton* open, const QStringList& boxes)
+    {
+        open->click();
+        ASSERT_FALSE(window->fraPageWrite->isHidden());
+        for (int i = 0; i < boxes.size(); ++i)
+            window->PWData[i]->setText(boxes[i]);
+        window->cmdWriteUser->click();
+    }
+    QString Page(int page) const { return QString::fromStdString(TagState()["pages"][page - 4].get<std::string>()); }
+};
+
+TEST_F(Type2Console, ReadListsFourPagesOfOneRead)
+{
+    OpenType2({{"pages", {"030DD101", "09550174"}}});
+    Activate();
+    sim.ClearTrace();
+    Read("04");
+    EXPECT_EQ(Requests(), QStringList{"300428"});
+    EXPECT_EQ(ListLines(), (QStringList{"0004   03 0D D1 01 ", "0005   09 55 01 74 ", "0006   00 00 00 00 ",
+                                        "0007   00 00 00 00 "}));
+    EXPECT_EQ(window->txtUserAddress[1]->text(), "04") << "the end box takes the start page";
+    EXPECT_TRUE(window->lstReadView->isEnabled());
+}
+
+TEST_F(Type2Console, ReadAtTheLastPageWrapsThroughTheMask)
+{
+    OpenType2({{"pageCount", 32}});
+    Activate();
+    Read("1F");
+    ASSERT_EQ(ListLines().size(), 4);
+    EXPECT_EQ(ListLines()[0].left(4), "001F");
+    EXPECT_EQ(ListLines()[1], "0000   02 A1 B2 99 ");
+    EXPECT_EQ(ListLines()[3].left(4), "0002");
+}
+
+TEST_F(Type2Console, AReadWithoutATagListsErrorLines)
+{
+    Open(nlohmann::json::array());
+    Read("04");
+    EXPECT_EQ(ListLines(), (QStringList{"0004   error", "0005   error", "0006   error", "0007   error"}));
+}
+
+TEST_F(Type2Console, AnInvalidAddressIsRefusedBeforeAnythingIsSent)
+{
+    OpenType2();
+    Read("G4");
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_EQ(dialogs.messages(), QStringList{"Invalid Address: check for Hexadecimal format or Adress value"});
+    EXPECT_TRUE(window->cmd_ISO14443A_Read->isEnabled());
+}
+
+TEST_F(Type2Console, WriteAfterReadListsTheAcknowledgedOutcome)
+{
+    OpenType2();
+    Activate();
+    Read("04");
+    sim.ClearTrace();
+    Write(window->cmd_ISO14443A_Write, {"01 02 03 04 "});
+    EXPECT_EQ(Requests(), QStringList{"A2040102030428"});
+    EXPECT_EQ(ListLines(), QStringList{"0004   (00) No error during Prog sequence"});
+    EXPECT_EQ(Page(4), "01020304");
+    EXPECT_TRUE(window->fraPageWrite->isHidden());
+    EXPECT_TRUE(window->cmd_ISO14443A_Read->isEnabled());
+}
+
+TEST_F(Type2Console, AWriteToALockedPageReportsTheNak)
+{
+    OpenType2({{"lock", "1000"}});
+    Activate();
+    Read("04");
+    Write(window->cmd_ISO14443A_Write, {"01 02 03 04 "});
+    EXPECT_EQ(ListLines(), QStringList{"0004   Error code : NAK 0"});
+    EXPECT_EQ(Page(4), "00000000");
+}
+
+TEST_F(Type2Console, CompatibilityWriteSendsTwoFramesAndLogsTheSecondWithoutHeader)
+{
+    OpenType2();
+    Activate();
+    Read("05");
+    window->cmd_ISO14443A_Write_compatibility->click();
+    window->mskFillPage->setText("AB");
+    window->mskFillPage_LostFocus();
+    EXPECT_EQ(window->PWData[3]->text(), "AB AB AB AB ");
+    sim.ClearTrace();
+    window->cmdWriteUser->click();
+    EXPECT_EQ(Requests(), (QStringList{"A00528", "ABABABABABABABABABABABABABABABAB28"}));
+    EXPECT_EQ(Page(5), "ABABABAB");
+    EXPECT_EQ(ListLines(), QStringList{"0005   (00) No error during Prog sequence"});
+    EXPECT_EQ(LogCount("ISO14443-A COMPATIBILITY WRITE"), 1);
+    EXPECT_TRUE(Log().endsWith("\r\n\t\t\t>>> QA70NXDLL_SENDRECEIVE, ABABABABABABABABABABABABABABABAB28\r\n\t\t\t<<< 90040A"));
+}
+
+TEST_F(Type2Console, WriteWithoutReadGoesToTheStartPageAndListsNothing)
+{
+    OpenType2();
+    Activate();
+    window->txtUserAddress[0]->setText("04");
+    window->txtUserAddress[1]->setText("07");
+    Write(window->cmd_ISO14443A_Write, {"0A 0B 0C 0D "});
+    EXPECT_EQ(Page(4), "0A0B0C0D");
+    EXPECT_TRUE(ListLines().isEmpty());
+    EXPECT_TRUE(window->fraPageWrite->isHidden());
+}
+
+TEST_F(Type2Console, IncompleteDataKeepsThePanelOpen)
+{
+    OpenType2();
+    Activate();
+    Read("04");
+    sim.ClearTrace();
+    window->cmd_ISO14443A_Write->click();
+    window->PWData[0]->setText("01 02");
+    window->cmdWriteUser->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_EQ(dialogs.messages().last(), "Invalid Data: check for Hexadecimal format or # of data");
+    EXPECT_FALSE(window->fraPageWrite->isHidden());
+    EXPECT_TRUE(window->cmdWriteUser->isEnabled());
+    window->cmdCancelWriteTest->click();
+    EXPECT_TRUE(window->fraPageWrite->isHidden());
+    EXPECT_TRUE(window->cmd_ISO14443A_Read->isEnabled());
+}
+
+class TopazConsole : public Console {
+protected:
+    void OpenTopaz()
+    {
+        Open(Card("Topaz", "02102030405060", {{"data", "E1100E000300FE"}}), "TOPAZ");
+        window->cmd_ISO14443A_TOPAZ_REQA->click();
+        window->cmd_ISO14443A_TOPAZ_RID->click();
+        sim.ClearTrace();
+    }
+};
+
+TEST_F(TopazConsole, RidFillsTheHeaderAndUidBoxes)
+{
+    OpenTopaz();
+    EXPECT_EQ(window->txtHR0_TOPAZ->text(), "11");
+    EXPECT_EQ(window->txtHR1_TOPAZ->text(), "48");
+    EXPECT_EQ(window->txtUID_cmdSelect->text(), "02102030");
+    EXPECT_EQ(window->txt_ISO14443A_transFlag->text(), "A8");
+    window->cmd_ISO14443A_TOPAZ_REQA->click();
+    EXPECT_TRUE(window->txtUID_cmdSelect->text().isEmpty()) << "REQA empties the boxes";
+}
+
+TEST_F(TopazConsole, ReadListsTheByteAtTheAddress)
+{
+    OpenTopaz();
+    window->txtUserAddress[0]->setText("08");
+    window->cmd_ISO14443A_Read->click();
+    EXPECT_EQ(Requests(), QStringList{"01080002102030A8"});
+    EXPECT_EQ(ListLines(), QStringList{"0008   E1 "});
+}
+
+TEST_F(TopazConsole, WriteEAndWriteNeChangeTheByte)
+{
+    OpenTopaz();
+    window->txtUserAddress[0]->setText("0A");
+    window->txtUserAddress[1]->setText("0A");
+    window->cmd_ISO14443A_TOPAZ_Write_E->click();
+    EXPECT_EQ(window->PWData[0]->text(), "00 ");
+    window->PWData[0]->setText("F0 ");
+    window->cmdWriteUser->click();
+    window->cmd_ISO14443A_TOPAZ_Write_NE->click();
+    window->PWData[0]->setText("0F ");
+    window->cmdWriteUser->click();
+    EXPECT_EQ(Requests(), (QStringList{"530AF002102030A8", "1A0A0F02102030A8"}));
+    EXPECT_EQ(ListLines(), QStringList{"000A   (00) No error during Prog sequence"});
+    EXPECT_EQ(QString::fromStdString(TagState()["memory"].get<std::string>()).mid(2 * 0x0A, 2), "FF");
+}
+
+TEST_F(TopazConsole, AWriteToTheUidBlockGetsNoAnswerAndAnErrorLine)
+{
+    OpenTopaz();
+    window->txtUserAddress[0]->setText("01");
+    window->txtUserAddress[1]->setText("01");
+    window->cmd_ISO14443A_TOPAZ_Write_E->click();
+    window->PWData[0]->setText("AA ");
+    window->cmdWriteUser->click();
+    EXPECT_EQ(ListLines(), QStringList{"0001   Error code"});
+}
+
+}  // namespace

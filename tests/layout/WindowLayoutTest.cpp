@@ -1,0 +1,29 @@
+// Every window of the program, opened through its menu item on a laptop's
+// screen (1366x768), in each state the window walk shows: the frame shows the
+// whole window or scrolls, no two controls lie over one another, no caption is
+// wider than its control.
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "WindowWalk.h"
+#include "shell/WindowNames.h"
+
+TEST(WindowLayout, EveryWindowAndStateShowsItsControlsWholeOnALaptopScreen)
+{
+    walk::WindowWalk windows;
+    QStringList faults;
+    QSet<QString> reached;
+    windows.run([&](const walk::Step& step) {
+        reached.insert(step.windowName);
+        for (const QString& f : walk::LayoutFaults(step.window, step.frame))
+            faults << step.label() + QStringLiteral(": ") + f;
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // The walk reaches the windows through their menus (a broken walk checks nothing).
+    using namespace tw::win;
+    for (const QString& name : {Detection, ConsoleQA70NX, ConsoleQB70NX, ConsoleQC70NX, ISO15693, NdefCreator,
+                                MementoFile, About, Password})
+        EXPECT_TRUE(reached.contains(name)) << name.toStdString();
+}

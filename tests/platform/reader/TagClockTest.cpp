@@ -1,0 +1,68 @@
+// The clock the tags see and the field file's plan for a tag's wired host, as far as the
+// board owns them (the tags' own answers are tested with their families).
+
+#include "ReaderCalls.h"
+
+namespace {
+
+const char* kOneTag15693 =
+    R"({"tags":[{"type":"Scripted","protocol":"ISO15693","replies":[{"request":"*","reply":"0011"}]}]})";
+
+using TagClock = ReaderTest;
+
+TEST_F(TagClock, EachExchangeMovesTheClockByItsAirTimeWithoutWaitingIt)
+{
+    ASSERT_TRUE(sim().LoadField(kOneTag15693));
+    lib.Select("010D");
+    const auto before = sim().BoardState()["clockMicros"].get<uint64_t>();
+    lib.SendReceive("022000");
+    const auto after = sim().BoardState()["clockMicros"].get<uint64_t>();
+    // 3 request bytes + CRC at 26.48 kbit/s, 2 answer bytes + CRC, SOF/EOF and the tag's delay
+    EXPECT_GT(after - before, 1000u);
+    EXPECT_LT(after - before, 5000u);
+    ASSERT_TRUE(sim().AdvanceClock(250000));
+    EXPECT_EQ(sim().BoardState()["clockMicros"].get<uint64_t>(), after + 250000);
+    EXPECT_FALSE(sim().AdvanceClock(-1));
+}
+
+TEST_F(TagClock, LoadingAFieldStartsTheClockAgain)
+{
+    ASSERT_TRUE(sim().LoadField(kOneTag15693));
+    ASSERT_TRUE(sim().AdvanceClock(1000));
+    ASSERT_TRUE(sim().LoadField(kOneTag15693));
+    EXPECT_EQ(sim().BoardState()["clockMicros"].get<uint64_t>(), 0u);
+}
+
+TEST_F(TagClock, AWiredRequestToATagWithoutWiredSideIsUnanswered)
+{
+    ASSERT_TRUE(sim().LoadField(kOneTag15693));
+    EXPECT_EQ(sim().Wired(0, "0102"), std::optional<std::string>(""));
+    EXPECT_EQ(sim().Wired(1, "0102"), std::nullopt);
+    EXPECT_EQ(sim().Wired(0, "0X"), std::nullopt);
+}
+
+TEST_F(TagClock, TheWiredPlanRunsBetweenFramesInItsOrder)
+{
+    ASSERT_TRUE(sim().LoadField(
+        R"({"wired":[{"tag":0,"afterFrames":1,"request":"AA"},{"tag":0,"afterFrames":1,"request":"BB"}],)"
+        R"("tags":[{"type":"Scripted","protocol":"ISO15693","replies":[{"request":"*","reply":"00"}]}]})"));
+    lib.Select("010D");
+    lib.SendReceive("022000");
+    EXPECT_EQ(sim().BoardState()["wiredPending"], 2);
+    lib.SendReceive("022000");
+    const auto state = sim().BoardState();
+    EXPECT_EQ(state["wiredPending"], 0);
+    ASSERT_EQ(state["wired"].size(), 2u);
+    EXPECT_EQ(state["wired"][0]["request"], "AA");
+    EXPECT_EQ(state["wired"][1]["request"], "BB");
+}
+
+TEST_F(TagClock, AWiredPlanNamingNoTagOrNoHexIsRefused)
+{
+    EXPECT_FALSE(sim().LoadField(R"({"wired":[{"tag":0,"request":"AA"}]})"));
+    EXPECT_NE(sim().LastError().find("wired"), std::string::npos);
+    EXPECT_FALSE(sim().LoadField(
+        R"({"wired":[{"tag":0,"request":"XY"}],"tags":[{"type":"Scripted","protocol":"ISO15693"}]})"));
+}
+
+}  // namespace

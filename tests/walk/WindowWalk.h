@@ -1,0 +1,58 @@
+#pragma once
+
+// Opens every window of the program as a user would, through the main
+// window's menus, on a screen of a laptop's size, against the simulated board
+// with the default field, and shows each of its states in turn: its tabs, its
+// command list, its option buttons, and a few states named per window below.
+// The layout test checks every state it visits; the screenshot program
+// grabs a picture of each.
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class MainForm;
+class QMdiSubWindow;
+class QWidget;
+
+namespace walk {
+
+inline constexpr QSize kLaptopScreen{1366, 768};
+
+struct Step {
+    QString item;          // the menu item chosen ("" for the start-up window)
+    QString windowName;    // registry name
+    QString state;         // "" for the window as it opened
+    QWidget* window = nullptr;
+    QMdiSubWindow* frame = nullptr;   // nullptr for a dialog of its own
+    // A short unique label for files and messages.
+    QString label() const;
+};
+
+class WindowWalk {
+public:
+    explicit WindowWalk(QSize screen = kLaptopScreen);
+    ~WindowWalk();
+
+    MainForm& main();
+    // Visits every window and state; a window that opens nothing is skipped.
+    void run(const std::function<void(const Step&)>& visit);
+    // Items chosen whose window is not available yet (said so by a message).
+    const QStringList& unavailable() const { return unavailable_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    QStringList unavailable_;
+};
+
+// What a person would see as broken in the window as it stands: controls that
+// lie over one another or outside their frame, captions wider than their
+// control, a frame that shows less than the window without scroll bars.
+// Each text names the controls by their object names.
+QStringList LayoutFaults(const QWidget* window, const QMdiSubWindow* frame);
+
+} // namespace walk
