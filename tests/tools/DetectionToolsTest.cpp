@@ -584,4 +584,23 @@ TEST_F(DetectionTools, RevisionZeroChipReadsRegister62Always)
     EXPECT_TRUE(t->chkWithReadRg->isHidden());
 }
 
+TEST_F(DetectionTools, TagDetectionFindsEveryTagKindOfTheDefaultField)
+{
+    ASSERT_TRUE(sim.LoadDefaultField());
+    TagDetection* t = OpenTagDetection();
+    for (QCheckBox* c : t->panel().chkTagDetSelectProtocols)
+        c->setChecked(true);
+    // The thresholds a calibration of the empty antenna gives.
+    t->txt_TagDetection_DacDataL_value->setText(QStringLiteral("98"));
+    t->txt_TagDetection_DacDataH_value->setText(QStringLiteral("A8"));
+    t->cmd_TagDetection_Detection->click();
+    EXPECT_EQ(t->txt_TagDetection_WUflags->text(), QStringLiteral("02"));
+    EXPECT_EQ(t->panel().lblTagDetection_result->text(),
+              QStringLiteral("3 ISO15693 1 ISO14443-A 1 ISO14443-A TOPAZ1 FELICA"));
+    EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
+    EXPECT_EQ(t->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
+    EXPECT_EQ(t->panel().txtFelicaDetectTags->text(), QStringLiteral("01012E4C2A1122334403014B024F49"));
+    Shot(t, QStringLiteral("tagdetection_default_field"));
+}
+
 } // namespace
