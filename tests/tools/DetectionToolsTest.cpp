@@ -331,6 +331,26 @@ TEST_F(DetectionTools, Iso14443AProbeWalksTheCascadeLevels)
     EXPECT_EQ(a->panel().txtISO14443ADetectTags->text(), QString());
 }
 
+TEST_F(DetectionTools, TopazProbeTakesTheUidFromTheRidAnswer)
+{
+    Load(kTopazTag);
+    AutoDetect* a = OpenAutoDetect();
+    EXPECT_EQ(a->probes().ProbeTopaz(true, true), 1);
+    EXPECT_EQ(a->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList{"02000300"});
+    // An empty RID frame is no card.
+    ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, "80050C00000000"));
+    ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, "8000"));
+    a->panel().cmdISO14443A_Topaz_AntiCollision->click();
+    EXPECT_EQ(a->panel().txtISO14443ATopazDetectTags->text(), QString());
+    EXPECT_EQ(a->panel().answer->text(), QStringLiteral("8000"));
+    // No REQA answer: the RID is not sent.
+    Load("");
+    sim.ClearTrace();
+    EXPECT_EQ(a->probes().ProbeTopaz(false, false), 0);
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList{"2607"});
+}
+
 TEST_F(DetectionTools, ShortRangeProbeSelectsEachChipOfItsSlotsPassByPass)
 {
     Load(ShortRange(3, 1) + "," + ShortRange(12, 2));
