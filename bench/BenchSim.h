@@ -1,35 +1,23 @@
 #pragma once
 
-#include <QFile>
-
-#include <dlfcn.h>
-
 #include <benchmark/benchmark.h>
 
+#include "SimControlApi.h"
 #include "shell/AppState.h"
-#include "shell/ReaderLibrary.h"
 
 // What the benchmarks that drive the simulated board share.
 
-// A function of the library the program's binding loads (the board's control API).
-template <typename F>
-F SimFn(const char* name)
-{
-    static void* handle = dlopen(QFile::encodeName(tw::Reader().libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
-    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
-}
-
 // One ISO15693 exchange on air at the high data rate with one subcarrier (ISO/IEC
-// 15693-2), in milliseconds: the request of requestBytes (CRC included) in 1-of-4 coding
-// at 26.48 kbit/s with SOF and EOF, the tag's wait t1, and the answer of answerBytes at
-// 26.48 kbit/s with its SOF and EOF.
+// 15693-2), in milliseconds. The request of requestBytes (CRC included), 1-out-of-4 coded:
+// SOF 75.52 us, 8 x 37.76 us per byte, EOF 37.76 us; the tag's wait t1 = 4352/fc =
+// 320.94 us; the answer of answerBytes: SOF 151.04 us, 8 x 37.76 us per byte, EOF 151.04 us.
 inline double Iso15693AirMilliseconds(int requestBytes, int answerBytes)
 {
-    const double bit = 1.0 / 26480.0;
-    const double request = requestBytes * 8 * bit + 75.52e-6 + 37.76e-6;
-    const double t1 = 320.9e-6;
-    const double answer = answerBytes * 8 * bit + 2 * 56.64e-6 + 2 * 18.88e-6;
-    return (request + t1 + answer) * 1000.0;
+    constexpr double bit = 37.76;
+    const double request = 75.52 + requestBytes * 8 * bit + 37.76;
+    const double t1 = 320.94;
+    const double answer = 151.04 + answerBytes * 8 * bit + 151.04;
+    return (request + t1 + answer) / 1000.0;
 }
 
 // The board back to its defaults with the field of `fieldJson`, and the program's state

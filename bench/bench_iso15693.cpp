@@ -6,9 +6,11 @@
 // entry of the 2048th block costs what the first did.
 
 #include "BenchMain.h"
+#include "SimControlApi.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 
@@ -24,17 +26,6 @@
 #include "shell/Wait.h"
 
 namespace {
-
-using TextFn = int32_t (*)(const char*);
-using NoArgFn = int32_t (*)();
-
-// The control API of the library the program's binding loads.
-template <typename F>
-F Fn(const char* name)
-{
-    static void* handle = dlopen(QFile::encodeName(tw::Reader().libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
-    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
-}
 
 constexpr int kBlocks = 2048;
 
@@ -55,9 +46,9 @@ double AirMicrosecondsPerBlock()
 
 std::unique_ptr<frmQA70NX_ISO15693_UI> OpenWindow(benchmark::State& state)
 {
-    auto reset = Fn<NoArgFn>("QA70NXSim_Reset");
-    auto load = Fn<TextFn>("QA70NXSim_LoadFieldJson");
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto reset = SimFn<SimNoArgFn>("QA70NXSim_Reset");
+    auto load = SimFn<SimTextFn>("QA70NXSim_LoadFieldJson");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     if (!reset || !load || !clear) {
         state.SkipWithError("libQA70NX.so not found beside the benchmark");
         return nullptr;
@@ -92,7 +83,7 @@ void ReadWholeTag(benchmark::State& state, bool paneShown, double goal, const ch
     window->show();
     window->rtfISO15693LogEdit->setVisible(paneShown);
     QCoreApplication::processEvents();
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     double best = 1e300;
     for (auto _ : state) {
         window->cmdClearLog_Click();
@@ -142,7 +133,7 @@ void BM_ReadOneBlockBehindLog(benchmark::State& state)
     auto window = OpenWindow(state);
     if (!window)
         return;
-    auto clear = Fn<NoArgFn>("QA70NXSim_ClearTrace");
+    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     window->ISO15693_ReadSingleBlock(0, int(state.range(0)), 4, 2);
     clear();
     int block = 0;

@@ -32,7 +32,7 @@ tw::ReaderResult frmQA70NX_ISO14443A_UI::sendReceive(const QString& request, boo
 
 void frmQA70NX_ISO14443A_UI::clearAnalysis()
 {
-    for (QLabel* l : lblAnswerAnalysis)
+    for (QLineEdit* l : lblAnswerAnalysis)
         l->clear();
     for (QCheckBox* c : chk_respflag)
         c->setChecked(false);

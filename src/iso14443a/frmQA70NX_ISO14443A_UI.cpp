@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "iso14443a/Iso14443aFrames.h"
@@ -43,6 +44,24 @@ QPushButton* Button(QWidget* parent, const QString& caption)
 }
 
 QLabel* Caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+// A value the console shows: read-only text without a frame, scrolled when
+// longer than its room. A new value does not lay the window out again.
+QLineEdit* Value(QWidget* parent)
+{
+    auto* v = new QLineEdit(parent);
+    v->setReadOnly(true);
+    v->setFrame(false);
+    v->setFocusPolicy(Qt::ClickFocus);
+    v->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    v->setMinimumWidth(v->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+    QPalette p = v->palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    v->setPalette(p);
+    // A long value shows its start.
+    QObject::connect(v, &QLineEdit::textChanged, v, [v] { v->setCursorPosition(0); });
+    return v;
+}
 
 // Eight bit boxes, bit 7 first, in four rows from `row`: bits 7 and 6, 5 and 4,
 // the three boxes without caption (3 to 1), then bit 0.
@@ -297,8 +316,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             (*answer[i])->setReadOnly(true);
             g->addWidget(*answer[i], 3, answerColumns[i], 1, i == 2 ? 5 : 1);
         }
-        lblStatusWord = Caption(FraSendAPDU, {});
-        lblStatusWord->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        lblStatusWord = Value(FraSendAPDU);
         cmdSendReceive_Iblock = Button(FraSendAPDU, QStringLiteral("send APDU request"));
         cmd_Request_PCB_BlockNumber = Button(FraSendAPDU, QStringLiteral("0"));
         cmd_Request_PCB_BlockNumber->setFixedWidth(34);
@@ -336,10 +354,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         txtNDEFmessage->setAcceptRichText(false);
         txtNDEFmessage->setMinimumHeight(60);
         lblDetectedUrl = Caption(FraNDEFiso14443A, QStringLiteral("URL : "));
-        lblInternetLink = Caption(FraNDEFiso14443A, {});
-        lblInternetLink->setTextFormat(Qt::PlainText);
-        lblInternetLink->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a value, not a caption
-        lblInternetLink->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lblInternetLink = Value(FraNDEFiso14443A);
         lblDetectedUrl->hide();
         lblInternetLink->hide();
         g->addWidget(cmdReadNdefIso1443A, 0, 0);
@@ -376,15 +391,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
                                          "index of 1st bit (collision) : "};
         for (int i = 0; i < 6; ++i) {
             lblISO14443A_answer_analysis[i] = Caption(fraISO14443A_answer_analysis, QString::fromLatin1(captions[i]));
-            lblAnswerAnalysis[i] = Caption(fraISO14443A_answer_analysis, {});
-            lblAnswerAnalysis[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            // Values change at every exchange: a fixed size keeps each change
-            // from laying the whole window out again. The tag's frame can be
-            // longer than its room; the label then shows its start.
-            const QFontMetrics m(lblAnswerAnalysis[i]->font());
-            lblAnswerAnalysis[i]->setFixedSize(i == 2 ? 16 * m.horizontalAdvance(u'0') : 3 * m.horizontalAdvance(u'0'),
-                                               m.height() + 2);
-            lblAnswerAnalysis[i]->setProperty("value", true);
+            lblAnswerAnalysis[i] = Value(fraISO14443A_answer_analysis);
             g->addWidget(lblISO14443A_answer_analysis[i], i, 0);
             g->addWidget(lblAnswerAnalysis[i], i, 1);
         }
@@ -465,6 +472,13 @@ void frmQA70NX_ISO14443A_UI::buildControls()
                                 txtDIDvalue, mskFillPage};
     for (QWidget* w : filtered)
         w->installEventFilter(this);
+
+    // Requests and answers shown by the commands keep their start in view.
+    for (QLineEdit* box : {txt_ISO14443A_request, txt_ISO14443A_answer, txtRequestFrame, txtAnswerFrame})
+        connect(box, &QLineEdit::textChanged, box, [box] {
+            if (!box->hasFocus())
+                box->setCursorPosition(0);
+        });
 
     // Tight margins, so the panels fit the load size; the window never shrinks
     // below what its panels need (the frame scrolls then).
@@ -592,8 +606,11 @@ void frmQA70NX_ISO14443A_UI::closeEvent(QCloseEvent* event)
     if (busy_.busy()) {
         // A command is under way inside its handler: stop it and close once it ended.
         tw::App().gStopRequested = true;
-        closePending_ = true;
         event->ignore();
+        tw::WhenNoCommandRuns([w = QPointer<frmQA70NX_ISO14443A_UI>(this)] {
+            if (w)
+                w->close();
+        });
         return;
     }
     tw::WaitYields(1);  // the unload's one yield

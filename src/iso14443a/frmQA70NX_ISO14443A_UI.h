@@ -137,7 +137,7 @@ public:
     QLineEdit* txt_answer_IBlock_SW1;
     QLineEdit* txt_answer_IBlock_SW2;
     QLineEdit* txt_answer_IBlock_CRC;
-    QLabel* lblStatusWord;
+    QLineEdit* lblStatusWord;      // values shown read-only: they can be long
     QPushButton* cmdSendReceive_Iblock;
     QPushButton* cmd_Request_PCB_BlockNumber;
     QCheckBox* chkAutoFollowBlockNumber;
@@ -150,7 +150,7 @@ public:
     QPushButton* cmdReadNdefIso1443A;
     QTextEdit* txtNDEFmessage;
     QLabel* lblDetectedUrl;
-    QLabel* lblInternetLink;
+    QLineEdit* lblInternetLink;    // the link as plain text, never opened
 
     // ---- transmission flag, response analysis, raw frame ----
     QGroupBox* fraISO14443A_QA70NX_TransmissionFlag;
@@ -158,7 +158,7 @@ public:
     std::array<QCheckBox*, 8> chk_QA70NX_transmission_flag;
     QGroupBox* fraISO14443A_answer_analysis;
     std::array<QLabel*, 6> lblISO14443A_answer_analysis;
-    std::array<QLabel*, 6> lblAnswerAnalysis;
+    std::array<QLineEdit*, 6> lblAnswerAnalysis;
     std::array<QCheckBox*, 8> chk_respflag;
     QLineEdit* txt_ISO14443A_AnyFrame;
     QPushButton* cmd_ISO14443A_SendFrame;
@@ -265,5 +265,4 @@ private:
     tw::ExchangeLog log_;
     tw::ReaderLink link_;
     tw::BusyState busy_;
-    bool closePending_ = false;
 };

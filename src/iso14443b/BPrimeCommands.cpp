@@ -33,7 +33,7 @@ void Yield()
 void frmQA70NX_ISO14443B_BPRIME_UI::clearAnswerBoxes()
 {
     for (QLineEdit* box : txtAnswer)
-        box->clear();
+        memory->SetBoxText(box, QString());
 }
 
 void frmQA70NX_ISO14443B_BPRIME_UI::showAnswerBytes(const QString& answer)
@@ -41,7 +41,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::showAnswerBytes(const QString& answer)
     // An answer too short for the four bytes leaves the rest blank.
     const std::array<QString, 4> bytes = AnswerBytes(answer);
     for (size_t i = 0; i < 4; ++i)
-        txtAnswer[i]->setText(bytes[i]);
+        memory->SetBoxText(txtAnswer[i], bytes[i]);
 }
 
 void frmQA70NX_ISO14443B_BPRIME_UI::selectionCommand(const QString& frame, const QString& label, bool clearsSerial,

@@ -1,6 +1,8 @@
 #include "iso14443b/BlockMemoryPanel.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -120,6 +122,40 @@ bool BlockMemoryPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+// A screen shows some 60 frames a second; a block takes more than a
+// millisecond on air, and writing and painting the boxes for each one would
+// cost more host time than the exchange itself.
+void BlockMemoryPanel::SetBoxText(QLineEdit* box, const QString& text)
+{
+    if (!pacing_) {
+        box->setText(text);
+        return;
+    }
+    auto it = std::find_if(pending_.begin(), pending_.end(), [box](const auto& p) { return p.first == box; });
+    if (it == pending_.end())
+        pending_.emplace_back(box, text);
+    else
+        it->second = text;
+    constexpr qint64 kFrameMs = 16;
+    if (!lastShown_.isValid() || lastShown_.elapsed() >= kFrameMs)
+        showPendingTexts();
+}
+
+void BlockMemoryPanel::showPendingTexts()
+{
+    for (const auto& [box, text] : pending_)
+        box->setText(text);
+    pending_.clear();
+    lastShown_.restart();
+}
+
+void BlockMemoryPanel::setPacing(bool on)
+{
+    showPendingTexts();
+    pacing_ = on;
+    lastShown_.invalidate();
 }
 
 QWidget* BlockMemoryPanel::ViewColumn(QWidget* parent)
@@ -248,10 +284,12 @@ void BlockMemoryPanel::BeginRead(bool showStop)
     fraPageWrite->setVisible(false);
     mskFillPage->clear();
     lockAddressBoxes(true);
+    setPacing(true);
 }
 
 void BlockMemoryPanel::EndRead(bool listed)
 {
+    setPacing(false);
     lockAddressBoxes(false);
     if (!listed)
         lstReadView->setEnabled(false);
@@ -396,6 +434,12 @@ void BlockMemoryPanel::cmdWriteUser_Click()
     }
     const QString data = PageData();
     app.gRangeOpRunning = true;
+    // Every way out of the write paints the boxes again.
+    struct Paced {
+        BlockMemoryPanel* panel;
+        ~Paced() { panel->setPacing(false); }
+    } paced{this};
+    setPacing(true);
     if (!tw::CheckHexData(data, false)) {
         // The data is refused: the editor stays open for a correction.
         setPageBoxesEnabled(true);

@@ -10,7 +10,11 @@
 #include <QObject>
 #include <QString>
 
+#include <QElapsedTimer>
+
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 #include "shell/Busy.h"
 
@@ -67,10 +71,15 @@ public:
     QLabel* lblLSB;
     QGroupBox* fraPageWrite;
     std::array<QLineEdit*, 16> PWData;
-    QLineEdit* mskFillPage;
+    QLineEdit* mskFillPage = nullptr;  // compared in eventFilter before it is made
     QLabel* lblAutoFill;
     QPushButton* cmdWriteUser;
     QPushButton* cmdCancelWriteTest;
+
+    // The text of a box that every exchange rewrites (request, answer, answer
+    // bytes). While a block read or write walks its range the boxes take their
+    // texts at most once per screen frame, and all of them when it ends.
+    void SetBoxText(QLineEdit* box, const QString& text);
 
     // The view with its MSB and LSB labels above it and the editor below, in one column.
     QWidget* ViewColumn(QWidget* parent);
@@ -110,10 +119,15 @@ private:
     void setPageBoxesEnabled(bool on);
     bool walkRange(qint32 start, qint32 wrap, const QString& data);
     void normalEnd();
+    void setPacing(bool on);
 
     BlockMemoryHost* host_;
     BlockMemoryConfig config_;
-    qint32 viewMask_ = 0xFF;   // the address mask of the last fill, kept by the paging
+    qint32 viewMask_ = 0xFF;
+    void showPendingTexts();
+    std::vector<std::pair<QLineEdit*, QString>> pending_;
+    bool pacing_ = false;
+    QElapsedTimer lastShown_;   // the address mask of the last fill, kept by the paging
 };
 
 } // namespace iso14443b

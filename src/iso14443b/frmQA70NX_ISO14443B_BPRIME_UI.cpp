@@ -52,18 +52,22 @@ QLineEdit* ByteBox(QWidget* parent)
     return box;
 }
 
-// Boxes side by side, each above its caption.
-QWidget* Captioned(QWidget* parent, const QString& title, const std::vector<std::pair<QWidget*, QString>>& boxes)
+// Boxes side by side under a caption, each above its own label.
+QWidget* Captioned(QWidget* parent, const QString& title, const std::vector<std::pair<QLineEdit*, QString>>& boxes)
 {
-    auto* frame = new QGroupBox(title, parent);
-    auto* l = new QGridLayout(frame);
+    auto* group = new QWidget(parent);
+    auto* l = new QGridLayout(group);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setVerticalSpacing(1);
+    if (!title.isEmpty())
+        l->addWidget(new QLabel(title, group), 0, 0, 1, static_cast<int>(boxes.size()), Qt::AlignHCenter);
     for (size_t i = 0; i < boxes.size(); ++i) {
-        boxes[i].first->setParent(frame);
-        l->addWidget(boxes[i].first, 0, static_cast<int>(i));
+        boxes[i].first->setParent(group);
+        l->addWidget(boxes[i].first, 1, static_cast<int>(i), Qt::AlignHCenter);
         if (!boxes[i].second.isEmpty())
-            l->addWidget(new QLabel(boxes[i].second, frame), 1, static_cast<int>(i), Qt::AlignHCenter);
+            l->addWidget(new QLabel(boxes[i].second, group), 2, static_cast<int>(i), Qt::AlignHCenter);
     }
-    return frame;
+    return group;
 }
 
 } // namespace
@@ -82,7 +86,9 @@ frmQA70NX_ISO14443B_BPRIME_UI::frmQA70NX_ISO14443B_BPRIME_UI(QWidget* parent)
 
 frmQA70NX_ISO14443B_BPRIME_UI::~frmQA70NX_ISO14443B_BPRIME_UI()
 {
-    Form_Unload();
+    // Deleted without a close (with the main window): unloaded without the
+    // yield, which must not run on a window being taken apart.
+    unload(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -106,24 +112,24 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
             b = ByteBox(selection);
         for (auto& b : txtSelect_Serial)
             b = ByteBox(selection);
-        std::vector<std::pair<QWidget*, QString>> rnd;
+        std::vector<std::pair<QLineEdit*, QString>> rnd;
         for (size_t i = 0; i < txt_Authenticate_RND.size(); ++i) {
             txt_Authenticate_RND[i] = ByteBox(selection);
             rnd.emplace_back(txt_Authenticate_RND[i], QStringLiteral("RND%1").arg(i + 1));
         }
         l->addWidget(cmd_ISO14443Bprime_Detect, 0, 0);
-        l->addWidget(cmd_ISO14443Bprime_REQT, 1, 0);
-        l->addWidget(cmd_ISO14443Bprime_IDENTIFY, 2, 0);
+        l->addWidget(cmd_ISO14443Bprime_REQT, 0, 1);
+        l->addWidget(cmd_ISO14443Bprime_Desactivate, 0, 2);
+        l->addWidget(cmd_ISO14443Bprime_IDENTIFY, 1, 0);
         l->addWidget(Captioned(selection, QStringLiteral("NB"),
                                {{txt_Identify_NB[0], QStringLiteral("LSB")}, {txt_Identify_NB[1], QStringLiteral("MSB")}}),
-                     2, 1);
-        l->addWidget(cmd_ISO14443Bprime_Select, 3, 0);
+                     1, 1);
+        l->addWidget(cmd_ISO14443Bprime_Select, 1, 2);
         l->addWidget(Captioned(selection, QStringLiteral("SERIAL"),
                                {{txtSelect_Serial[0], QStringLiteral("LSB")}, {txtSelect_Serial[1], QStringLiteral("MSB")}}),
-                     3, 1);
-        l->addWidget(cmd_ISO14443Bprime_Authenticate, 4, 0);
-        l->addWidget(Captioned(selection, QString(), rnd), 4, 1, 1, 2);
-        l->addWidget(cmd_ISO14443Bprime_Desactivate, 5, 0);
+                     1, 3);
+        l->addWidget(cmd_ISO14443Bprime_Authenticate, 2, 0);
+        l->addWidget(Captioned(selection, QString(), rnd), 2, 1, 1, 3);
     }
 
     // Answer frame
@@ -135,6 +141,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
         l->addWidget(Captioned(FraAnswer, QStringLiteral("DATA"),
                                {{txtAnswer[0], QStringLiteral("LSB")}, {txtAnswer[1], QStringLiteral("MSB")}}));
         l->addWidget(Captioned(FraAnswer, QStringLiteral("CRC"), {{txtAnswer[2], QString()}, {txtAnswer[3], QString()}}));
+        l->addStretch();
     }
 
     // Memory commands
@@ -300,13 +307,19 @@ void frmQA70NX_ISO14443B_BPRIME_UI::readFirmwareRevision()
 
 void frmQA70NX_ISO14443B_BPRIME_UI::Form_Unload()
 {
+    unload(true);
+}
+
+void frmQA70NX_ISO14443B_BPRIME_UI::unload(bool yield)
+{
     if (unloaded_)
         return;
     unloaded_ = true;
     tw::Reader().QA70NXDll_ResetSPI();
     tw::Reader().QA70NXDll_Echo();
     tw::App().gIso14443BLoop = false;
-    Yield();
+    if (yield)
+        Yield();
 }
 
 void frmQA70NX_ISO14443B_BPRIME_UI::closeEvent(QCloseEvent* event)
@@ -419,8 +432,8 @@ QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame,
     const tw::ReaderResult r = WithReconnect(
         [&] { return direct ? tw::Reader().QA70NXDll_SendReceive(request) : tw::Reader().QA70NXDll_CVCmd(request); },
         [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
-    txt_ISO14443Bprime_request->setText(request);
-    txt_ISO14443Bprime_answer->setText(r.answer);
+    memory->SetBoxText(txt_ISO14443Bprime_request, request);
+    memory->SetBoxText(txt_ISO14443Bprime_answer, r.answer);
     log_.ExchangeLogEntry(label, direct ? tw::App().gDllKwSendReceive : kCVCmdKeyword,
                           direct ? frame : TransparentLogged(frame), r.answer);
     return r.answer;

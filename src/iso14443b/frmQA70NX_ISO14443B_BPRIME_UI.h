@@ -100,6 +100,15 @@ public:
     void cmd_ISO14443Bprime_Desactivate_Click();
     void txt_Identify_NB_LostFocus(int index);
     void chkAnticollisionLoop_Click();
+    void cmd_ISO14443Bprime_Read_Click() { readButton(0); }
+    void cmd_ISO14443Bprime_MultiRead_Click() { readButton(1); }
+    void cmd_ISO14443Bprime_Read_Ext_Click() { readButton(2); }
+    void cmd_ISO14443Bprime_MultiRead_Ext_Click() { readButton(3); }
+    void cmd_ISO14443Bprime_Write_Click() { writeButton(0); }
+    void cmd_ISO14443Bprime_Update_Click() { writeButton(1); }
+    void cmd_ISO14443Bprime_Write_Ext_Click() { writeButton(2); }
+    void cmd_ISO14443Bprime_Update_Ext_Click() { writeButton(3); }
+    // A memory button by its mode code (0 to 3, as the table of the commands has them).
     void readButton(int mode);
     void writeButton(int mode);
 
@@ -116,6 +125,7 @@ private:
     tw::BusyState& Busy() override { return busy_; }
 
     void buildControls();
+    void unload(bool yield);
     void connectHandlers();
     void readFirmwareRevision();
     bool extRangeAccepted(qint32 from, qint32 to);

@@ -69,7 +69,9 @@ frmQA70NX_ISO14443B_UI::frmQA70NX_ISO14443B_UI(QWidget* parent)
 
 frmQA70NX_ISO14443B_UI::~frmQA70NX_ISO14443B_UI()
 {
-    Form_Unload();
+    // Deleted without a close (with the main window): unloaded without the
+    // yield, which must not run on a window being taken apart.
+    unload(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -162,8 +164,14 @@ void frmQA70NX_ISO14443B_UI::buildControls()
         for (int c = 0; c < 6; ++c)
             for (int r = 0; r < 3; ++r)
                 fgISO14443Banticol->setItem(r, c, new QTableWidgetItem);
+        // A cell holds "15:  ChipID = DD " whole.
+        QFont cellFont = fgISO14443Banticol->font();
+        cellFont.setPointSizeF(cellFont.pointSizeF() * 0.85);
+        fgISO14443Banticol->setFont(cellFont);
+        slotColumnWidth_ = std::max(kSlotColumnWidth,
+                                    QFontMetrics(cellFont).horizontalAdvance(QStringLiteral("15:  ChipID = DD ")) + 8);
         const int rowHeight = fgISO14443Banticol->verticalHeader()->defaultSectionSize();
-        fgISO14443Banticol->setFixedSize(6 * kSlotColumnWidth + 2 * fgISO14443Banticol->frameWidth(),
+        fgISO14443Banticol->setFixedSize(6 * slotColumnWidth_ + 2 * fgISO14443Banticol->frameWidth(),
                                          3 * rowHeight + 2 * fgISO14443Banticol->frameWidth());
         l->addWidget(cmd_ISO14443B_Anticollision, 0, 0);
         l->addWidget(chkAnticollisionLoop, 0, 1);
@@ -287,7 +295,7 @@ void frmQA70NX_ISO14443B_UI::Form_Load()
 
     const QBrush buttonFace = QApplication::palette().button();
     for (int c = 0; c < 6; ++c)
-        fgISO14443Banticol->setColumnWidth(c, kSlotColumnWidth);
+        fgISO14443Banticol->setColumnWidth(c, slotColumnWidth_);
     labelSlots();
     fgISO14443Banticol->item(1, 5)->setBackground(buttonFace);
     fgISO14443Banticol->item(2, 5)->setBackground(buttonFace);
@@ -301,11 +309,17 @@ void frmQA70NX_ISO14443B_UI::labelSlots()
 
 void frmQA70NX_ISO14443B_UI::Form_Unload()
 {
+    unload(true);
+}
+
+void frmQA70NX_ISO14443B_UI::unload(bool yield)
+{
     if (unloaded_)
         return;
     unloaded_ = true;
     tw::App().gIso14443BLoop = false;
-    Yield();
+    if (yield)
+        Yield();
 }
 
 void frmQA70NX_ISO14443B_UI::closeEvent(QCloseEvent* event)
@@ -379,8 +393,8 @@ QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const
 {
     const tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                              [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
-    txt_ISO14443B_request->setText(request);
-    txt_ISO14443B_answer->setText(r.answer);
+    memory->SetBoxText(txt_ISO14443B_request, request);
+    memory->SetBoxText(txt_ISO14443B_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
     return r.answer;
 }

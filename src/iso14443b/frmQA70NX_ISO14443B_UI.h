@@ -127,6 +127,7 @@ private:
     tw::BusyState& Busy() override { return busy_; }
 
     void buildControls();
+    void unload(bool yield);
     void connectHandlers();
     void simpleCommand(const QString& request, const QString& label);
     void readRange(bool systemArea);
@@ -138,6 +139,7 @@ private:
     tw::ReaderLink link_;
     tw::BusyState busy_;
     bool closing_ = false;
+    int slotColumnWidth_ = 0;
     bool unloaded_ = false;
     tw::BusyPointer pointer_;
 };

@@ -196,8 +196,10 @@ QString ProductKeyFromCaption(const QString& caption)
 
 bool ComputeGeometry(const Product& p, ProductGeometry* g, QString* problem)
 {
-    static const QStringList k64ByteBlocks4 = {"VLO512", "VX40GQ512-AC", "BRN512",
-                                               "VX40GQ512-AT", "BRV512",   "VX40GM512"};
+    // 512-bit products; the type-4A ones carry Density 0 in the products file.
+    static const QStringList k64ByteBlocks4 = {"VLO512", "VX40GQ512-AC", "BRN512",    "VX40GQ512-AT",
+                                               "BRV512", "VX40GM512",    "PLIX512L", "VX40GP512",
+                                               "VX40GP512B"};
     if (p.PageSize <= 0) {
         *problem = QStringLiteral("the record '%1' has a PageSize of %2").arg(p.Reference).arg(p.PageSize);
         return false;

@@ -12,7 +12,7 @@ void registerToolWindows(tw::WindowRegistry& registry)
 {
     registry.registerWindow(tw::win::CrcCalculation, [] { return new frmQA70NX_CRC_calculation_tool; });
     registry.registerWindow(tw::win::DemoKitTools, [] { return new frmQA70NX_DemoKit_tools; });
+    registry.registerWindow(tw::win::TagEmulationDemo, [] { return new frm_Type4A_TagEmulation_demo; });
     registry.registerWindow(tw::win::AutoDetect, [] { return new frmQA70NX_AutoDetectTool_UI; });
     registry.registerWindow(tw::win::TagDetection, [] { return new frmQA70NX_TagDetection_UI; });
-    registry.registerWindow(tw::win::TagEmulationDemo, [] { return new frm_Type4A_TagEmulation_demo; });
 }

@@ -91,7 +91,7 @@ protected:
     QStringList Analysis() const
     {
         QStringList out;
-        for (QLabel* l : window->lblAnswerAnalysis)
+        for (QLineEdit* l : window->lblAnswerAnalysis)
             out << l->text();
         return out;
     }

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "TempConfig.h"
 #include "iso14443a/Iso14443aFrames.h"
@@ -88,6 +89,17 @@ TEST_F(Console, StopGivesTheButtonsBackAndSetsTheFlagAfterThem)
     EXPECT_TRUE(window->cmdStopCommand->isHidden());
 }
 
+TEST_F(Console, ClosingDuringARunClosesOnceTheRunEnded)
+{
+    OpenType2({{"pages", {"0308D101", "04550531", "3233FE00"}}});
+    window->show();
+    QTimer::singleShot(0, window.get(), [this] { EXPECT_FALSE(window->close()) << "refused while the read runs"; });
+    window->cmdReadNdefIso1443A->click();
+    EXPECT_EQ(window->txtNDEFmessage->toPlainText(), " tel:123\n") << "the run ended whole";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isHidden()) << "and the window closed after it";
+}
+
 TEST_F(Console, AnyFrameIsSentAsTypedAndTheFlagBoxKeepsTwoDigits)
 {
     Open(Card("ISO14443A", "08123456"));
@@ -143,8 +155,7 @@ void ExpectTidyLayout(QWidget* window, const std::string& what)
                     << kids[j]->property("text").toString().toStdString() << "'";
     }
     for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->isVisible() && !label->wordWrap() && label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored &&
-            !label->property("value").toBool())
+        if (label->isVisible() && !label->wordWrap())
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << what << ": " << label->text().toStdString();
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {

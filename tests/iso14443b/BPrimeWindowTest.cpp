@@ -325,3 +325,26 @@ TEST_F(BPrimeWindow, ClosingResetsTheReaderLink)
     EXPECT_EQ(Calls(), QStringList({"QA70NXDll_ResetSPI", "QA70NXDll_Echo"}));
     EXPECT_FALSE(tw::App().gIso14443BLoop);
 }
+
+#include <QFile>
+
+TEST_F(BPrimeWindow, DefaultFieldHoldsABPrimeCardWithData)
+{
+    QFile file(QCoreApplication::applicationDirPath() + "/data/field.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const nlohmann::json field = nlohmann::json::parse(file.readAll().toStdString());
+    OpenBPrime(field["tags"].get<std::vector<nlohmann::json>>());
+    bPrime->cmd_ISO14443Bprime_IDENTIFY->click();
+    bPrime->cmd_ISO14443Bprime_Select->click();
+    bPrime->memory->txtUserAddress[1]->setText("01");
+    bPrime->cmd_ISO14443Bprime_Read->click();
+    EXPECT_EQ(Lines(bPrime->memory->lstReadView), QStringList({"0000   54 61 ", "0001   67 77 "}));
+}
+
+TEST_F(BPrimeMemory, ClosingDuringAReadEndsItAfterTheCurrentFrame)
+{
+    DuringNextRun([this] { bPrime->close(); });
+    bPrime->cmd_ISO14443Bprime_Read->click();
+    EXPECT_EQ(Requests().size(), 1);
+    EXPECT_TRUE(bPrime->isHidden());
+}

@@ -354,3 +354,20 @@ TEST_F(ShortRangeWindow, ClosingDuringTheAnticollisionEndsItAfterTheCurrentExcha
     EXPECT_EQ(Requests(), QStringList({"0C", "0600", "0604", "16"}));
     EXPECT_FALSE(tw::App().gIso14443BLoop);
 }
+
+// ---- The field a user meets on first start --------------------------------------
+
+#include <QFile>
+
+TEST_F(ShortRangeWindow, DefaultFieldHoldsAShortRangeChipWithData)
+{
+    QFile file(QCoreApplication::applicationDirPath() + "/data/field.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const nlohmann::json field = nlohmann::json::parse(file.readAll().toStdString());
+    OpenShortRange("BRN4K", field["tags"].get<std::vector<nlohmann::json>>());
+    shortRange->cmd_ISO14443B_Anticollision->click();
+    EXPECT_EQ(shortRange->txt_ISO14443B_UID->text(), "D002330011223344");
+    shortRange->memory->txtUserAddress[1]->setText("01");
+    shortRange->cmd_ISO14443B_Read->click();
+    EXPECT_EQ(Lines(shortRange->memory->lstReadView), QStringList({"0000   77 67 61 54 ", "0001   20 6B 72 65 "}));
+}

@@ -113,7 +113,7 @@ TEST_F(CreatorWindow, ComposesEveryRecordTypeAndDecodesWhatItBuilds)
         {"SmartPoster", [&] { p->txtNdefMessageText->setPlainText("Call"); p->txtNdefMessageUri->setPlainText("tel:1"); },
          "SMART POSTER record : \n\nNDEF RECORD  \nrecord type : RTD_URI \n tel:1\n\nNDEF RECORD  \nrecord type : TEXT\nCall"},
         {"MIME BT Pairing", [&] { for (QLineEdit* b : p->txtBTdeviceAddress) b->setText("A1"); },
-         "Bluetooth Device Address : \n\tA1 : A1 : A1 : A1 : A1 : A1\nLocal Name : \n\tDemo BT Speaker\n"
+         "Bluetooth Device Address : \n\tA1 : A1 : A1 : A1 : A1 : A1\nLocal Name : \n\tDemo Speaker\n"
          "Class of Device : \n\t0x24 : Service Device Class\n\t0x24 : Major Device Class\n\t0x14 : Minor Device Class\n"
          "16bit Service Class UUID list : \n\t0x110B"},
         // Typed text comes back as typed, whatever its characters.

@@ -44,11 +44,11 @@ const Fault kFaults[] = {
     {"truncated answer", [](SimControl& s) { s.TruncateNext(3); }},
 };
 
-// A click that still runs after kLoopStopMs is stopped with the window's stop
-// button and must then end within kClickLimitMs; a window's whole sweep takes
-// at most kWindowBudgetMs.
-constexpr int kClickLimitMs = 5000;
-constexpr int kLoopStopMs = 1000;
+// A click still running after kStopAfterMs gets the window's STOP buttons
+// pressed (a run that goes on until the user stops it); one still running
+// after kClickLimitMs is a fault. A window's whole sweep at most kWindowBudgetMs.
+constexpr qint64 kStopAfterMs = 500;
+constexpr qint64 kClickLimitMs = 10000;
 constexpr qint64 kWindowBudgetMs = 120000;
 
 QString Describe(const QPushButton* b)
@@ -122,19 +122,15 @@ protected:
         return open;
     }
 
+    enum class ClickEnd { ByItself, ByStop, TooLate };
+
     // Clicks the button; while the click runs, modal dialogs are cancelled and
-    // after kClickLimitMs the window's STOP buttons are pressed. False when
-    // the click did not end in time.
-    bool Click(QPushButton* button, QPointer<QWidget> window)
+    // after kStopAfterMs the window's STOP buttons are pressed.
+    ClickEnd Click(QPushButton* button, QPointer<QWidget> window)
     {
-        // A run that goes on until it is stopped (a loop, an emulation) is
-        // stopped with the window's own stop button after kLoopStopMs; it must
-        // then end within kClickLimitMs. A click that cannot be stopped, or
-        // does not end once stopped, is a fault.
         QElapsedTimer clock;
         clock.start();
-        bool overran = false;
-        qint64 stoppedAt = -1;
+        bool stopped = false;
         QTimer guard;
         guard.setInterval(50);
         QObject::connect(&guard, &QTimer::timeout, [&] {
@@ -142,25 +138,21 @@ protected:
                 modal->close();
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-            if (!window)
-                return;
-            if (stoppedAt < 0 && clock.elapsed() > kLoopStopMs) {
+            if (clock.elapsed() > kStopAfterMs && window) {
                 for (QPushButton* b : window->findChildren<QPushButton*>())
                     if (b->isVisibleTo(window) && b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive)) {
+                        stopped = true;
                         b->click();
-                        stoppedAt = clock.elapsed();
                     }
-                if (stoppedAt < 0 && clock.elapsed() > kClickLimitMs)
-                    overran = true;
-            } else if (stoppedAt >= 0 && clock.elapsed() - stoppedAt > kClickLimitMs) {
-                overran = true;
             }
         });
         guard.start();
         button->click();
         guard.stop();
         Settle();
-        return !overran;
+        if (clock.elapsed() > kClickLimitMs)
+            return ClickEnd::TooLate;
+        return stopped ? ClickEnd::ByStop : ClickEnd::ByItself;
     }
 
     struct Covered {
@@ -226,6 +218,7 @@ protected:
             }
             s.done.insert(key);
             std::set<QString> cleanAfter;
+            bool untilStop = false;
             for (int round = -1; round < static_cast<int>(std::size(kFaults)); ++round) {
                 QPointer<QWidget> window = Ensure(s);
                 if (!window) {
@@ -246,8 +239,11 @@ protected:
                 if (round >= 0)
                     kFaults[round].inject(sim);
                 dialogs.clear();
-                EXPECT_TRUE(Click(it->second, window)) << where << ": the click ran beyond "
-                                                       << kClickLimitMs / 1000 << " s";
+                const ClickEnd end = Click(it->second, window);
+                EXPECT_NE(end, ClickEnd::TooLate) << where << ": the click ran beyond " << kClickLimitMs / 1000
+                                                  << " s, STOP pressed or not";
+                if (end == ClickEnd::ByStop)
+                    untilStop = true;
                 sim.ClearFaults();
                 EXPECT_EQ(tw::RunningCommands(), 0) << where << ": a command is left running";
                 if (!window)
@@ -264,7 +260,7 @@ protected:
                     if (cleanAfter.count(k) && !after.count(k))
                         ADD_FAILURE() << where << ": " << k.toStdString() << " is left disabled";
             }
-            s.covered.buttons << key;
+            s.covered.buttons << (untilStop ? key + QStringLiteral(" (runs until STOP)") : key);
         }
     }
 

@@ -118,10 +118,10 @@ TEST_F(ToolBox, DecodedAnswersOfTheLibraryCalls)
         {"DLL revision", Tools::DLLrevision, "QA70NXDll_GetDLLrev", QStringLiteral("1.5"), &Tools::txtDLLrevision,
          QStringLiteral("1.5")},
     };
+    Tools* t = OpenToolBox();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->call(Tools::HardwareVersion).button->isEnabled());
     for (const Case& c : cases) {
-        tw::App().gDllRevision = 12;
-        Tools* t = OpenToolBox();
-        ASSERT_NE(t, nullptr);
         tw::App().gMcuRevision = QStringLiteral("371");
         ASSERT_TRUE(sim.OverrideNext(c.fn, 0, c.answer.toStdString()));
         t->call(c.call).button->click();
@@ -132,7 +132,6 @@ TEST_F(ToolBox, DecodedAnswersOfTheLibraryCalls)
         if (c.call == Tools::MCUrevision)
             EXPECT_EQ(tw::App().gMcuRevision, c.shown.isEmpty() ? QStringLiteral("371") : QString(c.shown).remove(u'.'))
                 << c.what;
-        main.reset();
     }
 }
 

@@ -295,6 +295,59 @@ TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
     EXPECT_EQ(tw::Windows().find(tw::win::TagEmulationDemo), nullptr);
 }
 
+TEST_F(TagEmulation, BluetoothDefaultsGiveTheDemoSpeakersRecord)
+{
+    Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+    ASSERT_NE(demo, nullptr);
+    NdefComposerPanel* panel = demo->panel();
+    panel->txtBTLocalName->setText(QStringLiteral("typed before"));
+    panel->optNDEFformat_Click(3);
+    EXPECT_EQ(panel->txtBTLocalName->text(), QStringLiteral("Demo Speaker"));
+    panel->cmd_Write_NDEF_message->click();
+    const auto& file = demo->tag().abytNdefFile;
+    // D2, type length 20, payload length, application/vnd.bluetooth.ep.oob, then the payload.
+    EXPECT_EQ(file[2], 0xD2);
+    EXPECT_EQ(file[3], 0x20);
+    EXPECT_EQ(file[4], 31);
+    EXPECT_EQ(file[5 + 0x20], 0x1F);
+    EXPECT_EQ(file[5 + 0x20 + 1], 0x00);
+    EXPECT_EQ((file[0] << 8) | file[1], 3 + 0x20 + 31);
+}
+
+TEST_F(TagEmulation, ImportedVcardIsTestedWhenConfiguredNotWhenImported)
+{
+    Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+    ASSERT_NE(demo, nullptr);
+    NdefComposerPanel* panel = demo->panel();
+    panel->optNDEFformat_Click(4);
+    const QString small = config.path() + QStringLiteral("/small.vcf");
+    const QString large = config.path() + QStringLiteral("/large.vcf");
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nEND:VCARD\r\n";
+    for (const auto& [path, bytes] : {std::pair{small, card}, std::pair{large, QByteArray(9000, 'x')}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    tw::App().gLastFolder = QStringLiteral("/somewhere/");
+    dialogs.answerText(large);
+    panel->cmdImport_vCardFile->click();
+    ASSERT_NE(dialogs.last(tw::DialogDouble::Kind::OpenFile), nullptr);
+    EXPECT_TRUE(dialogs.last(tw::DialogDouble::Kind::OpenFile)->folder.isEmpty());
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    panel->cmd_Write_NDEF_message->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->text, QStringLiteral("File must have less than 0x1FFF bytes"));
+
+    dialogs.clear();
+    dialogs.answerText(small);
+    panel->cmdImport_vCardFile->click();
+    panel->cmd_Write_NDEF_message->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    // D2, type length, payload length, text/x-vCard, the file's bytes.
+    EXPECT_EQ((demo->tag().abytNdefFile[0] << 8) | demo->tag().abytNdefFile[1], 15 + card.size());
+    EXPECT_EQ(demo->tag().abytNdefFile[2], 0xD2);
+}
+
 TEST_F(TagEmulation, ConfigureRefusesWhatTheNdefFileCannotTake)
 {
     Demo* demo = OpenDemo(R"({"script":"ndefRead"})");

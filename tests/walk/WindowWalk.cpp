@@ -30,6 +30,7 @@
 #include "ProgramWindows.h"
 #include "SimControl.h"
 #include "TempConfig.h"
+#include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AccessCodeDialog.h"
 #include "shell/AppState.h"
@@ -79,6 +80,17 @@ const NamedState kNamedStates[] = {
          auto* w = static_cast<frmQA70NX_ISO15693_UI*>(window);
          ReadBlocks(w);
          w->cmdShowWriteSingleBlockData->click();
+     }},
+    // The ISO14443-A console with the default field's type 2 tag.
+    {tw::win::ISO14443A, QStringLiteral("NDEF read"),
+     [](QWidget* window) { static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmdReadNdefIso1443A->click(); }},
+    {tw::win::ISO14443A, QStringLiteral("memory list and compatibility write panel"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_ISO14443A_UI*>(window);
+         w->cmd_ISO14443A_Anticol_Process_NEW->click();
+         w->txtUserAddress[0]->setText(QStringLiteral("04"));
+         w->cmd_ISO14443A_Read->click();
+         w->cmd_ISO14443A_Write_compatibility->click();
      }},
 };
 

@@ -791,7 +791,10 @@ void NdefComposerPanel::cmdImport_vCardFile_Click()
     if (!run)
         return;
     QCoreApplication::processEvents();
-    const QString name = tw::Dialogs::GetOpenFileName(this, QString(), tw::App().gLastFolder,
+    // The emulated tag's window starts the dialog where the system chooses and
+    // tests the size only when the message is configured.
+    const bool emulated = options_.variant == NdefPanelVariant::EmulatedTag;
+    const QString name = tw::Dialogs::GetOpenFileName(this, QString(), emulated ? QString() : tw::App().gLastFolder,
                                                       QStringLiteral("vCard Files (*.vcf)|*.vcf|"))
                              .trimmed();
     QCoreApplication::processEvents();
@@ -801,8 +804,9 @@ void NdefComposerPanel::cmdImport_vCardFile_Click()
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
         return;
-    const QByteArray bytes = file.read(kMaxVcardBytes + 1);
-    if (bytes.size() > kMaxVcardBytes) {
+    // Enough of a file too large for the emulated tag for Configure to refuse it.
+    const QByteArray bytes = file.read((emulated ? kEmulatedTagVcardLimit : kMaxVcardBytes) + 1);
+    if (!emulated && bytes.size() > kMaxVcardBytes) {
         tw::Dialogs::MsgBox(NdefErrorText(NdefError::VcardTooLarge), tw::vbOKOnly | tw::vbInformation,
                             NdefErrorTitle(NdefError::VcardTooLarge));
         return;

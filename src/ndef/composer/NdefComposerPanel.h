@@ -191,7 +191,7 @@ public:
     QPushButton* cmdSaveLog;
 
     // The loudspeaker name the Bluetooth demo defaults fill in.
-    static constexpr const char* kDemoDeviceName = "Demo BT Speaker";
+    static constexpr const char* kDemoDeviceName = "Demo Speaker";
 
 private:
     struct RecordRow {

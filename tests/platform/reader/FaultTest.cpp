@@ -242,11 +242,13 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     ASSERT_TRUE(sim().LoadDefaultField()) << sim().LastError();
     EXPECT_EQ(sim().BoardState()["chip"], "QB70NX");
     // Two ISO15693 tags with data, a VLO2K with a locked block and a VLOQ2K whose
-    // second sector is written only with password 1, ISO14443-A tags, a dynamic tag and a FeliCa card.
+    // second sector is written only with password 1, ISO14443-A tags, a dynamic
+    // tag, a short-range ISO14443-B chip, a B-prime card and a FeliCa card.
     std::vector<std::string> types;
     for (const auto& t : sim().TagList())
         types.push_back(t["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "VX40GR", "FeliCa"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "VX40GR", "ShortRange14443B",
+                                               "BPrime", "FeliCa"}));
     EXPECT_EQ(sim().TagState(0)["uid"], "E00241C2E3A40001");
     EXPECT_EQ(sim().TagState(1)["uid"], "E00242C2E3A40002");
     lib.Select("010D");

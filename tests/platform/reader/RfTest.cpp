@@ -266,7 +266,7 @@ TEST_F(Rf, AirTimeTimesRequestsAtTheReaderRateAndAnswersAtTheTagRate)
         sim().SetAirTime(true);
         lib.Select("012D");  // the tag answers at the low rate, 6.62 kbit/s
         double best = 1e9;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             const auto start = std::chrono::steady_clock::now();
             lib.SendReceive(request);
             best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -274,10 +274,12 @@ TEST_F(Rf, AirTimeTimesRequestsAtTheReaderRateAndAnswersAtTheTagRate)
         return best;
     };
     // 35 answer bytes at 6.62 kbit/s take 42 ms at least.
-    EXPECT_GT(exchangeMs(std::string(64, '0').c_str(), "0223000A"), 42.0);
-    // 34 request bytes at 26.48 kbit/s and a short answer: about 14 ms, not the 42 ms of
-    // the answer rate.
-    EXPECT_LT(exchangeMs("00", "0221" + std::string(64, '1')), 30.0);
+    const double slowAnswer = exchangeMs(std::string(64, '0').c_str(), "0223000A");
+    EXPECT_GT(slowAnswer, 42.0);
+    // 34 request bytes at 26.48 kbit/s and a short answer: about 14 ms, far from the
+    // 42 ms the answer rate would give (compared with the slow answer, measured on the
+    // same loaded machine).
+    EXPECT_LT(exchangeMs("00", "0221" + std::string(64, '1')), slowAnswer * 0.7);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-// The simulated board's control API (QA70NXSim_...) in the library that the
-// program's binding loads, for benchmarks that set up a field.
+// The simulated board's control API (QA70NXSim_...) of the library the
+// program's binding loads, for the benchmarks that drive windows.
 
 #include <QFile>
 
@@ -13,6 +13,7 @@
 using SimTextFn = int32_t (*)(const char*);
 using SimNoArgFn = int32_t (*)();
 
+// The named function, or null when the library is not beside the program.
 template <typename F>
 F SimFn(const char* name)
 {
