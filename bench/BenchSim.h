@@ -1,23 +1,11 @@
 #pragma once
 
-#include <QFile>
-
-#include <dlfcn.h>
-
 #include <benchmark/benchmark.h>
 
+#include "SimControlApi.h"
 #include "shell/AppState.h"
-#include "shell/ReaderLibrary.h"
 
 // What the benchmarks that drive the simulated board share.
-
-// A function of the library the program's binding loads (the board's control API).
-template <typename F>
-F SimFn(const char* name)
-{
-    static void* handle = dlopen(QFile::encodeName(tw::Reader().libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
-    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
-}
 
 // One ISO15693 exchange on air at the high data rate with one subcarrier (ISO/IEC
 // 15693-2), in milliseconds. The request of requestBytes (CRC included), 1-out-of-4 coded:

@@ -7,7 +7,10 @@
 #include "BenchSim.h"
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <memory>
@@ -74,18 +77,22 @@ void BM_ReadAllBlocksOfVX40GR64K(benchmark::State& state)
         return;
     dyntag::DynTagCommands cmd(*host);
     auto clear = SimFn<NoArgFn>("QA70NXSim_ClearTrace");
+    double best = 1e300;
     for (auto _ : state) {
         host->log().ClearLog();
+        QCoreApplication::processEvents();
+        const bench::CpuTimer t;
         benchmark::DoNotOptimize(cmd.ISO15693_ExtendedReadSingleBlock(0, kBlocks, 4));
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us() / kBlocks);
         clear();
     }
     if (tw::App().gTagMemory.Size() != kBlocks)
         state.SkipWithError("the read did not return every block");
-    state.counters["host_ms_per_block"] =
-        benchmark::Counter(double(kBlocks), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
     // 02 30 lo hi + CRC; 00 and 4 bytes + CRC
-    state.counters["air_ms_per_block"] = Iso15693AirMilliseconds(6, 7);
+    bench::ReportRatio(state, {"Dynamic-tag layer, extended read of all 2048 blocks of a VX40GR64K, log pane shown, "
+                               "vs each block's air time",
+                               best, Iso15693AirMilliseconds(6, 7) * 1000.0, 0.01, "us_per_block"});
 }
 BENCHMARK(BM_ReadAllBlocksOfVX40GR64K)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -96,17 +103,20 @@ void BM_ReadWholeMailbox(benchmark::State& state)
         return;
     dyntag::DynTagCommands cmd(*host);
     cmd.ISO15693_WriteMessage(QString(512, QLatin1Char('5')), "FF");
+    double best = 1e300;
     for (auto _ : state) {
         host->log().ClearLog();
+        QCoreApplication::processEvents();
+        const bench::CpuTimer t;
         benchmark::DoNotOptimize(cmd.ISO15693_ReadMessage(0, 256, 4));
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us());
     }
     if (tw::App().gTagMemory.Size() != 64)
         state.SkipWithError("the read did not return the whole message");
-    state.counters["host_ms"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert,
-                                                   benchmark::Counter::kIs1000);
     // 02 AC 02 ptr count + CRC; 00 and 256 bytes + CRC
-    state.counters["air_ms"] = Iso15693AirMilliseconds(7, 259);
+    bench::ReportRatio(state, {"Dynamic-tag layer, read of the 256-byte mailbox, log pane shown, vs its air time", best,
+                               Iso15693AirMilliseconds(7, 259) * 1000.0, 0.01, "us"});
 }
 BENCHMARK(BM_ReadWholeMailbox)->Unit(benchmark::kMillisecond)->Iterations(20);
 

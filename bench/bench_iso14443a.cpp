@@ -4,7 +4,7 @@
 // on air at 106 kbit/s.
 
 #include "BenchMain.h"
-#include "SimControlFns.h"
+#include "BenchSim.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,22 +37,10 @@ double AirMillisecondsPerRead()
 
 void BM_Type2ReadThroughTheConsole(benchmark::State& state)
 {
-    auto reset = SimFn<SimNoArgFn>("QA70NXSim_Reset");
-    auto load = SimFn<SimTextFn>("QA70NXSim_LoadFieldJson");
-    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
-    if (!reset || !load || !clear) {
-        state.SkipWithError("libQA70NX.so not found beside the benchmark");
+    if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"Type2","uid":"02A1B2C3D4E5F6","pageCount":256}]})"))
         return;
-    }
-    reset();
-    if (load(R"({"airTime":false,"tags":[{"type":"Type2","uid":"02A1B2C3D4E5F6","pageCount":256}]})") != 0) {
-        state.SkipWithError("field refused");
-        return;
-    }
+    auto clear = SimFn<int32_t (*)()>("QA70NXSim_ClearTrace");
     tw::AppState& app = tw::App();
-    app.Reset();
-    app.SetLogLabels();
-    app.gReaderIdn = "IDN = QB70NX REV 4";
     app.gProduct.Reference = "ISO14443-A";
     app.gProduct.Density = 8;
     app.gProduct.PageSize = 4;

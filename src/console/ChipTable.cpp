@@ -140,7 +140,7 @@ const ChipVariant& Variant(Chip chip)
         {kPresetArcBIndex, kPresetArcBValue, kPresetSetHf2rf, kPresetResetHf2rf, kPresetTimerW, kPresetAutoDetect,
          kPresetXmv3RfEnable},
         "01", {" 00 : 106k ", " 01 : 212k ", " 10 : 424k ", " 11 : 847k "}, " 0 : return an error if no field ",
-        {kArcBHelpSeparate}, 0x00, true, true, kPresetXmv3RfEnable};
+        {kArcBHelpSeparate}, 0x00, true, true, kPresetXmv3RfEnable, false};
     static const ChipVariant qb = {
         Chip::QB70NX, "frmQB70NX_UserInterface", "QB70NX commands", "   QB70NX user interface",
         " QB70NX Command List ", "rtfQB70NXLogEdit",
@@ -148,14 +148,14 @@ const ChipVariant& Variant(Chip chip)
         {kOptFieldOff, kOptIso15693, kOptIso14443A, kOptIso14443B, kOptIso18092, kOptCardIso14443A}, true,
         {kPresetAccAIndex, kPresetAccAValue, kPresetArcBIndex, kPresetArcBValue, kPresetSetHf2rf, kPresetResetHf2rf,
          kPresetTimerW, kPresetAutoDetect, kPresetXmv3RfEnable},
-        "04", kACardRates, " 1 : wait for field ", {kAccAHelp, kArcBHelp}, 0x08, false, false, -1};
+        "04", kACardRates, " 1 : wait for field ", {kAccAHelp, kArcBHelp}, 0x08, false, false, -1, false};
     static const ChipVariant qc = {
         Chip::QC70NX, "frmQC70NX_UserInterface", "QC70NX commands", "   QC70NX user interface",
         " QC70NX Command List ", "rtfQC70NXLogEdit",
         {"01", "02", "03", "05", "06", "07", "08", "09", "0D", "55"},
         {kOptCardIso14443A}, false,
         {kPresetAccAIndex, kPresetAccAValue},
-        "04", {" 00 : 106k "}, " 1 : wait for field ", {kAccAHelpSeparate}, 0x08, true, true, -1};
+        "04", {" 00 : 106k "}, " 1 : wait for field ", {kAccAHelpSeparate}, 0x08, true, true, -1, true};
     switch (chip) {
     case Chip::QA70NX: return qa;
     case Chip::QC70NX: return qc;

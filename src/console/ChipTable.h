@@ -118,6 +118,7 @@ struct ChipVariant {
     bool lockCode02Head;                // the protocol-select row's boxes 0 to 2 cannot be typed into
     int bareValueLabelPreset;           // WritePresetId whose choice shows the "value" caption without
                                         // its box, or -1
+    bool saveLogRemembersFolder;        // the next Save Log of any window opens in the folder saved to
 };
 const ChipVariant& Variant(Chip chip);
 

@@ -40,6 +40,7 @@ ReaderChipConsole::ReaderChipConsole(Chip chip, QWidget* parent)
     : QWidget(parent), variant_(Variant(chip)),
       link_(std::make_unique<tw::ReaderLink>(LinkRow(chip), &log_))
 {
+    log_.SetRemembersLogFolder(variant_.saveLogRemembersFolder);
     buildWindow();
     Form_Load();
 }

@@ -71,7 +71,7 @@ public:
     QLabel* lblLSB;
     QGroupBox* fraPageWrite;
     std::array<QLineEdit*, 16> PWData;
-    QLineEdit* mskFillPage;
+    QLineEdit* mskFillPage = nullptr;  // compared in eventFilter before it is made
     QLabel* lblAutoFill;
     QPushButton* cmdWriteUser;
     QPushButton* cmdCancelWriteTest;

@@ -125,6 +125,15 @@ frmQA70NX_CRC_calculation_tool::frmQA70NX_CRC_calculation_tool(QWidget* parent) 
     resize(8400 / 15, 6945 / 15);
 }
 
+frmQA70NX_CRC_calculation_tool::~frmQA70NX_CRC_calculation_tool()
+{
+    // The boxes outlive this part of the window and lose their focus on the
+    // way out: their filters must not call back into it.
+    for (const Calculator& c : calculators_)
+        for (auto* filter : c.box->findChildren<ndef::HexEntryFilter*>(Qt::FindDirectChildrenOnly))
+            c.box->removeEventFilter(filter);
+}
+
 void frmQA70NX_CRC_calculation_tool::cmdCalculate_Click(int index)
 {
     using namespace tw::tools;

@@ -36,6 +36,7 @@ class frmQA70NX_CRC_calculation_tool : public QWidget {
     Q_OBJECT
 public:
     explicit frmQA70NX_CRC_calculation_tool(QWidget* parent = nullptr);
+    ~frmQA70NX_CRC_calculation_tool() override;
 
     // One calculator: its frame, box, button and result label.
     struct Calculator {

@@ -142,6 +142,7 @@ DetectionPanel::DetectionPanel(QWidget* parent, ExchangeLog& log,
     lblResultsTitle = NamedLabel(QStringLiteral("Result"), QStringLiteral("lblResultsTitle"), FraResult);
     lblTagDetection_result = NamedLabel(QString(), QStringLiteral("lblTagDetection_result"), FraResult);
     lblTagDetection_result->setMinimumWidth(180);
+    lblTagDetection_result->setWordWrap(true);  // every kind found still reads whole
     lblTagDetected = NamedLabel(QStringLiteral("Detected Tag"), QStringLiteral("lblTagDetected"), FraResult);
     ShapTagDetected[0] = Shape(QStringLiteral("ShapTagDetected_0"), QStringLiteral("#c0c0c0"), FraResult);
     ShapTagDetected[1] = Shape(QStringLiteral("ShapTagDetected_1"), QStringLiteral("#00c000"), FraResult);

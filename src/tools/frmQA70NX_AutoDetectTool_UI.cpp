@@ -103,7 +103,12 @@ frmQA70NX_AutoDetectTool_UI::frmQA70NX_AutoDetectTool_UI(QWidget* parent)
     Form_Load();
 }
 
-frmQA70NX_AutoDetectTool_UI::~frmQA70NX_AutoDetectTool_UI() { Form_Unload(); }
+frmQA70NX_AutoDetectTool_UI::~frmQA70NX_AutoDetectTool_UI()
+{
+    // Gone without a close (the program ends): no yield from a half-destroyed window.
+    if (!unloaded_)
+        tw::App().gStopRequested = true;
+}
 
 void frmQA70NX_AutoDetectTool_UI::Form_Load()
 {

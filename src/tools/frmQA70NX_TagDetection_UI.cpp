@@ -251,12 +251,20 @@ frmQA70NX_TagDetection_UI::frmQA70NX_TagDetection_UI(QWidget* parent)
     Form_Load();
 }
 
-frmQA70NX_TagDetection_UI::~frmQA70NX_TagDetection_UI() { Form_Unload(); }
+frmQA70NX_TagDetection_UI::~frmQA70NX_TagDetection_UI()
+{
+    // Gone without a close (the program ends): no yield from a half-destroyed window.
+    if (!unloaded_)
+        tw::App().gStopRequested = true;
+}
 
 void frmQA70NX_TagDetection_UI::Form_Load()
 {
     bLoopDetection = false;
     bLoopUntilDetected = false;
+    // A stop request left by a closed window must not cut this window's
+    // short-range probes short.
+    tw::App().gStopRequested = false;
     pot_TagDetection_AWuCycleEnd[0]->setChecked(true);
     resize(kWidth, kHeight);
     move(100 / 15, 100 / 15);
@@ -562,6 +570,10 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
             continue;
         break;
     }
+    // The run has acted on a stop request its probes saw; one from closing
+    // the window stays.
+    if (!unloaded_)
+        tw::App().gStopRequested = false;
     EnableTagDetectionControls(true);
 }
 

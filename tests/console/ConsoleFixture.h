@@ -52,6 +52,17 @@ protected:
         return *w;
     }
 
+    // A fresh console of the chip, by the chip's row.
+    ReaderChipConsole& Open(tw::console::Chip chip)
+    {
+        switch (chip) {
+        case tw::console::Chip::QA70NX: return Open<frmQA70NX_UserInterface>("QA70NX");
+        case tw::console::Chip::QC70NX: return Open<frmQC70NX_UserInterface>("QC70NX");
+        case tw::console::Chip::QB70NX: break;
+        }
+        return Open<frmQB70NX_UserInterface>("QB70NX");
+    }
+
     ReaderChipConsole& Console() { return *window; }
 
     // Types the text into the box (replacing what it held) and leaves it.

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "shell/AppState.h"
@@ -128,7 +130,7 @@ protected:
 const std::string kVlo1 = R"({"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"})";
 const std::string kVlo2 = R"({"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40009"})";
 const std::string kCardA = R"({"type":"ISO14443A","uid":"04112233"})";
-const std::string kTopaz = R"({"type":"Topaz","uid":"02102030405060"})";
+const std::string kTopazTag = R"({"type":"Topaz","uid":"02102030405060"})";
 const std::string kFelica = R"({"type":"FeliCa","idm":"012E4C2A11223344"})";
 std::string ShortRange(int slot, int seed)
 {
@@ -205,7 +207,7 @@ TEST_F(DetectionTools, AutoDetectLoopModes)
          "1 ISO14443-A ", 1, 1},
         {"two ISO15693 tags, then only ISO15693", kVlo1 + "," + kVlo2, AutoDetect::UntilFoundThenThisTag,
          "ANTICOLLISION ALGO", 3, "2 ISO15693 ", 3, 3},
-        {"Topaz only: the pass ends at the Topaz probe, then ISO14443-A and Topaz", kTopaz,
+        {"Topaz only: the pass ends at the Topaz probe, then ISO14443-A and Topaz", kTopazTag,
          AutoDetect::UntilFoundThenThisTag, "ISO14443-A TOPAZ RID", 2, "1 ISO14443-A Topaz", 2, 1},
     };
     for (const Case& c : cases) {
@@ -327,6 +329,298 @@ TEST_F(DetectionTools, Iso14443AProbeWalksTheCascadeLevels)
     a->probes().ProbeFelica(false, true);
     a->panel().cmdISO14443A_AntiCollision->click();
     EXPECT_EQ(a->panel().txtISO14443ADetectTags->text(), QString());
+}
+
+TEST_F(DetectionTools, TopazProbeTakesTheUidFromTheRidAnswer)
+{
+    Load(kTopazTag);
+    AutoDetect* a = OpenAutoDetect();
+    EXPECT_EQ(a->probes().ProbeTopaz(true, true), 1);
+    EXPECT_EQ(a->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList{"02000300"});
+    // An empty RID frame is no card.
+    ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, "80050C00000000"));
+    ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, "8000"));
+    a->panel().cmdISO14443A_Topaz_AntiCollision->click();
+    EXPECT_EQ(a->panel().txtISO14443ATopazDetectTags->text(), QString());
+    EXPECT_EQ(a->panel().answer->text(), QStringLiteral("8000"));
+    // No REQA answer: the RID is not sent.
+    Load("");
+    sim.ClearTrace();
+    EXPECT_EQ(a->probes().ProbeTopaz(false, false), 0);
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList{"2607"});
+}
+
+TEST_F(DetectionTools, ShortRangeProbeSelectsEachChipOfItsSlotsPassByPass)
+{
+    Load(ShortRange(3, 1) + "," + ShortRange(12, 2));
+    AutoDetect* a = OpenAutoDetect();
+    EXPECT_EQ(a->probes().ProbeShortRangeB(true, true), 2);
+    const auto& slotBoxes = a->panel().txt_ISO14443B_anticollision_result;
+    EXPECT_TRUE(slotBoxes[3]->text().startsWith(QStringLiteral("3 : ChipID = "))) << slotBoxes[3]->text().toStdString();
+    EXPECT_TRUE(slotBoxes[12]->text().startsWith(QStringLiteral("12 :ChipID = "))) << slotBoxes[12]->text().toStdString();
+    EXPECT_TRUE(slotBoxes[3]->text().endsWith(u'3'));
+    EXPECT_TRUE(slotBoxes[12]->text().endsWith(u'C'));
+    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+    EXPECT_EQ(sent.count(QStringLiteral("0604")), 2) << "a second pass finds nothing more";
+    EXPECT_EQ(sent.filter(QRegularExpression(QStringLiteral("^0E"))).size(), 2);
+
+    // Two chips in one slot collide: neither is taken, one pass.
+    Load(ShortRange(5, 1) + "," + ShortRange(5, 2));
+    a = OpenAutoDetect();
+    EXPECT_EQ(a->probes().ProbeShortRangeB(true, true), 0);
+    EXPECT_EQ(a->panel().txt_ISO14443B_anticollision_result[5]->text(), QStringLiteral("5 : "));
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive").count(QStringLiteral("0604")), 1);
+
+    // A chip that answers every pass stops the probe at its pass limit.
+    Load(R"({"type":"Scripted","protocol":"ISO14443B","replies":[{"request":"36","reply":"A5"}]})");
+    a = OpenAutoDetect();
+    EXPECT_EQ(a->probes().ProbeShortRangeB(true, true), DetectionProbes::kMaxShortRangePasses);
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive").count(QStringLiteral("0604")),
+              DetectionProbes::kMaxShortRangePasses);
+    // An answer without a chip identifier is not clean.
+    Load(R"({"type":"Scripted","protocol":"ISO14443B","replies":[{"request":"36","reply":"","crc":false}]})");
+    a = OpenAutoDetect();
+    EXPECT_EQ(a->probes().ProbeShortRangeB(true, true), 0);
+}
+
+TEST_F(DetectionTools, ReqbAndFelicaProbes)
+{
+    Load(R"({"type":"Scripted","protocol":"ISO14443B","replies":[{"request":"050000","reply":"50AABBCCDD11223344556677"}]},)" +
+         kFelica);
+    AutoDetect* a = OpenAutoDetect();
+    EXPECT_EQ(a->probes().ProbeISO14443B(true, true), 1);
+    EXPECT_EQ(a->panel().txt_ISO14443B_REQB_result->text(), QStringLiteral("0F50AABBCCDD112233445566"));
+    EXPECT_EQ(a->probes().ProbeFelica(true, true), 1);
+    EXPECT_EQ(a->panel().txtFelicaDetectTags->text(), QStringLiteral("01012E4C2A1122334403014B024F49"));
+    // A lost link on the REQC reconnects and selects FeliCa again, but polls no more.
+    ASSERT_TRUE(sim.FailNextCalls(1));
+    sim.ClearTrace();
+    a->panel().cmdFelica_AntiCollision->click();
+    EXPECT_EQ(a->panel().txtFelicaDetectTags->text(), QString());
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList{"00FFFF0000"});
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList{"0451100500"});
+}
+
+// ---- Tag Detection ----------------------------------------------------------------------
+
+// A tag that moves the detector's level from A2 by `shift`.
+std::string Shifted(int shift)
+{
+    return R"({"type":"Scripted","protocol":"ISO15693","uid":"E002000000000001","detectorShift":)" +
+           std::to_string(shift) + "}";
+}
+
+TEST_F(DetectionTools, CalibrationAtTheDetectorLevels)
+{
+    struct Case {
+        const char* what;
+        std::string tags;
+        const char* override;  // the first idle command's answer, nullptr: the board's
+        const char* lastNote;
+        const char* low;
+        const char* high;
+    };
+    const Case cases[] = {
+        {"empty antenna at A2", "", nullptr, " ---> Calibration result : DacDataL = 0x98 / DacDataH = 0xA8\r\n", "98",
+         "A8"},
+        {"level 00", Shifted(-0xA2), nullptr,
+         "-> Calibration process stopped : no detection observed with DacDataH=0x00", "00", "FF"},
+        {"level FE", Shifted(0x5C), nullptr, "-> Calibration process stopped : detection observed with DacDataH=0xFC",
+         "00", "FF"},
+        {"an answer too short for flags", "", "8700", "-> Calibration process stopped : read register value problem",
+         "00", "FF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.tags);
+        TagDetection* t = OpenTagDetection();
+        if (c.override) {
+            ASSERT_TRUE(sim.OverrideNext("QA70NXDll_CVCmd", 0, c.override));
+        }
+        t->cmd_TagDetection_calibration->click();
+        EXPECT_TRUE(t->log().LogText().endsWith(QString::fromLatin1(c.lastNote))) << t->log().LogText().right(120).toStdString();
+        EXPECT_EQ(t->txt_TagDetection_DacDataL_value->text(), QString::fromLatin1(c.low));
+        EXPECT_EQ(t->txt_TagDetection_DacDataH_value->text(), QString::fromLatin1(c.high));
+        EXPECT_TRUE(t->cmd_TagDetection_calibration->isEnabled());
+        EXPECT_FALSE(t->busy().busy());
+    }
+    // The search the empty antenna took: 7C, BC, 9C, AC, A4, A0.
+    TagDetection* t = qobject_cast<TagDetection*>(tw::Windows().find(tw::win::TagDetection));
+    Load("");
+    t->cmd_TagDetection_calibration->click();
+    QStringList probed;
+    for (const QString& r : sim.RequestsOf("QA70NXDll_CVCmd"))
+        if (r.startsWith(QStringLiteral("01070E03")))
+            probed << r.mid(28, 2);
+    EXPECT_EQ(probed, (QStringList{"00", "FC", "7C", "BC", "9C", "AC", "A4", "A0"}));
+    EXPECT_EQ(t->txt_Calibration_DacDataL_result->text(), QStringLiteral("98"));
+    EXPECT_EQ(t->lblDacDataH_result->text(), QStringLiteral("DacDataH = "));
+    EXPECT_EQ(t->txt_TagDetection_Calibr_WUflags->text(), QStringLiteral("02"));
+    EXPECT_EQ(TagDetection::ShapeColour(t->shapCalibration_WuReason), QStringLiteral("rgb(0, 192, 0)"));
+    EXPECT_TRUE(t->log().LogText().contains(QStringLiteral("-> 3rd step : Calibration with DacDataH=0x7C")));
+    EXPECT_TRUE(t->log().LogText().contains(QStringLiteral("-> 8th step : Calibration with DacDataH=0xA0")));
+
+    // With ReadReg the flags come from register 62 after each idle command.
+    t->chkWithReadRg->setChecked(true);
+    sim.ClearTrace();
+    t->cmd_TagDetection_calibration->click();
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").count(QStringLiteral("010803620100")), 8);
+    EXPECT_EQ(t->txt_TagDetection_DacDataH_value->text(), QStringLiteral("A8"));
+}
+
+TEST_F(DetectionTools, ParameterBoxesTakeHexBytesAndStepByFour)
+{
+    TagDetection* t = OpenTagDetection();
+    struct Typed {
+        const char* keys;
+        const char* shown;
+    };
+    for (const Typed& c : {Typed{"abc", "BC"}, Typed{"7", "07"}, Typed{"g1", "01"}, Typed{"", ""}}) {
+        QLineEdit* box = t->txtWUPeriod;
+        box->clear();
+        Type(box, QString::fromLatin1(c.keys));
+        Leave(box);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.keys;
+    }
+    struct Click {
+        const char* before;
+        QPushButton* button;
+        const char* after;
+    };
+    const Click clicks[] = {{"FC", t->cmdDacDataH_plus, "FC"},
+                            {"FB", t->cmdDacDataH_plus, "FF"},
+                            {"03", t->cmdDacDataL_minus, "03"},
+                            {"FF", t->cmdDacDataL_minus, "FB"},
+                            {"", t->cmdDacDataL_plus, "04"}};
+    for (const Click& c : clicks) {
+        QLineEdit* box = c.button == t->cmdDacDataH_plus || c.button == t->cmdDacDataH_minus
+                             ? t->txt_TagDetection_DacDataH_value
+                             : t->txt_TagDetection_DacDataL_value;
+        box->setText(QString::fromLatin1(c.before));
+        c.button->click();
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.after)) << c.before;
+    }
+    // An empty box is sent as 00.
+    t->txtTimeOut->clear();
+    EXPECT_TRUE(t->SendDetectionIdleCommand(true, 0, 0xFF, false).startsWith(QStringLiteral("0001")));
+    EXPECT_TRUE(sim.RequestsOf("QA70NXDll_CVCmd").back().endsWith(QStringLiteral("3F00")));
+}
+
+TEST_F(DetectionTools, DetectionRunsProbeTheTickedProtocolsWhenTheDetectorWakesTheChip)
+{
+    struct Case {
+        const char* what;
+        std::string tags;
+        std::vector<int> ticked;
+        bool wuCycleEnd;
+        const char* flags;
+        const char* text;
+        bool detected;
+    };
+    const Case cases[] = {
+        {"empty antenna: time-out", "", {kIso15693}, true, "01", "", false},
+        {"empty antenna without the cycle end: IRQ in", "", {kIso15693}, false, "08", "", false},
+        {"two ISO15693 tags", kVlo1 + "," + kVlo2, {kIso15693}, true, "02", "2 ISO15693 ", true},
+        {"a Topaz card and two short-range chips", kTopazTag + "," + ShortRange(3, 1) + "," + ShortRange(12, 2),
+         {kTopaz, kShortRangeB}, true, "02", "1 ISO14443-A TOPAZ2 ISO14443-B ", true},
+        {"no protocol ticked: tag detection only", kCardA, {}, true, "02", "", true},
+        {"a REQB card but no short-range chip: the count replaces the REQB result",
+         R"({"type":"Scripted","protocol":"ISO14443B","replies":[{"request":"050000","reply":"50AABBCCDD11223344556677"}]})",
+         {kIso14443B, kShortRangeB}, true, "02", "", false},
+        {"every kind: A card and FeliCa", kCardA + "," + kFelica, {kIso14443A, kIso18092}, true, "02",
+         "1 ISO14443-A 1 FELICA", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.tags);
+        TagDetection* t = OpenTagDetection();
+        for (int i = 0; i < kProtocolCount; ++i)
+            t->panel().chkTagDetSelectProtocols[size_t(i)]->setChecked(
+                std::find(c.ticked.begin(), c.ticked.end(), i) != c.ticked.end());
+        t->pot_TagDetection_AWuCycleEnd[c.wuCycleEnd ? 0 : 1]->setChecked(true);
+        t->txt_TagDetection_DacDataL_value->setText(QStringLiteral("98"));
+        t->txt_TagDetection_DacDataH_value->setText(QStringLiteral("A8"));
+        t->cmd_TagDetection_Detection->click();
+        EXPECT_EQ(t->txt_TagDetection_WUflags->text(), QString::fromLatin1(c.flags));
+        EXPECT_EQ(TagDetection::ShapeColour(t->shapWuReason),
+                  QString::fromLatin1(*c.flags == '0' && c.flags[1] == '2' ? "rgb(0, 192, 0)" : "rgb(255, 0, 0)"));
+        EXPECT_EQ(t->panel().lblTagDetection_result->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(t->panel().lblTagDetected->text(), QString::fromLatin1(c.detected ? "Detected Tag" : "No Detected Tag"));
+        EXPECT_EQ(t->panel().ShapTagDetected[1]->isHidden(), !c.detected);
+        const QStringList idles = sim.RequestsOf("QA70NXDll_CVCmd").filter(QStringLiteral("01070E"));
+        ASSERT_EQ(idles.size(), 1);
+        EXPECT_EQ(idles[0], QStringLiteral("01070E") + (c.wuCycleEnd ? "0B" : "0A") + "21007901180020606098A83F01");
+        if (QString::fromLatin1(c.flags) != QStringLiteral("02")) {
+            EXPECT_TRUE(sim.RequestsOf("QA70NXDll_SendReceive").isEmpty()) << "no probe runs";
+        }
+        EXPECT_TRUE(t->cmd_TagDetection_Detection->isEnabled());
+    }
+}
+
+TEST_F(DetectionTools, DetectionLoopsUntilATagArrivesAndReadsRegister62WhenAsked)
+{
+    Load(R"({"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001","arrivesAtIdle":3})");
+    TagDetection* t = OpenTagDetection();
+    t->panel().chkTagDetSelectProtocols[kIso15693]->setChecked(true);
+    t->txt_TagDetection_DacDataL_value->setText(QStringLiteral("98"));
+    t->txt_TagDetection_DacDataH_value->setText(QStringLiteral("A8"));
+    t->chkWithReadRg->setChecked(true);
+    t->chkLoop->setChecked(true);
+    t->chkLoop_While_detection->setChecked(true);
+    EXPECT_FALSE(t->chkLoop->isChecked()) << "the two loop boxes exclude each other";
+    t->cmd_TagDetection_Detection->click();
+    const QStringList cv = sim.RequestsOf("QA70NXDll_CVCmd");
+    EXPECT_EQ(cv.filter(QStringLiteral("01070E")).size(), 3);
+    EXPECT_EQ(cv.count(QStringLiteral("010803620100")), 3) << "each idle command is followed by the register read";
+    EXPECT_EQ(t->panel().lblTagDetection_result->text(), QStringLiteral("1 ISO15693 "));
+    EXPECT_EQ(t->panel().txtISO15693DetectTags->text(), QStringLiteral(" E00241C2E3A40001"));
+    EXPECT_EQ(Count(t->log().LogText(), QStringLiteral("POR Reset HF2RF")), 3);
+}
+
+TEST_F(DetectionTools, ClosingTagDetectionEndsItsLoopAfterThePass)
+{
+    Load("");
+    TagDetection* t = OpenTagDetection();
+    QPointer<TagDetection> alive = t;
+    t->chkLoop->setChecked(true);
+    RunUntil(t->cmd_TagDetection_Detection,
+             [&] { return sim.RequestsOf("QA70NXDll_CVCmd").filter(QStringLiteral("01070E")).size() >= 2; },
+             [] { tw::Windows().frame(tw::win::TagDetection)->close(); });
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").filter(QStringLiteral("01070E")).size(), 2);
+    EXPECT_TRUE(tw::App().gStopRequested);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull()) << "destroyed once the run returned";
+}
+
+TEST_F(DetectionTools, RevisionZeroChipReadsRegister62Always)
+{
+    TagDetection* t = OpenTagDetection();
+    EXPECT_FALSE(t->chkWithReadRg->isChecked());
+    tw::App().gReaderIdn = QStringLiteral("IDN = NFC KQ9HLMR0");
+    t = OpenTagDetection();
+    EXPECT_TRUE(t->chkWithReadRg->isChecked());
+    EXPECT_TRUE(t->chkWithReadRg->isHidden());
+}
+
+TEST_F(DetectionTools, TagDetectionFindsEveryTagKindOfTheDefaultField)
+{
+    ASSERT_TRUE(sim.LoadDefaultField());
+    TagDetection* t = OpenTagDetection();
+    for (QCheckBox* c : t->panel().chkTagDetSelectProtocols)
+        c->setChecked(true);
+    // The thresholds a calibration of the empty antenna gives.
+    t->txt_TagDetection_DacDataL_value->setText(QStringLiteral("98"));
+    t->txt_TagDetection_DacDataH_value->setText(QStringLiteral("A8"));
+    t->cmd_TagDetection_Detection->click();
+    EXPECT_EQ(t->txt_TagDetection_WUflags->text(), QStringLiteral("02"));
+    EXPECT_EQ(t->panel().lblTagDetection_result->text(),
+              QStringLiteral("3 ISO15693 1 ISO14443-A 1 ISO14443-A TOPAZ1 ISO14443-B 1 FELICA"));
+    EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
+    EXPECT_EQ(t->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
+    EXPECT_EQ(t->panel().txtFelicaDetectTags->text(), QStringLiteral("01012E4C2A1122334403014B024F49"));
+    Shot(t, QStringLiteral("tagdetection_default_field"));
 }
 
 } // namespace

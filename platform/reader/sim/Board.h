@@ -158,10 +158,11 @@ private:
                             uint8_t extraStatus, int firstByteBits, int collisionByte, int collisionBit);
     std::string lengthCoded(uint8_t code, const Bytes& payload) const;
     void spendAirTime(size_t requestBytes, size_t answerBytes);
+    // The chip sleeps this long: the tags' clock moves on, and the host waits
+    // with the air-time model.
+    void spendSeconds(double seconds);
     // The field file's wired-host actions that are due before the next RF frame.
     void runDueWiredActions();
-    // Waits this long when the air-time model is on.
-    void spendSeconds(double seconds) const;
 
     Chip chip_ = Chip::QB70NX;
     IdentityProfile profile_;

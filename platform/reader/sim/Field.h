@@ -36,13 +36,13 @@ public:
 
     void powerOn();
     void powerOff();
-    void clockTo(uint64_t nowMicros);
     // The reader chip went to sleep with its idle command: counted from the
     // field's loading, the n-th call brings the tags whose entry says
     // "arrivesAtIdle": n into the field and takes those with "leavesAtIdle": n
     // out of it (both before the chip measures its antenna). A tag that comes
     // in arrives unpowered.
     void idleCall();
+    void clockTo(uint64_t nowMicros);
 
 private:
     struct Waiting {

@@ -518,8 +518,9 @@ std::string Board::boardInventory15693(uint8_t flags)
     return lengthCoded(0x80, payload);
 }
 
-void Board::spendSeconds(double seconds) const
+void Board::spendSeconds(double seconds)
 {
+    advanceClock(static_cast<uint64_t>(seconds * 1e6 + 0.5));
     if (airTime_)
         BusyWait(seconds);
 }
