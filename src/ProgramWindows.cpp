@@ -1,6 +1,7 @@
 #include "ProgramWindows.h"
 
 #include "console/Register.h"
+#include "dyntag/Register.h"
 #include "iso14443a/Register.h"
 #include "iso14443b/Register.h"
 #include "iso15693/Register.h"
@@ -11,6 +12,7 @@
 void registerProgramWindows(tw::WindowRegistry& windows)
 {
     registerConsoleWindows(windows);
+    registerDynTagWindows(windows);
     registerIso14443aWindows(windows);
     registerIso14443bWindows(windows);
     registerIso15693Windows(windows);

@@ -16,7 +16,7 @@
 // table, and hooks its request and answer boxes to it.
 namespace iso15693 {
 
-// One yield to the event loop, where the behaviour lets other events run.
+// One yield to the event loop, where a long command lets other events run.
 void Yield();
 
 // What one command exchange writes where.

@@ -84,7 +84,7 @@ public:
     void tmrSplash_Timer();
     void cmdRFtransponderChoise_Click(int index);
 
-    // The timer's interval as the behaviour sets it (0 while it is stopped).
+    // The start timer's interval (0 while it is stopped).
     int timerInterval() const { return tmrSplash->tickInterval(); }
     // Tests drive the ticks themselves: the real timer stays stopped.
     void setTimerDriven(bool driven) { tmrSplash->setDriven(driven); }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The one wait of the program. The behaviour counts its waits in event-loop
+// The one wait of the program. Waits are counted in event-loop
 // yields; here a wait of N yields is a timed wait of N microseconds during which
 // events keep being processed, so the window stays alive. Tests scale it down
 // (to zero: a single pass of the event loop).

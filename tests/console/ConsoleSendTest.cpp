@@ -89,32 +89,35 @@ TEST_F(ConsoleTest, IdnAnswerNamesTheChip)
 
 TEST_F(ConsoleTest, SendRecvDecodesTheTagAnswerItsCrcAndTheStatusByte)
 {
-    sim.LoadField(R"({"tags":[{"type":"Scripted","protocol":"ISO15693","id":"T1",
-                               "replies":[{"request":"022000","reply":"00AABBCCDD"}]}]})");
-    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
-    w.chooseCommand(" 02 : Protocol Select ");
-    Click(w.OptProtocolCode[kOptIso15693]);
-    Click(w.cmdSendCommandCode02);
-    EXPECT_EQ(w.txtCommandCode02Answer->text(), "0000");
-    EXPECT_EQ(Line(w.txtCommandCode02AnswerExplain[0]), "00 : result code = OK");
+    // Both chips with a reader mode and SendRecv.
+    for (tw::console::Chip chip : {tw::console::Chip::QB70NX, tw::console::Chip::QA70NX}) {
+        sim.LoadField(R"({"tags":[{"type":"Scripted","protocol":"ISO15693","id":"T1",
+                                   "replies":[{"request":"022000","reply":"00AABBCCDD"}]}]})");
+        ReaderChipConsole& w = Open(chip);
+        w.chooseCommand(" 02 : Protocol Select ");
+        Click(w.OptProtocolCode[kOptIso15693]);
+        Click(w.cmdSendCommandCode02);
+        EXPECT_EQ(w.txtCommandCode02Answer->text(), "0000");
+        EXPECT_EQ(Line(w.txtCommandCode02AnswerExplain[0]), "00 : result code = OK");
 
-    w.chooseCommand(" 04 : SendRecv ");
-    Type(w.txtCodeXXFrameData, "022000");
-    EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "03");
-    sim.ClearTrace();
-    Click(w.cmdSendCommandCodeXX);
-    EXPECT_EQ(CommandRequests(), QStringList({"010403022000"}));
-    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "80 : result code = OK");
-    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[1]), "08 : length of data (8)");
-    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[2]), "00 AA BB CC DD : Tag answer");
-    EXPECT_TRUE(Line(w.txtCommandCodeXXAnswerExplain[3]).endsWith(" : CRC"));
-    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[4]), "00 : Protocol result");
+        w.chooseCommand(" 04 : SendRecv ");
+        Type(w.txtCodeXXFrameData, "022000");
+        EXPECT_EQ(w.txtCodeXXFrame[1]->text(), "03");
+        sim.ClearTrace();
+        Click(w.cmdSendCommandCodeXX);
+        EXPECT_EQ(CommandRequests(), QStringList({"010403022000"}));
+        EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "80 : result code = OK");
+        EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[1]), "08 : length of data (8)");
+        EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[2]), "00 AA BB CC DD : Tag answer");
+        EXPECT_TRUE(Line(w.txtCommandCodeXXAnswerExplain[3]).endsWith(" : CRC"));
+        EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[4]), "00 : Protocol result");
 
-    // Nothing answers a frame the tag does not know: 87 with its own length line.
-    sim.SilenceNext(1);
-    Click(w.cmdSendCommandCodeXX);
-    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "87 : error code = Frame wait time out or no TAG");
-    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[1]), "00 : length of data = 0");
+        // Nothing answers a frame the tag does not know: 87 with its own length line.
+        sim.SilenceNext(1);
+        Click(w.cmdSendCommandCodeXX);
+        EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "87 : error code = Frame wait time out or no TAG");
+        EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[1]), "00 : length of data = 0");
+    }
 }
 
 TEST_F(ConsoleTest, WriteRegisterPresetsSendTheirValueByteOrNot)

@@ -1,0 +1,10 @@
+#include "dyntag/Register.h"
+
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "shell/WindowNames.h"
+#include "shell/WindowRegistry.h"
+
+void registerDynTagWindows(tw::WindowRegistry& registry)
+{
+    registry.registerWindow(tw::win::VX40GR, [] { return new frmQA70NX_VX40GR_UI; });
+}

@@ -1,0 +1,743 @@
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "iso15693/BlockRange.h"
+#include "iso15693/Iso15693Frames.h"
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+
+using iso15693::Yield;
+
+namespace dyntag {
+
+int CapabilityTier(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision)
+{
+    const QString chip = readerIdn.right(1);
+    const bool recent = iso15693::McuRevisionNumber(mcuRevision) >= 365 && dllRevision >= 2;
+    if (chip == u"4" && recent)
+        return 256;
+    if (chip == u"2" && recent)
+        return 251;
+    return 32;
+}
+
+} // namespace dyntag
+
+namespace {
+
+// The limits of one capability tier.
+struct TierRow {
+    int tier;
+    int maxBlocksPerRead;
+    int readMultipleBlocks;
+    const char* fileTransferBlocks;
+    int messageBytes;
+    int bytesByFrame;
+    int bytesByFrameText;
+};
+
+constexpr TierRow kTiers[] = {
+    {256, 256, 128, "32", 256, 256, 243},
+    {251, 251, 61, "32", 251, 251, 238},
+    {32, 32, 14, "8", 56, 44, 43},
+};
+
+const TierRow& TierOf(int tier)
+{
+    for (const TierRow& row : kTiers)
+        if (row.tier == tier)
+            return row;
+    return kTiers[2];
+}
+
+// Clears the combo, adds the decimal numbers first..last and shows `text`.
+void FillNumbers(QComboBox* combo, int first, int last, int text)
+{
+    combo->clear();
+    for (int i = first; i <= last; ++i)
+        combo->addItem(QString::number(i));
+    combo->setCurrentText(QString::number(text));
+}
+
+QLineEdit* AddressBox(QWidget* parent, const QString& tip)
+{
+    auto* box = new QLineEdit(QStringLiteral("00"), parent);
+    box->setMaxLength(2);
+    box->setToolTip(tip);
+    box->setMaximumWidth(70);
+    return box;
+}
+
+const QString kFromTip = QStringLiteral("enter here the Address to Write or Read from ");
+const QString kToTip = QStringLiteral("enter here the Address to Write or Read to");
+
+const char* const kTabCaptions[] = {"&INVENTORY", "AFI DSFID INFO", "&EEPROM", "CONFIGURATION REGISTERS", "FTM",
+                                    "PASSWORD", "ENERGY HARVESTING && GPO", "FTM DEMOS", "FILE TRANSFER"};
+
+} // namespace
+
+frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_VX40GR_UI, &log_),
+      memoryList_([this](qint32 block) { return tw::HexFormatN(block, txtUserSingleAddress[0]->maxLength()); }),
+      commands_(*this)
+{
+    setObjectName(QStringLiteral("frmQA70NX_VX40GR_UI"));
+    setWindowTitle(QString::fromLatin1(kDesignCaption));
+    buildControls();
+    connectHandlers();
+    link_.showRequest = [this](const QString& t) { txt_VX40GR_request->setText(t); };
+    link_.showAnswer = [this](const QString& t) { txt_VX40GR_answer->setText(t); };
+    Form_Load();
+}
+
+frmQA70NX_VX40GR_UI::~frmQA70NX_VX40GR_UI()
+{
+    Form_Unload();
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void frmQA70NX_VX40GR_UI::buildControls()
+{
+    auto* root = new QGridLayout(this);
+
+    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
+    {
+        auto* l = new QGridLayout(frmWriteTime);
+        lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
+        txtTransponderUID = new QLineEdit(frmWriteTime);
+        txtTransponderUID->setMaxLength(16);
+        chkOptionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
+        chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
+        chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
+        l->addWidget(lblChoosenTag, 0, 0);
+        l->addWidget(txtTransponderUID, 0, 1, 1, 2);
+        l->addWidget(chkOptionFlag, 1, 0);
+        l->addWidget(chk_Select_Address_flag[0], 1, 1);
+        l->addWidget(chk_Select_Address_flag[1], 1, 2);
+    }
+
+    auto* exchange = new QGroupBox(QStringLiteral("Request / Answer"), this);
+    {
+        auto* l = new QGridLayout(exchange);
+        txt_VX40GR_request = new QLineEdit(exchange);
+        txt_VX40GR_answer = new QLineEdit(exchange);
+        txt_VX40GR_answer_Explanation = new QLineEdit(exchange);
+        for (QLineEdit* box : {txt_VX40GR_request, txt_VX40GR_answer, txt_VX40GR_answer_Explanation})
+            box->setReadOnly(true);
+        lblWriteTime = new QLabel(exchange);
+        lblWriteTime->setMinimumWidth(40);
+        l->addWidget(new QLabel(QStringLiteral("Request"), exchange), 0, 0);
+        l->addWidget(txt_VX40GR_request, 0, 1);
+        l->addWidget(new QLabel(QStringLiteral("Answer"), exchange), 1, 0);
+        l->addWidget(txt_VX40GR_answer, 1, 1);
+        l->addWidget(txt_VX40GR_answer_Explanation, 2, 1);
+        l->addWidget(lblWriteTime, 2, 0);
+    }
+
+    tabStripchoice = new QTabBar(this);
+    tabStripchoice->setExpanding(false);
+    tabStripchoice->setUsesScrollButtons(true);
+    for (const char* caption : kTabCaptions)
+        tabStripchoice->addTab(QString::fromLatin1(caption));
+    auto* panes = new QWidget(this);
+    auto* stack = new QStackedLayout(panes);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    for (int i = 1; i <= 9; ++i) {
+        FraMode[i] = new QWidget(panes);
+        stack->addWidget(FraMode[i]);
+        FraMode[i]->setVisible(false);
+    }
+
+    // &INVENTORY
+    {
+        QWidget* pane = FraMode[1];
+        auto* l = new QGridLayout(pane);
+        cmdInventory = new QPushButton(QStringLiteral("Inventory"), pane);
+        chkInventoryAFIOptions = new QCheckBox(QStringLiteral(" AFI option flag"), pane);
+        txtInventoryOptionalAFI = new QLineEdit(QStringLiteral("00"), pane);
+        txtInventoryOptionalAFI->setMaxLength(2);
+        txtInventoryOptionalAFI->setMaximumWidth(40);
+        optInventorySlot[0] = new QRadioButton(QStringLiteral("1 slot"), pane);
+        optInventorySlot[1] = new QRadioButton(QStringLiteral("16 slots"), pane);
+        optInventorySlot[0]->setChecked(true);
+        txtInventoryMaskLenght = new QLineEdit(QStringLiteral("00"), pane);
+        txtInventoryMaskLenght->setMaxLength(2);
+        txtInventoryMaskLenght->setMaximumWidth(40);
+        chkLoop = new QCheckBox(QStringLiteral("loop"), pane);
+        l->addWidget(cmdInventory, 0, 0);
+        l->addWidget(chkLoop, 0, 1);
+        l->addWidget(chkInventoryAFIOptions, 1, 0);
+        l->addWidget(txtInventoryOptionalAFI, 1, 1);
+        l->addWidget(optInventorySlot[0], 1, 2);
+        l->addWidget(optInventorySlot[1], 1, 3);
+        l->addWidget(new QLabel(QStringLiteral("Mask Lenght : "), pane), 2, 0);
+        l->addWidget(txtInventoryMaskLenght, 2, 1);
+        auto* masks = new QHBoxLayout;
+        masks->addWidget(new QLabel(QStringLiteral("Mask Value"), pane));
+        for (QLineEdit*& box : txtInventoryMaskValue) {
+            box = new QLineEdit(QStringLiteral("00"), pane);
+            box->setMaxLength(2);
+            box->setMaximumWidth(40);
+            masks->addWidget(box);
+        }
+        l->addLayout(masks, 3, 0, 1, 5);
+        FraInventoryMultiTags = new QGroupBox(QStringLiteral("  Inventory && Anticollision response  "), pane);
+        auto* tags = new QVBoxLayout(FraInventoryMultiTags);
+        lstTransponderUID = new QListWidget(FraInventoryMultiTags);
+        tags->addWidget(lstTransponderUID);
+        l->addWidget(FraInventoryMultiTags, 0, 5, 5, 1);
+        l->setRowStretch(4, 1);
+        l->setColumnStretch(5, 1);
+    }
+    // &EEPROM
+    {
+        QWidget* pane = FraMode[3];
+        auto* l = new QGridLayout(pane);
+        txtUserSingleAddress[0] = AddressBox(pane, kFromTip);
+        txtUserSingleAddress[1] = AddressBox(pane, kToTip);
+        txtUserReadMultipleAddress[0] = AddressBox(pane, kFromTip);
+        txtUserReadMultipleAddress[1] = AddressBox(pane, kToTip);
+        txtUserReadMultipleAddress[1]->setVisible(false);
+        cboReadMultipleBlocksNumber = new QComboBox(pane);
+        cboWriteMultipleBlocksNumber = new QComboBox(pane);
+        cboLockBlockNumber = new QComboBox(pane);
+        chkExtendedOption = new QCheckBox(QStringLiteral("Extended commands"), pane);
+        chkFastOption = new QCheckBox(QStringLiteral("Fast data rate"), pane);
+        cmdReadSingleBlock = new QPushButton(QStringLiteral("Read Single Block"), pane);
+        cmdReadMultipleBlocks = new QPushButton(QStringLiteral("Read Multiple Blocks"), pane);
+        cmdStopCommand = new QPushButton(QStringLiteral("STOP"), pane);
+        QSizePolicy keep = cmdStopCommand->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        cmdStopCommand->setSizePolicy(keep);
+        l->addWidget(new QLabel(QStringLiteral("RF block "), pane), 0, 0);
+        l->addWidget(txtUserSingleAddress[0], 0, 1);
+        l->addWidget(txtUserSingleAddress[1], 0, 2);
+        l->addWidget(cmdReadSingleBlock, 0, 3);
+        l->addWidget(new QLabel(QStringLiteral("Address Block"), pane), 1, 0);
+        l->addWidget(txtUserReadMultipleAddress[0], 1, 1);
+        l->addWidget(new QLabel(QStringLiteral("Blocks Number"), pane), 1, 2);
+        l->addWidget(cboReadMultipleBlocksNumber, 1, 3);
+        l->addWidget(cmdReadMultipleBlocks, 1, 4);
+        l->addWidget(chkExtendedOption, 2, 0, 1, 2);
+        l->addWidget(chkFastOption, 2, 2, 1, 2);
+        l->addWidget(cmdStopCommand, 2, 4);
+        l->addWidget(cboWriteMultipleBlocksNumber, 3, 3);
+        l->addWidget(cboLockBlockNumber, 3, 4);
+        cboWriteMultipleBlocksNumber->setVisible(false);
+        cboLockBlockNumber->setVisible(false);
+        l->setRowStretch(4, 1);
+        l->setColumnStretch(5, 1);
+    }
+    // FTM
+    {
+        QWidget* pane = FraMode[5];
+        auto* l = new QGridLayout(pane);
+        cboMSGreadNbBytes = new QComboBox(pane);
+        cboMSGwriteNbBytes = new QComboBox(pane);
+        l->addWidget(new QLabel(QStringLiteral("Bytes to read"), pane), 0, 0);
+        l->addWidget(cboMSGreadNbBytes, 0, 1);
+        l->addWidget(new QLabel(QStringLiteral("Bytes to write"), pane), 1, 0);
+        l->addWidget(cboMSGwriteNbBytes, 1, 1);
+        l->setRowStretch(2, 1);
+        l->setColumnStretch(2, 1);
+    }
+    // PASSWORD
+    {
+        QWidget* pane = FraMode[6];
+        auto* l = new QGridLayout(pane);
+        cboPasswordNumber = new QComboBox(pane);
+        l->addWidget(cboPasswordNumber, 0, 0);
+        l->setRowStretch(1, 1);
+        l->setColumnStretch(1, 1);
+    }
+    // FTM DEMOS
+    {
+        QWidget* pane = FraMode[8];
+        auto* l = new QGridLayout(pane);
+        FraWarningFirmwareXMV2 = new QGroupBox(QStringLiteral("DEMO PERFORMANCE LIMITED"), pane);
+        auto* w = new QVBoxLayout(FraWarningFirmwareXMV2);
+        lblWarningFirmware = new QLabel(
+            QStringLiteral("The QMC32 firmware of your QA70NX demonstration board is not up to date. Fast "
+                           "Transfer Mode demos are limited to 56 bytes during demos. To allow up to 256 bytes, "
+                           "please update your firmware wih the lastest revision available on "
+                           "www.qa70nx.example (QMC32-FW)."),
+            FraWarningFirmwareXMV2);
+        lblWarningXMV2 = new QLabel(
+            QStringLiteral("Your QA70NX demonstration board is based on XMV2 IC (IDN=NFC KQ7VLMR2). Fast "
+                           "Transfer Mode demos will be limited to 56 bytes during transfers. To be able to allow "
+                           "up to 256 bytes data transfer, please use a QA70NX demonstartion board with a XMV4 IC "
+                           "(IDN=NFC KQ7VLMR4)."),
+            FraWarningFirmwareXMV2);
+        for (QLabel* label : {lblWarningFirmware, lblWarningXMV2}) {
+            label->setWordWrap(true);
+            w->addWidget(label);
+        }
+        cbo_FWUDemo_NbBytesByFrame = new QComboBox(pane);
+        cboTempo = new QComboBox(pane);
+        l->addWidget(FraWarningFirmwareXMV2, 0, 0, 1, 4);
+        l->addWidget(new QLabel(QStringLiteral("Bytes by frame"), pane), 1, 0);
+        l->addWidget(cbo_FWUDemo_NbBytesByFrame, 1, 1);
+        l->addWidget(new QLabel(QStringLiteral("Tempo"), pane), 1, 2);
+        l->addWidget(cboTempo, 1, 3);
+        l->setRowStretch(2, 1);
+    }
+    // FILE TRANSFER
+    {
+        QWidget* pane = FraMode[9];
+        auto* l = new QGridLayout(pane);
+        for (int i = 0; i < 2; ++i) {
+            txtTransferFileAddress[i] = new QLineEdit(QStringLiteral("0000"), pane);
+            txtTransferFileAddress[i]->setMaximumWidth(70);
+        }
+        l->addWidget(new QLabel(QStringLiteral("from"), pane), 0, 0);
+        l->addWidget(txtTransferFileAddress[0], 0, 1);
+        l->addWidget(new QLabel(QStringLiteral("to"), pane), 0, 2);
+        l->addWidget(txtTransferFileAddress[1], 0, 3);
+        l->setRowStretch(1, 1);
+        l->setColumnStretch(4, 1);
+    }
+
+    lstReadView = new QListWidget(this);
+    lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+    memoryList_.setList(lstReadView);
+
+    FraLog = new QGroupBox(QStringLiteral("LOG"), this);
+    {
+        auto* l = new QGridLayout(FraLog);
+        rtfVX40GRLogEdit = log_.pane();
+        rtfVX40GRLogEdit->setParent(FraLog);
+        rtfVX40GRLogEdit->setReadOnly(true);
+        cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), FraLog);
+        cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), FraLog);
+        lblLoopCount = new QLabel(FraLog);
+        l->addWidget(rtfVX40GRLogEdit, 0, 0, 1, 3);
+        l->addWidget(cmdSaveLog, 1, 0);
+        l->addWidget(cmdClearLog, 1, 1);
+        l->addWidget(lblLoopCount, 1, 2);
+    }
+
+    root->addWidget(frmWriteTime, 0, 0);
+    root->addWidget(exchange, 0, 1);
+    root->addWidget(tabStripchoice, 1, 0, 1, 2);
+    root->addWidget(panes, 2, 0, 1, 2);
+    root->addWidget(lstReadView, 3, 0);
+    root->addWidget(FraLog, 3, 1);
+    root->setRowStretch(2, 1);
+    root->setRowStretch(3, 1);
+    root->setColumnStretch(1, 1);
+}
+
+void frmQA70NX_VX40GR_UI::connectHandlers()
+{
+    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
+    connect(chkLoop, &QCheckBox::clicked, this, [this] { boolInventoryLoop = chkLoop->isChecked(); });
+    connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
+    connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
+    connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
+    connect(chkExtendedOption, &QCheckBox::clicked, this, [this] { chkExtendedOption_Click(); });
+    connect(cmdClearLog, &QPushButton::clicked, this, [this] { log_.ClearLog(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { log_.SaveLog(this); });
+}
+
+// ---------------------------------------------------------------------------
+// Load and unload
+
+bool frmQA70NX_VX40GR_UI::vx40gmLayout() const
+{
+    const QString& ref = tw::App().gProduct.Reference;
+    return ref == u"VX40GM16K" || ref == u"VX40GM64K";
+}
+
+void frmQA70NX_VX40GR_UI::Form_Load()
+{
+    tw::AppState& app = tw::App();
+    resize(951, 697);
+    move(16, 16);
+    app.gDemoCommandCode = QStringLiteral("03");
+    bytDataRate = 1;
+    link_.DataRateCode = 1;
+    app.gMaxBlocksPerRead = 32;
+    log_.ClearLog();
+    rtfVX40GRLogEdit->setVisible(true);
+    boolInventoryLoop = false;
+    lngProductLastPageIndex = app.gLastPageIndex;
+    app.gLastPageIndex = 255;
+
+    FillNumbers(cboWriteMultipleBlocksNumber, 1, 4, 4);
+    cboLockBlockNumber->clear();
+    cboLockBlockNumber->addItems({QStringLiteral("00"), QStringLiteral("01")});
+    cboPasswordNumber->clear();
+    cboPasswordNumber->addItems({QStringLiteral("00h = Password configuration"), QStringLiteral("01h = Pswd1"),
+                                 QStringLiteral("02h = Pswd2"), QStringLiteral("03h = Pswd3")});
+
+    switch (app.gProduct.Density) {
+    case 4:
+        boolIsExtendedProduct = false;
+        txtTransferFileAddress[0]->setMaxLength(2);
+        txtTransferFileAddress[0]->setText(QStringLiteral("00"));
+        txtTransferFileAddress[1]->setMaxLength(2);
+        txtTransferFileAddress[1]->setText(QStringLiteral("7F"));
+        break;
+    case 16:
+    case 64:
+        boolIsExtendedProduct = true;
+        txtTransferFileAddress[0]->setMaxLength(4);
+        txtTransferFileAddress[0]->setText(QStringLiteral("0000"));
+        txtTransferFileAddress[1]->setMaxLength(4);
+        txtTransferFileAddress[1]->setText(app.gProduct.Density == 16 ? QStringLiteral("01FF") : QStringLiteral("07FF"));
+        break;
+    default:
+        break;
+    }
+    // The &EEPROM "to" box: the last block that one-byte addresses reach.
+    txtUserSingleAddress[1]->setText(tw::HexFormatN(std::min<qint32>(lngProductLastPageIndex, 255), 2));
+
+    applyTier();
+
+    app.gCurrentTab = 1;
+    app.gReadViewTop = 1;
+    app.gRequestFlagsBase = 0;
+    if (vx40gmLayout()) {
+        // Highest first, so the lower indices stay where they are.
+        for (int tab : {7, 6, 4})
+            tabStripchoice->removeTab(tab);
+    }
+    tabStripchoice->setCurrentIndex(0);
+    for (int i = 1; i <= 9; ++i)
+        FraMode[i]->setVisible(i == 1);
+    lstReadView->clear();
+    cmdStopCommand->setVisible(false);
+
+    readerSetUp();
+}
+
+void frmQA70NX_VX40GR_UI::applyTier()
+{
+    tw::AppState& app = tw::App();
+    tier_ = dyntag::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision);
+    const bool xmv4 = app.gReaderIdn.endsWith(u'4');
+    FraWarningFirmwareXMV2->setVisible(tier_ != 256);
+    if (tier_ == 251) {
+        lblWarningXMV2->setVisible(true);
+        lblWarningFirmware->setVisible(false);
+    } else if (tier_ == 32) {
+        lblWarningFirmware->setVisible(xmv4);
+        lblWarningXMV2->setVisible(!xmv4);
+    }
+    const TierRow& row = TierOf(tier_);
+    app.gMaxBlocksPerRead = row.maxBlocksPerRead;
+    FillNumbers(cboReadMultipleBlocksNumber, 1, row.readMultipleBlocks, 1);
+    lngFileTransferReadMultipleMaxBlocks = QString::fromLatin1(row.fileTransferBlocks);
+    FillNumbers(cboWriteMultipleBlocksNumber, 1, 4, 4);
+    FillNumbers(cboMSGreadNbBytes, 1, row.messageBytes, 1);
+    FillNumbers(cboMSGwriteNbBytes, 1, row.messageBytes, 1);
+    FillNumbers(cbo_FWUDemo_NbBytesByFrame, 1, row.bytesByFrame, row.bytesByFrameText);
+    FillNumbers(cboTempo, 0, 20, 3);
+}
+
+void frmQA70NX_VX40GR_UI::echoOnce()
+{
+    const tw::ReaderResult r = link_.Echo();
+    txt_VX40GR_answer->setText(r.answer);
+    log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
+}
+
+// Echo (a live reader chip answers "5500", a failed or wrong echo is tried once more), the
+// ISO15693 select of the start data rate and the reader adjustments of its chip.
+void frmQA70NX_VX40GR_UI::readerSetUp()
+{
+    tw::AppState& app = tw::App();
+    const tw::ReaderResult r = link_.Echo();
+    txt_VX40GR_answer->setText(r.answer);
+    log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
+    if (r.status != 0) {
+        Yield();
+        echoOnce();
+    } else if (r.answer.startsWith(QStringLiteral("5500"))) {
+        Yield();
+    } else {
+        echoOnce();
+        Yield();
+    }
+
+    const QString select = QStringLiteral("010D");
+    const tw::ReaderResult s = tw::Reader().QA70NXDll_Select(select);
+    if (s.status == 5)
+        link_.ISO15693_SET_DATARATE(bytDataRate);
+    txt_VX40GR_request->clear();
+    txt_VX40GR_answer->setText(s.answer);
+    link_.LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 10% High Datarate One Subcarrier"),
+                   app.gDllKwSelect, select, s.answer);
+    txt_VX40GR_request->clear();
+    txt_VX40GR_answer->clear();
+
+    if (app.gReaderIdn.endsWith(u'3')) {
+        const QString xmv3 = QStringLiteral("010903610005");
+        const tw::ReaderResult w = tw::Reader().QA70NXDll_CVCmd(xmv3);
+        Yield();
+        link_.LogEntry(QStringLiteral("QA70NX WRITE REGISTER : FOR XMV3 RF ENABLE"), QStringLiteral("QA70NXDLL_CVCMD"),
+                       xmv3, w.answer);
+    }
+    if (tier_ == 256) {
+        const tw::ReaderResult w = tw::Reader().QA70NXDll_CVCmd(QStringLiteral("02A8"));
+        Yield();
+        link_.LogEntry(QStringLiteral("QA70NX CONFIGURATION TO ENABLE QA70NX SENDRECEIVE COMMAND FOR MORE THAN 256 BYTES"),
+                       QStringLiteral("QA70NXDLL_CVCMD"), QStringLiteral("02 A8"), w.answer);
+    }
+}
+
+void frmQA70NX_VX40GR_UI::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    boolDemoStop = true;
+    boolInventoryLoop = false;
+    tw::Reader().QA70NXDll_ResetSPI();
+    tw::Reader().QA70NXDll_Echo();
+}
+
+void frmQA70NX_VX40GR_UI::closeEvent(QCloseEvent* event)
+{
+    if (busy_.busy()) {
+        // A read is under way inside its handler: stop it and close once it has ended.
+        tw::App().gStopRequested = true;
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Tab strip and command enabling
+
+int frmQA70NX_VX40GR_UI::paneOfTab(int tabIndex) const
+{
+    static constexpr int kGmPanes[] = {1, 2, 3, 4, 6, 9};
+    if (vx40gmLayout())
+        return tabIndex >= 0 && tabIndex < 6 ? kGmPanes[tabIndex] : 1;
+    return tabIndex >= 0 && tabIndex < 9 ? tabIndex + 1 : 1;
+}
+
+void frmQA70NX_VX40GR_UI::tabStripchoice_Click()
+{
+    tw::AppState& app = tw::App();
+    const int pane = paneOfTab(tabStripchoice->currentIndex());
+    if (pane == app.gCurrentTab)
+        return;
+    app.gWriteUserMode = 0;
+    FraMode[app.gCurrentTab >= 1 && app.gCurrentTab <= 9 ? app.gCurrentTab : 1]->setVisible(false);
+    app.gCurrentTab = pane;
+    FraMode[pane]->setVisible(true);
+}
+
+void frmQA70NX_VX40GR_UI::EnableTagCommands(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{tabStripchoice, frmWriteTime, cmdInventory, cmdReadSingleBlock,
+                                                     cmdReadMultipleBlocks, chkExtendedOption, chkFastOption,
+                                                     cmdSaveLog, cmdClearLog})
+        w->setEnabled(enabled);
+    tw::App().gStopRequested = false;
+}
+
+void frmQA70NX_VX40GR_UI::cmdStopCommand_Click()
+{
+    tw::App().gStopRequested = true;
+    busy_.RequestStop();
+}
+
+// ---------------------------------------------------------------------------
+// Inventory
+
+void frmQA70NX_VX40GR_UI::cmdInventory_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    EnableTagCommands(false);
+    txt_VX40GR_answer_Explanation->clear();
+    lstTransponderUID->clear();
+    FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
+    const bool afi = chkInventoryAFIOptions->isChecked();
+    const quint8 flags =
+        iso15693::InventoryFlags(app.gRequestFlagsBase, afi, optInventorySlot[0]->isChecked(), dataRateOption());
+    QStringList masks;
+    for (QLineEdit* box : txtInventoryMaskValue)
+        masks << box->text();
+    // Built once: a looping press sends the same request in every pass.
+    const QString request = iso15693::BuildInventoryRequest(flags, QStringLiteral("01"), false, afi,
+                                                            txtInventoryOptionalAFI->text(),
+                                                            txtInventoryMaskLenght->text(), masks);
+    do {
+        const tw::ReaderResult r = link_.SendReceive(request);
+        Yield();
+        if (unloaded_)
+            return;
+        txt_VX40GR_request->setText(request);
+        txt_VX40GR_answer->setText(r.answer);
+        link_.LogEntry(QStringLiteral("INVENTORY"), app.gDllKwSendReceive, request, r.answer);
+        const iso15693::TagAnswer answer = iso15693::CheckAnswer(r.status, r.answer);
+        if (!answer.crcNote.isEmpty())
+            log_.Append(answer.crcNote);
+        lstTransponderUID->clear();
+        lstTransponderUID->addItem(QStringLiteral("   \tDSFID\tUID"));
+        lstTransponderUID->addItem(QString());
+        if (!answer.hasFrame) {
+            app.gTagMemory.AddItem(QStringLiteral("No detected answer"));
+        } else if (const std::optional<iso15693::InventoryTag> tag = iso15693::ParseInventoryFrame(answer)) {
+            lstTransponderUID->addItem(QStringLiteral("   \t") + tag->dsfid + u'\t' + tag->uidMsbFirst);
+        } else {
+            app.gTagMemory.AddItem(u'(' + answer.ResponseFlags() + QStringLiteral(") Answer format problem"));
+        }
+        Yield();
+    } while (boolInventoryLoop && !unloaded_);
+    EnableTagCommands(true);
+}
+
+// ---------------------------------------------------------------------------
+// Block reads
+
+void frmQA70NX_VX40GR_UI::chkExtendedOption_Click()
+{
+    tw::AppState& app = tw::App();
+    const bool extended = chkExtendedOption->isChecked();
+    app.gLastPageIndex = extended ? lngProductLastPageIndex : 255;
+    const int width = extended ? 4 : 2;
+    for (QLineEdit* box : {txtUserSingleAddress[0], txtUserSingleAddress[1], txtUserReadMultipleAddress[0],
+                           txtUserReadMultipleAddress[1]}) {
+        const qint32 value = box->text().toInt(nullptr, 16) & app.gLastPageIndex;
+        box->setMaxLength(width);
+        box->setText(tw::HexFormatN(value, width));
+    }
+    cboLockBlockNumber->clear();
+    cboLockBlockNumber->addItems(extended ? QStringList{QStringLiteral("0000"), QStringLiteral("0001")}
+                                          : QStringList{QStringLiteral("00"), QStringLiteral("01")});
+}
+
+void frmQA70NX_VX40GR_UI::runRead(const std::function<void()>& read)
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    lblLoopCount->clear();
+    lstReadView->setEnabled(false);
+    EnableTagCommands(false);
+    cmdStopCommand->setVisible(true);
+    pointer_.set(true);
+    tw::App().gWriteUserMode = 0;
+    read();
+    EnableTagCommands(true);
+    lstReadView->setEnabled(true);
+    cmdStopCommand->setVisible(false);
+    pointer_.set(false);
+    if (closePending_)
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+// The range of a read's address boxes, checked and rewritten; the view emptied for it.
+std::optional<iso15693::BlockRange> frmQA70NX_VX40GR_UI::startRead(const std::array<QLineEdit*, 2>& boxes)
+{
+    std::optional<iso15693::BlockRange> range = iso15693::ReadBlockRange(boxes[0], boxes[1]);
+    if (!range)
+        return range;
+    tw::AppState& app = tw::App();
+    app.gCmdBlockBytes = app.gBlockSizeBytes;
+    lstReadView->clear();
+    lstReadView->setVisible(true);
+    lblWriteTime->clear();
+    return range;
+}
+
+void frmQA70NX_VX40GR_UI::cmdReadSingleBlock_Click()
+{
+    runRead([this] {
+        const std::optional<iso15693::BlockRange> range = startRead(txtUserSingleAddress);
+        if (!range)
+            return;
+        tw::AppState& app = tw::App();
+        const qint32 bytes = app.gProduct.PageSize;
+        const bool extended = chkExtendedOption->isChecked();
+        qint32 result = 0;
+        if (chkFastOption->isChecked())
+            result = extended ? commands_.ISO15693_FastExtendedReadSingleBlock(range->first, range->count, bytes)
+                              : commands_.ISO15693_FastReadSingleBlock(range->first, range->count, bytes);
+        else
+            result = extended ? commands_.ISO15693_ExtendedReadSingleBlock(range->first, range->count, bytes)
+                              : commands_.ISO15693_ReadSingleBlock(range->first, range->count, bytes);
+        if (result >= 0)
+            memoryList_.Fill(range->first, range->count);
+    });
+}
+
+void frmQA70NX_VX40GR_UI::cmdReadMultipleBlocks_Click()
+{
+    runRead([this] {
+        const std::optional<iso15693::BlockRange> range = startRead(txtUserReadMultipleAddress);
+        if (!range)
+            return;
+        tw::AppState& app = tw::App();
+        const qint32 first = range->first;
+        const qint32 count = cboReadMultipleBlocksNumber->currentText().toInt();
+        const qint32 bytes = app.gProduct.PageSize;
+        const bool extended = chkExtendedOption->isChecked();
+        const bool fast = chkFastOption->isChecked();
+        auto read = [&](qint32 from, qint32 n) {
+            if (extended)
+                return fast ? commands_.ISO15693_FastExtendedReadMultipleBlocks(from, n, bytes)
+                            : commands_.ISO15693_ExtendedReadMultipleBlocks(from, n, bytes);
+            return fast ? commands_.ISO15693_FastReadMultipleBlocks(from, n, bytes)
+                        : commands_.ISO15693_ReadMultipleBlocks(from, n, bytes);
+        };
+        app.gTagMemory.Clear();
+        // A range past the last block runs on from block 0 in a second request, so every
+        // line holds the block its address names.
+        const qint32 toEnd = app.gLastPageIndex + 1 - first;
+        qint32 result = read(first, std::min(count, toEnd));
+        if (count > toEnd && result >= 0 && !app.gStopRequested)
+            result = read(0, count - toEnd);
+        if (result == -1 || app.gStopRequested) {
+            lstReadView->setEnabled(false);
+            return;
+        }
+        Yield();
+        if (result < 0)
+            lstReadView->setVisible(false);
+        else
+            memoryList_.Fill(first, count);
+        Yield();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// DynTagHost
+
+bool frmQA70NX_VX40GR_UI::selectFlag() const { return chk_Select_Address_flag[0]->isChecked(); }
+bool frmQA70NX_VX40GR_UI::addressFlag() const { return chk_Select_Address_flag[1]->isChecked(); }
+bool frmQA70NX_VX40GR_UI::optionFlag() const { return chkOptionFlag->isChecked(); }
+QString frmQA70NX_VX40GR_UI::answerBoxText() const { return txt_VX40GR_answer->text(); }
+QString frmQA70NX_VX40GR_UI::explanation() const { return txt_VX40GR_answer_Explanation->text(); }
+void frmQA70NX_VX40GR_UI::setExplanation(const QString& text) { txt_VX40GR_answer_Explanation->setText(text); }
+void frmQA70NX_VX40GR_UI::setWriteTime(const QString& text) { lblWriteTime->setText(text); }
