@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <dlfcn.h>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +20,6 @@
 #include "shell/ReaderLibrary.h"
 
 namespace {
-
 
 constexpr int kReads = 252;  // pages 0 to 251, four pages each
 
@@ -53,20 +53,26 @@ void BM_Type2ReadThroughTheConsole(benchmark::State& state)
         state.SkipWithError("the tag was not selected");
         return;
     }
+    QCoreApplication::processEvents();
+    double best = 1e300;
     for (auto _ : state) {
         window->cmdClearLog_Click();
+        QCoreApplication::processEvents();
+        const bench::CpuTimer t;
         const qint32 r = window->ISO14443A_Type2Read(0, kReads, 4, 1);
+        // The last frame of entries reaches the pane and is painted.
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us() / kReads);
         benchmark::DoNotOptimize(r);
         clear();
     }
-    if (app.gTagMemory.Size() != 4 * kReads || app.gTagMemory.Contenu(4 * kReads).startsWith(u'e'))
-        state.SkipWithError("the read did not return every page");
-    state.counters["host_ms_per_read"] =
-        benchmark::Counter(double(kReads), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::kIs1000);
-    state.counters["air_ms_per_read"] = AirMillisecondsPerRead();
+    if (app.gTagMemory.Size() != 4 * kReads || app.gTagMemory.Contenu(4 * kReads).startsWith(u'e')
+        || window->LogText().count(QStringLiteral("ISO14443-A READ")) != kReads)
+        state.SkipWithError("the read did not return and log every page");
+    bench::ReportRatio(state, {"ISO14443-A console, READ of 252 x 16 bytes of a type 2 tag, log pane shown, vs air time",
+                               best, 1000.0 * AirMillisecondsPerRead(), 0.01, "us_per_read"});
 }
-BENCHMARK(BM_Type2ReadThroughTheConsole)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Type2ReadThroughTheConsole)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -17,6 +17,17 @@
 
 using namespace iso14443a;
 
+namespace {
+// A box is rewritten only when its text changes: a run of exchanges shows the
+// same flag, result code and status hundreds of times, and every rewrite lays
+// the text out again.
+void ShowText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+}  // namespace
+
 tw::ReaderResult frmQA70NX_ISO14443A_UI::sendReceive(const QString& request, bool topaz)
 {
     tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
@@ -33,7 +44,7 @@ tw::ReaderResult frmQA70NX_ISO14443A_UI::sendReceive(const QString& request, boo
 void frmQA70NX_ISO14443A_UI::clearAnalysis()
 {
     for (QLineEdit* l : lblAnswerAnalysis)
-        l->clear();
+        ShowText(l, {});
     for (QCheckBox* c : chk_respflag)
         c->setChecked(false);
 }
@@ -41,8 +52,8 @@ void frmQA70NX_ISO14443A_UI::clearAnalysis()
 QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& label, bool topaz)
 {
     const tw::ReaderResult r = sendReceive(request, topaz);
-    txt_ISO14443A_request->setText(request);
-    txt_ISO14443A_answer->setText(r.answer);
+    ShowText(txt_ISO14443A_request, request);
+    ShowText(txt_ISO14443A_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
     return r.answer;
 }
@@ -64,7 +75,7 @@ QString frmQA70NX_ISO14443A_UI::ISO14443A_TransmitFrame(QString& frameText)
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_ShowTransmissionFlag(int flag)
 {
-    txt_ISO14443A_transFlag->setText(tw::HexFormatN(flag & 0xFF, 2));
+    ShowText(txt_ISO14443A_transFlag, tw::HexFormatN(flag & 0xFF, 2));
     for (int i = 0; i < 8; ++i)
         chk_QA70NX_transmission_flag[i]->setChecked(flag & (1 << i));
 }
@@ -74,14 +85,14 @@ void frmQA70NX_ISO14443A_UI::ISO14443A_ShowResponseAnalysis(const QString& answe
     if (answerText.startsWith(u"8000") || !answerText.startsWith(u"80"))
         return;
     const AnswerFields f = topaz ? SplitTopazAnswer(answerText) : SplitAnswer(answerText);
-    lblAnswerAnalysis[0]->setText(f.resultCode);
-    lblAnswerAnalysis[1]->setText(f.length);
-    lblAnswerAnalysis[2]->setText(f.data);
+    ShowText(lblAnswerAnalysis[0], f.resultCode);
+    ShowText(lblAnswerAnalysis[1], f.length);
+    ShowText(lblAnswerAnalysis[2], f.data);
     if (topaz)
         return;
-    lblAnswerAnalysis[3]->setText(f.errorStatus);
-    lblAnswerAnalysis[4]->setText(f.collisionByte);
-    lblAnswerAnalysis[5]->setText(f.collisionBit);
+    ShowText(lblAnswerAnalysis[3], f.errorStatus);
+    ShowText(lblAnswerAnalysis[4], f.collisionByte);
+    ShowText(lblAnswerAnalysis[5], f.collisionBit);
     bool ok = false;
     const int status = tw::HexValue(f.errorStatus, &ok);
     for (int i = 0; i < 8; ++i)

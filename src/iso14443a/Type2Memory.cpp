@@ -64,13 +64,23 @@ void frmQA70NX_ISO14443A_UI::setAddressBoxesLocked(bool locked)
 }
 
 // Steps of one type 2 command: flag 28 shown, panel cleared, the frame and the
-// flag box sent (blanks removed), shown, logged.
-QString frmQA70NX_ISO14443A_UI::type2Exchange(const QString& frame, const QString& label)
+// flag box sent (blanks removed), shown, logged. A READ's answer is analysed
+// here: its panel is filled (or, for no frame, cleared) once the answer is in,
+// so a run of READs rewrites only the boxes whose text changes.
+QString frmQA70NX_ISO14443A_UI::type2Exchange(const QString& frame, const QString& label, bool analyse)
 {
     ISO14443A_ShowTransmissionFlag(kFlagCrc);
-    txt_ISO14443A_answer->clear();
-    clearAnalysis();
+    if (!analyse) {
+        txt_ISO14443A_answer->clear();
+        clearAnalysis();
+    }
     const QString answer = exchange(tw::RemoveBlanks(frame + txt_ISO14443A_transFlag->text()), label);
+    if (analyse) {
+        if (answer.startsWith(u"80") && !answer.startsWith(u"8000"))
+            ISO14443A_ShowResponseAnalysis(answer, false);
+        else
+            clearAnalysis();
+    }
     if (answer.startsWith(u"8000"))
         tw::WaitYields(1);
     return answer;
@@ -84,11 +94,10 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
     FramePace pace(this);
     for (qint32 k = 0; k < count; ++k) {
         const QString answer = type2Exchange(QStringLiteral("30") + PageByte(start + k),
-                                             QStringLiteral("ISO14443-A READ"));
+                                             QStringLiteral("ISO14443-A READ"), true);
         if (!answer.startsWith(u"8000")) {
             result = 16;
             if (answer.startsWith(u"80")) {
-                ISO14443A_ShowResponseAnalysis(answer, false);
                 const QString data = TransmitFrameData(answer);
                 for (int i = 0; i < 4; ++i) {
                     if (answer.endsWith(u"00"))
@@ -112,12 +121,11 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
 QString frmQA70NX_ISO14443A_UI::ISO14443A_Type2ReadText(qint32 page)
 {
     const QString answer = type2Exchange(QStringLiteral("30") + PageByte(page),
-                                         QStringLiteral("ISO14443-A READ"));
+                                         QStringLiteral("ISO14443-A READ"), true);
     QString text;
     if (answer.startsWith(u"8000")) {
         text.clear();
     } else if (answer.startsWith(u"80")) {
-        ISO14443A_ShowResponseAnalysis(answer, false);
         // The 16 data bytes; a shorter frame gives what it holds.
         text = answer.endsWith(u"00") ? SpacedBytes(tw::Left(TransmitFrameData(answer), 32))
                                       : QStringLiteral("error detected ");

@@ -252,7 +252,7 @@ private:
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     void clearGrid();
     void runAnticollisionProcess();
-    QString type2Exchange(const QString& request, const QString& label);
+    QString type2Exchange(const QString& request, const QString& label, bool analyse = false);
     void listTagMemoryLines(qint32 start, int count);
     void openType2Write(int mode);
     void openTopazWrite(int mode);

@@ -47,6 +47,32 @@ TEST_F(Type2Console, ReadAtTheLastPageWrapsThroughTheMask)
     EXPECT_EQ(ListLines()[3].left(4), "0002");
 }
 
+TEST_F(Type2Console, EachReadLeavesTheAnalysisOfItsOwnAnswer)
+{
+    OpenType2({{"pages", {"030DD101"}}});
+    Activate();
+    const auto analysis = [this] {
+        QStringList boxes;
+        for (QLineEdit* box : window->lblAnswerAnalysis)
+            boxes << box->text();
+        return boxes;
+    };
+    Read("04");
+    const QStringList first = analysis();
+    EXPECT_EQ(first[0], "80");
+    EXPECT_TRUE(first[2].startsWith("030DD101")) << first[2].toStdString();
+    EXPECT_EQ(first[3], "08");
+    sim.StatusByteNext(0x40);
+    Read("04");
+    EXPECT_EQ(analysis()[3], "40") << "a second read shows its own status";
+    EXPECT_TRUE(window->chk_respflag[6]->isChecked());
+    sim.SilenceNext();
+    Read("04");
+    EXPECT_EQ(analysis(), QStringList(6, QString())) << "an answer without frame clears the panel";
+    for (QCheckBox* bit : window->chk_respflag)
+        EXPECT_FALSE(bit->isChecked());
+}
+
 TEST_F(Type2Console, AReadWithoutATagListsErrorLines)
 {
     Open(nlohmann::json::array());
