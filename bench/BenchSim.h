@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DetectedReader.h"
+
 #include <benchmark/benchmark.h>
 
 #include "SimControlApi.h"
@@ -36,11 +38,6 @@ inline bool LoadBenchField(benchmark::State& state, const char* fieldJson)
         state.SkipWithError("field refused");
         return false;
     }
-    tw::AppState& app = tw::App();
-    app.Reset();
-    app.SetLogLabels();
-    app.gReaderIdn = "IDN = QB70NX REV 4";
-    app.gDllRevision = 15;
-    app.gMcuRevision = "3.7.1";
+    StateAfterDetectingLongFrameReader();
     return true;
 }

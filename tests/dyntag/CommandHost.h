@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DetectedReader.h"
+
 // The dynamic-tag command procedures driven through a minimal host that stands where the
 // dynamic-tag window will: flag and log options, the request, answer and explanation boxes,
 // lblWriteTime, the register views, and a log, against a VX40GR tag of the simulated board.
@@ -67,12 +69,8 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
+        StateAfterDetectingLongFrameReader();
         tw::AppState& app = tw::App();
-        app.Reset();
-        app.SetLogLabels();
-        app.gReaderIdn = QStringLiteral("IDN = QB70NX REV 4");
-        app.gDllRevision = 15;
-        app.gMcuRevision = QStringLiteral("3.7.1");
         app.gLastPageIndex = 255;
         app.gSelectedUidLsbFirst = kUidOnAir;
         tw::SetWaitScale(0);

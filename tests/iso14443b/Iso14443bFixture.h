@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DetectedReader.h"
+
 // The short-range and B-prime windows against the simulated board: the product
 // as the dispatch prepares it, the field loaded through the control API, and
 // what the window sent read back from the board's trace.
@@ -75,13 +77,8 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        tw::AppState& app = tw::App();
-        app.Reset();
-        app.SetLogLabels();
-        app.gReaderIdn = QStringLiteral("IDN = QB70NX REV 4");
-        app.gDllRevision = 15;
-        app.gMcuRevision = QStringLiteral("3.7.1");
-        app.gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingLongFrameReader();
+        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
     }
 
     void TearDown() override

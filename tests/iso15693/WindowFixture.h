@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DetectedReader.h"
+
 // The ISO15693 window against the simulated board with ISO15693 tags in the
 // field: the product as the dispatch prepares it, the field loaded through the
 // control API, and what the window sent read back from the board's trace.
@@ -67,14 +69,8 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        tw::AppState& app = tw::App();
-        app.Reset();
-        app.SetLogLabels();
-        // A long-frame reader, as the default board profile is.
-        app.gReaderIdn = QStringLiteral("IDN = QB70NX REV 4");
-        app.gDllRevision = 15;
-        app.gMcuRevision = QStringLiteral("3.7.1");
-        app.gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingLongFrameReader();
+        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
     }
 
     void TearDown() override

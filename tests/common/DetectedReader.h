@@ -1,0 +1,15 @@
+#pragma once
+
+#include "shell/AppState.h"
+
+// The program's state as after detecting a long-frame reader, as the default
+// board profile is: a QB70NX revision 4 chip, library 1.5, firmware 3.7.1.
+inline void StateAfterDetectingLongFrameReader()
+{
+    tw::AppState& app = tw::App();
+    app.Reset();
+    app.SetLogLabels();
+    app.gReaderIdn = QStringLiteral("IDN = QB70NX REV 4");
+    app.gDllRevision = 15;
+    app.gMcuRevision = QStringLiteral("3.7.1");
+}
