@@ -24,6 +24,7 @@
 #include "DetectedReader.h"
 #include "SimControl.h"
 #include "shell/AppState.h"
+#include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/ProductDispatch.h"
 #include "shell/WindowRegistry.h"
@@ -45,7 +46,8 @@ inline nlohmann::json Tag(const std::string& uid, nlohmann::json extra = nlohman
                           const std::string& type = "Type4A")
 {
     nlohmann::json t = {{"type", type}, {"uid", uid}};
-    t.update(extra);
+    if (extra.is_object())
+        t.update(extra);
     return t;
 }
 
