@@ -1,5 +1,7 @@
 #include "Type4Tag.h"
 
+#include <algorithm>
+
 namespace sim::iso14443a {
 
 namespace {
@@ -90,6 +92,10 @@ Bytes Type4Tag::select(const Bytes& c)
         if (data->size() != 2)
             return Sw(0x6700);
         const uint16_t id = static_cast<uint16_t>((*data)[0] << 8 | (*data)[1]);
+        if (std::find(files_.begin(), files_.end(), id) != files_.end()) {
+            file_ = File::None;   // found; the model keeps no content for it
+            return Sw(0x9000);
+        }
         if (!applicationSelected_ || (id != kCcFile && id != kNdefFileId))
             return Sw(0x6A82);
         file_ = id == kCcFile ? File::Cc : File::Ndef;
@@ -141,7 +147,7 @@ Bytes Type4Tag::updateBinary(const Bytes& c)
 void Type4Tag::apply(const nlohmann::json& entry)
 {
     const std::string family = type();
-    RefuseUnknownKeys(entry, family, {"ats", "ndef", "ndefFile", "ndefFileSize", "readOnly"});
+    RefuseUnknownKeys(entry, family, {"ats", "ndef", "ndefFile", "ndefFileSize", "readOnly", "files"});
     loadCard(entry, family);
     loadIsoDep(entry, family);
     if (entry.contains("ndefFileSize")) {
@@ -166,6 +172,18 @@ void Type4Tag::apply(const nlohmann::json& entry)
         ndefFile_[1] = static_cast<uint8_t>(message.size());
         std::copy(message.begin(), message.end(), ndefFile_.begin() + 2);
     }
+    if (entry.contains("files")) {
+        const auto& list = entry["files"];
+        if (!list.is_array())
+            Refuse(family, "files", "must be a list of file identifiers");
+        files_.clear();
+        for (const auto& f : list) {
+            const Bytes id = EntryHex(f, family, "files");
+            if (id.size() != 2)
+                Refuse(family, "files", "must hold file identifiers of two bytes");
+            files_.push_back(static_cast<uint16_t>(id[0] << 8 | id[1]));
+        }
+    }
     if (entry.contains("readOnly")) {
         if (!entry["readOnly"].is_boolean())
             Refuse(family, "readOnly", "must be true or false");
@@ -188,6 +206,12 @@ nlohmann::json Type4Tag::save() const
     out["ndefFileSize"] = ndefFile_.size();
     out["ndefFile"] = ToHex(ndefFile_);
     out["readOnly"] = readOnly_;
+    if (!files_.empty()) {
+        nlohmann::json files = nlohmann::json::array();
+        for (uint16_t id : files_)
+            files.push_back(ToHex(Bytes{static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)}));
+        out["files"] = files;
+    }
     return out;
 }
 

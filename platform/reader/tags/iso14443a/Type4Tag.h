@@ -35,6 +35,7 @@ private:
 
     Bytes ndefFile_;          // NLEN and the message; its size is the file's size
     bool readOnly_ = false;   // write access FF in the CC
+    std::vector<uint16_t> files_;   // further files of the card: SELECT by identifier finds them
     bool applicationSelected_ = false;
     File file_ = File::None;
     uint32_t challenge_ = 0x1F2E3D4C;
