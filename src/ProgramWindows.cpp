@@ -9,6 +9,7 @@
 #include "script/Register.h"
 #include "shell/WindowRegistry.h"
 #include "tools/Register.h"
+#include "type4a/Register.h"
 
 void registerProgramWindows(tw::WindowRegistry& windows)
 {
@@ -20,4 +21,5 @@ void registerProgramWindows(tw::WindowRegistry& windows)
     registerNdefWindows(windows);
     registerScriptWindows(windows);
     registerToolWindows(windows);
+    registerType4aWindows(windows);
 }
