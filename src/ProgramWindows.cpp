@@ -9,6 +9,7 @@
 #include "ndef/Register.h"
 #include "shell/WindowRegistry.h"
 #include "tools/Register.h"
+#include "type4a/Register.h"
 
 void registerProgramWindows(tw::WindowRegistry& windows)
 {
@@ -20,4 +21,5 @@ void registerProgramWindows(tw::WindowRegistry& windows)
     registerIso15693Windows(windows);
     registerNdefWindows(windows);
     registerToolWindows(windows);
+    registerType4aWindows(windows);
 }

@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
@@ -301,18 +302,10 @@ void frmQA70NX_VX40GR_UI::buildControls()
     }
     // FILE TRANSFER
     {
-        QWidget* pane = FraMode[9];
-        auto* l = new QGridLayout(pane);
-        for (int i = 0; i < 2; ++i) {
-            txtTransferFileAddress[i] = new QLineEdit(QStringLiteral("0000"), pane);
-            txtTransferFileAddress[i]->setMaximumWidth(70);
-        }
-        l->addWidget(new QLabel(QStringLiteral("from"), pane), 0, 0);
-        l->addWidget(txtTransferFileAddress[0], 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("to"), pane), 0, 2);
-        l->addWidget(txtTransferFileAddress[1], 0, 3);
-        l->setRowStretch(1, 1);
-        l->setColumnStretch(4, 1);
+        auto* l = new QVBoxLayout(FraMode[9]);
+        memoryFilePanel = new dyntag::MemoryFilePanel(*this, FraMode[9]);
+        l->addWidget(memoryFilePanel);
+        txtTransferFileAddress = memoryFilePanel->txtTransferFileAddress;
     }
 
     lstReadView = new QListWidget(this);
@@ -653,6 +646,11 @@ void frmQA70NX_VX40GR_UI::runRead(const std::function<void()>& read)
     lstReadView->setEnabled(true);
     cmdStopCommand->setVisible(false);
     pointer_.set(false);
+    closeWhenPending();
+}
+
+void frmQA70NX_VX40GR_UI::closeWhenPending()
+{
     if (closePending_)
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }

@@ -24,6 +24,8 @@ class QTabBar;
 
 namespace dyntag {
 
+class MemoryFilePanel;
+
 // How long the frames of the reader and board may be: 256 with the XMV4 chip, a recent
 // board firmware and a known reader library; 251 with the XMV2 chip and the same
 // revisions; 32 otherwise.
@@ -46,6 +48,10 @@ public:
     QString LogText() const { return log_.LogText(); }
     bool busy() const { return busy_.busy(); }
     bool commandRunning() const override { return busy(); }
+    // The FILE TRANSFER pane runs its transfers under the window's busy state, and the
+    // window closes after one that a close request stopped.
+    tw::BusyState& busyState() { return busy_; }
+    void closeWhenPending();
 
     // ---- window members ----
     int bytDataRate = 1;
@@ -120,6 +126,7 @@ public:
     QComboBox* cboTempo;
 
     // ---- FILE TRANSFER ----
+    dyntag::MemoryFilePanel* memoryFilePanel;
     std::array<QLineEdit*, 2> txtTransferFileAddress;
 
     // ---- handlers ----
