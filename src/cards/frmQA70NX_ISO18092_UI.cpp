@@ -43,7 +43,7 @@ QLineEdit* Box(const QString& text, int maxLength, QWidget* parent, bool readOnl
     auto* box = new QLineEdit(text, parent);
     box->setMaxLength(maxLength);
     box->setReadOnly(readOnly);
-    box->setFixedWidth(QFontMetrics(box->font()).horizontalAdvance(QString(maxLength + 1, u'D')) + 12);
+    box->setFixedWidth(QFontMetrics(box->font()).horizontalAdvance(QString(maxLength, u'D')) + 10);
     return box;
 }
 
@@ -172,13 +172,13 @@ void frmQA70NX_ISO18092_UI::buildControls()
             l->addWidget(txtPollingRequest[2], 1, 2);
             l->addWidget(cboISO18092_RequestCode, 1, 3);
             l->addWidget(cboISO18092_TimeSlot, 1, 4);
-            auto* legend = new QVBoxLayout;
-            legend->setSpacing(0);
+            auto* legend = new QHBoxLayout;
             legend->addWidget(Caption("00 : no request", fraPollingCommand));
             legend->addWidget(Caption("01 : System Code request", fraPollingCommand));
             legend->addWidget(Caption("02 : Performance Parameter request", fraPollingCommand));
-            l->addLayout(legend, 0, 5, 2, 1);
-            l->setColumnStretch(6, 1);
+            legend->addStretch();
+            l->addLayout(legend, 2, 0, 1, 6);
+            l->setColumnStretch(5, 1);
         }
         txtPollingAnswer[0] = Box(QString(), 2, f, true);
         txtPollingAnswer[0]->setToolTip(QStringLiteral("Respose code"));
