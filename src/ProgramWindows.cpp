@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 
+#include "cards/Register.h"
 #include "console/Register.h"
 #include "dyntag/Register.h"
 #include "iso14443a/Register.h"
@@ -13,6 +14,7 @@
 
 void registerProgramWindows(tw::WindowRegistry& windows)
 {
+    registerCardWindows(windows);
     registerConsoleWindows(windows);
     registerDynTagWindows(windows);
     registerIso14443aWindows(windows);
