@@ -24,6 +24,7 @@ class QTabBar;
 
 namespace dyntag {
 
+class DynTagDemoPanel;
 class MemoryFilePanel;
 
 // How long the frames of the reader and board may be: 256 with the XMV4 chip, a recent
@@ -124,6 +125,7 @@ public:
     QLabel* lblWarningXMV2;
     QComboBox* cbo_FWUDemo_NbBytesByFrame;
     QComboBox* cboTempo;
+    dyntag::DynTagDemoPanel* demoPanel;
 
     // ---- FILE TRANSFER ----
     dyntag::MemoryFilePanel* memoryFilePanel;
