@@ -95,8 +95,23 @@ void DynTagDemoPanel::buildControls()
         lblFileSizeBytes->setMinimumWidth(QFontMetrics(lblFileSizeBytes->font()).horizontalAdvance(QStringLiteral("BYTES")));
         txtCRCresultFromFile = new QLineEdit(file);
         txtCRCresultFromFile->setReadOnly(true);
-        l->addWidget(new QLabel(QStringLiteral("1) PLEASE,SELECT A BINARY FILE"), file), 0, 0, 1, 3);
+        cmdLoadfile_JPEG = new QPushButton(QStringLiteral("LOAD JPEG FILE"), file);
+        lblExplanations_1 = new QLabel(QStringLiteral("1) PLEASE,SELECT A BINARY FILE"), file);
+        lblImageSize = new QLabel(QStringLiteral("IMAGE SIZE = "), file);
+        txtImageSizeWidth = new QLineEdit(file);
+        txtImageSizeHeightWidth = new QLineEdit(file);
+        txtImageSizeHeight = new QLineEdit(file);
+        auto* size = new QHBoxLayout;
+        size->addWidget(lblImageSize);
+        for (QLineEdit* box : {txtImageSizeWidth, txtImageSizeHeightWidth, txtImageSizeHeight}) {
+            box->setReadOnly(true);
+            size->addWidget(box);
+        }
+        txtImageSizeHeightWidth->setMaximumWidth(30);
+        l->addWidget(lblExplanations_1, 0, 0, 1, 3);
         l->addWidget(cmdLoadfile_BINARY, 1, 0, 1, 3);
+        l->addWidget(cmdLoadfile_JPEG, 1, 0, 1, 3);
+        l->addLayout(size, 5, 0, 1, 3);
         l->addWidget(new QLabel(QStringLiteral("FILE SIZE = "), file), 2, 0);
         l->addWidget(txtFileSize, 2, 1);
         l->addWidget(lblFileSizeBytes, 2, 2);
@@ -181,6 +196,7 @@ void DynTagDemoPanel::buildControls()
     root->setColumnStretch(1, 1);
 
     connect(cmdLoadfile_BINARY, &QPushButton::clicked, this, [this] { cmdLoadfile_BINARY_Click(); });
+    connect(cmdLoadfile_JPEG, &QPushButton::clicked, this, [this] { cmdLoadfile_JPEG_Click(); });
     connect(cmd_START_R2H_DEMOS, &QPushButton::clicked, this, [this] { cmd_START_R2H_DEMOS_Click(); });
     connect(cmdStop_R2H_Demo, &QPushButton::clicked, this, [this] { cmdStop_R2H_Demo_Click(); });
 }
@@ -227,9 +243,48 @@ void DynTagDemoPanel::optDemo_Click(int index)
     txtCRCresultFromFile->clear();
     cmd_START_R2H_DEMOS->setEnabled(false);
     tw::App().gDemoCommandCode = QString::fromLatin1(kDemoCodes[index]);
+    for (QLineEdit* box : {txtImageSizeWidth, txtImageSizeHeightWidth, txtImageSizeHeight})
+        box->clear();
     const bool firmware = index == 1;
+    const bool picture = index == 2;
     fraPasswordForFWU->setVisible(firmware);
     chkDemoTimeLine[2]->setVisible(firmware);
+    cmdLoadfile_BINARY->setVisible(!picture);
+    cmdLoadfile_JPEG->setVisible(picture);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblImageSize, txtImageSizeWidth, txtImageSizeHeightWidth,
+                                                     txtImageSizeHeight})
+        w->setVisible(picture);
+}
+
+QString DynTagDemoPanel::chooseDemoFile(const QString& filter)
+{
+    window_.EnableTagCommands(false);
+    cmd_START_R2H_DEMOS->setEnabled(false);
+    txtFileSize->clear();
+    lblFileSizeBytes->clear();
+    txtCRCresultFromFile->clear();
+    Yield();
+    const QString name = tw::Dialogs::GetOpenFileName(&window_, QString(), tw::App().gLastFolder, filter).trimmed();
+    Yield();
+    if (name.isEmpty() || QFileInfo(name).size() == 0)
+        return QString();
+    RememberFileFolder(name);
+    return name;
+}
+
+bool DynTagDemoPanel::takeData(const QString& name, const QByteArray& bytes)
+{
+    const QString crc = tw::DLLCompute_CRC32_Text(bytes);
+    if (crc.isEmpty())
+        return false;
+    txtFileSize->setText(QString::number(bytes.size()));
+    lblFileSizeBytes->setText(QStringLiteral("BYTES"));
+    window_.log().Append(DemoLogLine(QStringLiteral("FILE SELECTED ")) + kCrLf + kTabs + QStringLiteral(">>> ") + name);
+    strDemoFileData = QString::fromLatin1(bytes.toHex().toUpper());
+    txtCRCresultFromFile->setText(demo::ReversedPairs(crc));
+    window_.log().Append(DemoLogLine(QStringLiteral("FILE CRC")) + kCrLf + kTabs + QStringLiteral(">>> ") +
+                         txtCRCresultFromFile->text());
+    return true;
 }
 
 void DynTagDemoPanel::cmdLoadfile_BINARY_Click()
@@ -237,25 +292,14 @@ void DynTagDemoPanel::cmdLoadfile_BINARY_Click()
     tw::BusyGuard run(window_.busyState());
     if (!run)
         return;
-    tw::AppState& app = tw::App();
-    window_.EnableTagCommands(false);
-    cmd_START_R2H_DEMOS->setEnabled(false);
-    txtFileSize->clear();
-    lblFileSizeBytes->clear();
-    txtCRCresultFromFile->clear();
-    Yield();
-    const QString name = tw::Dialogs::GetOpenFileName(&window_, QString(), app.gLastFolder,
-                                                      QStringLiteral("Binary File (*.bin)|*.bin|"))
-                             .trimmed();
-    Yield();
+    const QString name = chooseDemoFile(QStringLiteral("Binary File (*.bin)|*.bin|"));
     tw::BusyPointer pointer;
     pointer.set(true);
     const QString failed = QStringLiteral("File Importation Failed");
     const QString title = QStringLiteral("File Importation and CRC calculation");
     [&] {
-        if (name.isEmpty() || QFileInfo(name).size() == 0)
+        if (name.isEmpty())
             return;
-        RememberFileFolder(name);
         QFile f(name);
         if (!f.open(QIODevice::ReadOnly)) {
             Yield();
@@ -268,26 +312,67 @@ void DynTagDemoPanel::cmdLoadfile_BINARY_Click()
                                 QStringLiteral("File length exceed MAX (0x") + tw::HexFormatN(qint32(bytes.size()), 6) + u')');
             return;
         }
-        if (bytes.size() % 2 != 0) {
+        if (bytes.size() % 2 != 0 || !takeData(name, bytes)) {
             Yield();
             tw::Dialogs::MsgBox(failed, tw::vbCritical, title);
             return;
         }
-        const QString crc = tw::DLLCompute_CRC32_Text(bytes);
-        if (crc.isEmpty()) {
-            Yield();
-            tw::Dialogs::MsgBox(failed, tw::vbCritical, title);
-            return;
-        }
-        txtFileSize->setText(QString::number(bytes.size()));
-        lblFileSizeBytes->setText(QStringLiteral("BYTES"));
-        window_.log().Append(DemoLogLine(QStringLiteral("FILE SELECTED ")) + kCrLf + kTabs + QStringLiteral(">>> ") + name);
-        strDemoFileData = QString::fromLatin1(bytes.toHex().toUpper());
-        txtCRCresultFromFile->setText(demo::ReversedPairs(crc));
-        window_.log().Append(DemoLogLine(QStringLiteral("FILE CRC")) + kCrLf + kTabs + QStringLiteral(">>> ") +
-                             txtCRCresultFromFile->text());
         tw::Dialogs::MsgBox(QStringLiteral("File Successfully Imported"), tw::vbInformation, title);
         cmd_START_R2H_DEMOS->setEnabled(true);
+    }();
+    window_.EnableTagCommands(true);
+}
+
+void DynTagDemoPanel::cmdLoadfile_JPEG_Click()
+{
+    tw::BusyGuard run(window_.busyState());
+    if (!run)
+        return;
+    for (QLineEdit* box : {txtImageSizeWidth, txtImageSizeHeightWidth, txtImageSizeHeight})
+        box->clear();
+    const QString name =
+        chooseDemoFile(QStringLiteral("JPEG File (*.jpeg)|*.jpeg|") + QStringLiteral("JPG File (*.jpg)|*.jpg|"));
+    tw::BusyPointer pointer;
+    pointer.set(true);
+    const QString title = QStringLiteral("IMAGE FILE ANALYSIS");
+    [&] {
+        if (name.isEmpty())
+            return;
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly)) {
+            Yield();
+            tw::Dialogs::MsgBox(QStringLiteral("Image file corrupted, critical error detected"), tw::vbCritical, title);
+            return;
+        }
+        if (f.size() > 200000) {
+            txtFileSize->setText(QString::number(f.size()));
+            tw::Dialogs::MsgBox(QStringLiteral("Image file length exceed maximum size : 200k bytes MAX"), tw::vbCritical,
+                                title);
+            return;
+        }
+        // The picture goes in whole 4-byte words, the last one filled with 00.
+        QByteArray bytes = f.readAll();
+        bytes.append(QByteArray((4 - bytes.size() % 4) % 4, '\0'));
+        const std::optional<demo::PictureSize> size = demo::JpegImageSize(bytes);
+        if (!size) {
+            tw::Dialogs::MsgBox(QStringLiteral("Image file format error"), tw::vbCritical, title);
+            return;
+        }
+        txtImageSizeHeight->setText(QString::number(size->height));
+        txtImageSizeHeightWidth->setText(QStringLiteral("x"));
+        txtImageSizeWidth->setText(QString::number(size->width));
+        if (size->width > 320 || size->height > 240) {
+            tw::Dialogs::MsgBox(QStringLiteral("Image size exceed LCD dimensions : MAX 240 x 320"), tw::vbCritical, title);
+            return;
+        }
+        if (!takeData(name, bytes)) {
+            Yield();
+            tw::Dialogs::MsgBox(QStringLiteral("Image file corrupted, critical error detected"), tw::vbCritical, title);
+            return;
+        }
+        cmd_START_R2H_DEMOS->setEnabled(true);
+        tw::Dialogs::MsgBox(QStringLiteral("CRC calculated, you can now start R2H Data Transfer"), tw::vbInformation,
+                            title);
     }();
     window_.EnableTagCommands(true);
 }

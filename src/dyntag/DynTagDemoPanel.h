@@ -30,6 +30,12 @@ public:
 
     std::array<QRadioButton*, 5> optDemo;
     QPushButton* cmdLoadfile_BINARY;
+    QPushButton* cmdLoadfile_JPEG;
+    QLabel* lblExplanations_1;
+    QLabel* lblImageSize;
+    QLineEdit* txtImageSizeWidth;
+    QLineEdit* txtImageSizeHeightWidth;
+    QLineEdit* txtImageSizeHeight;
     QLineEdit* txtFileSize;
     QLabel* lblFileSizeBytes;
     QLineEdit* txtCRCresultFromFile;
@@ -55,6 +61,7 @@ public:
     // ---- handlers ----
     void optDemo_Click(int index);
     void cmdLoadfile_BINARY_Click();
+    void cmdLoadfile_JPEG_Click();
     void cmd_START_R2H_DEMOS_Click();
     void cmdStop_R2H_Demo_Click();
 
@@ -77,6 +84,11 @@ private:
     enum class Check { Write, Read };
     enum class Step { Idle, Running, Done, Failed };
     void buildControls();
+    // Loaded data of a file that passed its checks: size, log lines, hex text and CRC-32;
+    // false when the CRC library is missing.
+    bool takeData(const QString& name, const QByteArray& bytes);
+    // The open dialog with the window's commands off: the chosen name, empty when none.
+    QString chooseDemoFile(const QString& filter);
     void exchange(const QString& code, const QString& fastCode, const QString& parameters, const QString& title,
                   Check check, const QVector<tw::MaskRange>& mask = {}, bool blankLine = false);
     QString requestHead(const QString& code) const;

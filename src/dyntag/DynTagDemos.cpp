@@ -115,4 +115,36 @@ QString PollToken(const QString& answer)
     return QStringLiteral(" ?");
 }
 
+std::optional<PictureSize> JpegImageSize(const QByteArray& bytes)
+{
+    const auto at = [&](qsizetype i) { return quint8(bytes[i]); };
+    const qsizetype n = bytes.size();
+    if (n < 2 || at(0) != 0xFF || at(1) != 0xD8)
+        return std::nullopt;
+    // Two-byte fields are read as signed 16-bit numbers: a high byte of 80 or more does
+    // not give a length or a size.
+    const auto word = [&](qsizetype i) -> std::optional<int> {
+        if (i + 1 >= n || at(i) >= 0x80)
+            return std::nullopt;
+        return at(i) * 256 + at(i + 1);
+    };
+    qsizetype p = 2;
+    while (p < n - 10) {
+        if (at(p) != 0xFF)
+            return std::nullopt;
+        if (at(p + 1) == 0xC0) {
+            const std::optional<int> height = word(p + 5);
+            const std::optional<int> width = word(p + 7);
+            if (!height || !width)
+                return std::nullopt;
+            return PictureSize{*width, *height};
+        }
+        const std::optional<int> length = word(p + 2);
+        if (!length)
+            return std::nullopt;
+        p += 2 + *length;
+    }
+    return std::nullopt;
+}
+
 } // namespace dyntag::demo

@@ -66,4 +66,13 @@ QString PollToken(const QString& answer);
 // The register value of a clean read without tag error.
 std::optional<quint8> RegisterValue(const QString& answer);
 
+// Width and height of a JPEG picture from its baseline frame header (FF C0), found by
+// walking the segments after the start-of-image marker; none for another picture, a
+// progressive one, or a segment length of 32768 or more.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PictureSize> JpegImageSize(const QByteArray& bytes);
+
 } // namespace dyntag::demo

@@ -250,3 +250,75 @@ TEST_F(DemoWindow, TheBinaryLoaderTakesUpToAMillionBytesOfEvenLength)
     EXPECT_EQ(panel->txtFileSize->text(), "8");
 }
 
+
+namespace {
+
+// A JPEG start: start-of-image, an APP0 segment of `appLength`, a frame header of the
+// marker with the size, then zeros up to `total` bytes.
+QByteArray Jpeg(int width, int height, int total = 1000, quint8 marker = 0xC0, int appLength = 16)
+{
+    QByteArray b = QByteArray::fromHex("FFD8FFE0");
+    b.append(char(appLength >> 8)).append(char(appLength & 0xFF));
+    b.append(QByteArray(appLength - 2, '\x11'));
+    b.append(char(0xFF)).append(char(marker)).append(QByteArray::fromHex("001108"));
+    b.append(char(height >> 8)).append(char(height & 0xFF)).append(char(width >> 8)).append(char(width & 0xFF));
+    b.append(QByteArray(std::max<qsizetype>(0, total - b.size()), '\0'));
+    return b;
+}
+
+} // namespace
+
+TEST(DemoMessages, ThePictureSizeComesFromTheBaselineFrameHeader)
+{
+    const std::optional<demo::PictureSize> size = demo::JpegImageSize(Jpeg(320, 240));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 320);
+    EXPECT_EQ(size->height, 240);
+    EXPECT_FALSE(demo::JpegImageSize(Jpeg(320, 240, 1000, 0xC2)));          // progressive only
+    EXPECT_FALSE(demo::JpegImageSize(Jpeg(320, 240, 40000, 0xC0, 32768)));  // a segment past 32767
+    EXPECT_FALSE(demo::JpegImageSize(QByteArray::fromHex("FFD9") + Jpeg(320, 240)));
+    EXPECT_FALSE(demo::JpegImageSize(Jpeg(320, 240).left(30)));  // the header too near the end
+}
+
+TEST_F(DemoWindow, ThePictureLoaderChecksLengthAndSizeAndPadsToWholeWords)
+{
+    OpenWithHost();
+    panel->optDemo[2]->setChecked(true);
+    EXPECT_EQ(tw::App().gDemoCommandCode, "09");
+    EXPECT_TRUE(panel->cmdLoadfile_JPEG->isVisibleTo(panel));
+    EXPECT_FALSE(panel->cmdLoadfile_BINARY->isVisibleTo(panel));
+    struct Case {
+        QByteArray bytes;
+        const char* box;
+        const char* size;  // txtFileSize after the load
+        bool loaded;
+    } cases[] = {
+        {Jpeg(320, 240, 200000), "CRC calculated, you can now start R2H Data Transfer", "200000", true},
+        {Jpeg(320, 240, 200001), "Image file length exceed maximum size : 200k bytes MAX", "200001", false},
+        {Jpeg(320, 240, 1001), "CRC calculated, you can now start R2H Data Transfer", "1004", true},
+        {Jpeg(321, 240), "Image size exceed LCD dimensions : MAX 240 x 320", "", false},
+        {Jpeg(320, 241), "Image size exceed LCD dimensions : MAX 240 x 320", "", false},
+        {Jpeg(320, 240, 1000, 0xC2), "Image file format error", "", false},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        dialogs.answerText(File(QStringLiteral("picture.jpg"), c.bytes));
+        panel->cmdLoadfile_JPEG->click();
+        ASSERT_FALSE(dialogs.messages().isEmpty()) << c.size;
+        EXPECT_EQ(dialogs.messages().last(), c.box) << c.bytes.size();
+        EXPECT_EQ(panel->txtFileSize->text(), c.size) << c.bytes.size();
+        EXPECT_EQ(panel->cmd_START_R2H_DEMOS->isEnabled(), c.loaded) << c.bytes.size();
+    }
+    // A picture too large keeps its size in the boxes.
+    dialogs.answerText(File(QStringLiteral("large.jpg"), Jpeg(321, 240)));
+    panel->cmdLoadfile_JPEG->click();
+    EXPECT_EQ(panel->txtImageSizeWidth->text() + panel->txtImageSizeHeightWidth->text() + panel->txtImageSizeHeight->text(),
+              "321x240");
+    // The padded picture goes to the host whole.
+    dialogs.answerText(File(QStringLiteral("small.jpg"), Jpeg(100, 80, 1001)));
+    panel->cmdLoadfile_JPEG->click();
+    panel->optLogManagement[0]->setChecked(true);
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+    EXPECT_EQ(Host()["framesTaken"], 5);
+}
