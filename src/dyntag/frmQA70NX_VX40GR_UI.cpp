@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "dyntag/DataInPagePanel.h"
+#include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693Frames.h"
@@ -249,7 +250,10 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(cbo_FWUDemo_NbBytesByFrame, 1, 1);
         l->addWidget(new QLabel(QStringLiteral("Tempo"), pane), 1, 2);
         l->addWidget(cboTempo, 1, 3);
-        l->setRowStretch(2, 1);
+        demoPanel = new dyntag::DynTagDemoPanel(*this, pane);
+        l->addWidget(demoPanel, 2, 0, 1, 5);
+        l->setRowStretch(3, 1);
+        l->setColumnStretch(4, 1);
     }
     // FILE TRANSFER
     {

@@ -31,6 +31,7 @@ class DataInPagePanel;
 // Clears the combo, adds the decimal numbers first..last and shows `text`.
 void FillNumbers(QComboBox* combo, int first, int last, int text);
 
+class DynTagDemoPanel;
 class MemoryFilePanel;
 
 // How long the frames of the reader and board may be: 256 with the XMV4 chip, a recent
@@ -197,6 +198,7 @@ public:
     QLabel* lblWarningXMV2;
     QComboBox* cbo_FWUDemo_NbBytesByFrame;
     QComboBox* cboTempo;
+    dyntag::DynTagDemoPanel* demoPanel;
 
     // ---- FILE TRANSFER ----
     dyntag::MemoryFilePanel* memoryFilePanel;
