@@ -210,6 +210,10 @@ Bytes Type4Application::select(const Bytes& c)
     if (data->size() != 2)
         return Sw(0x6700);
     const uint16_t id = static_cast<uint16_t>((*data)[0] << 8 | (*data)[1]);
+    if (std::find(otherFiles_.begin(), otherFiles_.end(), id) != otherFiles_.end()) {
+        selected_ = Selected::None;  // found, whatever application is selected; nothing to read
+        return Sw(0x9000);
+    }
     if (!applicationSelected_)
         return Sw(0x6A82);
     if (id == kCcFile)
@@ -546,6 +550,19 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
         }
         files_ = std::move(files);
     }
+    if (entry.contains("otherFiles")) {
+        const auto& list = entry["otherFiles"];
+        if (!list.is_array())
+            Refuse(family, "otherFiles", "must be a list of file identifiers");
+        std::vector<uint16_t> ids;
+        for (const auto& e : list) {
+            const Bytes id = EntryHex(e, family, "otherFiles");
+            if (id.size() != 2)
+                Refuse(family, "otherFiles", "must hold file identifiers of two bytes");
+            ids.push_back(static_cast<uint16_t>(id[0] << 8 | id[1]));
+        }
+        otherFiles_ = std::move(ids);
+    }
     if (entry.contains("passwords")) {
         const auto& p = entry["passwords"];
         if (!p.is_object())
@@ -647,6 +664,12 @@ void Type4Application::save(nlohmann::json& out) const
                          {"write", ToHex(Bytes{f.write})}});
     }
     out["files"] = files;
+    if (!otherFiles_.empty()) {
+        nlohmann::json others = nlohmann::json::array();
+        for (uint16_t id : otherFiles_)
+            others.push_back(ToHex(Bytes{static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id)}));
+        out["otherFiles"] = others;
+    }
     out["passwords"] = {{"read", ToHex(passwords_[0])}, {"write", ToHex(passwords_[1])}, {"i2c", ToHex(passwords_[2])}};
     out["retries"] = {retries_[0], retries_[1], retries_[2]};
     const char* layout = layout_ == SystemLayout::Plix2kl ? "PLIX2KL" : layout_ == SystemLayout::None ? "none" : "ZT52B";

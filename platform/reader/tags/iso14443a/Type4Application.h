@@ -74,6 +74,8 @@ private:
     void countAccess(bool write);
 
     std::vector<NdefFile> files_;
+    // Files outside the NDEF application (a master-file scan finds them): no content.
+    std::vector<uint16_t> otherFiles_;
     std::array<Bytes, 3> passwords_;
     std::array<int, 3> retries_{3, 3, 3};
     std::array<bool, 3> granted_{};  // session rights
