@@ -24,6 +24,7 @@
 #include "SimControl.h"
 #include "ndef/codec/NdefDecoder.h"
 #include "ndef/Register.h"
+#include "ndef/codec/NdefTlv.h"
 #include "shell/AppState.h"
 #include "shell/ProductDispatch.h"
 #include "shell/WindowRegistry.h"
@@ -85,6 +86,18 @@ inline nlohmann::json Type5TagEntry(const std::string& product, const std::strin
     return extra;
 }
 
+// A message written to a tag and read back: the tag, its container, the
+// message size, where the TLV lands and how its length field reads.
+struct RoundTrip {
+    const char* name;
+    const char* product;
+    const char* uid;
+    std::vector<std::string> cc;  // block 0, and block 1 of an 8-byte container
+    int messageBytes;
+    int firstDataBlock;
+    const char* lengthField;
+};
+
 // UIDs: maker 02 with IC reference 41 (one-byte block numbers) and 2C (two).
 inline const char* kOneByteUid = "E00241C2E3A40001";
 inline const char* kTwoByteUid = "E0022CC2E3A40002";
@@ -124,6 +137,22 @@ protected:
     {
         window->cmdReadNDEFmessage->click();
         return window->rtfNdefMessageEdit->toPlainText();
+    }
+
+    // Writes a message of the case's size, checks the TLV on the tag (filled
+    // with padDigit), the container left alone and the message read back.
+    void ExpectRoundTrip(const RoundTrip& c, QChar padDigit)
+    {
+        std::vector<std::string> blocks = c.cc;
+        blocks.push_back("FE000000");
+        Open(Type5TagEntry(c.product, c.uid, blocks));
+        const QString message = TextMessageOfBytes(c.messageBytes);
+        EXPECT_EQ(Write(message), "0");
+        const QString image = ndef::NdefTlvImage(message, false, padDigit);
+        EXPECT_EQ(Memory(c.firstDataBlock, int(image.size() / 8)), image);
+        EXPECT_TRUE(image.startsWith(QStringLiteral("03") + c.lengthField));
+        EXPECT_EQ(Memory(0, 1), QString::fromStdString(c.cc[0]));
+        EXPECT_EQ(ReadBack(), Decoded(message));
     }
 
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const

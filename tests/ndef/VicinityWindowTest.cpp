@@ -35,32 +35,11 @@ TEST_F(VicinityWindow, OpensWithEchoAndHighRateSelectAndTheRevision3RegisterWrit
     }
 }
 
-struct RoundTrip {
-    const char* name;
-    const char* product;
-    const char* uid;
-    std::vector<std::string> cc;  // block 0, and block 1 of an 8-byte container
-    int messageBytes;
-    int firstDataBlock;
-    const char* lengthField;
-};
-
 class VicinityRoundTrip : public VicinityWindow, public ::testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(VicinityRoundTrip, WrittenMessageReadsBack)
 {
-    const RoundTrip& c = GetParam();
-    std::vector<std::string> blocks = c.cc;
-    blocks.push_back("FE000000");
-    Open(Type5TagEntry(c.product, c.uid, blocks));
-    const QString message = TextMessageOfBytes(c.messageBytes);
-    EXPECT_EQ(Write(message), "0");
-    const QString image = ndef::NdefTlvImage(message, false, u'F');
-    EXPECT_EQ(Memory(c.firstDataBlock, int(image.size() / 8)), image);
-    EXPECT_TRUE(image.startsWith(QStringLiteral("03") + c.lengthField));
-    // The container is left as it was.
-    EXPECT_EQ(Memory(0, 1), QString::fromStdString(c.cc[0]));
-    EXPECT_EQ(ReadBack(), Decoded(message));
+    ExpectRoundTrip(GetParam(), u'F');
     EXPECT_TRUE(Log().contains("\tRead NDEF msg : Length <> 0 (OK)"));
 }
 
