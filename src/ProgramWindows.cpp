@@ -8,6 +8,7 @@
 #include "ndef/Register.h"
 #include "shell/WindowRegistry.h"
 #include "tools/Register.h"
+#include "vx40gm/Register.h"
 
 void registerProgramWindows(tw::WindowRegistry& windows)
 {
@@ -18,4 +19,5 @@ void registerProgramWindows(tw::WindowRegistry& windows)
     registerIso15693Windows(windows);
     registerNdefWindows(windows);
     registerToolWindows(windows);
+    registerVx40gmWindows(windows);
 }
