@@ -30,17 +30,6 @@ using iso15693::Yield;
 
 namespace dyntag {
 
-int CapabilityTier(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision)
-{
-    const QString chip = readerIdn.right(1);
-    const bool recent = iso15693::McuRevisionNumber(mcuRevision) >= 365 && dllRevision >= 2;
-    if (chip == u"4" && recent)
-        return 256;
-    if (chip == u"2" && recent)
-        return 251;
-    return 32;
-}
-
 void FillNumbers(QComboBox* combo, int first, int last, int text)
 {
     combo->clear();

@@ -34,10 +34,8 @@ void FillNumbers(QComboBox* combo, int first, int last, int text);
 class DynTagDemoPanel;
 class MemoryFilePanel;
 
-// How long the frames of the reader and board may be: 256 with the XMV4 chip, a recent
-// board firmware and a known reader library; 251 with the XMV2 chip and the same
-// revisions; 32 otherwise.
-int CapabilityTier(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision);
+// The capability tier of the reader: 256, 251 or 32 (the ISO15693 layer's rule).
+using iso15693::CapabilityTier;
 
 } // namespace dyntag
 
