@@ -158,6 +158,10 @@ public:
     void DEMO_QA70NX_A_select_iso18092(int iDataRateRequest = kRate106,
                                        int iDataRateAnswer = kRate106);
 
+    // The PicoPass window's logged select of a subcarrier mode with the
+    // reader set-up that goes with it; the load's adjustment has a label of its own.
+    void DEMO_QA70NX_A_select_PicoPass(bool oneSubCarrier, bool atLoad = false);
+
     // The type-4A tag window's full reader configuration: the logged select,
     // the timer-window and demodulation-gain writes, the XMV3 write on chip
     // revision 3 and, with long frames, the board command A8.
