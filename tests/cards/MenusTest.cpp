@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "cards/Register.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
