@@ -309,6 +309,10 @@ bool frmQA70NX_NDEFmessage_Type3::attributeReadFailed()
 
 QString frmQA70NX_NDEFmessage_Type3::WriteNDEFMessageType3(const QString& message)
 {
+    // A write asked for while a read runs is ignored, as a read asked for during a write.
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return {};
     const QString hex = tw::RemoveBlanks(message);
     const qint64 length = hex.size() / 2;
     CycleRFField();
