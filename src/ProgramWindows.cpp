@@ -7,6 +7,7 @@
 #include "iso14443b/Register.h"
 #include "iso15693/Register.h"
 #include "ndef/Register.h"
+#include "script/Register.h"
 #include "shell/WindowRegistry.h"
 #include "tools/Register.h"
 #include "type4a/Register.h"
@@ -20,6 +21,7 @@ void registerProgramWindows(tw::WindowRegistry& windows)
     registerIso14443bWindows(windows);
     registerIso15693Windows(windows);
     registerNdefWindows(windows);
+    registerScriptWindows(windows);
     registerToolWindows(windows);
     registerType4aWindows(windows);
 }
