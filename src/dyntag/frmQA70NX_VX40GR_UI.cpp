@@ -403,6 +403,7 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     fraPageWrite->setVisible(false);
     fraPageWriteMSG->setVisible(false);
     txtCFGAddress->setText(QStringLiteral("00"));
+    fillStaticRegisterGrid();
     // The board runs the anticollision itself from firmware 1.4.1 on.
     const bool boardAnticollision = iso15693::McuRevisionNumber(app.gMcuRevision) >= 141;
     cmdAntiCollisionVX40GR->setVisible(boardAnticollision);

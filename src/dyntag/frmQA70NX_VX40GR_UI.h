@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
+class QTableWidget;
 
 namespace dyntag {
 class BitGrid;
@@ -161,6 +162,11 @@ public:
     static QString DefaultTagPassword();
 
     // ---- CONFIGURATION REGISTERS, ENERGY HARVESTING && GPO ----
+    QTableWidget* fgCFG;
+    QLineEdit* txtCFGHelp;
+    dyntag::BitGrid* fgCFGHelp;
+    QPushButton* cmdReadAllCFG;
+    QPushButton* cmdReadCFG;
     QLineEdit* txtCFGAddress;
     QPushButton* cmdShowWriteCFGData;
     QPushButton* cmdShowWriteDYNCFGData0x0D;
@@ -243,6 +249,9 @@ public:
     void cmdCancelWriteMSG_Click();
     void cmdReadDYNCFG_Click(int index);
     void cmdManageGPO_Click(int index);
+    void ShowCFGRegisterHelp(int row);
+    void cmdReadAllCFG_Click();
+    void cmdReadCFG_Click();
     void cmdReadSingleBlock_Click();
     void cmdReadMultipleBlocks_Click();
     void cmdStopCommand_Click();
@@ -262,6 +271,7 @@ public:
     void setMessageLength(const QString& text) override;
     void showDynamicBits(int pointer, std::optional<quint8> value) override;
     void setDynCfg0D(const QString& text) override;
+    void showStaticRegister(int row, const QString& value) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -278,6 +288,7 @@ private:
     void buildPasswordPane(QWidget* pane);
     void buildRegisterPanes();
     void connectRegisterPanes();
+    void fillStaticRegisterGrid();
     void buildMailboxPane(QWidget* pane);
     void connectMailboxPane();
     // A register or mailbox read: commands off, the block write panel closed, the read.
