@@ -140,6 +140,8 @@ public:
     QPushButton* cmdReadMultipleBlocks;
     QPushButton* cmdStopCommand;
     QListWidget* lstReadView;
+    QPushButton* cmdLockBlock;
+    QPushButton* cmdGetMultipleBlockSecurityStatus;
     QPushButton* cmdShowWriteSingleBlockData;
     QPushButton* cmdShowWriteMultipleBlocksData;
     std::array<QLineEdit*, 2> txtUserWriteMultipleAddress;
@@ -171,6 +173,22 @@ public:
     QPushButton* cmdShowWriteCFGData;
     QPushButton* cmdShowWriteDYNCFGData0x0D;
     QPushButton* cmdShowWriteDYNCFGData0x02;
+
+    // ---- AFI DSFID INFO ----
+    QGroupBox* FraSystemInfo;
+    QPushButton* cmdGetSystemInfo;
+    QPushButton* cmdExtendedGetSystemInfo;
+    dyntag::BitGrid* fgGetSystemInfoRequestField;
+    QLineEdit* txtExtendedGetSystemInfoReqField;
+    QListWidget* lstSystemInfo;
+    QGroupBox* FraAFI;
+    QLineEdit* txtAFIdata2write;
+    QPushButton* cmdWriteAFI;
+    QPushButton* cmdLockAFI;
+    QGroupBox* FraDSFID;
+    QLineEdit* txtDSFIDdata2write;
+    QPushButton* cmdWriteDSFID;
+    QPushButton* cmdLockDSFID;
 
     // ---- FTM: the mailbox and MB_CTRL_Dyn ----
     QGroupBox* FraMailbox;
@@ -250,6 +268,15 @@ public:
     void cmdReadDYNCFG_Click(int index);
     void cmdManageGPO_Click(int index);
     void ShowCFGRegisterHelp(int row);
+    void cmdGetSystemInfo_Click();
+    void cmdExtendedGetSystemInfo_Click();
+    void cmdWriteAFI_Click();
+    void cmdLockAFI_Click();
+    void cmdWriteDSFID_Click();
+    void cmdLockDSFID_Click();
+    void ByteValueBox_LostFocus(QLineEdit* box);
+    void cmdLockBlock_Click();
+    void cmdGetMultipleBlockSecurityStatus_Click();
     void cmdReadAllCFG_Click();
     void cmdReadCFG_Click();
     void cmdReadSingleBlock_Click();
@@ -272,6 +299,7 @@ public:
     void showDynamicBits(int pointer, std::optional<quint8> value) override;
     void setDynCfg0D(const QString& text) override;
     void showStaticRegister(int row, const QString& value) override;
+    void setSystemInfoLines(const QStringList& lines) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -289,6 +317,13 @@ private:
     void buildRegisterPanes();
     void connectRegisterPanes();
     void fillStaticRegisterGrid();
+    void buildInfoPane(QWidget* pane);
+    void connectInfoAndLocks();
+    void setRequestField(quint8 value);
+    // The AFI and DSFID boxes: hex keys only, one byte on leaving. True: the event is eaten.
+    bool filterByteValueBox(QObject* watched, QEvent* event);
+    void runTagCommand(const std::function<void()>& command);
+    int blockAddressWidth() const;
     void buildMailboxPane(QWidget* pane);
     void connectMailboxPane();
     // A register or mailbox read: commands off, the block write panel closed, the read.
