@@ -48,6 +48,14 @@ void FillNumbers(QComboBox* combo, int first, int last, int text)
     combo->setCurrentText(QString::number(text));
 }
 
+QLineEdit* ByteBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(QStringLiteral("00"), parent);
+    box->setMaxLength(2);
+    box->setMaximumWidth(44);
+    return box;
+}
+
 } // namespace dyntag
 
 namespace {

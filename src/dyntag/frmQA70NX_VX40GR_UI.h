@@ -31,6 +31,8 @@ class DataInPagePanel;
 
 // Clears the combo, adds the decimal numbers first..last and shows `text`.
 void FillNumbers(QComboBox* combo, int first, int last, int text);
+// A box of one hex byte, "00" at first.
+QLineEdit* ByteBox(QWidget* parent);
 
 class MemoryFilePanel;
 

@@ -30,12 +30,18 @@ constexpr std::array<const char*, 8> kRequestFieldBits = {
     "Extended Get System Info parameter"};
 constexpr quint8 kRequestFieldDefault = 0x3F;
 
-QLineEdit* ByteValueBox(QWidget* parent)
+// A frame of one byte value with its Write and Lock buttons.
+QGroupBox* ValueFrame(const QString& name, QWidget* pane, QLineEdit** box, QPushButton** write, QPushButton** lock)
 {
-    auto* box = new QLineEdit(QStringLiteral("00"), parent);
-    box->setMaxLength(2);
-    box->setMaximumWidth(50);
-    return box;
+    auto* frame = new QGroupBox(name, pane);
+    auto* g = new QGridLayout(frame);
+    *box = dyntag::ByteBox(frame);
+    *write = new QPushButton(QStringLiteral("Write ") + name, frame);
+    *lock = new QPushButton(QStringLiteral("Lock ") + name, frame);
+    g->addWidget(*box, 0, 0);
+    g->addWidget(*write, 0, 1);
+    g->addWidget(*lock, 1, 1);
+    return frame;
 }
 
 } // namespace
@@ -62,26 +68,8 @@ void frmQA70NX_VX40GR_UI::buildInfoPane(QWidget* pane)
         g->addWidget(lstSystemInfo, 0, 2, 3, 1);
         g->setColumnStretch(2, 1);
     }
-    FraAFI = new QGroupBox(QStringLiteral("AFI"), pane);
-    {
-        auto* g = new QGridLayout(FraAFI);
-        txtAFIdata2write = ByteValueBox(FraAFI);
-        cmdWriteAFI = new QPushButton(QStringLiteral("Write AFI"), FraAFI);
-        cmdLockAFI = new QPushButton(QStringLiteral("Lock AFI"), FraAFI);
-        g->addWidget(txtAFIdata2write, 0, 0);
-        g->addWidget(cmdWriteAFI, 0, 1);
-        g->addWidget(cmdLockAFI, 1, 1);
-    }
-    FraDSFID = new QGroupBox(QStringLiteral("DSFID"), pane);
-    {
-        auto* g = new QGridLayout(FraDSFID);
-        txtDSFIDdata2write = ByteValueBox(FraDSFID);
-        cmdWriteDSFID = new QPushButton(QStringLiteral("Write DSFID"), FraDSFID);
-        cmdLockDSFID = new QPushButton(QStringLiteral("Lock DSFID"), FraDSFID);
-        g->addWidget(txtDSFIDdata2write, 0, 0);
-        g->addWidget(cmdWriteDSFID, 0, 1);
-        g->addWidget(cmdLockDSFID, 1, 1);
-    }
+    FraAFI = ValueFrame(QStringLiteral("AFI"), pane, &txtAFIdata2write, &cmdWriteAFI, &cmdLockAFI);
+    FraDSFID = ValueFrame(QStringLiteral("DSFID"), pane, &txtDSFIDdata2write, &cmdWriteDSFID, &cmdLockDSFID);
     l->addWidget(FraSystemInfo, 0, 0, 2, 1);
     l->addWidget(FraAFI, 0, 1);
     l->addWidget(FraDSFID, 1, 1);
