@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "dyntag/DataInPagePanel.h"
+#include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693Frames.h"
@@ -28,17 +29,6 @@ using dyntag::FillNumbers;
 using iso15693::Yield;
 
 namespace dyntag {
-
-int CapabilityTier(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision)
-{
-    const QString chip = readerIdn.right(1);
-    const bool recent = iso15693::McuRevisionNumber(mcuRevision) >= 365 && dllRevision >= 2;
-    if (chip == u"4" && recent)
-        return 256;
-    if (chip == u"2" && recent)
-        return 251;
-    return 32;
-}
 
 void FillNumbers(QComboBox* combo, int first, int last, int text)
 {
@@ -263,7 +253,10 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(cbo_FWUDemo_NbBytesByFrame, 1, 1);
         l->addWidget(new QLabel(QStringLiteral("Tempo"), pane), 1, 2);
         l->addWidget(cboTempo, 1, 3);
-        l->setRowStretch(2, 1);
+        demoPanel = new dyntag::DynTagDemoPanel(*this, pane);
+        l->addWidget(demoPanel, 2, 0, 1, 5);
+        l->setRowStretch(3, 1);
+        l->setColumnStretch(4, 1);
     }
     // FILE TRANSFER
     {

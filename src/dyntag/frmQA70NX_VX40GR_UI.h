@@ -34,12 +34,11 @@ void FillNumbers(QComboBox* combo, int first, int last, int text);
 // A box of one hex byte, "00" at first.
 QLineEdit* ByteBox(QWidget* parent);
 
+class DynTagDemoPanel;
 class MemoryFilePanel;
 
-// How long the frames of the reader and board may be: 256 with the XMV4 chip, a recent
-// board firmware and a known reader library; 251 with the XMV2 chip and the same
-// revisions; 32 otherwise.
-int CapabilityTier(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision);
+// The capability tier of the reader: 256, 251 or 32 (the ISO15693 layer's rule).
+using iso15693::CapabilityTier;
 
 } // namespace dyntag
 
@@ -223,6 +222,7 @@ public:
     QLabel* lblWarningXMV2;
     QComboBox* cbo_FWUDemo_NbBytesByFrame;
     QComboBox* cboTempo;
+    dyntag::DynTagDemoPanel* demoPanel;
 
     // ---- FILE TRANSFER ----
     dyntag::MemoryFilePanel* memoryFilePanel;
