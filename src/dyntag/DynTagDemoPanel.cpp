@@ -85,6 +85,10 @@ void DynTagDemoPanel::buildControls()
         }
     }
 
+    // Read by both directions' demos before each frame.
+    chkWithPoillingOnRegister = new QCheckBox(QStringLiteral("With polling on Dynamic Register"), demos);
+    demos->layout()->addWidget(chkWithPoillingOnRegister);
+
     auto* file = FraVX40GRdemos0 = new QGroupBox(this);
     {
         auto* l = new QGridLayout(file);
@@ -131,7 +135,7 @@ void DynTagDemoPanel::buildControls()
     auto* run = FraVX40GRdemosSuite = new QGroupBox(this);
     {
         auto* l = new QGridLayout(run);
-        chkWithPoillingOnRegister = new QCheckBox(QStringLiteral("With polling on Dynamic Register"), run);
+
         cmd_START_R2H_DEMOS = new QPushButton(QStringLiteral("START R2H DATA TRANSFER"), run);
         cmdStop_R2H_Demo = new QPushButton(QStringLiteral("CLICK TO STOP THE DEMO"), run);
         QSizePolicy keep = cmdStop_R2H_Demo->sizePolicy();
@@ -143,7 +147,6 @@ void DynTagDemoPanel::buildControls()
         VX40GR_R2Hdemo_ProgressBar->setSizePolicy(keep);
         VX40GR_R2Hdemo_ProgressBar->setVisible(false);
         lblNbBytesTransfered = new QLabel(run);
-        l->addWidget(chkWithPoillingOnRegister, 0, 0, 1, 2);
         l->addWidget(cmd_START_R2H_DEMOS, 1, 0);
         l->addWidget(cmdStop_R2H_Demo, 1, 1);
         l->addWidget(VX40GR_R2Hdemo_ProgressBar, 2, 0, 1, 2);
