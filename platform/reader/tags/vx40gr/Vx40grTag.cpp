@@ -342,8 +342,6 @@ Vx40grTag::Reply Vx40grTag::cmdWritePassword(Command& c) {
 
 // ---- Fast forms ---------------------------------------------------------------------------
 
-Vx40grTag::Reply Vx40grTag::cmdFastReadSingle(Command& c) { return fast(c, &Vx40grTag::readSingle); }
-Vx40grTag::Reply Vx40grTag::cmdFastReadMultiple(Command& c) { return fast(c, &Vx40grTag::readMultiple); }
 Vx40grTag::Reply Vx40grTag::cmdFastExtReadSingle(Command& c) { return fast(c, &Vx40grTag::extReadSingle); }
 Vx40grTag::Reply Vx40grTag::cmdFastExtReadMultiple(Command& c) { return fast(c, &Vx40grTag::extReadMultiple); }
 Vx40grTag::Reply Vx40grTag::cmdFastWriteMessage(Command& c) { return fast(c, Row(&Vx40grTag::cmdWriteMessage)); }

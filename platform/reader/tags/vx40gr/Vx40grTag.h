@@ -78,8 +78,6 @@ class Vx40grTag : public iso15693::Iso15693Core {
   Reply cmdWriteDynamic(Command& c);
   Reply cmdWritePassword(Command& c);
   Reply cmdPresentPassword(Command& c);
-  Reply cmdFastReadSingle(Command& c);
-  Reply cmdFastReadMultiple(Command& c);
   Reply cmdFastExtReadSingle(Command& c);
   Reply cmdFastExtReadMultiple(Command& c);
   Reply cmdFastWriteMessage(Command& c);
