@@ -169,6 +169,7 @@ TEST_F(ScriptTest, HelpShowsThreePagesFromTheMenuAndTheButton)
         EXPECT_EQ(help->txtPage->text(), QStringLiteral("page %1/3").arg(s.page));
         EXPECT_EQ(help->cmdPreviousPage->isEnabled(), s.previous);
         EXPECT_EQ(help->cmdNextPage->isEnabled(), s.next);
+        Shot(help, QStringLiteral("script-help-page%1").arg(s.page));
     }
     // The menu shows the open window as it is, on its page.
     main->mnuScriptHelp->trigger();
