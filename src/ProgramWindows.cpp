@@ -1,5 +1,6 @@
 #include "ProgramWindows.h"
 
+#include "cards/Register.h"
 #include "console/Register.h"
 #include "dyntag/Register.h"
 #include "iso14443a/Register.h"
@@ -10,9 +11,11 @@
 #include "shell/WindowRegistry.h"
 #include "tools/Register.h"
 #include "type4a/Register.h"
+#include "vx40gm/Register.h"
 
 void registerProgramWindows(tw::WindowRegistry& windows)
 {
+    registerCardWindows(windows);
     registerConsoleWindows(windows);
     registerDynTagWindows(windows);
     registerIso14443aWindows(windows);
@@ -22,4 +25,5 @@ void registerProgramWindows(tw::WindowRegistry& windows)
     registerScriptWindows(windows);
     registerToolWindows(windows);
     registerType4aWindows(windows);
+    registerVx40gmWindows(windows);
 }

@@ -117,6 +117,15 @@ QString BlockNumberText(qint32 block, int addressBytes)
     return tw::HexFormatN(block & 0xFF, 2) + tw::HexFormatN((block / 256) & 0xFF, 2);
 }
 
+QString ResetAllToReadyRequest(quint8 base, int dataRateOption)
+{
+    FlagRule rule;
+    rule.select = false;
+    rule.address = false;
+    rule.dataRateOption = dataRateOption;
+    return BuildRequest(RequestFlags(base, rule), QStringLiteral("26"), false, {});
+}
+
 QString BuildRequest(quint8 flags, const QString& code, bool custom, const QString& uidLsbFirst,
                      const QString& parameters)
 {
@@ -421,10 +430,22 @@ qint32 McuRevisionNumber(const QString& mcuRevision)
     return ok ? n : 0;
 }
 
-bool IsLongFrameReader(const QString& readerIdn, qint32 dllRevision, const QString& mcuRevision)
+bool IsLongFrameReader(const QString& readerIdn, qint32 dllRevision, const QString& mcuRevision,
+                       qint32 leastDllRevision)
 {
-    return readerIdn.endsWith(QLatin1Char('4')) && dllRevision >= 12
+    return readerIdn.endsWith(QLatin1Char('4')) && dllRevision >= leastDllRevision
            && McuRevisionNumber(mcuRevision) >= 365;
+}
+
+int CapabilityTier(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision)
+{
+    const QString chip = readerIdn.right(1);
+    const bool recent = McuRevisionNumber(mcuRevision) >= 365 && dllRevision >= 2;
+    if (chip == u"4" && recent)
+        return 256;
+    if (chip == u"2" && recent)
+        return 251;
+    return 32;
 }
 
 qint32 RangeCount(qint32 first, qint32 last, qint32 lastIndex)

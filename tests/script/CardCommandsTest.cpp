@@ -74,7 +74,7 @@ TEST_F(ScriptTest, APdusGoOutInIBlocksOfAlternatingPcb)
 
 TEST_F(ScriptTest, TheMasterFileScanCountsEveryIdentifier)
 {
-    sim.LoadField(R"({"tags":[{"type":"Type4A","uid":"02840011223344","files":["3F01","3F20","3FFF"]}]})");
+    sim.LoadField(R"({"tags":[{"type":"Type4A","uid":"02840011223344","otherFiles":["3F01","3F20","3FFF"]}]})");
     const QString log = Run(QStringLiteral("QA70NX_SELECT,02000280\nQA70NX_ISO14443-A_ANTICOLSELECT123\n"
                                            "QA70NX_SENDRECV,E05028\n"
                                            "QA70NX_ISO14443-A_SEND_APDU_TEST_MASTERFILE,9000"));
