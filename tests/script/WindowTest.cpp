@@ -196,18 +196,7 @@ TEST_F(ScriptTest, TheSampleScriptsRunCleanAgainstTheDefaultField)
         dialogs.answerText(folder + QLatin1String(name));
         window->cmdScriptLoad->click();
         ASSERT_FALSE(window->rtfScriptLoadFileEdit->toPlainText().isEmpty()) << name;
-        const qsizetype from = LogText().size();
-        // A poll that never ends fails the test instead of hanging it.
-        std::function<void()> watchdog = [&] {
-            if (!window->cmdLaunchScriptSTOP->isVisibleTo(window))
-                return;
-            if (SendReceives().size() > 200)
-                window->cmdStopPolling->click();
-            Soon(watchdog);
-        };
-        Soon(watchdog);
-        window->cmdLaunchScript->click();
-        const QString log = LogText().mid(from);
+        const QString log = Run(window->rtfScriptLoadFileEdit->toPlainText());
         EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << name << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("HS :"))) << name << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("POLLING STOPPED"))) << name << log.toStdString();
