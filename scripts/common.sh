@@ -8,7 +8,8 @@ JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev zlib1g-dev
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-connectivity-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core
+          srecord)  # srec_cat: the memory-file tests' independent peer
 
 # install_missing [package...]: the given packages, else PACKAGES.
 install_missing() {

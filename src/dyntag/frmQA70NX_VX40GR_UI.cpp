@@ -17,12 +17,27 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "dyntag/DataInPagePanel.h"
+#include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
+using dyntag::FillNumbers;
 using iso15693::Yield;
+
+namespace dyntag {
+
+void FillNumbers(QComboBox* combo, int first, int last, int text)
+{
+    combo->clear();
+    for (int i = first; i <= last; ++i)
+        combo->addItem(QString::number(i));
+    combo->setCurrentText(QString::number(text));
+}
+
+} // namespace dyntag
 
 namespace {
 
@@ -49,15 +64,6 @@ const TierRow& TierOf(int tier)
         if (row.tier == tier)
             return row;
     return kTiers[2];
-}
-
-// Clears the combo, adds the decimal numbers first..last and shows `text`.
-void FillNumbers(QComboBox* combo, int first, int last, int text)
-{
-    combo->clear();
-    for (int i = first; i <= last; ++i)
-        combo->addItem(QString::number(i));
-    combo->setCurrentText(QString::number(text));
 }
 
 QLineEdit* AddressBox(QWidget* parent, const QString& tip)
@@ -151,47 +157,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
         FraMode[i]->setVisible(false);
     }
 
-    // &INVENTORY
-    {
-        QWidget* pane = FraMode[1];
-        auto* l = new QGridLayout(pane);
-        cmdInventory = new QPushButton(QStringLiteral("Inventory"), pane);
-        chkInventoryAFIOptions = new QCheckBox(QStringLiteral(" AFI option flag"), pane);
-        txtInventoryOptionalAFI = new QLineEdit(QStringLiteral("00"), pane);
-        txtInventoryOptionalAFI->setMaxLength(2);
-        txtInventoryOptionalAFI->setMaximumWidth(40);
-        optInventorySlot[0] = new QRadioButton(QStringLiteral("1 slot"), pane);
-        optInventorySlot[1] = new QRadioButton(QStringLiteral("16 slots"), pane);
-        optInventorySlot[0]->setChecked(true);
-        txtInventoryMaskLenght = new QLineEdit(QStringLiteral("00"), pane);
-        txtInventoryMaskLenght->setMaxLength(2);
-        txtInventoryMaskLenght->setMaximumWidth(40);
-        chkLoop = new QCheckBox(QStringLiteral("loop"), pane);
-        l->addWidget(cmdInventory, 0, 0);
-        l->addWidget(chkLoop, 0, 1);
-        l->addWidget(chkInventoryAFIOptions, 1, 0);
-        l->addWidget(txtInventoryOptionalAFI, 1, 1);
-        l->addWidget(optInventorySlot[0], 1, 2);
-        l->addWidget(optInventorySlot[1], 1, 3);
-        l->addWidget(new QLabel(QStringLiteral("Mask Lenght : "), pane), 2, 0);
-        l->addWidget(txtInventoryMaskLenght, 2, 1);
-        auto* masks = new QHBoxLayout;
-        masks->addWidget(new QLabel(QStringLiteral("Mask Value"), pane));
-        for (QLineEdit*& box : txtInventoryMaskValue) {
-            box = new QLineEdit(QStringLiteral("00"), pane);
-            box->setMaxLength(2);
-            box->setMaximumWidth(40);
-            masks->addWidget(box);
-        }
-        l->addLayout(masks, 3, 0, 1, 5);
-        FraInventoryMultiTags = new QGroupBox(QStringLiteral("  Inventory && Anticollision response  "), pane);
-        auto* tags = new QVBoxLayout(FraInventoryMultiTags);
-        lstTransponderUID = new QListWidget(FraInventoryMultiTags);
-        tags->addWidget(lstTransponderUID);
-        l->addWidget(FraInventoryMultiTags, 0, 5, 5, 1);
-        l->setRowStretch(4, 1);
-        l->setColumnStretch(5, 1);
-    }
+    buildInventoryPane(FraMode[1]);
     // &EEPROM
     {
         QWidget* pane = FraMode[3];
@@ -205,7 +171,6 @@ void frmQA70NX_VX40GR_UI::buildControls()
         cboWriteMultipleBlocksNumber = new QComboBox(pane);
         cboLockBlockNumber = new QComboBox(pane);
         chkExtendedOption = new QCheckBox(QStringLiteral("Extended commands"), pane);
-        chkFastOption = new QCheckBox(QStringLiteral("Fast data rate"), pane);
         cmdReadSingleBlock = new QPushButton(QStringLiteral("Read Single Block"), pane);
         cmdReadMultipleBlocks = new QPushButton(QStringLiteral("Read Multiple Blocks"), pane);
         cmdStopCommand = new QPushButton(QStringLiteral("STOP"), pane);
@@ -222,13 +187,23 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(cboReadMultipleBlocksNumber, 1, 3);
         l->addWidget(cmdReadMultipleBlocks, 1, 4);
         l->addWidget(chkExtendedOption, 2, 0, 1, 2);
-        l->addWidget(chkFastOption, 2, 2, 1, 2);
+        cmdSendEOF[1] = new QPushButton(QStringLiteral("send EOF"), pane);
+        l->addWidget(cmdSendEOF[1], 2, 2, 1, 2);
         l->addWidget(cmdStopCommand, 2, 4);
+        cmdShowWriteSingleBlockData = new QPushButton(QStringLiteral("Write Single Block"), pane);
+        cmdShowWriteMultipleBlocksData = new QPushButton(QStringLiteral("Write Multiple Blocks"), pane);
+        txtUserWriteMultipleAddress[0] = AddressBox(pane, kFromTip);
+        txtUserWriteMultipleAddress[1] = AddressBox(pane, kToTip);
+        txtUserWriteMultipleAddress[1]->setVisible(false);
+        l->addWidget(cmdShowWriteSingleBlockData, 0, 4);
+        l->addWidget(new QLabel(QStringLiteral("Address Block"), pane), 3, 0);
+        l->addWidget(txtUserWriteMultipleAddress[0], 3, 1);
+        l->addWidget(new QLabel(QStringLiteral("Blocks Number"), pane), 3, 2);
         l->addWidget(cboWriteMultipleBlocksNumber, 3, 3);
-        l->addWidget(cboLockBlockNumber, 3, 4);
-        cboWriteMultipleBlocksNumber->setVisible(false);
+        l->addWidget(cmdShowWriteMultipleBlocksData, 3, 4);
+        l->addWidget(cboLockBlockNumber, 4, 4);
         cboLockBlockNumber->setVisible(false);
-        l->setRowStretch(4, 1);
+        l->setRowStretch(5, 1);
         l->setColumnStretch(5, 1);
     }
     // FTM
@@ -241,18 +216,13 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(cboMSGreadNbBytes, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("Bytes to write"), pane), 1, 0);
         l->addWidget(cboMSGwriteNbBytes, 1, 1);
-        l->setRowStretch(2, 1);
+        cmdShowWriteDYNCFGData0x0D = new QPushButton(QStringLiteral("Write Dynamic Configuration"), pane);
+        l->addWidget(cmdShowWriteDYNCFGData0x0D, 2, 0, 1, 2);
+        l->setRowStretch(3, 1);
         l->setColumnStretch(2, 1);
     }
-    // PASSWORD
-    {
-        QWidget* pane = FraMode[6];
-        auto* l = new QGridLayout(pane);
-        cboPasswordNumber = new QComboBox(pane);
-        l->addWidget(cboPasswordNumber, 0, 0);
-        l->setRowStretch(1, 1);
-        l->setColumnStretch(1, 1);
-    }
+    buildPasswordPane(FraMode[6]);
+    buildRegisterPanes();
     // FTM DEMOS
     {
         QWidget* pane = FraMode[8];
@@ -286,18 +256,10 @@ void frmQA70NX_VX40GR_UI::buildControls()
     }
     // FILE TRANSFER
     {
-        QWidget* pane = FraMode[9];
-        auto* l = new QGridLayout(pane);
-        for (int i = 0; i < 2; ++i) {
-            txtTransferFileAddress[i] = new QLineEdit(QStringLiteral("0000"), pane);
-            txtTransferFileAddress[i]->setMaximumWidth(70);
-        }
-        l->addWidget(new QLabel(QStringLiteral("from"), pane), 0, 0);
-        l->addWidget(txtTransferFileAddress[0], 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("to"), pane), 0, 2);
-        l->addWidget(txtTransferFileAddress[1], 0, 3);
-        l->setRowStretch(1, 1);
-        l->setColumnStretch(4, 1);
+        auto* l = new QVBoxLayout(FraMode[9]);
+        memoryFilePanel = new dyntag::MemoryFilePanel(*this, FraMode[9]);
+        l->addWidget(memoryFilePanel);
+        txtTransferFileAddress = memoryFilePanel->txtTransferFileAddress;
     }
 
     lstReadView = new QListWidget(this);
@@ -314,18 +276,41 @@ void frmQA70NX_VX40GR_UI::buildControls()
         cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), FraLog);
         cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), FraLog);
         lblLoopCount = new QLabel(FraLog);
-        l->addWidget(rtfVX40GRLogEdit, 0, 0, 1, 3);
-        l->addWidget(cmdSaveLog, 1, 0);
-        l->addWidget(cmdClearLog, 1, 1);
-        l->addWidget(lblLoopCount, 1, 2);
+        cmdRF_ON = new QPushButton(QStringLiteral("RF ON"), FraLog);
+        cmdRF_OFF = new QPushButton(QStringLiteral("RF OFF"), FraLog);
+        cmdRFpor = new QPushButton(QStringLiteral("Launch RF POR"), FraLog);
+        for (QPushButton* b : {cmdRF_ON, cmdRF_OFF}) {
+            QSizePolicy keep = b->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            b->setSizePolicy(keep);
+        }
+        l->addWidget(cmdRF_ON, 0, 0);
+        l->addWidget(cmdRF_OFF, 0, 1);
+        l->addWidget(cmdRFpor, 0, 2);
+        l->addWidget(rtfVX40GRLogEdit, 1, 0, 1, 3);
+        l->addWidget(cmdSaveLog, 2, 0);
+        l->addWidget(cmdClearLog, 2, 1);
+        l->addWidget(lblLoopCount, 2, 2);
     }
 
+    FraDataRate = buildDataRateFrame();
     root->addWidget(frmWriteTime, 0, 0);
     root->addWidget(exchange, 0, 1);
-    root->addWidget(tabStripchoice, 1, 0, 1, 2);
-    root->addWidget(panes, 2, 0, 1, 2);
-    root->addWidget(lstReadView, 3, 0);
-    root->addWidget(FraLog, 3, 1);
+    root->addWidget(FraDataRate, 0, 2);
+    root->addWidget(tabStripchoice, 1, 0, 1, 3);
+    root->addWidget(panes, 2, 0, 1, 3);
+    fraPageWrite = new dyntag::DataInPagePanel(4, this);
+    // Nothing moves when the read view or the write panel shows or hides.
+    for (QWidget* w : std::initializer_list<QWidget*>{lstReadView, fraPageWrite}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lstReadView);
+    bottom->addWidget(fraPageWrite);
+    bottom->addWidget(FraLog, 1);
+    root->addLayout(bottom, 3, 0, 1, 3);
     root->setRowStretch(2, 1);
     root->setRowStretch(3, 1);
     root->setColumnStretch(1, 1);
@@ -334,8 +319,10 @@ void frmQA70NX_VX40GR_UI::buildControls()
 void frmQA70NX_VX40GR_UI::connectHandlers()
 {
     connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
-    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
-    connect(chkLoop, &QCheckBox::clicked, this, [this] { boolInventoryLoop = chkLoop->isChecked(); });
+    connectInventoryPane();
+    connectDataRateAndRf();
+    connectWritePanel();
+    collectCommands();
     connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
@@ -412,6 +399,18 @@ void frmQA70NX_VX40GR_UI::Form_Load()
         FraMode[i]->setVisible(i == 1);
     lstReadView->clear();
     cmdStopCommand->setVisible(false);
+
+    txtTransponderUID->setText(QStringLiteral("Transponder UID"));
+    fraPageWrite->setVisible(false);
+    txtCFGAddress->setText(QStringLiteral("00"));
+    // The board runs the anticollision itself from firmware 1.4.1 on.
+    const bool boardAnticollision = iso15693::McuRevisionNumber(app.gMcuRevision) >= 141;
+    cmdAntiCollisionVX40GR->setVisible(boardAnticollision);
+    chkAnticollisionAddTags->setVisible(boardAnticollision);
+    chkAnticollisionAddTags->setChecked(false);
+    cmdAntiCollisionVX40GR_NoErase->setVisible(false);
+    cmdEraseInventoryResponseField->setVisible(false);
+    lngCumulativeTagCount = 0;
 
     readerSetUp();
 }
@@ -533,17 +532,51 @@ void frmQA70NX_VX40GR_UI::tabStripchoice_Click()
     if (pane == app.gCurrentTab)
         return;
     app.gWriteUserMode = 0;
+    app.gAutoLoop = false;
+    Yield();
+    lstReadView->setVisible(false);
+    fraPageWrite->setVisible(false);
+    fraPageWrite->ClearFill();
     FraMode[app.gCurrentTab >= 1 && app.gCurrentTab <= 9 ? app.gCurrentTab : 1]->setVisible(false);
     app.gCurrentTab = pane;
     FraMode[pane]->setVisible(true);
+    // The demo pane has its own log management and no field buttons.
+    const bool demos = pane == 8;
+    cmdRF_ON->setVisible(!demos);
+    cmdRF_OFF->setVisible(!demos);
+    txt_VX40GR_answer_Explanation->setVisible(!demos);
+}
+
+void frmQA70NX_VX40GR_UI::collectCommands()
+{
+    fastKeeps_ = {cmdInventory, chkInventoryAFIOptions, txtInventoryOptionalAFI, optInventorySlot[0],
+                  optInventorySlot[1], txtInventoryMaskLenght, cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase,
+                  chkAnticollisionAddTags, cmdEraseInventoryResponseField, cmdStayQuiet, cmdSelect, cmdResetToReady,
+                  lblChoosenTag, lstTransponderUID, cmd_VX40GR_SendFrame, txt_VX40GR_AnyFrame,
+                  txtUserSingleAddress[0], txtUserSingleAddress[1], txtUserReadMultipleAddress[0],
+                  txtUserReadMultipleAddress[1], cboReadMultipleBlocksNumber, cboWriteMultipleBlocksNumber,
+                  chkOptionFlag, cmdSaveLog, cmdClearLog, cmdShowWriteSingleBlockData,
+                  cmdShowWriteMultipleBlocksData, txtUserWriteMultipleAddress[0], txtUserWriteMultipleAddress[1],
+                  cmdShowPresentPasswordData, cmdShowWritePasswordData};
+    for (QLineEdit* box : txtInventoryMaskValue)
+        fastKeeps_ << box;
+    alwaysSwitched_ = {tabStripchoice, FraDataRate, frmWriteTime, cmdReadSingleBlock, cmdReadMultipleBlocks,
+                       chkExtendedOption, cmdRFpor, cmdShowWriteDYNCFGData0x02, cmdShowWriteDYNCFGData0x0D};
+    noFastForm_ = {cmdInventory, FraInventoryMultiTags, cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase,
+                   cmdSelect, cmdStayQuiet, cmdResetToReady, cmdShowWriteCFGData, cmdShowWriteSingleBlockData,
+                   cmdShowWriteMultipleBlocksData, cmdShowPresentPasswordData, cmdShowWritePasswordData};
+    fastCaptions_ = {{cmdShowWriteDYNCFGData0x02, QStringLiteral("Write Dynamic Configuration (EH_CTRL_Dyn)")},
+                     {cmdShowWriteDYNCFGData0x0D, QStringLiteral("Write Dynamic Configuration (MB_CTRL_Dyn)")}};
 }
 
 void frmQA70NX_VX40GR_UI::EnableTagCommands(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{tabStripchoice, frmWriteTime, cmdInventory, cmdReadSingleBlock,
-                                                     cmdReadMultipleBlocks, chkExtendedOption, chkFastOption,
-                                                     cmdSaveLog, cmdClearLog})
+    for (QWidget* w : alwaysSwitched_)
         w->setEnabled(enabled);
+    // In fast mode the commands without a fast form stay as the fast box left them.
+    if (!chkFastOption->isChecked())
+        for (QWidget* w : fastKeeps_)
+            w->setEnabled(enabled);
     tw::App().gStopRequested = false;
 }
 
@@ -551,55 +584,6 @@ void frmQA70NX_VX40GR_UI::cmdStopCommand_Click()
 {
     tw::App().gStopRequested = true;
     busy_.RequestStop();
-}
-
-// ---------------------------------------------------------------------------
-// Inventory
-
-void frmQA70NX_VX40GR_UI::cmdInventory_Click()
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    tw::AppState& app = tw::App();
-    EnableTagCommands(false);
-    txt_VX40GR_answer_Explanation->clear();
-    lstTransponderUID->clear();
-    FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
-    const bool afi = chkInventoryAFIOptions->isChecked();
-    const quint8 flags =
-        iso15693::InventoryFlags(app.gRequestFlagsBase, afi, optInventorySlot[0]->isChecked(), dataRateOption());
-    QStringList masks;
-    for (QLineEdit* box : txtInventoryMaskValue)
-        masks << box->text();
-    // Built once: a looping press sends the same request in every pass.
-    const QString request = iso15693::BuildInventoryRequest(flags, QStringLiteral("01"), false, afi,
-                                                            txtInventoryOptionalAFI->text(),
-                                                            txtInventoryMaskLenght->text(), masks);
-    do {
-        const tw::ReaderResult r = link_.SendReceive(request);
-        Yield();
-        if (unloaded_)
-            return;
-        txt_VX40GR_request->setText(request);
-        txt_VX40GR_answer->setText(r.answer);
-        link_.LogEntry(QStringLiteral("INVENTORY"), app.gDllKwSendReceive, request, r.answer);
-        const iso15693::TagAnswer answer = iso15693::CheckAnswer(r.status, r.answer);
-        if (!answer.crcNote.isEmpty())
-            log_.Append(answer.crcNote);
-        lstTransponderUID->clear();
-        lstTransponderUID->addItem(QStringLiteral("   \tDSFID\tUID"));
-        lstTransponderUID->addItem(QString());
-        if (!answer.hasFrame) {
-            app.gTagMemory.AddItem(QStringLiteral("No detected answer"));
-        } else if (const std::optional<iso15693::InventoryTag> tag = iso15693::ParseInventoryFrame(answer)) {
-            lstTransponderUID->addItem(QStringLiteral("   \t") + tag->dsfid + u'\t' + tag->uidMsbFirst);
-        } else {
-            app.gTagMemory.AddItem(u'(' + answer.ResponseFlags() + QStringLiteral(") Answer format problem"));
-        }
-        Yield();
-    } while (boolInventoryLoop && !unloaded_);
-    EnableTagCommands(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -638,6 +622,11 @@ void frmQA70NX_VX40GR_UI::runRead(const std::function<void()>& read)
     lstReadView->setEnabled(true);
     cmdStopCommand->setVisible(false);
     pointer_.set(false);
+    closeWhenPending();
+}
+
+void frmQA70NX_VX40GR_UI::closeWhenPending()
+{
     if (closePending_)
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "dyntag/DynTagCommands.h"
 #include "iso15693/BlockRange.h"
@@ -23,6 +25,12 @@ class QRadioButton;
 class QTabBar;
 
 namespace dyntag {
+class DataInPagePanel;
+
+// Clears the combo, adds the decimal numbers first..last and shows `text`.
+void FillNumbers(QComboBox* combo, int first, int last, int text);
+
+class MemoryFilePanel;
 
 // The capability tier of the reader: 256, 251 or 32 (the ISO15693 layer's rule).
 using iso15693::CapabilityTier;
@@ -44,6 +52,10 @@ public:
     QString LogText() const { return log_.LogText(); }
     bool busy() const { return busy_.busy(); }
     bool commandRunning() const override { return busy(); }
+    // The FILE TRANSFER pane runs its transfers under the window's busy state, and the
+    // window closes after one that a close request stopped.
+    tw::BusyState& busyState() { return busy_; }
+    void closeWhenPending();
 
     // ---- window members ----
     int bytDataRate = 1;
@@ -76,6 +88,9 @@ public:
     QPushButton* cmdSaveLog;
     QPushButton* cmdClearLog;
     QLabel* lblLoopCount;
+    QPushButton* cmdRF_ON;
+    QPushButton* cmdRF_OFF;
+    QPushButton* cmdRFpor;
 
     // ---- panes: tab i shows FraMode[i], 1 to 9 ----
     QTabBar* tabStripchoice;
@@ -91,6 +106,23 @@ public:
     QCheckBox* chkLoop;
     QGroupBox* FraInventoryMultiTags;
     QListWidget* lstTransponderUID;
+    QPushButton* cmdAntiCollisionVX40GR;
+    QCheckBox* chkAnticollisionAddTags;
+    QPushButton* cmdAntiCollisionVX40GR_NoErase;
+    QPushButton* cmdEraseInventoryResponseField;
+    qint32 lngCumulativeTagCount = 0;
+    QGroupBox* FraStates;
+    QPushButton* cmdSelect;
+    QPushButton* cmdResetToReady;
+    QPushButton* cmdStayQuiet;
+    QLineEdit* txt_VX40GR_AnyFrame;
+    QPushButton* cmd_VX40GR_SendFrame;
+    std::array<QPushButton*, 2> cmdSendEOF;
+
+    // ---- " Data Rate" ----
+    QGroupBox* FraDataRate;
+    std::array<QRadioButton*, 4> optDataRate;
+    std::array<QRadioButton*, 2> optPourcent;
 
     // ---- &EEPROM ----
     std::array<QLineEdit*, 2> txtUserSingleAddress;
@@ -104,11 +136,39 @@ public:
     QPushButton* cmdReadMultipleBlocks;
     QPushButton* cmdStopCommand;
     QListWidget* lstReadView;
+    QPushButton* cmdShowWriteSingleBlockData;
+    QPushButton* cmdShowWriteMultipleBlocksData;
+    std::array<QLineEdit*, 2> txtUserWriteMultipleAddress;
+
+    // ---- "Data in Page": the write modes of gWriteUserMode ----
+    enum WriteMode : int {
+        kWriteSingle = 0,
+        kWritePassword = 5,
+        kPresentPassword = 7,
+        kWriteExtendedSingle = 8,
+        kWriteMultiple = 9,
+        kWriteExtendedMultiple = 10,
+        kWriteMessage = 11,
+        kWriteConfiguration = 12,
+        kWriteMbCtrl = 13,
+        kWriteEhCtrl = 16,
+    };
+    dyntag::DataInPagePanel* fraPageWrite;
+    // The tag password the password modes offer first (a setting).
+    static QString DefaultTagPassword();
+
+    // ---- CONFIGURATION REGISTERS, ENERGY HARVESTING && GPO ----
+    QLineEdit* txtCFGAddress;
+    QPushButton* cmdShowWriteCFGData;
+    QPushButton* cmdShowWriteDYNCFGData0x0D;
+    QPushButton* cmdShowWriteDYNCFGData0x02;
 
     // ---- FTM, PASSWORD ----
     QComboBox* cboMSGreadNbBytes;
     QComboBox* cboMSGwriteNbBytes;
     QComboBox* cboPasswordNumber;
+    QPushButton* cmdShowPresentPasswordData;
+    QPushButton* cmdShowWritePasswordData;
 
     // ---- FTM DEMOS: status frame and debug combos ----
     QGroupBox* FraWarningFirmwareXMV2;
@@ -118,6 +178,7 @@ public:
     QComboBox* cboTempo;
 
     // ---- FILE TRANSFER ----
+    dyntag::MemoryFilePanel* memoryFilePanel;
     std::array<QLineEdit*, 2> txtTransferFileAddress;
 
     // ---- handlers ----
@@ -126,6 +187,33 @@ public:
     void tabStripchoice_Click();
     void EnableTagCommands(bool enabled);
     void cmdInventory_Click();
+    void cmdAntiCollisionVX40GR_Click();
+    void cmdAntiCollisionVX40GR_NoErase_Click();
+    void chkAnticollisionAddTags_Click();
+    void cmdEraseInventoryResponseField_Click();
+    void ISO15693_ResetAllToReady();
+    void cmdSelect_Click();
+    void cmdResetToReady_Click();
+    void cmdStayQuiet_Click();
+    void txtTransponderUID_LostFocus();
+    void lstTransponderUID_Click();
+    void lblChoosenTag_Click();
+    void chk_Select_Address_flag_Click();
+    void optDataRate_Click(int index);
+    void optPourcent_Click(int index);
+    void chkFastOption_Click();
+    int ISO15693_SET_DATARATE(int code);
+    void cmdRF_OFF_Click();
+    void cmdRF_ON_Click();
+    void cmdRFpor_Click();
+    void cmdSendEOF_Click();
+    void cmd_VX40GR_SendFrame_Click();
+    void txt_VX40GR_AnyFrame_LostFocus();
+    // The seven Show buttons open the panel in their mode.
+    void openWritePanel(int mode);
+    void cmdWriteUser_Click();
+    void cmdCancelWriteUser_Click();
+    void mskFillPage_LostFocus();
     void cmdReadSingleBlock_Click();
     void cmdReadMultipleBlocks_Click();
     void cmdStopCommand_Click();
@@ -136,7 +224,7 @@ public:
     bool selectFlag() const override;
     bool addressFlag() const override;
     bool optionFlag() const override;
-    int dataRateOption() const override { return 1; }
+    int dataRateOption() const override;
     bool alwaysLog() const override { return true; }
     QString answerBoxText() const override;
     QString explanation() const override;
@@ -145,9 +233,30 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    void buildInventoryPane(QWidget* pane);
+    // The lists of EnableTagCommands and of the fast box.
+    void collectCommands();
+    QGroupBox* buildDataRateFrame();
+    void connectInventoryPane();
+    void connectDataRateAndRf();
+    void buildPasswordPane(QWidget* pane);
+    void buildRegisterPanes();
+    void connectWritePanel();
+    int writeByteCount(int mode) const;
+    void lockWriteAddresses(bool locked);
+    void closeWritePanel();
+    void listWriteOutcomes(int mode, qint32 first, qint32 count);
+    QString startAnticollision(const QString& caption);
+    // One anticollision run by the board: its request, the tags it reports.
+    QList<iso15693::InventoryTag> boardAnticollision(const QString& request, bool logAlways, bool* overflow);
+    // The state buttons: one command with the window's commands off.
+    void runStateCommand(const std::function<void()>& command);
+    // Sets the fast or normal caption of each button that has a fast form.
+    void showFastCaptions(bool fast);
     void connectHandlers();
     void applyTier();
     void readerSetUp();
@@ -166,5 +275,17 @@ private:
     dyntag::DynTagCommands commands_;
     int tier_ = 32;
     bool unloaded_ = false;
+    // EnableTagCommands: the commands that keep their state while "Fast data rate" is ticked,
+    // and those switched whatever it shows.
+    QList<QWidget*> fastKeeps_;
+    QList<QWidget*> alwaysSwitched_;
+    // The commands without a fast form, off while "Fast data rate" is ticked.
+    QList<QWidget*> noFastForm_;
+    // The buttons with a fast form beside the block reads, with their normal captions.
+    struct FastCaption {
+        QPushButton* button;
+        QString normal;
+    };
+    QList<FastCaption> fastCaptions_;
     bool closePending_ = false;
 };

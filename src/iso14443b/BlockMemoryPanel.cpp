@@ -304,8 +304,8 @@ void BlockMemoryPanel::txtUserAddress_LostFocus(int index)
 {
     QLineEdit* box = txtUserAddress[static_cast<size_t>(index)];
     // Text that is no hex (only pasting brings it) counts as an empty box.
-    box->setText(NormaliseHexBox(box->text(), host_->AddressBoxMask(), box->maxLength(),
-                                 tw::HexFormatN(0, box->maxLength())));
+    const int digits = config_.addressDigits > 0 ? config_.addressDigits : box->maxLength();
+    box->setText(NormaliseHexBox(box->text(), host_->AddressBoxMask(), digits, tw::HexFormatN(0, digits)));
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,8 @@ struct BlockMemoryConfig {
     // takes it least significant byte first: the typed bytes are reversed.
     bool reversePage = true;
     QString addressCaption = QStringLiteral("RF block address");
+    // Digits an address box is rewritten with on leaving it; 0: as many as it holds.
+    int addressDigits = 0;
 };
 
 class BlockMemoryPanel : public QObject {

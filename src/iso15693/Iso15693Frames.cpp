@@ -117,6 +117,15 @@ QString BlockNumberText(qint32 block, int addressBytes)
     return tw::HexFormatN(block & 0xFF, 2) + tw::HexFormatN((block / 256) & 0xFF, 2);
 }
 
+QString ResetAllToReadyRequest(quint8 base, int dataRateOption)
+{
+    FlagRule rule;
+    rule.select = false;
+    rule.address = false;
+    rule.dataRateOption = dataRateOption;
+    return BuildRequest(RequestFlags(base, rule), QStringLiteral("26"), false, {});
+}
+
 QString BuildRequest(quint8 flags, const QString& code, bool custom, const QString& uidLsbFirst,
                      const QString& parameters)
 {

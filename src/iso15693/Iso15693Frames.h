@@ -63,6 +63,9 @@ inline constexpr const char* kMakerCode = "02";
 QString BuildRequest(quint8 flags, const QString& code, bool custom, const QString& uidLsbFirst,
                      const QString& parameters = QString());
 
+// Reset to Ready (26) to every tag in the field: neither select nor address flag.
+QString ResetAllToReadyRequest(quint8 base, int dataRateOption);
+
 // Inventory-type request: flags & code [& maker] [& AFI] & mask length & mask bytes.
 // maskBytes are the mask boxes, least significant byte first; as many are sent
 // as the mask length (in bits, hex text) needs.

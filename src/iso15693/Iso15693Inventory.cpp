@@ -9,30 +9,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "iso15693/TagList.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 
 using namespace iso15693;
-
-namespace {
-
-const QString kTab = QStringLiteral("\t");
-
-void SetTextColour(QLineEdit* box, bool red)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, red ? QColor(0xFF, 0, 0) : QApplication::palette().color(QPalette::Text));
-    box->setPalette(p);
-}
-
-QString TagLine(const QString& number, const InventoryTag& tag)
-{
-    return number + kTab + tag.dsfid + kTab + tag.uidMsbFirst;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Inventory
@@ -74,10 +57,7 @@ QString frmQA70NX_ISO15693_UI::inventoryRequest(const QString& code, bool custom
 
 void frmQA70NX_ISO15693_UI::listHeader(bool numbered)
 {
-    lstTransponderUID->clear();
-    lstTransponderUID->addItem((numbered ? QStringLiteral(" Nb") : QStringLiteral("   ")) + kTab
-                               + QStringLiteral("DSFID") + kTab + QStringLiteral("UID"));
-    lstTransponderUID->addItem(QString());
+    TagListHeader(lstTransponderUID, numbered);
 }
 
 void frmQA70NX_ISO15693_UI::cmdInventory_Click()
@@ -129,37 +109,14 @@ void frmQA70NX_ISO15693_UI::lstTransponderUID_Click()
 
 void frmQA70NX_ISO15693_UI::txtTransponderUID_LostFocus()
 {
-    tw::AppState& app = tw::App();
-    const QString t = txtTransponderUID->text().toUpper();
-    if (t.isEmpty()) {
-        SetTextColour(txtTransponderUID, true);
-        app.gSelectedUidLsbFirst.clear();
-    } else if (t.size() == 16 && tw::IsHexText(t)) {
-        SetTextColour(txtTransponderUID, false);
-        app.gSelectedUidLsbFirst = ReverseBytes(t);
-    } else if (t == QLatin1String("TRANSPONDER UID")) {
-        SetTextColour(txtTransponderUID, false);
-    } else {
-        SetTextColour(txtTransponderUID, true);
-        app.gSelectedUidLsbFirst.clear();
-    }
-    txtTransponderUID->setText(t);
+    UidBox_LostFocus(txtTransponderUID);
 }
 
 void frmQA70NX_ISO15693_UI::lblChoosenTag_Click()
 {
     if (!lblChoosenTag->isEnabled())
         return;
-    tw::AppState& app = tw::App();
-    app.gSelectedUidLsbFirst.clear();
-    // Only a whole UID is taken: eight bytes, sixteen hex digits.
-    const QString t = txtTransponderUID->text();
-    if (t.size() == 16 && tw::IsHexText(t)) {
-        app.gSelectedUidLsbFirst = ReverseBytes(t.toUpper());
-        SetTextColour(txtTransponderUID, false);
-    } else {
-        SetTextColour(txtTransponderUID, true);
-    }
+    UidBox_Apply(txtTransponderUID);
     Yield();
 }
 
@@ -210,17 +167,9 @@ frmQA70NX_ISO15693_UI::BoardPass frmQA70NX_ISO15693_UI::boardAnticollision(const
     return pass;
 }
 
-// Tells, once at the end of the list, that the board could not report every tag.
-// The line names no UID, so it cannot be chosen.
 void frmQA70NX_ISO15693_UI::listOverflow()
 {
-    const QString text = QString::fromLatin1(kBoardAnticollisionOverflowText);
-    const int n = lstTransponderUID->count();
-    if (n > 0 && lstTransponderUID->item(n - 1)->text() == text)
-        return;
-    auto* item = new QListWidgetItem(text, lstTransponderUID);
-    item->setFlags(Qt::NoItemFlags);
-    item->setForeground(lstTransponderUID->palette().color(QPalette::Active, QPalette::Text));
+    TagListOverflow(lstTransponderUID);
 }
 
 void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
@@ -236,7 +185,7 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
         const BoardPass pass = boardAnticollision(request, true);
         listHeader(true);
         for (int k = 0; k < pass.tags.size(); ++k)
-            lstTransponderUID->addItem(TagLine(QStringLiteral(" ") + tw::HexFormatN(k + 1, 2), pass.tags[k]));
+            lstTransponderUID->addItem(NumberedTagLine(k + 1, pass.tags[k]));
         if (pass.overflow)
             listOverflow();
         ISO15693_ResetAllToReady();
@@ -261,13 +210,9 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click()
         if (!pass.tags.isEmpty()) {
             for (const InventoryTag& tag : pass.tags) {
                 // A tag that answers again is listed once, however long the list.
-                bool known = false;
-                for (int i = 0; i < lstTransponderUID->count() && !known; ++i)
-                    known = lstTransponderUID->item(i)->text().right(16) == tag.uidMsbFirst;
-                if (known)
+                if (TagListHolds(lstTransponderUID, tag.uidMsbFirst))
                     continue;
-                ++TagCounter;
-                lstTransponderUID->addItem(TagLine(QStringLiteral(" ") + tw::HexFormatN(TagCounter, 2), tag));
+                lstTransponderUID->addItem(NumberedTagLine(++TagCounter, tag));
             }
         }
         Yield();
@@ -301,12 +246,8 @@ void frmQA70NX_ISO15693_UI::ISO15693_ResetAllToReady()
         own.emplace(this);
         EnableTagCommands(false);
     }
-    FlagRule rule;
-    rule.select = false;
-    rule.address = false;
-    rule.dataRateOption = dataRateOption();
     CommandExchange cmd;
-    cmd.request = BuildRequest(RequestFlags(tw::App().gRequestFlagsBase, rule), QStringLiteral("26"), false, {});
+    cmd.request = ResetAllToReadyRequest(tw::App().gRequestFlagsBase, dataRateOption());
     cmd.title = QStringLiteral("RESET TO READY");
     link_.Run(cmd);
     Yield();

@@ -127,6 +127,20 @@ QString lowHighText(quint16 crc)
     return s;
 }
 
+} // namespace
+
+quint16 CRC16_PicoPass(const quint8* bytes, qsizetype count)
+{
+    return Crc16::update(0xE012, bytes, count);
+}
+
+QString CRC_PicoPass_OfBytes(const quint8* bytes, qsizetype count)
+{
+    return lowHighText(CRC16_PicoPass(bytes, count));
+}
+
+namespace {
+
 // CRC_A and CRC_B of ISO/IEC 14443-3 share the register; they differ in the
 // start value (6363 / FFFF) and the final complement of B.
 QString crcAB(const quint8* bytes, qsizetype count, bool typeB)

@@ -14,6 +14,12 @@ namespace tw {
 // when the half length rounds up. Empty result when a pair is not hex.
 QString CRC16_HexString(const QString& hex);
 
+// The PicoPass CRC-16: the ISO/IEC 13239 register (reflected polynomial
+// 8408) started at E012, without the final complement, over `count` bytes;
+// as a number and as four hex digits, low byte first.
+quint16 CRC16_PicoPass(const quint8* bytes, qsizetype count);
+QString CRC_PicoPass_OfBytes(const quint8* bytes, qsizetype count);
+
 // CRC_A / CRC_B of ISO/IEC 14443-3 over bytes 0..count-1. Empty result when
 // count is below 1 or beyond the array.
 QString CRC_A_OfBytes(const QByteArray& bytes, qint32 count);

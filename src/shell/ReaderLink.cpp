@@ -23,6 +23,7 @@ enum class Proc {
     Reconnect, Reconnect15693, Reconnect14443A, ReconnectTopaz, Reconnect14443B,
     Reconnect14443BNfc, ReconnectBPrime, ReconnectFelica, Reconnect18092, ReconnectPicoPass,
     SelectA, SelectNFC, SelectB, SelectBNFC, Select18092, RfOff, Por,
+    SelectPicoPassOne, SelectPicoPassTwo, SelectPicoPassLoad,   // the PicoPass window's logged selects
     SelectTopaz, PorTopaz,   // the ISO14443-A console in its Topaz mode
 };
 
@@ -107,6 +108,18 @@ const Step kConsoleTopazSelect{.call = Call::Select, .text = "02000300",
                                .label = "QA70NX CONFIGURATION : TOPAZ (ISO14443-A) protocol", .keyword = kSelect,
                                .requestBox = ReqBox::Clear, .retry = Proc::ReconnectTopaz, .retryOn5 = true};
 const Step kConsoleRfOff{.call = Call::Select, .text = "0000", .label = "QA70NX RF OFF", .keyword = kSelect};
+
+// The PicoPass window's logged selects.
+const Step kPicoPassSelectOne{.call = Call::Select, .text = "010C",
+                              .label = "QA70NX CONFIGURATION : PicoPass 10% High Datarate One Subcarrier",
+                              .keyword = kSelect, .requestBox = ReqBox::Clear, .retry = Proc::ReconnectPicoPass,
+                              .retryOn5 = true};
+const Step kPicoPassSelectTwo{.call = Call::Select, .text = "010E",
+                              .label = "QA70NX CONFIGURATION : PicoPass 10% High Datarate Two Subcarrier",
+                              .keyword = kSelect, .requestBox = ReqBox::Clear, .retry = Proc::ReconnectPicoPass,
+                              .retryOn5 = true};
+const Step kPicoPassXmv3{.call = Call::CVCmd, .text = kXmv3, .when = When::Xmv3, .label = kXmv3Label,
+                         .keyword = kCVCMD, .yield = true, .showAnswer = false};
 
 // clang-format off
 const std::initializer_list<Row> kTable = {
@@ -222,16 +235,46 @@ const std::initializer_list<Row> kTable = {
       {.call = Call::ClearBoxes}}},
     {{W::frmQA70NX_ISO14443B_NFC_UI}, Proc::SelectNFC,
      {{.call = Call::Select, .req = Req::Iso14443B}, {.call = Call::CVCmd, .text = kBGain}, kXmv3Write}},
+    // The ISO18092 window's select at load and on a data-rate choice.
+    {{W::frmQA70NX_ISO18092_UI}, Proc::Select18092,
+     {{.call = Call::Select, .req = Req::Iso18092Option, .label = "QA70NX CONFIGURATION : ISO18092 protocol",
+       .keyword = kSelect, .requestBox = ReqBox::Clear, .retry = Proc::Reconnect18092, .retryOn5 = true},
+      {.call = Call::CVCmd, .text = kFelicaIndexMod,
+       .label = "QA70NX CONFIGURATION : Index modulation & Gain adjust", .keyword = kCVCMD,
+       .logged = "01 090468010150", .requestBox = ReqBox::Clear},
+      {.call = Call::CVCmd, .text = kFelicaAutoFDet, .label = "QA70NX CONFIGURATION : Auto FDet",
+       .keyword = kCVCMD, .logged = "01 09040A0102A1", .requestBox = ReqBox::Clear},
+      {.call = Call::ClearBoxes},
+      {.call = Call::CVCmd, .text = kXmv3, .when = When::Xmv3, .label = kXmv3Label, .keyword = kCVCMD,
+       .yield = true, .showAnswer = false}}},
+    // The type 3 window's select before each read and write: a lost link runs
+    // the reconnect, which sets the status bar from what it finds.
     {{W::frmQA70NX_NDEFmessage_Type3}, Proc::Select18092,
      {{.call = Call::Select, .req = Req::Iso18092Rate, .label = "QA70NX CONFIGURATION : ISO18092 protocol",
-       .keyword = kSelect},
+       .keyword = kSelect, .retry = Proc::Reconnect18092, .retryOn5 = true},
       {.call = Call::CVCmd, .text = kFelicaIndexMod, .label = "QA70NX CONFIGURATION : ISO18092 Index Modulation",
        .keyword = kCVCMD},
       {.call = Call::CVCmd, .text = kFelicaAutoFDet, .label = "QA70NX CONFIGURATION : ISO18092 Auto FDet",
        .keyword = kCVCMD},
       {.call = Call::CVCmd, .text = kXmv3, .when = When::Xmv3, .label = "QA70NX CONFIGURATION : XMV3 REGISTER UPDATE",
-       .keyword = kCVCMD},
-      {.call = Call::ConnectionUp}}},
+       .keyword = kCVCMD}}},
+    // The PicoPass window's selects of its two subcarrier modes (from the
+    // selection buttons, and at load), each followed by the reader's set-up.
+    {{W::frmQA70NX_PicoPass_UI}, Proc::SelectPicoPassOne,
+     {kPicoPassSelectOne, {.call = Call::ClearBoxes}, kPicoPassXmv3,
+      {.call = Call::CVCmd, .text = kPicoPassOneSubFrame, .when = When::ChipRev4,
+       .label = "QA70NX ADJUSTMENT : PICOPASS USED ON XMV4 (for One Subcarrier)", .keyword = kCVCMD,
+       .yield = true, .showAnswer = false}}},
+    {{W::frmQA70NX_PicoPass_UI}, Proc::SelectPicoPassTwo,
+     {kPicoPassSelectTwo, {.call = Call::ClearBoxes}, kPicoPassXmv3,
+      {.call = Call::CVCmd, .text = kPicoPassTwoSubFrame, .when = When::ChipRev4,
+       .label = "QA70NX ADJUSTMENT : PICOPASS USED ON XMV4 (for Two Subcarrier)", .keyword = kCVCMD,
+       .yield = true, .showAnswer = false}}},
+    {{W::frmQA70NX_PicoPass_UI}, Proc::SelectPicoPassLoad,
+     {kPicoPassSelectTwo, {.call = Call::ClearBoxes}, kPicoPassXmv3,
+      {.call = Call::CVCmd, .text = kPicoPassTwoSubFrame, .when = When::ChipRev4,
+       .label = "QA70NX ADJUSTMENT : PICOPASS USED ON XMV4", .keyword = kCVCMD, .yield = true,
+       .showAnswer = false}}},
 
     // ---- RF off
     {{W::frmQA70NX_ISO14443B_NFC_UI, W::frmQA70NX_NDEFmessage_Type3, W::frmQA70NX_NDEFmessage_Type4B,
@@ -257,7 +300,7 @@ const std::initializer_list<Row> kTable = {
      {{.call = Call::CVCmd, .text = "01090468010710", .label = "POR Reset HF2RF", .keyword = kCVCMD,
        .requestBox = ReqBox::Show, .retry = Proc::ReconnectPicoPass, .retryOn5 = true},
       {.call = Call::PorHalfWait},
-      {.call = Call::CVCmd, .text = "01090468010700", .label = "POR Set HF2RF", .keyword = kCVCMD,
+      {.call = Call::CVCmd, .text = "01090468010700", .label = "POR Reset HF2RF", .keyword = kCVCMD,
        .requestBox = ReqBox::Show, .retry = Proc::ReconnectPicoPass, .retryOn5 = true},
       {.call = Call::PorEndWait}}},
     // Field form: field off, wait, the window's protocol and registers again.
@@ -635,6 +678,14 @@ void ReaderLink::DEMO_QA70NX_A_select_iso18092(int iDataRateRequest, int iDataRa
     RunArgs a;
     a.rates = {iDataRateRequest, iDataRateAnswer};
     ReaderLinkRunner(*this).run(Proc::Select18092, a);
+}
+
+void ReaderLink::DEMO_QA70NX_A_select_PicoPass(bool oneSubCarrier, bool atLoad)
+{
+    ReaderLinkRunner(*this).run(oneSubCarrier ? Proc::SelectPicoPassOne
+                                : atLoad      ? Proc::SelectPicoPassLoad
+                                              : Proc::SelectPicoPassTwo,
+                                {});
 }
 
 void ReaderLink::DEMO_QA70NX_RF_OFF()

@@ -153,6 +153,10 @@ public:
     void DEMO_QA70NX_A_select_iso18092(int iDataRateRequest = kRate106,
                                        int iDataRateAnswer = kRate106);
 
+    // The PicoPass window's logged select of a subcarrier mode with the
+    // reader set-up that goes with it; the load's adjustment has a label of its own.
+    void DEMO_QA70NX_A_select_PicoPass(bool oneSubCarrier, bool atLoad = false);
+
     // RF field off (or, in the type-4A windows, SPI reset and echo), logged.
     void DEMO_QA70NX_RF_OFF();
 

@@ -18,20 +18,6 @@ namespace tw::tools {
 
 namespace {
 
-// The ISO/IEC 13239 register (reflected polynomial 8408) over the bytes, from
-// the given start value; the PicoPass frame CRC starts at E012 and is not
-// complemented.
-quint16 Crc16Reflected(const QByteArray& bytes, quint16 start)
-{
-    quint16 crc = start;
-    for (const char c : bytes) {
-        crc ^= static_cast<quint8>(c);
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1u) ? static_cast<quint16>((crc >> 1) ^ 0x8408u) : static_cast<quint16>(crc >> 1);
-    }
-    return crc;
-}
-
 bool FitsCalculator(const QString& frame) { return frame.size() <= 2 * kMaxCalculatorFrameBytes; }
 
 } // namespace
@@ -46,8 +32,7 @@ std::optional<QString> CRC_PicoPass_Calculate(const QString& frame)
     const QByteArray bytes = HexToBytes(frame, &ok);
     if (!ok || !FitsCalculator(frame))
         return std::nullopt;
-    const quint16 crc = Crc16Reflected(bytes, 0xE012);
-    return HexFormatN(crc & 0xFF, 2) + HexFormatN(crc >> 8, 2);
+    return CRC_PicoPass_OfBytes(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
 }
 
 std::optional<QString> CRC_ISO15693_Calculate(const QString& frame)

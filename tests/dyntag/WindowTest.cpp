@@ -17,7 +17,7 @@
 
 #include <memory>
 
-#include "SimControl.h"
+#include "DynTagWindowFixture.h"
 #include "dyntag/Register.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
@@ -26,90 +26,7 @@
 #include "shell/Wait.h"
 #include "shell/WindowRegistry.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
-
 namespace {
-
-const char* kUid = "E002270011223344";
-
-struct Reader {
-    const char* idn;
-    const char* mcu;
-    qint32 dll;
-};
-
-class DynTagWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        UseReader({"IDN = QB70NX REV 4", "3.7.1", 15});
-        tw::SetWaitScale(0);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
-
-    static void UseReader(const Reader& r)
-    {
-        tw::AppState& app = tw::App();
-        app.Reset();
-        app.SetLogLabels();
-        app.gReaderIdn = QString::fromLatin1(r.idn);
-        app.gMcuRevision = QString::fromLatin1(r.mcu);
-        app.gDllRevision = r.dll;
-        app.gBoardName = QStringLiteral("QB70NX DEMO BOARD");
-    }
-
-    void Field(const std::string& product, nlohmann::json extra = nlohmann::json::object())
-    {
-        nlohmann::json tag = {{"type", "VX40GR"}, {"product", product}, {"uid", kUid}};
-        tag.update(extra);
-        ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", {tag}}})) << sim.LastError();
-    }
-
-    // The product as the dispatch prepares it, then the window loaded afresh.
-    void Open(const std::string& product, nlohmann::json extra = nlohmann::json::object())
-    {
-        Field(product, extra);
-        tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = product.find("04K") != std::string::npos ? 4
-                               : product.find("16K") != std::string::npos ? 16 : 64;
-        app.gProduct.PageSize = 4;
-        app.gMemorySizeBytes = app.gProduct.Density * 128;
-        app.gBlockSizeBytes = 4;
-        app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
-        sim.ClearTrace();
-        window = std::make_unique<frmQA70NX_VX40GR_UI>();
-    }
-
-    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const
-    {
-        QStringList out;
-        for (const auto& e : sim.Trace())
-            if (e.value("fn", "") == fn)
-                out << QString::fromStdString(e.value("request", ""));
-        return out;
-    }
-    QStringList View() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->lstReadView->count(); ++i)
-            out << window->lstReadView->item(i)->text();
-        return out;
-    }
-
-    SimControl sim;
-    tw::DialogDouble dialogs;
-    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
-};
 
 TEST(CapabilityTier, FollowsTheChipRevisionFirmwareAndLibrary)
 {
@@ -275,7 +192,7 @@ TEST_F(DynTagWindow, InventoryListsTheTagThatAnswersWithItsDsfid)
     EXPECT_EQ(Requests(), QStringList{"260100"});
     ASSERT_EQ(window->lstTransponderUID->count(), 3);
     EXPECT_EQ(window->lstTransponderUID->item(0)->text(), "   \tDSFID\tUID");
-    EXPECT_EQ(window->lstTransponderUID->item(2)->text(), QString("   \t5A\t") + kUid);
+    EXPECT_EQ(window->lstTransponderUID->item(2)->text(), QString("   \t5A\t") + kTagUid);
     EXPECT_EQ(window->FraInventoryMultiTags->title(), "INVENTORY response");
     EXPECT_TRUE(window->LogText().contains("INVENTORY"));
     EXPECT_TRUE(window->cmdInventory->isEnabled());

@@ -242,14 +242,19 @@ TEST_F(ReaderLinkTest, LoggedSelectWritesOneEntryPerCallWithTheWindowsKeywords)
     EXPECT_EQ(answerBox, QString::fromStdString(trace.back().value("answer", std::string())));
 }
 
-TEST_F(ReaderLinkTest, Iso18092SelectPicks212kOnlyForCode16AndSetsConnected)
+TEST_F(ReaderLinkTest, Iso18092SelectPicks212kOnlyForCode16AndLeavesTheStatusBarToTheLink)
 {
     tw::Connection().UpdateConnectionStatus(false);
     tw::ExchangeLog log;
     tw::ReaderLink link(LinkWindow::frmQA70NX_NDEFmessage_Type3, &log);
     link.DEMO_QA70NX_A_select_iso18092(16, 16);
     EXPECT_EQ(Calls(sim).value(0), "Select 0451100500");
-    EXPECT_EQ(tw::Connection().text(), "DEMO BOARD CONNECTED");
+    EXPECT_EQ(tw::Connection().text(), "DEMO BOARD NOT CONNECTED") << "a select that went through says nothing of the link";
+    sim.ClearTrace();
+    sim.FailNextCalls(1);
+    link.DEMO_QA70NX_A_select_iso18092(16, 16);
+    EXPECT_EQ(Calls(sim).count("Select 0451100500"), 3) << "the select, the reconnect's own, the repeat";
+    EXPECT_EQ(tw::Connection().text(), "DEMO BOARD CONNECTED") << "the reconnect found the link";
     EXPECT_TRUE(log.LogText().contains("\tQA70NX CONFIGURATION : XMV3 REGISTER UPDATE\r\n\t\t\t>>> QA70NXDLL_CVCMD, 010903610005"));
     for (int code : {8, 4, 2, 3}) {
         sim.ClearTrace();

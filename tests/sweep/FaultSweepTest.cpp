@@ -219,7 +219,14 @@ protected:
             s.done.insert(key);
             std::set<QString> cleanAfter;
             bool untilStop = false;
+            // A click that changes which buttons are enabled (a page turned)
+            // is judged from the state its clean click started from.
+            bool changesState = false;
             for (int round = -1; round < static_cast<int>(std::size(kFaults)); ++round) {
+                if (changesState) {
+                    tw::Windows().close(s.name);
+                    Settle();
+                }
                 QPointer<QWidget> window = Ensure(s);
                 if (!window) {
                     ADD_FAILURE() << s.name.toStdString() << " cannot be opened again";
@@ -254,6 +261,7 @@ protected:
                         after.insert(k);
                 if (round < 0) {
                     cleanAfter = after;
+                    changesState = after != before;
                     continue;
                 }
                 for (const QString& k : before)

@@ -71,6 +71,8 @@ uint16_t Crc13239(const uint8_t* data, size_t n)
 
 uint16_t CrcA(const uint8_t* data, size_t n) { return Reflected(data, n, 0x6363); }
 
+uint16_t CrcPicoPass(const uint8_t* data, size_t n) { return Reflected(data, n, 0xE012); }
+
 uint16_t CrcFelica(const uint8_t* data, size_t n)
 {
     uint16_t crc = 0;
@@ -91,8 +93,10 @@ void AppendCrc(Bytes& frame, CrcKind kind)
         frame.push_back(static_cast<uint8_t>(c >> 8));
         break;
     }
-    case CrcKind::A: {
-        const uint16_t c = CrcA(frame.data(), frame.size());
+    case CrcKind::A:
+    case CrcKind::PicoPass: {
+        const uint16_t c = kind == CrcKind::A ? CrcA(frame.data(), frame.size())
+                                              : CrcPicoPass(frame.data(), frame.size());
         frame.push_back(static_cast<uint8_t>(c & 0xFF));
         frame.push_back(static_cast<uint8_t>(c >> 8));
         break;

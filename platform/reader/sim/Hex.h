@@ -27,12 +27,15 @@ std::string HexByte(uint8_t b);
 uint16_t Crc13239(const uint8_t* data, size_t n);
 // CRC_A of ISO/IEC 14443-3: the same polynomial, initial 6363, no complement.
 uint16_t CrcA(const uint8_t* data, size_t n);
+// The PicoPass CRC-16: the same reflected polynomial, initial E012, no
+// complement. Sent low byte first.
+uint16_t CrcPicoPass(const uint8_t* data, size_t n);
 // JIS X 6319-4 (FeliCa) CRC: CRC-16/CCITT, initial 0000, not reflected. Sent
 // high byte first.
 uint16_t CrcFelica(const uint8_t* data, size_t n);
 
 // The CRC bytes in the order they go on air for a protocol's CRC kind.
-enum class CrcKind { Iso13239, A, Felica };
+enum class CrcKind { Iso13239, A, Felica, PicoPass };
 void AppendCrc(Bytes& frame, CrcKind kind);
 // True when the frame's last two bytes are its CRC of that kind (frames of at
 // least minLength bytes, CRC included).

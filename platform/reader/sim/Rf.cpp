@@ -51,10 +51,19 @@ std::vector<Reply> Hear(Field& field, const Frame& f)
         TagModel& t = field.tag(i);
         if (t.protocol() != f.protocol)
             continue;
+        const bool own = t.framesOwnCrc();
+        // Frames whose CRC is missing or wrong reach only the tags that check
+        // their own; the board's frames (nothing sent) never reach those.
+        if (own ? f.sent.empty() : (f.protocol != Protocol::ISO14443A && !f.crcOk))
+            continue;
         auto out = t.onFrame(f);
         if (!out)
             continue;
         Reply r{*out, t.lastReplyShape()};
+        if (own) {
+            replies.push_back({std::move(r.bytes), ReplyShape{.crc = false}});
+            continue;
+        }
         // Only ISO14443-A frames come in bits; a FeliCa card may answer
         // without the CRC (the reader then checks none).
         if (f.protocol != Protocol::ISO14443A)
@@ -232,10 +241,11 @@ std::string Board::sendReceive(const Bytes& data)
         spendAirTime(airRequest, 0);
         return "8700";
     }
+    f.sent = data;
     std::vector<Reply> replies;
     // Tags drop frames whose CRC is missing or wrong (only ISO14443-A has
-    // frames without CRC).
-    if (fieldOn_ && (protocol == Protocol::ISO14443A || f.crcOk))
+    // frames without CRC), unless they check a CRC of their own.
+    if (fieldOn_)
         replies = Hear(field_, f);
     if (replies.empty()) {
         spendAirTime(airRequest, 0);
@@ -258,7 +268,9 @@ std::string Board::sendReceive(const Bytes& data)
         else if (!m.bytes.empty())
             m.bytes.back() ^= 0x01;
     }
-    const bool crcError = (protocol != Protocol::ISO18092 || m.shape.crc) && !EndsWithCrc(m.bytes, crcKind, 3);
+    // The reader checks the CRC it knows; answers without one (a FeliCa
+    // card's, a PicoPass card's own) are not judged.
+    const bool crcError = (protocol == Protocol::ISO14443A || m.shape.crc) && !EndsWithCrc(m.bytes, crcKind, 3);
 
     if (protocol == Protocol::ISO14443A) {
         // A short answer of a few bits (ACK/NAK) comes with its bit count.

@@ -63,6 +63,10 @@ struct Frame {
     bool topaz = false;
     // ISO14443-B: the board frames ISO14443-B prime (after its board command A5).
     bool bPrime = false;
+    // The frame exactly as the caller handed it to send/receive, CRC bytes
+    // included (empty for the board's own frames). Tags that check a CRC of
+    // their own (framesOwnCrc) read this.
+    std::vector<uint8_t> sent;
     // The protocol select's parameter bytes, byte 0 first (data rates,
     // modulation, sub-carrier...).
     std::vector<uint8_t> selectParams;
@@ -97,6 +101,10 @@ public:
 
     // One frame in, zero or one frame out (no answer: std::nullopt).
     virtual std::optional<std::vector<uint8_t>> onFrame(const Frame& in) = 0;
+    // The tag checks and adds a CRC of its own (a PicoPass card over ISO15693
+    // framing with the reader's CRC off): it hears the frames the caller sent,
+    // whatever their ISO CRC, and its answers go out as it returns them.
+    virtual bool framesOwnCrc() const { return false; }
     // The shape of the answer just returned by onFrame.
     virtual ReplyShape lastReplyShape() const { return {}; }
 

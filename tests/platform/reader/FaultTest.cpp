@@ -244,13 +244,13 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     // Two ISO15693 tags with data, a VLO2K with a locked block and a VLOQ2K whose
     // second sector is written only with password 1, ISO14443-A tags, a dynamic
     // tag, a VX40GM512 and a VX40GM02K, a short-range ISO14443-B chip, a B-prime
-    // card and a FeliCa card.
+    // card, a FeliCa card holding an NFC Forum type 3 message and a PicoPass card.
     std::vector<std::string> types;
     for (const auto& t : sim().TagList())
         types.push_back(t["type"]);
     EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "VX40GR", "VX40GM", "VX40GM",
                                                "ShortRange14443B",
-                                               "BPrime", "FeliCa"}));
+                                               "BPrime", "FeliCa", "PicoPass"}));
     EXPECT_EQ(sim().TagState(0)["uid"], "E00241C2E3A40001");
     EXPECT_EQ(sim().TagState(1)["uid"], "E00242C2E3A40002");
     lib.Select("010D");
@@ -267,6 +267,10 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     EXPECT_EQ(lib.SendReceive("9320" "08").answer, "8008" "8802A1B299" "280000") << "the type 2 tag alone";
     lib.Select("0451100500");
     EXPECT_EQ(lib.SendReceive("00FFFF0000").answer, "8012" "01" "012E4C2A11223344" "03014B024F4993FF" "00");
+    EXPECT_EQ(lib.SendReceive("06012E4C2A11223344" "010B00" "018000").answer.substr(0, 36),
+              "801D" "07" "012E4C2A11223344" "0000" "01" "10040100") << "the type 3 attribute block";
+    lib.Select("010E");
+    EXPECT_EQ(lib.SendReceive("AA").answer, "800100") << "the PicoPass card wakes in two-subcarrier mode";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 namespace sim::felica {
 
@@ -38,11 +40,32 @@ public:
 
     // The command handlers, rows of the card's table.
     std::optional<Bytes> polling(const Bytes& params);
+    std::optional<Bytes> readWithoutEncryption(const Bytes& params);
+    std::optional<Bytes> writeWithoutEncryption(const Bytes& params);
+
+    static constexpr size_t kBlockBytes = 16;
 
 protected:
+    // The part of Read and Write that both share: the IDm, the service code
+    // list and the block list. Nothing when the frame is not for this card or
+    // ends early; else the status flags (00 00 or 01 and the error) and the
+    // block numbers.
+    struct BlockAccess {
+        uint8_t sf1 = 0, sf2 = 0;
+        std::vector<int> blocks;
+        size_t end = 0;  // where the block list ends in the parameters
+    };
+    std::optional<BlockAccess> parseBlockAccess(const Bytes& p, bool write) const;
+    Bytes answerHead(uint8_t response, uint8_t sf1, uint8_t sf2) const;
+
     std::array<uint8_t, 8> idm_{};
     std::array<uint8_t, 8> pmm_{};
     uint16_t systemCode_ = 0x12FC;
+    // Services as their codes (0009 read/write, 000B read-only: the NFC Forum
+    // type 3 NDEF services); all of them reach the same blocks.
+    std::vector<uint16_t> services_{0x0009, 0x000B};
+    int blockCount_ = 32;
+    std::map<int, std::array<uint8_t, kBlockBytes>> blocks_;  // blocks not all zero
 };
 
 }  // namespace sim::felica

@@ -31,6 +31,7 @@ void IsoDepCard::resetSession()
     cidInBlocks_ = false;
     chainIn_.clear();
     chainOut_.clear();
+    waiting_.reset();
     lastBlock_.clear();
     resetApplication();
 }
@@ -120,8 +121,13 @@ std::optional<Bytes> IsoDepCard::block(const Frame& in)
             lastBlock_ = withHeader(static_cast<uint8_t>(0xA2 | blockNumber_), {});
             return lastBlock_;
         }
-        const Bytes command = std::move(chainIn_);
+        Bytes command = std::move(chainIn_);
         chainIn_.clear();
+        if (const auto wtxm = waitingTimeBefore(command)) {
+            waiting_ = std::move(command);
+            lastBlock_ = withHeader(0xF2, {*wtxm});
+            return lastBlock_;
+        }
         chainOut_ = onApdu(command);
         return nextChainedBlock();
     }
@@ -137,6 +143,15 @@ std::optional<Bytes> IsoDepCard::block(const Frame& in)
         if (chainOut_.empty())
             return std::nullopt;
         blockNumber_ ^= 1;
+        return nextChainedBlock();
+    }
+    if (IsSBlock(pcb) && (pcb & 0x30) == 0x30) {
+        // S(WTX) response: the held command is answered now.
+        if (!waiting_ || b.size() != at + 1)
+            return std::nullopt;
+        const Bytes command = std::move(*waiting_);
+        waiting_.reset();
+        chainOut_ = onApdu(command);
         return nextChainedBlock();
     }
     if (IsSBlock(pcb) && (pcb & 0x30) == 0x00) {

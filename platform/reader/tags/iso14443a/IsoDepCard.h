@@ -20,6 +20,9 @@ protected:
     virtual Bytes onApdu(const Bytes& command) = 0;
     // The application's volatile state back to power-on.
     virtual void resetApplication() {}
+    // A WTXM when the card asks for more time (S(WTX)) before it answers
+    // this command.
+    virtual std::optional<uint8_t> waitingTimeBefore(const Bytes& /*command*/) const { return std::nullopt; }
 
     std::optional<Bytes> onSelected(const Frame& in) override;
     void resetSession() override;
@@ -43,6 +46,7 @@ private:
     bool cidInBlocks_ = false;  // the reader's last block carried the CID
     Bytes chainIn_;       // command APDU received so far in chained I-blocks
     Bytes chainOut_;      // response APDU still to send
+    std::optional<Bytes> waiting_;  // command held until the S(WTX) response
     Bytes lastBlock_;     // for a retransmission
 };
 

@@ -1,11 +1,11 @@
 #pragma once
 
-// NFC Forum type 4 tag on ISO14443-A: an ISO-DEP card with the NDEF tag
-// application (D2 76 00 00 85 01 01), its capability container file E103 and
-// its NDEF file (two length bytes NLEN, then the message), reached by SELECT,
-// READ BINARY and UPDATE BINARY as ISO/IEC 7816-4 has them.
+// NFC Forum type 4 tag on ISO14443-A: an ISO-DEP card with the type 4
+// application of the maker's type-4A tags (Type4Application): NDEF files,
+// capability container, passwords, system file, signature.
 
 #include "IsoDepCard.h"
+#include "Type4Application.h"
 
 namespace sim::iso14443a {
 
@@ -17,27 +17,19 @@ public:
     nlohmann::json save() const override;
 
 protected:
-    Bytes onApdu(const Bytes& command) override;
-    void resetApplication() override
+    Bytes onApdu(const Bytes& command) override { return application_.apdu(command); }
+    std::optional<uint8_t> waitingTimeBefore(const Bytes& command) const override
     {
-        applicationSelected_ = false;
-        file_ = File::None;
+        if (!application_.wantsWaitingTime(command))
+            return std::nullopt;
+        return application_.waitingTimeMultiplier();
     }
+    void resetApplication() override { application_.endSession(); }
 
 private:
-    enum class File { None, Cc, Ndef };
-
     void apply(const nlohmann::json& entry);
-    Bytes capabilityContainer() const;
-    Bytes select(const Bytes& c);
-    Bytes readBinary(const Bytes& c);
-    Bytes updateBinary(const Bytes& c);
 
-    Bytes ndefFile_;          // NLEN and the message; its size is the file's size
-    bool readOnly_ = false;   // write access FF in the CC
-    bool applicationSelected_ = false;
-    File file_ = File::None;
-    uint32_t challenge_ = 0x1F2E3D4C;
+    Type4Application application_;
 };
 
 }  // namespace sim::iso14443a

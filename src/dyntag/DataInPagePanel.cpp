@@ -1,0 +1,120 @@
+#include "dyntag/DataInPagePanel.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "shell/HexText.h"
+
+namespace dyntag {
+
+namespace {
+
+QString ByteMask(int bytes)
+{
+    return QStringLiteral(">") + QStringLiteral("HH ").repeated(bytes) + QStringLiteral(";_");
+}
+
+} // namespace
+
+DataInPagePanel::DataInPagePanel(int bytesPerBox, QWidget* parent)
+    : QGroupBox(QStringLiteral("Data in Page"), parent), bytesPerBox_(bytesPerBox)
+{
+    auto* l = new QGridLayout(this);
+    const QFont fixed(QStringLiteral("Courier New"));
+    for (int i = 0; i < 16; ++i) {
+        PWData[i] = new QLineEdit(this);
+        PWData[i]->setFont(fixed);
+        PWData[i]->setVisible(false);
+        l->addWidget(PWData[i], i, 0, 1, 2);
+    }
+    lblAutoFill = new QLabel(QStringLiteral("Fill with"), this);
+    mskFillPage = new QLineEdit(this);
+    mskFillPage->setInputMask(QStringLiteral(">NN;_"));
+    mskFillPage->setMaximumWidth(50);
+    cmdWriteUser = new QPushButton(QStringLiteral("Write"), this);
+    cmdCancelWriteUser = new QPushButton(QStringLiteral("Cancel"), this);
+    l->addWidget(lblAutoFill, 16, 0);
+    l->addWidget(mskFillPage, 16, 1);
+    l->addWidget(cmdWriteUser, 17, 0, 1, 2);
+    l->addWidget(cmdCancelWriteUser, 18, 0, 1, 2);
+    l->setRowStretch(19, 1);
+}
+
+void DataInPagePanel::SetupBoxes(int byteCount)
+{
+    password_ = false;
+    byteCount = std::clamp(byteCount, 1, 16 * bytesPerBox_);
+    const int last = (byteCount - 1) / bytesPerBox_;
+    for (int b = 0; b < 16; ++b) {
+        QLineEdit* box = PWData[b];
+        box->setVisible(b <= last);
+        box->setEnabled(true);
+        box->setEchoMode(QLineEdit::Normal);
+        if (b > last)
+            continue;
+        const int bytes = b < last ? bytesPerBox_ : (byteCount - 1) % bytesPerBox_ + 1;
+        box->setInputMask(QString());
+        box->clear();
+        box->setInputMask(ByteMask(bytes));
+        box->setText(QStringLiteral("00 ").repeated(bytes));
+    }
+    SetBoxesEnabled(true);
+}
+
+void DataInPagePanel::SetupPassword(const QString& password)
+{
+    SetupBoxes(1);
+    password_ = true;
+    QLineEdit* box = PWData[0];
+    box->setInputMask(QString());
+    box->clear();
+    box->setInputMask(ByteMask(8));
+    box->setText(tw::BytesToHex(tw::HexToBytes(password), QStringLiteral(" ")) + u' ');
+    box->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+}
+
+QString DataInPagePanel::Data(int byteCount) const
+{
+    if (password_)
+        return PWData[0]->hasAcceptableInput() ? PWData[0]->text() : QStringLiteral("_");
+    QString data;
+    for (int b = 0; b <= (byteCount - 1) / bytesPerBox_ && b < 16; ++b)
+        data += PWData[b]->displayText();
+    return data;
+}
+
+bool DataInPagePanel::Fill(int byteCount)
+{
+    const QString fill = mskFillPage->displayText();
+    if (fill == QLatin1String("__"))
+        return true;
+    const QString group = fill + u' ';
+    if (!tw::CheckHexData(group, true))
+        return false;
+    if (password_) {
+        PWData[0]->setText(group.repeated(8));
+        return true;
+    }
+    byteCount = std::clamp(byteCount, 1, 16 * bytesPerBox_);
+    const int last = (byteCount - 1) / bytesPerBox_;
+    for (int b = 0; b <= last; ++b)
+        PWData[b]->setText(group.repeated(b < last ? bytesPerBox_ : (byteCount - 1) % bytesPerBox_ + 1));
+    return true;
+}
+
+void DataInPagePanel::ClearFill()
+{
+    mskFillPage->clear();
+}
+
+void DataInPagePanel::SetBoxesEnabled(bool enabled)
+{
+    for (QLineEdit* box : PWData)
+        box->setEnabled(enabled);
+    cmdWriteUser->setEnabled(enabled);
+}
+
+} // namespace dyntag

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QGroupBox>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace dyntag {
+
+// A "Data in Page" panel: up to sixteen masked boxes of hex bytes (two digits and a blank
+// per byte, a fixed number of bytes per box, the last box holding the rest), a "Fill with"
+// byte for all of them, and its Write and Cancel buttons. The dynamic-tag window has two:
+// one of 4-byte boxes for blocks, registers and passwords, one of 16-byte boxes for mailbox
+// messages. The window connects the buttons; the panel only lays out and reads its boxes.
+class DataInPagePanel : public QGroupBox {
+public:
+    DataInPagePanel(int bytesPerBox, QWidget* parent);
+
+    std::array<QLineEdit*, 16> PWData {};
+    QLineEdit* mskFillPage;
+    QLabel* lblAutoFill;
+    QPushButton* cmdWriteUser;
+    QPushButton* cmdCancelWriteUser;
+
+    // Boxes for `byteCount` bytes, each byte "00 ". Every box enabled.
+    void SetupBoxes(int byteCount);
+    // One box of eight bytes holding `password` (16 hex digits), shown masked but while
+    // it is edited.
+    void SetupPassword(const QString& password);
+    // The boxes holding `byteCount` bytes, joined, as shown (unfilled digits as "_").
+    QString Data(int byteCount) const;
+    // "Fill with": the fill byte into the boxes of `byteCount` bytes. Nothing for an empty
+    // fill box; false (after the data warning) for a fill that is not one hex byte.
+    bool Fill(int byteCount);
+    void ClearFill();
+    // Write and every box enabled or not.
+    void SetBoxesEnabled(bool enabled);
+    bool passwordMode() const { return password_; }
+    int bytesPerBox() const { return bytesPerBox_; }
+
+private:
+    int bytesPerBox_;
+    bool password_ = false;
+};
+
+} // namespace dyntag

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "dyntag/MemoryFiles.h"
+
+namespace tw {
+class BusyPointer;
+}
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class frmQA70NX_VX40GR_UI;
+
+namespace dyntag {
+
+// A range box on leaving: empty gives 0, a value above the last block gives the last
+// block, written with `width` digits; the last block of one-byte block numbers is cut
+// to its low byte. Text that is not hex counts as empty.
+QString RangeBoxText(const QString& text, int width, qint32 lastBlock, bool oneByteBlocks);
+
+// The FILE TRANSFER pane of the dynamic-tag window: the whole user memory saved to a
+// binary file, a binary, Intel HEX or S-record file loaded into the memory or compared
+// with it, over the window's ISO15693 link with its flags, data rate and log option.
+class MemoryFilePanel : public QWidget {
+public:
+    MemoryFilePanel(frmQA70NX_VX40GR_UI& window, QWidget* parent);
+
+    QCheckBox* chkClearLog;
+    QGroupBox* FraMemoryMapping;
+    std::array<QRadioButton*, 2> MemoryMapping;
+    QLabel* lblTransferFileFrom;
+    QLabel* lblTransferFileTo;
+    std::array<QLineEdit*, 2> txtTransferFileAddress;
+    QPushButton* cmdStopTransferFile;
+    QLineEdit* txtRequest;
+    QLineEdit* txtAnswer;
+    QLineEdit* txtSelectedFile;
+    QCheckBox* chkSelectedFile;
+    QPushButton* cmdCompareFileEEPROM;
+    QPushButton* cmdSaveFileFromEEPROM;
+    QPushButton* cmdLoadFileToEeprom;
+    QProgressBar* prgLoadFile;
+    QTextEdit* rtfEditArea;
+
+    // The remembered file of "Use the same file name".
+    QString gZT52AxxSelectedFileName;
+    QString gZT52AxxSelectedFile;
+
+    // ---- handlers ----
+    void cmdLoadFileToEeprom_Click();
+    void cmdSaveFileFromEEPROM_Click();
+    void cmdCompareFileEEPROM_Click();
+    void cmdStopTransferFile_Click();
+    void MemoryMapping_Click(int index);
+    void txtTransferFileAddress_LostFocus(int index);
+
+    // ---- tag access ----
+    // What one block write left: the reply's length in hex characters (0: no usable
+    // reply) and whether the tag refused the blocks (or their number did not fit its
+    // field, so nothing was sent).
+    struct WriteOutcome {
+        qint32 replyLength = 0;
+        bool refused = false;
+    };
+    WriteOutcome ISO15693_WriteBlocks(qint32 lngaddress, const QByteArray& abytVector, bool boolExtendedCommand,
+                                      bool boolMultipleWrite);
+    // blockCount blocks from firstBlock into buffer (4 bytes each); 0 on failure, when
+    // the buffer holds FF.
+    qint32 ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 firstBlock, qint32 blockCount, bool multiple,
+                                      bool extended);
+    QString ReadPage_I2C_RF(qint32 lngaddress, qint32 lngPageSize);
+    QString ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32 byteCount, qint32 addressBytes);
+
+    // ---- loaders and comparisons (results as the report tables give them) ----
+    qint32 LoadHexFileToEEPROM(const memfile::Lines& astrFileParLigne);
+    qint32 LoadS19FileToEEPROM(const memfile::Lines& astrFileParLigne, int NbByteForAddress);
+    qint32 LoadBinFileToEEPROM(const QByteArray& abytBinaryFile);
+    qint32 CompareBinFileToBUFFER(const QByteArray& abytBinaryFile);
+    qint32 CompareS19FileToEEPROM(const memfile::Lines& astrFileParLigne, int NbByteForAddress);
+    qint32 CompareHexFileToEEPROM(const memfile::Lines& astrFileParLigne);
+
+    // Blocks the tag refused during the last load.
+    int refusedBlocks() const { return refused_; }
+
+private:
+    struct File {
+        QString path;
+        QByteArray bytes;
+        memfile::Lines lines;
+        memfile::Recognition kind;
+    };
+    // The procedures of one action, by the kind of file.
+    struct FileProcedures {
+        qint32 (MemoryFilePanel::*hex)(const memfile::Lines&);
+        qint32 (MemoryFilePanel::*srec)(const memfile::Lines&, int);
+        qint32 (MemoryFilePanel::*bin)(const QByteArray&);
+    };
+    // Chooses (or takes the remembered) file, reads and recognises it, puts `head` in the
+    // report and runs the procedure of its kind: its result, or none when nothing ran.
+    std::optional<qint32> runOnFile(const QString& head, const FileProcedures& procedures, tw::BusyPointer& pointer);
+    void buildControls();
+    // A transfer: report emptied, commands off, log cleared when asked, the range checked;
+    // then the body; then the common end.
+    void runTransfer(const std::function<void()>& body);
+    void setCommandsEnabled(bool enabled);
+    bool rangeOk();
+    // The file chosen (or remembered) for a load or compare; empty when none.
+    QString chooseFile();
+    void rememberFolder(const QString& path);
+    File readFile(const QString& path);
+    bool stopRequested() const;
+    void clearStop();
+    void setReport(const QString& text);
+    void showReportLocked();
+    // A binary file's length against the memory: 0 to go on (the user agreed to a shorter
+    // file), else the loaders' result: -1 shorter and cancelled, -2 not whole blocks, -3 longer.
+    qint32 checkBinarySize(qint32 length);
+    // One frame of a load, written and a refusal counted: the load's result when it ends
+    // here (`where` when no answer came, -8 for a stop), else none; `progress` is shown.
+    std::optional<qint32> loadFrame(qint32 block, const QByteArray& data, qint32 where, int progress);
+    // Each record's bytes against the block read for it; the mismatches go to the report.
+    qint32 compareRecords(const QList<std::pair<quint32, QByteArray>>& records, int progressMax);
+    QString mismatchAddress(quint32 address) const;
+    quint8 flagsByte() const;
+
+    frmQA70NX_VX40GR_UI& window_;
+    QString report_;
+    QStringList mismatches_;
+    int refused_ = 0;
+};
+
+} // namespace dyntag

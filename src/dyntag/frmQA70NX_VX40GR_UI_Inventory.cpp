@@ -1,0 +1,401 @@
+// The &INVENTORY pane of the dynamic-tag window: inventory, the board's anticollision with
+// the tag list, the UID box that addresses a tag, and the three tag states.
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/Iso15693Frames.h"
+#include "iso15693/TagList.h"
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+
+using dyntag::FillNumbers;
+using namespace iso15693;
+
+namespace {
+
+QLineEdit* ByteBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(QStringLiteral("00"), parent);
+    box->setMaxLength(2);
+    box->setMaximumWidth(40);
+    return box;
+}
+
+} // namespace
+
+void frmQA70NX_VX40GR_UI::buildInventoryPane(QWidget* pane)
+{
+    auto* l = new QGridLayout(pane);
+    cmdInventory = new QPushButton(QStringLiteral("Inventory"), pane);
+    chkInventoryAFIOptions = new QCheckBox(QStringLiteral(" AFI option flag"), pane);
+    txtInventoryOptionalAFI = ByteBox(pane);
+    optInventorySlot[0] = new QRadioButton(QStringLiteral("1 slot"), pane);
+    optInventorySlot[1] = new QRadioButton(QStringLiteral("16 slots"), pane);
+    optInventorySlot[0]->setChecked(true);
+    txtInventoryMaskLenght = ByteBox(pane);
+    chkLoop = new QCheckBox(QStringLiteral("loop"), pane);
+    l->addWidget(cmdInventory, 0, 0);
+    l->addWidget(chkLoop, 0, 1);
+    l->addWidget(chkInventoryAFIOptions, 1, 0);
+    l->addWidget(txtInventoryOptionalAFI, 1, 1);
+    l->addWidget(optInventorySlot[0], 1, 2);
+    l->addWidget(optInventorySlot[1], 1, 3);
+    l->addWidget(new QLabel(QStringLiteral("Mask Lenght : "), pane), 2, 0);
+    l->addWidget(txtInventoryMaskLenght, 2, 1);
+    auto* masks = new QHBoxLayout;
+    masks->addWidget(new QLabel(QStringLiteral("Mask Value"), pane));
+    for (QLineEdit*& box : txtInventoryMaskValue) {
+        box = ByteBox(pane);
+        masks->addWidget(box);
+    }
+    l->addLayout(masks, 3, 0, 1, 5);
+
+    cmdAntiCollisionVX40GR = new QPushButton(QStringLiteral("Anticollision"), pane);
+    cmdAntiCollisionVX40GR_NoErase = new QPushButton(QStringLiteral("Cumilative Anticollision"), pane);
+    chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), pane);
+    cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), pane);
+    for (QPushButton* b : {cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase, cmdEraseInventoryResponseField}) {
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
+    }
+    l->addWidget(cmdAntiCollisionVX40GR, 4, 0);
+    l->addWidget(cmdAntiCollisionVX40GR_NoErase, 4, 0);
+    l->addWidget(chkAnticollisionAddTags, 4, 1, 1, 2);
+    l->addWidget(cmdEraseInventoryResponseField, 4, 3, 1, 2);
+
+    FraStates = new QGroupBox(QStringLiteral("  States  "), pane);
+    {
+        auto* s = new QHBoxLayout(FraStates);
+        cmdSelect = new QPushButton(QStringLiteral("Select"), FraStates);
+        cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), FraStates);
+        cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), FraStates);
+        for (QPushButton* b : {cmdSelect, cmdResetToReady, cmdStayQuiet})
+            s->addWidget(b);
+    }
+    l->addWidget(FraStates, 5, 0, 1, 5);
+
+    txt_VX40GR_AnyFrame = new QLineEdit(pane);
+    txt_VX40GR_AnyFrame->setToolTip(QStringLiteral("any ISO15693 frame, hexadecimal, sent as typed"));
+    cmd_VX40GR_SendFrame = new QPushButton(QStringLiteral("Send any frame"), pane);
+    cmdSendEOF[0] = new QPushButton(QStringLiteral("send EOF"), pane);
+    l->addWidget(cmd_VX40GR_SendFrame, 6, 0);
+    l->addWidget(txt_VX40GR_AnyFrame, 6, 1, 1, 4);
+    l->addWidget(cmdSendEOF[0], 7, 0);
+
+    FraInventoryMultiTags = new QGroupBox(QStringLiteral("  Inventory && Anticollision response  "), pane);
+    auto* tags = new QVBoxLayout(FraInventoryMultiTags);
+    lstTransponderUID = new QListWidget(FraInventoryMultiTags);
+    tags->addWidget(lstTransponderUID);
+    l->addWidget(FraInventoryMultiTags, 0, 5, 9, 1);
+    l->setRowStretch(8, 1);
+    l->setColumnStretch(5, 1);
+}
+
+void frmQA70NX_VX40GR_UI::connectInventoryPane()
+{
+    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
+    connect(chkLoop, &QCheckBox::clicked, this, [this] { boolInventoryLoop = chkLoop->isChecked(); });
+    connect(cmdAntiCollisionVX40GR, &QPushButton::clicked, this, [this] { cmdAntiCollisionVX40GR_Click(); });
+    connect(cmdAntiCollisionVX40GR_NoErase, &QPushButton::clicked, this,
+            [this] { cmdAntiCollisionVX40GR_NoErase_Click(); });
+    connect(chkAnticollisionAddTags, &QCheckBox::clicked, this, [this] { chkAnticollisionAddTags_Click(); });
+    connect(cmdEraseInventoryResponseField, &QPushButton::clicked, this,
+            [this] { cmdEraseInventoryResponseField_Click(); });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdResetToReady, &QPushButton::clicked, this, [this] { cmdResetToReady_Click(); });
+    connect(cmdStayQuiet, &QPushButton::clicked, this, [this] { cmdStayQuiet_Click(); });
+    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
+    for (QCheckBox* box : chk_Select_Address_flag)
+        connect(box, &QCheckBox::clicked, this, [this] { chk_Select_Address_flag_Click(); });
+    txtTransponderUID->installEventFilter(this);
+    lblChoosenTag->installEventFilter(this);
+    lblChoosenTag->setCursor(Qt::PointingHandCursor);
+}
+
+// ---------------------------------------------------------------------------
+// Inventory
+
+void frmQA70NX_VX40GR_UI::cmdInventory_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    EnableTagCommands(false);
+    txt_VX40GR_answer_Explanation->clear();
+    lstTransponderUID->clear();
+    FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
+    const bool afi = chkInventoryAFIOptions->isChecked();
+    const quint8 flags = InventoryFlags(app.gRequestFlagsBase, afi, optInventorySlot[0]->isChecked(), dataRateOption());
+    QStringList masks;
+    for (QLineEdit* box : txtInventoryMaskValue)
+        masks << box->text();
+    // Built once: a looping press sends the same request in every pass.
+    const QString request = BuildInventoryRequest(flags, QStringLiteral("01"), false, afi,
+                                                  txtInventoryOptionalAFI->text(), txtInventoryMaskLenght->text(),
+                                                  masks);
+    do {
+        const tw::ReaderResult r = link_.SendReceive(request);
+        Yield();
+        if (unloaded_)
+            return;
+        txt_VX40GR_request->setText(request);
+        txt_VX40GR_answer->setText(r.answer);
+        link_.LogEntry(QStringLiteral("INVENTORY"), app.gDllKwSendReceive, request, r.answer);
+        const TagAnswer answer = CheckAnswer(r.status, r.answer);
+        if (!answer.crcNote.isEmpty())
+            log_.Append(answer.crcNote);
+        TagListHeader(lstTransponderUID, false);
+        if (!answer.hasFrame) {
+            app.gTagMemory.AddItem(QStringLiteral("No detected answer"));
+        } else if (const std::optional<InventoryTag> tag = ParseInventoryFrame(answer)) {
+            lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
+        } else {
+            app.gTagMemory.AddItem(u'(' + answer.ResponseFlags() + QStringLiteral(") Answer format problem"));
+        }
+        Yield();
+    } while (boolInventoryLoop && !unloaded_);
+    EnableTagCommands(true);
+}
+
+// ---------------------------------------------------------------------------
+// Anticollision run by the board
+
+namespace {
+
+// Board command A0: the board runs the ISO15693 anticollision itself with the flags of an
+// inventory (AFI and slot options, data rate); neither the AFI value nor a mask is sent.
+QString BoardAnticollisionRequest(quint8 inventoryFlags)
+{
+    return QStringLiteral("02A001") + FlagsText(inventoryFlags);
+}
+
+} // namespace
+
+// Commands off, the list's caption; the request is built once per press: option changes
+// during a loop count from the next press.
+QString frmQA70NX_VX40GR_UI::startAnticollision(const QString& caption)
+{
+    EnableTagCommands(false);
+    txt_VX40GR_answer_Explanation->clear();
+    FraInventoryMultiTags->setTitle(caption);
+    return BoardAnticollisionRequest(InventoryFlags(tw::App().gRequestFlagsBase, chkInventoryAFIOptions->isChecked(),
+                                                    optInventorySlot[0]->isChecked(), dataRateOption()));
+}
+
+QList<InventoryTag> frmQA70NX_VX40GR_UI::boardAnticollision(const QString& request, bool logAlways, bool* overflow)
+{
+    tw::AppState& app = tw::App();
+    // Read into the whole answer buffer: every tag the board reports is listed.
+    const tw::ReaderResult r = link_.CVCmd(request);
+    Yield();
+    txt_VX40GR_request->setText(request);
+    txt_VX40GR_answer->setText(r.answer);
+    QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
+    *overflow = BoardAnticollisionOverflowed(r.status, r.answer);
+    if (logAlways || !tags.isEmpty() || *overflow)
+        link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
+    if (tags.isEmpty())
+        app.gTagMemory.AddItem(QStringLiteral("No detected answer"));
+    return tags;
+}
+
+void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    lstTransponderUID->clear();
+    const QString request = startAnticollision(QStringLiteral("ANTICOLLISION response"));
+    do {
+        bool overflow = false;
+        const QList<InventoryTag> tags = boardAnticollision(request, true, &overflow);
+        if (unloaded_)
+            return;
+        TagListHeader(lstTransponderUID, true);
+        for (int k = 0; k < tags.size(); ++k)
+            lstTransponderUID->addItem(NumberedTagLine(k + 1, tags[k]));
+        if (overflow)
+            TagListOverflow(lstTransponderUID);
+        ISO15693_ResetAllToReady();
+        Yield();
+        Yield();
+    } while (boolInventoryLoop && !unloaded_);
+    EnableTagCommands(true);
+}
+
+void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_NoErase_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    const QString request = startAnticollision(QStringLiteral("INVENTORY response"));
+    do {
+        bool overflow = false;
+        const QList<InventoryTag> tags = boardAnticollision(request, false, &overflow);
+        if (unloaded_)
+            return;
+        for (const InventoryTag& tag : tags) {
+            // A tag that answers again is listed once, whatever its DSFID.
+            if (!TagListHolds(lstTransponderUID, tag.uidMsbFirst))
+                lstTransponderUID->addItem(NumberedTagLine(++lngCumulativeTagCount, tag));
+        }
+        if (overflow)
+            TagListOverflow(lstTransponderUID);
+        Yield();
+    } while (boolInventoryLoop && !unloaded_);
+    EnableTagCommands(true);
+}
+
+void frmQA70NX_VX40GR_UI::chkAnticollisionAddTags_Click()
+{
+    if (busy_.busy()) {
+        // No reset while a run is under way: the click is undone.
+        QSignalBlocker block(chkAnticollisionAddTags);
+        chkAnticollisionAddTags->setChecked(!chkAnticollisionAddTags->isChecked());
+        return;
+    }
+    TagListHeader(lstTransponderUID, true);
+    lngCumulativeTagCount = 0;
+    ISO15693_ResetAllToReady();
+    Yield();
+    const bool cumulative = chkAnticollisionAddTags->isChecked();
+    cmdAntiCollisionVX40GR->setVisible(!cumulative);
+    cmdAntiCollisionVX40GR_NoErase->setVisible(cumulative);
+    cmdEraseInventoryResponseField->setVisible(cumulative);
+}
+
+void frmQA70NX_VX40GR_UI::cmdEraseInventoryResponseField_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    txt_VX40GR_answer_Explanation->clear();
+    TagListHeader(lstTransponderUID, true);
+    lngCumulativeTagCount = 0;
+
+    const QString off = QStringLiteral("0000");
+    txt_VX40GR_request->setText(off);
+    txt_VX40GR_answer->clear();
+    const tw::ReaderResult r = link_.Select(off);
+    txt_VX40GR_answer->setText(r.answer);
+    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
+    Yield();
+
+    // The field comes back at 100% modulation, whatever the window's own choice: every
+    // tag restarts from power-on.
+    const QString on = QStringLiteral("0109");
+    const tw::ReaderResult s = link_.Select(on);
+    txt_VX40GR_request->clear();
+    txt_VX40GR_answer->setText(s.answer);
+    link_.LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 100% High Datarate One Subcarrier"),
+                   app.gDllKwSelect, on, s.answer);
+    txt_VX40GR_request->clear();
+    txt_VX40GR_answer->clear();
+    if (app.gReaderIdn.endsWith(u'3'))
+        tw::Reader().QA70NXDll_CVCmd(QStringLiteral("010903610005"));
+    Yield();
+}
+
+void frmQA70NX_VX40GR_UI::ISO15693_ResetAllToReady()
+{
+    // Inside a run the window stays locked until the run ends; alone, the reset is its own run.
+    std::optional<tw::BusyGuard> own;
+    if (!busy_.busy()) {
+        own.emplace(busy_);
+        EnableTagCommands(false);
+    }
+    txt_VX40GR_answer_Explanation->clear();
+    CommandExchange cmd;
+    cmd.request = ResetAllToReadyRequest(tw::App().gRequestFlagsBase, dataRateOption());
+    cmd.title = QStringLiteral("RESET TO READY");
+    link_.Run(cmd);
+    Yield();
+    if (own)
+        EnableTagCommands(true);
+}
+
+// ---------------------------------------------------------------------------
+// Addressing and tag states
+
+void frmQA70NX_VX40GR_UI::txtTransponderUID_LostFocus()
+{
+    UidBox_LostFocus(txtTransponderUID);
+}
+
+void frmQA70NX_VX40GR_UI::lstTransponderUID_Click()
+{
+    QListWidgetItem* item = lstTransponderUID->currentItem();
+    if (!item || !lstTransponderUID->isEnabled())
+        return;
+    txtTransponderUID->clear();
+    tw::App().gSelectedUidLsbFirst.clear();
+    txtTransponderUID->setText(item->text().right(16));
+    txtTransponderUID_LostFocus();
+}
+
+void frmQA70NX_VX40GR_UI::lblChoosenTag_Click()
+{
+    if (!lblChoosenTag->isEnabled())
+        return;
+    UidBox_Apply(txtTransponderUID);
+    Yield();
+}
+
+void frmQA70NX_VX40GR_UI::chk_Select_Address_flag_Click()
+{
+    // An addressed frame carries the 8 UID bytes, which leaves less room for data.
+    const bool addressed = addressFlag();
+    switch (tier_) {
+    case 251:
+        FillNumbers(cboMSGwriteNbBytes, 1, addressed ? 243 : 251, 1);
+        FillNumbers(cbo_FWUDemo_NbBytesByFrame, 1, addressed ? 243 : 251, addressed ? 230 : 238);
+        break;
+    case 32:
+        FillNumbers(cboMSGwriteNbBytes, 1, addressed ? 48 : 56, 1);
+        FillNumbers(cbo_FWUDemo_NbBytesByFrame, 1, addressed ? 43 : 44, addressed ? 35 : 43);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmQA70NX_VX40GR_UI::runStateCommand(const std::function<void()>& command)
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    EnableTagCommands(false);
+    pointer_.set(true);
+    command();
+    Yield();
+    EnableTagCommands(true);
+    pointer_.set(false);
+}
+
+void frmQA70NX_VX40GR_UI::cmdSelect_Click()
+{
+    runStateCommand([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
+}
+
+void frmQA70NX_VX40GR_UI::cmdResetToReady_Click()
+{
+    runStateCommand([this] { commands_.ISO15693_ResetToReady(tw::App().gSelectedUidLsbFirst); });
+}
+
+void frmQA70NX_VX40GR_UI::cmdStayQuiet_Click()
+{
+    runStateCommand([this] { commands_.ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
+}

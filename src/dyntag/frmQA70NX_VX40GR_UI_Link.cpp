@@ -1,0 +1,249 @@
+// The dynamic-tag window's reader link: data rate, modulation and the tag's fast mode, the
+// RF field buttons, "send EOF" and the free frame, and the key and focus handling of its
+// hex boxes.
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "dyntag/DataInPagePanel.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/Iso15693Frames.h"
+#include "iso15693/TagList.h"
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+#include "shell/Wait.h"
+
+using namespace iso15693;
+
+namespace {
+
+bool IsHexKey(QChar c)
+{
+    return tw::HexDigitValue(c) >= 0;
+}
+
+// The option of an array that becomes selected runs the handler with its index; the one
+// that is deselected runs nothing.
+template <std::size_t N, class Handler>
+void OnChosen(QObject* context, const std::array<QRadioButton*, N>& options, Handler handler)
+{
+    for (int i = 0; i < int(N); ++i)
+        QObject::connect(options[i], &QRadioButton::toggled, context, [handler, i](bool on) {
+            if (on)
+                handler(i);
+        });
+}
+
+} // namespace
+
+QGroupBox* frmQA70NX_VX40GR_UI::buildDataRateFrame()
+{
+    auto* frame = new QGroupBox(QStringLiteral(" Data Rate"), this);
+    auto* l = new QGridLayout(frame);
+    const char* const rates[] = {"Low", "High", "Low two SC", "High two SC"};
+    for (int i = 0; i < 4; ++i) {
+        optDataRate[i] = new QRadioButton(QString::fromLatin1(rates[i]), frame);
+        l->addWidget(optDataRate[i], i / 2, i % 2);
+    }
+    optDataRate[1]->setChecked(true);
+    auto* pourcent = new QWidget(frame);
+    auto* p = new QHBoxLayout(pourcent);
+    p->setContentsMargins(0, 0, 0, 0);
+    optPourcent[0] = new QRadioButton(QStringLiteral("10%"), pourcent);
+    optPourcent[1] = new QRadioButton(QStringLiteral("100%"), pourcent);
+    optPourcent[0]->setChecked(true);
+    p->addWidget(optPourcent[0]);
+    p->addWidget(optPourcent[1]);
+    l->addWidget(pourcent, 2, 0, 1, 2);
+    chkFastOption = new QCheckBox(QStringLiteral("Fast data rate"), frame);
+    l->addWidget(chkFastOption, 3, 0, 1, 2);
+    return frame;
+}
+
+void frmQA70NX_VX40GR_UI::connectDataRateAndRf()
+{
+    OnChosen(this, optDataRate, [this](int i) { optDataRate_Click(i); });
+    OnChosen(this, optPourcent, [this](int i) { optPourcent_Click(i); });
+    connect(chkFastOption, &QCheckBox::clicked, this, [this] { chkFastOption_Click(); });
+    connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
+    connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
+    connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
+    for (QPushButton* b : cmdSendEOF)
+        connect(b, &QPushButton::clicked, this, [this] { cmdSendEOF_Click(); });
+    connect(cmd_VX40GR_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GR_SendFrame_Click(); });
+    txt_VX40GR_AnyFrame->installEventFilter(this);
+}
+
+int frmQA70NX_VX40GR_UI::dataRateOption() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (optDataRate[i]->isChecked())
+            return i;
+    return kRateHigh;
+}
+
+int frmQA70NX_VX40GR_UI::ISO15693_SET_DATARATE(int code)
+{
+    bytDataRate = code;
+    return link_.ISO15693_SET_DATARATE(code);
+}
+
+// ---------------------------------------------------------------------------
+// Data rate, modulation, fast mode
+
+void frmQA70NX_VX40GR_UI::optDataRate_Click(int index)
+{
+    // Only the high rate has a fast form.
+    chkFastOption->setEnabled(index == kRateHigh);
+    ISO15693_SET_DATARATE(DataRateCodeFromOptions(index, optPourcent[1]->isChecked(), false));
+}
+
+void frmQA70NX_VX40GR_UI::optPourcent_Click(int index)
+{
+    ISO15693_SET_DATARATE(DataRateCodeFromOptions(dataRateOption(), index != 0, chkFastOption->isChecked()));
+}
+
+void frmQA70NX_VX40GR_UI::showFastCaptions(bool fast)
+{
+    const bool extended = chkExtendedOption->isChecked();
+    const QString prefix = fast ? QStringLiteral("Fast ") : QString();
+    auto caption = [&](QPushButton* b, const QString& normal) {
+        if (b)
+            b->setText(prefix + normal);
+    };
+    caption(cmdReadSingleBlock,
+            extended ? QStringLiteral("Extended Read Single Block") : QStringLiteral("Read Single Block"));
+    caption(cmdReadMultipleBlocks,
+            extended ? QStringLiteral("Extended Read Multiple Blocks") : QStringLiteral("Read Multiple Blocks"));
+    for (const FastCaption& row : fastCaptions_)
+        caption(row.button, row.normal);
+}
+
+void frmQA70NX_VX40GR_UI::chkFastOption_Click()
+{
+    const bool fast = chkFastOption->isChecked();
+    for (int i : {0, 2, 3})
+        optDataRate[i]->setEnabled(!fast);
+    optDataRate[1]->setEnabled(true);
+    if (fast)
+        optDataRate[1]->setChecked(true);
+    ISO15693_SET_DATARATE(DataRateCodeFromOptions(kRateHigh, optPourcent[1]->isChecked(), fast));
+    showFastCaptions(fast);
+    for (QWidget* w : noFastForm_)
+        w->setEnabled(!fast);
+}
+
+// ---------------------------------------------------------------------------
+// RF field, EOF, free frame
+
+void frmQA70NX_VX40GR_UI::cmdRF_OFF_Click()
+{
+    tw::AppState& app = tw::App();
+    const QString off = QStringLiteral("0000");
+    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);
+    txt_VX40GR_answer->setText(r.answer);
+    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
+}
+
+void frmQA70NX_VX40GR_UI::cmdRF_ON_Click()
+{
+    ISO15693_SET_DATARATE(bytDataRate);
+}
+
+void frmQA70NX_VX40GR_UI::cmdRFpor_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    cmdRF_OFF_Click();
+    // Long enough without field for every tag to lose its power.
+    tw::WaitYields(10001);
+    if (unloaded_)
+        return;
+    ISO15693_SET_DATARATE(bytDataRate);
+}
+
+void frmQA70NX_VX40GR_UI::cmdSendEOF_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    txt_VX40GR_answer_Explanation->clear();
+    lblLoopCount->clear();
+    EnableTagCommands(false);
+    pointer_.set(true);
+    // Reader command 04 (send and receive) with no frame bytes: the reader sends only an EOF,
+    // which ends the wait of a tag holding its answer until then.
+    const QString request = QStringLiteral("010400");
+    const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(request);
+    txt_VX40GR_request->clear();
+    txt_VX40GR_answer->setText(r.answer);
+    link_.LogEntry(QStringLiteral("SEND EOF"), app.gDllKwCVCmd, request, r.answer);
+    Yield();
+    EnableTagCommands(true);
+    pointer_.set(false);
+}
+
+void frmQA70NX_VX40GR_UI::cmd_VX40GR_SendFrame_Click()
+{
+    txt_VX40GR_answer_Explanation->clear();
+    const QString frame = txt_VX40GR_AnyFrame->text();
+    if (frame.isEmpty()) {
+        Yield();
+        return;
+    }
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    const tw::ReaderResult r = link_.SendReceive(frame);
+    txt_VX40GR_request->setText(frame);
+    txt_VX40GR_answer->setText(r.answer);
+    link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
+    Yield();
+}
+
+void frmQA70NX_VX40GR_UI::txt_VX40GR_AnyFrame_LostFocus()
+{
+    const int n = txt_VX40GR_AnyFrame->text().size();
+    SetTextColour(txt_VX40GR_AnyFrame, n == 0 || n % 2 != 0);
+    cmd_VX40GR_SendFrame->setEnabled(true);
+}
+
+bool frmQA70NX_VX40GR_UI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched == lblChoosenTag) {
+        lblChoosenTag_Click();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && (watched == txtTransponderUID || watched == txt_VX40GR_AnyFrame)) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).unicode() >= 32) {
+            if (!IsHexKey(text.at(0))) {
+                QApplication::beep();
+                return true;
+            }
+            if (watched == txt_VX40GR_AnyFrame) {
+                // Coloured for the text as it will be once the digit is in.
+                SetTextColour(txt_VX40GR_AnyFrame, txt_VX40GR_AnyFrame->text().size() % 2 == 0);
+                cmd_VX40GR_SendFrame->setEnabled(true);
+            }
+        }
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtTransponderUID)
+            txtTransponderUID_LostFocus();
+        else if (watched == txt_VX40GR_AnyFrame)
+            txt_VX40GR_AnyFrame_LostFocus();
+        else if (watched == fraPageWrite->mskFillPage)
+            mskFillPage_LostFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}

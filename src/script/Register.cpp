@@ -1,0 +1,12 @@
+#include "script/Register.h"
+
+#include "script/frmQA70NX_Script.h"
+#include "script/frmScriptHelp.h"
+#include "shell/WindowNames.h"
+#include "shell/WindowRegistry.h"
+
+void registerScriptWindows(tw::WindowRegistry& registry)
+{
+    registry.registerWindow(tw::win::Script, [] { return new frmQA70NX_Script; });
+    registry.registerWindow(tw::win::ScriptHelp, [] { return new frmScriptHelp; });
+}

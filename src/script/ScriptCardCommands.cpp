@@ -1,0 +1,259 @@
+// The script commands for ISO14443-A cards (the ISO14443-3 cascade, APDUs in
+// ISO14443-4 I-blocks, the master-file scan), for the short-range ISO14443-B
+// tags (initiate and select with the chip ID) and for FeliCa cards (a frame
+// and a later check of its answer).
+
+
+#include "script/ScriptInterpreter.h"
+#include "script/ScriptLanguage.h"
+#include "shell/AppState.h"
+#include "shell/ExchangeLog.h"
+#include "shell/HexText.h"
+#include "shell/ReaderLink.h"
+
+namespace tw::script {
+
+namespace {
+
+bool Answered(const QString& answer) { return answer.startsWith(QLatin1String("80")); }
+
+// The reader's transmission flags of ISO14443-A frames: 7 bits, no CRC (REQA);
+// 8 bits, no CRC (anticollision); 8 bits with CRC_A appended (select, blocks).
+constexpr const char* kShortFrame = "07";
+constexpr const char* kNoCrc = "08";
+constexpr const char* kWithCrc = "28";
+// The cascade tag that announces a further cascade level (ISO/IEC 14443-3).
+constexpr const char* kCascadeTag = "88";
+} // namespace
+
+using I = ScriptInterpreter;
+
+// ---- ISO14443-A ------------------------------------------------------------------------
+
+I::Outcome ScriptInterpreter::AnticolSelect(const Line& line, const CommandRow&)
+{
+    if (line.args() > 0)
+        return fail(line, msg::kTooMuchData);
+    ISO14443A_AnticolSelect123();
+    // The first I-block after the cascade goes out with PCB 02.
+    session_.strIBlockPcb = QStringLiteral("03");
+    return Outcome::Next;
+}
+
+void ScriptInterpreter::ISO14443A_AnticolSelect123()
+{
+    append(kCrLf + Head() + kArrow + QStringLiteral("QA70NXDLL_ANTICOLSELECT123") + kCrLf + kCrLf +
+           QStringLiteral("\t------ ISO14443-A STARTING ANTICOLISION ALGORITHM ------") + kCrLf);
+    auto send = [this](const QString& label, const QString& request) {
+        ReaderResult r = sendReceive(request);
+        if (r.status == 5) {
+            link_.DEMO_QA70NX_A_reconnect_script_iso14443A();
+            r = sendReceive(request);
+        }
+        log_.ExchangeLogEntry(label, App().gDllKwSendReceive, request, r.answer);
+        return r.answer;
+    };
+    const QString end = kCrLf + kCrLf + QStringLiteral("\t------ ISO14443-A END OF ANTICOLISION ALGORITHM ------") +
+                        kAnswerIndent + u' ';
+
+    const QString reqa = QStringLiteral("26") + QLatin1String(kShortFrame);
+    if (!Answered(send(QStringLiteral("ISO14443-A REQA"), reqa)) &&
+        !Answered(send(QStringLiteral("ISO14443-A REQA"), reqa))) {
+        append(end);
+        return;
+    }
+    // Levels 1 to 3 (SEL 93, 95, 97): the next level follows when the level's
+    // UID part begins with the cascade tag.
+    static const char* const kSel[] = {"93", "95", "97"};
+    QString uid;
+    for (int level = 1; level <= 3; ++level) {
+        const QString sel = QLatin1String(kSel[level - 1]);
+        const QString n = QString::number(level);
+        YieldOnce();
+        const QString anticol =
+            send(QStringLiteral("ISO14443-A ANTICOL ") + n, sel + QStringLiteral("20") + QLatin1String(kNoCrc));
+        if (!Answered(anticol))
+            return;
+        const QString uidCl = Mid(anticol, 5, 10);   // four UID bytes and the BCC, as sent
+        const bool cascade = uidCl.startsWith(QLatin1String(kCascadeTag));
+        uid += cascade ? Mid(anticol, 7, 6) : Mid(anticol, 5, 8);
+        const QString select =
+            send(QStringLiteral("ISO14443-A SELECT ") + n, sel + QStringLiteral("70") + uidCl + QLatin1String(kWithCrc));
+        if (!Answered(select))
+            return;
+        if (level < 3)
+            YieldOnce();
+        if (!cascade)
+            break;
+    }
+    YieldOnce();
+    YieldOnce();
+    append(kCrLf + kCrLf + QStringLiteral("\t\t\t--> UID = ") + uid + kAnswerIndent + QStringLiteral("--> TAG selected"));
+    append(end);
+}
+
+void ScriptInterpreter::TogglePcb()
+{
+    session_.strIBlockPcb = session_.strIBlockPcb == QLatin1String("02") ? QStringLiteral("03") : QStringLiteral("02");
+}
+
+I::Outcome ScriptInterpreter::SendApdu(const Line& line, const CommandRow& row)
+{
+    if (line.args() != 1)
+        return fail(line, msg::kNoData);
+    const QString& apdu = line.arg(1);
+    if (QString f = HexFieldFault(apdu); !f.isEmpty())
+        return fail(line, f);
+    TogglePcb();
+    const QString request = session_.strIBlockPcb + apdu + QLatin1String(kWithCrc);
+    const auto r = exchange(line, row.onLost, [&] { return sendReceive(request); });
+    append(Head() + kArrow + line.keyword() + kSep + apdu + kAnswerIndent + kArrow + line.keyword() + kSep + request +
+           kAnswerIndent + kAnswerMark + r->answer);
+    return Outcome::Next;
+}
+
+I::Outcome ScriptInterpreter::SendApduTest(const Line& line, const CommandRow& row)
+{
+    if (line.args() != 2)
+        return fail(line, msg::kNoData);
+    const QString& apdu = line.arg(1);
+    const QString& expected = line.arg(2);
+    if (QString f = HexFieldFault(apdu); !f.isEmpty())
+        return fail(line, f);
+    if (QString f = HexFieldFault(expected); !f.isEmpty())
+        return fail(line, f);
+    TogglePcb();
+    const QString request = session_.strIBlockPcb + apdu + QLatin1String(kWithCrc);
+    const auto r = exchange(line, row.onLost, [&] { return sendReceive(request); });
+    if (!r)
+        return Outcome::End;
+    QString entry = Head() + kArrow + line.keyword() + kSep + apdu + kSep + expected + kAnswerIndent + kAnswerMark +
+                    r->answer;
+    if (Answered(r->answer)) {
+        const IBlockFields f = SplitIBlockAnswer(r->answer);
+        const QString fieldHead = kCrLf + QStringLiteral("\t\t\t\t");
+        const QString mark = f.data == expected
+                                 ? QString()
+                                 : QStringLiteral("    ") + QString(54, u'!') + QStringLiteral(" <--- ERROR DETECTED ");
+        entry += fieldHead + QStringLiteral(" - BN : \t\t\t") + f.bn + fieldHead + QStringLiteral(" - DATA : \t\t\t") +
+                 f.data + mark + fieldHead + QStringLiteral(" - CRC : \t\t\t") + f.crc + fieldHead +
+                 QStringLiteral(" - PROTOCOL BYTES : \t") + f.protocol;
+    }
+    append(entry);
+    return Outcome::Next;
+}
+
+I::Outcome ScriptInterpreter::MasterFileScan(const Line& line, const CommandRow& row)
+{
+    // The expected data is the scan's only argument and stands in every entry.
+    if (line.args() < 1)
+        return fail(line, msg::kNoData);
+    const QString& expected = line.arg(1);
+    session_.strIBlockPcb = QStringLiteral("03");
+    int good = 0;
+    int bad = 0;
+    for (int n = 0x01; n <= 0xFF; ++n) {
+        // SELECT FILE 3Fnn by file identifier (ISO/IEC 7816-4: CLA 00, INS A4,
+        // P1 00, P2 0C, Lc 02), in an I-block.
+        const QString id = QStringLiteral("3F") + HexFormatN(n, 2);
+        const QString request = session_.strIBlockPcb + QStringLiteral("00A4000C02") + id + QLatin1String(kWithCrc);
+        const auto r = exchange(line, row.onLost, [&] { return sendReceive(request); });
+        QString entry = Head() + kArrow + session_.strIBlockPcb + QStringLiteral(" 00A4000C02 ") + id +
+                        QStringLiteral(" 28") + kSep + expected + kAnswerIndent + kAnswerMark + r->answer;
+        if (Answered(r->answer)) {
+            const QString data = SplitIBlockAnswer(r->answer).data;
+            if (data == expected) {
+                YieldOnce();
+                entry += QStringLiteral("\t\t\t") + kAnswerMark + data + QStringLiteral("    ") + QString(45, u'!') +
+                         QStringLiteral(" <--- GOOD ");
+                ++good;
+            } else {
+                entry += QStringLiteral("\t\t\t") + kAnswerMark + data;
+                ++bad;
+            }
+            YieldOnce();
+            TogglePcb();
+        } else {
+            entry += QStringLiteral("    !!!!!!!!!!!! COMMUNICATION ERROR ");
+        }
+        append(entry);
+        YieldOnce();
+    }
+    append(Head() + QStringLiteral(">>> Good = ") + QString::number(good) + kAnswerIndent +
+           QStringLiteral("<<< Fail = ") + QString::number(bad));
+    return Outcome::Next;
+}
+
+// ---- short-range ISO14443-B ------------------------------------------------------------
+
+I::Outcome ScriptInterpreter::BrnInitiate(const Line& line, const CommandRow& row)
+{
+    if (line.args() > 0)
+        return fail(line, msg::kTooMuchData);
+    // INITIATE (06 00): the tag answers its chip ID.
+    const auto r = exchange(line, row.onLost, [this] { return sendReceive(QStringLiteral("0600")); });
+    AppState& app = App();
+    app.gBRNQChipId = Mid(r->answer, 5, 2);
+    append(Head() + kArrow + line.keyword() + kAnswerIndent + kAnswerMark + r->answer + QStringLiteral(" (Chip_ID = ") +
+           app.gBRNQChipId + u')');
+    return Outcome::Next;
+}
+
+I::Outcome ScriptInterpreter::BrnSelect(const Line& line, const CommandRow& row)
+{
+    if (line.args() > 0)
+        return fail(line, msg::kTooMuchData);
+    const QString chipId = App().gBRNQChipId;
+    // SELECT (0E) with the chip ID of the last initiate.
+    const auto r = exchange(line, row.onLost, [&] { return sendReceive(QStringLiteral("0E") + chipId); });
+    append(Head() + kArrow + line.keyword() + QStringLiteral(" (Chip_ID = ") + chipId + u')' + kAnswerIndent +
+           kAnswerMark + r->answer);
+    return Outcome::Next;
+}
+
+// ---- FeliCa --------------------------------------------------------------------------------
+
+I::Outcome ScriptInterpreter::SendRecvFelica(const Line& line, const CommandRow& row)
+{
+    strLastFelicaAnswer.clear();
+    if (line.args() != 1)
+        return fail(line, msg::kNoData);
+    const QString& frame = line.arg(1);
+    if (QString f = HexFieldFault(frame); !f.isEmpty())
+        return fail(line, f);
+    const auto r = exchange(line, row.onLost, [&] { return sendReceive(frame); });
+    if (!r)
+        return Outcome::End;
+    append(Head() + kArrow + line.keyword() + kSep + frame + kAnswerIndent + kAnswerMark + r->answer);
+    if (Answered(r->answer))
+        strLastFelicaAnswer = FelicaFrame(r->answer);   // without the reader's status byte
+    return Outcome::Next;
+}
+
+I::Outcome ScriptInterpreter::RemResFelica(const Line& line, const CommandRow&)
+{
+    // This line keeps its blanks and letter case: only the expected answer
+    // loses its blanks.
+    if (line.args() != 3)
+        return fail(line, msg::kNoData);
+    const QString expectedFrame = RemoveBlanks(line.arg(3));
+    Line shown = line;
+    shown.fields[3] = expectedFrame;
+    shown.text = shown.fields.join(u',');
+    if (QString f = HexFieldFault(expectedFrame); !f.isEmpty())
+        return fail(shown, f);
+    // Its third byte is the length of the frame: the n - 1 bytes after it are
+    // what the card must have answered.
+    bool ok = false;
+    const int n = Mid(expectedFrame, 5, 2).toInt(&ok, 16);
+    if (expectedFrame.size() < 6 || !ok || n < 1)
+        return fail(shown, msg::kFelicaLength);
+    const QString expected = Mid(expectedFrame, 7, 2 * (n - 1));
+    const QString verdict = expected == strLastFelicaAnswer ? QStringLiteral("OK : EXPECTED ANSWER")
+                                                            : QStringLiteral("HS : ANSWER DIFFERENT");
+    append(Head() + line.keyword() + kSep + line.arg(1) + kSep + line.arg(2) + kSep + expectedFrame +
+           QStringLiteral("  <<<<< ") + verdict);
+    return Outcome::Next;
+}
+
+} // namespace tw::script

@@ -1,0 +1,354 @@
+#include "script/frmQA70NX_Script.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include "script/ScriptLanguage.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/UsageFiles.h"
+#include "shell/WindowNames.h"
+
+namespace {
+
+// Load size at 15 twips per pixel.
+constexpr int kWidth = 15525 / 15;
+constexpr int kHeight = 10290 / 15;
+
+using tw::script::YieldOnce;
+
+QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// A chosen file's folder goes to the usage file when it is a new one.
+void RememberFolder(const QString& fileName)
+{
+    const tw::AppState& app = tw::App();
+    const QString folder = tw::FolderOfFile(fileName);
+    if (folder != app.gLastFolder)
+        tw::SaveUsageSettings(folder, app.gBackColorText);
+}
+
+} // namespace
+
+frmQA70NX_Script::frmQA70NX_Script(QWidget* parent)
+    : QWidget(parent), link_(tw::LinkWindow::frmQA70NX_Script, &log_)
+{
+    setObjectName(QStringLiteral("frmQA70NX_Script"));
+    setWindowTitle(QStringLiteral("   QA70NX script tool"));
+
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    rtfScriptLoadFileEdit = new QPlainTextEdit(this);
+    rtfScriptLoadFileEdit->setObjectName(QStringLiteral("rtfScriptLoadFileEdit"));
+    rtfScriptLoadFileEdit->setFont(fixed);
+    rtfScriptLoadFileEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rtfScriptLogEdit = log_.pane();
+    rtfScriptLogEdit->setParent(this);
+    rtfScriptLogEdit->setObjectName(QStringLiteral("rtfScriptLogEdit"));
+
+    lblFraScriptAutomation = new QLabel(QStringLiteral("Script Automation"), this);
+    lblFraScriptAutomation->setObjectName(QStringLiteral("lblFraScriptAutomation"));
+    lblFraScriptAutomation->setAlignment(Qt::AlignCenter);
+    QFont title = lblFraScriptAutomation->font();
+    title.setBold(true);
+    lblFraScriptAutomation->setFont(title);
+    lblLoopCount = new QLabel(this);
+    lblLoopCount->setObjectName(QStringLiteral("lblLoopCount"));
+    lblLoopCount->setAlignment(Qt::AlignCenter);
+
+    cmdScriptLoad = Button(QStringLiteral("Load Script"), "cmdScriptLoad", this);
+    cmdScriptLoadSTOP = Button(QStringLiteral("Stop Load Script"), "cmdScriptLoadSTOP", this);
+    cmdScriptSave = Button(QStringLiteral("Save Script"), "cmdScriptSave", this);
+    cmdStopPolling = Button(QStringLiteral("Stop polling"), "cmdStopPolling", this);
+    cmdLaunchScript = Button(QStringLiteral("Launch Script"), "cmdLaunchScript", this);
+    cmdLaunchScriptSTOP = Button(QStringLiteral("STOP"), "cmdLaunchScriptSTOP", this);
+    chkLoopOnScript = new QCheckBox(QStringLiteral("LOOP ON SCRIPT"), this);
+    chkLoopOnScript->setObjectName(QStringLiteral("chkLoopOnScript"));
+    txtLOOPnumber = new QLineEdit(QStringLiteral("0"), this);
+    txtLOOPnumber->setObjectName(QStringLiteral("txtLOOPnumber"));
+    txtLOOPnumber->setToolTip(QStringLiteral("enter the number of LOOP"));
+    txtLOOPnumber->setAlignment(Qt::AlignCenter);
+    lblLOOPnumber = new QLabel(QStringLiteral("0 for infinity loop"), this);
+    lblLOOPnumber->setObjectName(QStringLiteral("lblLOOPnumber"));
+    lblLOOPnumber->setAlignment(Qt::AlignCenter);
+    cmdShowHelpScript = Button(QStringLiteral("Help"), "cmdShowHelpScript", this);
+    cmdSaveScriptLog = Button(QStringLiteral("Save Log"), "cmdSaveScriptLog", this);
+    cmdEraseScriptLog = Button(QStringLiteral("Clear Log"), "cmdEraseScriptLog", this);
+
+    // The editor above the log, the buttons in a column on the right; each
+    // STOP button takes the place of the button whose run it stops.
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(rtfScriptLoadFileEdit, 1);
+    texts->addWidget(rtfScriptLogEdit, 1);
+    auto* column = new QVBoxLayout;
+    column->addWidget(lblFraScriptAutomation);
+    column->addWidget(lblLoopCount);
+    column->addSpacing(8);
+    for (QWidget* w : {static_cast<QWidget*>(cmdScriptLoad), static_cast<QWidget*>(cmdScriptLoadSTOP),
+                       static_cast<QWidget*>(cmdScriptSave)})
+        column->addWidget(w);
+    column->addSpacing(16);
+    column->addWidget(cmdStopPolling);
+    column->addWidget(cmdLaunchScript);
+    column->addWidget(cmdLaunchScriptSTOP);
+    column->addWidget(chkLoopOnScript);
+    column->addWidget(txtLOOPnumber);
+    column->addWidget(lblLOOPnumber);
+    column->addSpacing(16);
+    column->addWidget(cmdShowHelpScript);
+    column->addStretch(1);
+    column->addWidget(cmdSaveScriptLog);
+    column->addWidget(cmdEraseScriptLog);
+    auto* columnBox = new QWidget(this);
+    columnBox->setObjectName(QStringLiteral("fraScriptButtons"));
+    columnBox->setLayout(column);
+    columnBox->setFixedWidth(170);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(6, 6, 6, 6);
+    h->addLayout(texts, 1);
+    h->addWidget(columnBox);
+
+    connect(cmdScriptLoad, &QPushButton::clicked, this, [this] { cmdScriptLoad_Click(); });
+    connect(cmdScriptLoadSTOP, &QPushButton::clicked, this, [this] { cmdScriptLoadSTOP_Click(); });
+    connect(cmdScriptSave, &QPushButton::clicked, this, [this] { cmdScriptSave_Click(); });
+    connect(cmdLaunchScript, &QPushButton::clicked, this, [this] { cmdLaunchScript_Click(); });
+    connect(cmdLaunchScriptSTOP, &QPushButton::clicked, this, [this] { cmdLaunchScriptSTOP_Click(); });
+    connect(chkLoopOnScript, &QCheckBox::toggled, this, [this] { chkLoopOnScript_Click(); });
+    connect(cmdStopPolling, &QPushButton::clicked, this, [this] { cmdStopPolling_Click(); });
+    connect(cmdEraseScriptLog, &QPushButton::clicked, this, [this] { cmdEraseScriptLog_Click(); });
+    connect(cmdSaveScriptLog, &QPushButton::clicked, this, [this] { cmdSaveScriptLog_Click(); });
+    connect(cmdShowHelpScript, &QPushButton::clicked, this, [this] { cmdShowHelpScript_Click(); });
+
+    Form_Load();
+}
+
+frmQA70NX_Script::~frmQA70NX_Script()
+{
+    if (!unloaded_)
+        tw::App().gScriptLoop = false;
+}
+
+void frmQA70NX_Script::Form_Load()
+{
+    move(100 / 15, 100 / 15);
+    resize(kWidth, kHeight);
+    tw::AppState& app = tw::App();
+    app.gScriptLoop = false;
+    app.gStopRequested = false;
+    log_.ClearLog();
+    rtfScriptLoadFileEdit->clear();
+    rtfScriptLoadFileEdit->setReadOnly(false);
+    app.gBRNQChipId = QStringLiteral("00");
+    tw::script::ResetParameters();
+    session_ = {};
+    cmdScriptLoadSTOP->hide();
+    cmdStopPolling->hide();
+    cmdLaunchScriptSTOP->hide();
+    lblLoopCount->hide();
+    txtLOOPnumber->hide();
+    lblLOOPnumber->hide();
+}
+
+void frmQA70NX_Script::Form_Unload()
+{
+    unloaded_ = true;
+    tw::App().gScriptLoop = false;
+}
+
+void frmQA70NX_Script::closeEvent(QCloseEvent* event)
+{
+    if (busy_.busy()) {
+        // A run or a load is under way inside its handler: it is stopped like
+        // STOP and Stop polling, and the window closes once it has ended.
+        tw::App().gStopRequested = true;
+        session_.closing = true;
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmQA70NX_Script::closeIfPending()
+{
+    if (closePending_)
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void frmQA70NX_Script::EnableScriptButtons(bool enabled)
+{
+    for (QPushButton* b : {cmdSaveScriptLog, cmdEraseScriptLog, cmdScriptLoad, cmdScriptSave, cmdLaunchScript})
+        b->setEnabled(enabled);
+}
+
+// ---- files ---------------------------------------------------------------------------
+
+void frmQA70NX_Script::cmdScriptLoad_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    YieldOnce();
+    EnableScriptButtons(false);
+    YieldOnce();
+    tw::AppState& app = tw::App();
+    const QString name =
+        tw::Dialogs::GetOpenFileName(this, QString(), app.gLastFolder, QStringLiteral("Text File (*.txt)|*.txt|"))
+            .trimmed();
+    YieldOnce();
+    {
+        tw::BusyCursor pointer;
+        QFile file(name);
+        if (!name.isEmpty() && file.size() > 0 && file.open(QIODevice::ReadOnly)) {
+            rtfScriptLoadFileEdit->clear();
+            RememberFolder(name);
+            // One script line per line of the file, LF or CR LF ended; a line
+            // end after the last line adds no empty line.
+            QStringList pieces = QString::fromLatin1(file.readAll()).split(u'\n');
+            if (!pieces.isEmpty() && pieces.back().isEmpty())
+                pieces.removeLast();
+            cmdScriptLoad->hide();
+            cmdScriptLoadSTOP->show();
+            QString text;
+            bool stopped = false;
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                QString piece = pieces[i];
+                if (piece.endsWith(u'\r'))
+                    piece.chop(1);
+                text += piece;
+                if (i + 1 < pieces.size())
+                    text += u'\n';
+                YieldOnce();
+                if (app.gStopRequested) {
+                    app.gStopRequested = false;
+                    stopped = true;
+                    break;
+                }
+            }
+            if (!stopped)
+                rtfScriptLoadFileEdit->setPlainText(text);
+        }
+        YieldOnce();
+    }
+    cmdScriptLoadSTOP->hide();
+    cmdScriptLoad->show();
+    EnableScriptButtons(true);
+    closeIfPending();
+}
+
+void frmQA70NX_Script::cmdScriptLoadSTOP_Click() { tw::App().gStopRequested = true; }
+
+void frmQA70NX_Script::cmdScriptSave_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    EnableScriptButtons(false);
+    const QString text = rtfScriptLoadFileEdit->toPlainText();
+    if (!text.isEmpty()) {
+        tw::BusyCursor pointer;
+        const QString name = tw::Dialogs::GetSaveFileName(this, QString(), tw::App().gLastFolder,
+                                                          QStringLiteral("txt File (*.txt)|*.txt"))
+                                 .trimmed();
+        YieldOnce();
+        if (!name.isEmpty()) {
+            RememberFolder(name);
+            // Written whole or not at all, with CR LF line ends.
+            QSaveFile file(name);
+            if (file.open(QIODevice::WriteOnly)) {
+                QString out = text;
+                out.replace(u'\n', QStringLiteral("\r\n"));
+                file.write(out.toLatin1());
+                file.commit();
+            }
+        }
+    }
+    EnableScriptButtons(true);
+}
+
+void frmQA70NX_Script::cmdSaveScriptLog_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    EnableScriptButtons(false);
+    log_.SaveLog(this);
+    EnableScriptButtons(true);
+}
+
+void frmQA70NX_Script::cmdEraseScriptLog_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    EnableScriptButtons(false);
+    log_.ClearLog();
+    EnableScriptButtons(true);
+}
+
+// ---- the run ----------------------------------------------------------------------------
+
+void frmQA70NX_Script::cmdLaunchScript_Click()
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    EnableScriptButtons(false);
+    cmdLaunchScript->hide();
+    cmdLaunchScriptSTOP->show();
+    const QString text = rtfScriptLoadFileEdit->toPlainText();
+    if (!text.isEmpty())
+        rtfScriptLoadFileEdit->setReadOnly(true);
+    tw::script::ScriptInterpreter interpreter{*this, session_, link_};
+    interpreter.Run(text);
+    rtfScriptLoadFileEdit->setReadOnly(false);
+    cmdLaunchScriptSTOP->hide();
+    cmdLaunchScript->show();
+    EnableScriptButtons(true);
+    closeIfPending();
+}
+
+void frmQA70NX_Script::cmdLaunchScriptSTOP_Click() { tw::App().gStopRequested = true; }
+
+void frmQA70NX_Script::cmdStopPolling_Click() { session_.bStopPolling = true; }
+
+void frmQA70NX_Script::chkLoopOnScript_Click()
+{
+    const bool ticked = chkLoopOnScript->isChecked();
+    tw::App().gScriptLoop = ticked;
+    txtLOOPnumber->setVisible(ticked);
+    lblLOOPnumber->setVisible(ticked);
+}
+
+void frmQA70NX_Script::cmdShowHelpScript_Click() { tw::ShowWindow(tw::win::ScriptHelp, cmdShowHelpScript->text()); }
+
+// ---- what the interpreter shows -----------------------------------------------------------
+
+void frmQA70NX_Script::showStopPolling(bool shown) { cmdStopPolling->setVisible(shown); }
+QString frmQA70NX_Script::loopCountText() const { return txtLOOPnumber->text(); }
+void frmQA70NX_Script::setLoopCountText(const QString& text) { txtLOOPnumber->setText(text); }
+void frmQA70NX_Script::setPassCount(const QString& text) { lblLoopCount->setText(text); }
+void frmQA70NX_Script::showPassCount(bool shown) { lblLoopCount->setVisible(shown); }
+
+void frmQA70NX_Script::endLooping()
+{
+    chkLoopOnScript->setChecked(false);   // clears gScriptLoop and hides the count box
+    txtLOOPnumber->setText(QStringLiteral("0"));
+}

@@ -1,0 +1,482 @@
+#include "Type4Commands.h"
+
+#include "ndef/codec/NdefDecoder.h"
+#include "shell/ExchangeLog.h"
+#include "shell/HexText.h"
+#include "shell/Settings.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace type4a {
+
+namespace {
+
+const QString kIBlockLabel = QStringLiteral("NFC SEND I-Block");
+
+// The KID and signature reads are offered on the NDEF file of these tags.
+bool HasKidAndSignature(const QString& reference)
+{
+    return reference == "VX40GP02KB" || reference == "VX40GP02KB-D" || reference == "VX40GP02KB-P";
+}
+
+QString Byte(int v) { return tw::HexFormatN(v & 0xFF, 2); }
+
+// The data gathered without a status word that ended up in it.
+QString WithoutStatusWord(const QString& data)
+{
+    if (data.size() >= 4 && data.right(4).left(2) == "90")
+        return data.left(data.size() - 4);
+    return data;
+}
+
+}  // namespace
+
+QString TagPassword()
+{
+    return tw::Settings::value(QString::fromLatin1(kTagPasswordKey), QString::fromLatin1(kDefaultTagPassword)).toString();
+}
+
+Type4Commands::Type4Commands(IsoDepRequest& request, IsoDepEngine& engine, QString reference, int maxReadLength)
+    : request_(request), engine_(engine), reference_(std::move(reference)), layout_(LayoutOf(reference_)),
+      maxReadLength_(maxReadLength)
+{
+    s_.operationShown.fill(true);
+}
+
+void Type4Commands::writeApdu(const QString& cla, const QString& ins, const QString& p1, const QString& p2,
+                              const QString& lc, const QString& data, const QString& le)
+{
+    request_.cla = cla;
+    request_.ins = ins;
+    request_.p1 = p1;
+    request_.p2 = p2;
+    request_.lc = lc;
+    request_.data = data;
+    request_.le = le;
+}
+
+void Type4Commands::showOperations(std::initializer_list<int> shown, std::initializer_list<int> hidden)
+{
+    for (int i : shown)
+        s_.operationShown[i] = true;
+    for (int i : hidden)
+        s_.operationShown[i] = false;
+}
+
+// A choice made from code runs the option's handler when the choice changes.
+void Type4Commands::selectOperation(int index)
+{
+    if (s_.operation != index)
+        OptSelectReadUpdate_Click(index);
+    s_.operation = index;
+}
+
+QString Type4Commands::ndefFileIdOfPreset() const
+{
+    if (s_.ndefFile < 0)
+        return QStringLiteral("0000");
+    if (s_.ndefFile > 0)
+        return tw::HexFormatN(s_.ndefFile + 1, 4);
+    const QString cell = QString(s_.fileControl.values[2]).remove(' ');
+    return cell.size() == 4 ? cell : QStringLiteral("0001");
+}
+
+QString Type4Commands::selectedFileId() const
+{
+    switch (s_.command) {
+    case kCcFile: return QStringLiteral("E103");
+    case kNdefFile: return ndefFileIdOfPreset();
+    case kSystemFile: return QStringLiteral("E101");
+    case kSignatureFile: return QStringLiteral("E100");
+    default: return {};
+    }
+}
+
+void Type4Commands::optRequestCommand_Click(int index)
+{
+    s_.basicFunctionsShown = s_.passwordsShown = s_.readAllShown = s_.selectAppShown = false;
+    s_.command = index;
+    const QString password = TagPassword();
+    const QString pwdReference = s_.password == 0 ? "01" : s_.password == 1 ? "02" : request_.p2;
+    const QString pwdReference3 = s_.password == 2 ? "03" : pwdReference;
+    switch (index) {
+    case kAppSelect:
+        s_.selectAppShown = s_.basicFunctionsShown = true;
+        showOperations({kSelect}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        selectOperation(kSelect);
+        writeApdu("00", "A4", "04", "00", "07", "D2760000850101", "00");
+        break;
+    case kCcFile:
+    case kSystemFile:
+    case kSignatureFile:
+    case kNdefFile:
+        s_.readAllShown = s_.basicFunctionsShown = true;
+        if (index == kCcFile) {
+            showOperations({kSelect, 1, 2}, {3, 4, 5, 6, 7, 8, 9, 10});
+        } else if (index == kNdefFile) {
+            s_.ndefAnalysisShown = true;
+            s_.systemAnalysisShown = false;
+            showOperations({kSelect, 1, 2, 3, 4, 5}, {6, 7, 8});
+            if (HasKidAndSignature(reference_))
+                showOperations({kKid, kSignature}, {});
+        } else if (index == kSystemFile) {
+            s_.systemAnalysisShown = true;
+            s_.ndefAnalysisShown = false;
+            showOperations({kSelect, 1, 2, 6, 7, 8}, {5, 9, 10});
+            const bool writable = layout_ == SystemLayout::Plix2kl;
+            s_.operationShown[kUpdateBinary] = s_.operationShown[kExtendedRead] = writable;
+        } else {
+            s_.ndefAnalysisShown = true;
+            s_.systemAnalysisShown = false;
+            showOperations({kSelect, 1, 2}, {3, 4, 5, 6, 7, 8, 9, 10});
+        }
+        selectOperation(kSelect);
+        writeApdu("00", "A4", "00", "0C", "02", selectedFileId(), "");
+        break;
+    case kVerifyRequired:
+    case kVerify:
+    case kChangeReference:
+        s_.passwordsShown = true;
+        s_.accessShown = false;
+        s_.passwordShown = {true, true, false, false};
+        if (index == kVerifyRequired)
+            writeApdu("00", "20", "00", pwdReference, "00", "", "");
+        else
+            writeApdu("00", index == kVerify ? "20" : "24", "00", pwdReference3, "10", password, "");
+        break;
+    case kEnableVerification:
+    case kDisableVerification:
+    case kEnablePermanent:
+        s_.accessShown = true;
+        s_.passwordShown = {true, true, true, false};
+        s_.password = 2;  // "I2C pwd", in the hidden password frame
+        s_.access = 0;
+        writeApdu(index == kEnablePermanent ? "A2" : "00", index == kDisableVerification ? "26" : "28", "00", "01", "",
+                  "", "");
+        break;
+    default:
+        return;
+    }
+    request_.UpdateIBlockRequestCRC();
+}
+
+void Type4Commands::OptSelectReadUpdate_Click(int index)
+{
+    s_.operation = index;
+    switch (index) {
+    case kSelect:
+        writeApdu("00", "A4", "00", s_.version1 ? "00" : "0C", "02", selectedFileId(), "");
+        s_.readLength.clear();
+        break;
+    case kReadLength:
+        writeApdu("00", "B0", "00", "00", "", "", "02");
+        s_.readLength.clear();
+        break;
+    case kReadBinary:
+        // Le from the length's low byte: one Read Binary carries at most 255 bytes.
+        writeApdu("00", "B0", "00", s_.command == kNdefFile ? "02" : "00", "", "", s_.readLength.right(2));
+        if (s_.command == kSystemFile && request_.le.isEmpty())
+            optReadSystemArea_Click(s_.systemArea);
+        break;
+    case kUpdateBinary:
+        writeApdu("00", "D6", "00", "00", "00", "", "");
+        if (s_.command == kSystemFile)
+            optReadSystemArea_Click(s_.systemArea);
+        break;
+    case kExtendedRead: writeApdu("A2", "B0", "00", "00", "", "", "01"); break;
+    case kFileTypeUpdate: writeApdu("A2", "D6", "00", "00", "01", "04", ""); break;
+    case kSendInterrupt: writeApdu("A2", "D6", "00", "1E", "00", "", ""); break;
+    case kSetGpo: writeApdu("A2", "D6", "00", "1F", "01", "01", ""); break;
+    case kResetGpo: writeApdu("A2", "D6", "00", "1F", "01", "00", ""); break;
+    case kKid:
+        writeApdu("00", "B0", "00", "DF", "", "", "01");
+        s_.readLength.clear();
+        break;
+    case kSignature:
+        writeApdu("00", "B0", "00", "E0", "", "", "20");
+        s_.readLength.clear();
+        break;
+    default: break;
+    }
+    request_.UpdateIBlockRequestCRC();
+}
+
+void Type4Commands::optReadSystemArea_Click(int index)
+{
+    s_.systemArea = index;
+    if (s_.operation != kReadBinary && s_.operation != kUpdateBinary)
+        return;
+    if (layout_ == SystemLayout::Plix2kl && index != kReadAllSystemFile)
+        s_.operationShown[kUpdateBinary] = index == 1 || index == 2;
+    else if (layout_ == SystemLayout::Zt52b && index == 6)
+        s_.operationShown[kUpdateBinary] = true;
+    const auto field = SystemFieldRequest(layout_, index, s_.uid);
+    if (!field)
+        return;
+    if (s_.operation == kReadBinary) {
+        const QString le = index == kReadAllSystemFile ? WholeSystemFileLe(layout_, s_.uid) : Byte(field->width);
+        writeApdu("00", "B0", "00", Byte(field->offset), "", "", le);
+    } else if (field->updatable) {
+        writeApdu("00", "D6", "00", Byte(field->offset), Byte(field->width), "", "");
+    }
+    request_.UpdateIBlockRequestCRC();
+}
+
+void Type4Commands::optReadWriteAccess_Click(int index)
+{
+    s_.access = index;
+    request_.p2 = index == 0 ? "01" : "02";
+    request_.UpdateIBlockRequestCRC();
+}
+
+void Type4Commands::optPassword_Click(int index)
+{
+    s_.password = index;
+    static const char* const kReferences[] = {"01", "02", "03", "00"};
+    if (index >= 0 && index < 4)
+        request_.p2 = kReferences[index];
+    request_.UpdateIBlockRequestCRC();
+}
+
+void Type4Commands::optNDEFfileNumber_Click(int n)
+{
+    s_.ndefFile = n;
+    s_.fileControl = NdefFileControl(s_.ccData, n);
+    if (s_.command == kNdefFile && s_.operation == kSelect) {
+        request_.data = tw::HexFormatN(n + 1, 4);
+        request_.UpdateIBlockRequestCRC();
+    } else if (s_.operation == kFileTypeUpdate) {
+        request_.p1 = "00";
+        request_.p2 = Byte(n + 1);
+        request_.UpdateIBlockRequestCRC();
+    }
+}
+
+void Type4Commands::optVersionAppliNDEF_Click(int index)
+{
+    s_.version1 = index == 0;
+    if (s_.operation == kSelect) {
+        if (s_.command == kAppSelect) {
+            request_.data = s_.version1 ? "D2760000850100" : "D2760000850101";
+            request_.le = s_.version1 ? "" : "00";
+        } else {
+            request_.p2 = s_.version1 ? "00" : "0C";
+        }
+    }
+    request_.UpdateIBlockRequestCRC();
+}
+
+void Type4Commands::toggleIfFollowing()
+{
+    if (s_.autoFollow)
+        request_.ToggleBlockNumber();
+}
+
+void Type4Commands::clearSystemRows()
+{
+    const int rows = layout_ == SystemLayout::Plix2kl ? 8 : 10;
+    for (int r = 1; r <= rows; ++r)
+        s_.systemRows[r].clear();
+}
+
+bool Type4Commands::cmdSendReceive_Iblock_Click()
+{
+    s_.requestFrame.clear();
+    s_.answerFrame.clear();
+    engine_.clearDataReadAll();
+    if (s_.command == kNdefFile && (s_.operation == kReadBinary || s_.operation == kExtendedRead)) {
+        s_.binaryData.clear();
+        s_.decodedMessage.clear();
+    }
+    if (s_.command == kSystemFile)
+        clearSystemRows();
+    const QString block = QString(request_.IBlock()).remove(' ');
+    // The request box never shows a password; the frame sent is unchanged.
+    s_.requestFrame = block;
+    if (const auto secret = PasswordBytesOf(block, request_.withDid()))
+        s_.requestFrame = tw::MaskHexBytes(block, {tw::MaskRange{secret->first, secret->count}});
+    const QString answer = engine_.SendBlockFrame(block, kIBlockLabel);
+    QCoreApplication::processEvents();
+    const QString sw = StatusWordOf(answer);
+    const bool success = IsSuccessStatus(sw);
+    toggleIfFollowing();
+    if (success) {
+        if (s_.operation == kSelect && (s_.command <= kSystemFile)) {
+            s_.boldFileOption = s_.command;
+            s_.ndefOptionCaption = s_.command == kNdefFile ? "NDEF File ( " + request_.data + " )" : "NDEF File";
+        }
+        interpret();
+        s_.answerFrame = answer;
+    } else if (sw.isEmpty()) {
+        s_.answerFrame = answer + "  " + "No answer";
+    } else {
+        s_.answerFrame = answer + "  ->  error : " + StatusWordText(sw);
+    }
+    return success;
+}
+
+void Type4Commands::interpret()
+{
+    const QString d = engine_.rows().iblock.data;
+    const int cmd = s_.command;
+    const int op = s_.operation;
+    if (cmd == kCcFile || cmd == kNdefFile || cmd == kSignatureFile) {
+        if (op == kReadLength)
+            s_.readLength = d;
+        else if (cmd == kCcFile && op == kReadBinary)
+            showCapabilityContainer(engine_.dataReadAll());
+        else if (cmd != kCcFile && (op == kReadBinary || op == kExtendedRead))
+            showReadFile(cmd == kNdefFile);
+        return;
+    }
+    if (layout_ == SystemLayout::Zt52b && cmd != kSystemFile)
+        return;
+    if (op == kReadLength) {
+        s_.readLength = d;
+        if (layout_ == SystemLayout::Zt52b) {
+            const UidSizeVerdict v = UidSizeOfLength(d);
+            s_.uid = v.size;
+            s_.uidRed = v.red;
+        }
+        return;
+    }
+    if (op != kReadBinary)
+        return;
+    s_.systemAnalysisShown = true;
+    s_.ndefAnalysisShown = false;
+    applySystemView(layout_ == SystemLayout::Zt52b ? InterpretZt52bRead(d, s_.systemArea, s_.uid)
+                                                   : InterpretPlix2klRead(d, s_.systemArea));
+}
+
+void Type4Commands::applySystemView(const SystemFileView& v)
+{
+    for (int r = 1; r <= 10; ++r)
+        if (v.rows[r])
+            s_.systemRows[r] = *v.rows[r];
+    for (int t = 1; t <= 5; ++t)
+        if (v.tooltips[t])
+            s_.systemTooltips[t] = *v.tooltips[t];
+}
+
+void Type4Commands::showCapabilityContainer(const QString& cc)
+{
+    const auto view = CapabilityContainerView(cc);
+    if (!view)
+        return;
+    s_.ccData = cc;
+    s_.ccValues = view->values;
+    s_.enabledFileOptions = view->enabledOptions;
+    optNDEFfileNumber_Click(0);
+}
+
+void Type4Commands::showReadFile(bool decode)
+{
+    s_.ndefAnalysisShown = true;
+    s_.systemAnalysisShown = false;
+    s_.binaryData = WithoutStatusWord(engine_.dataReadAll());
+    s_.decodedShown = decode;
+    s_.decodedMessage.clear();
+    if (decode) {
+        QString data = s_.binaryData;
+        s_.decodedMessage = ndef::NDEFMessageDecoding(data);
+    }
+}
+
+void Type4Commands::cmdSelectAppliSequence_Click() { cmdSendReceive_Iblock_Click(); }
+
+void Type4Commands::cmdReadAllSequence_Click()
+{
+    if (s_.command == kSystemFile && s_.systemArea != kReadAllSystemFile)
+        optReadSystemArea_Click(kReadAllSystemFile);
+    s_.systemArea = kReadAllSystemFile;
+    selectOperation(kSelect);
+    cmdSendReceive_Iblock_Click();
+    const QString& a = s_.answerFrame;
+    if (a.mid(2, 4) != "9000" && a.mid(4, 4) != "9000")
+        return;
+    selectOperation(kReadLength);
+    cmdSendReceive_Iblock_Click();
+    if (s_.readLength.isEmpty() || s_.readLength == "0000") {
+        QCoreApplication::processEvents();
+        return;
+    }
+    if (s_.command == kCcFile || s_.command == kSystemFile) {
+        selectOperation(kReadBinary);
+        cmdSendReceive_Iblock_Click();
+        return;
+    }
+    readInChunks();
+    s_.binaryData = engine_.dataReadAll();
+    s_.ndefAnalysisShown = true;
+    if (s_.command == kSignatureFile) {
+        s_.decodedShown = false;
+        s_.fileFrameCaption = "  Electronic Signature File ";
+    } else {
+        s_.decodedShown = true;
+        s_.fileFrameCaption = "  NDEF File ";
+        QString data = s_.binaryData;
+        s_.decodedMessage = ndef::NDEFMessageDecoding(data);
+    }
+}
+
+// The file after its two length bytes, in Read Binary chunks of at most the
+// window's largest Le. A chunk that fails ends the loop and leaves its bytes out.
+void Type4Commands::readInChunks()
+{
+    bool ok = false;
+    int remaining = s_.readLength.toInt(&ok, 16);
+    if (!ok)
+        return;
+    selectOperation(kReadBinary);
+    engine_.clearDataReadAll();
+    int offset = 2;
+    bool good = true;
+    while (good && remaining > 0) {
+        const int d = std::min(maxReadLength_, remaining);
+        remaining -= d;
+        request_.p1 = Byte(offset >> 8);
+        request_.p2 = Byte(offset);
+        request_.le = Byte(d);
+        request_.UpdateIBlockRequestCRC();
+        const QString block = QString(request_.IBlock()).remove(' ');
+        s_.requestFrame = block;
+        const qsizetype before = engine_.dataReadAll().size();
+        const QString answer = engine_.SendBlockFrame(block, kIBlockLabel);
+        const QString sw = StatusWordOf(answer);
+        good = IsSuccessStatus(sw);
+        if (good) {
+            s_.answerFrame = answer;
+        } else {
+            engine_.truncateDataReadAll(before);
+            s_.answerFrame = sw.isEmpty() ? answer + "  " + "No answer" : answer + "  ->  error : " + StatusWordText(sw);
+        }
+        toggleIfFollowing();
+        offset += d;
+        QCoreApplication::processEvents();
+    }
+}
+
+void Type4Commands::Command1_Click(const std::function<bool()>& activate, const std::function<bool()>& confirmLock)
+{
+    if (!activate())
+        return;
+    optRequestCommand_Click(kAppSelect);
+    if (!cmdSendReceive_Iblock_Click())
+        return;
+    optRequestCommand_Click(kNdefFile);
+    if (!cmdSendReceive_Iblock_Click())
+        return;
+    optRequestCommand_Click(kVerify);
+    optPassword_Click(1);
+    if (!cmdSendReceive_Iblock_Click())
+        return;
+    optRequestCommand_Click(kEnablePermanent);
+    optReadWriteAccess_Click(1);
+    if (!confirmLock())
+        return;
+    cmdSendReceive_Iblock_Click();
+}
+
+}  // namespace type4a

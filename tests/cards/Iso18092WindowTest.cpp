@@ -1,0 +1,193 @@
+// The ISO18092 window against a simulated FeliCa card.
+#include "CardsFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+#include "cards/frmQA70NX_ISO18092_UI.h"
+
+namespace {
+
+constexpr const char* kIdm = "012E4C2A11223344";
+const QString kBlock1 = "11111111111111111111111111111111";
+
+nlohmann::json Card()
+{
+    return {{"type", "FeliCa"},
+            {"idm", kIdm},
+            {"blocks", {{"00", "000102030405060708090A0B0C0D0E0F"}, {"01", kBlock1.toStdString()}}}};
+}
+
+class Iso18092Window : public CardsWindowTest {
+protected:
+    void Open(const std::vector<nlohmann::json>& tags = {Card()})
+    {
+        Product(QStringLiteral("ISO18092"));
+        LoadTags(tags);
+        w = std::make_unique<frmQA70NX_ISO18092_UI>();
+        sim.ClearTrace();
+    }
+    void UseCard()
+    {
+        w->cmd_ISO18092_Polling->click();
+        w->txtPollingAnswer_Click(1);
+    }
+    std::unique_ptr<frmQA70NX_ISO18092_UI> w;
+};
+
+} // namespace
+
+TEST_F(Iso18092Window, LoadChecksTheReaderAndSelects212kWithTheRegisterWrites)
+{
+    tw::App().gReaderIdn = QStringLiteral("IDN = QB70NX REV 3");
+    Open();
+    EXPECT_EQ(w->size(), QSize(912, 704));
+    EXPECT_EQ(Titles(w->LogText()),
+              (QStringList{">>> QA70NXDLL_ECHO", "QA70NX CONFIGURATION : ISO18092 protocol",
+                           "QA70NX CONFIGURATION : Index modulation & Gain adjust", "QA70NX CONFIGURATION : Auto FDet",
+                           "QA70NX WRITE REGISTER : FOR XMV3 RF ENABLE"}));
+    EXPECT_TRUE(w->LogText().contains(">>> QA70NXDLL_SELECT, 0451100500"));
+    EXPECT_TRUE(w->LogText().contains(">>> QA70NXDLL_CVCMD, 01 090468010150"));
+    EXPECT_TRUE(w->txt_ISO18092_request->text().isEmpty());
+    EXPECT_TRUE(w->txt_ISO18092_answer->text().isEmpty());
+    EXPECT_TRUE(w->FraIso18092DataRateSetting->isVisibleTo(w.get()));
+
+    w->optIso18092datarate[1]->setChecked(true);
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList{"04A1100500"});
+    sim.ClearTrace();
+    w->cmdResetSetH2RF->click();
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), (QStringList{"0000", "04A1100500"}));
+}
+
+TEST_F(Iso18092Window, PollingSendsItsBoxesAndFillsTheAnswer)
+{
+    Open();
+    w->cmd_ISO18092_Polling->click();
+    EXPECT_EQ(Requests(), QStringList{"00FFFF0000"});
+    EXPECT_EQ(w->txtPollingAnswer[0]->text(), "01");
+    EXPECT_EQ(w->txtPollingAnswer[1]->text(), kIdm);
+    EXPECT_EQ(w->txtPollingAnswer[2]->text(), "03014B024F4993FF");
+    EXPECT_TRUE(w->txtPollingAnswer[3]->isHidden());
+
+    sim.ClearTrace();
+    w->cboISO18092_RequestCode->setCurrentIndex(1);
+    w->cboISO18092_TimeSlot->setCurrentIndex(4);
+    w->cmd_ISO18092_Polling->click();
+    EXPECT_EQ(Requests(), QStringList{"00FFFF010F"});
+    EXPECT_FALSE(w->txtPollingAnswer[3]->isHidden());
+    EXPECT_EQ(w->txtPollingAnswer[3]->text(), "12FC");
+    EXPECT_EQ(w->txtPollingAnswer[3]->toolTip(), "System code");
+}
+
+TEST_F(Iso18092Window, ReadOfTwoBlocksAddressesTheCardChosenByItsManufactureId)
+{
+    Open();
+    UseCard();
+    EXPECT_EQ(w->txtWriteRequest[1]->text(), kIdm);
+    w->txtReadRequest[4]->setText("02");
+    w->txtReadRequest4_LostFocus();
+    EXPECT_FALSE(w->txtReadRequest[6]->isHidden());
+    sim.ClearTrace();
+    w->cmd_ISO18092_Read->click();
+    EXPECT_EQ(Requests(), QStringList{QString("06") + kIdm + "01" "0900" "02" "8000" "8001"});
+    EXPECT_EQ(w->txtReadAnswer[0]->text(), "07");
+    EXPECT_EQ(w->txtReadAnswer[2]->text(), "0000");
+    EXPECT_EQ(w->txtReadAnswer[3]->text(), "02");
+    EXPECT_EQ(w->txtReadAnswer[4]->text(), "000102030405060708090A0B0C0D0E0F");
+    EXPECT_EQ(w->txtReadAnswer[5]->text(), kBlock1);
+}
+
+TEST_F(Iso18092Window, AnErrorAnswerStillPassesTheCheckAndShowsTheStatus)
+{
+    Open();
+    UseCard();
+    w->txtReadRequest[5]->setText("80FF");   // past the card's last block
+    w->cmd_ISO18092_Read->click();
+    EXPECT_EQ(w->txtReadAnswer[2]->text(), "01A8");
+    EXPECT_EQ(w->txtReadAnswer[3]->text(), "00") << "the reader's status byte where the count would be";
+    EXPECT_TRUE(w->txtReadAnswer[4]->text().isEmpty());
+
+    sim.SilenceNext(1);  // the card has left the field
+    w->cmd_ISO18092_Read->click();
+    EXPECT_EQ(w->txt_ISO18092_answer->text(), "8700");
+    EXPECT_TRUE(w->txtReadAnswer[2]->text().isEmpty()) << "no card: the boxes stay empty";
+}
+
+TEST_F(Iso18092Window, WriteWritesTheBlockThroughTheWritableService)
+{
+    Open();
+    UseCard();
+    w->txtWriteRequest[5]->setText("8003");
+    w->txtWriteRequest[6]->setText("ABABABABABABABABABABABABABABABAB");
+    w->cmd_ISO18092_Write->click();
+    EXPECT_EQ(w->txtWriteAnswer[2]->text(), "0000");
+    EXPECT_EQ(sim.TagState(0)["blocks"]["03"], "ABABABABABABABABABABABABABABABAB");
+    w->txtWriteRequest[3]->setText("0B00");
+    w->cmd_ISO18092_Write->click();
+    EXPECT_EQ(w->txtWriteAnswer[2]->text(), "01A6") << "the read-only service refuses";
+}
+
+TEST_F(Iso18092Window, BlockCountBoxTakesOnlyOneToThree)
+{
+    Open();
+    const std::vector<std::pair<QString, QString>> cases = {{"01", "01"}, {"02", "02"}, {"03", "03"},
+                                                            {"2", "01"},  {"04", "01"}, {"", "01"}};
+    for (const auto& [typed, shown] : cases) {
+        w->txtReadRequest[4]->setText(typed);
+        Leave(w->txtReadRequest[4]);
+        EXPECT_EQ(w->txtReadRequest[4]->text(), shown) << typed.toStdString();
+        EXPECT_EQ(w->txtReadAnswer[6]->isHidden(), shown != "03") << typed.toStdString();
+    }
+    w->txtReadRequest[3]->setText("b");
+    Leave(w->txtReadRequest[3]);
+    EXPECT_EQ(w->txtReadRequest[3]->text(), "000B");
+    w->txtReadRequest[1]->setText("abc");
+    Leave(w->txtReadRequest[1]);
+    EXPECT_EQ(w->txtReadRequest[1]->text(), "abc") << "the Manufacture ID stays as typed";
+}
+
+TEST_F(Iso18092Window, LoopRepeatsUntilUntickedAndIgnoresClicksMeanwhile)
+{
+    Open();
+    w->chkReqCLoop->setChecked(true);
+    OnceWhen([this] { return Requests().size() >= 3; },
+             [this] {
+                 w->cmd_ISO18092_Read->click();   // ignored: the polling loop runs
+                 w->chkReqCLoop->setChecked(false);
+             });
+    w->cmd_ISO18092_Polling->click();
+    const QStringList sent = Requests();
+    EXPECT_GE(sent.size(), 3);
+    EXPECT_EQ(sent.count("00FFFF0000"), sent.size());
+    EXPECT_FALSE(tw::App().gFelicaLoop);
+    EXPECT_FALSE(w->busy());
+}
+
+TEST_F(Iso18092Window, ALostLinkReconnectsAtTheChosenRateAndSendsOnceMore)
+{
+    Open();
+    w->optIso18092datarate[1]->setChecked(true);
+    sim.ClearTrace();
+    sim.FailNextCalls(1);
+    w->cmd_ISO18092_Polling->click();
+    EXPECT_EQ(Requests(), (QStringList{"00FFFF0000", "00FFFF0000"}));
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList{"04A1100500"});
+    EXPECT_EQ(w->txtPollingAnswer[1]->text(), kIdm);
+}
+
+TEST_F(Iso18092Window, AnyFrameGoesOutAsTyped)
+{
+    Open();
+    w->cmd_ISO18092_SendFrame->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    w->txt_ISO18092_AnyFrame->setText("00ffff0000");
+    w->cmd_ISO18092_SendFrame->click();
+    EXPECT_EQ(Requests(), QStringList{"00ffff0000"});
+    EXPECT_TRUE(w->LogText().contains("\tSEND FRAME\r\n"));
+}

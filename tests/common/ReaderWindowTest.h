@@ -1,0 +1,133 @@
+#pragma once
+
+// What the window tests of the reader windows share: the program's state as
+// after detecting a long-frame reader, the product as the dispatch prepares
+// it, the field loaded through the control API, what the window sent read
+// back from the board's trace, and small drivers of the window's boxes.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+#include "DetectedReader.h"
+#include "SimControl.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/ProductDispatch.h"
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
+}
+
+class ReaderWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        sim.Reset();
+        StateAfterDetectingLongFrameReader();
+        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+    }
+
+    void TearDown() override { tw::App().Reset(); }
+
+    // The product and its geometry as the dispatch fills them.
+    static void Product(const QString& reference)
+    {
+        const tw::ProductLookup found = tw::FindProductRecord(tw::ProductsFilePath(), reference);
+        ASSERT_EQ(found.status, tw::ProductLookup::Status::Found) << reference.toStdString();
+        tw::ProductGeometry g;
+        QString problem;
+        ASSERT_TRUE(tw::ComputeGeometry(found.product, &g, &problem)) << problem.toStdString();
+        tw::AppState& app = tw::App();
+        app.gProduct = found.product;
+        app.gMemorySizeBytes = g.memorySizeBytes;
+        app.gBlockSizeBytes = g.blockSizeBytes;
+        app.gLastByteAddress = g.lastByteAddress;
+        app.gLastPageIndex = g.lastPageIndex;
+    }
+
+    void LoadTags(const std::vector<nlohmann::json>& tags)
+    {
+        nlohmann::json field;
+        field["tags"] = nlohmann::json(tags);
+        ASSERT_TRUE(sim.LoadField(field)) << sim.LastError();
+    }
+
+    // Requests of one library function since the last trace clear.
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
+    QStringList Calls() const { return sim.CallNames(); }
+
+    static QStringList Lines(QListWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+
+    // Log titles in order: the text after the entry's tab on each date line.
+    static QStringList Titles(const QString& log)
+    {
+        QStringList out;
+        for (const QString& line : log.split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(u'\t') || line.isEmpty())
+                continue;
+            out << line.mid(line.indexOf(u'\t') + 1);
+        }
+        return out;
+    }
+
+    // Runs `action` at the first yield of the command that follows.
+    static void DuringNextRun(std::function<void()> action) { QTimer::singleShot(0, qApp, std::move(action)); }
+
+    // Runs `action` once, at the first yield of a run at which `when` holds.
+    void OnceWhen(std::function<bool()> when, std::function<void()> action)
+    {
+        auto* timer = new QTimer(&watchers_);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, when = std::move(when), action = std::move(action)] {
+            if (!when())
+                return;
+            timer->stop();
+            action();
+        });
+        timer->start(0);
+    }
+    // The number of log entries with this title.
+    static int Entries(const QString& log, const QString& title) { return Titles(log).count(title); }
+
+    static void Type(QWidget* w, const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+        }
+    }
+    static void Key(QWidget* w, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+    }
+    static void Leave(QWidget* w)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    }
+
+    QObject watchers_;
+    SimControl sim;
+    tw::DialogDouble dialogs;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+// The dynamic-tag window loaded as the product dispatch loads it, against a field of
+// simulated VX40GR tags, with the helpers its tests share.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <memory>
+
+#include "SimControl.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/Wait.h"
+#include "shell/WindowRegistry.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
+
+inline constexpr char kTagUid[] = "E002270011223344";
+
+struct Reader {
+    const char* idn;
+    const char* mcu;
+    qint32 dll;
+};
+
+class DynTagWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        sim.Reset();
+        UseReader({"IDN = QB70NX REV 4", "3.7.1", 15});
+        tw::SetWaitScale(0);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        tw::Windows().clear();
+        tw::App().Reset();
+        sim.Reset();
+    }
+
+    static void UseReader(const Reader& r)
+    {
+        tw::AppState& app = tw::App();
+        app.Reset();
+        app.SetLogLabels();
+        app.gReaderIdn = QString::fromLatin1(r.idn);
+        app.gMcuRevision = QString::fromLatin1(r.mcu);
+        app.gDllRevision = r.dll;
+        app.gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+    }
+
+    void Field(const std::string& product, nlohmann::json extra = nlohmann::json::object())
+    {
+        nlohmann::json tag = {{"type", "VX40GR"}, {"product", product}, {"uid", std::string(kTagUid)}};
+        tag.update(extra);
+        ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", {tag}}})) << sim.LastError();
+    }
+
+    // The product as the dispatch prepares it, then the window loaded afresh.
+    void Open(const std::string& product, nlohmann::json extra = nlohmann::json::object())
+    {
+        Field(product, extra);
+        Load(product);
+    }
+
+    // Several tags of one product, given by their UIDs (most significant byte first).
+    void OpenWithTags(const std::string& product, const std::vector<std::string>& uids)
+    {
+        nlohmann::json tags = nlohmann::json::array();
+        for (const std::string& uid : uids)
+            tags.push_back({{"type", "VX40GR"}, {"product", product}, {"uid", uid}});
+        ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", tags}})) << sim.LastError();
+        Load(product);
+    }
+
+    void Load(const std::string& product)
+    {
+        tw::AppState& app = tw::App();
+        app.gProduct.Reference = QString::fromStdString(product);
+        app.gProduct.Density = product.find("04K") != std::string::npos ? 4
+                               : product.find("16K") != std::string::npos ? 16 : 64;
+        app.gProduct.PageSize = 4;
+        app.gMemorySizeBytes = app.gProduct.Density * 128;
+        app.gBlockSizeBytes = 4;
+        app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
+        sim.ClearTrace();
+        window = std::make_unique<frmQA70NX_VX40GR_UI>();
+    }
+
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
+    static QStringList Lines(const QListWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    QStringList TagLines() const { return Lines(window->lstTransponderUID); }
+    QStringList View() const { return Lines(window->lstReadView); }
+
+    SimControl sim;
+    tw::DialogDouble dialogs;
+    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
+};
+

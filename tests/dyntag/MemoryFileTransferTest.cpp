@@ -1,0 +1,439 @@
+// The FILE TRANSFER pane of the dynamic-tag window against a simulated VX40GR tag: the
+// memory saved to a binary file, binary, Intel HEX and S-record files loaded and compared,
+// with srec_cat writing the files a user would bring.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <memory>
+
+#include "DetectedReader.h"
+#include "SimControl.h"
+#include "SrecCat.h"
+#include "TempConfig.h"
+#include "dyntag/MemoryFilePanel.h"
+#include "dyntag/Register.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/ProductDispatch.h"
+#include "shell/Wait.h"
+#include "shell/WindowRegistry.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const char* kUid = "E002270011223344";
+using Kind = tw::DialogDouble::Kind;
+
+class MemoryFileTransfer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        sim.Reset();
+        StateAfterDetectingLongFrameReader();
+        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        tw::App().gLastFolder = dir.path() + u'/';
+        tw::SetWaitScale(0);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        tw::Windows().clear();
+        tw::App().Reset();
+        sim.Reset();
+    }
+
+    void Open(const std::string& product, nlohmann::json extra = nlohmann::json::object(), bool withTag = true)
+    {
+        // The window going resets the reader link: it goes before the next one comes.
+        window.reset();
+        nlohmann::json tag = {{"type", "VX40GR"}, {"product", product}, {"uid", kUid}};
+        tag.update(extra);
+        ASSERT_TRUE(sim.LoadField(withTag ? nlohmann::json{{"tags", {tag}}} : nlohmann::json{{"tags", nlohmann::json::array()}}))
+            << sim.LastError();
+        tw::AppState& app = tw::App();
+        app.gProduct.Reference = QString::fromStdString(product);
+        app.gProduct.Density = product.find("04K") != std::string::npos ? 4
+                               : product.find("16K") != std::string::npos ? 16 : 64;
+        app.gProduct.PageSize = 4;
+        app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = app.gProduct.Density == 4 ? 1 : 2;
+        app.gMemorySizeBytes = app.gProduct.Density * 128;
+        app.gLastByteAddress = app.gMemorySizeBytes - 1;
+        app.gBlockSizeBytes = 4;
+        app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
+        window = std::make_unique<frmQA70NX_VX40GR_UI>();
+        panel = window->memoryFilePanel;
+        sim.ClearTrace();
+    }
+
+    QString File(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The tag's user memory as the board keeps it.
+    QByteArray Memory() const
+    {
+        QByteArray out;
+        const nlohmann::json state = sim.TagState(0);
+        for (const auto& b : state["blocks"])
+            out += QByteArray::fromHex(QByteArray::fromStdString(b.get<std::string>()));
+        return out;
+    }
+    void SetMemory(const QByteArray& image)
+    {
+        nlohmann::json blocks = nlohmann::json::array();
+        for (int i = 0; i < image.size(); i += 4)
+            blocks.push_back(image.mid(i, 4).toHex().toUpper().toStdString());
+        ASSERT_TRUE(sim.SetTagState(0, {{"blocks", blocks}})) << sim.LastError();
+    }
+    QStringList Requests() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
+
+    QString Load(const QString& path)
+    {
+        dialogs.answerText(path);
+        panel->cmdLoadFileToEeprom->click();
+        return panel->rtfEditArea->toPlainText();
+    }
+    QString Compare(const QString& path)
+    {
+        dialogs.answerText(path);
+        panel->cmdCompareFileEEPROM->click();
+        return panel->rtfEditArea->toPlainText();
+    }
+    QString Save(const QString& path)
+    {
+        dialogs.answerText(path);
+        panel->cmdSaveFileFromEEPROM->click();
+        return panel->rtfEditArea->toPlainText();
+    }
+    QStringList Boxes() const { return dialogs.messages(); }
+
+    SimControl sim;
+    TempConfig config;
+    QTemporaryDir dir;
+    tw::DialogDouble dialogs;
+    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
+    dyntag::MemoryFilePanel* panel = nullptr;
+};
+
+} // namespace
+
+TEST(RangeBox, IsClampedToTheLastBlockOnLeaving)
+{
+    struct Case {
+        const char* text;
+        int width;
+        qint32 lastBlock;
+        bool oneByte;
+        const char* shown;
+    } cases[] = {
+        {"9A", 2, 0x7F, true, "7F"}, {"", 2, 0x7F, true, "00"},     {"5", 2, 0x7F, true, "05"},
+        {"1234", 4, 0x7FF, false, "07FF"}, {"0100", 4, 0x7FF, false, "0100"}, {"1FF", 4, 0x1FF, false, "01FF"},
+        {"xyz", 4, 0x7FF, false, "0000"}, {"0300", 4, 0x7FF, true, "00FF"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dyntag::RangeBoxText(c.text, c.width, c.lastBlock, c.oneByte), c.shown) << c.text;
+}
+
+TEST_F(MemoryFileTransfer, TheFileTransferTabOfTheMenuWindowSavesTheWholeMemory)
+{
+    Open("VX40GR04K");
+    window.reset();
+    tw::WindowRegistry& windows = tw::Windows();
+    registerDynTagWindows(windows);
+    tw::OpenProductWindow(QStringLiteral("VX40GR04K"));
+    auto* w = qobject_cast<frmQA70NX_VX40GR_UI*>(windows.find("frmQA70NX_VX40GR_UI"));
+    ASSERT_NE(w, nullptr);
+    w->tabStripchoice->setCurrentIndex(8);
+    EXPECT_TRUE(w->memoryFilePanel->isVisibleTo(w));
+    const QByteArray image = RandomImage(512, 1);
+    SetMemory(image);
+    sim.ClearTrace();
+    dialogs.answerText(dir.filePath(QStringLiteral("saved")));
+    w->memoryFilePanel->cmdSaveFileFromEEPROM->click();
+    // Four reads of 32 blocks; the typed name gets its extension.
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), (QStringList{"0223001F", "0223201F", "0223401F", "0223601F"}));
+    EXPECT_EQ(Read(dir.filePath(QStringLiteral("saved.bin"))), image);
+    EXPECT_EQ(w->memoryFilePanel->rtfEditArea->toPlainText(), " Saving MEMORY content into a FILE.\n");
+    EXPECT_TRUE(w->memoryFilePanel->cmdSaveFileFromEEPROM->isEnabled());
+    EXPECT_FALSE(w->memoryFilePanel->cmdStopTransferFile->isVisible());
+    windows.close("frmQA70NX_VX40GR_UI");
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MemoryFileTransfer, RequestsCarryTheWindowsFlagsBlockFieldsAndUid)
+{
+    Open("VX40GR64K");
+    const QByteArray sixteen = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
+    const QByteArray four = QByteArray::fromHex("DEADBEEF");
+    panel->ISO15693_WriteBlocks(8, sixteen, false, true);
+    panel->ISO15693_WriteBlocks(0x1FF, four, true, true);
+    window->chk_Select_Address_flag[0]->setChecked(true);
+    panel->ISO15693_WriteBlocks(2, four, false, false);
+    window->chk_Select_Address_flag[0]->setChecked(false);
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    tw::App().gSelectedUidLsbFirst = QStringLiteral("44332211002702E0");
+    panel->ISO15693_WriteBlocks(3, four, true, false);
+    window->chk_Select_Address_flag[1]->setChecked(false);
+    window->chkFastOption->setChecked(true);
+    QByteArray buffer;
+    panel->ISO15693_ReadMemoryForFile(buffer, 0x123, 32, true, true);
+    EXPECT_EQ(Requests(), (QStringList{"0224080300112233445566778899AABBCCDDEEFF", "0234FF010000DEADBEEF",
+                                      "122102DEADBEEF", "223144332211002702E00300DEADBEEF", "02C5022301" "1F00"}));
+    EXPECT_EQ(Memory().mid(0x1FF * 4, 4), four);
+    EXPECT_EQ(window->lblWriteTime->text(), "OK");
+    EXPECT_EQ(buffer.size(), 128);
+}
+
+TEST_F(MemoryFileTransfer, AnswersAreJudgedByTheirStatusByteAndCrc)
+{
+    Open("VX40GR04K", {{"lockedBlocks", {1}}});
+    const QByteArray four = QByteArray::fromHex("01020304");
+    // Status 00: taken as it stands, even with a wrong CRC.
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "800400FFFF00");
+    EXPECT_EQ(panel->ISO15693_WriteBlocks(0, four, false, true).replyLength, 2);
+    // Another status with a wrong CRC: no reply.
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "800400FFFF01");
+    EXPECT_EQ(panel->ISO15693_WriteBlocks(0, four, false, true).replyLength, 0);
+    EXPECT_TRUE(window->LogText().contains("  01 -> CRC HS (expected="));
+    // A refusal of the tag is a reply: its error text, HS, and the caller counts it.
+    const dyntag::MemoryFilePanel::WriteOutcome refused = panel->ISO15693_WriteBlocks(1, four, false, true);
+    EXPECT_EQ(refused.replyLength, 4);
+    EXPECT_TRUE(refused.refused);
+    EXPECT_EQ(window->lblWriteTime->text(), "HS");
+    EXPECT_EQ(window->txt_VX40GR_answer_Explanation->text(), "(12) Block is locked, content cannot be changed");
+    // A block number too wide for its field is never sent.
+    sim.ClearTrace();
+    EXPECT_TRUE(panel->ISO15693_WriteBlocks(0x100, four, false, true).refused);
+    EXPECT_TRUE(Requests().isEmpty());
+    // Single-block text: data as spaced pairs, a tag error as "error:" and its frame.
+    SetMemory(QByteArray::fromHex("A1B2C3D4"));
+    EXPECT_EQ(panel->ReadPage_I2C_RF(0, 4), "A1 B2 C3 D4 ");
+    EXPECT_TRUE(panel->ISO15693_ReadSingleBlockText(0x90, 4, 1).startsWith("error:0110"));
+    sim.FailNextCalls(1);
+    EXPECT_EQ(panel->ReadPage_I2C_RF(0, 4), "no Tag answer");
+}
+
+TEST_F(MemoryFileTransfer, EachFormatLoadsSavesBackIdenticalAndComparesOk)
+{
+    SKIP_WITHOUT_SREC_CAT();
+    struct Case {
+        const char* name;
+        QStringList options;
+    };
+    for (const Case& c : {Case{"image.hex", kSrecIntel4}, Case{"image.s19", kSrecMotorola4}, Case{"image.bin", {}}}) {
+        Open("VX40GR16K");
+        const QByteArray image = RandomImage(2048, quint32(qHash(QByteArray(c.name))));
+        const QString file = File(QString::fromLatin1(c.name), c.options.isEmpty() ? image : SrecCat(image, c.options));
+        dialogs.clear();
+        if (c.options.isEmpty())
+            EXPECT_EQ(Load(file), " Loading the File content into the MEMORY.\n\n File Successfully Transfered.\n") << c.name;
+        else
+            EXPECT_TRUE(Load(file).endsWith(" File Successfully Transfered.\n")) << c.name;
+        EXPECT_EQ(Boxes(), QStringList{"File Successfully Transfered"}) << c.name;
+        EXPECT_EQ(Memory(), image) << c.name;
+        Save(dir.filePath(QStringLiteral("back.BIN")));
+        EXPECT_EQ(Read(dir.filePath(QStringLiteral("back.BIN"))), image) << c.name;
+        dialogs.clear();
+        EXPECT_TRUE(Compare(file).endsWith(" Comparaison OK \n\n")) << c.name;
+        EXPECT_EQ(dialogs.count(Kind::MsgBox), c.options.isEmpty() ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(MemoryFileTransfer, FilesOfOtherLayoutsAreRefusedWithTheirReason)
+{
+    SKIP_WITHOUT_SREC_CAT();
+    const QStringList intel16{"-intel", "-Address_Length", "2", "-Output_Block_Size", "16"};
+    const QStringList intelLinear{"-intel", "-Output_Block_Size", "4"};
+    struct Case {
+        const char* what;
+        QStringList input;  // options after the image
+        QStringList output;
+        const char* loadBox;
+        const char* loadReport;
+        const char* compareEnd;
+    };
+    const Case cases[] = {
+        {"extended linear record", {}, intelLinear,
+         "Transfer interrupt : Extended Linear Address Record (not supported) found inside the Hex file",
+         " Load File to EEPROM : File Format Problem.\n", " Comparaison OK \n\n"},
+        {"long S0 header", {}, {"-motorola", "-Address_Length", "2", "-Output_Block_Size", "4"},
+         "File Not Supported! Please, contact Application Team", " Loading the File content into the MEMORY.\n", ""},
+        {"16-byte records", {}, intel16, "Transfer interrupt : Data Size Record has to be equal to 4",
+         " Load File to EEPROM : File Format Problem.\n", " Comparaison process  : File Format Problem.\n"},
+        {"HEX records across blocks", {"-offset", "2"}, kSrecIntel4,
+         "Transfer interrupt : Data Record address has to be a multiple of 4",
+         " Load File to EEPROM : File Format Problem.\n", " Comparaison process  : File Format Problem.\n"},
+        {"S-records across blocks", {"-offset", "2"}, kSrecMotorola4, "File Importation Failed. Please check File format.",
+         " File Importation Failed. Please check file format\n", " Comparaison process  : File Format Problem.\n"},
+    };
+    for (const Case& c : cases) {
+        Open("VX40GR04K");
+        const QByteArray image = RandomImage(512, 3);
+        SetMemory(image);
+        File(QStringLiteral("in.bin"), image);
+        QProcess p;
+        p.start(SrecCatPath(), QStringList{dir.filePath(QStringLiteral("in.bin")), "-binary"} + c.input +
+                                   QStringList{"-o", "-"} + c.output);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString file = File(QStringLiteral("layout.txt"), p.readAllStandardOutput());
+        SetMemory(QByteArray(512, '\0'));
+        dialogs.clear();
+        const QString report = Load(file);
+        ASSERT_FALSE(Boxes().isEmpty()) << c.what;
+        EXPECT_EQ(Boxes().first(), c.loadBox) << c.what;
+        EXPECT_TRUE(report.endsWith(c.loadReport)) << c.what << ": " << report.toStdString();
+        EXPECT_EQ(Memory(), QByteArray(512, '\0')) << c.what << ": nothing written";
+        SetMemory(image);
+        const QString compared = Compare(file);
+        EXPECT_TRUE(compared.endsWith(c.compareEnd)) << c.what << ": " << compared.toStdString();
+    }
+}
+
+TEST_F(MemoryFileTransfer, RecordsCompareByByteValueAndShortSRecordsKeepTheirBlock)
+{
+    Open("VX40GR04K");
+    SetMemory(QByteArray::fromHex("0102030405060708") + QByteArray(504, '\0'));
+    const QString lower = File(QStringLiteral("lower.hex"), ":04000000010203 04f2\n:04000400050607 08e2\n:00000001FF\n");
+    EXPECT_TRUE(Compare(lower).endsWith(" Comparaison OK \n\n"));
+    // Two bytes at address 6: block 1 keeps its first two bytes.
+    const QString shortRecord = File(QStringLiteral("short.s19"), "S0030000FC\nS1050006AABB00\nS5030001FB\n");
+    EXPECT_TRUE(Load(shortRecord).endsWith(" File Successfully Transfered.\n"));
+    EXPECT_EQ(Memory().left(8), QByteArray::fromHex("010203040506AABB"));
+    EXPECT_TRUE(Compare(shortRecord).endsWith(" Comparaison OK \n\n"));
+    // A mismatch lists the record's address and both sides.
+    const QString other = File(QStringLiteral("other.s19"), "S0030000FC\nS10700040506AABC00\nS5030001FB\n");
+    dialogs.clear();
+    EXPECT_TRUE(Compare(other).contains(" MEMORY(0x04) = 0506AABB <--> FILE(0x04) = 0506AABC\n"));
+    EXPECT_EQ(Boxes(), QStringList{"File Importation Failed"});
+}
+
+TEST_F(MemoryFileTransfer, BinaryFilesAreCheckedForSizeAndDifferingBlocksListed)
+{
+    Open("VX40GR16K");
+    const QByteArray image = RandomImage(2048, 5);
+    SetMemory(image);
+    struct Case {
+        int size;
+        int answer;  // to the OK/Cancel question, 0 when none is asked
+        const char* firstBox;
+        const char* reportEnd;
+    } cases[] = {
+        {2049, 0, "Your Bin File has more than 2048 bytes.", " Load File to EEPROM : File Format Problem.\n"},
+        {6, 0, "Bin File has less than 2048 bytes\nand has to be a multiple of 4 bytes.",
+         " Load File to EEPROM : File Format Problem.\n"},
+        {2044, tw::vbCancel, "Bin File has less than 2048 bytes.\nDo you want to continue ?",
+         " Load File to EEPROM : File Format Problem.\n"},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        const QString file = File(QStringLiteral("size.bin"), QByteArray(c.size, '\x55'));
+        dialogs.answerText(file);
+        if (c.answer)
+            dialogs.answerMsgBox(c.answer);
+        panel->cmdLoadFileToEeprom->click();
+        ASSERT_FALSE(Boxes().isEmpty()) << c.size;
+        EXPECT_EQ(Boxes().first(), c.firstBox) << c.size;
+        EXPECT_TRUE(panel->rtfEditArea->toPlainText().endsWith(c.reportEnd)) << c.size;
+        EXPECT_EQ(Memory(), image) << c.size;
+    }
+    // A short file of 5 blocks: one write of four, then one of the last block only.
+    sim.ClearTrace();
+    dialogs.clear();
+    dialogs.answerText(File(QStringLiteral("five.bin"), QByteArray(20, '\x77')));
+    dialogs.answerMsgBox(tw::vbOK);
+    panel->cmdLoadFileToEeprom->click();
+    EXPECT_EQ(Requests(), (QStringList{"023400000300" + QString(32, u'7'), "023404000000" + QString(8, u'7')}));
+    // Two differing blocks: two report lines, block numbers as addresses.
+    QByteArray file = Memory();
+    file[5 * 4 + 3] = char(file[5 * 4 + 3] ^ 1);
+    file[300 * 4] = char(file[300 * 4] ^ 0x80);
+    dialogs.clear();
+    const QString report = Compare(File(QStringLiteral("diff.bin"), file));
+    EXPECT_TRUE(report.contains(" RESULT : 2 address failed detected : \n\n MEMORY(0x0005) = " +
+                                QString::fromLatin1(Memory().mid(20, 4).toHex().toUpper()) + " <--> FILE(0x0005) = " +
+                                QString::fromLatin1(file.mid(20, 4).toHex().toUpper()) + "\n MEMORY(0x012C) = "))
+        << report.toStdString();
+    EXPECT_EQ(Boxes(), QStringList{"File Importation Failed"});
+}
+
+TEST_F(MemoryFileTransfer, RefusedBlocksLetTheLoadGoOnAndEndItWithTheirCount)
+{
+    Open("VX40GR04K", {{"lockedBlocks", {5, 6}}});
+    const QByteArray image = RandomImage(512, 9);
+    const QString report = Load(File(QStringLiteral("all.bin"), image));
+    EXPECT_TRUE(report.endsWith(" File Importation Failed. Some errors occurs during File transfer process\n"
+                                " 1 blocks refused by the tag.\n"))
+        << report.toStdString();
+    EXPECT_EQ(Boxes(), QStringList{"File Importation Failed"});
+    EXPECT_EQ(Memory().mid(32), image.mid(32));
+}
+
+TEST_F(MemoryFileTransfer, MissingAnswersStopsAndRangeErrorsEndATransferCleanly)
+{
+    // No tag: each transfer says so and writes no file.
+    Open("VX40GR04K", nlohmann::json::object(), false);
+    EXPECT_TRUE(Load(File(QStringLiteral("a.bin"), QByteArray(512, 1)))
+                    .endsWith(" File Importation Failed. Some errors occurs during File transfer process\n"));
+    EXPECT_EQ(Boxes(), (QStringList{"no Tag Answer", "File Importation Failed"}));
+    dialogs.clear();
+    EXPECT_TRUE(Save(dir.filePath(QStringLiteral("none.bin"))).endsWith(" Save EEPROM in File interrupt : no Tag answer\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.bin"))));
+    EXPECT_TRUE(Compare(dir.filePath(QStringLiteral("a.bin"))).endsWith(" Comparaison interrupt : no Tag answer\n"));
+
+    // An empty frame to a write ends in the failure trap.
+    Open("VX40GR04K");
+    dialogs.clear();
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "8000");
+    EXPECT_TRUE(Load(File(QStringLiteral("b.bin"), QByteArray(512, 2))).endsWith(" File Importation Failed. Please check file format\n"));
+    EXPECT_EQ(Boxes(), QStringList{"File Importation Failed. Please check File format."});
+
+    // STOP during a load and during a save.
+    dialogs.clear();
+    QTimer::singleShot(0, panel, [this] { panel->cmdStopTransferFile->click(); });
+    EXPECT_TRUE(Load(File(QStringLiteral("c.bin"), QByteArray(512, 3))).endsWith(" Load File to EEPROM : reader problem.\n"));
+    EXPECT_TRUE(Boxes().isEmpty());
+    QTimer::singleShot(0, panel, [this] { panel->cmdStopTransferFile->click(); });
+    EXPECT_EQ(Save(dir.filePath(QStringLiteral("stopped.bin"))), " Saving MEMORY content into a FILE.\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("stopped.bin"))));
+    EXPECT_FALSE(tw::App().gStopFileTransfer);
+
+    // "Part of emory" with from above to: every button refuses before its dialog.
+    panel->MemoryMapping[1]->setChecked(true);
+    panel->txtTransferFileAddress[0]->setText(QStringLiteral("20"));
+    panel->txtTransferFileAddress[1]->setText(QStringLiteral("10"));
+    for (QPushButton* button : {panel->cmdSaveFileFromEEPROM, panel->cmdLoadFileToEeprom, panel->cmdCompareFileEEPROM}) {
+        dialogs.clear();
+        button->click();
+        EXPECT_EQ(Boxes(), QStringList{"Address range error, please check values."});
+        EXPECT_EQ(dialogs.count(Kind::OpenFile) + dialogs.count(Kind::SaveFile), 0);
+        EXPECT_EQ(panel->rtfEditArea->toPlainText(), "\n Address range error, please check values.\n");
+        EXPECT_TRUE(button->isEnabled());
+    }
+}

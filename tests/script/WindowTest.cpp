@@ -1,0 +1,186 @@
+// The script tool's window: its files, its reopening, closing during a run,
+// and the help window with its three pages.
+
+#include "script/ScriptFixture.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include "script/frmScriptHelp.h"
+
+using namespace tw::script;
+
+namespace {
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+TEST_F(ScriptTest, ScriptsLoadWithEitherLineEndAndNoEmptyLastLine)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"lf.txt", "REM, one\nQA70NX_ECHO\n"},
+        {"crlf.txt", "REM, one\r\nQA70NX_ECHO\r\n"},
+        {"bare.txt", "REM, one\r\nQA70NX_ECHO"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        Write(path, c.bytes);
+        dialogs.answerText(path);
+        window->cmdScriptLoad->click();
+        EXPECT_EQ(window->rtfScriptLoadFileEdit->toPlainText(), QStringLiteral("REM, one\nQA70NX_ECHO")) << c.name;
+        EXPECT_TRUE(window->cmdScriptLoad->isEnabled());
+        EXPECT_FALSE(window->cmdScriptLoadSTOP->isVisibleTo(window));
+    }
+    EXPECT_EQ(dialogs.last(tw::DialogDouble::Kind::OpenFile)->filter, QStringLiteral("Text File (*.txt)"));
+
+    // An empty file and a cancelled dialog leave the editor as it is.
+    Write(dir.filePath(QStringLiteral("empty.txt")), "");
+    dialogs.answerText(dir.filePath(QStringLiteral("empty.txt")));
+    window->cmdScriptLoad->click();
+    window->cmdScriptLoad->click();
+    EXPECT_EQ(window->rtfScriptLoadFileEdit->toPlainText(), QStringLiteral("REM, one\nQA70NX_ECHO"));
+}
+
+TEST_F(ScriptTest, StopLoadScriptLeavesTheEditorEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    Write(path, QByteArray("REM, line\n").repeated(2000));
+    window->rtfScriptLoadFileEdit->setPlainText(QStringLiteral("before"));
+    dialogs.answerText(path);
+    std::function<void()> press = [&] {
+        if (window->cmdScriptLoadSTOP->isVisibleTo(window))
+            window->cmdScriptLoadSTOP->click();
+        else
+            Soon(press);
+    };
+    Soon(press);
+    window->cmdScriptLoad->click();
+    EXPECT_TRUE(window->rtfScriptLoadFileEdit->toPlainText().isEmpty());
+    EXPECT_FALSE(tw::App().gStopRequested);
+    EXPECT_TRUE(window->cmdScriptLoad->isEnabled());
+}
+
+TEST_F(ScriptTest, SavedScriptsLoadBackAsTheyWere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.txt"));
+    window->rtfScriptLoadFileEdit->setPlainText(QStringLiteral("REM, a\n\nQA70NX_ECHO"));
+    dialogs.answerText(path);
+    window->cmdScriptSave->click();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("REM, a\r\n\r\nQA70NX_ECHO"));
+    window->rtfScriptLoadFileEdit->clear();
+    dialogs.answerText(path);
+    window->cmdScriptLoad->click();
+    EXPECT_EQ(window->rtfScriptLoadFileEdit->toPlainText(), QStringLiteral("REM, a\n\nQA70NX_ECHO"));
+
+    // Nothing to save: no dialog.
+    dialogs.clear();
+    window->rtfScriptLoadFileEdit->clear();
+    window->cmdScriptSave->click();
+    window->cmdSaveScriptLog->click();
+    EXPECT_TRUE(dialogs.questions().empty());
+}
+
+TEST_F(ScriptTest, ReopeningTheToolStartsItAfresh)
+{
+    Run(QStringLiteral("QA70NX_SET_PARAMETER,_UID_,0102\nQA70NX_SET_PARAMETER,_PWD3_,0102\n"
+                       "QA70NX_ISO14443-A_SEND_APDU,00\nQA70NX_BRNXX_INITIATE"));
+    ASSERT_EQ(window->session().strIBlockPcb, QStringLiteral("03"));
+    QPointer<frmQA70NX_Script> first = window;
+    window = OpenFromMenu();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(LogText().isEmpty());
+    EXPECT_EQ(window->session().strIBlockPcb, QStringLiteral("02"));
+    const tw::AppState& app = tw::App();
+    EXPECT_EQ(app.gBRNQChipId, QStringLiteral("00"));
+    EXPECT_EQ(app.gScriptUid, kDefaultUid);
+    EXPECT_EQ(app.gScriptBadUid, kDefaultBadUid);
+    for (const QString* p : {&app.gScriptPwd1, &app.gScriptPwd2, &app.gScriptPwd3, &app.gScriptPwd4})
+        EXPECT_EQ(*p, QStringLiteral("7C3A95E1B4D2F6A8"));
+    EXPECT_EQ(window->size(), QSize(15525 / 15, 10290 / 15));
+}
+
+TEST_F(ScriptTest, ClosingDuringARunStopsItAndThenCloses)
+{
+    QPointer<frmQA70NX_Script> w = window;
+    Soon([this] { tw::Windows().close(tw::win::Script); });
+    const QString log = Run(QStringLiteral("QA70NX_SENDRECV_POLLING_UNTIL_ANSWER,022001,0011223344\nWAIT,9999999\nREM, no"));
+    EXPECT_TRUE(log.contains(QStringLiteral("POLLING STOPPED BY USER"))) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(Entry(QStringLiteral(">>> ") + msg::kStopped))) << log.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(tw::App().gScriptLoop);
+    window = nullptr;
+}
+
+TEST_F(ScriptTest, HelpShowsThreePagesFromTheMenuAndTheButton)
+{
+    window->cmdShowHelpScript->click();
+    auto* help = qobject_cast<frmScriptHelp*>(tw::Windows().find(tw::win::ScriptHelp));
+    ASSERT_NE(help, nullptr);
+    auto visiblePair = [help] {
+        int shown = 0, which = 0;
+        for (int p = 0; p < 3; ++p) {
+            const bool v = help->FraScriptHelp[size_t(p)]->isVisibleTo(help);
+            EXPECT_EQ(v, help->FraScriptHelpExample[size_t(p)]->isVisibleTo(help));
+            if (v) {
+                ++shown;
+                which = p + 1;
+            }
+        }
+        EXPECT_EQ(shown, 1);
+        return which;
+    };
+    const struct {
+        void (frmScriptHelp::*press)();
+        int page;
+        bool previous, next;
+    } steps[] = {
+        {&frmScriptHelp::cmdPreviousPage_Click, 1, false, true},
+        {&frmScriptHelp::cmdNextPage_Click, 2, true, true},
+        {&frmScriptHelp::cmdNextPage_Click, 3, true, false},
+        {&frmScriptHelp::cmdNextPage_Click, 3, true, false},
+        {&frmScriptHelp::cmdPreviousPage_Click, 2, true, true},
+        {&frmScriptHelp::cmdNextPage_Click, 3, true, false},
+    };
+    EXPECT_EQ(visiblePair(), 1);
+    for (const auto& s : steps) {
+        (help->*s.press)();
+        EXPECT_EQ(visiblePair(), s.page);
+        EXPECT_EQ(help->txtPage->text(), QStringLiteral("page %1/3").arg(s.page));
+        EXPECT_EQ(help->cmdPreviousPage->isEnabled(), s.previous);
+        EXPECT_EQ(help->cmdNextPage->isEnabled(), s.next);
+    }
+    // The menu shows the open window as it is, on its page.
+    main->mnuScriptHelp->trigger();
+    EXPECT_EQ(tw::Windows().find(tw::win::ScriptHelp), help);
+    EXPECT_EQ(help->page(), 3);
+    EXPECT_EQ(help->cmdNextPage->text(), QStringLiteral("Next "));
+
+    // The password's default never shows.
+    for (const QLabel* l : help->findChildren<QLabel*>())
+        EXPECT_FALSE(l->text().contains(QStringLiteral("7C3A95E1B4D2F6A8"))) << l->text().toStdString();
+    bool typoKept = false;
+    for (const QLabel* l : help->findChildren<QLabel*>())
+        typoKept = typoKept || l->text().contains(QStringLiteral("_PDW2_"));
+    EXPECT_TRUE(typoKept);
+}
