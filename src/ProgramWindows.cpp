@@ -11,6 +11,7 @@
 #include "shell/WindowRegistry.h"
 #include "tools/Register.h"
 #include "type4a/Register.h"
+#include "vx40gm/Register.h"
 
 void registerProgramWindows(tw::WindowRegistry& windows)
 {
@@ -24,4 +25,5 @@ void registerProgramWindows(tw::WindowRegistry& windows)
     registerScriptWindows(windows);
     registerToolWindows(windows);
     registerType4aWindows(windows);
+    registerVx40gmWindows(windows);
 }

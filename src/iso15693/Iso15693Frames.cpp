@@ -430,10 +430,22 @@ qint32 McuRevisionNumber(const QString& mcuRevision)
     return ok ? n : 0;
 }
 
-bool IsLongFrameReader(const QString& readerIdn, qint32 dllRevision, const QString& mcuRevision)
+bool IsLongFrameReader(const QString& readerIdn, qint32 dllRevision, const QString& mcuRevision,
+                       qint32 leastDllRevision)
 {
-    return readerIdn.endsWith(QLatin1Char('4')) && dllRevision >= 12
+    return readerIdn.endsWith(QLatin1Char('4')) && dllRevision >= leastDllRevision
            && McuRevisionNumber(mcuRevision) >= 365;
+}
+
+int CapabilityTier(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision)
+{
+    const QString chip = readerIdn.right(1);
+    const bool recent = McuRevisionNumber(mcuRevision) >= 365 && dllRevision >= 2;
+    if (chip == u"4" && recent)
+        return 256;
+    if (chip == u"2" && recent)
+        return 251;
+    return 32;
 }
 
 qint32 RangeCount(qint32 first, qint32 last, qint32 lastIndex)

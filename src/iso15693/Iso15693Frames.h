@@ -178,8 +178,17 @@ int DataRateCodeFromOptions(int dataRateOption, bool hundredPercent, bool fast);
 qint32 McuRevisionNumber(const QString& mcuRevision);
 
 // A reader whose board carries send/receive answers over 256 bytes: chip
-// revision 4, library revision 1.2 or later, board firmware 3.6.5 or later.
-bool IsLongFrameReader(const QString& readerIdn, qint32 dllRevision, const QString& mcuRevision);
+// revision 4, library revision 1.2 or later, board firmware 3.6.5 or later. The
+// library revision is the stored number (1.2 kept as 12); a window that compares
+// it with the number 1.2 itself passes 2 as the least revision.
+bool IsLongFrameReader(const QString& readerIdn, qint32 dllRevision, const QString& mcuRevision,
+                       qint32 leastDllRevision = 12);
+
+// How long the frames of the reader and board may be: 256 with the revision-4
+// chip, a board firmware of 3.6.5 or later and a library revision of 2 or more
+// (the stored number); 251 with the revision-2 chip and the same revisions; 32
+// otherwise.
+int CapabilityTier(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision);
 
 // Most blocks one Get Multiple Block Security Status asks for: the longest
 // answer the reader frames ("C0", length FF: 767 bytes) holds flags, one byte

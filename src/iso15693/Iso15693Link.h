@@ -47,6 +47,13 @@ public:
     // The data-rate code last passed to ISO15693_SET_DATARATE; selected again
     // after every lost link.
     int DataRateCode = 0;
+    // The least library revision of a long-frame reader (IsLongFrameReader): the
+    // stored number 12 for 1.2, or 2 for a window that compares with 1.2 itself.
+    qint32 LongFrameLeastDllRevision = 12;
+
+    // Whether the data-rate select ends with the long-frame option of a
+    // long-frame reader; the NDEF windows' select leaves it to the reconnect.
+    bool LongFrameStep = true;
 
     // Selects ISO15693 with the parameter byte of the code (logged, even with
     // the datalog off), then the reader adjustments: the register write of a

@@ -243,13 +243,13 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     EXPECT_EQ(sim().BoardState()["chip"], "QB70NX");
     // Two ISO15693 tags with data, a VLO2K with a locked block and a VLOQ2K whose
     // second sector is written only with password 1, ISO14443-A tags, a dynamic
-    // tag, a short-range ISO14443-B chip, a B-prime card, a FeliCa card holding an
-    // NFC Forum type 3 message and a PicoPass card.
+    // tag, a VX40GM512 and a VX40GM02K, a short-range ISO14443-B chip, a B-prime
+    // card, a FeliCa card holding an NFC Forum type 3 message and a PicoPass card.
     std::vector<std::string> types;
     for (const auto& t : sim().TagList())
         types.push_back(t["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "VX40GR", "ShortRange14443B",
-                                               "BPrime", "FeliCa", "PicoPass"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "VX40GR", "VX40GM", "VX40GM",
+                                               "ShortRange14443B", "BPrime", "FeliCa", "PicoPass"}));
     EXPECT_EQ(sim().TagState(0)["uid"], "E00241C2E3A40001");
     EXPECT_EQ(sim().TagState(1)["uid"], "E00242C2E3A40002");
     lib.Select("010D");
@@ -259,6 +259,8 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     EXPECT_EQ(lib.SendReceive("2221" + vloq2k + "2011223344").answer.substr(4, 4), "0112");  // sector 1
     EXPECT_EQ(lib.SendReceive("22B302" + vloq2k + "0112345678").answer.substr(4, 2), "00");
     EXPECT_EQ(lib.SendReceive("2221" + vloq2k + "2011223344").answer.substr(4, 2), "00");
+    const std::string gm512 = "1205000000A102E0";  // VX40GM512 E002A10000000512 on air
+    EXPECT_EQ(lib.SendReceive("2220" + gm512 + "00").answer.substr(4, 10), "0056583430");   // "VX40"
     lib.Select("02000280");
     EXPECT_EQ(lib.SendReceive("2607").answer.substr(0, 10), "80054C00A8") << "the two ATQAs collide";
     EXPECT_EQ(lib.SendReceive("9320" "08").answer, "8008" "8802A1B299" "280000") << "the type 2 tag alone";

@@ -93,6 +93,22 @@ void Iso15693Core::powerOff() {
   slotWalk_.reset();
 }
 
+const Iso15693Core::CommandRow* Iso15693Core::MakerCommand(std::uint8_t code) {
+  using A = Addressing;
+  using C = Iso15693Core;
+  static const CommandRow kCommands[] = {
+      {0xC0, &C::cmdFastReadSingle, 0, A::Normal, false},
+      {0xC1, &C::cmdFastInventoryInitiated, 0, A::Inventory, false},
+      {0xC2, &C::cmdFastInitiate, 0, A::Broadcast, false},
+      {0xC3, &C::cmdFastReadMultiple, 0, A::Normal, false},
+      {0xD1, &C::cmdInventoryInitiated, 0, A::Inventory, false},
+      {0xD2, &C::cmdInitiate, 0, A::Broadcast, false},
+  };
+  for (const CommandRow& row : kCommands)
+    if (row.code == code) return &row;
+  return nullptr;
+}
+
 Iso15693Core::Reply Iso15693Core::Ok(const Command& c, Bytes payload) {
   payload.insert(payload.begin(), 0x00);
   return Answer{std::move(payload), c.flags, c.fast};
@@ -201,18 +217,21 @@ std::optional<Bytes> Iso15693Core::endOfFrame(const std::optional<ReaderListenin
 // A quiet tag never takes part; the AFI (when the request names one) and the mask choose
 // the tags; in 16-slot mode each tag waits for the EOF that opens its slot. Malformed
 // selections get no error answer: errors from many tags would only collide.
-Iso15693Core::Reply Iso15693Core::runInventory(Command& c, bool initiatedOnly, bool fast) {
+Iso15693Core::Reply Iso15693Core::runInventory(Command& c, bool initiatedOnly, bool fast, InventoryTail tail) {
   if (state_ == TagState::Quiet) return std::nullopt;
   if (initiatedOnly && !initiated_) return std::nullopt;
   if (fast && c.flags.twoSubcarriers()) return std::nullopt;
   c.fast = fast;
-  const auto sel = ReadInventorySelection(c.params, c.flags);
+  const auto sel = ReadInventorySelection(c.params, c.flags, tail != nullptr);
   if (!sel) return std::nullopt;
   if (sel->afi && !AfiMatches(*sel->afi, afi_)) return std::nullopt;
   if (!MaskMatches(*sel, uid_)) return std::nullopt;
   Bytes payload{dsfid_};
   AppendUid(payload, uid_);
   Reply answer = Ok(c, std::move(payload));
+  if (tail) {
+    if (auto err = (this->*tail)(c, answer->frame)) answer = Error(c, *err);
+  }
   if (c.flags.oneSlot()) return answer;
   const int slot = SlotOf(*sel, uid_);
   if (slot == 0) return answer;
@@ -221,6 +240,24 @@ Iso15693Core::Reply Iso15693Core::runInventory(Command& c, bool initiatedOnly, b
 }
 
 Iso15693Core::Reply Iso15693Core::cmdInventory(Command& c) { return runInventory(c, false, false); }
+Iso15693Core::Reply Iso15693Core::cmdInventoryInitiated(Command& c) { return runInventory(c, true, false); }
+Iso15693Core::Reply Iso15693Core::cmdFastInventoryInitiated(Command& c) { return runInventory(c, true, true); }
+
+// Initiate marks the tag for the next Inventory Initiated (until the field goes off) and
+// answers with its DSFID and UID, like a one-slot inventory without selection.
+Iso15693Core::Reply Iso15693Core::cmdInitiate(Command& c) {
+  if (!c.params.atEnd()) return std::nullopt;
+  initiated_ = true;
+  Bytes payload{dsfid_};
+  AppendUid(payload, uid_);
+  return Ok(c, std::move(payload));
+}
+
+Iso15693Core::Reply Iso15693Core::cmdFastInitiate(Command& c) {
+  if (c.flags.twoSubcarriers()) return std::nullopt;
+  c.fast = true;
+  return cmdInitiate(c);
+}
 
 // ---- State commands -------------------------------------------------------------------
 
@@ -275,15 +312,20 @@ std::optional<TagError> Iso15693Core::readRangeError(int first, int count) const
 // ---- Blocks ---------------------------------------------------------------------------
 
 // With the option flag each block comes with its security status byte in front.
-Iso15693Core::Reply Iso15693Core::readBlocks(Command& c, int first, int count) {
+std::optional<TagError> Iso15693Core::appendBlocks(const Command& c, int first, int count, Bytes& payload) const {
   const int size = product_->blockBytes;
-  Bytes payload;
   for (int b = first; b < first + count; ++b) {
-    if (auto err = readDenied(b)) return Error(c, *err);
+    if (auto err = readDenied(b)) return err;
     if (c.flags.option()) payload.push_back(blockSecurityStatus(b));
     const auto at = memory_.begin() + b * size;
     payload.insert(payload.end(), at, at + size);
   }
+  return std::nullopt;
+}
+
+Iso15693Core::Reply Iso15693Core::readBlocks(Command& c, int first, int count) {
+  Bytes payload;
+  if (auto err = appendBlocks(c, first, count, payload)) return Error(c, *err);
   return Ok(c, std::move(payload));
 }
 
@@ -325,6 +367,9 @@ Iso15693Core::Reply Iso15693Core::fast(Command& c, Handler standard) {
   if (c.flags.twoSubcarriers()) return Error(c, TagError::OptionNotSupported);
   return (this->*standard)(c);
 }
+
+Iso15693Core::Reply Iso15693Core::cmdFastReadSingle(Command& c) { return fast(c, &Iso15693Core::readSingle); }
+Iso15693Core::Reply Iso15693Core::cmdFastReadMultiple(Command& c) { return fast(c, &Iso15693Core::readMultiple); }
 
 // Writes check every block before they change any, so a refused write leaves the memory
 // as it was.

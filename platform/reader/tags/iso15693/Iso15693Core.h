@@ -114,10 +114,28 @@ class Iso15693Core : public TagModel {
   // support with one subcarrier only.
   Reply fast(Command& c, Handler standard);
 
-  // Inventory with the family's variants (Inventory Initiated, fast forms).
-  Reply runInventory(Command& c, bool initiatedOnly, bool fast);
+  // What a maker's inventory form answers behind the DSFID and UID (Inventory Read adds a
+  // run of blocks); an error refuses the request, answered in the tag's slot as any answer.
+  using InventoryTail = std::optional<TagError> (Iso15693Core::*)(Command&, Bytes& payload);
+  // Inventory with the family's variants (Inventory Initiated, Inventory Read, fast forms).
+  Reply runInventory(Command& c, bool initiatedOnly, bool fast, InventoryTail tail = nullptr);
+
+  // The rows of the maker's shared custom commands (C0 to C3, D1, D2), for a family's
+  // familyCommand() to fall back on.
+  static const CommandRow* MakerCommand(std::uint8_t code);
+  // The maker's custom commands that several families share. Initiate marks the tag for
+  // the next Inventory Initiated; the fast forms answer at twice the data rate.
+  Reply cmdInitiate(Command& c);
+  Reply cmdFastInitiate(Command& c);
+  Reply cmdInventoryInitiated(Command& c);
+  Reply cmdFastInventoryInitiated(Command& c);
+  Reply cmdFastReadSingle(Command& c);
+  Reply cmdFastReadMultiple(Command& c);
 
   // Blocks, one handler per form; `ext` forms take two-byte block numbers and counts.
+  // appendBlocks puts the blocks' bytes (each behind its security status byte under the
+  // option flag) at the end of a payload, or gives the error of the first refused block.
+  std::optional<TagError> appendBlocks(const Command& c, int first, int count, Bytes& payload) const;
   Reply readBlocks(Command& c, int first, int count);
   Reply readSingle(Command& c);
   Reply readMultiple(Command& c);

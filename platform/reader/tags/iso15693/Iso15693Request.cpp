@@ -32,7 +32,8 @@ std::optional<int> ParamCursor::number(bool twoBytes) {
   return *lo | (*hi << 8);
 }
 
-std::optional<InventorySelection> ReadInventorySelection(ParamCursor& params, const RequestFlags& flags) {
+std::optional<InventorySelection> ReadInventorySelection(ParamCursor& params, const RequestFlags& flags,
+                                                          bool trailing) {
   InventorySelection sel;
   if (flags.afi()) {
     sel.afi = params.byte();
@@ -43,7 +44,7 @@ std::optional<InventorySelection> ReadInventorySelection(ParamCursor& params, co
   sel.maskBits = *len;
   if (sel.maskBits > (flags.oneSlot() ? 64 : 60)) return std::nullopt;
   auto value = params.bytes(static_cast<std::size_t>((sel.maskBits + 7) / 8));
-  if (!value || !params.atEnd()) return std::nullopt;
+  if (!value || (!trailing && !params.atEnd())) return std::nullopt;
   for (std::size_t i = value->size(); i-- > 0;) sel.mask = (sel.mask << 8) | (*value)[i];
   if (sel.maskBits < 64) sel.mask &= (std::uint64_t{1} << sel.maskBits) - 1;
   return sel;

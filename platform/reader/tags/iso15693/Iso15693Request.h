@@ -59,7 +59,9 @@ struct InventorySelection {
 // nullopt when the selection is malformed (missing bytes, a mask longer than 64 bits, or
 // longer than 60 bits in 16-slot mode where 4 UID bits must remain for the slot number);
 // a tag stays silent on such a request rather than collide with an error.
-std::optional<InventorySelection> ReadInventorySelection(ParamCursor& params, const RequestFlags& flags);
+// With `trailing` the command's own parameters follow the selection (Inventory Read).
+std::optional<InventorySelection> ReadInventorySelection(ParamCursor& params, const RequestFlags& flags,
+                                                          bool trailing = false);
 
 // AFI matching (ISO/IEC 15693-3): a request AFI of 00 reaches every tag; X0 every tag of
 // family X; XY only tags of that family and sub-family; 0Y only the proprietary

@@ -22,16 +22,10 @@ const Iso15693Core::CommandRow* Iso15693Tag::familyCommand(std::uint8_t code) co
       {0xB1, Row(&T::cmdWritePassword), 0, A::Normal, true},
       {0xB2, Row(&T::cmdLockSectorOrKill), 0, A::Normal, true},
       {0xB3, Row(&T::cmdPresentPassword), kSectorPasswords, A::Normal, false},
-      {0xC0, Row(&T::cmdFastReadSingle), 0, A::Normal, false},
-      {0xC1, Row(&T::cmdFastInventoryInitiated), 0, A::Inventory, false},
-      {0xC2, Row(&T::cmdFastInitiate), 0, A::Broadcast, false},
-      {0xC3, Row(&T::cmdFastReadMultiple), 0, A::Normal, false},
-      {0xD1, Row(&T::cmdInventoryInitiated), 0, A::Inventory, false},
-      {0xD2, Row(&T::cmdInitiate), 0, A::Broadcast, false},
   };
   for (const CommandRow& row : kCommands)
     if (row.code == code) return &row;
-  return nullptr;
+  return MakerCommand(code);
 }
 
 Iso15693Tag::Iso15693Tag() : Iso15693Tag(*FindProduct("VLO2K")) {}
@@ -46,30 +40,6 @@ void Iso15693Tag::powerOff() {
   Iso15693Core::powerOff();
   presentedPassword_ = 0;
 }
-
-// ---- Inventory Initiated, Initiate, fast reads ------------------------------------------
-
-Iso15693Tag::Reply Iso15693Tag::cmdInventoryInitiated(Command& c) { return runInventory(c, true, false); }
-Iso15693Tag::Reply Iso15693Tag::cmdFastInventoryInitiated(Command& c) { return runInventory(c, true, true); }
-
-// Initiate marks the tag for the next Inventory Initiated (until the field goes off) and
-// answers with its DSFID and UID, like a one-slot inventory without selection.
-Iso15693Tag::Reply Iso15693Tag::cmdInitiate(Command& c) {
-  if (!c.params.atEnd()) return std::nullopt;
-  initiated_ = true;
-  Bytes payload{dsfid_};
-  AppendUid(payload, uid_);
-  return Ok(c, std::move(payload));
-}
-
-Iso15693Tag::Reply Iso15693Tag::cmdFastInitiate(Command& c) {
-  if (c.flags.twoSubcarriers()) return std::nullopt;
-  c.fast = true;
-  return cmdInitiate(c);
-}
-
-Iso15693Tag::Reply Iso15693Tag::cmdFastReadSingle(Command& c) { return fast(c, &Iso15693Tag::readSingle); }
-Iso15693Tag::Reply Iso15693Tag::cmdFastReadMultiple(Command& c) { return fast(c, &Iso15693Tag::readMultiple); }
 
 // ---- Access rules ---------------------------------------------------------------------
 

@@ -39,13 +39,6 @@ class Iso15693Tag : public Iso15693Core {
   // Applies an entry key by key; load() runs it on a copy.
   void applyEntry(const nlohmann::json& entry);
 
-  Reply cmdInventoryInitiated(Command& c);
-  Reply cmdFastInventoryInitiated(Command& c);
-  Reply cmdInitiate(Command& c);
-  Reply cmdFastInitiate(Command& c);
-  Reply cmdFastReadSingle(Command& c);
-  Reply cmdFastReadMultiple(Command& c);
-
   Reply cmdWritePassword(Command& c);
   Reply cmdLockSectorOrKill(Command& c);
   Reply cmdPresentPassword(Command& c);

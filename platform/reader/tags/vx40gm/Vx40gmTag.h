@@ -1,0 +1,48 @@
+// One tag of the VX40GM512 or VX40GM02K on the ISO15693 core: one-byte block numbers, a
+// security status byte per block, Initiate and Inventory Initiated, the maker's Inventory
+// Read and the fast forms of its reads. README.md beside this file has the rules chosen.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tags/iso15693/Iso15693Core.h"
+
+namespace sim::vx40gm {
+
+inline constexpr const char* kFamilyType = "VX40GM";
+
+// nullptr for a name that is neither product.
+const iso15693::ProductInfo* FindProduct(std::string_view name);
+
+class Vx40gmTag : public iso15693::Iso15693Core {
+ public:
+  // A VX40GM02K with the delivered state until load() says otherwise.
+  Vx40gmTag();
+  explicit Vx40gmTag(const iso15693::ProductInfo& product);
+
+  std::string type() const override { return kFamilyType; }
+
+  // Field-file state (README.md); a refused entry throws and leaves the tag unchanged.
+  void load(const nlohmann::json& entry) override;
+  nlohmann::json save() const override;
+
+ protected:
+  const CommandRow* familyCommand(std::uint8_t code) const override;
+
+ private:
+  using TagError = iso15693::TagError;
+  using Bytes = iso15693::Bytes;
+
+  void applyEntry(const nlohmann::json& entry);
+
+  Reply cmdInventoryRead(Command& c);
+  Reply cmdFastInventoryRead(Command& c);
+  std::optional<TagError> inventoryReadBlocks(Command& c, Bytes& payload);
+  Reply cmdSystemInformation(Command& c);
+
+  // Get System Info answers information flags 0B (no memory size) instead of 0F.
+  bool shortSystemInfo_ = false;
+};
+
+}  // namespace sim::vx40gm

@@ -1,0 +1,511 @@
+// The VX40GM window's tag states, block reads, memory view and "Data in Page" write panel.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+#include "vx40gm/Vx40gmFrames.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+
+using iso15693::Yield;
+
+// ---------------------------------------------------------------------------
+// Tag states
+
+void frmQA70NX_VX40GM_UI::stateHandler(const std::function<void()>& procedure)
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    EnableTagCommands(false);
+    pointer_.set(true);
+    procedure();
+    Yield();
+    EnableTagCommands(true);
+    pointer_.set(false);
+}
+
+void frmQA70NX_VX40GM_UI::cmdSelect_Click()
+{
+    if (requireUid(true))
+        stateHandler([this] { ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
+}
+
+void frmQA70NX_VX40GM_UI::cmdResetToReady_Click()
+{
+    if (requireUid(chk_Select_Address_flag[1]->isChecked()))
+        stateHandler([this] { ISO15693_ResetToReady(); });
+}
+
+void frmQA70NX_VX40GM_UI::cmdStayQuiet_Click()
+{
+    if (requireUid(chk_Select_Address_flag[1]->isChecked()))
+        stateHandler([this] { ISO15693_StayQuiet(); });
+}
+
+void frmQA70NX_VX40GM_UI::stateCommand(const QString& code, const QString& uid, const QString& title)
+{
+    txt_VX40GM_answer_Explanation->clear();
+    const QString request = iso15693::BuildRequest(commandFlags(false), code, false, uid);
+    const iso15693::Exchange x = runCommand(request, title);
+    actionVerdict(x.answer);
+    Yield();
+}
+
+void frmQA70NX_VX40GM_UI::ISO15693_Select(const QString& uid)
+{
+    stateCommand(QStringLiteral("25"), uid, QStringLiteral("SELECT"));
+}
+
+void frmQA70NX_VX40GM_UI::ISO15693_ResetToReady()
+{
+    stateCommand(QStringLiteral("26"), uidIfAddressed(), QStringLiteral("RESET TO READY"));
+}
+
+void frmQA70NX_VX40GM_UI::ISO15693_StayQuiet()
+{
+    stateCommand(QStringLiteral("02"), uidIfAddressed(), QStringLiteral("STAY QUIET"));
+}
+
+// ---------------------------------------------------------------------------
+// Block reads
+
+qint32 frmQA70NX_VX40GM_UI::ISO15693_ReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes)
+{
+    return readSingleBlocks(firstBlock, blockCount, blockBytes, false);
+}
+
+qint32 frmQA70NX_VX40GM_UI::ISO15693_FastReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes)
+{
+    return readSingleBlocks(firstBlock, blockCount, blockBytes, true);
+}
+
+// One request per block, from the first block on; block numbers run on at 0 after the last
+// block, so every item holds the block its line names.
+qint32 frmQA70NX_VX40GM_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast)
+{
+    tw::AppState& app = tw::App();
+    txt_VX40GM_answer_Explanation->clear();
+    app.gTagMemory.Clear();
+    const quint8 flags = commandFlags(true);
+    const bool withStatus = chkOptionFlag->isChecked();
+    const QString uid = uidIfAddressed();
+    const QString code = fast ? QStringLiteral("C0") : QStringLiteral("20");
+    const QString title = fast ? QStringLiteral("FAST READ SINGLE BLOCK") : QStringLiteral("READ SINGLE BLOCK");
+    qint32 lastLength = 0;
+    for (qint32 i = 0; i < blockCount; ++i) {
+        const qint32 block = (firstBlock + i) & app.gLastPageIndex;
+        const QString request = iso15693::BuildRequest(flags, code, fast, uid, tw::HexFormatN(block, 2));
+        const iso15693::Exchange x = runCommand(request, title);
+        const QString item = vx40gm::SingleBlockItem(x.answer, x.result.answer, blockBytes, withStatus);
+        app.gTagMemory.AddItem(item);
+        if (x.answer.hasFrame)
+            txt_VX40GM_answer_Explanation->setText(
+                x.answer.ResponseFlags() == QLatin1String("00") ? QStringLiteral("Data = ") + item : item);
+        lastLength = x.answer.hasFrame ? qint32(x.answer.frame.size()) : 0;
+        Yield();
+        if (app.gStopRequested || unloaded_)
+            return -1;
+    }
+    return lastLength;
+}
+
+qint32 frmQA70NX_VX40GM_UI::ISO15693_ReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes)
+{
+    return readMultipleBlocks(firstBlock, blockCount, blockBytes, false);
+}
+
+qint32 frmQA70NX_VX40GM_UI::ISO15693_FastReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes)
+{
+    return readMultipleBlocks(firstBlock, blockCount, blockBytes, true);
+}
+
+// One request for the run; long answers ("A0", "C0") carry the blocks too. Exactly
+// blockCount entries are appended, whatever the answer.
+qint32 frmQA70NX_VX40GM_UI::readMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast)
+{
+    tw::AppState& app = tw::App();
+    txt_VX40GM_answer_Explanation->clear();
+    const QString parameters = tw::HexFormatN(firstBlock, 2) + tw::HexFormatN((blockCount - 1) & 0xFF, 2);
+    const QString request = iso15693::BuildRequest(commandFlags(true), fast ? QStringLiteral("C3") : QStringLiteral("23"),
+                                                   fast, uidIfAddressed(), parameters);
+    const iso15693::Exchange x = runCommand(
+        request, fast ? QStringLiteral("FAST READ MULTIPLE BLOCKS") : QStringLiteral("READ MULTIPLE BLOCKS"), true);
+    const vx40gm::BlockRead read = vx40gm::BlocksOf(x.answer, blockCount, blockBytes, chkOptionFlag->isChecked());
+    for (const QString& item : read.items)
+        app.gTagMemory.AddItem(item);
+    if (read.explanation)
+        txt_VX40GM_answer_Explanation->setText(*read.explanation);
+    Yield();
+    return x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00") ? qint32(x.answer.frame.size()) : 0;
+}
+
+void frmQA70NX_VX40GM_UI::closeWritePanel()
+{
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    tw::App().gWriteUserMode = 0;
+}
+
+void frmQA70NX_VX40GM_UI::lockRow(const std::array<QLineEdit*, 2>& row, bool locked)
+{
+    for (QLineEdit* box : row)
+        box->setReadOnly(locked);
+    cboReadMultipleBlocksNumber->setEnabled(!locked);
+}
+
+void frmQA70NX_VX40GM_UI::runRangeRead(const std::array<QLineEdit*, 2>& row, const std::function<bool()>& read)
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    lstReadView->setEnabled(false);
+    EnableTagCommands(false);
+    cmdStopCommand->setVisible(true);
+    pointer_.set(true);
+    closeWritePanel();
+    lockRow(row, true);
+    bool completed = true;
+    if (tw::CheckHexAddress(row[0]->text()) && tw::CheckHexAddress(row[1]->text())) {
+        tw::AppState& app = tw::App();
+        for (QLineEdit* box : row)
+            box->setText(tw::HexFormatN(tw::HexValue(box->text()) & app.gLastPageIndex, row[0]->maxLength()));
+        app.gCmdBlockBytes = app.gBlockSizeBytes;
+        lstReadView->clear();
+        lstReadView->setVisible(true);
+        lblWriteTime->clear();
+        completed = read();
+    }
+    if (unloaded_)
+        return;
+    lockRow(row, false);
+    lstReadView->setEnabled(completed && lstReadView->isVisible());
+    EnableTagCommands(true);
+    cmdStopCommand->setVisible(false);
+    pointer_.set(false);
+}
+
+void frmQA70NX_VX40GM_UI::fillView(qint32 first, qint32 count, int addressDigits)
+{
+    viewAddressDigits_ = addressDigits;
+    memoryList_.Fill(first, count);
+}
+
+void frmQA70NX_VX40GM_UI::cmdReadSingleBlock_Click()
+{
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+        return;
+    runRangeRead(txtUserSingleAddress, [this] {
+        tw::AppState& app = tw::App();
+        const qint32 first = tw::HexValue(txtUserSingleAddress[0]->text());
+        const qint32 last = tw::HexValue(txtUserSingleAddress[1]->text());
+        const qint32 count = iso15693::RangeCount(first, last, app.gLastPageIndex);
+        const qint32 bytes = app.gProduct.PageSize;
+        const qint32 result = chkFastOption->isChecked() ? ISO15693_FastReadSingleBlock(first, count, bytes)
+                                                         : ISO15693_ReadSingleBlock(first, count, bytes);
+        if (result < 0)
+            return false;
+        fillView(first, count, txtUserSingleAddress[0]->maxLength());
+        return true;
+    });
+}
+
+void frmQA70NX_VX40GM_UI::cmdReadMultipleBlocks_Click()
+{
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+        return;
+    runRangeRead(txtUserReadMultipleAddress, [this] {
+        tw::AppState& app = tw::App();
+        const qint32 first = tw::HexValue(txtUserReadMultipleAddress[0]->text());
+        const qint32 count = cboReadMultipleBlocksNumber->currentText().toInt();
+        const qint32 bytes = app.gProduct.PageSize;
+        const bool fast = chkFastOption->isChecked();
+        const auto read = [&](qint32 from, qint32 n) {
+            return fast ? ISO15693_FastReadMultipleBlocks(from, n, bytes) : ISO15693_ReadMultipleBlocks(from, n, bytes);
+        };
+        app.gTagMemory.Clear();
+        // A run past the last block goes on from block 0 in a second request, so every
+        // line holds the block its address names.
+        const qint32 toEnd = app.gLastPageIndex + 1 - first;
+        read(first, std::min(count, toEnd));
+        if (count > toEnd && !app.gStopRequested && !unloaded_)
+            read(0, count - toEnd);
+        if (app.gStopRequested || unloaded_)
+            return false;
+        Yield();
+        fillView(first, count, 2);
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The memory view
+
+void frmQA70NX_VX40GM_UI::lstReadView_KeyDown(int keyCode)
+{
+    viewAddressDigits_ = 2;
+    memoryList_.KeyDown(keyCode);
+}
+
+void frmQA70NX_VX40GM_UI::lstReadView_DblClick()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (QListWidgetItem* item = lstReadView->currentItem(); item && item->isSelected())
+        clipboard->setText(item->text());
+}
+
+void frmQA70NX_VX40GM_UI::txtUserSingleAddress_LostFocus(int index)
+{
+    QLineEdit* box = txtUserSingleAddress[index];
+    const qint32 value = box->text().isEmpty() ? 0 : tw::HexValue(box->text());
+    const qint32 mask = box->maxLength() == 4 ? -1 : tw::App().gProduct.Density * 32 - 1;
+    box->setText(tw::HexFormatN(mask < 0 ? value : value & mask, box->maxLength()));
+}
+
+void frmQA70NX_VX40GM_UI::txtUserReadMultipleAddress_LostFocus(int index)
+{
+    QLineEdit* box = txtUserReadMultipleAddress[index];
+    const qint32 value = box->text().isEmpty() ? 0 : tw::HexValue(box->text());
+    qint32 mask = tw::App().gProduct.Density * 32 - 1;
+    if (box->maxLength() == 2)
+        mask = 0xFF;
+    else if (box->maxLength() == 4)
+        mask = -1;
+    box->setText(tw::HexFormatN(mask < 0 ? value : value & mask, box->maxLength()));
+}
+
+// ---------------------------------------------------------------------------
+// The "Data in Page" write panel
+
+void frmQA70NX_VX40GM_UI::cmdShowWriteSingleBlockData_Click()
+{
+    tw::AppState& app = tw::App();
+    EnableTagCommands(false);
+    if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) || !tw::CheckHexAddress(txtUserSingleAddress[1]->text())) {
+        EnableTagCommands(true);
+        return;
+    }
+    app.gWriteUserMode = 0;
+    cmdWriteUser->setText(QStringLiteral("Write Single Block"));
+    txtUserSingleAddress[0]->setReadOnly(true);
+    txtUserSingleAddress[1]->setReadOnly(false);
+    fraPageWrite->setTitle(QStringLiteral("Data in Page"));
+    SetupBlockWriteBoxes(4);
+    lstReadView->setEnabled(false);
+    mskFillPage->clear();
+    fraPageWrite->setVisible(true);
+    PWData[0]->setFocus();
+}
+
+namespace {
+
+// The input mask of a data box for n bytes: ">" then "NN " per byte (letters upper case).
+QString DataMask(int bytes)
+{
+    return u'>' + QStringLiteral("NN ").repeated(bytes);
+}
+
+} // namespace
+
+void frmQA70NX_VX40GM_UI::SetupBlockWriteBoxes(int byteCount)
+{
+    const int blockBytes = qMax<int>(1, tw::App().gBlockSizeBytes);
+    for (QLineEdit* box : PWData) {
+        box->setVisible(false);
+        box->setEnabled(true);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdWriteUser, cmdCancelWriteUser, mskFillPage, lblAutoFill}) {
+        w->setEnabled(true);
+        w->setVisible(true);
+    }
+    const int last = (byteCount - 1) / blockBytes;
+    const int rest = (byteCount - 1) % blockBytes + 1;
+    for (int i = 0; i <= last && i < 16; ++i) {
+        const int bytes = i < last ? blockBytes : rest;
+        PWData[i]->setInputMask(DataMask(bytes));
+        PWData[i]->setText(QStringLiteral("00 ").repeated(bytes));
+        PWData[i]->setVisible(true);
+    }
+}
+
+namespace {
+
+// Bytes of each write mode's data.
+int ModeBytes(int mode)
+{
+    switch (mode) {
+    case 8: return 2;
+    case 9:
+    case 13:
+    case 14: return 1;
+    default: return 4;
+    }
+}
+
+} // namespace
+
+void frmQA70NX_VX40GM_UI::mskFillPage_LostFocus()
+{
+    if (mskFillPage->text().isEmpty())
+        return;
+    const QString value = mskFillPage->text() + u' ';
+    if (!tw::CheckHexData(value, true))
+        return;
+    const int blockBytes = qMax<int>(1, tw::App().gBlockSizeBytes);
+    const int bytes = ModeBytes(tw::App().gWriteUserMode);
+    const int last = (bytes - 1) / blockBytes;
+    const int rest = (bytes - 1) % blockBytes + 1;
+    for (int i = 0; i <= last && i < 16; ++i)
+        PWData[i]->setText(value.repeated(i < last ? blockBytes : rest));
+}
+
+void frmQA70NX_VX40GM_UI::unlockAddressBoxes()
+{
+    for (QLineEdit* box : txtUserSingleAddress)
+        box->setReadOnly(false);
+    for (QLineEdit* box : txtUserSingleAddress_AES)
+        box->setReadOnly(false);
+}
+
+// The dispatcher: the data of the boxes, checked as hex pairs, then the mode's command;
+// the block modes walk their address range, one Write Single Block per block.
+void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    const int mode = app.gWriteUserMode;
+    if (mode != 0 && mode != 15)
+        return;  // the protection modes come with their commands
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+        return;
+    EnableTagCommands(false);
+    pointer_.set(true);
+    for (QLineEdit* box : PWData)
+        box->setEnabled(false);
+    cmdWriteUser->setEnabled(false);
+
+    const auto endEarly = [&](bool keepPanel) {
+        unlockAddressBoxes();
+        EnableTagCommands(true);
+        pointer_.set(false);
+        if (!keepPanel)
+            lstReadView->setEnabled(false);
+    };
+    qint32 start = 0, end = 0, wrap = 0xFF;
+    if (mode == 0) {
+        if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) ||
+            !tw::CheckHexAddress(txtUserSingleAddress[1]->text())) {
+            endEarly(true);
+            return;
+        }
+        wrap = app.gLastPageIndex;
+        start = tw::HexValue(txtUserSingleAddress[0]->text()) & wrap;
+        end = tw::HexValue(txtUserSingleAddress[1]->text()) & wrap;
+        // At the boxes' own width: two digits would not fit the one-digit boxes of a
+        // 16-block tag, and the cut text would name another block.
+        txtUserSingleAddress[0]->setText(tw::HexFormatN(start, txtUserSingleAddress[0]->maxLength()));
+        txtUserSingleAddress[1]->setText(tw::HexFormatN(end, txtUserSingleAddress[1]->maxLength()));
+    } else {
+        start = tw::HexValue(txtUserSingleAddress_AES[0]->text()) & 0xFF;
+        end = tw::HexValue(txtUserSingleAddress_AES[1]->text()) & 0xFF;
+    }
+    const int blockBytes = qMax<int>(1, app.gBlockSizeBytes);
+    QString data;
+    for (int i = 0; i <= (ModeBytes(mode) - 1) / blockBytes && i < 16; ++i)
+        data += PWData[i]->text();
+    // Masked boxes take any letter or digit: only hex pairs go to the tag.
+    if (!tw::CheckHexData(data, true)) {
+        for (QLineEdit* box : PWData)
+            box->setEnabled(true);
+        cmdWriteUser->setEnabled(true);
+        endEarly(true);
+        return;
+    }
+    app.gRangeOpRunning = true;
+    app.gCmdBlockBytes = app.gBlockSizeBytes;
+    lstReadView->clear();
+    lstReadView->setVisible(true);
+    app.gTagMemory.Clear();
+
+    const qint32 count = end >= start ? end - start + 1 : (wrap + 1) - start + end + 1;
+    qint32 address = start;
+    bool complete = false;
+    do {
+        ISO15693_WriteSingleBlock(address, data);
+        Yield();
+        if (unloaded_)
+            return;
+        if (address == end) {
+            complete = true;
+            app.gRangeOpRunning = false;
+        }
+        address = address == wrap ? 0 : address + 1;
+    } while (app.gRangeOpRunning);
+    if (!complete) {
+        endEarly(false);
+        return;
+    }
+    viewAddressDigits_ = 2;
+    // The listing: each written block's address and its result, the last sixteen of a longer run.
+    memoryList_.Fill(start, count);
+    if (mode == 15) {
+        // The EAS area's addresses wrap at FF, not at the user memory's last block.
+        lstReadView->clear();
+        const qint32 from = count > 16 ? count - 15 : 1;
+        for (qint32 k = from; k <= count; ++k)
+            lstReadView->addItem(tw::HexFormatN((start + k - 1) & 0xFF, 2) + QStringLiteral("   ") +
+                                 app.gTagMemory.Contenu(k));
+    }
+    Yield();
+    for (QLineEdit* box : PWData)
+        box->setEnabled(true);
+    cmdWriteUser->setEnabled(true);
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    EnableTagCommands(true);
+    pointer_.set(false);
+    unlockAddressBoxes();
+}
+
+void frmQA70NX_VX40GM_UI::cmdCancelWriteUser_Click()
+{
+    tw::App().gRangeOpRunning = false;
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    unlockAddressBoxes();
+    for (QLineEdit* box : txtUserReadMultipleAddress)
+        box->setReadOnly(false);
+    EnableTagCommands(true);
+}
+
+void frmQA70NX_VX40GM_UI::ISO15693_WriteSingleBlock(qint32 blockNumber, const QString& data)
+{
+    tw::AppState& app = tw::App();
+    txt_VX40GM_answer_Explanation->clear();
+    const QString request =
+        iso15693::BuildRequest(commandFlags(true), QStringLiteral("21"), false, uidIfAddressed(),
+                               tw::HexFormatN(blockNumber, 2) + data);
+    const iso15693::Exchange x = runCommand(request, QStringLiteral("WRITE SINGLE BLOCK"));
+    QString entry;
+    if (!x.answer.hasFrame) {
+        entry = txt_VX40GM_answer->text();
+        txt_VX40GM_answer_Explanation->setText(entry);
+    } else {
+        actionVerdict(x.answer);
+        entry = x.answer.ResponseFlags() == QLatin1String("00") ? QStringLiteral("(00) No error during Prog sequence")
+                                                                 : txt_VX40GM_answer_Explanation->text();
+    }
+    app.gTagMemory.AddItem(entry);
+    Yield();
+}

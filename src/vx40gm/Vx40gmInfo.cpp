@@ -1,0 +1,81 @@
+// The VX40GM window's free frame, Get System Info and the "Detected Tag :" label.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+#include "vx40gm/Vx40gmFrames.h"
+#include "vx40gm/Vx40gmWidgets.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+
+using iso15693::Yield;
+
+// The typed frame goes to the tag as it stands: no flags, no CRC, no change of case.
+void frmQA70NX_VX40GM_UI::cmd_VX40GM_SendFrame_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    txt_VX40GM_answer_Explanation->clear();
+    const QString frame = txt_VX40GM_AnyFrame->text();
+    if (frame.isEmpty()) {
+        Yield();
+        return;
+    }
+    const tw::ReaderResult r = link_.SendReceive(frame);
+    txt_VX40GM_request->setText(frame);
+    txt_VX40GM_answer->setText(r.answer);
+    link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
+}
+
+void frmQA70NX_VX40GM_UI::txt_VX40GM_AnyFrame_LostFocus()
+{
+    const qsizetype n = txt_VX40GM_AnyFrame->text().size();
+    vx40gm::widgets::SetRed(txt_VX40GM_AnyFrame, n == 0 || n % 2 != 0);
+    cmd_VX40GM_SendFrame->setEnabled(true);
+}
+
+void frmQA70NX_VX40GM_UI::cmdGetSystemInfo_Click()
+{
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+        return;
+    RunGuard run(this);
+    if (!run)
+        return;
+    EnableTagCommands(false);
+    txt_VX40GM_answer_Explanation->clear();
+    lstSystemInfo->clear();
+    const QString request =
+        iso15693::BuildRequest(commandFlags(true), QStringLiteral("2B"), false, uidIfAddressed());
+    const iso15693::Exchange x = runCommand(request, QStringLiteral("GET SYSTEM INFO"));
+    const vx40gm::SystemInformation info = vx40gm::SystemInfoOf(x.answer);
+    lstSystemInfo->addItems(info.lines);
+    if (info.errorText) {
+        lblWriteTime->setText(QStringLiteral("HS"));
+        lstSystemInfo->addItem(*info.errorText);
+        txt_VX40GM_answer_Explanation->setText(*info.errorText);
+    }
+    EnableTagCommands(true);
+    Yield();
+}
+
+// The UID box's text taken again as the selected UID, when it is all hex digits.
+void frmQA70NX_VX40GM_UI::lblChoosenTag_Click()
+{
+    tw::AppState& app = tw::App();
+    app.gSelectedUidLsbFirst.clear();
+    const QString text = txtTransponderUID->text();
+    for (const QChar c : text) {
+        Yield();
+        if (!tw::IsHexDigit(c))
+            return;
+    }
+    // Only a whole UID is taken: fewer digits would address no tag.
+    if (text.size() == 16)
+        app.gSelectedUidLsbFirst = vx40gm::UidLsbFirst(text);
+    Yield();
+}

@@ -1,0 +1,446 @@
+// The VX40GM window's inventory commands: Inventory, the board's anticollision and its
+// cumulative form, "Clear && RF POR", the UID list and box, the option boxes, Initiate,
+// Inventory Initiated and Inventory Read.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+#include "vx40gm/Vx40gmFrames.h"
+#include "vx40gm/Vx40gmWidgets.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+
+using iso15693::InventoryTag;
+using iso15693::Yield;
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+const QString kNoAnswer = QStringLiteral("No detected answer");
+
+QString FormatProblem(const QString& flags)
+{
+    return u'(' + flags + QStringLiteral(") Answer format problem");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Requests
+
+quint8 frmQA70NX_VX40GM_UI::inventoryFlags(QCheckBox* afi, QRadioButton* oneSlot) const
+{
+    return iso15693::InventoryFlags(tw::App().gRequestFlagsBase, afi->isChecked(), oneSlot->isChecked(),
+                                    dataRateOption());
+}
+
+std::optional<QString> frmQA70NX_VX40GM_UI::inventoryRequest(const QString& code, bool custom, QCheckBox* afi,
+                                                             QLineEdit* afiBox, QRadioButton* oneSlot,
+                                                             QLineEdit* maskLength,
+                                                             const std::array<QLineEdit*, 8>& masks) const
+{
+    // An empty mask length cannot be read as a number: nothing is sent.
+    if (maskLength->text().isEmpty())
+        return std::nullopt;
+    QStringList maskTexts;
+    for (QLineEdit* box : masks)
+        maskTexts << box->text();
+    return iso15693::BuildInventoryRequest(inventoryFlags(afi, oneSlot), code, custom, afi->isChecked(),
+                                           afiBox->text(), maskLength->text(), maskTexts);
+}
+
+void frmQA70NX_VX40GM_UI::listHeader(bool numbered)
+{
+    lstTransponderUID->clear();
+    lstTransponderUID->addItem(numbered ? QStringLiteral(" Nb") + kTab + QStringLiteral("DSFID") + kTab + QStringLiteral("UID")
+                                        : QStringLiteral("   ") + kTab + QStringLiteral("DSFID") + kTab + QStringLiteral("UID"));
+    lstTransponderUID->addItem(QString());
+}
+
+void frmQA70NX_VX40GM_UI::addTagLine(const QString& number, const InventoryTag& tag)
+{
+    lstTransponderUID->addItem(number + kTab + tag.dsfid + kTab + tag.uidMsbFirst);
+}
+
+// ---------------------------------------------------------------------------
+// Inventory
+
+void frmQA70NX_VX40GM_UI::cmdInventory_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    EnableTagCommands(false);
+    txt_VX40GM_answer_Explanation->clear();
+    lstTransponderUID->clear();
+    FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
+    const std::optional<QString> request =
+        inventoryRequest(QStringLiteral("01"), false, chkInventoryAFIOptions, txtInventoryOptionalAFI,
+                         optInventorySlot[0], txtInventoryMaskLenght, txtInventoryMaskValue);
+    if (!request) {
+        EnableTagCommands(true);
+        return;
+    }
+    do {
+        const iso15693::Exchange x = runCommand(*request, QStringLiteral("INVENTORY"));
+        Yield();
+        if (unloaded_)
+            return;
+        if (!vx40gm::IsUnreadableAnswer(x.result.status, x.result.answer)) {
+            listHeader(false);
+            if (!x.answer.hasFrame)
+                app.gTagMemory.AddItem(kNoAnswer);
+            else if (x.answer.ResponseFlags() == QLatin1String("00"))
+                addTagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(x.answer));
+            else
+                app.gTagMemory.AddItem(FormatProblem(x.answer.ResponseFlags()));
+            Yield();
+        }
+    } while (boolInventoryLoop && !unloaded_);
+    EnableTagCommands(true);
+}
+
+// ---------------------------------------------------------------------------
+// The board's anticollision
+
+void frmQA70NX_VX40GM_UI::cmdAntiCollisionVX40GM_Click()
+{
+    anticollision(false);
+}
+
+void frmQA70NX_VX40GM_UI::cmdAntiCollisionVX40GM_NoErase_Click()
+{
+    anticollision(true);
+}
+
+// The board runs the anticollision itself and answers every tag found; only the flags
+// byte reaches it. The plain form lists the pass's tags and sends every tag back to Ready;
+// the cumulative form adds the tags not listed yet, numbered on from the last.
+void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    EnableTagCommands(false);
+    txt_VX40GM_answer_Explanation->clear();
+    if (!cumulative)
+        lstTransponderUID->clear();
+    FraInventoryMultiTags->setTitle(cumulative ? QStringLiteral("INVENTORY response")
+                                               : QStringLiteral("ANTICOLLISION response"));
+    const QString request =
+        QStringLiteral("02A001") + iso15693::FlagsText(inventoryFlags(chkInventoryAFIOptions, optInventorySlot[0]));
+    do {
+        const tw::ReaderResult r = link_.CVCmd(request);
+        Yield();
+        if (unloaded_)
+            return;
+        txt_VX40GM_request->setText(request);
+        txt_VX40GM_answer->setText(r.answer);
+        if (!cumulative)
+            link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
+        const std::optional<QList<InventoryTag>> tags = vx40gm::BoardAnticollisionTags(r.status, r.answer);
+        if (!tags)
+            continue;  // the answer cannot be read: the pass ends here
+        if (!cumulative) {
+            listHeader(true);
+            if (tags->isEmpty())
+                app.gTagMemory.AddItem(kNoAnswer);
+            for (int k = 0; k < tags->size(); ++k)
+                addTagLine(u' ' + tw::HexFormatN(k + 1, 2), tags->at(k));
+            resetAllToReady(true);
+            Yield();
+            Yield();
+            continue;
+        }
+        if (tags->isEmpty()) {
+            app.gTagMemory.AddItem(kNoAnswer);
+        } else {
+            link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
+            for (const InventoryTag& tag : *tags) {
+                bool listed = false;
+                for (int i = 0; i < lstTransponderUID->count() && !listed; ++i)
+                    listed = lstTransponderUID->item(i)->text().right(16) == tag.uidMsbFirst;
+                if (listed)
+                    continue;
+                ++lCumulativeTagCount;
+                addTagLine(u' ' + tw::HexFormatN(lCumulativeTagCount, 2), tag);
+            }
+        }
+        Yield();
+    } while (boolInventoryLoop && !unloaded_);
+    EnableTagCommands(true);
+}
+
+void frmQA70NX_VX40GM_UI::ISO15693_ResetAllToReady()
+{
+    resetAllToReady(false);
+}
+
+// Every tag back to Ready: a non-addressed Reset to Ready. Within a running command the
+// commands stay disabled until that command ends.
+void frmQA70NX_VX40GM_UI::resetAllToReady(bool withinCommand)
+{
+    const tw::AppState& app = tw::App();
+    txt_VX40GM_answer_Explanation->clear();
+    if (!withinCommand)
+        EnableTagCommands(false);
+    iso15693::FlagRule rule;
+    rule.select = false;
+    rule.address = false;
+    rule.dataRateOption = dataRateOption();
+    const QString request = iso15693::FlagsText(iso15693::RequestFlags(app.gRequestFlagsBase, rule)) + QStringLiteral("26");
+    const tw::ReaderResult r = link_.SendReceive(request);
+    txt_VX40GM_request->setText(request);
+    txt_VX40GM_answer->setText(r.answer);
+    link_.LogEntry(QStringLiteral("RESET TO READY"), app.gDllKwSendReceive, request, r.answer);
+    Yield();
+    if (!withinCommand)
+        EnableTagCommands(true);
+}
+
+void frmQA70NX_VX40GM_UI::chkAnticollisionAddTags_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    listHeader(true);
+    lCumulativeTagCount = 0;
+    resetAllToReady(false);
+    Yield();
+    const bool cumulative = chkAnticollisionAddTags->isChecked();
+    cmdAntiCollisionVX40GM->setVisible(!cumulative);
+    cmdAntiCollisionVX40GM_NoErase->setVisible(cumulative);
+    cmdEraseInventoryResponseField->setVisible(cumulative);
+}
+
+// Empties the list and powers the tags off and on again (100% modulation, high data rate,
+// one subcarrier), so that the next cumulative pass finds every tag anew.
+void frmQA70NX_VX40GM_UI::cmdEraseInventoryResponseField_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    const tw::AppState& app = tw::App();
+    txt_VX40GM_answer_Explanation->clear();
+    listHeader(true);
+    lCumulativeTagCount = 0;
+    const QString off = QStringLiteral("0000");
+    txt_VX40GM_request->setText(off);
+    txt_VX40GM_answer->clear();
+    const tw::ReaderResult r = link_.Select(off);
+    txt_VX40GM_answer->setText(r.answer);
+    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
+    Yield();
+    const QString on = QStringLiteral("0109");
+    const tw::ReaderResult s = link_.Select(on);
+    txt_VX40GM_request->clear();
+    txt_VX40GM_answer->setText(s.answer);
+    link_.LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 100% High Datarate One Subcarrier"),
+                   app.gDllKwSelect, on, s.answer);
+    txt_VX40GM_request->clear();
+    txt_VX40GM_answer->clear();
+    if (app.gReaderIdn.endsWith(u'3')) {
+        tw::Reader().QA70NXDll_CVCmd(QStringLiteral("010903610005"));
+        Yield();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// UID list and box
+
+void frmQA70NX_VX40GM_UI::lstTransponderUID_Click()
+{
+    QListWidgetItem* item = lstTransponderUID->currentItem();
+    if (!item)
+        return;
+    txtTransponderUID->clear();
+    tw::App().gSelectedUidLsbFirst.clear();
+    txtTransponderUID->setText(item->text().right(16));
+    txtTransponderUID_LostFocus();
+    lstTransponderUID->setFocus();
+}
+
+void frmQA70NX_VX40GM_UI::txtTransponderUID_LostFocus()
+{
+    tw::AppState& app = tw::App();
+    const QString text = txtTransponderUID->text().toUpper();
+    if (text.isEmpty()) {
+        vx40gm::widgets::SetRed(txtTransponderUID, true);
+        app.gSelectedUidLsbFirst.clear();
+    } else if (text.size() == 16) {
+        vx40gm::widgets::SetRed(txtTransponderUID, false);
+        app.gSelectedUidLsbFirst = vx40gm::UidLsbFirst(text);
+    } else if (text != QLatin1String("TRANSPONDER UID")) {
+        vx40gm::widgets::SetRed(txtTransponderUID, true);
+        app.gSelectedUidLsbFirst.clear();
+    } else {
+        vx40gm::widgets::SetRed(txtTransponderUID, false);
+    }
+    txtTransponderUID->setText(text);
+}
+
+// ---------------------------------------------------------------------------
+// Option boxes of the Inventory and Inventory Read frames
+
+void frmQA70NX_VX40GM_UI::optionBoxLostFocus(QLineEdit* box)
+{
+    if (box->text().isEmpty())
+        return;
+    box->setText(tw::HexFormatN(tw::HexValue(box->text()) & 0xFF, 2));
+}
+
+// Mask lengths run from 00 to 40 (64 bits, the whole UID).
+void frmQA70NX_VX40GM_UI::maskLengthLostFocus(QLineEdit* box, const std::function<void()>& showBoxes)
+{
+    if (box->text().isEmpty())
+        return;
+    qint32 value = tw::HexValue(box->text()) & 0x7F;
+    if (value > 0x40)
+        value = 0;
+    box->setText(tw::HexFormatN(value, 2));
+    showBoxes();
+}
+
+void frmQA70NX_VX40GM_UI::showMaskBoxes(QLineEdit* maskLength, const std::array<QLineEdit*, 8>& masks)
+{
+    bool ok = false;
+    const qint32 bits = tw::HexValue(maskLength->text(), &ok);
+    const int n = ok ? iso15693::MaskByteCount(bits) : 0;
+    for (int i = 0; i < 8; ++i)
+        masks[i]->setVisible(i < n);
+}
+
+void frmQA70NX_VX40GM_UI::ShowInventoryMaskBoxes()
+{
+    showMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
+}
+
+void frmQA70NX_VX40GM_UI::ShowInventoryReadMaskBoxes()
+{
+    showMaskBoxes(txtInventoryReadMaskLenght, txtInventoryReadMaskValue);
+}
+
+// ---------------------------------------------------------------------------
+// Initiate and Inventory Initiated
+
+void frmQA70NX_VX40GM_UI::cmdInitiate_Click()
+{
+    initiateCommand(false);
+}
+
+void frmQA70NX_VX40GM_UI::cmdInventoryInitiated_Click()
+{
+    initiateCommand(true);
+}
+
+// Initiate marks every tag in the field that is not quiet; Inventory Initiated then finds
+// only marked tags. One exchange each; the one answer is listed.
+void frmQA70NX_VX40GM_UI::initiateCommand(bool inventory)
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    const bool fast = chkFastOption->isChecked();
+    txt_VX40GM_answer_Explanation->clear();
+    lstTransponderUID->clear();
+    const QString name = inventory ? QStringLiteral("INVENTORY INITIATED") : QStringLiteral("INITIATE");
+    const QString title = fast ? QStringLiteral("FAST ") + name : name;
+    FraInventoryMultiTags->setTitle(title + QStringLiteral(" response"));
+    QString request;
+    if (inventory) {
+        const std::optional<QString> built =
+            inventoryRequest(fast ? QStringLiteral("C1") : QStringLiteral("D1"), true, chkInventoryAFIOptions,
+                             txtInventoryOptionalAFI, optInventorySlot[0], txtInventoryMaskLenght,
+                             txtInventoryMaskValue);
+        if (!built)
+            return;  // an empty mask length: nothing to send, as the Inventory does
+        request = *built;
+    } else {
+        iso15693::FlagRule rule;
+        rule.select = chk_Select_Address_flag[0]->isChecked();
+        rule.address = chk_Select_Address_flag[1]->isChecked();
+        rule.dataRateOption = dataRateOption();
+        // Initiate goes to every tag: never a UID, whatever the Address flag says.
+        request = iso15693::BuildRequest(iso15693::RequestFlags(app.gRequestFlagsBase, rule),
+                                         fast ? QStringLiteral("C2") : QStringLiteral("D2"), true, QString());
+    }
+    const iso15693::Exchange x = runCommand(request, title);
+    listHeader(false);
+    if (!x.answer.hasFrame)
+        app.gTagMemory.AddItem(kNoAnswer);
+    else if (x.answer.ResponseFlags() == QLatin1String("00"))
+        addTagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(x.answer));
+    else
+        app.gTagMemory.AddItem(FormatProblem(x.answer.ResponseFlags()));
+}
+
+// ---------------------------------------------------------------------------
+// Inventory Read
+
+void frmQA70NX_VX40GM_UI::cmdInventoryRead_Click()
+{
+    runRangeRead(txtUserReadMultipleAddress, [this] {
+        tw::AppState& app = tw::App();
+        const qint32 first = tw::HexValue(txtUserReadMultipleAddress[0]->text()) & app.gLastPageIndex;
+        const qint32 count = cboReadMultipleBlocksNumber->currentText().toInt();
+        app.gTagMemory.Clear();
+        if (!inventoryRead(first, count, app.gProduct.PageSize, chkFastOption->isChecked()))
+            return false;
+        Yield();
+        fillView(first, count, 2);
+        Yield();
+        return true;
+    });
+}
+
+// The passes of one Inventory Read: the request built once, sent while the loop box is
+// ticked (a STOP ends the loop after its pass). Each pass leaves in the buffer the entries
+// of its own blocks only. False when a STOP ended it.
+bool frmQA70NX_VX40GM_UI::inventoryRead(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast)
+{
+    tw::AppState& app = tw::App();
+    txt_VX40GM_answer_Explanation->clear();
+    lstTransponderUIDinventoryRead->clear();
+    FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
+    const std::optional<QString> selection =
+        inventoryRequest(fast ? QStringLiteral("D3") : QStringLiteral("D4"), true, chkInventoryReadAFIOptions,
+                         txtInventoryReadOptionalAFI, optInventoryReadSlot[0], txtInventoryReadMaskLenght,
+                         txtInventoryReadMaskValue);
+    if (!selection)
+        return !app.gStopRequested;
+    const QString request =
+        *selection + tw::HexFormatN(firstBlock, 2) + tw::HexFormatN((blockCount - 1) & 0xFF, 2);
+    const QString title = fast ? QStringLiteral("FAST INVENTORY READ") : QStringLiteral("INVENTORY READ");
+    bool firstPass = true;
+    do {
+        if (!firstPass)
+            app.gTagMemory.Clear();
+        firstPass = false;
+        const iso15693::Exchange x = runCommand(request, title, true);
+        // The request never carries the option flag, so the blocks come without status bytes.
+        const vx40gm::InventoryReadPass pass = vx40gm::InventoryReadOf(x.answer, blockCount, blockBytes, false);
+        lstTransponderUIDinventoryRead->clear();
+        lstTransponderUIDinventoryRead->addItem(QStringLiteral("   ") + kTab + QStringLiteral("DSFID") + kTab +
+                                                QStringLiteral("UID"));
+        lstTransponderUIDinventoryRead->addItem(QString());
+        if (pass.tag)
+            lstTransponderUIDinventoryRead->addItem(QStringLiteral("   ") + kTab + pass.tag->dsfid + kTab +
+                                                    pass.tag->uidMsbFirst);
+        for (const QString& item : pass.blocks.items)
+            app.gTagMemory.AddItem(item);
+        if (pass.blocks.explanation)
+            txt_VX40GM_answer_Explanation->setText(*pass.blocks.explanation);
+        Yield();
+    } while (boolInventoryLoop && !app.gStopRequested && !unloaded_);
+    Yield();
+    return !app.gStopRequested;
+}

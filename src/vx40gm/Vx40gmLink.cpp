@@ -1,0 +1,209 @@
+// The VX40GM window's command layer and reader link: the request flags byte, one exchange
+// per request with the repair of a lost link, the verdicts, the data-rate, modulation and
+// fast options, and the reader field buttons.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/HexText.h"
+#include "shell/Wait.h"
+#include "vx40gm/Vx40gmFrames.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+
+using iso15693::Yield;
+
+frmQA70NX_VX40GM_UI::RunGuard::RunGuard(frmQA70NX_VX40GM_UI* window) : window_(window), guard_(window->busy_) {}
+
+frmQA70NX_VX40GM_UI::RunGuard::~RunGuard()
+{
+    if (guard_ && window_->closePending_) {
+        window_->closePending_ = false;
+        QMetaObject::invokeMethod(window_, [w = window_] { w->close(); }, Qt::QueuedConnection);
+    }
+}
+
+int frmQA70NX_VX40GM_UI::dataRateOption() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (optDataRate[i]->isChecked())
+            return i;
+    return iso15693::kRateHigh;
+}
+
+// Select and Address from their boxes, the data-rate bits from the options; a command that
+// takes the Option flag also sets it from its box and always clears the protocol extension:
+// this window sends one-byte block numbers.
+quint8 frmQA70NX_VX40GM_UI::commandFlags(bool takesOption) const
+{
+    iso15693::FlagRule rule;
+    rule.select = chk_Select_Address_flag[0]->isChecked();
+    rule.address = chk_Select_Address_flag[1]->isChecked();
+    if (takesOption) {
+        rule.option = chkOptionFlag->isChecked();
+        rule.protocolExtension = false;
+    }
+    rule.dataRateOption = dataRateOption();
+    return iso15693::RequestFlags(tw::App().gRequestFlagsBase, rule);
+}
+
+QString frmQA70NX_VX40GM_UI::uidIfAddressed() const
+{
+    return chk_Select_Address_flag[1]->isChecked() ? tw::App().gSelectedUidLsbFirst : QString();
+}
+
+QString frmQA70NX_VX40GM_UI::ISO15693_ErrorCodeText(const QString& code) const
+{
+    return vx40gm::ISO15693_ErrorCodeText(code);
+}
+
+bool frmQA70NX_VX40GM_UI::requireUid(bool carriesUid)
+{
+    if (!carriesUid || tw::App().gSelectedUidLsbFirst.size() == 16)
+        return true;
+    tw::Dialogs::MsgBox(QStringLiteral("No tag UID selected: choose a tag in the list or type its 16 hex digits "
+                                       "in the UID box."),
+                        tw::vbExclamation, QStringLiteral("Tag UID required"));
+    return false;
+}
+
+iso15693::Exchange frmQA70NX_VX40GM_UI::runCommand(const QString& request, const QString& title, bool acceptLong)
+{
+    iso15693::CommandExchange cmd;
+    cmd.request = request;
+    cmd.title = title;
+    cmd.acceptLong = acceptLong;
+    return link_.Run(cmd);
+}
+
+// An answer without data: "OK" and "Done", or "HS" and the error text, or the format
+// problem; without a frame the label and the explanation stay as they are.
+void frmQA70NX_VX40GM_UI::actionVerdict(const iso15693::TagAnswer& answer)
+{
+    if (!answer.hasFrame)
+        return;
+    const QString flags = answer.ResponseFlags();
+    if (flags == QLatin1String("00")) {
+        lblWriteTime->setText(QStringLiteral("OK"));
+        txt_VX40GM_answer_Explanation->setText(QStringLiteral("Done"));
+    } else if (flags == QLatin1String("01")) {
+        lblWriteTime->setText(QStringLiteral("HS"));
+        txt_VX40GM_answer_Explanation->setText(ISO15693_ErrorCodeText(answer.Byte(1)));
+    } else {
+        txt_VX40GM_answer_Explanation->setText(u'(' + flags + QStringLiteral(") Answer format problem"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Data rate, modulation, fast mode
+
+void frmQA70NX_VX40GM_UI::ISO15693_SET_DATARATE(int iDataRate)
+{
+    link_.ISO15693_SET_DATARATE(iDataRate);
+}
+
+void frmQA70NX_VX40GM_UI::optDataRate_Click(int index)
+{
+    chkFastOption->setEnabled(index == iso15693::kRateHigh);
+    const int code = optPourcent[0]->isChecked() ? index : index + 16;
+    ISO15693_SET_DATARATE(code);
+}
+
+void frmQA70NX_VX40GM_UI::optPourcent_Click(int index)
+{
+    const int code = iso15693::DataRateCodeFromOptions(dataRateOption(), index == 1, chkFastOption->isChecked());
+    ISO15693_SET_DATARATE(code);
+}
+
+void frmQA70NX_VX40GM_UI::chkFastOption_Click()
+{
+    const bool fast = chkFastOption->isChecked();
+    for (int i : {iso15693::kRateLow, iso15693::kRateLowTwoSc, iso15693::kRateHighTwoSc})
+        optDataRate[i]->setEnabled(!fast);
+    optDataRate[iso15693::kRateHigh]->setEnabled(true);
+    const bool hundred = optPourcent[1]->isChecked();
+    ISO15693_SET_DATARATE(fast ? (hundred ? 20 : 4) : (hundred ? 17 : 1));
+    struct Caption {
+        QPushButton* button;
+        const char* normal;
+        const char* fast;
+    };
+    const Caption captions[] = {
+        {cmdReadSingleBlock, "Read Single Block", "Fast Read Single Block"},
+        {cmdReadMultipleBlocks, "Read Multiple Blocks", "Fast Read Multiple Blocks"},
+        {cmdInventoryRead, "Inventory Read", "Fast Inventory Read"},
+        {cmdInitiate, "Initiate", "Fast Initiate"},
+        {cmdInventoryInitiated, "Inventory Initiated", "Fast Inventory Initiated"},
+    };
+    for (const Caption& c : captions)
+        c.button->setText(QString::fromLatin1(fast ? c.fast : c.normal));
+    if (!fast)
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdInventoryRead, FraInventoryReadParameters,
+                                                         FraInventoryReadOptions})
+            w->setEnabled(true);
+    for (QWidget* w : FastModeControls())
+        w->setEnabled(!fast);
+}
+
+// ---------------------------------------------------------------------------
+// Reader field buttons
+
+void frmQA70NX_VX40GM_UI::cmdRF_OFF_Click()
+{
+    const tw::AppState& app = tw::App();
+    const QString off = QStringLiteral("0000");
+    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);
+    txt_VX40GM_request->clear();
+    txt_VX40GM_answer->setText(r.answer);
+    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
+}
+
+void frmQA70NX_VX40GM_UI::cmdRF_ON_Click()
+{
+    ISO15693_SET_DATARATE(link_.DataRateCode);
+}
+
+// Field off, a pause for the tags to lose their power, field on at the current setting.
+void frmQA70NX_VX40GM_UI::cmdRFpor_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    const tw::AppState& app = tw::App();
+    const QString off = QStringLiteral("0000");
+    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);
+    txt_VX40GM_request->setText(off);
+    txt_VX40GM_answer->setText(r.answer);
+    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
+    for (int i = 0; i < 4; ++i)
+        tw::WaitYields(10001);
+    if (unloaded_)
+        return;
+    ISO15693_SET_DATARATE(link_.DataRateCode);
+}
+
+// A lone end-of-frame: the next slot of a 16-slot inventory, or the answer a write with the
+// option flag holds back.
+void frmQA70NX_VX40GM_UI::cmdSendEOF_Click(int)
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    const tw::AppState& app = tw::App();
+    txt_VX40GM_answer_Explanation->clear();
+    EnableTagCommands(false);
+    pointer_.set(true);
+    const QString eof = QStringLiteral("010400");
+    const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(eof);
+    txt_VX40GM_request->clear();
+    txt_VX40GM_answer->setText(r.answer);
+    link_.LogEntry(QStringLiteral("SEND EOF"), app.gDllKwCVCmd, eof, r.answer);
+    Yield();
+    EnableTagCommands(true);
+    pointer_.set(false);
+}

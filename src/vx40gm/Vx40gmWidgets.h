@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// Small builders of the VX40GM window's controls, sized from the font so that no caption
+// is cut.
+namespace vx40gm::widgets {
+
+// Pixels the text takes in the widget's font.
+int TextWidth(const QWidget* w, const QString& text);
+// A hex box of `maxLength` characters, its text centred.
+QLineEdit* HexBox(const QString& text, int maxLength, QWidget* parent);
+// A block-address box: two hex digits at most, "00".
+QLineEdit* AddressBox(QWidget* parent, const QString& tip);
+// A control that is shown and hidden keeps its room, so nothing else moves.
+void KeepPlace(QWidget* w);
+// The button keeps room for its other caption.
+void WidenForCaption(QPushButton* button, const QString& otherCaption);
+// The width a list needs for `tabs` tab stops and then `chars` digits, frame and scroll bar included.
+int ListWidthFor(QListWidget* list, int tabs, int chars);
+// Red text for "not a whole value", else the window-text colour.
+void SetRed(QLineEdit* box, bool red);
+bool IsRed(const QLineEdit* box);
+
+// The " Inventory Options" frame: the AFI option and its box, "1 slot" and "16 slotOptions".
+void InventoryOptionsFrame(QGroupBox* frame, QCheckBox** afiOption, QLineEdit** afi,
+                           std::array<QRadioButton*, 2>& slotOptions);
+// The " Inventory Parameters" frame: the mask length and the eight mask value boxes, box 0
+// rightmost (it goes first on air), box 7 leftmost.
+void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::array<QLineEdit*, 8>& masks);
+
+} // namespace vx40gm::widgets

@@ -1,0 +1,825 @@
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+#include "vx40gm/Vx40gmFrames.h"
+#include "vx40gm/Vx40gmWidgets.h"
+
+using iso15693::Yield;
+using namespace vx40gm::widgets;
+
+namespace {
+
+const char* const kTabCaptions[] = {"INVENTORY", "AFI DSFID INFO", "USER AREA", "CONFIGURATION", "EAS", "KILL"};
+
+// The configuration-register grid as the load writes it: ID and name in the first row of
+// each register, one row per bit field. " " stands for a cell holding one blank.
+struct GridRow {
+    const char* id;
+    const char* name;
+    const char* bits;
+    const char* description;
+};
+constexpr GridRow kGridRows[] = {
+    {"    0h", "AREA 1 SECURITY ATTRIBUTE", "  [1:0]]", "ASS ZONE 1 ACCESS RIGHTS"},
+    {" ", "", "  [2]", "AREA CONFIGURATION"},
+    {" ", "", "  [7:3]", "RFU"},
+    {"    1h", "AREA 2 SECURITY ATTRUBUTE", "  [1:0]", "ASS ZONE 2 ACCESS RIGHTS"},
+    {"", "", "  [7:2]", "RFU"},
+    {"    2h", "EAS SECURITY ACTIVATION", "  [0:0]", "AES WRITE PROTECTION"},
+    {"", "", "  [7:1]", "RFU"},
+    {"    3h", "COUNTER CONFIGURATION", "  [0:0]", "COUNTER ENABLE"},
+    {"", "", "  [1:1]", "COUNTER CLEARED"},
+    {"", "", "  [7:2]", "RFU"},
+    {"    4h", "COUNTER VALUE", " [15:0]", "COUNTER VALUE"},
+    {"    5h", "TAMPER CONFIGURATION", "  [0:0]", "STATE OF TAMPER"},
+    {"", "", "  [7:1]", "RFU"},
+    {"    6h", "LOCK CONFIGURATION", "  [0:0]", "LOCK STATUS"},
+    {"", "", "  [7:1]", "RFU"},
+    {"    7h", "KID", "  [7:0]", "KID"},
+};
+const char* const kGridHeadings[] = {"CFG ID", "CFG IDENTIFICATION", "  BITS", "DATA", "DESCRITION"};
+constexpr int kGridWidthsTwips[] = {700, 2450, 750, 900, 3200};
+
+constexpr int Px(int twips) { return (twips + 7) / 15; }
+
+} // namespace
+
+frmQA70NX_VX40GM_UI::frmQA70NX_VX40GM_UI(QWidget* parent)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_VX40GM_UI, &log_),
+      memoryList_([this](qint32 block) { return tw::HexFormatN(block, viewAddressDigits_); })
+{
+    setObjectName(QStringLiteral("frmQA70NX_VX40GM_UI"));
+    setWindowTitle(QString::fromLatin1(kDesignCaption));
+    // This window compares the stored library revision with the number 1.2 itself.
+    link_.LongFrameLeastDllRevision = 2;
+    log_.SetRemembersLogFolder(true);
+    buildControls();
+    connectHandlers();
+    link_.showRequest = [this](const QString& t) { txt_VX40GM_request->setText(t); };
+    link_.showAnswer = [this](const QString& t) { txt_VX40GM_answer->setText(t); };
+    Form_Load();
+}
+
+frmQA70NX_VX40GM_UI::~frmQA70NX_VX40GM_UI()
+{
+    Form_Unload();
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void frmQA70NX_VX40GM_UI::buildControls()
+{
+    auto* root = new QGridLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+
+    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
+    {
+        auto* l = new QGridLayout(frmWriteTime);
+        lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
+        lblChoosenTag->setCursor(Qt::PointingHandCursor);
+        txtTransponderUID = HexBox(QStringLiteral("Transponder UID"), 16, frmWriteTime);
+        txtTransponderUID->setMinimumWidth(TextWidth(txtTransponderUID, QStringLiteral("TRANSPONDER UIDW")));
+        txtTransponderUID->setMaximumWidth(QWIDGETSIZE_MAX);
+        chkOptionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
+        chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
+        chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
+        l->addWidget(lblChoosenTag, 0, 0);
+        l->addWidget(txtTransponderUID, 0, 1, 1, 2);
+        l->addWidget(chkOptionFlag, 1, 0);
+        l->addWidget(chk_Select_Address_flag[1], 1, 1);
+        l->addWidget(chk_Select_Address_flag[0], 1, 2);
+    }
+
+    FraDataRate = new QGroupBox(QStringLiteral(" Data Rate"), this);
+    {
+        auto* l = new QGridLayout(FraDataRate);
+        dataRateGroup_ = new QButtonGroup(this);
+        const char* const rates[] = {"Low", "High", "Low two SC", "High two SC"};
+        for (int i = 0; i < 4; ++i) {
+            optDataRate[i] = new QRadioButton(QString::fromLatin1(rates[i]), FraDataRate);
+            dataRateGroup_->addButton(optDataRate[i], i);
+            l->addWidget(optDataRate[i], i % 2, 1 + i / 2);
+        }
+        optDataRate[1]->setChecked(true);
+        pourcentGroup_ = new QButtonGroup(this);
+        optPourcent[0] = new QRadioButton(QStringLiteral("10%"), FraDataRate);
+        optPourcent[1] = new QRadioButton(QStringLiteral("100%"), FraDataRate);
+        pourcentGroup_->addButton(optPourcent[0], 0);
+        pourcentGroup_->addButton(optPourcent[1], 1);
+        optPourcent[0]->setChecked(true);
+        l->addWidget(optPourcent[0], 0, 0);
+        l->addWidget(optPourcent[1], 1, 0);
+        chkFastOption = new QCheckBox(QStringLiteral("Fast data rate"), FraDataRate);
+        l->addWidget(chkFastOption, 2, 0, 1, 3);
+    }
+
+    auto* Fra = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(Fra);
+        txt_VX40GM_request = new QLineEdit(Fra);
+        txt_VX40GM_answer = new QLineEdit(Fra);
+        txt_VX40GM_answer_Explanation = new QLineEdit(Fra);
+        for (QLineEdit* box : {txt_VX40GM_request, txt_VX40GM_answer, txt_VX40GM_answer_Explanation})
+            box->setReadOnly(true);
+        lblWriteTime = new QLabel(Fra);
+        lblWriteTime->setMinimumWidth(TextWidth(lblWriteTime, QStringLiteral("HSW")));
+        l->addWidget(new QLabel(QStringLiteral("request ="), Fra), 0, 0);
+        l->addWidget(txt_VX40GM_request, 0, 1);
+        l->addWidget(new QLabel(QStringLiteral("answer ="), Fra), 1, 0);
+        l->addWidget(txt_VX40GM_answer, 1, 1);
+        l->addWidget(lblWriteTime, 2, 0);
+        l->addWidget(txt_VX40GM_answer_Explanation, 2, 1);
+        l->setColumnStretch(1, 1);
+    }
+
+    tabStripchoice = new QTabBar(this);
+    tabStripchoice->setExpanding(false);
+    tabStripchoice->setUsesScrollButtons(true);
+    for (const char* caption : kTabCaptions)
+        tabStripchoice->addTab(QString::fromLatin1(caption));
+    auto* pages = new QWidget(this);
+    auto* stack = new QStackedLayout(pages);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->setContentsMargins(0, 0, 0, 0);
+    FraMode[1] = buildInventoryPage();
+    FraMode[2] = buildInfoPage();
+    FraMode[3] = buildUserAreaPage();
+    FraMode[4] = buildConfigurationPage();
+    FraMode[5] = buildEasPage();
+    FraMode[6] = new QWidget;
+    for (int i = 1; i <= 6; ++i) {
+        FraMode[i]->setParent(pages);
+        stack->addWidget(FraMode[i]);
+        FraMode[i]->setVisible(i == 1);
+    }
+
+    lstReadView = new QListWidget(this);
+    lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+    lstReadView->setMinimumWidth(TextWidth(lstReadView, QStringLiteral("00   00   00 00 00 00 WWW")));
+    KeepPlace(lstReadView);
+    memoryList_.setList(lstReadView);
+    buildWritePanel();
+
+    FraLog = new QGroupBox(QStringLiteral("LOG"), this);
+    {
+        auto* l = new QGridLayout(FraLog);
+        rtfVX40GMLogEdit = log_.pane();
+        rtfVX40GMLogEdit->setParent(FraLog);
+        rtfVX40GMLogEdit->setReadOnly(true);
+        cmdRF_OFF = new QPushButton(QStringLiteral("RF OFF"), FraLog);
+        cmdRF_ON = new QPushButton(QStringLiteral("RF ON"), FraLog);
+        cmdSendEOF[0] = new QPushButton(QStringLiteral("send EOF"), FraLog);
+        cmdRFpor = new QPushButton(QStringLiteral("Launch RF POR"), FraLog);
+        cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), FraLog);
+        cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), FraLog);
+        lblLoopCount = new QLabel(FraLog);
+        auto* buttons = new QVBoxLayout;
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdRF_OFF, cmdRF_ON, cmdSendEOF[0], cmdRFpor, cmdSaveLog,
+                                                         cmdClearLog, lblLoopCount})
+            buttons->addWidget(w);
+        buttons->addStretch(1);
+        l->addLayout(buttons, 0, 0);
+        l->addWidget(rtfVX40GMLogEdit, 0, 1);
+        l->setColumnStretch(1, 1);
+    }
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(lstReadView, 1);
+    right->addWidget(fraPageWrite);
+    root->addWidget(frmWriteTime, 0, 0);
+    root->addWidget(FraDataRate, 0, 1);
+    root->addWidget(Fra, 0, 2);
+    root->addWidget(tabStripchoice, 1, 0, 1, 3);
+    root->addWidget(pages, 2, 0, 1, 2);
+    root->addLayout(right, 2, 2);
+    root->addWidget(FraLog, 3, 0, 1, 3);
+    root->setRowStretch(2, 3);
+    root->setRowStretch(3, 2);
+    root->setColumnStretch(2, 1);
+}
+
+QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
+{
+    auto* page = new QWidget;
+    auto* l = new QGridLayout(page);
+    l->setContentsMargins(0, 4, 0, 0);
+
+    FraInventoryOptions = new QGroupBox(QStringLiteral(" Inventory Options"), page);
+    InventoryOptionsFrame(FraInventoryOptions, &chkInventoryAFIOptions, &txtInventoryOptionalAFI, optInventorySlot);
+    FraInventoryParameters = new QGroupBox(QStringLiteral(" Inventory Parameters"), page);
+    InventoryParametersFrame(FraInventoryParameters, &txtInventoryMaskLenght, txtInventoryMaskValue);
+
+    cmdInventory = new QPushButton(QStringLiteral("Inventory"), page);
+    chkLoop = new QCheckBox(QStringLiteral("loop"), page);
+    cmdAntiCollisionVX40GM = new QPushButton(QStringLiteral("Anticollision"), page);
+    cmdAntiCollisionVX40GM_NoErase = new QPushButton(QStringLiteral("Cumilative Anticollision"), page);
+    chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), page);
+    cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), page);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdAntiCollisionVX40GM, cmdAntiCollisionVX40GM_NoErase,
+                                                     chkAnticollisionAddTags, cmdEraseInventoryResponseField})
+        KeepPlace(w);
+    cmdInitiate = new QPushButton(QStringLiteral("Initiate"), page);
+    cmdInventoryInitiated = new QPushButton(QStringLiteral("Inventory Initiated"), page);
+    // Room for the fast captions, so a switch to fast mode moves nothing.
+    WidenForCaption(cmdInitiate, QStringLiteral("Fast Initiate"));
+    WidenForCaption(cmdInventoryInitiated, QStringLiteral("Fast Inventory Initiated"));
+
+    auto* states = new QGroupBox(QStringLiteral("Tag states"), page);
+    {
+        auto* s = new QHBoxLayout(states);
+        cmdSelect = new QPushButton(QStringLiteral("Select"), states);
+        cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), states);
+        cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), states);
+        s->addWidget(cmdSelect);
+        s->addWidget(cmdResetToReady);
+        s->addWidget(cmdStayQuiet);
+    }
+    auto* frame = new QHBoxLayout;
+    cmd_VX40GM_SendFrame = new QPushButton(QStringLiteral("Send any frame"), page);
+    txt_VX40GM_AnyFrame = new QLineEdit(page);
+    frame->addWidget(cmd_VX40GM_SendFrame);
+    frame->addWidget(txt_VX40GM_AnyFrame, 1);
+
+    FraInventoryMultiTags = new QGroupBox(QStringLiteral("  Inventory && Anticollision response  "), page);
+    {
+        auto* t = new QVBoxLayout(FraInventoryMultiTags);
+        lstTransponderUID = new QListWidget(FraInventoryMultiTags);
+        lstTransponderUID->setMinimumWidth(ListWidthFor(lstTransponderUID, 3, 16));
+        t->addWidget(lstTransponderUID);
+    }
+
+    FraLOOP = new QGroupBox(QStringLiteral("AUTO LOOP"), page);
+    {
+        auto* a = new QHBoxLayout(FraLOOP);
+        chkUserLoop = new QCheckBox(QStringLiteral("AUTO LOOP"), FraLOOP);
+        txtLOOPnumber = new QLineEdit(QStringLiteral("0"), FraLOOP);
+        lblLOOPnumber = new QLabel(QStringLiteral("0 for infinty loop"), FraLOOP);
+        a->addWidget(chkUserLoop);
+        a->addWidget(txtLOOPnumber);
+        a->addWidget(lblLOOPnumber);
+    }
+    FraLOOP->setVisible(false);
+
+    l->addWidget(cmdInventory, 0, 0);
+    l->addWidget(chkLoop, 0, 1);
+    l->addWidget(cmdAntiCollisionVX40GM, 0, 2);
+    l->addWidget(cmdAntiCollisionVX40GM_NoErase, 1, 2);
+    l->addWidget(chkAnticollisionAddTags, 2, 2);
+    l->addWidget(cmdEraseInventoryResponseField, 3, 2);
+    l->addWidget(FraInventoryOptions, 1, 0, 2, 2);
+    l->addWidget(FraInventoryParameters, 3, 0, 2, 2);
+    l->addWidget(cmdInitiate, 4, 2);
+    l->addWidget(cmdInventoryInitiated, 5, 2);
+    l->addWidget(states, 5, 0, 1, 2);
+    l->addLayout(frame, 6, 0, 1, 3);
+    l->addWidget(FraInventoryMultiTags, 0, 3, 7, 1);
+    l->setRowStretch(7, 1);
+    l->setColumnStretch(3, 1);
+    return page;
+}
+
+QWidget* frmQA70NX_VX40GM_UI::buildInfoPage()
+{
+    auto* page = new QWidget;
+    auto* l = new QGridLayout(page);
+    l->setContentsMargins(0, 4, 0, 0);
+    cmdGetSystemInfo = new QPushButton(QStringLiteral("Get System Info"), page);
+    lstSystemInfo = new QListWidget(page);
+    lstSystemInfo->setMinimumWidth(ListWidthFor(lstSystemInfo, 3, 18));
+    l->addWidget(cmdGetSystemInfo, 0, 0);
+    l->addWidget(lstSystemInfo, 1, 0);
+    l->setRowStretch(1, 1);
+    l->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
+{
+    auto* page = new QWidget;
+    auto* l = new QGridLayout(page);
+    l->setContentsMargins(0, 4, 0, 0);
+
+    FraAddressRow = new QGroupBox(QStringLiteral("Address Block"), page);
+    {
+        auto* r = new QHBoxLayout(FraAddressRow);
+        txtUserSingleAddress[0] = AddressBox(FraAddressRow, QStringLiteral("enter here the Address to Write or Read from "));
+        txtUserSingleAddress[1] = AddressBox(FraAddressRow, QStringLiteral("enter here the Address to Write or Read to"));
+        cmdReadSingleBlock = new QPushButton(QStringLiteral("Read Single Block"), FraAddressRow);
+        WidenForCaption(cmdReadSingleBlock, QStringLiteral("Fast Read Single Block"));
+        r->addWidget(new QLabel(QStringLiteral("from"), FraAddressRow));
+        r->addWidget(txtUserSingleAddress[0]);
+        r->addWidget(new QLabel(QStringLiteral("to"), FraAddressRow));
+        r->addWidget(txtUserSingleAddress[1]);
+        r->addWidget(cmdReadSingleBlock);
+        r->addStretch(1);
+    }
+    FraReadMultilpleAddressRow = new QGroupBox(QStringLiteral("Address Block"), page);
+    {
+        auto* r = new QHBoxLayout(FraReadMultilpleAddressRow);
+        txtUserReadMultipleAddress[0] = AddressBox(FraReadMultilpleAddressRow, QStringLiteral("enter here the Address to Read from "));
+        txtUserReadMultipleAddress[1] = AddressBox(FraReadMultilpleAddressRow, QString());
+        txtUserReadMultipleAddress[1]->setVisible(false);
+        cboReadMultipleBlocksNumber = new QComboBox(FraReadMultilpleAddressRow);
+        cboReadMultipleBlocksNumber->setMinimumContentsLength(3);
+        cmdReadMultipleBlocks = new QPushButton(QStringLiteral("Read Multiple Blocks"), FraReadMultilpleAddressRow);
+        WidenForCaption(cmdReadMultipleBlocks, QStringLiteral("Fast Read Multiple Blocks"));
+        r->addWidget(new QLabel(QStringLiteral("from"), FraReadMultilpleAddressRow));
+        r->addWidget(txtUserReadMultipleAddress[0]);
+        r->addWidget(new QLabel(QStringLiteral("Blocks Number"), FraReadMultilpleAddressRow));
+        r->addWidget(cboReadMultipleBlocksNumber);
+        r->addWidget(cmdReadMultipleBlocks);
+        r->addStretch(1);
+    }
+    cmdShowWriteSingleBlockData = new QPushButton(QStringLiteral("Write Single Block"), page);
+    cmdSendEOF[1] = new QPushButton(QStringLiteral("send EOF"), page);
+    cmdStopCommand = new QPushButton(QStringLiteral("STOP"), page);
+    KeepPlace(cmdStopCommand);
+
+    cmdInventoryRead = new QPushButton(QStringLiteral("Inventory Read"), page);
+    WidenForCaption(cmdInventoryRead, QStringLiteral("Fast Inventory Read"));
+    FraInventoryReadOptions = new QGroupBox(QStringLiteral(" Inventory Options"), page);
+    InventoryOptionsFrame(FraInventoryReadOptions, &chkInventoryReadAFIOptions, &txtInventoryReadOptionalAFI,
+                          optInventoryReadSlot);
+    FraInventoryReadParameters = new QGroupBox(QStringLiteral(" Inventory Parameters"), page);
+    InventoryParametersFrame(FraInventoryReadParameters, &txtInventoryReadMaskLenght, txtInventoryReadMaskValue);
+    lstTransponderUIDinventoryRead = new QListWidget(page);
+    lstTransponderUIDinventoryRead->setMinimumWidth(ListWidthFor(lstTransponderUIDinventoryRead, 2, 16));
+
+    lblLockBlockNumber = new QLabel(QStringLiteral("Block"), page);
+    cboLockBlockNumber = new QComboBox(page);
+    cboLockBlockNumber->setMinimumContentsLength(3);
+
+    l->addWidget(FraAddressRow, 0, 0, 1, 3);
+    l->addWidget(FraReadMultilpleAddressRow, 1, 0, 1, 3);
+    l->addWidget(cmdShowWriteSingleBlockData, 2, 0);
+    l->addWidget(cmdSendEOF[1], 2, 1);
+    l->addWidget(cmdStopCommand, 2, 2);
+    l->addWidget(cmdInventoryRead, 3, 0);
+    l->addWidget(FraInventoryReadOptions, 4, 0, 1, 2);
+    l->addWidget(FraInventoryReadParameters, 5, 0, 1, 3);
+    l->addWidget(lstTransponderUIDinventoryRead, 3, 3, 3, 1);
+    auto* lock = new QHBoxLayout;
+    lock->addWidget(lblLockBlockNumber);
+    lock->addWidget(cboLockBlockNumber);
+    lock->addStretch(1);
+    l->addLayout(lock, 6, 0, 1, 2);
+    l->setRowStretch(7, 1);
+    l->setColumnStretch(3, 1);
+    return page;
+}
+
+QWidget* frmQA70NX_VX40GM_UI::buildConfigurationPage()
+{
+    auto* page = new QWidget;
+    auto* l = new QGridLayout(page);
+    l->setContentsMargins(0, 4, 0, 0);
+    fgCFG = new QTableWidget(17, 5, page);
+    fgCFG->horizontalHeader()->setVisible(false);
+    fgCFG->verticalHeader()->setVisible(false);
+    fgCFG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fgCFG->verticalHeader()->setDefaultSectionSize(fgCFG->fontMetrics().height() + 4);
+    cboConfigID = new QComboBox(page);
+    cboConfigID->setMinimumContentsLength(3);
+    l->addWidget(fgCFG, 0, 0, 1, 3);
+    l->addWidget(new QLabel(QStringLiteral("CONFIG ID"), page), 1, 0);
+    l->addWidget(cboConfigID, 1, 1);
+    l->setRowStretch(0, 1);
+    l->setColumnStretch(2, 1);
+    return page;
+}
+
+QWidget* frmQA70NX_VX40GM_UI::buildEasPage()
+{
+    auto* page = new QWidget;
+    auto* l = new QGridLayout(page);
+    l->setContentsMargins(0, 4, 0, 0);
+    cboMaskEnableEAS = new QComboBox(page);
+    cboMaskEnableEAS->setMinimumContentsLength(3);
+    txtUserSingleAddress_AES[0] = AddressBox(page, QString());
+    txtUserSingleAddress_AES[1] = AddressBox(page, QString());
+    txtUserSingleAddress_AES[0]->setText(QStringLiteral("F8"));
+    txtUserSingleAddress_AES[1]->setText(QStringLiteral("FF"));
+    l->addWidget(new QLabel(QStringLiteral("EAS area from"), page), 0, 0);
+    l->addWidget(txtUserSingleAddress_AES[0], 0, 1);
+    l->addWidget(new QLabel(QStringLiteral("to"), page), 0, 2);
+    l->addWidget(txtUserSingleAddress_AES[1], 0, 3);
+    l->addWidget(new QLabel(QStringLiteral("Mask"), page), 1, 0);
+    l->addWidget(cboMaskEnableEAS, 1, 1);
+    l->setRowStretch(2, 1);
+    l->setColumnStretch(4, 1);
+    return page;
+}
+
+void frmQA70NX_VX40GM_UI::buildWritePanel()
+{
+    fraPageWrite = new QGroupBox(QStringLiteral("Data in Page"), this);
+    auto* l = new QGridLayout(fraPageWrite);
+    for (int i = 0; i < 16; ++i) {
+        PWData[i] = new QLineEdit(fraPageWrite);
+        PWData[i]->setFixedWidth(Px(1575));
+        PWData[i]->setVisible(false);
+        l->addWidget(PWData[i], i / 2, i % 2);
+    }
+    lblAutoFill = new QLabel(QStringLiteral("Fill with"), fraPageWrite);
+    mskFillPage = new QLineEdit(fraPageWrite);
+    mskFillPage->setInputMask(QStringLiteral(">NN;_"));
+    mskFillPage->setMaximumWidth(TextWidth(mskFillPage, QStringLiteral("WWWW")));
+    cmdWriteUser = new QPushButton(QStringLiteral("Write"), fraPageWrite);
+    WidenForCaption(cmdWriteUser, QStringLiteral("Write configuration"));
+    cmdCancelWriteUser = new QPushButton(QStringLiteral("Cancel"), fraPageWrite);
+    l->addWidget(lblAutoFill, 8, 0);
+    l->addWidget(mskFillPage, 8, 1);
+    l->addWidget(cmdWriteUser, 9, 0);
+    l->addWidget(cmdCancelWriteUser, 9, 1);
+    fraPageWrite->setVisible(false);
+}
+
+void frmQA70NX_VX40GM_UI::connectHandlers()
+{
+    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
+    connect(chkLoop, &QCheckBox::clicked, this, [this] { chkLoop_Click(); });
+    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
+
+    connect(dataRateGroup_, &QButtonGroup::idClicked, this, [this](int id) { optDataRate_Click(id); });
+    connect(pourcentGroup_, &QButtonGroup::idClicked, this, [this](int id) { optPourcent_Click(id); });
+    connect(chkFastOption, &QCheckBox::clicked, this, [this] { chkFastOption_Click(); });
+    connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
+    connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
+    connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
+    for (int i = 0; i < 2; ++i)
+        connect(cmdSendEOF[i], &QPushButton::clicked, this, [this, i] { cmdSendEOF_Click(i); });
+
+    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
+    connect(cmdAntiCollisionVX40GM, &QPushButton::clicked, this, [this] { cmdAntiCollisionVX40GM_Click(); });
+    connect(cmdAntiCollisionVX40GM_NoErase, &QPushButton::clicked, this,
+            [this] { cmdAntiCollisionVX40GM_NoErase_Click(); });
+    connect(chkAnticollisionAddTags, &QCheckBox::clicked, this, [this] { chkAnticollisionAddTags_Click(); });
+    connect(cmdEraseInventoryResponseField, &QPushButton::clicked, this,
+            [this] { cmdEraseInventoryResponseField_Click(); });
+    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
+    connect(cmdInitiate, &QPushButton::clicked, this, [this] { cmdInitiate_Click(); });
+    connect(cmdInventoryInitiated, &QPushButton::clicked, this, [this] { cmdInventoryInitiated_Click(); });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdResetToReady, &QPushButton::clicked, this, [this] { cmdResetToReady_Click(); });
+    connect(cmdStayQuiet, &QPushButton::clicked, this, [this] { cmdStayQuiet_Click(); });
+    connect(cmd_VX40GM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GM_SendFrame_Click(); });
+
+    connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
+
+    connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
+    connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
+    connect(cmdInventoryRead, &QPushButton::clicked, this, [this] { cmdInventoryRead_Click(); });
+    connect(cmdShowWriteSingleBlockData, &QPushButton::clicked, this, [this] { cmdShowWriteSingleBlockData_Click(); });
+    connect(cmdWriteUser, &QPushButton::clicked, this, [this] { cmdWriteUser_Click(); });
+    connect(cmdCancelWriteUser, &QPushButton::clicked, this, [this] { cmdCancelWriteUser_Click(); });
+
+    // Keys and focus of the hex boxes, the view's paging keys and double-click, the label.
+    QList<QWidget*> watched{txtTransponderUID, txt_VX40GM_AnyFrame, txtInventoryOptionalAFI,
+                            txtInventoryMaskLenght, txtInventoryReadOptionalAFI, txtInventoryReadMaskLenght,
+                            lstReadView, lblChoosenTag, mskFillPage};
+    for (auto* box : txtInventoryMaskValue)
+        watched << box;
+    for (auto* box : txtInventoryReadMaskValue)
+        watched << box;
+    for (auto* box : txtUserSingleAddress)
+        watched << box;
+    for (auto* box : txtUserReadMultipleAddress)
+        watched << box;
+    for (QWidget* w : watched)
+        w->installEventFilter(this);
+    lstReadView->viewport()->installEventFilter(this);
+}
+
+// ---------------------------------------------------------------------------
+// Load and unload
+
+void frmQA70NX_VX40GM_UI::Form_Load()
+{
+    tw::AppState& app = tw::App();
+    move(Px(250), Px(250));
+    resize(Px(14265), Px(10455));
+    link_.DataRateCode = 1;
+    app.gMaxBlocksPerRead = 32;
+    log_.ClearLog();
+    rtfVX40GMLogEdit->setVisible(true);
+    rtfVX40GMLogEdit->setReadOnly(true);
+    boolInventoryLoop = false;
+    // No UID from another window: the selection starts empty.
+    app.gSelectedUidLsbFirst.clear();
+    app.gWriteUserMode = 0;
+    app.gRangeOpRunning = false;
+
+    const bool boardAnticollision = iso15693::McuRevisionNumber(app.gMcuRevision) > 140;
+    cmdAntiCollisionVX40GM->setVisible(boardAnticollision);
+    chkAnticollisionAddTags->setVisible(boardAnticollision);
+    cmdAntiCollisionVX40GM_NoErase->setVisible(false);
+    cmdEraseInventoryResponseField->setVisible(false);
+    chkAnticollisionAddTags->setChecked(false);
+
+    app.gRequestFlagsBase = 0;
+    lblLoopCount->clear();
+    txtLOOPnumber->setVisible(false);
+    lblLOOPnumber->setVisible(false);
+
+    app.gReadViewTop = 1;
+    app.gCurrentTab = 1;
+    tabStripchoice->blockSignals(true);
+    tabStripchoice->setCurrentIndex(0);
+    tabStripchoice->blockSignals(false);
+    for (int i = 1; i <= 6; ++i)
+        FraMode[i]->setVisible(i == 1);
+    lstReadView->clear();
+    lstReadView->setVisible(false);
+    cmdStopCommand->setVisible(false);
+    for (auto* box : txtInventoryMaskValue)
+        box->setVisible(false);
+    for (auto* box : txtInventoryReadMaskValue)
+        box->setVisible(false);
+
+    fillLists();
+    fillConfigurationGrid();
+
+    // Both block-address boxes take as many digits as the last block number needs.
+    const int width = iso15693::AddressBoxDigits(app.gMemorySizeBytes / 4);
+    txtUserSingleAddress[0]->setMaxLength(width);
+    txtUserSingleAddress[1]->setMaxLength(width);
+    txtUserSingleAddress[0]->setText(QString(width, u'0'));
+    txtUserSingleAddress[1]->setText(tw::HexFormatN(app.gLastPageIndex, width));
+
+    readerSetUp();
+}
+
+void frmQA70NX_VX40GM_UI::fillLists()
+{
+    tw::AppState& app = tw::App();
+    const int tier = iso15693::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision);
+    const vx40gm::ReadLimits limits = vx40gm::ReadLimitsFor(tier, app.gProduct.Reference);
+    cboReadMultipleBlocksNumber->clear();
+    for (int i = 1; i <= limits.blockCountEntries; ++i)
+        cboReadMultipleBlocksNumber->addItem(QString::number(i));
+    cboReadMultipleBlocksNumber->setCurrentIndex(0);
+    app.gMaxBlocksPerRead = limits.maxBlocksPerRead;
+
+    const int lockBlocks = app.gProduct.Reference == QLatin1String("VX40GM512") ? 16 : 64;
+    cboLockBlockNumber->clear();
+    for (int i = 0; i < lockBlocks; ++i)
+        cboLockBlockNumber->addItem(tw::HexFormatN(i, 2));
+    cboMaskEnableEAS->clear();
+    cboMaskEnableEAS->addItems({QStringLiteral("00"), QStringLiteral("08"), QStringLiteral("16")});
+    cboConfigID->clear();
+    for (int i = 0; i < 8; ++i)
+        cboConfigID->addItem(tw::HexFormatN(i, 2));
+}
+
+void frmQA70NX_VX40GM_UI::fillConfigurationGrid()
+{
+    const auto cell = [this](int row, int column, const char* text) {
+        fgCFG->setItem(row, column, new QTableWidgetItem(QString::fromLatin1(text)));
+    };
+    for (int c = 0; c < 5; ++c) {
+        fgCFG->setColumnWidth(c, Px(kGridWidthsTwips[c]));
+        cell(0, c, kGridHeadings[c]);
+    }
+    for (int r = 0; r < 16; ++r) {
+        const GridRow& row = kGridRows[r];
+        cell(r + 1, 0, row.id);
+        cell(r + 1, 1, row.name);
+        cell(r + 1, 2, row.bits);
+        cell(r + 1, 3, "");
+        cell(r + 1, 4, row.description);
+    }
+}
+
+void frmQA70NX_VX40GM_UI::echoOnce()
+{
+    const tw::ReaderResult r = link_.Echo();
+    txt_VX40GM_answer->setText(r.answer);
+    log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
+}
+
+// Echo (a live reader chip answers "5500"; a failed or wrong echo is tried once more, its
+// outcome not examined), the ISO15693 select, the revision-3 chip's RF enable, the demod
+// gain, and the long-frame mode of a reader that has it.
+void frmQA70NX_VX40GM_UI::readerSetUp()
+{
+    tw::AppState& app = tw::App();
+    const tw::ReaderResult r = link_.Echo();
+    txt_VX40GM_answer->setText(r.answer);
+    log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
+    if (r.status != 0) {
+        Yield();
+        echoOnce();
+    } else if (!r.answer.startsWith(QStringLiteral("5500"))) {
+        echoOnce();
+    } else {
+        Yield();
+    }
+
+    const QString select = QStringLiteral("010D");
+    const tw::ReaderResult s = tw::Reader().QA70NXDll_Select(select);
+    if (s.status == 5)
+        ISO15693_SET_DATARATE(link_.DataRateCode);
+    txt_VX40GM_request->clear();
+    txt_VX40GM_answer->setText(s.answer);
+    link_.LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 10% High Datarate One Subcarrier"),
+                   app.gDllKwSelect, select, s.answer);
+    txt_VX40GM_request->clear();
+    txt_VX40GM_answer->clear();
+
+    const QString cvcmd = QStringLiteral("QA70NXDLL_CVCMD");
+    if (app.gReaderIdn.endsWith(u'3')) {
+        const QString xmv3 = QStringLiteral("010903610005");
+        const tw::ReaderResult w = tw::Reader().QA70NXDll_CVCmd(xmv3);
+        Yield();
+        link_.LogEntry(QStringLiteral("QA70NX WRITE REGISTER : FOR XMV3 RF ENABLE"), cvcmd, xmv3, w.answer);
+    }
+    // D0 into the modulation and receiver-gain register.
+    const QString gain = QStringLiteral("010904680101D0");
+    const tw::ReaderResult g = tw::Reader().QA70NXDll_CVCmd(gain);
+    link_.LogEntry(QStringLiteral("INCREASE DEMOD GAIN"), QStringLiteral("QA70NXDLL_CVCmd"), gain, g.answer);
+    if (iso15693::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision) == 256) {
+        const tw::ReaderResult w = tw::Reader().QA70NXDll_CVCmd(QStringLiteral("02A8"));
+        Yield();
+        link_.LogEntry(QStringLiteral("QA70NX CONFIGURATION TO ENABLE QA70NX SENDRECEIVE COMMAND FOR MORE THAN 256 BYTES"),
+                       cvcmd, QStringLiteral("02 A8"), w.answer);
+    }
+}
+
+void frmQA70NX_VX40GM_UI::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    boolInventoryLoop = false;
+    tw::App().gRangeOpRunning = false;
+    tw::Reader().QA70NXDll_ResetSPI();
+    tw::Reader().QA70NXDll_Echo();
+}
+
+void frmQA70NX_VX40GM_UI::closeEvent(QCloseEvent* event)
+{
+    if (busy_.busy()) {
+        // A command is under way inside its handler: end its loops and close once it is over.
+        boolInventoryLoop = false;
+        tw::App().gStopRequested = true;
+        tw::App().gRangeOpRunning = false;
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Tab strip, command groups, STOP, loop box, log
+
+void frmQA70NX_VX40GM_UI::tabStripchoice_Click()
+{
+    tw::AppState& app = tw::App();
+    const int chosen = tabStripchoice->currentIndex() + 1;
+    if (chosen == app.gCurrentTab)
+        return;
+    app.gWriteUserMode = 0;
+    Yield();
+    lstReadView->setVisible(false);
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    if (app.gCurrentTab >= 1 && app.gCurrentTab <= 6)
+        FraMode[app.gCurrentTab]->setVisible(false);
+    app.gCurrentTab = qint16(chosen);
+    FraMode[chosen]->setVisible(true);
+    txt_VX40GM_answer_Explanation->setVisible(true);
+}
+
+QList<QWidget*> frmQA70NX_VX40GM_UI::FastModeControls() const
+{
+    return {cmdInventory, cmdSelect, cmdStayQuiet, cmdResetToReady, FraInventoryMultiTags,
+            cmdAntiCollisionVX40GM, cmdAntiCollisionVX40GM_NoErase, chkAnticollisionAddTags,
+            cmdGetSystemInfo, cmdShowWriteSingleBlockData, cboLockBlockNumber, lblLockBlockNumber,
+            cboConfigID, cboMaskEnableEAS};
+}
+
+void frmQA70NX_VX40GM_UI::EnableTagCommands(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{tabStripchoice, FraDataRate, frmWriteTime})
+        w->setEnabled(enabled);
+    if (!chkFastOption->isChecked()) {
+        for (QWidget* w : FastModeControls())
+            w->setEnabled(enabled);
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdInventoryRead, FraInventoryReadParameters,
+                                                         FraInventoryReadOptions})
+            w->setEnabled(enabled);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdReadSingleBlock, cmdReadMultipleBlocks,
+                                                     FraReadMultilpleAddressRow, cmdInventoryRead, cmdInitiate,
+                                                     cmdInventoryInitiated, FraInventoryParameters,
+                                                     FraInventoryOptions})
+        w->setEnabled(enabled);
+    tw::App().gStopRequested = false;
+}
+
+// STOP asks the running read to end after its current block; the commands stay disabled
+// until that handler has ended, so nothing new starts under it.
+void frmQA70NX_VX40GM_UI::cmdStopCommand_Click()
+{
+    tw::App().gStopRequested = true;
+    busy_.RequestStop();
+    cmdStopCommand->setVisible(false);
+}
+
+void frmQA70NX_VX40GM_UI::chkLoop_Click()
+{
+    boolInventoryLoop = chkLoop->isChecked();
+}
+
+void frmQA70NX_VX40GM_UI::cmdClearLog_Click()
+{
+    log_.ClearLog();
+}
+
+void frmQA70NX_VX40GM_UI::cmdSaveLog_Click()
+{
+    log_.SaveLog(this);
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched == lblChoosenTag) {
+        lblChoosenTag_Click();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == lstReadView->viewport()) {
+        lstReadView_DblClick();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && watched == lstReadView) {
+        // The list's own movement of the selection follows the paging.
+        if (const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key()))
+            lstReadView_KeyDown(code);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && watched != mskFillPage && watched != lstReadView) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).unicode() >= 32) {
+            if (!tw::IsHexDigit(text.at(0))) {
+                QApplication::beep();
+                return true;
+            }
+            if (watched == txt_VX40GM_AnyFrame) {
+                // Coloured for the text as it will be once the digit is in.
+                SetRed(txt_VX40GM_AnyFrame, txt_VX40GM_AnyFrame->text().size() % 2 == 0);
+                cmd_VX40GM_SendFrame->setEnabled(true);
+            }
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtTransponderUID)
+            txtTransponderUID_LostFocus();
+        else if (watched == txt_VX40GM_AnyFrame)
+            txt_VX40GM_AnyFrame_LostFocus();
+        else if (watched == mskFillPage)
+            mskFillPage_LostFocus();
+        else if (watched == txtInventoryMaskLenght)
+            maskLengthLostFocus(txtInventoryMaskLenght, [this] { ShowInventoryMaskBoxes(); });
+        else if (watched == txtInventoryReadMaskLenght)
+            maskLengthLostFocus(txtInventoryReadMaskLenght, [this] { ShowInventoryReadMaskBoxes(); });
+        else if (watched == txtUserSingleAddress[0] || watched == txtUserSingleAddress[1])
+            txtUserSingleAddress_LostFocus(watched == txtUserSingleAddress[1] ? 1 : 0);
+        else if (watched == txtUserReadMultipleAddress[0] || watched == txtUserReadMultipleAddress[1])
+            txtUserReadMultipleAddress_LostFocus(watched == txtUserReadMultipleAddress[1] ? 1 : 0);
+        else if (auto* box = qobject_cast<QLineEdit*>(watched))
+            optionBoxLostFocus(box);
+    }
+    return QWidget::eventFilter(watched, event);
+}

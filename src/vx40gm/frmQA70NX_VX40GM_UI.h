@@ -1,0 +1,310 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "iso15693/BlockRange.h"
+#include "iso15693/Iso15693Link.h"
+#include "iso15693/MemoryList.h"
+#include "shell/Busy.h"
+#include "shell/ExchangeLog.h"
+#include "shell/WindowRegistry.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTableWidget;
+
+// The window of the VX40GM512 and VX40GM02K ISO15693 tags: set-up by the reader's tier,
+// the reader link with its data rate, modulation and fast mode, inventory and the board's
+// anticollision (cumulative too), Initiate and Inventory Initiated, tag states, single and
+// multiple block reads with the sixteen-line memory view, Inventory Read, the "Data in
+// Page" write panel with its dispatcher, system information and any typed frame.
+class frmQA70NX_VX40GM_UI : public QWidget, public tw::HoldsCloseWhileRunning {
+    Q_OBJECT
+public:
+    explicit frmQA70NX_VX40GM_UI(QWidget* parent = nullptr);
+    ~frmQA70NX_VX40GM_UI() override;
+
+    static constexpr const char* kDesignCaption = "   VX40GM  user interface  ";
+
+    tw::ExchangeLog& log() { return log_; }
+    QString LogText() const { return log_.LogText(); }
+    iso15693::Iso15693Link& link() { return link_; }
+    int iDataRateCurrent() const { return link_.DataRateCode; }
+    bool busy() const { return busy_.busy(); }
+    bool commandRunning() const override { return busy(); }
+
+    // ---- window members ----
+    bool boolInventoryLoop = false;
+    qint32 lCumulativeTagCount = 0;
+
+    // ---- "Tag information" ----
+    QGroupBox* frmWriteTime;
+    QCheckBox* chkOptionFlag;
+    std::array<QCheckBox*, 2> chk_Select_Address_flag;  // 0 "Select Flag", 1 "Address Flag"
+    QLineEdit* txtTransponderUID;
+    QLabel* lblChoosenTag;
+
+    // ---- " Data Rate" ----
+    QGroupBox* FraDataRate;
+    std::array<QRadioButton*, 4> optDataRate;  // "Low", "High", "Low two SC", "High two SC"
+    std::array<QRadioButton*, 2> optPourcent;  // "10%", "100%"
+    QCheckBox* chkFastOption;
+
+    // ---- request, answer, explanation ----
+    QLineEdit* txt_VX40GM_request;
+    QLineEdit* txt_VX40GM_answer;
+    QLineEdit* txt_VX40GM_answer_Explanation;
+    QLabel* lblWriteTime;
+
+    // ---- log frame ----
+    QGroupBox* FraLog;
+    QPushButton* cmdRF_OFF;
+    QPushButton* cmdRF_ON;
+    QPushButton* cmdRFpor;
+    std::array<QPushButton*, 2> cmdSendEOF;  // 0 in the log frame, 1 on the USER AREA page
+    QPushButton* cmdSaveLog;
+    QPushButton* cmdClearLog;
+    QPlainTextEdit* rtfVX40GMLogEdit;
+    QLabel* lblLoopCount;
+
+    // ---- tab strip: tab n shows FraMode[n], 1 to 6 ----
+    QTabBar* tabStripchoice;
+    std::array<QWidget*, 7> FraMode {};
+
+    // ---- INVENTORY ----
+    QPushButton* cmdInventory;
+    QGroupBox* FraInventoryOptions;
+    QCheckBox* chkInventoryAFIOptions;
+    QLineEdit* txtInventoryOptionalAFI;
+    std::array<QRadioButton*, 2> optInventorySlot;
+    QGroupBox* FraInventoryParameters;
+    QLineEdit* txtInventoryMaskLenght;
+    std::array<QLineEdit*, 8> txtInventoryMaskValue;
+    QCheckBox* chkLoop;
+    QPushButton* cmdAntiCollisionVX40GM;
+    QCheckBox* chkAnticollisionAddTags;
+    QPushButton* cmdAntiCollisionVX40GM_NoErase;
+    QPushButton* cmdEraseInventoryResponseField;
+    QGroupBox* FraInventoryMultiTags;
+    QListWidget* lstTransponderUID;
+    QPushButton* cmdInitiate;
+    QPushButton* cmdInventoryInitiated;
+    QPushButton* cmdSelect;
+    QPushButton* cmdResetToReady;
+    QPushButton* cmdStayQuiet;
+    QLineEdit* txt_VX40GM_AnyFrame;
+    QPushButton* cmd_VX40GM_SendFrame;
+    QGroupBox* FraLOOP;  // the AUTO LOOP group, never shown
+    QCheckBox* chkUserLoop;
+    QLineEdit* txtLOOPnumber;
+    QLabel* lblLOOPnumber;
+
+    // ---- AFI DSFID INFO ----
+    QPushButton* cmdGetSystemInfo;
+    QListWidget* lstSystemInfo;
+
+    // ---- USER AREA ----
+    QGroupBox* FraAddressRow;
+    std::array<QLineEdit*, 2> txtUserSingleAddress;
+    QPushButton* cmdReadSingleBlock;
+    QGroupBox* FraReadMultilpleAddressRow;
+    std::array<QLineEdit*, 2> txtUserReadMultipleAddress;
+    QComboBox* cboReadMultipleBlocksNumber;
+    QPushButton* cmdReadMultipleBlocks;
+    QPushButton* cmdShowWriteSingleBlockData;
+    QPushButton* cmdStopCommand;
+    QPushButton* cmdInventoryRead;
+    QGroupBox* FraInventoryReadOptions;
+    QCheckBox* chkInventoryReadAFIOptions;
+    QLineEdit* txtInventoryReadOptionalAFI;
+    std::array<QRadioButton*, 2> optInventoryReadSlot;
+    QGroupBox* FraInventoryReadParameters;
+    QLineEdit* txtInventoryReadMaskLenght;
+    std::array<QLineEdit*, 8> txtInventoryReadMaskValue;
+    QListWidget* lstTransponderUIDinventoryRead;
+    QLabel* lblLockBlockNumber;
+    QComboBox* cboLockBlockNumber;
+
+    // ---- CONFIGURATION ----
+    QTableWidget* fgCFG;
+    QComboBox* cboConfigID;
+
+    // ---- EAS ----
+    QComboBox* cboMaskEnableEAS;
+    std::array<QLineEdit*, 2> txtUserSingleAddress_AES;
+
+    // ---- memory view and write panel ----
+    QListWidget* lstReadView;
+    QGroupBox* fraPageWrite;
+    std::array<QLineEdit*, 16> PWData;
+    QLabel* lblAutoFill;
+    QLineEdit* mskFillPage;
+    QPushButton* cmdWriteUser;
+    QPushButton* cmdCancelWriteUser;
+
+    // ---- window ----
+    void Form_Load();
+    void Form_Unload();
+    void tabStripchoice_Click();
+    void EnableTagCommands(bool enabled);
+    void cmdStopCommand_Click();
+    void chkLoop_Click();
+    void cmdClearLog_Click();
+    void cmdSaveLog_Click();
+
+    // ---- reader link ----
+    void ISO15693_SET_DATARATE(int iDataRate);
+    QString ISO15693_ErrorCodeText(const QString& code) const;
+    void optDataRate_Click(int index);
+    void optPourcent_Click(int index);
+    void chkFastOption_Click();
+    void cmdRF_OFF_Click();
+    void cmdRF_ON_Click();
+    void cmdRFpor_Click();
+    void cmdSendEOF_Click(int index);
+
+    // ---- inventory ----
+    void cmdInventory_Click();
+    void cmdAntiCollisionVX40GM_Click();
+    void cmdAntiCollisionVX40GM_NoErase_Click();
+    void chkAnticollisionAddTags_Click();
+    void cmdEraseInventoryResponseField_Click();
+    void ISO15693_ResetAllToReady();
+    void lstTransponderUID_Click();
+    void txtTransponderUID_LostFocus();
+    void ShowInventoryMaskBoxes();
+    void ShowInventoryReadMaskBoxes();
+    void cmdInitiate_Click();
+    void cmdInventoryInitiated_Click();
+    void cmdInventoryRead_Click();
+
+    // ---- states and block reads ----
+    void cmdSelect_Click();
+    void cmdResetToReady_Click();
+    void cmdStayQuiet_Click();
+    void ISO15693_Select(const QString& uid);
+    void ISO15693_ResetToReady();
+    void ISO15693_StayQuiet();
+    void cmdReadSingleBlock_Click();
+    void cmdReadMultipleBlocks_Click();
+    qint32 ISO15693_ReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
+    qint32 ISO15693_FastReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
+    qint32 ISO15693_ReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
+    qint32 ISO15693_FastReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
+    void lstReadView_KeyDown(int keyCode);
+    void lstReadView_DblClick();
+    void txtUserSingleAddress_LostFocus(int index);
+    void txtUserReadMultipleAddress_LostFocus(int index);
+
+    // ---- write panel ----
+    void cmdShowWriteSingleBlockData_Click();
+    void SetupBlockWriteBoxes(int byteCount);
+    void mskFillPage_LostFocus();
+    void cmdWriteUser_Click();
+    void cmdCancelWriteUser_Click();
+    void ISO15693_WriteSingleBlock(qint32 blockNumber, const QString& data);
+
+    // ---- free frame, system information, "Detected Tag :" ----
+    void cmd_VX40GM_SendFrame_Click();
+    void txt_VX40GM_AnyFrame_LostFocus();
+    void cmdGetSystemInfo_Click();
+    void lblChoosenTag_Click();
+
+    // The controls the fast mode switches off (and EnableTagCommands leaves alone then).
+    QList<QWidget*> FastModeControls() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildInventoryPage();
+    QWidget* buildInfoPage();
+    QWidget* buildUserAreaPage();
+    QWidget* buildConfigurationPage();
+    QWidget* buildEasPage();
+    void buildWritePanel();
+    void connectHandlers();
+    void fillLists();
+    void fillConfigurationGrid();
+    void readerSetUp();
+    void echoOnce();
+
+    // ---- the command layer ----
+    int dataRateOption() const;
+    quint8 commandFlags(bool takesOption) const;
+    QString uidIfAddressed() const;
+    // A request that carries the UID needs a whole one: else a message, and false.
+    bool requireUid(bool carriesUid);
+    // One exchange of a command procedure: the explanation box emptied first, then the
+    // request sent with the repair of a lost link, shown, logged and checked.
+    iso15693::Exchange runCommand(const QString& request, const QString& title, bool acceptLong = false);
+    // The verdict of an action command (state commands, writes): "OK"/"HS" and the text.
+    void actionVerdict(const iso15693::TagAnswer& answer);
+    void stateCommand(const QString& code, const QString& uid, const QString& title);
+    void stateHandler(const std::function<void()>& procedure);
+    qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
+    qint32 readMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
+
+    // ---- inventory helpers ----
+    quint8 inventoryFlags(QCheckBox* afi, QRadioButton* oneSlot) const;
+    // nullopt when the mask length box is empty (nothing can be sent).
+    std::optional<QString> inventoryRequest(const QString& code, bool custom, QCheckBox* afi, QLineEdit* afiBox,
+                                            QRadioButton* oneSlot, QLineEdit* maskLength,
+                                            const std::array<QLineEdit*, 8>& masks) const;
+    void listHeader(bool numbered);
+    void addTagLine(const QString& number, const iso15693::InventoryTag& tag);
+    void optionBoxLostFocus(QLineEdit* box);
+    void maskLengthLostFocus(QLineEdit* box, const std::function<void()>& showBoxes);
+    void showMaskBoxes(QLineEdit* maskLength, const std::array<QLineEdit*, 8>& masks);
+    void resetAllToReady(bool withinCommand);
+    void anticollision(bool cumulative);
+    void initiateCommand(bool inventory);
+    bool inventoryRead(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
+
+    // ---- range reads and the view ----
+    // Runs a block-tab read: view disabled, commands off, STOP shown, write panel closed,
+    // the row's boxes locked; `read` returns false when it ended by STOP.
+    void runRangeRead(const std::array<QLineEdit*, 2>& row, const std::function<bool()>& read);
+    void fillView(qint32 first, qint32 count, int addressDigits);
+    void lockRow(const std::array<QLineEdit*, 2>& row, bool locked);
+    void closeWritePanel();
+    void unlockAddressBoxes();
+
+    // Held by every handler that starts a run: a click while another run is under way
+    // finds it false and is ignored; a close asked meanwhile happens when the run is over.
+    class RunGuard {
+    public:
+        explicit RunGuard(frmQA70NX_VX40GM_UI* window);
+        ~RunGuard();
+        explicit operator bool() const { return bool(guard_); }
+
+    private:
+        frmQA70NX_VX40GM_UI* window_;
+        tw::BusyGuard guard_;
+    };
+
+    tw::ExchangeLog log_;
+    iso15693::Iso15693Link link_;
+    tw::BusyState busy_;
+    tw::BusyPointer pointer_;
+    iso15693::MemoryList memoryList_;
+    int viewAddressDigits_ = 2;
+    QButtonGroup* dataRateGroup_ = nullptr;
+    QButtonGroup* pourcentGroup_ = nullptr;
+    bool unloaded_ = false;
+    bool closePending_ = false;
+};
