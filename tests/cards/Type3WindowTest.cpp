@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <QRegularExpression>
 
@@ -236,4 +236,13 @@ TEST_F(Type3Window, TheRfCycleLeavesTheStatusBarToTheLink)
     sim.FailNextCalls(2);  // the field-off select and then the ISO18092 select find the link lost
     w->cmdReadNDEFmessage->click();
     EXPECT_FALSE(tw::Connection().text().endsWith("NOT CONNECTED")) << "the reconnect found the link";
+}
+
+TEST_F(Type3Window, AWriteAskedForDuringAReadIsIgnored)
+{
+    Open({Card({.ln = 40})});
+    OnceWhen([this] { return Requests().size() >= 2; }, [this] { w->WriteNDEFMessageType3("D1010354026869"); });
+    w->cmdReadNDEFmessage->click();
+    EXPECT_TRUE(Requests().filter(QRegularExpression("^08")).isEmpty());
+    EXPECT_EQ(DataReads(), QStringList{"03800180028003"}) << "the read went on to its end";
 }
