@@ -183,6 +183,7 @@ TEST_F(DemoWindow, TheFirmwareUpgradeSendsFramesOnlyAfterThePasswordIsAccepted)
                  {"1234ABCD", 0, "!!! ERROR DETECTED : FWU DEMO PASSWORD ERROR!!!"}};
     for (const Case& c : cases) {
         OpenWithHost({{"password", c.hostPassword}});
+        panel->optLogManagement[0]->setChecked(true);
         panel->optDemo[1]->setChecked(true);
         EXPECT_EQ(tw::App().gDemoCommandCode, "04");
         EXPECT_TRUE(panel->fraPasswordForFWU->isVisibleTo(panel));
@@ -190,6 +191,9 @@ TEST_F(DemoWindow, TheFirmwareUpgradeSendsFramesOnlyAfterThePasswordIsAccepted)
         panel->cmd_START_R2H_DEMOS->click();
         EXPECT_EQ(Host()["framesTaken"], c.frames) << c.hostPassword;
         EXPECT_TRUE(window->LogText().contains(c.line)) << c.hostPassword;
+        // The password message goes out whole, its password masked in the log.
+        EXPECT_TRUE(Requests().contains("02AA0208080000000400000000"));
+        EXPECT_TRUE(window->LogText().contains("02AA020808000000" "04********"));
     }
 }
 
