@@ -387,3 +387,19 @@ TEST_F(HostToReaderDemo, ADifferentCrcHidesTheResultAndABadPictureEndsInTheTrap)
     EXPECT_EQ(Read(dir.filePath("downloaded_picture.jpg")), QByteArray(40, '\x42'));
     EXPECT_EQ(panel->chkDemoTimeLine[5]->checkState(), Qt::Unchecked);
 }
+
+TEST_F(DemoWindow, TheDefaultFieldsDynamicTagAnswersTheDataDemoOnFirstStart)
+{
+    Open("VX40GR64K");
+    window.reset();
+    ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+    window = std::make_unique<frmQA70NX_VX40GR_UI>();
+    panel = window->demoPanel;
+    // Other tags of the maker share the field: the demo addresses the dynamic tag.
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    tw::App().gSelectedUidLsbFirst = QStringLiteral("C3B2A100002702E0");
+    panel->optLogManagement[0]->setChecked(true);
+    LoadData(RandomImage(1000, 8));
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+}
