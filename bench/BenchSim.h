@@ -4,7 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
 #include "SimControlApi.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <functional>
 #include "shell/AppState.h"
 
 // What the benchmarks that drive the simulated board share.
@@ -40,4 +46,22 @@ inline bool LoadBenchField(benchmark::State& state, const char* fieldJson)
     }
     StateAfterDetectingLongFrameReader();
     return true;
+}
+
+// The best processor time per block of a window's read over the benchmark's
+// iterations: its log emptied before each, and the entries of its last frame
+// shown and painted after it.
+inline double BestCpuMicrosecondsPerBlock(benchmark::State& state, int blocks, const std::function<void()>& clearLog,
+                                          const std::function<void()>& read)
+{
+    double best = 1e300;
+    for (auto _ : state) {
+        clearLog();
+        QCoreApplication::processEvents();
+        const bench::CpuTimer t;
+        read();
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us() / blocks);
+    }
+    return best;
 }

@@ -337,6 +337,8 @@ void frmQA70NX_ISO18092_UI::Form_Load()
     move(100 / 15, 100 / 15);
     resize(13680 / 15, 10560 / 15);
     log_.ClearLog();
+    // Save Log starts where the last log of the run was saved.
+    log_.SetRemembersLogFolder(true);
     rtfISO18092LogEdit->setVisible(true);
     rtfISO18092LogEdit->setReadOnly(true);
 

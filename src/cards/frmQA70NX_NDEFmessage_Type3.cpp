@@ -114,10 +114,12 @@ void frmQA70NX_NDEFmessage_Type3::buildControls()
 
     cmdReadNDEFmessage = new QPushButton(QStringLiteral("READ NDEF MESSAGE"), framode);
     chkAddActNDEFrecord = new QCheckBox(QStringLiteral("add ACT NDEF record"), framode);
-    rtfNdefMessageEdit = new QTextEdit(framode);
+    rtfNdefMessageEdit = new QPlainTextEdit(framode);
     rtfNdefMessageEdit->setReadOnly(true);
     rtfNdefMessageEdit->setMinimumHeight(90);
     rtfNdefMessageEdit->setMaximumHeight(170);
+    // A long record shows on its own line, as the log panes show theirs.
+    rtfNdefMessageEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     auto* top = new QHBoxLayout;
     top->addWidget(title);
@@ -307,6 +309,10 @@ bool frmQA70NX_NDEFmessage_Type3::attributeReadFailed()
 
 QString frmQA70NX_NDEFmessage_Type3::WriteNDEFMessageType3(const QString& message)
 {
+    // A write asked for while a read runs is ignored, as a read asked for during a write.
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return {};
     const QString hex = tw::RemoveBlanks(message);
     const qint64 length = hex.size() / 2;
     CycleRFField();

@@ -15,7 +15,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace tw {
 class ExchangeLog;
@@ -38,7 +38,7 @@ public:
 
     // ---- controls ----
     QPushButton* cmdReadNDEFmessage;
-    QTextEdit* rtfNdefMessageEdit;
+    QPlainTextEdit* rtfNdefMessageEdit;
     QCheckBox* chkAddActNDEFrecord;
     QLineEdit* txtRequestFrame;
     QLineEdit* txtAnswerFrame;

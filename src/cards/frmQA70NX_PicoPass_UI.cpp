@@ -371,6 +371,8 @@ void frmQA70NX_PicoPass_UI::Form_Load()
     resize(18225 / 15, 10950 / 15);
 
     log_.ClearLog();
+    // Save Log starts where the last log of the run was saved.
+    log_.SetRemembersLogFolder(true);
     rtfPicoPassLogEdit->setVisible(true);
     rtfPicoPassLogEdit->setReadOnly(true);
     app.gAddressBytes = 1;

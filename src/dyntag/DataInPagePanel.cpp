@@ -1,6 +1,8 @@
 #include "dyntag/DataInPagePanel.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,28 +21,45 @@ QString ByteMask(int bytes)
 
 } // namespace
 
-DataInPagePanel::DataInPagePanel(int bytesPerBox, QWidget* parent)
+DataInPagePanel::DataInPagePanel(int bytesPerBox, int widestBox, int columns, QWidget* parent)
     : QGroupBox(QStringLiteral("Data in Page"), parent), bytesPerBox_(bytesPerBox)
 {
     auto* l = new QGridLayout(this);
-    const QFont fixed(QStringLiteral("Courier New"));
-    for (int i = 0; i < 16; ++i) {
-        PWData[i] = new QLineEdit(this);
-        PWData[i]->setFont(fixed);
-        PWData[i]->setVisible(false);
-        l->addWidget(PWData[i], i, 0, 1, 2);
-    }
     lblAutoFill = new QLabel(QStringLiteral("Fill with"), this);
     mskFillPage = new QLineEdit(this);
     mskFillPage->setInputMask(QStringLiteral(">NN;_"));
     mskFillPage->setMaximumWidth(50);
     cmdWriteUser = new QPushButton(QStringLiteral("Write"), this);
     cmdCancelWriteUser = new QPushButton(QStringLiteral("Cancel"), this);
-    l->addWidget(lblAutoFill, 16, 0);
-    l->addWidget(mskFillPage, 16, 1);
-    l->addWidget(cmdWriteUser, 17, 0, 1, 2);
-    l->addWidget(cmdCancelWriteUser, 18, 0, 1, 2);
-    l->setRowStretch(19, 1);
+    QFont fixed(QStringLiteral("Courier New"));
+    // Two columns of sixteen bytes must fit the width of a pane.
+    if (widestBox > 8)
+        fixed.setPointSizeF(fixed.pointSizeF() * 0.85);
+    const QFontMetrics metrics(fixed);
+    const int rows = 16 / columns;
+    // A single column of boxes has its buttons below it, several columns above them.
+    const int top = columns > 1 ? 1 : 0;
+    for (int i = 0; i < 16; ++i) {
+        PWData[i] = new QLineEdit(this);
+        PWData[i]->setFont(fixed);
+        PWData[i]->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("00 ").repeated(widestBox)) + 12);
+        PWData[i]->setVisible(false);
+        l->addWidget(PWData[i], top + i % rows, (i / rows) * 2, 1, 2);
+    }
+    if (columns > 1) {
+        auto* buttons = new QHBoxLayout;
+        for (QWidget* w : std::initializer_list<QWidget*>{lblAutoFill, mskFillPage, cmdWriteUser, cmdCancelWriteUser})
+            buttons->addWidget(w);
+        buttons->addStretch(1);
+        l->addLayout(buttons, 0, 0, 1, 2 * columns);
+        l->setRowStretch(rows + 1, 1);
+    } else {
+        l->addWidget(lblAutoFill, rows, 0);
+        l->addWidget(mskFillPage, rows, 1);
+        l->addWidget(cmdWriteUser, rows + 1, 0, 1, 2);
+        l->addWidget(cmdCancelWriteUser, rows + 2, 0, 1, 2);
+        l->setRowStretch(rows + 3, 1);
+    }
 }
 
 void DataInPagePanel::SetupBoxes(int byteCount)

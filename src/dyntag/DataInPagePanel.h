@@ -16,7 +16,9 @@ namespace dyntag {
 // messages. The window connects the buttons; the panel only lays out and reads its boxes.
 class DataInPagePanel : public QGroupBox {
 public:
-    DataInPagePanel(int bytesPerBox, QWidget* parent);
+    // The boxes stand in `columns` columns, box 0 first down the first column; each is wide
+    // enough for `widestBox` bytes (a password's eight in a panel of 4-byte boxes).
+    DataInPagePanel(int bytesPerBox, int widestBox, int columns, QWidget* parent);
 
     std::array<QLineEdit*, 16> PWData {};
     QLineEdit* mskFillPage;

@@ -304,7 +304,7 @@ QString MemoryFilePanel::chooseFile()
     return name;
 }
 
-void MemoryFilePanel::rememberFolder(const QString& path)
+void RememberFileFolder(const QString& path)
 {
     tw::AppState& app = tw::App();
     const QString folder = QFileInfo(path).absolutePath() + u'/';
@@ -667,7 +667,7 @@ std::optional<qint32> MemoryFilePanel::runOnFile(const QString& head, const File
     pointer.set(true);
     if (path.isEmpty() || QFileInfo(path).size() == 0)
         return std::nullopt;
-    rememberFolder(path);
+    RememberFileFolder(path);
     const File file = readFile(path);
     setReport(head);
     cmdStopTransferFile->setVisible(true);
@@ -752,7 +752,7 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
             prgLoadFile->setVisible(false);
             return;
         }
-        rememberFolder(name);
+        RememberFileFolder(name);
         if (!name.toUpper().endsWith(QStringLiteral(".BIN")))
             name += QStringLiteral(".bin");
         QByteArray image(app.gMemorySizeBytes, '\0');

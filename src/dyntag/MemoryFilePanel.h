@@ -29,6 +29,10 @@ namespace dyntag {
 // to its low byte. Text that is not hex counts as empty.
 QString RangeBoxText(const QString& text, int width, qint32 lastBlock, bool oneByteBlocks);
 
+// The folder of a chosen file (its directory part) saved as the usage file's last folder
+// when it differs from it.
+void RememberFileFolder(const QString& path);
+
 // The FILE TRANSFER pane of the dynamic-tag window: the whole user memory saved to a
 // binary file, a binary, Intel HEX or S-record file loaded into the memory or compared
 // with it, over the window's ISO15693 link with its flags, data rate and log option.
@@ -117,7 +121,6 @@ private:
     bool rangeOk();
     // The file chosen (or remembered) for a load or compare; empty when none.
     QString chooseFile();
-    void rememberFolder(const QString& path);
     File readFile(const QString& path);
     bool stopRequested() const;
     void clearStop();

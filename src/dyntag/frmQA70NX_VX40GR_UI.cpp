@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "dyntag/DataInPagePanel.h"
+#include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693Frames.h"
@@ -206,21 +207,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->setRowStretch(5, 1);
         l->setColumnStretch(5, 1);
     }
-    // FTM
-    {
-        QWidget* pane = FraMode[5];
-        auto* l = new QGridLayout(pane);
-        cboMSGreadNbBytes = new QComboBox(pane);
-        cboMSGwriteNbBytes = new QComboBox(pane);
-        l->addWidget(new QLabel(QStringLiteral("Bytes to read"), pane), 0, 0);
-        l->addWidget(cboMSGreadNbBytes, 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("Bytes to write"), pane), 1, 0);
-        l->addWidget(cboMSGwriteNbBytes, 1, 1);
-        cmdShowWriteDYNCFGData0x0D = new QPushButton(QStringLiteral("Write Dynamic Configuration"), pane);
-        l->addWidget(cmdShowWriteDYNCFGData0x0D, 2, 0, 1, 2);
-        l->setRowStretch(3, 1);
-        l->setColumnStretch(2, 1);
-    }
+    buildMailboxPane(FraMode[5]);
     buildPasswordPane(FraMode[6]);
     buildRegisterPanes();
     // FTM DEMOS
@@ -252,7 +239,10 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(cbo_FWUDemo_NbBytesByFrame, 1, 1);
         l->addWidget(new QLabel(QStringLiteral("Tempo"), pane), 1, 2);
         l->addWidget(cboTempo, 1, 3);
-        l->setRowStretch(2, 1);
+        demoPanel = new dyntag::DynTagDemoPanel(*this, pane);
+        l->addWidget(demoPanel, 2, 0, 1, 5);
+        l->setRowStretch(3, 1);
+        l->setColumnStretch(4, 1);
     }
     // FILE TRANSFER
     {
@@ -299,7 +289,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
     root->addWidget(FraDataRate, 0, 2);
     root->addWidget(tabStripchoice, 1, 0, 1, 3);
     root->addWidget(panes, 2, 0, 1, 3);
-    fraPageWrite = new dyntag::DataInPagePanel(4, this);
+    fraPageWrite = new dyntag::DataInPagePanel(4, 8, 1, this);
     // Nothing moves when the read view or the write panel shows or hides.
     for (QWidget* w : std::initializer_list<QWidget*>{lstReadView, fraPageWrite}) {
         QSizePolicy keep = w->sizePolicy();
@@ -322,6 +312,8 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connectInventoryPane();
     connectDataRateAndRf();
     connectWritePanel();
+    connectMailboxPane();
+    connectRegisterPanes();
     collectCommands();
     connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
@@ -402,6 +394,7 @@ void frmQA70NX_VX40GR_UI::Form_Load()
 
     txtTransponderUID->setText(QStringLiteral("Transponder UID"));
     fraPageWrite->setVisible(false);
+    fraPageWriteMSG->setVisible(false);
     txtCFGAddress->setText(QStringLiteral("00"));
     // The board runs the anticollision itself from firmware 1.4.1 on.
     const bool boardAnticollision = iso15693::McuRevisionNumber(app.gMcuRevision) >= 141;
@@ -557,16 +550,26 @@ void frmQA70NX_VX40GR_UI::collectCommands()
                   txtUserReadMultipleAddress[1], cboReadMultipleBlocksNumber, cboWriteMultipleBlocksNumber,
                   chkOptionFlag, cmdSaveLog, cmdClearLog, cmdShowWriteSingleBlockData,
                   cmdShowWriteMultipleBlocksData, txtUserWriteMultipleAddress[0], txtUserWriteMultipleAddress[1],
-                  cmdShowPresentPasswordData, cmdShowWritePasswordData};
+                  cmdShowPresentPasswordData, cmdShowWritePasswordData, cmdManageGPO[0], cmdManageGPO[1],
+                  cmdManageGPO[2]};
     for (QLineEdit* box : txtInventoryMaskValue)
         fastKeeps_ << box;
     alwaysSwitched_ = {tabStripchoice, FraDataRate, frmWriteTime, cmdReadSingleBlock, cmdReadMultipleBlocks,
-                       chkExtendedOption, cmdRFpor, cmdShowWriteDYNCFGData0x02, cmdShowWriteDYNCFGData0x0D};
+                       chkExtendedOption, cmdRFpor, cmdShowWriteDYNCFGData0x02, cmdShowWriteDYNCFGData0x0D,
+                       cmdReadMSG, cmdReadMSGLEN, cmdShowWriteMSGData, cmdReadDYNCFG[1], cmdReadDYNCFG[3],
+                       cmdReadDYNCFG[4]};
     noFastForm_ = {cmdInventory, FraInventoryMultiTags, cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase,
                    cmdSelect, cmdStayQuiet, cmdResetToReady, cmdShowWriteCFGData, cmdShowWriteSingleBlockData,
-                   cmdShowWriteMultipleBlocksData, cmdShowPresentPasswordData, cmdShowWritePasswordData};
+                   cmdShowWriteMultipleBlocksData, cmdShowPresentPasswordData, cmdShowWritePasswordData,
+                   cmdManageGPO[0], cmdManageGPO[1], cmdManageGPO[2], memoryFilePanel->cmdLoadFileToEeprom};
     fastCaptions_ = {{cmdShowWriteDYNCFGData0x02, QStringLiteral("Write Dynamic Configuration (EH_CTRL_Dyn)")},
-                     {cmdShowWriteDYNCFGData0x0D, QStringLiteral("Write Dynamic Configuration (MB_CTRL_Dyn)")}};
+                     {cmdShowWriteDYNCFGData0x0D, QStringLiteral("Write Dynamic Configuration (MB_CTRL_Dyn)")},
+                     {cmdReadDYNCFG[1], QStringLiteral("Read Dynamic Configuration (EH_CTRL_Dyn)")},
+                     {cmdReadDYNCFG[3], QStringLiteral("Read Dynamic Configuration (MB_CTRL_Dyn)")},
+                     {cmdReadDYNCFG[4], QStringLiteral("Read Dynamic Configuration (GPO_CTRL_Dyn)")},
+                     {cmdReadMSGLEN, QStringLiteral("Read Message Length")},
+                     {cmdReadMSG, QStringLiteral("Read Message")},
+                     {cmdShowWriteMSGData, QStringLiteral("Write Message")}};
 }
 
 void frmQA70NX_VX40GR_UI::EnableTagCommands(bool enabled)

@@ -25,11 +25,13 @@ class QRadioButton;
 class QTabBar;
 
 namespace dyntag {
+class BitGrid;
 class DataInPagePanel;
 
 // Clears the combo, adds the decimal numbers first..last and shows `text`.
 void FillNumbers(QComboBox* combo, int first, int last, int text);
 
+class DynTagDemoPanel;
 class MemoryFilePanel;
 
 // The capability tier of the reader: 256, 251 or 32 (the ISO15693 layer's rule).
@@ -163,9 +165,27 @@ public:
     QPushButton* cmdShowWriteDYNCFGData0x0D;
     QPushButton* cmdShowWriteDYNCFGData0x02;
 
-    // ---- FTM, PASSWORD ----
+    // ---- FTM: the mailbox and MB_CTRL_Dyn ----
+    QGroupBox* FraMailbox;
+    QPushButton* cmdReadMSGLEN;
+    QLineEdit* txtReadMSGLen;
+    QLineEdit* txtMSGAddress;
     QComboBox* cboMSGreadNbBytes;
+    QPushButton* cmdReadMSG;
     QComboBox* cboMSGwriteNbBytes;
+    QPushButton* cmdShowWriteMSGData;
+    dyntag::DataInPagePanel* fraPageWriteMSG;
+    QGroupBox* FraMbCtrl;
+    QLineEdit* txtDynCFG_0x0D;
+    dyntag::BitGrid* fgDYNCFGMBHelp;
+
+    // ---- dynamic registers: read buttons 1 (EH_CTRL_Dyn), 3 (MB_CTRL_Dyn), 4 (GPO_CTRL_Dyn) ----
+    std::array<QPushButton*, 5> cmdReadDYNCFG {};
+    std::array<QPushButton*, 3> cmdManageGPO {};
+    dyntag::BitGrid* fgDYNCFGEHHelp;
+    dyntag::BitGrid* fgDYNCFGGPOHelp;
+
+    // ---- PASSWORD ----
     QComboBox* cboPasswordNumber;
     QPushButton* cmdShowPresentPasswordData;
     QPushButton* cmdShowWritePasswordData;
@@ -176,6 +196,7 @@ public:
     QLabel* lblWarningXMV2;
     QComboBox* cbo_FWUDemo_NbBytesByFrame;
     QComboBox* cboTempo;
+    dyntag::DynTagDemoPanel* demoPanel;
 
     // ---- FILE TRANSFER ----
     dyntag::MemoryFilePanel* memoryFilePanel;
@@ -214,6 +235,14 @@ public:
     void cmdWriteUser_Click();
     void cmdCancelWriteUser_Click();
     void mskFillPage_LostFocus();
+    void cmdReadMSGLEN_Click();
+    void cmdReadMSG_Click();
+    void cmdShowWriteMSGData_Click();
+    void mskFillPageMSG_LostFocus();
+    void cmdWriteMSG_Click();
+    void cmdCancelWriteMSG_Click();
+    void cmdReadDYNCFG_Click(int index);
+    void cmdManageGPO_Click(int index);
     void cmdReadSingleBlock_Click();
     void cmdReadMultipleBlocks_Click();
     void cmdStopCommand_Click();
@@ -230,6 +259,9 @@ public:
     QString explanation() const override;
     void setExplanation(const QString& text) override;
     void setWriteTime(const QString& text) override;
+    void setMessageLength(const QString& text) override;
+    void showDynamicBits(int pointer, std::optional<quint8> value) override;
+    void setDynCfg0D(const QString& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -245,6 +277,15 @@ private:
     void connectDataRateAndRf();
     void buildPasswordPane(QWidget* pane);
     void buildRegisterPanes();
+    void connectRegisterPanes();
+    void buildMailboxPane(QWidget* pane);
+    void connectMailboxPane();
+    // A register or mailbox read: commands off, the block write panel closed, the read.
+    void runRegisterRead(bool unlockAddresses, const std::function<void()>& read);
+    void startRegisterRead();
+    void listLastItems(qint32 lines, const std::function<QString(qint32 item)>& address);
+    int messageByteCount() const;
+    void closeMessagePanel();
     void connectWritePanel();
     int writeByteCount(int mode) const;
     void lockWriteAddresses(bool locked);

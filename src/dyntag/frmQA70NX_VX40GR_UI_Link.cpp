@@ -244,6 +244,8 @@ bool frmQA70NX_VX40GR_UI::eventFilter(QObject* watched, QEvent* event)
             txt_VX40GR_AnyFrame_LostFocus();
         else if (watched == fraPageWrite->mskFillPage)
             mskFillPage_LostFocus();
+        else if (watched == fraPageWriteMSG->mskFillPage)
+            mskFillPageMSG_LostFocus();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -65,7 +65,7 @@ int Iso15693Link::ISO15693_SET_DATARATE(int iDataRate)
         Yield();
         LogEntry(kXmv3Label, kCvCmdKeyword, kXmv3Write, r.answer);
     }
-    if (IsLongFrameReader(app.gReaderIdn, app.gDllRevision, app.gMcuRevision, LongFrameLeastDllRevision)) {
+    if (LongFrameStep && IsLongFrameReader(app.gReaderIdn, app.gDllRevision, app.gMcuRevision, LongFrameLeastDllRevision)) {
         tw::Reader().QA70NXDll_CVCmd(kLongFrames);
         Yield();
     }

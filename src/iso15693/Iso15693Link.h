@@ -51,6 +51,10 @@ public:
     // stored number 12 for 1.2, or 2 for a window that compares with 1.2 itself.
     qint32 LongFrameLeastDllRevision = 12;
 
+    // Whether the data-rate select ends with the long-frame option of a
+    // long-frame reader; the NDEF windows' select leaves it to the reconnect.
+    bool LongFrameStep = true;
+
     // Selects ISO15693 with the parameter byte of the code (logged, even with
     // the datalog off), then the reader adjustments: the register write of a
     // revision-3 chip (logged) and the long-frame option of a long-frame

@@ -1,10 +1,14 @@
 #include "ndef/Register.h"
 
 #include "ndef/creator/frmQA70NX_NDEFmessageCreator.h"
+#include "ndef/type5/frmQA70NX_NDEFmessage_Type5.h"
+#include "ndef/type5/frmQA70NX_NDEFmessage_Type5VicinityTags.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 
 void registerNdefWindows(tw::WindowRegistry& registry)
 {
     registry.registerWindow(tw::win::NdefCreator, [] { return new frmQA70NX_NDEFmessageCreator; });
+    registry.registerWindow(tw::win::NdefType5, [] { return new frmQA70NX_NDEFmessage_Type5; });
+    registry.registerWindow(tw::win::NdefType5Vicinity, [] { return new frmQA70NX_NDEFmessage_Type5VicinityTags; });
 }

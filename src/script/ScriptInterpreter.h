@@ -54,8 +54,6 @@ protected:
 struct ScriptSession {
     QString strIBlockPcb = QStringLiteral("02");   // PCB of the next I-block
     bool bStopPolling = false;                      // "Stop polling" pressed
-    bool closing = false;                           // the window closes: polling ends too
-    bool pollingStopped() const { return bStopPolling || closing; }
 };
 
 class ScriptInterpreter {
@@ -112,6 +110,8 @@ private:
                                          const std::function<ReaderResult()>& call);
     void reconnect(OnLost onLost);
     void waitTempo();
+    // "Stop polling", or STOP (which also ends the run after the line).
+    bool pollingStopped() const;
     ReaderResult sendReceive(const QString& request);
     // The two arguments of a check or a poll, replaced and checked; nullopt
     // when the run ended on a fault.

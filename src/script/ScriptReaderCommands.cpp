@@ -172,6 +172,8 @@ I::Outcome ScriptInterpreter::CvCmdWithVerify(const Line& line, const CommandRow
 
 // ---- polling -------------------------------------------------------------------------------
 
+bool ScriptInterpreter::pollingStopped() const { return session_.bStopPolling || App().gStopRequested; }
+
 I::Outcome ScriptInterpreter::PollingUntil(const Line& line, const CommandRow&) { return Polling(line, true); }
 I::Outcome ScriptInterpreter::PollingWhile(const Line& line, const CommandRow&) { return Polling(line, false); }
 
@@ -197,7 +199,7 @@ I::Outcome ScriptInterpreter::Polling(const Line& line, bool untilAnswer)
             return fail(line, msg::kLostLink);
         }
         answer = r.answer;
-        done = PollingDone(answer, expected.sent, untilAnswer) || session_.pollingStopped();
+        done = PollingDone(answer, expected.sent, untilAnswer) || pollingStopped();
         if (polls > 0) {
             append(QStringLiteral("."));
             waitTempo();
@@ -208,7 +210,7 @@ I::Outcome ScriptInterpreter::Polling(const Line& line, bool untilAnswer)
     const QString time = QStringLiteral(" (") + PollingTimeText(clock.nsecsElapsed()) + u')';
     if (polls > 1)
         append(kCrLf);
-    if (session_.pollingStopped())
+    if (pollingStopped())
         append(kAnswerIndent + kAnswerMark + QStringLiteral("POLLING STOPPED BY USER") + time);
     else
         append(QStringLiteral("\t\t\t") + kAnswerMark + answer + time);
@@ -243,7 +245,7 @@ I::Outcome ScriptInterpreter::PollingMailbox(const Line& line, const CommandRow&
         answer = r.answer;
         const MailboxMark mark = JudgeMailbox(answer, bits);
         append(mark.mark);
-        done = mark.done || session_.pollingStopped();
+        done = mark.done || pollingStopped();
         if (polls > 0)
             waitTempo();
         YieldOnce();
@@ -251,7 +253,7 @@ I::Outcome ScriptInterpreter::PollingMailbox(const Line& line, const CommandRow&
     }
     if (polls > 1)
         append(kCrLf);
-    if (session_.pollingStopped())
+    if (pollingStopped())
         append(kAnswerIndent + kAnswerMark + QStringLiteral("POLLING STOPPED BY USER"));
     else
         append(QStringLiteral("\t\t\t") + kAnswerMark + answer);

@@ -175,9 +175,9 @@ void frmQA70NX_Script::closeEvent(QCloseEvent* event)
 {
     if (busy_.busy()) {
         // A run or a load is under way inside its handler: it is stopped like
-        // STOP and Stop polling, and the window closes once it has ended.
+        // STOP (which ends a polling line too), and the window closes once it
+        // has ended.
         tw::App().gStopRequested = true;
-        session_.closing = true;
         closePending_ = true;
         event->ignore();
         return;

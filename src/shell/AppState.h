@@ -72,6 +72,7 @@ struct AppState {
     bool gWinOpenIso14443BNfc = false;
     bool gWinOpenZT52B = false;
     bool gWinOpenRats = false;
+    QString gLastAts;            // the type-4A window's last ATS (hex, CRC included) or empty
     bool gWinOpenType4A = false;
     bool gWinOpenType4B = false;
 

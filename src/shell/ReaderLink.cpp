@@ -25,6 +25,7 @@ enum class Proc {
     SelectA, SelectNFC, SelectB, SelectBNFC, Select18092, RfOff, Por,
     SelectPicoPassOne, SelectPicoPassTwo, SelectPicoPassLoad,   // the PicoPass window's logged selects
     SelectTopaz, PorTopaz,   // the ISO14443-A console in its Topaz mode
+    SelectComplete,          // the type-4A tag window's full reader configuration
 };
 
 enum class Call {
@@ -54,7 +55,7 @@ enum class Req {
     PicoPassFrame,    // the adjustment frame that goes with it
 };
 
-enum class When { Always, Xmv3, LongFrame, ChipRev4 };
+enum class When { Always, Xmv3, LongFrame, LongFrameType4A, ChipRev4 };
 enum class Rates { Call, Window, Fixed106 };
 enum class Log { Always, Never, WhenDisplay };
 enum class ReqBox { Leave, Show, Clear };
@@ -180,6 +181,16 @@ const std::initializer_list<Row> kTable = {
     {{W::frmQA70NX_ZT52B}, Proc::SelectA,
      {{.call = Call::Select, .req = Req::Iso14443A, .label = "QA70NX CONFIGURATION : ISO14443-A protocol",
        .keyword = kSelect}}},
+    {{W::frmQA70NX_ZT52B}, Proc::SelectComplete,
+     {{.call = Call::Select, .req = Req::Iso14443A, .label = "QA70NX CONFIGURATION : ISO14443-A protocol",
+       .keyword = kSelect},
+      {.call = Call::CVCmd, .req = Req::TimerW, .label = "ISO14443-A : CONFIG", .keyword = kCVCmd},
+      {.call = Call::CVCmd, .req = Req::Gain, .label = "ISO14443-A : INCREASE DEMOD GAIN", .keyword = kCVCmd},
+      {.call = Call::CVCmd, .text = kXmv3, .when = When::Xmv3, .label = kXmv3Label, .keyword = kCVCMD,
+       .yield = true, .showAnswer = false},
+      {.call = Call::CVCmd, .text = "02A8", .when = When::LongFrameType4A,
+       .label = "QA70NX CONFIGURATION TO ENABLE QA70NX SENDRECEIVE COMMAND FOR MORE THAN 256 BYTES",
+       .keyword = kCVCMD, .logged = "02 A8", .yield = true, .showAnswer = false}}},
     {{W::frmQA70NX_ZT52B}, Proc::SelectNFC,
      {{.call = Call::Select, .req = Req::Iso14443A, .label = "QA70NX CONFIGURATION : ISO14443-A protocol",
        .keyword = kSelect}}},
@@ -370,12 +381,20 @@ bool LongFramesAllowed()
     return ChipRevisionIs(u'4') && app.gDllRevision >= 12 && ok && mcu > 364;
 }
 
+int McuRevisionNumber(bool* ok)
+{
+    QString digits = App().gMcuRevision;
+    digits.remove(u'.');
+    return digits.toInt(ok);
+}
+
 bool Applies(When when)
 {
     switch (when) {
     case When::Always: return true;
     case When::Xmv3: return ChipRevisionIs(u'3');
     case When::LongFrame: return LongFramesAllowed();
+    case When::LongFrameType4A: return Type4ALongFrames();
     case When::ChipRev4: return ChipRevisionIs(u'4');
     }
     return true;
@@ -393,6 +412,15 @@ void RefreshMcuRevision()
 } // namespace
 
 // ---- pure helpers -------------------------------------------------------------
+
+// The library revision is held as a whole number (15 for 1.5), so the
+// comparison with 1.2 lets every revision from 2 up pass.
+bool Type4ALongFrames()
+{
+    bool ok = false;
+    const int mcu = McuRevisionNumber(&ok);
+    return ChipRevisionIs(u'4') && App().gDllRevision >= 1.2 && ok && mcu > 364;
+}
 
 int DataRateParameterByte(int requestCode, int answerCode)
 {
@@ -650,6 +678,13 @@ void ReaderLink::DEMO_QA70NX_A_select_iso14443A(int iDataRateRequest, int iDataR
     RunArgs a;
     a.rates = {iDataRateRequest, iDataRateAnswer};
     ReaderLinkRunner(*this).run(Proc::SelectA, a);
+}
+
+void ReaderLink::DEMO_QA70NX_A_select_iso14443A_COMPLET(int iDataRateRequest, int iDataRateAnswer)
+{
+    RunArgs a;
+    a.rates = {iDataRateRequest, iDataRateAnswer};
+    ReaderLinkRunner(*this).run(Proc::SelectComplete, a);
 }
 
 void ReaderLink::DEMO_QA70NX_A_select_NFC(int iDataRateRequest, int iDataRateAnswer)

@@ -97,6 +97,11 @@ constexpr long long kPorHalfWaitYields = 4LL * 10001;        // between field of
 constexpr long long kPorEndWaitYields = 10001;               // after a power-on reset
 void SettleWait();
 
+// Long frames as the type-4A tag window tests them: chip revision 4, the
+// library revision (a whole number) compared with 1.2, board firmware above
+// 3.6.4.
+bool Type4ALongFrames();
+
 class ReaderLink {
 public:
     explicit ReaderLink(LinkWindow window, ExchangeLog* log = nullptr);
@@ -156,6 +161,12 @@ public:
     // The PicoPass window's logged select of a subcarrier mode with the
     // reader set-up that goes with it; the load's adjustment has a label of its own.
     void DEMO_QA70NX_A_select_PicoPass(bool oneSubCarrier, bool atLoad = false);
+
+    // The type-4A tag window's full reader configuration: the logged select,
+    // the timer-window and demodulation-gain writes, the XMV3 write on chip
+    // revision 3 and, with long frames, the board command A8.
+    void DEMO_QA70NX_A_select_iso14443A_COMPLET(int iDataRateRequest = kRate106,
+                                                int iDataRateAnswer = kRate106);
 
     // RF field off (or, in the type-4A windows, SPI reset and echo), logged.
     void DEMO_QA70NX_RF_OFF();

@@ -1,12 +1,13 @@
+#include "type4a/IsoDepPane.h"
 #include "type4a/Type4AWindowHost.h"
 
 namespace type4a {
 
-// The block layer's pane is not built yet: the NFC type 4A page stays empty.
-// The block layer replaces this definition with its own.
-std::unique_ptr<Type4APane> CreateType4APane(Type4AWindowHost&, QWidget*)
+// The block layer's pane: the ISO-DEP blocks and type-4 commands of the NFC
+// type 4A page.
+std::unique_ptr<Type4APane> CreateType4APane(Type4AWindowHost& host, QWidget* parent)
 {
-    return nullptr;
+    return std::make_unique<IsoDepPane>(host, parent);
 }
 
 }  // namespace type4a

@@ -1,10 +1,12 @@
 // Opening the three windows from their menu items through the product dispatch.
 #include <QAction>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include "cards/Register.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
@@ -92,4 +94,16 @@ TEST_F(CardMenus, TheDefaultFieldsCardsAnswerTheirWindows)
     pico->memory->txtUserAddress[1]->setText("07");
     pico->cmdReadUser[1]->click();
     EXPECT_EQ(tw::App().gTagMemory.Contenu(1), "5461677765726B20") << "\"Tagwerk \"";
+
+    // The memory list and the page editor stand whole beside the commands.
+    pico->memory->txtUserAddress[0]->setText("00");
+    pico->memory->txtUserAddress[1]->setText("FF");
+    pico->cmdReadUser[1]->click();
+    pico->cmdUPDATE[1]->click();
+    ASSERT_EQ(pico->memory->lstReadView->count(), 16);
+    pico->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_PicoPass_UI_memory.png");
+    for (QWidget* w : {static_cast<QWidget*>(pico->memory->lstReadView), static_cast<QWidget*>(pico->memory->fraPageWrite)}) {
+        ASSERT_TRUE(w->isVisibleTo(pico));
+        EXPECT_TRUE(pico->rect().contains(QRect(w->mapTo(pico, QPoint(0, 0)), w->size())));
+    }
 }

@@ -21,10 +21,8 @@
 
 #include <memory>
 
-#include "DetectedReader.h"
-#include "SimControl.h"
 #include "SrecCat.h"
-#include "TempConfig.h"
+#include "TransferFixture.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "dyntag/Register.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
@@ -34,86 +32,17 @@
 #include "shell/Wait.h"
 #include "shell/WindowRegistry.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-const char* kUid = "E002270011223344";
 using Kind = tw::DialogDouble::Kind;
 
-class MemoryFileTransfer : public ::testing::Test {
+class MemoryFileTransfer : public DynTagTransfer {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
-        tw::App().gLastFolder = dir.path() + u'/';
-        tw::SetWaitScale(0);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
-
     void Open(const std::string& product, nlohmann::json extra = nlohmann::json::object(), bool withTag = true)
     {
-        // The window going resets the reader link: it goes before the next one comes.
-        window.reset();
-        nlohmann::json tag = {{"type", "VX40GR"}, {"product", product}, {"uid", kUid}};
-        tag.update(extra);
-        ASSERT_TRUE(sim.LoadField(withTag ? nlohmann::json{{"tags", {tag}}} : nlohmann::json{{"tags", nlohmann::json::array()}}))
-            << sim.LastError();
-        tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = product.find("04K") != std::string::npos ? 4
-                               : product.find("16K") != std::string::npos ? 16 : 64;
-        app.gProduct.PageSize = 4;
-        app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = app.gProduct.Density == 4 ? 1 : 2;
-        app.gMemorySizeBytes = app.gProduct.Density * 128;
-        app.gLastByteAddress = app.gMemorySizeBytes - 1;
-        app.gBlockSizeBytes = 4;
-        app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
-        window = std::make_unique<frmQA70NX_VX40GR_UI>();
+        DynTagTransfer::Open(product, std::move(extra), withTag);
         panel = window->memoryFilePanel;
-        sim.ClearTrace();
     }
-
-    QString File(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-    static QByteArray Read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    // The tag's user memory as the board keeps it.
-    QByteArray Memory() const
-    {
-        QByteArray out;
-        const nlohmann::json state = sim.TagState(0);
-        for (const auto& b : state["blocks"])
-            out += QByteArray::fromHex(QByteArray::fromStdString(b.get<std::string>()));
-        return out;
-    }
-    void SetMemory(const QByteArray& image)
-    {
-        nlohmann::json blocks = nlohmann::json::array();
-        for (int i = 0; i < image.size(); i += 4)
-            blocks.push_back(image.mid(i, 4).toHex().toUpper().toStdString());
-        ASSERT_TRUE(sim.SetTagState(0, {{"blocks", blocks}})) << sim.LastError();
-    }
-    QStringList Requests() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
-
     QString Load(const QString& path)
     {
         dialogs.answerText(path);
@@ -132,13 +61,7 @@ protected:
         panel->cmdSaveFileFromEEPROM->click();
         return panel->rtfEditArea->toPlainText();
     }
-    QStringList Boxes() const { return dialogs.messages(); }
 
-    SimControl sim;
-    TempConfig config;
-    QTemporaryDir dir;
-    tw::DialogDouble dialogs;
-    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
     dyntag::MemoryFilePanel* panel = nullptr;
 };
 

@@ -240,17 +240,27 @@ TEST_F(ScriptTest, PollingUntilAnAnswerWritesADotPerFurtherPollAndTheTime)
     EXPECT_TRUE(log.contains(QStringLiteral("0011223344 \r\n\t\t\t<<< 8700 ("))) << log.toStdString();
 }
 
-TEST_F(ScriptTest, StopPollingEndsThePollingAndTheRunGoesOn)
+// "Stop polling" ends the polling and the run goes on; STOP ends the
+// polling and then the run.
+TEST_F(ScriptTest, EitherStopEndsAPollThatNeverMatches)
 {
-    std::function<void()> press = [&] {
-        if (window->cmdStopPolling->isVisibleTo(window) && SendReceives().size() >= 3)
-            window->cmdStopPolling->click();
-        else
-            Soon(press);
-    };
-    Soon(press);
-    const QString log = Run(QStringLiteral("QA70NX_SENDRECV_POLLING_UNTIL_ANSWER,022001,0011223344\nREM, after"));
-    EXPECT_TRUE(log.contains(QStringLiteral("\r\n\r\n\t\t\t<<< POLLING STOPPED BY USER ("))) << log.toStdString();
-    EXPECT_TRUE(log.endsWith(Entry(QStringLiteral("REM,  after"))));
-    EXPECT_FALSE(window->cmdStopPolling->isVisibleTo(window));
+    const struct {
+        QPushButton* frmQA70NX_Script::*button;
+        bool runGoesOn;
+    } cases[] = {{&frmQA70NX_Script::cmdStopPolling, true}, {&frmQA70NX_Script::cmdLaunchScriptSTOP, false}};
+    for (const auto& c : cases) {
+        sim.ClearTrace();
+        std::function<void()> press = [&] {
+            if (window->cmdStopPolling->isVisibleTo(window) && SendReceives().size() >= 3)
+                (window->*c.button)->click();
+            else
+                Soon(press);
+        };
+        Soon(press);
+        const QString log = Run(QStringLiteral("QA70NX_SENDRECV_POLLING_UNTIL_ANSWER,022001,0011223344\nREM, after"));
+        EXPECT_TRUE(log.contains(QStringLiteral("\r\n\r\n\t\t\t<<< POLLING STOPPED BY USER ("))) << log.toStdString();
+        EXPECT_EQ(log.endsWith(Entry(QStringLiteral("REM,  after"))), c.runGoesOn) << log.toStdString();
+        EXPECT_EQ(log.endsWith(Entry(QStringLiteral(">>> ") + msg::kStopped)), !c.runGoesOn) << log.toStdString();
+        EXPECT_FALSE(window->cmdStopPolling->isVisibleTo(window));
+    }
 }

@@ -184,3 +184,22 @@ TEST_F(ScriptTest, HelpShowsThreePagesFromTheMenuAndTheButton)
         typoKept = typoKept || l->text().contains(QStringLiteral("_PDW2_"));
     EXPECT_TRUE(typoKept);
 }
+
+// The sample scripts beside the program run against the default field with
+// every check met.
+TEST_F(ScriptTest, TheSampleScriptsRunCleanAgainstTheDefaultField)
+{
+    ASSERT_TRUE(sim.LoadDefaultField());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/data/scripts/");
+    for (const char* name : {"iso15693_read_and_check.txt", "vx40gr_mailbox.txt"}) {
+        dialogs.answerText(folder + QLatin1String(name));
+        window->cmdScriptLoad->click();
+        ASSERT_FALSE(window->rtfScriptLoadFileEdit->toPlainText().isEmpty()) << name;
+        const qsizetype from = LogText().size();
+        window->cmdLaunchScript->click();
+        const QString log = LogText().mid(from);
+        EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << name << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("HS :"))) << name << log.toStdString();
+    }
+    EXPECT_TRUE(LogText().contains(QStringLiteral("<<< 80170048656C6C6F"))) << LogText().toStdString();
+}

@@ -219,10 +219,13 @@ std::string Board::sendReceive(const Bytes& data)
             f.crcSent = true;
         }
         airRequest = f.bytes.size() + (f.crcSent ? 2 : 0);
-    } else if (data.empty()) {
+    } else if (data.empty() || (protocol == Protocol::ISO15693 && data == Bytes{0x00})) {
         if (protocol != Protocol::ISO15693)
             return "8200";
-        f.eofOnly = true;  // an empty frame goes out as a lone end-of-frame
+        // An empty frame, or the lone byte 00 (flags without a command code,
+        // no request of ISO/IEC 15693-3), goes out as a lone end-of-frame: the
+        // NDEF windows send it after a write that carries the option flag.
+        f.eofOnly = true;
     } else if (b0 & 0x01) {
         f.bytes = data;  // the chip appends the CRC
         airRequest = data.size() + 2;

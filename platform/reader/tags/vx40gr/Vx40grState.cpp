@@ -29,6 +29,7 @@ void Vx40grTag::applyEntry(const nlohmann::json& entry) {
   const auto has = [&](const char* key) { return entry.contains(key); };
 
   if (has("vcc")) vcc_ = Flag(entry["vcc"], "vcc");
+  if (has("host")) host_.load(entry["host"]);
   if (has("staticRegisters")) {
     const auto& regs = entry["staticRegisters"];
     if (!regs.is_object()) Refuse("staticRegisters", "must be an object of register pointers and values");
@@ -77,6 +78,7 @@ void Vx40grTag::applyEntry(const nlohmann::json& entry) {
 nlohmann::json Vx40grTag::save() const {
   nlohmann::json j = saveCommon();
   j["vcc"] = vcc_;
+  if (host_.enabled()) j["host"] = host_.save();
   nlohmann::json regs = nlohmann::json::object();
   for (const StaticRegister& r : family_->registers) regs[ByteText(r.pointer)] = ByteText(static_[r.pointer]);
   j["staticRegisters"] = std::move(regs);

@@ -271,6 +271,8 @@ std::optional<Bytes> Vx40grTag::readMessage(int pointer, int count, bool fromRf,
 // is told it missed a message.
 void Vx40grTag::onClock(std::uint64_t nowMicros) {
   now_ = nowMicros;
+  // The board's application looks at the mailbox between the reader's exchanges.
+  host_.step([this](const Bytes& request) { return onWired(request); });
   if (!watchdogDeadline_ || now_ < *watchdogDeadline_) return;
   watchdogDeadline_.reset();
   if (mbCtrl_ & bits::kRfPutMsg) mbCtrl_ = (mbCtrl_ & ~bits::kRfPutMsg) | bits::kHostMissMsg;
@@ -295,13 +297,15 @@ Vx40grTag::Reply Vx40grTag::cmdReadMessageLength(Command& c) {
   return Ok(c, {length});
 }
 
-// Read Message: pointer, then the byte count less one (00 reads one byte, FF 256).
+// Read Message: pointer, then the byte count less one (00 reads one byte, FF 256); pointer
+// 00 with count 00 reads the whole message.
 Vx40grTag::Reply Vx40grTag::cmdReadMessage(Command& c) {
   const auto pointer = c.params.byte();
   const auto countLess1 = c.params.byte();
   if (!pointer || !countLess1 || !c.params.atEnd()) return Error(c, TagError::NotRecognized);
   TagError err = TagError::Other;
-  const auto bytes = readMessage(*pointer, *countLess1 + 1, true, err);
+  const bool whole = *pointer == 0 && *countLess1 == 0 && !message_.empty();
+  const auto bytes = readMessage(*pointer, whole ? static_cast<int>(message_.size()) : *countLess1 + 1, true, err);
   return bytes ? Ok(c, *bytes) : Error(c, err);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tags/iso15693/Iso15693Core.h"
+#include "HostApplication.h"
 #include "Vx40grProducts.h"
 
 namespace sim::vx40gr {
@@ -91,6 +92,7 @@ class Vx40grTag : public iso15693::Iso15693Core {
   std::vector<std::uint8_t> static_;  // by pointer, 00 to 0F
   std::array<Bytes, 4> passwords_;    // 00 (configuration) to 03, 8 bytes each
   bool vcc_ = false;                  // the wired host powers the tag
+  HostApplication host_;              // the board's application on the wired side
 
   // Dynamic registers and mailbox: kept while VCC powers the tag, else reset at field off.
   std::uint8_t gpoCtrl_ = 0, ehCtrl_ = 0, mbCtrl_ = 0;

@@ -1,0 +1,170 @@
+// The dynamic-tag window's transfers against a simulated VX40GR64K without air time, the
+// window and its log pane shown: the whole memory saved to a file and a binary image
+// loaded into it (host time per block), and a reader-to-host demo through the mailbox
+// (host time of the run). Each stands next to the air time of the exchanges it made, taken
+// from the board's trace at the high data rate (ISO/IEC 15693-2).
+
+#include "BenchMain.h"
+#include "BenchSim.h"
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "dyntag/DynTagDemoPanel.h"
+#include "dyntag/MemoryFilePanel.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "shell/Dialogs.h"
+
+namespace {
+
+constexpr int kBlocks = 2048;
+
+const char* kField = R"({"airTime":false,"tags":[{"type":"VX40GR","product":"VX40GR64K","uid":"E002270000A1B2C3",)"
+                     R"("vcc":true,"passwords":["7C3A95E1B4D2F6A8"],"host":{},"staticRegisters":{"0D":"01"}}]})";
+
+std::unique_ptr<frmQA70NX_VX40GR_UI> Open(benchmark::State& state)
+{
+    if (!LoadBenchField(state, kField))
+        return nullptr;
+    tw::AppState& app = tw::App();
+    app.gProduct.Reference = QStringLiteral("VX40GR64K");
+    app.gProduct.Density = 64;
+    app.gProduct.PageSize = 4;
+    app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = 2;
+    app.gMemorySizeBytes = kBlocks * 4;
+    app.gLastByteAddress = app.gMemorySizeBytes - 1;
+    app.gLastPageIndex = kBlocks - 1;
+    auto window = std::make_unique<frmQA70NX_VX40GR_UI>();
+    window->resize(951, 697);
+    window->show();
+    QCoreApplication::processEvents();
+    SimFn<SimNoArgFn>("QA70NXSim_ClearTrace")();
+    return window;
+}
+
+// Air time in microseconds of the send/receive exchanges of the board's trace since it
+// was last cleared: the request with its CRC, the answer's frame with its CRC.
+double TraceAirMicros()
+{
+    auto trace = SimFn<int32_t (*)(char*, int32_t)>("QA70NXSim_Trace");
+    std::string text(size_t(trace(nullptr, 0)) + 1, '\0');
+    trace(text.data(), int32_t(text.size()));
+    const nlohmann::json calls = nlohmann::json::parse(text.c_str(), nullptr, false);
+    double micros = 0;
+    for (const auto& c : calls) {
+        if (c.value("fn", "") != "QA70NXDll_SendReceive")
+            continue;
+        const std::string request = c.value("request", "");
+        const std::string answer = c.value("answer", "");
+        int answerBytes = 0;
+        if (answer.size() >= 4 && (answer[0] == '8' || answer[0] == 'A' || answer[0] == 'C'))
+            answerBytes = std::stoi(answer.substr(2, 2), nullptr, 16) - 1 +
+                          (answer[0] == 'A' ? 256 : answer[0] == 'C' ? 512 : 0);
+        micros += Iso15693AirMilliseconds(int(request.size() / 2) + 2, std::max(0, answerBytes)) * 1000.0;
+    }
+    SimFn<SimNoArgFn>("QA70NXSim_ClearTrace")();
+    return micros;
+}
+
+void BM_SaveWholeMemory(benchmark::State& state)
+{
+    auto window = Open(state);
+    if (!window)
+        return;
+    QTemporaryDir dir;
+    tw::DialogDouble dialogs;
+    double best = 1e300, air = 0;
+    for (auto _ : state) {
+        window->log().ClearLog();
+        dialogs.answerText(dir.filePath(QStringLiteral("memory.bin")));
+        const bench::CpuTimer t;
+        window->memoryFilePanel->cmdSaveFileFromEEPROM->click();
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us() / kBlocks);
+        air = TraceAirMicros() / kBlocks;
+    }
+    if (QFileInfo(dir.filePath(QStringLiteral("memory.bin"))).size() != kBlocks * 4)
+        state.SkipWithError("the file does not hold the whole memory");
+    bench::ReportRatio(state, {"Dynamic-tag window, save of the 2048 blocks of a VX40GR64K, log pane shown, vs air time",
+                               best, air, 0.01, "us_per_block"});
+}
+BENCHMARK(BM_SaveWholeMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadBinaryImage(benchmark::State& state)
+{
+    auto window = Open(state);
+    if (!window)
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("image.bin"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray(kBlocks * 4, '\x5A'));
+    f.close();
+    tw::DialogDouble dialogs;
+    double best = 1e300, air = 0;
+    for (auto _ : state) {
+        window->log().ClearLog();
+        dialogs.answerText(path);
+        const bench::CpuTimer t;
+        window->memoryFilePanel->cmdLoadFileToEeprom->click();
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us() / kBlocks);
+        air = TraceAirMicros() / kBlocks;
+    }
+    if (!dialogs.messages().contains(QStringLiteral("File Successfully Transfered")))
+        state.SkipWithError("the load did not end well");
+    bench::ReportRatio(state, {"Dynamic-tag window, load of a binary image into a VX40GR64K, log pane shown, vs air time",
+                               best, air, 0.01, "us_per_block"});
+}
+BENCHMARK(BM_LoadBinaryImage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ReaderToHostDemo(benchmark::State& state)
+{
+    auto window = Open(state);
+    if (!window)
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.bin"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QRandomGenerator rng(7);
+    QByteArray data(24300, Qt::Uninitialized);
+    for (char& c : data)
+        c = char(rng.bounded(256));
+    f.write(data);
+    f.close();
+    tw::DialogDouble dialogs;
+    dyntag::DynTagDemoPanel* panel = window->demoPanel;
+    dialogs.answerText(path);
+    panel->cmdLoadfile_BINARY->click();
+    panel->optLogManagement[0]->setChecked(true);
+    double best = 1e300, air = 0;
+    SimFn<SimNoArgFn>("QA70NXSim_ClearTrace")();
+    for (auto _ : state) {
+        window->log().ClearLog();
+        const bench::CpuTimer t;
+        panel->cmd_START_R2H_DEMOS->click();
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us());
+        air = TraceAirMicros();
+    }
+    if (!window->LogText().contains(QStringLiteral("---> CRC COMPARISON OK ")))
+        state.SkipWithError("the demo did not end with the host's CRC");
+    bench::ReportRatio(state, {"Dynamic-tag window, reader-to-host demo of 24,300 bytes (100 frames), log shown, "
+                               "vs air time",
+                               best, air, 0.01, "us"});
+}
+BENCHMARK(BM_ReaderToHostDemo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,0 +1,113 @@
+#include "HostApplication.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "tags/iso15693/Iso15693Json.h"
+
+namespace sim::vx40gr {
+
+namespace {
+
+constexpr std::uint8_t kMbEnable = 0x01, kHostPutMsg = 0x02, kRfPutMsg = 0x04;
+constexpr std::uint8_t kPasswordExchange = 0x08;
+
+std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+}  // namespace
+
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint8_t b : bytes) {
+    crc ^= b;
+    for (int i = 0; i < 8; ++i) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void HostApplication::load(const nlohmann::json& entry) {
+  if (!entry.is_object()) throw std::invalid_argument("VX40GR tag: \"host\" must be an object");
+  enabled_ = true;
+  if (entry.contains("password")) {
+    const auto& p = entry["password"];
+    if (!p.is_string() || p.get<std::string>().size() != 8)
+      throw std::invalid_argument("VX40GR tag: \"host.password\" must be 8 hex digits");
+    password_ = iso15693::json::HexBytes(p, "host.password", 4);
+  }
+  if (entry.contains("crcFault")) crcFault_ = entry["crcFault"].get<bool>();
+  if (entry.contains("silent")) silent_ = entry["silent"].get<bool>();
+}
+
+nlohmann::json HostApplication::save() const {
+  return {{"password", iso15693::json::HexText(password_)},
+          {"crcFault", crcFault_},
+          {"silent", silent_},
+          {"framesTaken", framesTaken_}};
+}
+
+void HostApplication::step(const Wired& wired) {
+  if (!enabled_) return;
+  const auto ctrl = wired({0x20, 0x0D});
+  if (!ctrl || ctrl->size() != 2 || (*ctrl)[0] != 0x00) return;
+  const std::uint8_t mb = (*ctrl)[1];
+  if (!(mb & kMbEnable)) return;
+  if (mb & kRfPutMsg) {
+    const auto length = wired({0x32});
+    if (!length || length->size() != 2 || (*length)[0] != 0x00) return;
+    const auto message = wired({0x31, 0x00, (*length)[1]});
+    if (!message || message->empty() || (*message)[0] != 0x00) return;
+    take(Bytes(message->begin() + 1, message->end()));
+    return;
+  }
+  if (outgoing_ && !(mb & kHostPutMsg)) {
+    Bytes request(outgoing_->size() + 2);
+    request[0] = 0x30;
+    request[1] = static_cast<std::uint8_t>(outgoing_->size() - 1);
+    std::copy(outgoing_->begin(), outgoing_->end(), request.begin() + 2);
+    const auto put = wired(request);
+    if (put && !put->empty() && (*put)[0] == 0x00) outgoing_.reset();
+  }
+}
+
+// The reader's messages: the password exchange, a chained frame, the closing acknowledge.
+void HostApplication::take(const Bytes& m) {
+  if (silent_ || m.size() < 5) return;
+  if (m[0] == kPasswordExchange && m[1] == 0x00 && m[3] == 0x00 && m.size() == 5u + m[4]) {
+    const bool accepted = Bytes(m.begin() + 5, m.end()) == password_;
+    answer({kPasswordExchange, 0x01, static_cast<std::uint8_t>(accepted ? 0x00 : 0x01), 0x00, 0x00});
+    return;
+  }
+  if (m[1] == 0x02) return;  // the reader's acknowledge closes the transfer
+  if (m[3] != 0x01 || m.size() < 13) return;
+  ++framesTaken_;
+  const std::uint32_t total = BigEndian(m, 4, 4);
+  const int count = static_cast<int>(BigEndian(m, 8, 2));
+  const int number = static_cast<int>(BigEndian(m, 10, 2));
+  const std::size_t length = m[12];
+  if (number == 1) {
+    function_ = m[0];
+    totalLength_ = total;
+    frameCount_ = count;
+    nextFrame_ = 1;
+    sequenceBroken_ = false;
+    received_.clear();
+  }
+  // A frame out of order, of another transfer or whose length is not what it carries
+  // spoils the transfer: the CRC sent at its end then shows it.
+  if (number != nextFrame_ || m[0] != function_ || total != totalLength_ || count != frameCount_ ||
+      m.size() != 13 + length)
+    sequenceBroken_ = true;
+  received_.insert(received_.end(), m.begin() + 13, m.end());
+  ++nextFrame_;
+  if (number < frameCount_) return;
+  std::uint32_t crc = Crc32(received_);
+  if (sequenceBroken_ || received_.size() != totalLength_ || crcFault_) crc = ~crc;
+  answer({function_, 0x01, 0x00, 0x00, 0x04, static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
+          static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)});
+}
+
+}  // namespace sim::vx40gr

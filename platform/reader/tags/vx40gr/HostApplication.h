@@ -1,0 +1,55 @@
+// The application of the demonstration board's microcontroller that reaches a dynamic tag
+// over its wired (I2C) side and answers the reader's fast-transfer demos through the
+// mailbox: the firmware-upgrade password, the chained frames of a file and the CRC-32 of
+// what it received. README.md beside this file has the dialogue it keeps.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sim::vx40gr {
+
+class HostApplication {
+ public:
+  using Bytes = std::vector<std::uint8_t>;
+  // One wired request of the tag: its answer (00 and data, or 01 and an error code).
+  using Wired = std::function<std::optional<Bytes>(const Bytes&)>;
+
+  // Field-file entry "host": {"password": 8 hex digits, "crcFault": bool, "silent": bool}.
+  void load(const nlohmann::json& entry);
+  nlohmann::json save() const;
+  bool enabled() const { return enabled_; }
+
+  // Looks at the mailbox once: takes the reader's message and answers it, or puts the
+  // answer that waits for a free mailbox.
+  void step(const Wired& wired);
+
+ private:
+  void take(const Bytes& message);
+  void answer(Bytes message) { outgoing_ = std::move(message); }
+
+  bool enabled_ = false;
+  Bytes password_{0, 0, 0, 0};
+  bool crcFault_ = false;  // sends a CRC that differs from the data's
+  bool silent_ = false;    // reads the reader's messages and never answers
+
+  // The chained transfer being received.
+  std::uint8_t function_ = 0;
+  std::uint32_t totalLength_ = 0;
+  int frameCount_ = 0;
+  int nextFrame_ = 1;
+  bool sequenceBroken_ = false;
+  Bytes received_;
+  std::optional<Bytes> outgoing_;
+  int framesTaken_ = 0;
+};
+
+// CRC-32 of IEEE 802.3 (ISO-HDLC): reflected 04C11DB7, initial and final FFFFFFFF.
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace sim::vx40gr

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QTableWidget>
+#include <array>
+#include <optional>
+
+namespace dyntag {
+
+// The help grid of one register byte: a line per bit, b0 (least significant) first, with
+// the bit's name and, after a read, its value "0" or "1".
+class BitGrid : public QTableWidget {
+public:
+    // `widths` of the three columns in pixels: bit, name, value.
+    BitGrid(const std::array<const char*, 8>& names, const std::array<int, 3>& widths, QWidget* parent);
+
+    void SetNames(const std::array<const char*, 8>& names);
+    // The value column: the bits of `value`, or empty.
+    void ShowValue(std::optional<quint8> value);
+    QString Value(int bit) const;
+};
+
+} // namespace dyntag

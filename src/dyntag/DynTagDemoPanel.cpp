@@ -1,0 +1,788 @@
+#include "dyntag/DynTagDemoPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "dyntag/DynTagDemos.h"
+#include "dyntag/MemoryFilePanel.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/Iso15693Frames.h"
+#include "shell/AppState.h"
+#include "shell/Busy.h"
+#include "shell/Crc32Library.h"
+#include "shell/Dialogs.h"
+#include "shell/HexText.h"
+#include "shell/Settings.h"
+#include "shell/UsageFiles.h"
+#include "shell/Wait.h"
+
+using iso15693::Yield;
+
+namespace dyntag {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTabs = QStringLiteral("\t\t\t");
+
+// CR LF, the stamp, TAB and the text.
+QString DemoLogLine(const QString& text) { return kCrLf + tw::LogTimeStamp() + u'\t' + text; }
+
+const char* const kDemoCaptions[] = {"R2H Data Transfer", "R2H Firmware Upgrade", "R2H Image Transfer",
+                                     "H2R Image transfer", "H2R Data transfer"};
+const char* const kDemoCodes[] = {demo::kR2hData, demo::kR2hFirmware, demo::kR2hImage, demo::kH2rImage,
+                                  demo::kH2rData};
+const char* const kStepCaptions[] = {"START", "Configure MAILBOX", "Send Password (FWU Demo)",
+                                     "Transfer Data through MAILBOX", "Compare CRC", "END"};
+
+} // namespace
+
+QString DynTagDemoPanel::ConfigurationPassword()
+{
+    return tw::Settings::value(QStringLiteral("dyntag/configurationPassword"), QStringLiteral("7C3A95E1B4D2F6A8"))
+        .toString();
+}
+
+DynTagDemoPanel::DynTagDemoPanel(frmQA70NX_VX40GR_UI& window, QWidget* parent) : QWidget(parent), window_(window)
+{
+    setObjectName(QStringLiteral("DynTagDemoPanel"));
+    buildControls();
+    optDemo[0]->setChecked(true);
+    optDemo_Click(0);
+}
+
+void DynTagDemoPanel::buildControls()
+{
+    auto* root = new QGridLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+
+    auto* demos = new QGroupBox(QStringLiteral("FAST TRANSFER MODE DEMO"), this);
+    {
+        auto* l = new QVBoxLayout(demos);
+        for (int i = 0; i < 5; ++i) {
+            optDemo[i] = new QRadioButton(QString::fromLatin1(kDemoCaptions[i]), demos);
+            l->addWidget(optDemo[i]);
+            connect(optDemo[i], &QRadioButton::toggled, this, [this, i](bool on) {
+                if (on)
+                    optDemo_Click(i);
+            });
+        }
+        // The host-to-reader demos are not offered yet.
+        for (int i : {3, 4}) {
+            optDemo[i]->setEnabled(false);
+            optDemo[i]->setToolTip(QStringLiteral("not available yet"));
+        }
+    }
+
+    auto* file = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(file);
+        cmdLoadfile_BINARY = new QPushButton(QStringLiteral("LOAD BINARY FILE"), file);
+        txtFileSize = new QLineEdit(file);
+        txtFileSize->setReadOnly(true);
+        lblFileSizeBytes = new QLabel(file);
+        lblFileSizeBytes->setMinimumWidth(QFontMetrics(lblFileSizeBytes->font()).horizontalAdvance(QStringLiteral("BYTES")));
+        txtCRCresultFromFile = new QLineEdit(file);
+        txtCRCresultFromFile->setReadOnly(true);
+        cmdLoadfile_JPEG = new QPushButton(QStringLiteral("LOAD JPEG FILE"), file);
+        lblExplanations_1 = new QLabel(QStringLiteral("1) PLEASE,SELECT A BINARY FILE"), file);
+        lblImageSize = new QLabel(QStringLiteral("IMAGE SIZE = "), file);
+        txtImageSizeWidth = new QLineEdit(file);
+        txtImageSizeHeightWidth = new QLineEdit(file);
+        txtImageSizeHeight = new QLineEdit(file);
+        auto* size = new QHBoxLayout;
+        size->addWidget(lblImageSize);
+        for (QLineEdit* box : {txtImageSizeWidth, txtImageSizeHeightWidth, txtImageSizeHeight}) {
+            box->setReadOnly(true);
+            size->addWidget(box);
+        }
+        txtImageSizeHeightWidth->setMaximumWidth(30);
+        l->addWidget(lblExplanations_1, 0, 0, 1, 3);
+        l->addWidget(cmdLoadfile_BINARY, 1, 0, 1, 3);
+        l->addWidget(cmdLoadfile_JPEG, 1, 0, 1, 3);
+        l->addLayout(size, 5, 0, 1, 3);
+        l->addWidget(new QLabel(QStringLiteral("FILE SIZE = "), file), 2, 0);
+        l->addWidget(txtFileSize, 2, 1);
+        l->addWidget(lblFileSizeBytes, 2, 2);
+        l->addWidget(new QLabel(QStringLiteral("CRC OF FILE = "), file), 3, 0);
+        l->addWidget(txtCRCresultFromFile, 3, 1);
+        fraPasswordForFWU = new QGroupBox(QStringLiteral("2) PASSWORD FOR FWU DEMO"), file);
+        auto* p = new QGridLayout(fraPasswordForFWU);
+        for (int i = 0; i < 8; ++i) {
+            cboPassword[i] = new QComboBox(fraPasswordForFWU);
+            for (int d = 0; d < 16; ++d)
+                cboPassword[i]->addItem(QString::number(d, 16).toUpper());
+            p->addWidget(cboPassword[i], i / 4, i % 4);
+        }
+        l->addWidget(fraPasswordForFWU, 4, 0, 1, 3);
+    }
+
+    auto* run = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(run);
+        chkWithPoillingOnRegister = new QCheckBox(QStringLiteral("With polling on Dynamic Register"), run);
+        cmd_START_R2H_DEMOS = new QPushButton(QStringLiteral("START R2H DATA TRANSFER"), run);
+        cmdStop_R2H_Demo = new QPushButton(QStringLiteral("CLICK TO STOP THE DEMO"), run);
+        QSizePolicy keep = cmdStop_R2H_Demo->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        cmdStop_R2H_Demo->setSizePolicy(keep);
+        cmdStop_R2H_Demo->setVisible(false);
+        VX40GR_R2Hdemo_ProgressBar = new QProgressBar(run);
+        VX40GR_R2Hdemo_ProgressBar->setTextVisible(false);
+        VX40GR_R2Hdemo_ProgressBar->setSizePolicy(keep);
+        VX40GR_R2Hdemo_ProgressBar->setVisible(false);
+        lblNbBytesTransfered = new QLabel(run);
+        l->addWidget(chkWithPoillingOnRegister, 0, 0, 1, 2);
+        l->addWidget(cmd_START_R2H_DEMOS, 1, 0);
+        l->addWidget(cmdStop_R2H_Demo, 1, 1);
+        l->addWidget(VX40GR_R2Hdemo_ProgressBar, 2, 0, 1, 2);
+        l->addWidget(lblNbBytesTransfered, 3, 0, 1, 2);
+    }
+
+    auto* line = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(line);
+        for (int i = 0; i < 6; ++i) {
+            chkDemoTimeLine[i] = new QCheckBox(QString::fromLatin1(kStepCaptions[i]), line);
+            chkDemoTimeLine[i]->setTristate(true);
+            chkDemoTimeLine[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+            chkDemoTimeLine[i]->setFocusPolicy(Qt::NoFocus);
+            l->addWidget(chkDemoTimeLine[i], i % 3, i / 3);
+        }
+        lblTimeMeasurement = new QLabel(QStringLiteral("TIME : "), line);
+        l->addWidget(lblTimeMeasurement, 3, 0, 1, 2);
+    }
+
+    FraLogManagement = new QGroupBox(QStringLiteral(" LOG MANAGEMENT "), this);
+    {
+        auto* l = new QVBoxLayout(FraLogManagement);
+        const char* captions[] = {"Always display Log ", "Displayed Log at the end of the demo.", "Do not display log"};
+        for (int i = 0; i < 3; ++i) {
+            optLogManagement[i] = new QRadioButton(QString::fromLatin1(captions[i]), FraLogManagement);
+            l->addWidget(optLogManagement[i]);
+        }
+        optLogManagement[2]->setChecked(true);
+    }
+    FraRetryNumber = new QGroupBox(QStringLiteral("  DEBUG WINDOW   "), this);
+    {
+        auto* l = new QHBoxLayout(FraRetryNumber);
+        txtRetryNumber = new QLineEdit(QStringLiteral("0"), FraRetryNumber);
+        txtRetryNumber->setReadOnly(true);
+        l->addWidget(new QLabel(QStringLiteral("Retry number = "), FraRetryNumber));
+        l->addWidget(txtRetryNumber);
+    }
+    QSizePolicy keep = FraRetryNumber->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    FraRetryNumber->setSizePolicy(keep);
+    FraRetryNumber->setVisible(false);
+
+    root->addWidget(demos, 0, 0);
+    root->addWidget(FraLogManagement, 1, 0, 2, 1);
+    root->addWidget(file, 0, 1, 3, 1);
+    root->addWidget(run, 0, 2);
+    root->addWidget(line, 1, 2);
+    root->addWidget(FraRetryNumber, 2, 2);
+    root->setColumnStretch(1, 1);
+
+    connect(cmdLoadfile_BINARY, &QPushButton::clicked, this, [this] { cmdLoadfile_BINARY_Click(); });
+    connect(cmdLoadfile_JPEG, &QPushButton::clicked, this, [this] { cmdLoadfile_JPEG_Click(); });
+    connect(cmd_START_R2H_DEMOS, &QPushButton::clicked, this, [this] { cmd_START_R2H_DEMOS_Click(); });
+    connect(cmdStop_R2H_Demo, &QPushButton::clicked, this, [this] { cmdStop_R2H_Demo_Click(); });
+}
+
+// ---------------------------------------------------------------------------
+// Demo choice and data
+
+void DynTagDemoPanel::setStep(int step, Step state)
+{
+    QCheckBox* box = chkDemoTimeLine[step];
+    QPalette palette = box->palette();
+    QFont font = box->font();
+    switch (state) {
+    case Step::Idle:
+        box->setCheckState(Qt::Unchecked);
+        palette = QPalette();
+        font.setBold(false);
+        break;
+    case Step::Running:
+        box->setCheckState(Qt::PartiallyChecked);
+        palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+        font.setBold(true);
+        break;
+    case Step::Done:
+        box->setCheckState(Qt::Checked);
+        palette.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
+        font.setBold(false);
+        break;
+    case Step::Failed:
+        palette.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+        break;
+    }
+    box->setPalette(palette);
+    box->setFont(font);
+}
+
+void DynTagDemoPanel::optDemo_Click(int index)
+{
+    for (int i = 0; i < 6; ++i)
+        setStep(i, Step::Idle);
+    for (QLabel* l : {lblTimeMeasurement, lblNbBytesTransfered, lblFileSizeBytes})
+        l->clear();
+    txtFileSize->clear();
+    txtCRCresultFromFile->clear();
+    cmd_START_R2H_DEMOS->setEnabled(false);
+    tw::App().gDemoCommandCode = QString::fromLatin1(kDemoCodes[index]);
+    for (QLineEdit* box : {txtImageSizeWidth, txtImageSizeHeightWidth, txtImageSizeHeight})
+        box->clear();
+    const bool firmware = index == 1;
+    const bool picture = index == 2;
+    fraPasswordForFWU->setVisible(firmware);
+    chkDemoTimeLine[2]->setVisible(firmware);
+    cmdLoadfile_BINARY->setVisible(!picture);
+    cmdLoadfile_JPEG->setVisible(picture);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblImageSize, txtImageSizeWidth, txtImageSizeHeightWidth,
+                                                     txtImageSizeHeight})
+        w->setVisible(picture);
+}
+
+QString DynTagDemoPanel::chooseDemoFile(const QString& filter)
+{
+    window_.EnableTagCommands(false);
+    cmd_START_R2H_DEMOS->setEnabled(false);
+    txtFileSize->clear();
+    lblFileSizeBytes->clear();
+    txtCRCresultFromFile->clear();
+    Yield();
+    const QString name = tw::Dialogs::GetOpenFileName(&window_, QString(), tw::App().gLastFolder, filter).trimmed();
+    Yield();
+    if (name.isEmpty() || QFileInfo(name).size() == 0)
+        return QString();
+    RememberFileFolder(name);
+    return name;
+}
+
+bool DynTagDemoPanel::takeData(const QString& name, const QByteArray& bytes)
+{
+    const QString crc = tw::DLLCompute_CRC32_Text(bytes);
+    if (crc.isEmpty())
+        return false;
+    txtFileSize->setText(QString::number(bytes.size()));
+    lblFileSizeBytes->setText(QStringLiteral("BYTES"));
+    window_.log().Append(DemoLogLine(QStringLiteral("FILE SELECTED ")) + kCrLf + kTabs + QStringLiteral(">>> ") + name);
+    strDemoFileData = QString::fromLatin1(bytes.toHex().toUpper());
+    txtCRCresultFromFile->setText(demo::ReversedPairs(crc));
+    window_.log().Append(DemoLogLine(QStringLiteral("FILE CRC")) + kCrLf + kTabs + QStringLiteral(">>> ") +
+                         txtCRCresultFromFile->text());
+    return true;
+}
+
+void DynTagDemoPanel::cmdLoadfile_BINARY_Click()
+{
+    tw::BusyGuard run(window_.busyState());
+    if (!run)
+        return;
+    const QString name = chooseDemoFile(QStringLiteral("Binary File (*.bin)|*.bin|"));
+    tw::BusyPointer pointer;
+    pointer.set(true);
+    const QString failed = QStringLiteral("File Importation Failed");
+    const QString title = QStringLiteral("File Importation and CRC calculation");
+    [&] {
+        if (name.isEmpty())
+            return;
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly)) {
+            Yield();
+            tw::Dialogs::MsgBox(failed, tw::vbCritical, title);
+            return;
+        }
+        const QByteArray bytes = f.readAll();
+        if (bytes.size() > 1000000) {
+            tw::Dialogs::MsgBox(failed, tw::vbCritical,
+                                QStringLiteral("File length exceed MAX (0x") + tw::HexFormatN(qint32(bytes.size()), 6) + u')');
+            return;
+        }
+        if (bytes.size() % 2 != 0 || !takeData(name, bytes)) {
+            Yield();
+            tw::Dialogs::MsgBox(failed, tw::vbCritical, title);
+            return;
+        }
+        tw::Dialogs::MsgBox(QStringLiteral("File Successfully Imported"), tw::vbInformation, title);
+        cmd_START_R2H_DEMOS->setEnabled(true);
+    }();
+    window_.EnableTagCommands(true);
+}
+
+void DynTagDemoPanel::cmdLoadfile_JPEG_Click()
+{
+    tw::BusyGuard run(window_.busyState());
+    if (!run)
+        return;
+    for (QLineEdit* box : {txtImageSizeWidth, txtImageSizeHeightWidth, txtImageSizeHeight})
+        box->clear();
+    const QString name =
+        chooseDemoFile(QStringLiteral("JPEG File (*.jpeg)|*.jpeg|") + QStringLiteral("JPG File (*.jpg)|*.jpg|"));
+    tw::BusyPointer pointer;
+    pointer.set(true);
+    const QString title = QStringLiteral("IMAGE FILE ANALYSIS");
+    [&] {
+        if (name.isEmpty())
+            return;
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly)) {
+            Yield();
+            tw::Dialogs::MsgBox(QStringLiteral("Image file corrupted, critical error detected"), tw::vbCritical, title);
+            return;
+        }
+        if (f.size() > 200000) {
+            txtFileSize->setText(QString::number(f.size()));
+            tw::Dialogs::MsgBox(QStringLiteral("Image file length exceed maximum size : 200k bytes MAX"), tw::vbCritical,
+                                title);
+            return;
+        }
+        // The picture goes in whole 4-byte words, the last one filled with 00.
+        QByteArray bytes = f.readAll();
+        bytes.append(QByteArray((4 - bytes.size() % 4) % 4, '\0'));
+        const std::optional<demo::PictureSize> size = demo::JpegImageSize(bytes);
+        if (!size) {
+            tw::Dialogs::MsgBox(QStringLiteral("Image file format error"), tw::vbCritical, title);
+            return;
+        }
+        txtImageSizeHeight->setText(QString::number(size->height));
+        txtImageSizeHeightWidth->setText(QStringLiteral("x"));
+        txtImageSizeWidth->setText(QString::number(size->width));
+        if (size->width > 320 || size->height > 240) {
+            tw::Dialogs::MsgBox(QStringLiteral("Image size exceed LCD dimensions : MAX 240 x 320"), tw::vbCritical, title);
+            return;
+        }
+        if (!takeData(name, bytes)) {
+            Yield();
+            tw::Dialogs::MsgBox(QStringLiteral("Image file corrupted, critical error detected"), tw::vbCritical, title);
+            return;
+        }
+        cmd_START_R2H_DEMOS->setEnabled(true);
+        tw::Dialogs::MsgBox(QStringLiteral("CRC calculated, you can now start R2H Data Transfer"), tw::vbInformation,
+                            title);
+    }();
+    window_.EnableTagCommands(true);
+}
+
+void DynTagDemoPanel::cmdStop_R2H_Demo_Click() { window_.boolDemoStop = true; }
+
+// ---------------------------------------------------------------------------
+// Request operations
+
+int DynTagDemoPanel::logOption() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (optLogManagement[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void DynTagDemoPanel::logByOption(const QString& text)
+{
+    switch (logOption()) {
+    case 0: window_.log().Append(text); break;
+    case 1: strDemoLog += text; break;
+    default: Yield(); break;
+    }
+}
+
+bool DynTagDemoPanel::stopped()
+{
+    // Closing the window stops a running demo too.
+    if (tw::App().gStopRequested)
+        window_.boolDemoStop = true;
+    return window_.boolDemoStop;
+}
+
+QString DynTagDemoPanel::answerBox() const { return window_.txt_VX40GR_answer->text(); }
+
+QString DynTagDemoPanel::requestHead(const QString& code) const
+{
+    return strDemoRequestFlags + code + QLatin1String(iso15693::kMakerCode) +
+           (window_.addressFlag() ? tw::App().gSelectedUidLsbFirst : QString());
+}
+
+bool DynTagDemoPanel::retryNeeded(const QString& answer, Check check) const
+{
+    if (check == Check::Write)
+        return answer.startsWith(QStringLiteral("8700")) || !answer.endsWith(QStringLiteral("00"));
+    // A busy mailbox answers its error 0F; long reads start A0.
+    return (answer.startsWith(QStringLiteral("80")) && tw::Mid(answer, 5, 4) == u"010F") ||
+           !(answer.startsWith(QStringLiteral("80")) || answer.startsWith(QStringLiteral("A0")));
+}
+
+void DynTagDemoPanel::countRetry()
+{
+    FraRetryNumber->setVisible(true);
+    txtRetryNumber->setText(QString::number(txtRetryNumber->text().toLongLong() + 1));
+}
+
+void DynTagDemoPanel::exchange(const QString& code, const QString& fastCode, const QString& parameters,
+                               const QString& title, Check check, const QVector<tw::MaskRange>& mask, bool blankLine)
+{
+    const QString request = requestHead(window_.chkFastOption->isChecked() ? fastCode : code) + parameters;
+    const QString shown = tw::MaskHexBytes(request, mask);
+    QString answer;
+    for (;;) {
+        answer = window_.link().SendReceive(request).answer;
+        window_.txt_VX40GR_request->setText(shown);
+        window_.txt_VX40GR_answer->setText(answer);
+        const bool retry = retryNeeded(answer, check);
+        if (retry)
+            countRetry();
+        Yield();
+        if (stopped() || !retry)
+            break;
+    }
+    logByOption((blankLine ? kCrLf : QString()) + DemoLogLine(title) + kCrLf + kTabs + QStringLiteral(">>> ") +
+                tw::App().gDllKwSendReceive + QStringLiteral(", ") + shown + kCrLf + kTabs + QStringLiteral("<<< ") +
+                answer);
+}
+
+void DynTagDemoPanel::VX40GR_DEMO_PresentPassword(const QString& strPassword, const QString& strPasswordNumber,
+                                                  const QString& strLog)
+{
+    // The password's eight bytes follow flags, code, maker code, the UID and the number.
+    const int first = 3 + (window_.addressFlag() ? int(tw::App().gSelectedUidLsbFirst.size() / 2) : 0) + 1;
+    exchange(QStringLiteral("B3"), QStringLiteral("B3"), strPasswordNumber + strPassword, strLog, Check::Write,
+             {tw::MaskRange{first, 8}});
+}
+
+void DynTagDemoPanel::VX40GR_DEMO_WriteStaticRegister(const QString& address, const QString& value,
+                                                      const QString& strLog)
+{
+    exchange(QStringLiteral("A1"), QStringLiteral("A1"), address + value, strLog, Check::Write);
+}
+
+void DynTagDemoPanel::VX40GR_DEMO_ReadDynamicRegister(const QString& address, const QString& strLog)
+{
+    exchange(QStringLiteral("AD"), QStringLiteral("CD"), address, strLog, Check::Write);
+}
+
+void DynTagDemoPanel::VX40GR_DEMO_WriteDynamicRegister(const QString& address, const QString& value,
+                                                       const QString& strLog)
+{
+    exchange(QStringLiteral("AE"), QStringLiteral("CE"), address + value, strLog, Check::Write);
+}
+
+void DynTagDemoPanel::VX40GR_DEMO_WriteMailbox(const QString& strData2Transfer, const QString& strLog)
+{
+    exchange(QStringLiteral("AA"), QStringLiteral("CA"),
+             tw::HexFormatN(qint32(strData2Transfer.size() / 2 - 1), 2) + strData2Transfer, strLog, Check::Write, {},
+             true);
+}
+
+void DynTagDemoPanel::VX40GR_DEMO_ReadMailbox(const QString& index, const QString& count, const QString& strLog)
+{
+    exchange(QStringLiteral("AC"), QStringLiteral("CC"), index + count, strLog, Check::Read);
+}
+
+// ---------------------------------------------------------------------------
+// Polling
+
+void DynTagDemoPanel::pause(qint32 waitMs)
+{
+    tw::WaitYields(qint64(waitMs) * 1000);
+}
+
+void DynTagDemoPanel::closingEntry(const QString& subject, const QString& message)
+{
+    logByOption(DemoLogLine(QStringLiteral(">>> ") + subject) + kCrLf + kTabs + message);
+    window_.boolDemoStop = true;
+}
+
+int DynTagDemoPanel::PollDynamicRegisterPattern(const QString& pattern, qint32 maxPolls, qint32 waitMs,
+                                                const QString& label)
+{
+    demo::RegisterPattern wanted;
+    const int check = demo::ParsePattern(pattern, wanted);
+    if (check == 240) {
+        closingEntry(pattern, QStringLiteral("!!! Script Error : No Data found for this dll command !!! "));
+        return 240;
+    }
+    if (check == 241) {
+        closingEntry(pattern, QStringLiteral("!!! Script Error : Data format must be 0 1 or X !!! "));
+        return 241;
+    }
+    cmdStop_R2H_Demo->setVisible(true);
+    const QString request =
+        requestHead(window_.chkFastOption->isChecked() ? QStringLiteral("CD") : QStringLiteral("AD")) +
+        QStringLiteral("0D");
+    // One entry for the whole wait: each read adds its token to the answer line.
+    logByOption(DemoLogLine(label) + kCrLf + kTabs + QStringLiteral(">>> ") + tw::App().gDllKwSendReceive +
+                QStringLiteral(", ") + request + kCrLf + kTabs + QStringLiteral("<<< "));
+    qint32 n = 0;
+    bool matched = false;
+    do {
+        pause(waitMs);
+        QString answer;
+        for (;;) {
+            answer = window_.link().SendReceive(request).answer;
+            window_.txt_VX40GR_request->setText(request);
+            window_.txt_VX40GR_answer->setText(answer);
+            const bool clean = !answer.startsWith(QStringLiteral("8700")) && answer.endsWith(QStringLiteral("00")) &&
+                               tw::Mid(answer, 5, 2) == u"00";
+            if (!clean)
+                countRetry();
+            Yield();
+            if (clean || stopped())
+                break;
+        }
+        if (const std::optional<quint8> v = demo::RegisterValue(answer); v && wanted.matches(*v))
+            matched = true;
+        const QString token = demo::PollToken(answer);
+        if (!token.isEmpty())
+            logByOption(token);
+        if (stopped()) {
+            closingEntry(pattern, QStringLiteral("POLLING STOPPED BY USER"));
+            return 243;
+        }
+        Yield();
+        ++n;
+    } while (n < maxPolls && !matched);
+    return n > maxPolls ? 1 : 0;
+}
+
+int DynTagDemoPanel::PollUntilHostReadMessage(qint32 maxPolls, qint32 waitMs)
+{
+    cmdStop_R2H_Demo->setVisible(true);
+    qint32 n = 0;
+    bool matched = false;
+    do {
+        pause(waitMs);
+        VX40GR_DEMO_ReadDynamicRegister(QStringLiteral("0D"), QStringLiteral("POLLING ON DYN REG UNTIL HOST READ MSG "));
+        const QString answer = answerBox();
+        // The host has read the message: mailbox on, the reader's message gone.
+        if (const std::optional<quint8> v = demo::RegisterValue(answer); v && (*v & 0x05) == 0x01)
+            matched = true;
+        const QString token = demo::PollToken(answer);
+        if (!token.isEmpty())
+            logByOption(token);
+        if (stopped()) {
+            closingEntry(QStringLiteral("1"), QStringLiteral("POLLING STOPPED BY USER"));
+            return 99;
+        }
+        Yield();
+        ++n;
+    } while (n <= maxPolls && !matched);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Reader-to-host demos
+
+void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
+{
+    tw::BusyGuard run(window_.busyState());
+    if (!run)
+        return;
+    tw::AppState& app = tw::App();
+    const QString code = app.gDemoCommandCode;
+    const bool firmware = optDemo[1]->isChecked();
+    const int frameSize = window_.cbo_FWUDemo_NbBytesByFrame->currentText().toInt();
+    const qint64 total = strDemoFileData.size() / 2;
+    // The frame size is checked before anything is written, and fixed for the run.
+    if (const std::optional<QString> refusal =
+            demo::FrameSizeRefusal(frameSize, total, window_.cboMSGwriteNbBytes->count())) {
+        tw::Dialogs::MsgBox(*refusal, tw::vbExclamation, QStringLiteral("FAST TRANSFER MODE DEMO"));
+        return;
+    }
+    const qint64 frameCount = demo::FrameCount(total, frameSize);
+    const int option = logOption();
+
+    FraRetryNumber->setVisible(false);
+    txtRetryNumber->setText(QStringLiteral("0"));
+    for (QRadioButton* o : optLogManagement)
+        o->setEnabled(false);
+    VX40GR_R2Hdemo_ProgressBar->setVisible(true);
+    cmdStop_R2H_Demo->setVisible(true);
+    for (QRadioButton* o : optDemo)
+        o->setEnabled(false);
+    cmdLoadfile_BINARY->setEnabled(false);
+    for (int i = 0; i < 6; ++i)
+        setStep(i, Step::Idle);
+    lblTimeMeasurement->clear();
+    strDemoLog.clear();
+    qint64 remainingLabel = txtFileSize->text().toLongLong();
+    lblNbBytesTransfered->setText(txtFileSize->text() + QStringLiteral(" remaining bytes "));
+    setStep(0, Step::Running);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    window_.boolDemoStop = false;
+
+    iso15693::FlagRule rule;
+    rule.select = window_.selectFlag();
+    rule.address = window_.addressFlag();
+    rule.option = window_.optionFlag();
+    rule.dataRateOption = window_.dataRateOption();
+    strDemoRequestFlags = iso15693::FlagsText(iso15693::RequestFlags(app.gRequestFlagsBase, rule));
+    VX40GR_R2Hdemo_ProgressBar->setRange(0, int(frameCount + 1));
+    VX40GR_R2Hdemo_ProgressBar->setValue(0);
+    setStep(0, Step::Done);
+
+    tw::ExchangeLog& log = window_.log();
+    log.Append(kCrLf + DemoLogLine(QStringLiteral("---- STARTING FIRMWARE UPGRADE DEMO ----")) + kCrLf);
+    if (option == 2)
+        log.Append(tw::LogTimeStamp() + u'\t' + QStringLiteral("(NO LOG option checked)") + kCrLf);
+    else if (option == 1)
+        log.Append(tw::LogTimeStamp() + u'\t' + QStringLiteral("(DISPLAY LOG AT THE END OF THE DEMO option checked)") +
+                   kCrLf);
+    setStep(1, Step::Running);
+    logByOption(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
+
+    const auto tagOk = [this] { return tw::Mid(answerBox(), 5, 2) == u"00"; };
+    // Failure and outcome lines: the window log, or the demo log with option 1.
+    const auto report = [&](const QString& text) {
+        if (option == 1)
+            strDemoLog += text;
+        else
+            log.Append(text);
+    };
+    const auto fail = [&](int step, const QString& message) {
+        setStep(step, Step::Failed);
+        report(DemoLogLine(message));
+    };
+    const bool fast = window_.chkFastOption->isChecked();
+    const bool hundred = (window_.link().DataRateCode & 16) != 0;
+
+    [&] {
+        if (fast)
+            window_.link().ISO15693_SET_DATARATE(hundred ? 17 : 1);
+        struct Setting {
+            const char* address;
+            const char* value;
+            const char* title;
+            const char* failure;
+        };
+        VX40GR_DEMO_PresentPassword(ConfigurationPassword(), QStringLiteral("00"), QStringLiteral("PRESENT PASSWORD CONFIG"));
+        if (!tagOk())
+            return fail(1, QStringLiteral("!!! ERROR DETECTED DURING PRESENT PASSWORD!!!"));
+        static constexpr Setting kStatic[] = {
+            {"00", "B0", "WRITE CONFIG GPO = B0", "!!! ERROR DETECTED DURING WRITE CONFIG GPO!!!"},
+            {"0D", "01", "WRITE CONFIG MB_EN = 01", "!!! ERROR DETECTED DURING WRITE CONFIG MB_EN!!!"},
+            {"0E", "00", "WRITE CONFIG MB_WDG = 00", "!!! ERROR DETECTED DURING WRITE CONFIG MB_WDG!!!"},
+        };
+        for (const Setting& s : kStatic) {
+            VX40GR_DEMO_WriteStaticRegister(QLatin1String(s.address), QLatin1String(s.value), QLatin1String(s.title));
+            if (!tagOk())
+                return fail(1, QLatin1String(s.failure));
+        }
+        if (fast)
+            window_.link().ISO15693_SET_DATARATE(hundred ? 20 : 4);
+        static constexpr Setting kDynamic[] = {
+            {"0D", "00", "WRITE DYN REGISTER @00", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @00!!!"},
+            {"0D", "01", "WRITE DYN REGISTER @01", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @01!!!"},
+        };
+        for (const Setting& s : kDynamic) {
+            VX40GR_DEMO_WriteDynamicRegister(QLatin1String(s.address), QLatin1String(s.value), QLatin1String(s.title));
+            if (!tagOk())
+                return fail(1, QLatin1String(s.failure));
+        }
+        setStep(1, Step::Done);
+        logByOption(kCrLf + DemoLogLine(QStringLiteral("-> STARTING DOWNLOADING FIRMWARE ")));
+
+        if (firmware) {
+            setStep(2, Step::Running);
+            QString password;
+            for (QComboBox* box : cboPassword)
+                password += box->currentText();
+            VX40GR_DEMO_WriteMailbox(demo::PasswordMessage(password), QStringLiteral("PRESENT PASSWORD FOR FWU"));
+            if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 1000, 10,
+                                           QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE ACK MSG ")) > 0)
+                return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+            VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ ACKNOWLEDGE MSG"));
+            // Frames follow only a clean acknowledge that accepts the password.
+            const QString ack = answerBox();
+            if (!demo::CleanRead(ack) || demo::MessageBytes(ack, 0, 5) != QLatin1String(demo::kPasswordAccepted) ||
+                tw::Mid(ack, 5, 2) != u"00")
+                return fail(2, QStringLiteral("!!! ERROR DETECTED : FWU DEMO PASSWORD ERROR!!!"));
+            setStep(2, Step::Done);
+        }
+
+        setStep(3, Step::Running);
+        qint64 k = 1;
+        qint64 position = 0;
+        qint64 remaining = total;
+        while (remaining > 0) {
+            const qint64 n = std::min<qint64>(frameSize, remaining);
+            VX40GR_DEMO_WriteMailbox(demo::DataFrame(code, total, frameCount, k, strDemoFileData.mid(position, 2 * n)),
+                                     QStringLiteral("SEND FRAME (NUMBER : ") + QString::number(k) + u')');
+            if (!tagOk())
+                return fail(3, QStringLiteral("!!! ERROR DETECTED DURING WRITE MSG!!!"));
+            int poll = 0;
+            const qint32 tempo = window_.cboTempo->currentText().toInt();
+            if (k <= 3) {
+                poll = PollUntilHostReadMessage(1000, tempo);
+            } else if (k < frameCount) {
+                if (chkWithPoillingOnRegister->isChecked())
+                    poll = PollUntilHostReadMessage(10, tempo);
+            } else {
+                poll = PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10,
+                                                  QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC"));
+                if (poll > 240)
+                    return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+            }
+            position += 2 * n;
+            remaining -= n;
+            ++k;
+            VX40GR_R2Hdemo_ProgressBar->setValue(int(k));
+            if (poll != 0)
+                return fail(3, QStringLiteral("!!! ERROR DETECTED DURING POLLING DURING TRANSFER!!!"));
+            if (stopped())
+                return fail(3, QStringLiteral("!!! DEMO STOP REQUESTED !!!"));
+            remainingLabel -= n;
+            lblNbBytesTransfered->setText(QString::number(remainingLabel) + QStringLiteral(" remaining bytes "));
+        }
+        setStep(3, Step::Done);
+        setStep(4, Step::Running);
+        VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
+        const QString hostCrc = demo::HostCrc(answerBox()).value_or(QString());
+        log.Append(kCrLf + DemoLogLine(QStringLiteral("---> CRC SENT BY HOST= ") + hostCrc));
+        const bool equal = hostCrc == demo::ReversedPairs(txtCRCresultFromFile->text());
+        if (equal) {
+            setStep(4, Step::Done);
+            report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
+                   QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
+        } else {
+            setStep(4, Step::Failed);
+            report(kCrLf + kTabs + QStringLiteral("---> CRC COMPAISON HS ") + kCrLf + kTabs +
+                   QStringLiteral("---> DATA CORRUPTION DURING DATA TRANSFER") +
+                   (option == 1 ? QStringLiteral(" ") : QString()));
+        }
+        chkDemoTimeLine[4]->setCheckState(Qt::Checked);
+        setStep(5, Step::Running);
+        VX40GR_DEMO_WriteMailbox(demo::TransferAcknowledge(code, equal), QStringLiteral("SEND ACKNOWLEDGE : "));
+        setStep(5, Step::Done);
+    }();
+
+    Yield();
+    report(kCrLf + DemoLogLine(QStringLiteral("--------------- FILE TRANSFER ENDED ---------------")));
+    if (option == 1)
+        log.Append(strDemoLog);
+    const double seconds = tw::RoundHalfEven(tw::RoundHalfEven(double(elapsed.nsecsElapsed()) / 1e8) / 10.0);
+    lblTimeMeasurement->setText(QStringLiteral("TIME = ") + QString::number(qint64(seconds)) + QStringLiteral(" s"));
+    VX40GR_R2Hdemo_ProgressBar->setValue(0);
+    VX40GR_R2Hdemo_ProgressBar->setVisible(false);
+    cmdStop_R2H_Demo->setVisible(false);
+    for (QRadioButton* o : optLogManagement)
+        o->setEnabled(true);
+    for (int i = 0; i < 3; ++i)
+        optDemo[i]->setEnabled(true);
+    cmdLoadfile_BINARY->setEnabled(true);
+    window_.closeWhenPending();
+}
+
+} // namespace dyntag

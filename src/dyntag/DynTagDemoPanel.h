@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "shell/ExchangeLog.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class frmQA70NX_VX40GR_UI;
+
+namespace dyntag {
+
+// The FTM DEMOS pane of the dynamic-tag window: a file sent through the tag's mailbox to
+// the board's application on the tag's wired side, in chained frames, timed and checked
+// by CRC-32 ("R2H Data Transfer", "R2H Firmware Upgrade", "R2H Image Transfer"). The
+// request operations of the demos retry until the reader answers cleanly or STOP.
+class DynTagDemoPanel : public QWidget {
+public:
+    DynTagDemoPanel(frmQA70NX_VX40GR_UI& window, QWidget* parent);
+
+    std::array<QRadioButton*, 5> optDemo;
+    QPushButton* cmdLoadfile_BINARY;
+    QPushButton* cmdLoadfile_JPEG;
+    QLabel* lblExplanations_1;
+    QLabel* lblImageSize;
+    QLineEdit* txtImageSizeWidth;
+    QLineEdit* txtImageSizeHeightWidth;
+    QLineEdit* txtImageSizeHeight;
+    QLineEdit* txtFileSize;
+    QLabel* lblFileSizeBytes;
+    QLineEdit* txtCRCresultFromFile;
+    QGroupBox* fraPasswordForFWU;
+    std::array<QComboBox*, 8> cboPassword;
+    QCheckBox* chkWithPoillingOnRegister;
+    QPushButton* cmd_START_R2H_DEMOS;
+    QPushButton* cmdStop_R2H_Demo;
+    QProgressBar* VX40GR_R2Hdemo_ProgressBar;
+    QLabel* lblNbBytesTransfered;
+    std::array<QCheckBox*, 6> chkDemoTimeLine;
+    QLabel* lblTimeMeasurement;
+    QGroupBox* FraLogManagement;
+    std::array<QRadioButton*, 3> optLogManagement;
+    QGroupBox* FraRetryNumber;
+    QLineEdit* txtRetryNumber;
+
+    // The loaded data as hex text, and the demo run state.
+    QString strDemoFileData;
+    QString strDemoRequestFlags;
+    QString strDemoLog;
+
+    // ---- handlers ----
+    void optDemo_Click(int index);
+    void cmdLoadfile_BINARY_Click();
+    void cmdLoadfile_JPEG_Click();
+    void cmd_START_R2H_DEMOS_Click();
+    void cmdStop_R2H_Demo_Click();
+
+    // ---- request operations (answer left in the window's answer box) ----
+    void VX40GR_DEMO_PresentPassword(const QString& strPassword, const QString& strPasswordNumber, const QString& strLog);
+    void VX40GR_DEMO_WriteStaticRegister(const QString& address, const QString& value, const QString& strLog);
+    void VX40GR_DEMO_ReadDynamicRegister(const QString& address, const QString& strLog);
+    void VX40GR_DEMO_WriteDynamicRegister(const QString& address, const QString& value, const QString& strLog);
+    void VX40GR_DEMO_WriteMailbox(const QString& strData2Transfer, const QString& strLog);
+    void VX40GR_DEMO_ReadMailbox(const QString& index, const QString& count, const QString& strLog);
+
+    // ---- polling of the mailbox register ----
+    int PollDynamicRegisterPattern(const QString& pattern, qint32 maxPolls, qint32 waitMs, const QString& label);
+    int PollUntilHostReadMessage(qint32 maxPolls, qint32 waitMs);
+
+    // The configuration password the demos present (a setting).
+    static QString ConfigurationPassword();
+
+private:
+    enum class Check { Write, Read };
+    enum class Step { Idle, Running, Done, Failed };
+    void buildControls();
+    // Loaded data of a file that passed its checks: size, log lines, hex text and CRC-32;
+    // false when the CRC library is missing.
+    bool takeData(const QString& name, const QByteArray& bytes);
+    // The open dialog with the window's commands off: the chosen name, empty when none.
+    QString chooseDemoFile(const QString& filter);
+    void exchange(const QString& code, const QString& fastCode, const QString& parameters, const QString& title,
+                  Check check, const QVector<tw::MaskRange>& mask = {}, bool blankLine = false);
+    QString requestHead(const QString& code) const;
+    bool retryNeeded(const QString& answer, Check check) const;
+    void countRetry();
+    int logOption() const;
+    // Text for the log of the option: window log (0), demo log (1), nowhere (2).
+    void logByOption(const QString& text);
+    void pause(qint32 waitMs);
+    void closingEntry(const QString& subject, const QString& message);
+    void setStep(int step, Step state);
+    QString answerBox() const;
+    bool stopped();
+
+    frmQA70NX_VX40GR_UI& window_;
+};
+
+} // namespace dyntag

@@ -1,0 +1,122 @@
+#pragma once
+
+// The "NFC type 4A" page of the type-4A window: the ISO-DEP request and answer
+// rows, the block buttons, the command presets and their options, the
+// select-and-read sequences, and the CC, SYSTEM file and File views. The
+// widgets show the state of IsoDepRequest, IsoDepEngine and Type4Commands
+// and call their handlers; the window is reached only through its host.
+
+#include "IsoDepEngine.h"
+#include "IsoDepRequest.h"
+#include "Type4AWindowHost.h"
+#include "Type4Commands.h"
+
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace type4a {
+
+class IsoDepPane : public QWidget, public Type4APane, private IsoDepEngineHost {
+public:
+    IsoDepPane(Type4AWindowHost& host, QWidget* parent);
+    // The boxes lose the focus while the widget goes: their handlers must not
+    // reach the members already gone.
+    ~IsoDepPane() override;
+
+    // Type4APane
+    QWidget* widget() override { return this; }
+    void Load() override;
+    void EnableControls(bool enabled) override;
+    void DidChanged(const QString& didTwoDigits) override;
+    bool BlockNumberIsOne() const override { return request_.blockNumber() == 1; }
+    void SetBlockNumberZero() override;
+    void Unload() override {}
+
+    // The controls, named as the window names them.
+    std::array<QLineEdit*, 10> iBlockRequest{};  // PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC
+    std::array<QLineEdit*, 3> rBlockRequest{};   // PCB, DID, CRC
+    std::array<QLineEdit*, 3> sReqRequest{};     // S(DESELECT): PCB, DID, CRC
+    std::array<QLineEdit*, 4> sResRequest{};     // S(WTX) response: PCB, DID, WTXM, CRC
+    std::array<QLineEdit*, 6> iBlockAnswer{};    // PCB, DID, data, SW1, SW2, CRC
+    std::array<QLineEdit*, 3> rBlockAnswer{};
+    std::array<QLineEdit*, 3> sResAnswer{};
+    std::array<QLineEdit*, 4> sReqAnswer{};
+    QPushButton* cmdSendReceive_Iblock = nullptr;
+    QPushButton* cmdSendReceive_Rblock = nullptr;
+    QPushButton* cmdSendReceive_S_DSLT_REQ = nullptr;
+    QPushButton* cmdSendReceive_S_WTX_RES = nullptr;
+    QPushButton* cmd_Request_PCB_BlockNumber = nullptr;
+    QCheckBox* chkAutoFollowBlockNumber = nullptr;
+    QCheckBox* chkAckNack = nullptr;  // chkPcbField(2) "b5 : ACK/NACK (R-Block)"
+    QPushButton* cmd_RBlock_Chaining = nullptr;
+    std::array<QRadioButton*, 20> optRequestCommand{};  // unused indices stay null
+    std::array<QRadioButton*, kOperations> OptSelectReadUpdate{};
+    QLabel* lblReadLength = nullptr;
+    std::array<QRadioButton*, 4> optPassword{};
+    std::array<QRadioButton*, 2> optReadWriteAccess{};
+    std::array<QRadioButton*, kFileOptions> optNDEFfileNumber{};
+    QLineEdit* txtTemporaryPasswordStore = nullptr;
+    QPushButton* cmdCopyPwdStorage = nullptr;
+    QPushButton* cmdSelectAppliSequence = nullptr;
+    QPushButton* cmdReadAllSequence = nullptr;
+    QGroupBox* FraBasicFunctions = nullptr;
+    QGroupBox* FraPasswords = nullptr;
+    QGroupBox* FraReadWriteAccess = nullptr;
+    QGroupBox* FraCCfileAnalysis = nullptr;
+    QGroupBox* FraSYSTEMfileAnalysis = nullptr;
+    QGroupBox* FraNDEFfileAnalysis = nullptr;
+    QTableWidget* fgCCfileData = nullptr;
+    QTableWidget* fgNdefFileControl = nullptr;
+    QTableWidget* fgSystemFile = nullptr;
+    std::array<QRadioButton*, 11> optReadSystemArea{};
+    std::array<QCheckBox*, 2> chkUIDsize{};
+    QPlainTextEdit* rtfNDEFreadResult = nullptr;
+    QPlainTextEdit* rtfNDEFreadResultNDEFdecoded = nullptr;
+    QLabel* lblNDEFreadResultNDEFdecoded = nullptr;
+
+    IsoDepRequest& request() { return request_; }
+    IsoDepEngine& engine() { return engine_; }
+    Type4Commands& commands() { return commands_; }
+
+private:
+    // IsoDepEngineHost
+    tw::ExchangeLog& exchangeLog() override;
+    void reconnect() override;
+
+    void build();
+    QWidget* buildRequestRows();
+    QWidget* buildAnswerRows();
+    QWidget* buildCommands();
+    QWidget* buildViews();
+
+    // A command of the page: busy for its run, the window's buttons off and on.
+    template <typename F>
+    void run(F&& command);
+    // A choice of an option button, by the user or from code, runs its handler.
+    template <typename F>
+    void onChosen(QRadioButton* option, F&& handler);
+    void sendBlock(const QString& block, const QString& label);
+    void readBoxes();
+    void showState();
+    void copyPassword();
+
+    Type4AWindowHost& host_;
+    IsoDepRequest request_;
+    IsoDepEngine engine_;
+    Type4Commands commands_;
+    std::vector<QAbstractButton*> commandButtons_;
+};
+
+}  // namespace type4a

@@ -1,0 +1,324 @@
+// The fast-transfer demos of the dynamic-tag window: the mailbox messages on their own,
+// then the request operations and the reader-to-host demos against a simulated VX40GR tag
+// whose board application answers on the wired side.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "SrecCat.h"
+#include "TransferFixture.h"
+#include "dyntag/DynTagDemoPanel.h"
+#include "dyntag/DynTagDemos.h"
+
+namespace demo = dyntag::demo;
+
+TEST(DemoMessages, FilesAreCutIntoNumberedFramesOfTheChosenSize)
+{
+    struct Case {
+        qint64 bytes;
+        int frameSize;
+        qint64 frames;
+    } cases[] = {{200000, 243, 824}, {1000000, 243, 4116}, {1000000, 43, 23256}, {243, 243, 1}, {972, 243, 4}, {1, 243, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(demo::FrameCount(c.bytes, c.frameSize), c.frames) << c.bytes << "/" << c.frameSize;
+    EXPECT_EQ(demo::DataFrame("03", 200000, 824, 824, QString(22, u'A')), "0300000100030D4003380338" "0B" + QString(22, u'A'));
+    EXPECT_EQ(demo::PasswordMessage("1234ABCD"), "080000000" "41234ABCD");
+    EXPECT_EQ(demo::TransferAcknowledge("09", false), "0902010000");
+    EXPECT_EQ(demo::ReversedPairs("CBF43926"), "2639F4CB");
+    // Frames must fit the largest message of the reader and the 16-bit frame count.
+    EXPECT_FALSE(demo::FrameSizeRefusal(243, 200000, 256));
+    EXPECT_TRUE(demo::FrameSizeRefusal(244, 200000, 256));
+    EXPECT_TRUE(demo::FrameSizeRefusal(44, 100, 56));
+    EXPECT_FALSE(demo::FrameSizeRefusal(43, 100, 56));
+    EXPECT_TRUE(demo::FrameSizeRefusal(15, 1000000, 256));
+}
+
+TEST(DemoMessages, HostRepliesAndRegisterReadsAreJudged)
+{
+    // Any reader-to-host code is taken as the host's CRC message.
+    EXPECT_EQ(demo::HostCrc("800C00" "0901000004" "CBF43926" "AAAA00"), "CBF43926");
+    EXPECT_EQ(demo::HostCrc("800C00" "0301000004" "CBF43926" "AAAA01"), std::nullopt);
+    EXPECT_EQ(demo::HostCrc("800C00" "0302000004" "CBF43926" "AAAA00"), std::nullopt);
+    struct Token {
+        const char* answer;
+        const char* token;
+    } tokens[] = {{"80040003AAAA00", " 03"}, {"8004010FAAAA00", " BUSY"}, {"80040102AAAA00", " ?"},
+                  {"80040003AAAA01", " X"},  {"8700", ""}};
+    for (const Token& t : tokens)
+        EXPECT_EQ(demo::PollToken(t.answer), t.token) << t.answer;
+    struct Pattern {
+        const char* text;
+        int result;
+        std::vector<int> matching, other;
+    } patterns[] = {{"XXXXXX11", 0, {0x03, 0x07, 0x43, 0xFF}, {0x01, 0x02, 0x00}},
+                    {"00000000", 0, {0x00}, {0x01, 0x80}},
+                    {"XXXXXXXX", 0, {0x00, 0x5A}, {}},
+                    {"xxxxxx11", 241, {}, {}},
+                    {"XXXXXX111", 240, {}, {}}};
+    for (const Pattern& p : patterns) {
+        demo::RegisterPattern pattern;
+        EXPECT_EQ(demo::ParsePattern(p.text, pattern), p.result) << p.text;
+        for (int v : p.matching)
+            EXPECT_TRUE(pattern.matches(quint8(v))) << p.text << " " << v;
+        for (int v : p.other)
+            EXPECT_FALSE(pattern.matches(quint8(v))) << p.text << " " << v;
+    }
+}
+
+namespace {
+
+class DemoWindow : public DynTagTransfer {
+protected:
+    // A VX40GR64K powered by the board, its configuration password the demos' own, and the
+    // board's application on its wired side.
+    void OpenWithHost(nlohmann::json host = nlohmann::json::object())
+    {
+        Open("VX40GR64K", {{"vcc", true},
+                           {"passwords", {dyntag::DynTagDemoPanel::ConfigurationPassword().toStdString()}},
+                           {"host", host}});
+        panel = window->demoPanel;
+        window->tabStripchoice->setCurrentIndex(7);
+    }
+    // The binary loader with a file of these bytes.
+    void LoadData(const QByteArray& bytes)
+    {
+        dialogs.answerText(File(QStringLiteral("demo.bin"), bytes));
+        panel->cmdLoadfile_BINARY->click();
+    }
+    nlohmann::json Host() const { return sim.TagState(0)["host"]; }
+    QString Mailbox() const { return QString::fromStdString(sim.TagState(0).value("mailbox", "")); }
+    // The reader's last mailbox message.
+    QString LastWrite() const
+    {
+        const QStringList requests = Requests();
+        for (auto r = requests.crbegin(); r != requests.crend(); ++r)
+            if (r->mid(2, 2) == u"AA" || r->mid(2, 2) == u"CA")
+                return r->mid(8);
+        return QString();
+    }
+    dyntag::DynTagDemoPanel* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(DemoWindow, RequestOperationsBuildTheirFramesAndRetryUntilACleanAnswer)
+{
+    OpenWithHost();
+    panel->strDemoRequestFlags = QStringLiteral("02");
+    panel->VX40GR_DEMO_ReadDynamicRegister("0D", "READ");
+    // A fast command that a reader in its normal mode does not hear: sent once after a stop.
+    window->chkFastOption->setChecked(true);
+    window->boolDemoStop = true;
+    panel->VX40GR_DEMO_ReadDynamicRegister("0D", "READ");
+    window->boolDemoStop = false;
+    window->chkFastOption->setChecked(false);
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    tw::App().gSelectedUidLsbFirst = QStringLiteral("44332211002702E0");
+    panel->VX40GR_DEMO_ReadDynamicRegister("0D", "READ");
+    window->chk_Select_Address_flag[1]->setChecked(false);
+    // No answer and a reader error are tried again; a tag error ends the loop.
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "8700");
+    panel->VX40GR_DEMO_WriteMailbox("A5", "WRITE");
+    // The fast read's one try and the time-out each count a retry.
+    EXPECT_EQ(panel->txtRetryNumber->text(), "2");
+    EXPECT_TRUE(panel->FraRetryNumber->isVisibleTo(panel));
+    EXPECT_EQ(Requests(), (QStringList{"02AD020D", "02CD020D", "02AD0244332211002702E00D", "02AA0200A5", "02AA0200A5"}));
+    EXPECT_EQ(window->txt_VX40GR_answer->text().mid(4, 2), "01");  // the mailbox is off
+    // The configuration password never reaches the boxes or the log.
+    panel->optLogManagement[0]->setChecked(true);
+    panel->VX40GR_DEMO_PresentPassword(dyntag::DynTagDemoPanel::ConfigurationPassword(), "00", "PRESENT PASSWORD CONFIG");
+    EXPECT_EQ(window->txt_VX40GR_request->text(), "02B30200****************");
+    EXPECT_FALSE(window->LogText().contains(dyntag::DynTagDemoPanel::ConfigurationPassword()));
+    EXPECT_EQ(window->txt_VX40GR_answer->text().mid(4, 2), "00");
+}
+
+TEST_F(DemoWindow, AFileGoesToTheHostInFramesAndItsCrcIsCompared)
+{
+    struct Case {
+        int bytes;
+        qint64 frames;
+        bool patternPoll;  // the last frame waits for the host's CRC message
+    } cases[] = {{600, 3, false}, {972, 4, true}, {1000, 5, true}};
+    for (const Case& c : cases) {
+        OpenWithHost();
+        panel->optLogManagement[0]->setChecked(true);
+        LoadData(RandomImage(c.bytes, quint32(c.bytes)));
+        ASSERT_TRUE(panel->cmd_START_R2H_DEMOS->isEnabled()) << c.bytes;
+        EXPECT_EQ(panel->txtFileSize->text(), QString::number(c.bytes));
+        panel->cmd_START_R2H_DEMOS->click();
+        EXPECT_EQ(Host()["framesTaken"], c.frames) << c.bytes;
+        const QString log = window->LogText();
+        EXPECT_TRUE(log.contains("---> CRC SENT BY HOST= " + demo::ReversedPairs(panel->txtCRCresultFromFile->text())))
+            << c.bytes;
+        EXPECT_TRUE(log.contains("---> CRC COMPARISON OK ")) << c.bytes;
+        EXPECT_TRUE(log.contains("--------------- FILE TRANSFER ENDED ---------------"));
+        EXPECT_EQ(log.contains("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC"), c.patternPoll) << c.bytes;
+        EXPECT_EQ(LastWrite(), "0302000000") << c.bytes;
+        for (QCheckBox* step : {panel->chkDemoTimeLine[0], panel->chkDemoTimeLine[1], panel->chkDemoTimeLine[3],
+                                panel->chkDemoTimeLine[4], panel->chkDemoTimeLine[5]})
+            EXPECT_EQ(step->checkState(), Qt::Checked) << c.bytes;
+        EXPECT_EQ(panel->chkDemoTimeLine[2]->checkState(), Qt::Unchecked);
+        EXPECT_EQ(panel->lblTimeMeasurement->text(), "TIME = 0 s");
+        EXPECT_FALSE(panel->cmdStop_R2H_Demo->isVisibleTo(panel));
+        EXPECT_TRUE(panel->optDemo[0]->isEnabled());
+    }
+}
+
+TEST_F(DemoWindow, TheFirmwareUpgradeSendsFramesOnlyAfterThePasswordIsAccepted)
+{
+    struct Case {
+        const char* hostPassword;
+        qint64 frames;
+        const char* line;
+    } cases[] = {{"00000000", 2, "---> CRC COMPARISON OK "},
+                 {"1234ABCD", 0, "!!! ERROR DETECTED : FWU DEMO PASSWORD ERROR!!!"}};
+    for (const Case& c : cases) {
+        OpenWithHost({{"password", c.hostPassword}});
+        panel->optDemo[1]->setChecked(true);
+        EXPECT_EQ(tw::App().gDemoCommandCode, "04");
+        EXPECT_TRUE(panel->fraPasswordForFWU->isVisibleTo(panel));
+        LoadData(RandomImage(400, 2));
+        panel->cmd_START_R2H_DEMOS->click();
+        EXPECT_EQ(Host()["framesTaken"], c.frames) << c.hostPassword;
+        EXPECT_TRUE(window->LogText().contains(c.line)) << c.hostPassword;
+    }
+}
+
+TEST_F(DemoWindow, AWrongCrcOrASilentHostEndsWithTheCorruptionOutcome)
+{
+    for (const char* fault : {"crcFault", "silent"}) {
+        OpenWithHost({{fault, true}});
+        panel->optLogManagement[1]->setChecked(true);
+        LoadData(RandomImage(300, 3));
+        panel->cmd_START_R2H_DEMOS->click();
+        const QString log = window->LogText();
+        EXPECT_TRUE(log.contains("(DISPLAY LOG AT THE END OF THE DEMO option checked)")) << fault;
+        EXPECT_TRUE(log.contains("---> CRC COMPAISON HS ")) << fault;
+        EXPECT_TRUE(log.contains("---> DATA CORRUPTION DURING DATA TRANSFER ")) << fault;
+        // The demo log follows the window's lines in one piece at the end.
+        EXPECT_LT(log.indexOf("---> CRC SENT BY HOST= "), log.indexOf("-> DEMO SETTING : ")) << fault;
+        EXPECT_EQ(LastWrite(), "0302010000") << fault;
+    }
+}
+
+TEST_F(DemoWindow, StopEndsTheDemoAndATooLargeFrameIsRefusedBeforeAnyMessage)
+{
+    OpenWithHost({{"silent", true}});
+    LoadData(RandomImage(2000, 4));
+    QTimer::singleShot(0, panel, [this] { panel->cmdStop_R2H_Demo->click(); });
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("!!! ERROR DETECTED DURING"));
+    EXPECT_TRUE(window->boolDemoStop);
+    EXPECT_EQ(panel->chkDemoTimeLine[5]->checkState(), Qt::Unchecked);
+
+    sim.ClearTrace();
+    dialogs.clear();
+    window->cbo_FWUDemo_NbBytesByFrame->setCurrentText("256");
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().startsWith("Frames of 256 bytes do not fit the mailbox"));
+}
+
+TEST_F(DemoWindow, TheBinaryLoaderTakesUpToAMillionBytesOfEvenLength)
+{
+    OpenWithHost();
+    struct Case {
+        int size;
+        const char* title;
+        bool loaded;
+    } cases[] = {{1000000, "File Importation and CRC calculation", true},
+                 {1000002, "File length exceed MAX (0x0F4242)", false},
+                 {999999, "File Importation and CRC calculation", false}};
+    for (const Case& c : cases) {
+        dialogs.clear();
+        LoadData(QByteArray(c.size, '\x31'));
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->title, c.title) << c.size;
+        EXPECT_EQ(panel->cmd_START_R2H_DEMOS->isEnabled(), c.loaded) << c.size;
+    }
+    // The CRC-32 of "12345678" is 9AE0DAAF: shown with its byte pairs reversed.
+    LoadData(QByteArray("12345678"));
+    EXPECT_EQ(panel->txtCRCresultFromFile->text(), "AFDAE09A");
+    EXPECT_EQ(panel->txtFileSize->text(), "8");
+}
+
+
+namespace {
+
+// A JPEG start: start-of-image, an APP0 segment of `appLength`, a frame header of the
+// marker with the size, then zeros up to `total` bytes.
+QByteArray Jpeg(int width, int height, int total = 1000, quint8 marker = 0xC0, int appLength = 16)
+{
+    QByteArray b = QByteArray::fromHex("FFD8FFE0");
+    b.append(char(appLength >> 8)).append(char(appLength & 0xFF));
+    b.append(QByteArray(appLength - 2, '\x11'));
+    b.append(char(0xFF)).append(char(marker)).append(QByteArray::fromHex("001108"));
+    b.append(char(height >> 8)).append(char(height & 0xFF)).append(char(width >> 8)).append(char(width & 0xFF));
+    b.append(QByteArray(std::max<qsizetype>(0, total - b.size()), '\0'));
+    return b;
+}
+
+} // namespace
+
+TEST(DemoMessages, ThePictureSizeComesFromTheBaselineFrameHeader)
+{
+    const std::optional<demo::PictureSize> size = demo::JpegImageSize(Jpeg(320, 240));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 320);
+    EXPECT_EQ(size->height, 240);
+    EXPECT_FALSE(demo::JpegImageSize(Jpeg(320, 240, 1000, 0xC2)));          // progressive only
+    EXPECT_FALSE(demo::JpegImageSize(Jpeg(320, 240, 40000, 0xC0, 32768)));  // a segment past 32767
+    EXPECT_FALSE(demo::JpegImageSize(QByteArray::fromHex("FFD9") + Jpeg(320, 240)));
+    EXPECT_FALSE(demo::JpegImageSize(Jpeg(320, 240).left(30)));  // the header too near the end
+}
+
+TEST_F(DemoWindow, ThePictureLoaderChecksLengthAndSizeAndPadsToWholeWords)
+{
+    OpenWithHost();
+    panel->optDemo[2]->setChecked(true);
+    EXPECT_EQ(tw::App().gDemoCommandCode, "09");
+    EXPECT_TRUE(panel->cmdLoadfile_JPEG->isVisibleTo(panel));
+    EXPECT_FALSE(panel->cmdLoadfile_BINARY->isVisibleTo(panel));
+    struct Case {
+        QByteArray bytes;
+        const char* box;
+        const char* size;  // txtFileSize after the load
+        bool loaded;
+    } cases[] = {
+        {Jpeg(320, 240, 200000), "CRC calculated, you can now start R2H Data Transfer", "200000", true},
+        {Jpeg(320, 240, 200001), "Image file length exceed maximum size : 200k bytes MAX", "200001", false},
+        {Jpeg(320, 240, 1001), "CRC calculated, you can now start R2H Data Transfer", "1004", true},
+        {Jpeg(321, 240), "Image size exceed LCD dimensions : MAX 240 x 320", "", false},
+        {Jpeg(320, 241), "Image size exceed LCD dimensions : MAX 240 x 320", "", false},
+        {Jpeg(320, 240, 1000, 0xC2), "Image file format error", "", false},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        dialogs.answerText(File(QStringLiteral("picture.jpg"), c.bytes));
+        panel->cmdLoadfile_JPEG->click();
+        ASSERT_FALSE(dialogs.messages().isEmpty()) << c.size;
+        EXPECT_EQ(dialogs.messages().last(), c.box) << c.bytes.size();
+        EXPECT_EQ(panel->txtFileSize->text(), c.size) << c.bytes.size();
+        EXPECT_EQ(panel->cmd_START_R2H_DEMOS->isEnabled(), c.loaded) << c.bytes.size();
+    }
+    // A picture too large keeps its size in the boxes.
+    dialogs.answerText(File(QStringLiteral("large.jpg"), Jpeg(321, 240)));
+    panel->cmdLoadfile_JPEG->click();
+    EXPECT_EQ(panel->txtImageSizeWidth->text() + panel->txtImageSizeHeightWidth->text() + panel->txtImageSizeHeight->text(),
+              "321x240");
+    // The padded picture goes to the host whole.
+    dialogs.answerText(File(QStringLiteral("small.jpg"), Jpeg(100, 80, 1001)));
+    panel->cmdLoadfile_JPEG->click();
+    panel->optLogManagement[0]->setChecked(true);
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+    EXPECT_EQ(Host()["framesTaken"], 5);
+}

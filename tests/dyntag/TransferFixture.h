@@ -1,0 +1,107 @@
+#pragma once
+
+// The dynamic-tag window against one simulated VX40GR tag, for the tests of its transfer
+// panes: files in a temporary folder, the tag's memory read back and set.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "DetectedReader.h"
+#include "SimControl.h"
+#include "TempConfig.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/Wait.h"
+#include "shell/WindowRegistry.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+inline const char* kTransferUid = "E002270011223344";
+
+class DynTagTransfer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        sim.Reset();
+        StateAfterDetectingLongFrameReader();
+        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        tw::App().gLastFolder = dir.path() + u'/';
+        tw::SetWaitScale(0);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        tw::Windows().clear();
+        tw::App().Reset();
+        sim.Reset();
+    }
+
+    void Open(const std::string& product, nlohmann::json extra = nlohmann::json::object(), bool withTag = true)
+    {
+        // The window going resets the reader link: it goes before the next one comes.
+        window.reset();
+        nlohmann::json tag = {{"type", "VX40GR"}, {"product", product}, {"uid", kTransferUid}};
+        tag.update(extra);
+        ASSERT_TRUE(sim.LoadField(withTag ? nlohmann::json{{"tags", {tag}}} : nlohmann::json{{"tags", nlohmann::json::array()}}))
+            << sim.LastError();
+        tw::AppState& app = tw::App();
+        app.gProduct.Reference = QString::fromStdString(product);
+        app.gProduct.Density = product.find("04K") != std::string::npos ? 4
+                               : product.find("16K") != std::string::npos ? 16 : 64;
+        app.gProduct.PageSize = 4;
+        app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = app.gProduct.Density == 4 ? 1 : 2;
+        app.gMemorySizeBytes = app.gProduct.Density * 128;
+        app.gLastByteAddress = app.gMemorySizeBytes - 1;
+        app.gBlockSizeBytes = 4;
+        app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
+        window = std::make_unique<frmQA70NX_VX40GR_UI>();
+        sim.ClearTrace();
+    }
+
+    QString File(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray Read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The tag's user memory as the board keeps it.
+    QByteArray Memory() const
+    {
+        QByteArray out;
+        const nlohmann::json state = sim.TagState(0);
+        for (const auto& b : state["blocks"])
+            out += QByteArray::fromHex(QByteArray::fromStdString(b.get<std::string>()));
+        return out;
+    }
+    void SetMemory(const QByteArray& image)
+    {
+        nlohmann::json blocks = nlohmann::json::array();
+        for (int i = 0; i < image.size(); i += 4)
+            blocks.push_back(image.mid(i, 4).toHex().toUpper().toStdString());
+        ASSERT_TRUE(sim.SetTagState(0, {{"blocks", blocks}})) << sim.LastError();
+    }
+    QStringList Requests() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
+
+    QStringList Boxes() const { return dialogs.messages(); }
+
+    SimControl sim;
+    TempConfig config;
+    QTemporaryDir dir;
+    tw::DialogDouble dialogs;
+    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
+};
+

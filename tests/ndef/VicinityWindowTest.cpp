@@ -1,0 +1,285 @@
+#include "Type5Fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include "ndef/Register.h"
+#include "ndef/codec/NdefTlv.h"
+#include "ndef/type5/frmQA70NX_NDEFmessage_Type5VicinityTags.h"
+#include "shell/ProductDispatch.h"
+#include "shell/WindowNames.h"
+#include "shell/WindowRegistry.h"
+
+namespace {
+
+using Window = frmQA70NX_NDEFmessage_Type5VicinityTags;
+
+class VicinityWindow : public Type5WindowTest<Window> {};
+
+TEST_F(VicinityWindow, OpensWithEchoAndHighRateSelectAndTheRevision3RegisterWrite)
+{
+    for (const char* idn : {"IDN = QB70NX REV 3", "IDN = QB70NX REV 4"}) {
+        tw::App().gReaderIdn = QString::fromLatin1(idn);
+        OpenVlo();
+        const QString log = Log();
+        EXPECT_TRUE(log.contains("\tQA70NX ECHO\r\n\t\t\t>>> QA70NXDLL_ECHO, \r\n")) << idn;
+        EXPECT_TRUE(log.contains("\tQA70NX CONFIGURATION : ISO15693 10% High Datarate One Subcarrier\r\n"
+                                 "\t\t\t>>> QA70NXDLL_SELECT, 010D\r\n"));
+        EXPECT_EQ(log.contains("QA70NX WRITE REGISTER : FOR XMV3 RF ENABLE"), QString(idn).endsWith('3')) << idn;
+        EXPECT_EQ(window->rtfNdefMessageEdit->toPlainText(), "");
+    }
+}
+
+class VicinityRoundTrip : public VicinityWindow, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(VicinityRoundTrip, WrittenMessageReadsBack)
+{
+    ExpectRoundTrip(GetParam(), u'F');
+    EXPECT_TRUE(Log().contains("\tRead NDEF msg : Length <> 0 (OK)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VicinityRoundTrip, ::testing::Values(
+    RoundTrip{"ten_bytes", "VLO2K", kOneByteUid, {"E1401F00"}, 10, 1, "0A"},
+    RoundTrip{"longest_short_length", "VLOQ16KE", kTwoByteUid, {"E1400000", "00000100"}, 254, 2, "FE"},
+    RoundTrip{"three_byte_length", "VLOQ16KE", kTwoByteUid, {"E1400000", "00000100"}, 300, 2, "FF012C"},
+    RoundTrip{"exactly_full_four_byte_cc", "VLO2K", kOneByteUid, {"E1401F00"}, 245, 1, "F5"},
+    RoundTrip{"exactly_full_eight_byte_cc", "VLOQ16KE", kTwoByteUid, {"E1400000", "00000040"}, 507, 2, "FF01FB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VicinityWindow, MessageOneByteTooLargeIsRefusedAndTheOldOneStays)
+{
+    OpenVlo();
+    const QString old = TextMessageOfBytes(20);
+    ASSERT_EQ(Write(old), "0");
+    const QString before = Memory(0, 64);
+    sim.ClearTrace();
+    EXPECT_EQ(Write(TextMessageOfBytes(246)), "");
+    EXPECT_TRUE(LogHasNote("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE (249 bytes, CC FILE data area 248 bytes)"));
+    EXPECT_EQ(Memory(0, 64), before);
+    for (const QString& r : Requests())
+        EXPECT_FALSE(r.mid(2, 2) == "21") << r.toStdString();
+    EXPECT_EQ(ReadBack(), Decoded(old));
+}
+
+TEST_F(VicinityWindow, WriteSendsBlocksWithZeroLengthThenTheLength)
+{
+    OpenVlo();
+    const QString message = TextMessageOfBytes(10);
+    Write(message);
+    const QString p = ndef::NdefTlvImage(message, true, u'F');
+    EXPECT_EQ(Requests(), QStringList({"260100", "022000", "02210" "1" + p.mid(0, 8), "022102" + p.mid(8, 8),
+                                       "022103" + p.mid(16, 8), "022104" + p.mid(24, 8), "022101030A" + message.left(4)}));
+    EXPECT_TRUE(Log().contains("\tWRITE Blocs 1 with DATA : 030A" + message.left(4) + "\r\n"));
+}
+
+TEST_F(VicinityWindow, SpecialFrameWritesCarryTheOptionFlagAndEndOfFrameTheLengthToo)
+{
+    OpenVlo("E1401F10");
+    const QString message = TextMessageOfBytes(10);
+    EXPECT_EQ(Write(message), "0");
+    const QStringList r = Requests();
+    ASSERT_EQ(r.size(), 2 + 2 * 5);
+    for (int i = 2; i < r.size(); i += 2) {
+        EXPECT_TRUE(r[i].startsWith("4221")) << r[i].toStdString();
+        EXPECT_EQ(r[i + 1], "00");
+    }
+    EXPECT_EQ(ReadBack(), Decoded(message));
+    // The log shows the write with the answer to the end of frame.
+    EXPECT_TRUE(Log().contains("\t\t\t>>> QA70NXDLL_SENDRECEIVE, 4221010300"));
+}
+
+TEST_F(VicinityWindow, ContainerRefusalsWriteNothing)
+{
+    struct Case { const char* cc; const char* note; };
+    const Case cases[] = {
+        {"E2401F00", "!!! TAG NOT CONFIGURED (MAGIC NUMBER NOT FOUND IN CC FILE)"},
+        {"E1411F00", "!!! READ & WRITE ACCESS CONDITIONS NOT SATISFIED (CC FILE)"},
+        {"00000000", "!!! TAG NOT CONFIGURED (MAGIC NUMBER NOT FOUND IN CC FILE)"},
+    };
+    for (const Case& c : cases) {
+        OpenVlo(c.cc);
+        EXPECT_EQ(Write(TextMessageOfBytes(10)), "") << c.cc;
+        EXPECT_TRUE(LogHasNote(c.note)) << c.cc;
+        EXPECT_EQ(Requests(), QStringList({"260100", "022000"})) << c.cc;
+    }
+}
+
+TEST_F(VicinityWindow, NoTagEndsAfterTheInventory)
+{
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array()}}));
+    window = std::make_unique<Window>();
+    sim.ClearTrace();
+    EXPECT_EQ(Write(TextMessageOfBytes(10)), "");
+    EXPECT_TRUE(LogHasNote("!!! INVENTORY FAIL : No tag detected in RF field"));
+    EXPECT_EQ(Requests(), QStringList{"260100"});
+}
+
+TEST_F(VicinityWindow, TagErrorMidWriteLeavesAnEmptyMessage)
+{
+    // Block 3 is locked: the third data write is refused.
+    OpenVlo("E1401F00", {{"lockedBlocks", {3}}});
+    EXPECT_EQ(Write(TextMessageOfBytes(10)), "");
+    EXPECT_TRUE(LogHasNote("!!! WRITE FAIL"));
+    EXPECT_TRUE(Memory(1, 1).startsWith("0300"));
+    EXPECT_EQ(ReadBack(), "\n");
+    EXPECT_TRUE(LogHasNote("!!! EMPTY NDEF MESSAGE FOUND"));
+}
+
+TEST_F(VicinityWindow, LinkLostMidWriteIsRepairedAtTheOpeningRate)
+{
+    OpenVlo();
+    AtAnswer(4, [this] { sim.FailNextCalls(1); });
+    const QString message = TextMessageOfBytes(10);
+    EXPECT_EQ(Write(message), "0");
+    EXPECT_TRUE(Log().contains("\tQA70NX CONFIGURATION : ISO15693 10% HIGH DATARATE ONE SUBCARRIER\r\n"
+                               "\t\t\t>>> QA70NXDLL_SELECT, 010D\r\n"));
+    EXPECT_FALSE(Log().contains("LOW DATARATE"));
+    EXPECT_FALSE(Requests("QA70NXDll_CVCmd").contains("02A8"));
+    EXPECT_EQ(ReadBack(), Decoded(message));
+}
+
+TEST_F(VicinityWindow, LinkThatStaysLostEndsTheWriteWithTheLengthStillZero)
+{
+    OpenVlo();
+    auto show = window->tag().link().showAnswer;
+    AtAnswer(4, [this] { sim.SetUsbPresent(false); });
+    EXPECT_EQ(Write(TextMessageOfBytes(10)), "");
+    EXPECT_TRUE(LogHasNote("!!! NO ANSWER RECEIVED"));
+    sim.SetUsbPresent(true);
+    window->tag().link().showAnswer = show;
+    EXPECT_EQ(ReadBack(), "\n");
+    EXPECT_TRUE(LogHasNote("!!! EMPTY NDEF MESSAGE FOUND"));
+}
+
+TEST_F(VicinityWindow, TwoByteBlockNumbersFollowTheInventoriedTag)
+{
+    Open(Type5TagEntry("VLOQ16KE", kTwoByteUid, {"E1404000", "FE000000"}));
+    const QString message = TextMessageOfBytes(10);
+    EXPECT_EQ(Write(message), "0");
+    EXPECT_EQ(Requests().at(1), "0A200000");
+    EXPECT_TRUE(Requests().at(2).startsWith("0A210100"));
+    EXPECT_EQ(ReadBack(), Decoded(message));
+}
+
+struct ReadCase {
+    const char* name;
+    std::vector<std::string> blocks;
+    const char* note;  // empty: no note
+};
+
+class VicinityReadNotes : public VicinityWindow, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(VicinityReadNotes, ReadEndsWithItsNote)
+{
+    const ReadCase& c = GetParam();
+    Open(Type5TagEntry("VLO2K", kOneByteUid, c.blocks));
+    EXPECT_EQ(ReadBack(), "\n");
+    if (*c.note)
+        EXPECT_TRUE(LogHasNote(c.note)) << Log().toStdString();
+    else
+        EXPECT_FALSE(Log().contains("!!! "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VicinityReadNotes, ::testing::Values(
+    ReadCase{"magic_not_e1", {"E2401F00", "030AD101"}, "!!! TAG NOT CONFIGURED (MAGIC NUMBER OT FOUND)"},
+    ReadCase{"terminator_first", {"E1401F00", "FE000000"}, ""},
+    ReadCase{"null_tlv", {"E1401F00", "0003D101"}, "!!! NOT SUPPORTED T FIELD IN NDEF MESSAGE"},
+    ReadCase{"empty_message", {"E1401F00", "03000000"}, "!!! EMPTY NDEF MESSAGE FOUND"},
+    // A length running past the tag's 64 blocks: the tag's error ends the read.
+    ReadCase{"length_past_memory", {"E1401F00", "03FFFFFF"},
+             "!!! ERROR CODE RECEIVED FROM TAG : (10) Block address not available"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VicinityWindow, ReaderStepsOverOneLockControlTlv)
+{
+    const QString message = TextMessageOfBytes(10);
+    const QString area = "0103A0100A" "030A" + message + "FE";
+    std::vector<std::string> blocks{"E1401F00"};
+    for (int i = 0; i < area.size(); i += 8)
+        blocks.push_back(area.mid(i, 8).leftJustified(8, u'0').toStdString());
+    Open(Type5TagEntry("VLO2K", kOneByteUid, blocks));
+    EXPECT_EQ(ReadBack(), Decoded(message));
+}
+
+TEST_F(VicinityWindow, InitialisationWritesTheContainerAndAnEmptyMessage)
+{
+    OpenVlo("00000000");
+    window->txtDataAreaSize->setText("1F");
+    window->chkExceed2040bytesSupportLockBlock->setChecked(true);
+    window->chkSupportReadMultiple->setChecked(true);
+    window->cmdInitializeYourType5Tag->click();
+    EXPECT_EQ(Memory(0, 2), "E1401F0503000000");
+    EXPECT_TRUE(Log().contains("\tWRITE Blocs 0 with DATA : E1401F05\r\n"));
+    EXPECT_TRUE(Log().contains("\tWRITE Blocs 1 with DATA : 03000000\r\n"));
+    // The prepared tag takes a message.
+    const QString message = TextMessageOfBytes(30);
+    EXPECT_EQ(Write(message), "0");
+    EXPECT_EQ(ReadBack(), Decoded(message));
+}
+
+TEST_F(VicinityWindow, DataAreaSizeBoxHoldsOneHexByte)
+{
+    OpenVlo();
+    QLineEdit* box = window->txtDataAreaSize;
+    box->clear();
+    for (QChar c : QStringLiteral("1G2F3"))
+        TypeKey(box, c);
+    EXPECT_EQ(box->text(), "12");
+    box->setText("5");
+    LoseFocus(box);
+    EXPECT_EQ(box->text(), "05");
+    box->clear();
+    LoseFocus(box);
+    EXPECT_EQ(box->text(), "00");
+}
+
+// ---- every record type of the composer, written and read back --------------------
+
+TEST_F(VicinityWindow, EveryRecordTypeOfTheComposerReadsBack)
+{
+    OpenVlo();
+    NdefComposerPanel* p = window->panel;
+    for (int type = 0; type < p->recordTypeCount(); ++type) {
+        p->optNDEFformat[type]->setChecked(true);
+        FillRecordFields(p, p->kindOfRecordType(type));
+        const NdefPanelBuild build = p->BuildNDEFMessageFromPanel();
+        ASSERT_EQ(int(build.outcome), int(NdefPanelBuild::Outcome::Message)) << type;
+        p->cmd_Write_NDEF_message->click();
+        EXPECT_TRUE(window->cmdReadNDEFmessage->isEnabled());
+        EXPECT_EQ(ReadBack(), Decoded(build.message)) << type;
+        EXPECT_TRUE(ndef::NdefTlvImage(build.message, false, u'F')
+                        .startsWith(Memory(1, 1)))
+            << type;
+    }
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+}
+
+TEST_F(VicinityWindow, ReadIsIgnoredWhileTheWriteRuns)
+{
+    OpenVlo();
+    window->panel->optNDEFformat[0]->setChecked(true);
+    window->panel->txtNdefMessageText->setPlainText("written");
+    bool tried = false;
+    AtAnswer(4, [this, &tried] {
+        const int before = int(sim.Trace().size());
+        window->cmdReadNDEFmessage_Click();
+        window->cmdInitializeYourType5Tag_Click();
+        EXPECT_EQ(int(sim.Trace().size()), before);
+        tried = true;
+    });
+    window->panel->cmd_Write_NDEF_message->click();
+    EXPECT_TRUE(tried);
+}
+
+TEST_F(VicinityWindow, MenuItemOpensTheWindowWithItsCaption)
+{
+    OpenVlo();
+    ExpectMenuOpens("Vicinity Tags - NDEF Message user interface", tw::win::NdefType5Vicinity, "Vicinity");
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#pragma once
+
+// The type-4A tag window against the simulated board: the product as the
+// dispatch prepares it, the field loaded through the control API, what the
+// window sent read back from the board's trace.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <memory>
+#include <vector>
+
+#include "DetectedReader.h"
+#include "SimControl.h"
+#include "shell/AppState.h"
+#include "shell/Crc.h"
+#include "shell/Dialogs.h"
+#include "shell/ProductDispatch.h"
+#include "shell/WindowRegistry.h"
+#include "type4a/Register.h"
+#include "type4a/frmQA70NX_ZT52B_RATS_UI.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
+}
+
+// UIDs in transmission order, UID0 first.
+inline const char* kUid7 = "04A1B2C3D4E5F6";
+inline const char* kUid10 = "04112233445566778899";
+
+inline nlohmann::json Tag(const std::string& uid, nlohmann::json extra = nlohmann::json::object(),
+                          const std::string& type = "Type4A")
+{
+    nlohmann::json t = {{"type", type}, {"uid", uid}};
+    if (extra.is_object())
+        t.update(extra);
+    return t;
+}
+
+class Zt52bTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        sim.Reset();
+        StateAfterDetectingLongFrameReader();
+        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        tw::Windows().clear();
+        registerType4aWindows(tw::Windows());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        tw::Windows().clear();
+        tw::App().Reset();
+    }
+
+    static void Product(const QString& reference)
+    {
+        const tw::ProductLookup found = tw::FindProductRecord(tw::ProductsFilePath(), reference);
+        ASSERT_EQ(found.status, tw::ProductLookup::Status::Found) << reference.toStdString();
+        tw::App().gProduct = found.product;
+    }
+
+    void LoadTags(const std::vector<nlohmann::json>& tags)
+    {
+        nlohmann::json field;
+        field["tags"] = nlohmann::json(tags);
+        ASSERT_TRUE(sim.LoadField(field)) << sim.LastError();
+    }
+
+    void Open(const std::vector<nlohmann::json>& tags, const QString& product = QStringLiteral("ZT52B64"))
+    {
+        Product(product);
+        LoadTags(tags);
+        window = std::make_unique<frmQA70NX_ZT52B_UI>();
+        sim.ClearTrace();
+    }
+
+    QStringList Sent() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
+    QStringList Calls() const { return sim.CallNames(); }
+
+    // Log titles in order: the text after the entry's tab on each date line.
+    static QStringList Titles(const QString& log)
+    {
+        QStringList out;
+        for (const QString& line : log.split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(u'\t') || line.isEmpty())
+                continue;
+            out << line.mid(line.indexOf(u'\t') + 1);
+        }
+        return out;
+    }
+
+    QString Cell(QTableWidget* grid, int row, int column) const
+    {
+        const QTableWidgetItem* item = grid->item(row, column);
+        return item ? item->text() : QString();
+    }
+    QString StepCell(int row, int column) const { return Cell(window->fgAnticolProcess, row, column); }
+
+    static void Leave(QWidget* w)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    }
+
+    // The tag's state as the board holds it.
+    std::string TagStateName(int index) const { return sim.TagState(index).value("state", std::string()); }
+
+    SimControl sim;
+    tw::DialogDouble dialogs;
+    std::unique_ptr<frmQA70NX_ZT52B_UI> window;
+};
