@@ -98,6 +98,8 @@ frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent)
       commands_(*this)
 {
     setObjectName(QStringLiteral("frmQA70NX_VX40GR_UI"));
+    // Save Log opens next time in the folder of the last file saved.
+    log_.SetRemembersLogFolder(true);
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
