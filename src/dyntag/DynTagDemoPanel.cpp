@@ -744,7 +744,10 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
             QString password;
             for (QComboBox* box : cboPassword)
                 password += box->currentText();
-            VX40GR_DEMO_WriteMailbox(demo::PasswordMessage(password), QStringLiteral("PRESENT PASSWORD FOR FWU"));
+            // The password's four bytes (message bytes 5 to 8) are masked in the box and the log.
+            const int first = 3 + (window_.addressFlag() ? int(app.gSelectedUidLsbFirst.size() / 2) : 0) + 1 + 5;
+            exchange(QStringLiteral("AA"), QStringLiteral("CA"), QStringLiteral("08") + demo::PasswordMessage(password),
+                     QStringLiteral("PRESENT PASSWORD FOR FWU"), Check::Write, {tw::MaskRange{first, 4}}, true);
             if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 1000, 10,
                                            QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE ACK MSG ")) > 0)
                 return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));

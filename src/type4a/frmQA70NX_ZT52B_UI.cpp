@@ -169,6 +169,7 @@ QWidget* frmQA70NX_ZT52B_UI::buildIso14443aPage()
     cols->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
+    right->setSpacing(2);
     cols->addLayout(left, 0);
     cols->addLayout(right, 1);
 

@@ -183,6 +183,7 @@ TEST_F(DemoWindow, TheFirmwareUpgradeSendsFramesOnlyAfterThePasswordIsAccepted)
                  {"1234ABCD", 0, "!!! ERROR DETECTED : FWU DEMO PASSWORD ERROR!!!"}};
     for (const Case& c : cases) {
         OpenWithHost({{"password", c.hostPassword}});
+        panel->optLogManagement[0]->setChecked(true);
         panel->optDemo[1]->setChecked(true);
         EXPECT_EQ(tw::App().gDemoCommandCode, "04");
         EXPECT_TRUE(panel->fraPasswordForFWU->isVisibleTo(panel));
@@ -190,6 +191,9 @@ TEST_F(DemoWindow, TheFirmwareUpgradeSendsFramesOnlyAfterThePasswordIsAccepted)
         panel->cmd_START_R2H_DEMOS->click();
         EXPECT_EQ(Host()["framesTaken"], c.frames) << c.hostPassword;
         EXPECT_TRUE(window->LogText().contains(c.line)) << c.hostPassword;
+        // The password message goes out whole, its password masked in the log.
+        EXPECT_TRUE(Requests().contains("02AA0208080000000400000000"));
+        EXPECT_TRUE(window->LogText().contains("02AA020808000000" "04********"));
     }
 }
 
@@ -382,4 +386,20 @@ TEST_F(HostToReaderDemo, ADifferentCrcHidesTheResultAndABadPictureEndsInTheTrap)
     EXPECT_TRUE(window->LogText().contains("!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!"));
     EXPECT_EQ(Read(dir.filePath("downloaded_picture.jpg")), QByteArray(40, '\x42'));
     EXPECT_EQ(panel->chkDemoTimeLine[5]->checkState(), Qt::Unchecked);
+}
+
+TEST_F(DemoWindow, TheDefaultFieldsDynamicTagAnswersTheDataDemoOnFirstStart)
+{
+    Open("VX40GR64K");
+    window.reset();
+    ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+    window = std::make_unique<frmQA70NX_VX40GR_UI>();
+    panel = window->demoPanel;
+    // Other tags of the maker share the field: the demo addresses the dynamic tag.
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    tw::App().gSelectedUidLsbFirst = QStringLiteral("C3B2A100002702E0");
+    panel->optLogManagement[0]->setChecked(true);
+    LoadData(RandomImage(1000, 8));
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
 }

@@ -198,3 +198,24 @@ TEST(ScriptLanguage, PollingTimeIsMillisecondsWithOneDecimalAtMost)
     tw::App().gDecimalSeparator = QStringLiteral(".");
     EXPECT_EQ(PollingTimeText(150'000), QStringLiteral("0.2 ms"));
 }
+
+TEST(ScriptLanguage, TheLengthByteIsTwoHexDigitsOrNothing)
+{
+    struct Case {
+        const char* answer;
+        bool longCodes;
+        int length;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"80050400280000", false, 5},
+                                                     {"A0010203", true, 257},
+                                                     {"C0FF", true, 767},
+                                                     {"C0FF", false, 255},
+                                                     {"80-3", false, 0},   // a sign is no digit
+                                                     {"80 3", false, 0},
+                                                     {"80+F", false, 0},
+                                                     {"80G1", false, 0},
+                                                     {"800", false, 0}}) {
+        EXPECT_EQ(AnswerLength(QString::fromLatin1(c.answer), c.longCodes), c.length) << c.answer;
+        EXPECT_LE(DataPart(QString::fromLatin1(c.answer), c.longCodes).size(), qsizetype(strlen(c.answer))) << c.answer;
+    }
+}

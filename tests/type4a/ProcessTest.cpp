@@ -2,6 +2,7 @@
 // every tag; then RATS, PPS and the two complete activations.
 #include "Type4aFixture.h"
 
+#include <QCoreApplication>
 #include <QStackedWidget>
 
 namespace {
@@ -186,6 +187,9 @@ TEST_F(Zt52bTest, OnTheDefaultFieldTheTypeFourTagIsListedAndActivatedByItsUid)
             row = r;
     ASSERT_GT(row, 0);
     window->fgMultiTagsAnticolProcess_Click(row, 1);
+    window->show();
+    window->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_multitag.png");
+    EXPECT_LE(window->minimumSizeHint().height(), 10440 / 15) << "the selected-UID frame fits beside the list";
     window->cmdIso14443ACompleteProcedure_on_SelectedUID->click();
     EXPECT_TRUE(window->boolTagSelected);
     EXPECT_EQ(window->Framode->currentIndex(), 1);
