@@ -11,11 +11,21 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <functional>
 
 #include <cstdint>
 #include <memory>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "dyntag/DataInPagePanel.h"
 #include "dyntag/DynTagCommands.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
@@ -57,6 +67,29 @@ private:
     QString request_, answer_, explain_;
 };
 
+// The best processor time of one run over the benchmark's iterations, the log emptied and
+// pending events handled before each, the events it leaves handled inside it; `prepare`
+// runs before each run, outside the time.
+template <class Run>
+double BestMicros(benchmark::State& state, tw::ExchangeLog& log, Run run, const std::function<void()>& prepare = {})
+{
+    auto clear = SimFn<NoArgFn>("QA70NXSim_ClearTrace");
+    double best = 1e300;
+    for (auto _ : state) {
+        log.ClearLog();
+        if (prepare)
+            prepare();
+        QCoreApplication::processEvents();
+        const bench::CpuTimer t;
+        run();
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us());
+        if (clear)
+            clear();
+    }
+    return best;
+}
+
 std::unique_ptr<BenchHost> Open(benchmark::State& state)
 {
     const char* field = R"({"airTime":false,"tags":[{"type":"VX40GR","product":"VX40GR64K",)"
@@ -76,17 +109,9 @@ void BM_ReadAllBlocksOfVX40GR64K(benchmark::State& state)
     if (!host)
         return;
     dyntag::DynTagCommands cmd(*host);
-    auto clear = SimFn<NoArgFn>("QA70NXSim_ClearTrace");
-    double best = 1e300;
-    for (auto _ : state) {
-        host->log().ClearLog();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        benchmark::DoNotOptimize(cmd.ISO15693_ExtendedReadSingleBlock(0, kBlocks, 4));
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kBlocks);
-        clear();
-    }
+    const double best =
+        BestMicros(state, host->log(), [&] { benchmark::DoNotOptimize(cmd.ISO15693_ExtendedReadSingleBlock(0, kBlocks, 4)); })
+        / kBlocks;
     if (tw::App().gTagMemory.Size() != kBlocks)
         state.SkipWithError("the read did not return every block");
     // 02 30 lo hi + CRC; 00 and 4 bytes + CRC
@@ -103,15 +128,8 @@ void BM_ReadWholeMailbox(benchmark::State& state)
         return;
     dyntag::DynTagCommands cmd(*host);
     cmd.ISO15693_WriteMessage(QString(512, QLatin1Char('5')), "FF");
-    double best = 1e300;
-    for (auto _ : state) {
-        host->log().ClearLog();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        benchmark::DoNotOptimize(cmd.ISO15693_ReadMessage(0, 256, 4));
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us());
-    }
+    const double best =
+        BestMicros(state, host->log(), [&] { benchmark::DoNotOptimize(cmd.ISO15693_ReadMessage(0, 256, 4)); });
     if (tw::App().gTagMemory.Size() != 64)
         state.SkipWithError("the read did not return the whole message");
     // 02 AC 02 ptr count + CRC; 00 and 256 bytes + CRC
@@ -119,6 +137,89 @@ void BM_ReadWholeMailbox(benchmark::State& state)
                                Iso15693AirMilliseconds(7, 259) * 1000.0, 0.01, "us"});
 }
 BENCHMARK(BM_ReadWholeMailbox)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// ---------------------------------------------------------------------------
+// Through the window: its read view, its log pane shown, its write panel.
+
+std::unique_ptr<frmQA70NX_VX40GR_UI> OpenWindow(benchmark::State& state, const char* mailbox = "")
+{
+    const std::string field = std::string(R"({"airTime":false,"tags":[{"type":"VX40GR","product":"VX40GR64K",)")
+                              + R"("uid":"E002270000A1B2C3","vcc":true,"staticRegisters":{"0D":"01"},)"
+                              + R"("dynamicRegisters":{"MB_CTRL_Dyn":"01"},"mailbox":")" + mailbox + R"("}]})";
+    if (!LoadBenchField(state, field.c_str()))
+        return nullptr;
+    tw::AppState& app = tw::App();
+    app.gProduct.Reference = QStringLiteral("VX40GR64K");
+    app.gProduct.Density = 64;
+    app.gProduct.PageSize = 4;
+    app.gBlockSizeBytes = 4;
+    app.gMemorySizeBytes = 4 * kBlocks;
+    app.gLastPageIndex = kBlocks - 1;
+    auto window = std::make_unique<frmQA70NX_VX40GR_UI>();
+    window->resize(951, 697);
+    window->show();
+    window->chkExtendedOption->click();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void BM_WindowReadsAllBlocksOfVX40GR64K(benchmark::State& state)
+{
+    auto window = OpenWindow(state);
+    if (!window)
+        return;
+    window->tabStripchoice->setCurrentIndex(2);
+    window->txtUserSingleAddress[0]->setText(QStringLiteral("0000"));
+    window->txtUserSingleAddress[1]->setText(QStringLiteral("07FF"));
+    const double best = BestMicros(state, window->log(), [&] { window->cmdReadSingleBlock->click(); }) / kBlocks;
+    if (tw::App().gTagMemory.Size() != kBlocks || window->lstReadView->count() != 16)
+        state.SkipWithError("the read did not list every block");
+    bench::ReportRatio(state, {"Dynamic-tag window, Extended Read Single Block of all 2048 blocks of a VX40GR64K, "
+                               "log pane shown, vs each block's air time",
+                               best, Iso15693AirMilliseconds(6, 7) * 1000.0, 0.01, "us_per_block"});
+}
+BENCHMARK(BM_WindowReadsAllBlocksOfVX40GR64K)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WindowWritesAllBlocksOfVX40GR64K(benchmark::State& state)
+{
+    auto window = OpenWindow(state);
+    if (!window)
+        return;
+    window->tabStripchoice->setCurrentIndex(2);
+    window->txtUserSingleAddress[0]->setText(QStringLiteral("0000"));
+    window->txtUserSingleAddress[1]->setText(QStringLiteral("07FF"));
+    const double best = BestMicros(
+                            state, window->log(), [&] { window->fraPageWrite->cmdWriteUser->click(); },
+                            [&] {
+                                window->cmdShowWriteSingleBlockData->click();
+                                window->fraPageWrite->PWData[0]->setText(QStringLiteral("A5 5A C3 3C "));
+                            })
+                        / kBlocks;
+    if (tw::App().gTagMemory.Size() != kBlocks)
+        state.SkipWithError("the write did not reach every block");
+    // 02 31 lo hi and 4 bytes + CRC; 00 + CRC
+    bench::ReportRatio(state, {"Dynamic-tag window, Extended Write Single Block over all 2048 blocks of a VX40GR64K, "
+                               "log pane shown, vs each block's air time",
+                               best, Iso15693AirMilliseconds(10, 3) * 1000.0, 0.01, "us_per_block"});
+}
+BENCHMARK(BM_WindowWritesAllBlocksOfVX40GR64K)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WindowReadsTheWholeMailbox(benchmark::State& state)
+{
+    const QString message = QStringLiteral("5A").repeated(256);
+    auto window = OpenWindow(state, message.toLatin1().constData());
+    if (!window)
+        return;
+    window->tabStripchoice->setCurrentIndex(4);
+    window->txtMSGAddress->setText(QStringLiteral("00"));
+    window->cboMSGreadNbBytes->setCurrentText(QStringLiteral("256"));
+    const double best = BestMicros(state, window->log(), [&] { window->cmdReadMSG->click(); });
+    if (tw::App().gTagMemory.Size() != 64)
+        state.SkipWithError("the read did not return the whole message");
+    bench::ReportRatio(state, {"Dynamic-tag window, Read Message of the 256-byte mailbox, log pane shown, vs its air time",
+                               best, Iso15693AirMilliseconds(7, 259) * 1000.0, 0.01, "us"});
+}
+BENCHMARK(BM_WindowReadsTheWholeMailbox)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -34,8 +34,16 @@ BitGrid::BitGrid(const std::array<const char*, 8>& names, const std::array<int, 
 
 void BitGrid::SetNames(const std::array<const char*, 8>& names)
 {
+    QStringList list;
+    for (const char* name : names)
+        list << QString::fromLatin1(name);
+    SetNames(list);
+}
+
+void BitGrid::SetNames(const QStringList& names)
+{
     for (int bit = 0; bit < 8; ++bit) {
-        auto* name = new QTableWidgetItem(QString::fromLatin1(names[bit]));
+        auto* name = new QTableWidgetItem(names.value(bit));
         name->setToolTip(name->text());
         setItem(bit, 1, name);
     }

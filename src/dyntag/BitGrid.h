@@ -14,6 +14,7 @@ public:
     BitGrid(const std::array<const char*, 8>& names, const std::array<int, 3>& widths, QWidget* parent);
 
     void SetNames(const std::array<const char*, 8>& names);
+    void SetNames(const QStringList& names);
     // The value column: the bits of `value`, or empty.
     void ShowValue(std::optional<quint8> value);
     QString Value(int bit) const;

@@ -38,6 +38,14 @@ void FillNumbers(QComboBox* combo, int first, int last, int text)
     combo->setCurrentText(QString::number(text));
 }
 
+QLineEdit* ByteBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(QStringLiteral("00"), parent);
+    box->setMaxLength(2);
+    box->setMaximumWidth(44);
+    return box;
+}
+
 } // namespace dyntag
 
 namespace {
@@ -202,12 +210,18 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(new QLabel(QStringLiteral("Blocks Number"), pane), 3, 2);
         l->addWidget(cboWriteMultipleBlocksNumber, 3, 3);
         l->addWidget(cmdShowWriteMultipleBlocksData, 3, 4);
-        l->addWidget(cboLockBlockNumber, 4, 4);
-        cboLockBlockNumber->setVisible(false);
+        cmdLockBlock = new QPushButton(QStringLiteral("Lock Block"), pane);
+        cmdGetMultipleBlockSecurityStatus = new QPushButton(QStringLiteral("Get Multiple Blocks Security Status"), pane);
+        cboLockBlockNumber->setEditable(true);
+        l->addWidget(new QLabel(QStringLiteral("Block Number"), pane), 4, 2);
+        l->addWidget(cboLockBlockNumber, 4, 3);
+        l->addWidget(cmdLockBlock, 4, 4);
+        l->addWidget(cmdGetMultipleBlockSecurityStatus, 0, 5);
         l->setRowStretch(5, 1);
-        l->setColumnStretch(5, 1);
+        l->setColumnStretch(6, 1);
     }
     buildMailboxPane(FraMode[5]);
+    buildInfoPane(FraMode[2]);
     buildPasswordPane(FraMode[6]);
     buildRegisterPanes();
     // FTM DEMOS
@@ -314,6 +328,7 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connectWritePanel();
     connectMailboxPane();
     connectRegisterPanes();
+    connectInfoAndLocks();
     collectCommands();
     connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
@@ -396,6 +411,7 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     fraPageWrite->setVisible(false);
     fraPageWriteMSG->setVisible(false);
     txtCFGAddress->setText(QStringLiteral("00"));
+    fillStaticRegisterGrid();
     // The board runs the anticollision itself from firmware 1.4.1 on.
     const bool boardAnticollision = iso15693::McuRevisionNumber(app.gMcuRevision) >= 141;
     cmdAntiCollisionVX40GR->setVisible(boardAnticollision);
@@ -551,7 +567,8 @@ void frmQA70NX_VX40GR_UI::collectCommands()
                   chkOptionFlag, cmdSaveLog, cmdClearLog, cmdShowWriteSingleBlockData,
                   cmdShowWriteMultipleBlocksData, txtUserWriteMultipleAddress[0], txtUserWriteMultipleAddress[1],
                   cmdShowPresentPasswordData, cmdShowWritePasswordData, cmdManageGPO[0], cmdManageGPO[1],
-                  cmdManageGPO[2]};
+                  cmdManageGPO[2], cmdLockBlock, cmdGetMultipleBlockSecurityStatus, FraAFI, FraDSFID,
+                  cmdGetSystemInfo, lstSystemInfo};
     for (QLineEdit* box : txtInventoryMaskValue)
         fastKeeps_ << box;
     alwaysSwitched_ = {tabStripchoice, FraDataRate, frmWriteTime, cmdReadSingleBlock, cmdReadMultipleBlocks,
@@ -561,7 +578,9 @@ void frmQA70NX_VX40GR_UI::collectCommands()
     noFastForm_ = {cmdInventory, FraInventoryMultiTags, cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase,
                    cmdSelect, cmdStayQuiet, cmdResetToReady, cmdShowWriteCFGData, cmdShowWriteSingleBlockData,
                    cmdShowWriteMultipleBlocksData, cmdShowPresentPasswordData, cmdShowWritePasswordData,
-                   cmdManageGPO[0], cmdManageGPO[1], cmdManageGPO[2], memoryFilePanel->cmdLoadFileToEeprom};
+                   cmdManageGPO[0], cmdManageGPO[1], cmdManageGPO[2], memoryFilePanel->cmdLoadFileToEeprom,
+                   cmdReadAllCFG, cmdReadCFG, cmdGetMultipleBlockSecurityStatus, cmdWriteDSFID, cmdLockDSFID,
+                   cmdWriteAFI, cmdLockAFI, cmdGetSystemInfo, cmdExtendedGetSystemInfo, cmdLockBlock};
     fastCaptions_ = {{cmdShowWriteDYNCFGData0x02, QStringLiteral("Write Dynamic Configuration (EH_CTRL_Dyn)")},
                      {cmdShowWriteDYNCFGData0x0D, QStringLiteral("Write Dynamic Configuration (MB_CTRL_Dyn)")},
                      {cmdReadDYNCFG[1], QStringLiteral("Read Dynamic Configuration (EH_CTRL_Dyn)")},
@@ -607,6 +626,12 @@ void frmQA70NX_VX40GR_UI::chkExtendedOption_Click()
     cboLockBlockNumber->clear();
     cboLockBlockNumber->addItems(extended ? QStringList{QStringLiteral("0000"), QStringLiteral("0001")}
                                           : QStringList{QStringLiteral("00"), QStringLiteral("01")});
+    const QString prefix = extended ? QStringLiteral("Extended ") : QString();
+    showFastCaptions(chkFastOption->isChecked());
+    cmdShowWriteSingleBlockData->setText(prefix + QStringLiteral("Write Single Block"));
+    cmdShowWriteMultipleBlocksData->setText(prefix + QStringLiteral("Write Multiple Blocks"));
+    cmdGetMultipleBlockSecurityStatus->setText(prefix + QStringLiteral("Get Multiple Blocks Security Status"));
+    cmdLockBlock->setText(prefix + QStringLiteral("Lock Block"));
 }
 
 void frmQA70NX_VX40GR_UI::runRead(const std::function<void()>& read)

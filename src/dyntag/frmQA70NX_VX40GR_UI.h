@@ -23,6 +23,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
+class QTableWidget;
 
 namespace dyntag {
 class BitGrid;
@@ -30,6 +31,8 @@ class DataInPagePanel;
 
 // Clears the combo, adds the decimal numbers first..last and shows `text`.
 void FillNumbers(QComboBox* combo, int first, int last, int text);
+// A box of one hex byte, "00" at first.
+QLineEdit* ByteBox(QWidget* parent);
 
 class DynTagDemoPanel;
 class MemoryFilePanel;
@@ -138,6 +141,8 @@ public:
     QPushButton* cmdReadMultipleBlocks;
     QPushButton* cmdStopCommand;
     QListWidget* lstReadView;
+    QPushButton* cmdLockBlock;
+    QPushButton* cmdGetMultipleBlockSecurityStatus;
     QPushButton* cmdShowWriteSingleBlockData;
     QPushButton* cmdShowWriteMultipleBlocksData;
     std::array<QLineEdit*, 2> txtUserWriteMultipleAddress;
@@ -160,10 +165,31 @@ public:
     static QString DefaultTagPassword();
 
     // ---- CONFIGURATION REGISTERS, ENERGY HARVESTING && GPO ----
+    QTableWidget* fgCFG;
+    QLineEdit* txtCFGHelp;
+    dyntag::BitGrid* fgCFGHelp;
+    QPushButton* cmdReadAllCFG;
+    QPushButton* cmdReadCFG;
     QLineEdit* txtCFGAddress;
     QPushButton* cmdShowWriteCFGData;
     QPushButton* cmdShowWriteDYNCFGData0x0D;
     QPushButton* cmdShowWriteDYNCFGData0x02;
+
+    // ---- AFI DSFID INFO ----
+    QGroupBox* FraSystemInfo;
+    QPushButton* cmdGetSystemInfo;
+    QPushButton* cmdExtendedGetSystemInfo;
+    dyntag::BitGrid* fgGetSystemInfoRequestField;
+    QLineEdit* txtExtendedGetSystemInfoReqField;
+    QListWidget* lstSystemInfo;
+    QGroupBox* FraAFI;
+    QLineEdit* txtAFIdata2write;
+    QPushButton* cmdWriteAFI;
+    QPushButton* cmdLockAFI;
+    QGroupBox* FraDSFID;
+    QLineEdit* txtDSFIDdata2write;
+    QPushButton* cmdWriteDSFID;
+    QPushButton* cmdLockDSFID;
 
     // ---- FTM: the mailbox and MB_CTRL_Dyn ----
     QGroupBox* FraMailbox;
@@ -243,6 +269,18 @@ public:
     void cmdCancelWriteMSG_Click();
     void cmdReadDYNCFG_Click(int index);
     void cmdManageGPO_Click(int index);
+    void ShowCFGRegisterHelp(int row);
+    void cmdGetSystemInfo_Click();
+    void cmdExtendedGetSystemInfo_Click();
+    void cmdWriteAFI_Click();
+    void cmdLockAFI_Click();
+    void cmdWriteDSFID_Click();
+    void cmdLockDSFID_Click();
+    void ByteValueBox_LostFocus(QLineEdit* box);
+    void cmdLockBlock_Click();
+    void cmdGetMultipleBlockSecurityStatus_Click();
+    void cmdReadAllCFG_Click();
+    void cmdReadCFG_Click();
     void cmdReadSingleBlock_Click();
     void cmdReadMultipleBlocks_Click();
     void cmdStopCommand_Click();
@@ -262,6 +300,8 @@ public:
     void setMessageLength(const QString& text) override;
     void showDynamicBits(int pointer, std::optional<quint8> value) override;
     void setDynCfg0D(const QString& text) override;
+    void showStaticRegister(int row, const QString& value) override;
+    void setSystemInfoLines(const QStringList& lines) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -278,6 +318,14 @@ private:
     void buildPasswordPane(QWidget* pane);
     void buildRegisterPanes();
     void connectRegisterPanes();
+    void fillStaticRegisterGrid();
+    void buildInfoPane(QWidget* pane);
+    void connectInfoAndLocks();
+    void setRequestField(quint8 value);
+    // The AFI and DSFID boxes: hex keys only, one byte on leaving. True: the event is eaten.
+    bool filterByteValueBox(QObject* watched, QEvent* event);
+    void runTagCommand(const std::function<void()>& command);
+    int blockAddressWidth() const;
     void buildMailboxPane(QWidget* pane);
     void connectMailboxPane();
     // A register or mailbox read: commands off, the block write panel closed, the read.

@@ -18,20 +18,9 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
+using dyntag::ByteBox;
 using dyntag::FillNumbers;
 using namespace iso15693;
-
-namespace {
-
-QLineEdit* ByteBox(QWidget* parent)
-{
-    auto* box = new QLineEdit(QStringLiteral("00"), parent);
-    box->setMaxLength(2);
-    box->setMaximumWidth(40);
-    return box;
-}
-
-} // namespace
 
 void frmQA70NX_VX40GR_UI::buildInventoryPane(QWidget* pane)
 {

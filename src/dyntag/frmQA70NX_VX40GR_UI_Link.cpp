@@ -219,6 +219,8 @@ void frmQA70NX_VX40GR_UI::txt_VX40GR_AnyFrame_LostFocus()
 
 bool frmQA70NX_VX40GR_UI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (filterByteValueBox(watched, event))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease && watched == lblChoosenTag) {
         lblChoosenTag_Click();
         return false;

@@ -3,7 +3,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "shell/HexText.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,7 +36,145 @@ constexpr GpoCommand kGpoCommands[] = {
     {"Manage GPO command = reset GPO", "01", "MANAGE GPO (Reset GPO)"},
 };
 
+// The static registers of the two layouts: pointer, name and bit names (b0 first).
+struct StaticRegister {
+    int pointer;
+    QString name;
+    QStringList bits;
+};
+
+// Names followed by "RFU" up to eight.
+QStringList Bits(QStringList names)
+{
+    while (names.size() < 8)
+        names << QStringLiteral("RFU");
+    return names;
+}
+
+// "NAME[0]" to "NAME[n-1]", then "RFU".
+QStringList IndexedBits(const QString& name, int n)
+{
+    QStringList bits;
+    for (int i = 0; i < n; ++i)
+        bits << name + QStringLiteral("[%1]").arg(i);
+    return Bits(bits);
+}
+
+QStringList AreaBits(int area)
+{
+    const QString a = QString::number(area);
+    return Bits({QStringLiteral("PWD_CTRL_A%1[0]").arg(a), QStringLiteral("PWD_CTRL_A%1[1]").arg(a),
+                 QStringLiteral("RW_PROTECTION_A%1[0]").arg(a), QStringLiteral("RW_PROTECTION_A%1[1]").arg(a)});
+}
+
+QList<StaticRegister> StaticRegisterMap(bool vx40gm)
+{
+    // The area registers 04h to 0Ah are common to both layouts; only their names differ.
+    const QString ss = vx40gm ? QStringLiteral("A%1SS") : QStringLiteral("RFA%1SS");
+    QList<StaticRegister> areas;
+    for (int area = 1; area <= 4; ++area) {
+        areas << StaticRegister{0x02 + 2 * area, ss.arg(area), AreaBits(area)};
+        if (area < 4)
+            areas << StaticRegister{0x03 + 2 * area, QStringLiteral("ENDA%1").arg(area),
+                                    IndexedBits(QStringLiteral("ENDA%1").arg(area), 8)};
+    }
+    const StaticRegister lockCfg{0x0F, QStringLiteral("LOCK_CFG"), Bits({QStringLiteral("LOCK_CFG")})};
+    if (vx40gm)
+        return QList<StaticRegister>{{0x03, QStringLiteral("KILL"), Bits({QStringLiteral("KILL_ERROR"), QStringLiteral("KILL_MUTE")})}}
+               + areas + QList<StaticRegister>{lockCfg};
+    QList<StaticRegister> map;
+    QStringList gpo;
+    for (const char* bit : kGpoCtrlBits)
+        gpo << QString::fromLatin1(bit);
+    map << StaticRegister{0x00, QStringLiteral("GPO"), gpo}
+        << StaticRegister{0x01, QStringLiteral("IT_TIME"), IndexedBits(QStringLiteral("IT_TIME"), 3)}
+        << StaticRegister{0x02, QStringLiteral("EH_MODE"), Bits({QStringLiteral("EH_MODE")})}
+        << StaticRegister{0x03, QStringLiteral("RF_MNGT"), Bits({QStringLiteral("RF_DISABLE"), QStringLiteral("RF_SLEEP")})};
+    map << areas;
+    map << StaticRegister{0x0D, QStringLiteral("MB_MODE"), Bits({QStringLiteral("MB_MODE")})}
+        << StaticRegister{0x0E, QStringLiteral("MB_WDG"), IndexedBits(QStringLiteral("MB_WDG"), 3)} << lockCfg;
+    return map;
+}
+
 } // namespace
+
+void frmQA70NX_VX40GR_UI::fillStaticRegisterGrid()
+{
+    const QList<StaticRegister> map = StaticRegisterMap(vx40gmLayout());
+    fgCFG->setRowCount(int(map.size()));
+    for (int r = 0; r < map.size(); ++r) {
+        fgCFG->setItem(r, 0, new QTableWidgetItem(QStringLiteral(" 0x") + tw::HexFormatN(map[r].pointer, 2)));
+        fgCFG->setItem(r, 1, new QTableWidgetItem(map[r].name));
+        fgCFG->setItem(r, 2, new QTableWidgetItem);
+    }
+    txtCFGHelp->setVisible(false);
+    fgCFGHelp->setVisible(false);
+}
+
+void frmQA70NX_VX40GR_UI::ShowCFGRegisterHelp(int row)
+{
+    txtCFGHelp->clear();
+    txtCFGHelp->setVisible(false);
+    fgCFGHelp->ShowValue(std::nullopt);
+    const QList<StaticRegister> map = StaticRegisterMap(vx40gmLayout());
+    if (row < 1 || row > map.size())
+        return;
+    const QString value = tw::RemoveBlanks(fgCFG->item(row - 1, 2)->text());
+    bool ok = false;
+    const qint32 byte = tw::HexValue(value, &ok);
+    if (!value.isEmpty() && ok && value.size() <= 2)
+        fgCFGHelp->ShowValue(static_cast<quint8>(byte));
+    const StaticRegister& reg = map[row - 1];
+    txtCFGAddress->setText(tw::HexFormatN(reg.pointer, 2));
+    txtCFGHelp->setText(reg.name);
+    txtCFGHelp->setVisible(true);
+    fgCFGHelp->SetNames(reg.bits);
+    fgCFGHelp->setVisible(true);
+}
+
+void frmQA70NX_VX40GR_UI::showStaticRegister(int row, const QString& value)
+{
+    if (row < 1 || row > fgCFG->rowCount())
+        return;
+    fgCFG->item(row - 1, 2)->setText(value);
+    ShowCFGRegisterHelp(row);
+}
+
+void frmQA70NX_VX40GR_UI::cmdReadAllCFG_Click()
+{
+    txtCFGHelp->setVisible(false);
+    fgCFGHelp->setVisible(false);
+    for (int r = 0; r < fgCFG->rowCount(); ++r)
+        fgCFG->item(r, 2)->setText(QString());
+    runRegisterRead(true, [this] {
+        txtCFGAddress->setReadOnly(true);
+        const QList<int> pointers = dyntag::StaticRegisterPointers(vx40gmLayout());
+        startRegisterRead();
+        commands_.ISO15693_ReadConfiguration(pointers.first(), qint32(pointers.size()), 1);
+        listLastItems(qint32(pointers.size()),
+                      [&](qint32 item) { return tw::HexFormatN(pointers.value(item - 1), 2); });
+        // The pointer box is the user's again once the read is over.
+        txtCFGAddress->setReadOnly(false);
+    });
+}
+
+void frmQA70NX_VX40GR_UI::cmdReadCFG_Click()
+{
+    runRegisterRead(true, [this] {
+        txtCFGAddress->setReadOnly(true);
+        const auto unlock = qScopeGuard([this] { txtCFGAddress->setReadOnly(false); });
+        if (!tw::CheckHexAddress(txtCFGAddress->text()))
+            return;
+        const qint32 pointer = tw::HexValue(txtCFGAddress->text()) & 0xFF;
+        if (const int row = dyntag::StaticRegisterRow(pointer, vx40gmLayout())) {
+            fgCFG->item(row - 1, 2)->setText(QString());
+            ShowCFGRegisterHelp(row);
+        }
+        startRegisterRead();
+        commands_.ISO15693_ReadConfiguration(pointer, 1, 1);
+        listLastItems(1, [pointer](qint32) { return tw::HexFormatN(pointer, 2); });
+    });
+}
 
 void frmQA70NX_VX40GR_UI::buildRegisterPanes()
 {
@@ -38,15 +182,48 @@ void frmQA70NX_VX40GR_UI::buildRegisterPanes()
     {
         QWidget* pane = FraMode[4];
         auto* l = new QGridLayout(pane);
+        auto* title = new QLabel(QStringLiteral("CONFIGURATION : STATIC REGISTERS"), pane);
+        fgCFG = new QTableWidget(0, 3, pane);
+        fgCFG->setHorizontalHeaderLabels({QStringLiteral("ADDRESS"), QStringLiteral("NAME"), QStringLiteral("VALUE")});
+        fgCFG->verticalHeader()->setVisible(false);
+        fgCFG->verticalHeader()->setDefaultSectionSize(fgCFG->fontMetrics().height() + 2);
+        fgCFG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        fgCFG->setSelectionBehavior(QAbstractItemView::SelectRows);
+        fgCFG->setSelectionMode(QAbstractItemView::SingleSelection);
+        for (int c = 0; c < 3; ++c)
+            fgCFG->setColumnWidth(c, 80);
+        fgCFG->setFixedWidth(3 * 80 + 2 * fgCFG->frameWidth() + fgCFG->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+        txtCFGHelp = new QLineEdit(pane);
+        txtCFGHelp->setReadOnly(true);
+        fgCFGHelp = new dyntag::BitGrid(kEhCtrlBits, {34, 150, 34}, pane);
+        for (QWidget* w : std::initializer_list<QWidget*>{txtCFGHelp, fgCFGHelp}) {
+            QSizePolicy keep = w->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(keep);
+        }
         txtCFGAddress = new QLineEdit(QStringLiteral("00"), pane);
         txtCFGAddress->setMaxLength(2);
         txtCFGAddress->setMaximumWidth(50);
+        cmdReadAllCFG = new QPushButton(QStringLiteral("Read Configuration\n(ALL STATIC REGISTERS)"), pane);
+        cmdReadCFG = new QPushButton(QStringLiteral("Read Configuration"), pane);
         cmdShowWriteCFGData = new QPushButton(QStringLiteral("Write Configuration"), pane);
-        l->addWidget(new QLabel(QStringLiteral("Register pointer"), pane), 0, 0);
-        l->addWidget(txtCFGAddress, 0, 1);
-        l->addWidget(cmdShowWriteCFGData, 0, 2);
-        l->setRowStretch(1, 1);
+        auto* buttons = new QVBoxLayout;
+        auto* pointer = new QHBoxLayout;
+        pointer->addWidget(new QLabel(QStringLiteral("Pointer"), pane));
+        pointer->addWidget(txtCFGAddress);
+        pointer->addStretch(1);
+        buttons->addWidget(cmdReadAllCFG);
+        buttons->addLayout(pointer);
+        buttons->addWidget(cmdReadCFG);
+        buttons->addWidget(cmdShowWriteCFGData);
+        buttons->addStretch(1);
+        l->addWidget(title, 0, 0, 1, 3);
+        l->addWidget(fgCFG, 1, 0, 2, 1);
+        l->addWidget(txtCFGHelp, 1, 1);
+        l->addWidget(fgCFGHelp, 2, 1, Qt::AlignTop);
+        l->addLayout(buttons, 1, 2, 2, 1);
         l->setColumnStretch(3, 1);
+        l->setRowStretch(2, 1);
     }
     // ENERGY HARVESTING && GPO
     {
@@ -86,6 +263,13 @@ void frmQA70NX_VX40GR_UI::buildRegisterPanes()
 
 void frmQA70NX_VX40GR_UI::connectRegisterPanes()
 {
+    connect(fgCFG, &QTableWidget::cellClicked, this, [this](int row, int) { ShowCFGRegisterHelp(row + 1); });
+    connect(fgCFG, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (row >= 0)
+            ShowCFGRegisterHelp(row + 1);
+    });
+    connect(cmdReadAllCFG, &QPushButton::clicked, this, [this] { cmdReadAllCFG_Click(); });
+    connect(cmdReadCFG, &QPushButton::clicked, this, [this] { cmdReadCFG_Click(); });
     for (int i = 0; i < 3; ++i)
         connect(cmdManageGPO[i], &QPushButton::clicked, this, [this, i] { cmdManageGPO_Click(i); });
 }

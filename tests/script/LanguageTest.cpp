@@ -1,4 +1,4 @@
-// The script language's pure pieces: normalisation, parameters, argument
+// The script language's pure parts: normalisation, parameters, argument
 // checks and the judges of answers.
 
 #include <gtest/gtest.h>

@@ -173,3 +173,20 @@ TEST_F(Zt52bTest, ALostLinkOnTheBoardListIsReconnectedOnce)
     EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd"), QStringList({"02 D0", "02 D0"}));
     EXPECT_EQ(Cell(window->fgMultiTagsAnticolProcess, 2, 0), "2");
 }
+
+TEST_F(Zt52bTest, OnTheDefaultFieldTheTypeFourTagIsListedAndActivatedByItsUid)
+{
+    Product("ZT52B64");
+    ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+    window = std::make_unique<frmQA70NX_ZT52B_UI>();
+    window->cmd_ISO14443A_MultiTags_Process_QA70NX->click();
+    int row = 0;
+    for (int r = 1; r <= 10; ++r)
+        if (Cell(window->fgMultiTagsAnticolProcess, r, 1) == "0451A2B3C4D5E6")
+            row = r;
+    ASSERT_GT(row, 0);
+    window->fgMultiTagsAnticolProcess_Click(row, 1);
+    window->cmdIso14443ACompleteProcedure_on_SelectedUID->click();
+    EXPECT_TRUE(window->boolTagSelected);
+    EXPECT_EQ(window->Framode->currentIndex(), 1);
+}
