@@ -139,8 +139,13 @@ void DynTagDemoPanel::buildControls()
             p->addWidget(cboPassword[i], i / 4, i % 4);
         }
         const QString preset = FirmwareUpgradePassword();
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; ++i) {
             cboPassword[i]->setCurrentText(preset.mid(i, 1));
+            // The chosen digit shows masked; the list shows the digits while one is chosen.
+            cboPassword[i]->setEditable(true);
+            cboPassword[i]->lineEdit()->setReadOnly(true);
+            cboPassword[i]->lineEdit()->setEchoMode(QLineEdit::Password);
+        }
         l->addWidget(fraPasswordForFWU, 4, 0, 1, 3);
     }
 

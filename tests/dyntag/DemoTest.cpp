@@ -415,8 +415,11 @@ TEST_F(DemoWindow, ThePasswordListsStartFromTheFirmwarePasswordSetting)
         ASSERT_TRUE(tw::Settings::setValue(QStringLiteral("dyntag/firmwareUpgradePassword"), QString::fromLatin1(c.setting)));
         OpenWithHost({{"password", c.shown}});
         QString shown;
-        for (QComboBox* box : panel->cboPassword)
+        for (QComboBox* box : panel->cboPassword) {
             shown += box->currentText();
+            ASSERT_TRUE(box->lineEdit());
+            EXPECT_EQ(box->lineEdit()->echoMode(), QLineEdit::Password);
+        }
         EXPECT_EQ(shown, c.shown) << c.setting;
         panel->optDemo[1]->setChecked(true);
         LoadData(RandomImage(400, 2));
