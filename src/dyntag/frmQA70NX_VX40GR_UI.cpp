@@ -157,6 +157,8 @@ void frmQA70NX_VX40GR_UI::buildControls()
     tabStripchoice = new QTabBar(this);
     tabStripchoice->setExpanding(false);
     tabStripchoice->setUsesScrollButtons(true);
+    // Nine captions side by side: narrower padding keeps them all in the window's width.
+    tabStripchoice->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     for (const char* caption : kTabCaptions)
         tabStripchoice->addTab(QString::fromLatin1(caption));
     auto* panes = new QWidget(this);
