@@ -281,3 +281,64 @@ TEST(SequenceFrames, FrameDataIsTheBytesBetweenLengthAndTrailer)
 }
 
 }  // namespace
+
+namespace {
+
+// The shared I-block exchange, driven on an activated tag.
+class SequenceExchange : public GpoWindow {
+protected:
+    void Activate(json extra = json::object())
+    {
+        OpenGpo({Tag(kUid7, extra)});
+        ASSERT_EQ(gpo->sequence().ActivateType4Tag(), type4a::Activated::Yes);
+        ASSERT_TRUE(type4a::ReadCapabilityContainer(gpo->sequence()).isEmpty());
+        ASSERT_TRUE(gpo->sequence().Accept(gpo->sequence().Step("select NDEF", "00A4000C020001")));
+        sim.ClearTrace();
+    }
+};
+
+TEST_F(SequenceExchange, PasswordsAreMaskedInTheLogAndSentAsTyped)
+{
+    const QString password = QStringLiteral("5D2B8F47A1C9E36B4F7A2D95C18E6B3A");
+    Activate();
+    type4a::SequenceLink& s = gpo->sequence();
+    for (const char* command : {"0020000210", "0024000210"}) {
+        const QString apdu = QLatin1String(command) + password;
+        const QString pcb = s.Pcb();
+        const QString answer = s.Step("password step", apdu);
+        EXPECT_TRUE(s.Accept(answer)) << command << " " << answer.toStdString();
+        EXPECT_EQ(Sent().last(), pcb + apdu + "28");
+        EXPECT_TRUE(gpo->LogText().contains(pcb + command + QString(32, u'*') + "28")) << command;
+    }
+    EXPECT_FALSE(gpo->LogText().contains(password));
+    // A Verify without data has nothing to mask.
+    const QString pcb = s.Pcb();
+    s.Step("check", "0020000100");
+    EXPECT_TRUE(gpo->LogText().contains(pcb + "002000010028"));
+}
+
+TEST_F(SequenceExchange, EveryStatusWordComesBackAsFrameDataAndOnlyItsOwnWordIsAccepted)
+{
+    Activate({{"passwords", {{"write", "00112233445566778899AABBCCDDEEFF"}}}});
+    type4a::SequenceLink& s = gpo->sequence();
+    const qint16 before = s.gBlockNumberValue;
+    const QString wrong = s.Step("wrong", "00200002105D2B8F47A1C9E36B4F7A2D95C18E6B3A");
+    EXPECT_TRUE(wrong.endsWith("63C2")) << wrong.toStdString();
+    EXPECT_FALSE(s.Accept(wrong));
+    EXPECT_EQ(s.gBlockNumberValue, before) << "a refused answer does not move the counter";
+    EXPECT_TRUE(s.Accept(wrong, "63C2"));
+    const QString refused = s.Step("refused", "00280002");
+    EXPECT_TRUE(refused.endsWith("6982")) << refused.toStdString();
+    EXPECT_FALSE(gpo->LogText().contains("error"));
+
+    // A frame whose CRC_A fails keeps its two CRC bytes.
+    sim.BadCrcNext();
+    const QString bad = s.Step("bad CRC", "0020000200");
+    EXPECT_FALSE(bad.endsWith("6300")) << bad.toStdString();
+    EXPECT_EQ(bad.size(), 2 + 4 + 4);
+    // No answer gives the empty text.
+    sim.SilenceNext();
+    EXPECT_EQ(s.Step("silent", "0020000200"), "");
+}
+
+}  // namespace
