@@ -1,9 +1,12 @@
 #include "type4a/ResultIndicator.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+
+#include "type4a/SequenceLink.h"
 
 namespace type4a {
 
@@ -31,6 +34,27 @@ void ShowResult(QFrame* shape, QLabel* label, Result result, const QString& capt
 void ShowResult(QFrame* shape, QLabel* label, Result result)
 {
     ShowResult(shape, label, result, QStringLiteral("RESULT"));
+}
+
+void StopSequence(SequenceLink& sequence, QFrame* shape, QLabel* label, const QString& note)
+{
+    if (note == QLatin1String(kErrorDuringProcess)) {
+        ShowResult(shape, label, Result::Failure, note);
+    } else {
+        sequence.ResultLogEntry(note);
+        ShowResult(shape, label, Result::Failure);
+    }
+    QCoreApplication::processEvents();
+}
+
+QLabel* TitleLabel(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    QFont big = title->font();
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    return title;
 }
 
 Result ShownResult(const QFrame* shape) { return static_cast<Result>(shape->property(kState).toInt()); }

@@ -7,8 +7,11 @@
 class QFrame;
 class QLabel;
 class QString;
+class QWidget;
 
 namespace type4a {
+
+class SequenceLink;
 
 enum class Result { Neutral, Failure, Success };
 
@@ -16,6 +19,13 @@ enum class Result { Neutral, Failure, Success };
 // the label's caption.
 void ShowResult(QFrame* shape, QLabel* label, Result result, const QString& caption);
 void ShowResult(QFrame* shape, QLabel* label, Result result);
+
+// A sequence stopped: the note under the current step's title and the shape
+// light red; "Error during process" is shown in the label instead, unlogged.
+void StopSequence(SequenceLink& sequence, QFrame* shape, QLabel* label, const QString& note);
+
+// The window's bold, centred title label.
+QLabel* TitleLabel(const QString& text, QWidget* parent);
 
 // The state the shape shows now.
 Result ShownResult(const QFrame* shape);

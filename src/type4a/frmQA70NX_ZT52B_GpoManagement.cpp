@@ -85,12 +85,7 @@ frmQA70NX_ZT52B_GpoManagement::frmQA70NX_ZT52B_GpoManagement(QWidget* parent)
     setObjectName(QStringLiteral("frmQA70NX_ZT52B_GpoManagement"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
 
-    lblTitle = new QLabel(QStringLiteral("GPO MANAGEMENT"), this);
-    QFont big = lblTitle->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    lblTitle->setFont(big);
-    lblTitle->setAlignment(Qt::AlignCenter);
+    lblTitle = type4a::TitleLabel(QStringLiteral("GPO MANAGEMENT"), this);
 
     fraPasswordManagement = new QGroupBox(this);
     FraRead = new QGroupBox(QStringLiteral("Frame1"), fraPasswordManagement);
@@ -157,13 +152,7 @@ void frmQA70NX_ZT52B_GpoManagement::cmdClearLog_Click() { log_.ClearLog(); }
 
 void frmQA70NX_ZT52B_GpoManagement::Stop(const QString& note)
 {
-    if (note == QLatin1String(type4a::kErrorDuringProcess)) {
-        type4a::ShowResult(shpCheckSetReadLockStatus, lblCheckSetReadLockStatus, type4a::Result::Failure, note);
-    } else {
-        seq_.ResultLogEntry(note);
-        type4a::ShowResult(shpCheckSetReadLockStatus, lblCheckSetReadLockStatus, type4a::Result::Failure);
-    }
-    QCoreApplication::processEvents();
+    type4a::StopSequence(seq_, shpCheckSetReadLockStatus, lblCheckSetReadLockStatus, note);
 }
 
 void frmQA70NX_ZT52B_GpoManagement::cmdReadSystemFile_Click()
