@@ -16,6 +16,7 @@
 #include "ndef/codec/NdefDecoder.h"
 #include "ndef/type2a/Type2Layout.h"
 #include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
+#include "shell/Busy.h"
 #include "shell/HexText.h"
 #include "shell/ProductDispatch.h"
 #include "shell/WindowNames.h"
@@ -271,6 +272,19 @@ TEST_F(Type2AWindow, EveryRecordTypeOfTheComposerRoundTrips)
         EXPECT_FALSE(Log().contains("!!! ")) << i << Log().toStdString();
     }
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+}
+
+TEST_F(Type2AWindow, NoTagOperationStartsWhileAnotherRuns)
+{
+    Open(Type2Tag("E1107F00", "0300FE"));
+    {
+        tw::BusyGuard running(window->panel->busy());
+        window->cmdReadNDEFmessage->click();
+        window->cmdInitializeYourType2ATag->click();
+        EXPECT_TRUE(Requests().isEmpty());
+    }
+    window->cmdReadNDEFmessage->click();
+    EXPECT_FALSE(Requests().isEmpty());
 }
 
 TEST_F(Type2AWindow, MenuItemOpensTheWindow)

@@ -23,6 +23,7 @@
 #include "ndef/composer/TextBoxes.h"
 #include "ndef/type2a/Type2Layout.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
@@ -356,6 +357,11 @@ QString frmQA70NX_NDEFmessage_Type2A::WriteNDEFMessageType2A(const QString& mess
 
 void frmQA70NX_NDEFmessage_Type2A::cmdReadNDEFmessage_Click()
 {
+    // The read and the initialisation leave the buttons on but keep the window
+    // busy: no other tag operation starts in their yields.
+    tw::BusyGuard run(panel->busy());
+    if (!run)
+        return;
     panel->log().Append(QStringLiteral("\r\n"));
     rtfNdefMessageEdit->clear();
     if (!activate())
@@ -379,6 +385,9 @@ void frmQA70NX_NDEFmessage_Type2A::cmdReadNDEFmessage_Click()
 
 void frmQA70NX_NDEFmessage_Type2A::cmdInitializeYourType2ATag_Click()
 {
+    tw::BusyGuard run(panel->busy());
+    if (!run)
+        return;
     if (!activate())
         return;
     const QString cc = QStringLiteral("E1") + txtVersion->text() + txtDataAreaSize->text() + QStringLiteral("00");
