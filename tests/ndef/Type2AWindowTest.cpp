@@ -274,6 +274,30 @@ TEST_F(Type2AWindow, EveryRecordTypeOfTheComposerRoundTrips)
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
 }
 
+TEST_F(Type2AWindow, FieldCycleComesBeforeTheRequestInItsOrder)
+{
+    for (const char* idn : {"QA70NX-3", "QA70NX-4"}) {
+        tw::App().gReaderIdn = idn;
+        Open(Type2Tag("E1107F00", "0300FE"));
+        window->cmdIso14443ACompleteProcedure_Click();
+        const bool xmv3 = QString(idn).endsWith(u'3');
+        QStringList order = {"\tQA70NX RF OFF\r\n\t\t\t>>> QA70NXDLL_SELECT, 0000", "\tRF OFF",
+                             "\tQA70NX CONFIGURATION : ISO14443-A protocol\r\n\t\t\t>>> QA70NXDLL_SELECT, 02000280",
+                             "\tISO14443-A : CONFIG", "\tISO14443-A : INCREASE DEMOD GAIN"};
+        if (xmv3)
+            order << "\tQA70NX WRITE REGISTER : FOR XMV3 RF ENABLE";
+        order << "\tRF ON" << "\tISO14443A REQ-A";
+        qsizetype at = Log().lastIndexOf("\tQA70NX RF OFF");
+        for (const QString& entry : order) {
+            const qsizetype next = Log().indexOf(entry, at);
+            EXPECT_GE(next, at) << idn << " " << entry.toStdString();
+            at = next;
+        }
+        EXPECT_EQ(Log().contains("XMV3"), xmv3) << idn;
+        EXPECT_TRUE(window->bTagDetected);
+    }
+}
+
 TEST_F(Type2AWindow, NoTagOperationStartsWhileAnotherRuns)
 {
     Open(Type2Tag("E1107F00", "0300FE"));
