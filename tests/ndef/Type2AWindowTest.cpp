@@ -248,6 +248,24 @@ TEST_F(Type2AWindow, InitialisationWritesContainerAndEmptyMessage)
     EXPECT_TRUE(Log().contains("!!! EMPTY NDEF MESSAGE"));
 }
 
+TEST_F(Type2AWindow, ContainerBoxesTakeHexDigitsAndShowTwo)
+{
+    Open(Type2Tag("00000000", "00"));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"a", "0A"}, {"g1", "01"}, {"", "00"}, {"7f", "7F"}};
+    for (const auto& c : cases) {
+        window->txtDataAreaSize->clear();
+        for (QChar ch : QString(c.typed))
+            TypeKey(window->txtDataAreaSize, ch);
+        LoseFocus(window->txtDataAreaSize);
+        EXPECT_EQ(window->txtDataAreaSize->text(), c.shown) << c.typed;
+    }
+    window->cmdInitializeYourType2ATag->click();
+    EXPECT_EQ(QString::fromStdString(sim.TagState(0)["cc"].get<std::string>()), "E1007F00");
+}
+
 TEST_F(Type2AWindow, RefusedContainerWriteIsNoSuccess)
 {
     // A CC locked by L3 answers the write with a NAK.
