@@ -55,8 +55,17 @@ const char* const kStepCaptions[] = {"START", "Configure MAILBOX", "Send Passwor
 
 QString DynTagDemoPanel::ConfigurationPassword()
 {
-    return tw::Settings::value(QStringLiteral("dyntag/configurationPassword"), QStringLiteral("7C3A95E1B4D2F6A8"))
-        .toString();
+    // The tag's configuration password: the one setting the password pane offers too.
+    return frmQA70NX_VX40GR_UI::DefaultTagPassword();
+}
+
+QString DynTagDemoPanel::FirmwareUpgradePassword()
+{
+    // The digits the eight password lists start from: the password the board's
+    // firmware-upgrade demo expects, a setting rather than a built-in value.
+    const QString fallback = QStringLiteral("00000000");
+    const QString value = tw::Settings::value(QStringLiteral("dyntag/firmwareUpgradePassword"), fallback).toString();
+    return value.size() == 8 && tw::IsHexText(value) ? value.toUpper() : fallback;
 }
 
 DynTagDemoPanel::DynTagDemoPanel(frmQA70NX_VX40GR_UI& window, QWidget* parent) : QWidget(parent), window_(window)
@@ -128,6 +137,14 @@ void DynTagDemoPanel::buildControls()
             for (int d = 0; d < 16; ++d)
                 cboPassword[i]->addItem(QString::number(d, 16).toUpper());
             p->addWidget(cboPassword[i], i / 4, i % 4);
+        }
+        const QString preset = FirmwareUpgradePassword();
+        for (int i = 0; i < 8; ++i) {
+            cboPassword[i]->setCurrentText(preset.mid(i, 1));
+            // The chosen digit shows masked; the list shows the digits while one is chosen.
+            cboPassword[i]->setEditable(true);
+            cboPassword[i]->lineEdit()->setReadOnly(true);
+            cboPassword[i]->lineEdit()->setEchoMode(QLineEdit::Password);
         }
         l->addWidget(fraPasswordForFWU, 4, 0, 1, 3);
     }

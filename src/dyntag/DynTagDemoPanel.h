@@ -97,6 +97,7 @@ public:
 
     // The configuration password the demos present (a setting).
     static QString ConfigurationPassword();
+    static QString FirmwareUpgradePassword();
 
 protected:
     void showEvent(QShowEvent* event) override;

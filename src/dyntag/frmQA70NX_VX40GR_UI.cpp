@@ -98,6 +98,8 @@ frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent)
       commands_(*this)
 {
     setObjectName(QStringLiteral("frmQA70NX_VX40GR_UI"));
+    // Save Log opens next time in the folder of the last file saved.
+    log_.SetRemembersLogFolder(true);
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
@@ -155,6 +157,8 @@ void frmQA70NX_VX40GR_UI::buildControls()
     tabStripchoice = new QTabBar(this);
     tabStripchoice->setExpanding(false);
     tabStripchoice->setUsesScrollButtons(true);
+    // Nine captions side by side: narrower padding keeps them all in the window's width.
+    tabStripchoice->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
     for (const char* caption : kTabCaptions)
         tabStripchoice->addTab(QString::fromLatin1(caption));
     auto* panes = new QWidget(this);

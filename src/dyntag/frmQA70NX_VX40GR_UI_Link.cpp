@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -79,6 +80,7 @@ void frmQA70NX_VX40GR_UI::connectDataRateAndRf()
         connect(b, &QPushButton::clicked, this, [this] { cmdSendEOF_Click(); });
     connect(cmd_VX40GR_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GR_SendFrame_Click(); });
     txt_VX40GR_AnyFrame->installEventFilter(this);
+    lstReadView->installEventFilter(this);
 }
 
 int frmQA70NX_VX40GR_UI::dataRateOption() const
@@ -221,6 +223,13 @@ bool frmQA70NX_VX40GR_UI::eventFilter(QObject* watched, QEvent* event)
 {
     if (filterByteValueBox(watched, event))
         return true;
+    if (event->type() == QEvent::KeyPress && watched == lstReadView) {
+        // The paging keys move the read view's sixteen lines over the whole buffer.
+        if (const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key())) {
+            memoryList_.KeyDown(code);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease && watched == lblChoosenTag) {
         lblChoosenTag_Click();
         return false;

@@ -477,6 +477,7 @@ QWidget* IsoDepPane::buildViews()
 
 void IsoDepPane::Load()
 {
+    commands_.setMaxReadLength(host_.giMaxReadLength());
     const bool plix = commands_.layout() == SystemLayout::Plix2kl;
     const QStringList& rows = plix ? kPlix2klRows : kZt52bRows;
     for (int r = 0; r < 11; ++r) {

@@ -433,8 +433,9 @@ void Type4Commands::readInChunks()
     engine_.clearDataReadAll();
     int offset = 2;
     bool good = true;
+    const int chunk = std::clamp(maxReadLength_, 1, 255);  // Le is one byte; a chunk is never empty
     while (good && remaining > 0) {
-        const int d = std::min(maxReadLength_, remaining);
+        const int d = std::min(chunk, remaining);
         remaining -= d;
         request_.p1 = Byte(offset >> 8);
         request_.p2 = Byte(offset);

@@ -81,6 +81,9 @@ public:
     Type4PaneState& state() { return s_; }
     const Type4PaneState& state() const { return s_; }
     SystemLayout layout() const { return layout_; }
+    // The largest Le of one Read Binary of the chunk loop (the window knows it
+    // once its Load has configured the reader).
+    void setMaxReadLength(int bytes) { maxReadLength_ = bytes; }
 
     void optRequestCommand_Click(int index);
     void OptSelectReadUpdate_Click(int index);

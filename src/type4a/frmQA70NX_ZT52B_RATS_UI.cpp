@@ -10,8 +10,11 @@
 #include "shell/HexText.h"
 #include "shell/Wait.h"
 #include "type4a/Activation.h"
+#include "type4a/GridCell.h"
 
 namespace {
+
+using type4a::SetCell;
 
 constexpr int kLoadWidth = 11730 / 15;
 constexpr int kLoadHeight = 6180 / 15;
@@ -47,14 +50,6 @@ QTableWidget* Grid(int columns, QWidget* parent)
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setFixedHeight(3 * (g->fontMetrics().height() + 6) + 4);
     return g;
-}
-
-void SetCell(QTableWidget* g, int row, int column, const QString& text)
-{
-    if (QTableWidgetItem* item = g->item(row, column))
-        item->setText(text);
-    else
-        g->setItem(row, column, new QTableWidgetItem(text));
 }
 
 template <size_t N>

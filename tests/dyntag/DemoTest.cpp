@@ -18,6 +18,7 @@
 #include "TransferFixture.h"
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/DynTagDemos.h"
+#include "shell/Settings.h"
 
 namespace demo = dyntag::demo;
 
@@ -402,4 +403,37 @@ TEST_F(DemoWindow, TheDefaultFieldsDynamicTagAnswersTheDataDemoOnFirstStart)
     LoadData(RandomImage(1000, 8));
     panel->cmd_START_R2H_DEMOS->click();
     EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+}
+
+TEST_F(DemoWindow, ThePasswordListsStartFromTheFirmwarePasswordSetting)
+{
+    struct Case {
+        const char* setting;
+        const char* shown;
+    } cases[] = {{"1234abcd", "1234ABCD"}, {"12345", "00000000"}, {"GHIJKLMN", "00000000"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tw::Settings::setValue(QStringLiteral("dyntag/firmwareUpgradePassword"), QString::fromLatin1(c.setting)));
+        OpenWithHost({{"password", c.shown}});
+        QString shown;
+        for (QComboBox* box : panel->cboPassword) {
+            shown += box->currentText();
+            ASSERT_TRUE(box->lineEdit());
+            EXPECT_EQ(box->lineEdit()->echoMode(), QLineEdit::Password);
+        }
+        EXPECT_EQ(shown, c.shown) << c.setting;
+        panel->optDemo[1]->setChecked(true);
+        LoadData(RandomImage(400, 2));
+        panel->cmd_START_R2H_DEMOS->click();
+        EXPECT_EQ(Host()["framesTaken"], 2) << c.setting;
+    }
+    tw::Settings::setValue(QStringLiteral("dyntag/firmwareUpgradePassword"), QStringLiteral("00000000"));
+}
+
+TEST_F(DemoWindow, TheDemosPresentTheTagPasswordThePasswordPaneOffers)
+{
+    ASSERT_TRUE(tw::Settings::setValue(QStringLiteral("dyntag/defaultTagPassword"), QStringLiteral("0011223344556677")));
+    EXPECT_EQ(dyntag::DynTagDemoPanel::ConfigurationPassword(), QStringLiteral("0011223344556677"));
+    EXPECT_EQ(frmQA70NX_VX40GR_UI::DefaultTagPassword(), QStringLiteral("0011223344556677"));
+    tw::Settings::setValue(QStringLiteral("dyntag/defaultTagPassword"), QStringLiteral("7C3A95E1B4D2F6A8"));
+    EXPECT_EQ(dyntag::DynTagDemoPanel::ConfigurationPassword(), QStringLiteral("7C3A95E1B4D2F6A8"));
 }

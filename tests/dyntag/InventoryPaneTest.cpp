@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "DynTagWindowFixture.h"
 
@@ -365,6 +368,29 @@ TEST_F(InventoryPane, SendEofAndTheFreeFrameGoOutAsTheyAre)
     EXPECT_EQ(Requests(), QStringList{"022B"});
     EXPECT_TRUE(window->LogText().contains("SEND FRAME"));
     EXPECT_TRUE(window->txt_VX40GR_answer->text().startsWith("80")) << window->txt_VX40GR_answer->text().toStdString();
+}
+
+TEST_F(InventoryPane, SaveLogWritesTheLogAndRemembersItsFolder)
+{
+    Open("VX40GR16K");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("session.log");
+    dialogs.answerText(file);
+    window->cmdSaveLog->click();
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains("QA70NXDLL_ECHO"));
+    EXPECT_TRUE(QDir(tw::App().gLastLogFolder) == QDir(dir.path())) << tw::App().gLastLogFolder.toStdString();
+    dialogs.answerText(QString());
+    window->cmdSaveLog->click();
+    EXPECT_TRUE(QDir(dialogs.last(tw::DialogDouble::Kind::SaveFile)->folder) == QDir(dir.path()));
+
+    // An empty log opens no dialog.
+    window->cmdClearLog->click();
+    const int asked = dialogs.count(tw::DialogDouble::Kind::SaveFile);
+    window->cmdSaveLog->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::SaveFile), asked);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -143,6 +144,23 @@ TEST_F(DynTagWindow, ReadSingleBlockWrapsPastBlockFFAndListsEveryBlock)
     EXPECT_TRUE(window->cmdReadSingleBlock->isEnabled());
     EXPECT_FALSE(window->cmdStopCommand->isVisible());
     EXPECT_FALSE(window->busy());
+}
+
+TEST_F(DynTagWindow, PagingKeysMoveTheReadViewOverTheWholeRead)
+{
+    Open("VX40GR16K", {{"blocks", {"11223344", "55667788"}}});
+    window->txtUserSingleAddress[0]->setText("00");
+    window->txtUserSingleAddress[1]->setText("13");
+    window->cmdReadSingleBlock->click();
+    ASSERT_EQ(View().size(), 16);
+    EXPECT_TRUE(View().first().startsWith("04   "));
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->lstReadView, &home);
+    EXPECT_EQ(View().first(), "00   11 22 33 44 ");
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->lstReadView, &end);
+    EXPECT_TRUE(View().first().startsWith("04   "));
 }
 
 TEST_F(DynTagWindow, ReadMultipleBlocksAcrossBlockFFIsSplitAtTheWrap)

@@ -239,6 +239,9 @@ TEST_F(Commands, ReadSequenceOfAnNdefFileInChunks)
         {0x1E, 246, {"00B000021E"}},
         {0x100, 246, {"00B00002F6", "00B000F80A"}},
         {0x50, 32, {"00B0000220", "00B0002220", "00B0004210"}},
+        // No largest Le known yet: one byte a chunk, never an empty one.
+        {0x08, 0, {"00B0000201", "00B0000301", "00B0000401", "00B0000501", "00B0000601", "00B0000701", "00B0000801",
+                   "00B0000901"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nlen);
@@ -259,7 +262,8 @@ TEST_F(Commands, ReadSequenceOfAnNdefFileInChunks)
         ASSERT_GE(apdus.size(), 2 + c.reads.size());
         EXPECT_EQ(apdus.mid(2), c.reads);
         EXPECT_EQ(p.state().binaryData, message);
-        EXPECT_TRUE(p.state().decodedMessage.contains("AAAA")) << p.state().decodedMessage.toStdString();
+        EXPECT_TRUE(p.state().decodedMessage.contains(QString(std::min(4, c.nlen - 7), QChar('A'))))
+            << p.state().decodedMessage.toStdString();
         EXPECT_EQ(p.state().fileFrameCaption, "  NDEF File ");
     }
 }

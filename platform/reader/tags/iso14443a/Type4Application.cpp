@@ -104,6 +104,12 @@ Bytes Type4Application::capabilityContainer() const
         cc.push_back(f.read);
         cc.push_back(f.write);
     }
+    if (ccLength_) {
+        cc[0] = static_cast<uint8_t>(*ccLength_ >> 8);
+        cc[1] = static_cast<uint8_t>(*ccLength_);
+        if (cc.size() < *ccLength_)
+            cc.resize(*ccLength_, 0);
+    }
     return cc;
 }
 
@@ -129,7 +135,11 @@ Bytes Type4Application::systemFile() const
     }
     Put16(body, memorySize_);
     body.push_back(productCode_);
-    return WithLength(body, body.size() + 2);
+    if (!systemLength_)
+        return WithLength(body, body.size() + 2);
+    Bytes file = WithLength(body, *systemLength_);
+    file.resize(std::max<size_t>(*systemLength_, 2), 0);
+    return file;
 }
 
 Bytes Type4Application::signatureFile() const
@@ -199,7 +209,7 @@ Bytes Type4Application::select(const Bytes& c)
     if (!data)
         return Sw(0x6700);
     if (c[2] == 0x04) {  // by name: the NDEF application of version 2.0 or 1.0
-        if (*data != kNdefApplicationV2 && *data != kNdefApplicationV1)
+        if (!ndefApplication_ || (*data != kNdefApplicationV2 && *data != kNdefApplicationV1))
             return Sw(0x6A82);
         applicationSelected_ = true;
         selected_ = Selected::None;
@@ -620,6 +630,21 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
             counter_ = static_cast<uint32_t>(m[0] << 16 | m[1] << 8 | m[2]);
         }
     }
+    if (entry.contains("ndefApplication")) {
+        if (!entry["ndefApplication"].is_boolean())
+            Refuse(family, "ndefApplication", "must be true or false");
+        ndefApplication_ = entry["ndefApplication"].get<bool>();
+    }
+    const auto declared = [&](const nlohmann::json& value, const std::string& key) {
+        const Bytes m = EntryHex(value, family, key);
+        if (m.size() != 2)
+            Refuse(family, key, "must be two bytes");
+        return static_cast<uint16_t>(m[0] << 8 | m[1]);
+    };
+    if (entry.contains("ccLength"))
+        ccLength_ = declared(entry["ccLength"], "ccLength");
+    if (entry.contains("systemFile") && entry["systemFile"].contains("length"))
+        systemLength_ = declared(entry["systemFile"]["length"], "systemFile.length");
     if (entry.contains("systemFile") && entry["systemFile"].contains("ndefFileNumber"))
         ndefFileNumber_ = EntryByte(entry["systemFile"]["ndefFileNumber"], family, "systemFile.ndefFileNumber");
     if (entry.contains("kid"))
@@ -687,6 +712,13 @@ void Type4Application::save(nlohmann::json& out) const
                          {"productCode", ToHex(Bytes{productCode_})}};
     if (ndefFileNumber_)
         out["systemFile"]["ndefFileNumber"] = ToHex(Bytes{*ndefFileNumber_});
+    const auto twoBytes = [](uint16_t v) { return ToHex(Bytes{static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}); };
+    if (systemLength_)
+        out["systemFile"]["length"] = twoBytes(*systemLength_);
+    if (ccLength_)
+        out["ccLength"] = twoBytes(*ccLength_);
+    if (!ndefApplication_)
+        out["ndefApplication"] = false;
     if (kid_)
         out["kid"] = ToHex(Bytes{*kid_});
     if (!signature_.empty())

@@ -93,7 +93,13 @@ private:
     uint8_t version_ = 0x12;
     uint16_t memorySize_ = 0x1FFF;
     uint8_t productCode_ = 0x00;
-    std::optional<uint8_t> ndefFileNumber_;  // as last written; else the files' count − 1
+    std::optional<uint8_t> ndefFileNumber_;
+    // Field-file fixtures: a tag without the NDEF application, a CC or a
+    // system file declaring another length than its contents (the file is
+    // padded with 00 or cut to the declared length).
+    bool ndefApplication_ = true;
+    std::optional<uint16_t> ccLength_;
+    std::optional<uint16_t> systemLength_;  // as last written; else the files' count − 1
     bool gpoLevel_ = false;  // state control output
     int interrupts_ = 0;     // GPO pulses sent
 

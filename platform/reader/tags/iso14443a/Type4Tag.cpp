@@ -9,7 +9,7 @@ void Type4Tag::apply(const nlohmann::json& entry)
     const std::string family = type();
     RefuseUnknownKeys(entry, family,
                       {"ats", "ndef", "ndefFile", "ndefFileSize", "readOnly", "files", "otherFiles", "passwords", "retries",
-                       "systemFile", "kid", "signature", "waitBefore", "wtxm", "gpoLevel", "gpoInterrupts"});
+                       "systemFile", "kid", "signature", "waitBefore", "wtxm", "gpoLevel", "gpoInterrupts", "ndefApplication", "ccLength"});
     loadCard(entry, family);
     loadIsoDep(entry, family);
     application_.load(entry, family, uid());

@@ -1,0 +1,400 @@
+// The type 2A NDEF window: controls, load, the RF cycle and activation before
+// every tag operation, the NDEF read, the write of the composed message and
+// the capability container's initialisation.
+#include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "iso14443a/Iso14443aFrames.h"
+#include "ndef/codec/NdefDecoder.h"
+#include "ndef/composer/HexEntry.h"
+#include "ndef/composer/NdefComposerPanel.h"
+#include "ndef/composer/TextBoxes.h"
+#include "ndef/type2a/Type2Layout.h"
+#include "shell/AppState.h"
+#include "shell/Busy.h"
+#include "shell/ExchangeLog.h"
+#include "shell/HexText.h"
+#include "shell/ReaderLibrary.h"
+#include "shell/Wait.h"
+
+using namespace type2a;
+
+namespace {
+
+constexpr long long kRfOffWaitYields = 1001LL * 101;
+constexpr int kFlagCrc = 0x28;
+
+const QString kNoTag = QStringLiteral("!!! NO TAG DETECTED DURING ANTICOLLISION ");
+const QString kNoAnswer = QStringLiteral("!!! NO ANSWER RECEIVED");
+
+void Yield()
+{
+    tw::WaitYields(1);
+}
+
+QString Blocks(int first)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(first).arg(first + 1).arg(first + 2).arg(first + 3);
+}
+
+}  // namespace
+
+frmQA70NX_NDEFmessage_Type2A::frmQA70NX_NDEFmessage_Type2A(QWidget* parent)
+    : QWidget(parent), link_(tw::LinkWindow::frmQA70NX_NDEFmessage_Type2A)
+{
+    setObjectName(QStringLiteral("frmQA70NX_NDEFmessage_Type2A"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    buildControls();
+    link_.setLog(&panel->log());
+    link_.showAnswer = [this](const QString& t) { txtAnswerFrame->setText(t); };
+    link_.dataRates = [this] { return tw::DataRates{gIso14443A_request_dataRate, gIso14443A_answer_dataRate}; };
+    activation_ = std::make_unique<ndefa::Iso14443aActivation>(
+        ndefa::ActivationBoxes{txtFrameName, txtAnswerFrame, txtAnticolisionProcessUID, fgAnticolProcess},
+        &panel->log(), [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443A(); });
+    Form_Load();
+}
+
+frmQA70NX_NDEFmessage_Type2A::~frmQA70NX_NDEFmessage_Type2A() = default;
+
+tw::ExchangeLog& frmQA70NX_NDEFmessage_Type2A::log()
+{
+    return panel->log();
+}
+
+QString frmQA70NX_NDEFmessage_Type2A::LogText() const
+{
+    return panel->log().LogText();
+}
+
+void frmQA70NX_NDEFmessage_Type2A::buildControls()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* framode = new QGroupBox(this);
+    framode->setObjectName(QStringLiteral("Framode_0"));
+    auto* v = new QVBoxLayout(framode);
+
+    auto* title = new QLabel(QStringLiteral("NFC Type 2A - NDEF Message user interface"), framode);
+    title->setObjectName(QStringLiteral("lbl_title_ISO14443A_2"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont big = title->font();
+    big.setBold(true);
+    title->setFont(big);
+
+    FraTagInitialization = new QGroupBox(framode);
+    FraTagInitialization->setObjectName(QStringLiteral("FraTagInitialization"));
+    {
+        auto* g = new QGridLayout(FraTagInitialization);
+        cmdInitializeYourType2ATag = new QPushButton(QStringLiteral("INITIALIZES YOUR TYPE 2A NFC TAG"));
+        cmdInitializeYourType2ATag->setObjectName(QStringLiteral("cmdInitializeYourType2ATag"));
+        txtVersion = new QLineEdit(QStringLiteral("00"));
+        txtVersion->setObjectName(QStringLiteral("txtVersion"));
+        txtDataAreaSize = new QLineEdit(QStringLiteral("00"));
+        txtDataAreaSize->setObjectName(QStringLiteral("txtDataAreaSize"));
+        for (QLineEdit* box : {txtVersion, txtDataAreaSize}) {
+            box->setMaxLength(2);
+            box->setMaximumWidth(48);
+            new ndef::HexEntryFilter(box, [box] { box->setText(ndef::FormatByteBox(box->text())); });
+        }
+        auto* warning = new QLabel(QStringLiteral("This function will modify the CC File of your Tag"));
+        warning->setAlignment(Qt::AlignCenter);
+        g->addWidget(cmdInitializeYourType2ATag, 0, 0, 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("Version : ")), 0, 1);
+        g->addWidget(txtVersion, 0, 2);
+        g->addWidget(new QLabel(QStringLiteral("Data memory size in bytes \\ 8 : ")), 1, 1);
+        g->addWidget(txtDataAreaSize, 1, 2);
+        g->addWidget(warning, 2, 0, 1, 3);
+    }
+
+    // The activation's own frame never shows: its button runs before every
+    // tag operation and its boxes carry the UID and the steps.
+    FraAnticolRoutine = new QGroupBox(framode);
+    FraAnticolRoutine->setObjectName(QStringLiteral("FraAnticolRoutine"));
+    {
+        auto* l = new QVBoxLayout(FraAnticolRoutine);
+        cmdIso14443ACompleteProcedure =
+            new QPushButton(QStringLiteral("Launch iso14443-A anticollision && RATS && PPS"));
+        cmdIso14443ACompleteProcedure->setObjectName(QStringLiteral("cmdIso14443ACompleteProcedure"));
+        txtAnticolisionProcessUID = new QLineEdit;
+        txtAnticolisionProcessUID->setObjectName(QStringLiteral("txtAnticolisionProcessUID"));
+        txtAnticolisionProcessUID->setReadOnly(true);
+        fgAnticolProcess = new QTableWidget(10, 3);
+        fgAnticolProcess->setObjectName(QStringLiteral("fgAnticolProcess"));
+        l->addWidget(cmdIso14443ACompleteProcedure);
+        l->addWidget(new QLabel(QStringLiteral("UID")));
+        l->addWidget(txtAnticolisionProcessUID);
+        l->addWidget(fgAnticolProcess);
+    }
+    FraAnticolRoutine->setVisible(false);
+
+    rtfNdefMessageEdit = new QTextEdit(framode);
+    rtfNdefMessageEdit->setObjectName(QStringLiteral("rtfNdefMessageEdit"));
+    rtfNdefMessageEdit->setAcceptRichText(false);
+    cmdReadNDEFmessage = new QPushButton(QStringLiteral("READ NDEF MESSAGE"), framode);
+    cmdReadNDEFmessage->setObjectName(QStringLiteral("cmdReadNDEFmessage"));
+
+    txtFrameName = new QLineEdit(QStringLiteral("txtFrameName"), framode);
+    txtRequestFrame = new QLineEdit(framode);
+    txtAnswerFrame = new QLineEdit(framode);
+    for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})
+        hidden->setVisible(false);
+
+    NdefPanelOptions options;
+    options.variant = NdefPanelVariant::SingleRecordTag;
+    panel = new NdefComposerPanel(*this, options, framode);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(FraTagInitialization);
+    left->addWidget(rtfNdefMessageEdit, 1);
+    left->addWidget(cmdReadNDEFmessage, 0, Qt::AlignHCenter);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 2);
+    body->addWidget(panel, 5);
+    v->addWidget(title);
+    v->addLayout(body, 1);
+    v->addWidget(FraAnticolRoutine);
+    for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})
+        v->addWidget(hidden);
+    root->addWidget(framode);
+
+    connect(cmdReadNDEFmessage, &QPushButton::clicked, this, [this] { cmdReadNDEFmessage_Click(); });
+    connect(cmdInitializeYourType2ATag, &QPushButton::clicked, this, [this] { cmdInitializeYourType2ATag_Click(); });
+    connect(cmdIso14443ACompleteProcedure, &QPushButton::clicked, this,
+            [this] { cmdIso14443ACompleteProcedure_Click(); });
+}
+
+// ---------------------------------------------------------------------------
+// Load, unload, buttons
+
+void frmQA70NX_NDEFmessage_Type2A::Form_Load()
+{
+    move(1325 / 15, 0);
+    resize(15015 / 15, 10650 / 15);
+    tw::AppState& app = tw::App();
+    panel->LoadPanel();
+    panel->log().ClearLog();
+    panel->rtfLogEdit->setVisible(true);
+    panel->rtfLogEdit->setReadOnly(true);
+    rtfNdefMessageEdit->clear();
+    rtfNdefMessageEdit->setVisible(true);
+    rtfNdefMessageEdit->setReadOnly(true);
+    app.gNdefMessageBox = rtfNdefMessageEdit;
+    app.gVcardTextBox = panel->rtfVCARDTextEdit;
+    panel->rtfVCARDTextEdit->clear();
+    panel->rtfVCARDTextEdit->setReadOnly(false);
+    bTagDetected = false;
+    fgAnticolProcess->setHorizontalHeaderLabels({QStringLiteral(" "), QStringLiteral("answer"),
+                                                 QStringLiteral("request")});
+    gIso14443A_request_dataRate = tw::kRate106;
+    gIso14443A_answer_dataRate = tw::kRate106;
+    link_.DEMO_QA70NX_A_select_iso14443A(gIso14443A_request_dataRate, gIso14443A_answer_dataRate);
+}
+
+void frmQA70NX_NDEFmessage_Type2A::closeEvent(QCloseEvent* event)
+{
+    tw::App().gAutoLoop = false;
+    event->accept();
+}
+
+void frmQA70NX_NDEFmessage_Type2A::EnableButtons(bool enabled)
+{
+    txtAnticolisionProcessUID->setEnabled(enabled);
+    cmdIso14443ACompleteProcedure->setEnabled(enabled);
+    cmdReadNDEFmessage->setEnabled(enabled);
+    cmdInitializeYourType2ATag->setEnabled(enabled);
+    panel->EnablePanelControls(enabled);
+}
+
+QString frmQA70NX_NDEFmessage_Type2A::FrameName() const
+{
+    return txtFrameName->text();
+}
+
+void frmQA70NX_NDEFmessage_Type2A::note(const QString& text)
+{
+    panel->log().EventLine(text);
+}
+
+// ---------------------------------------------------------------------------
+// Reader link and activation
+
+void frmQA70NX_NDEFmessage_Type2A::CycleRFField()
+{
+    link_.DEMO_QA70NX_RF_OFF();
+    tw::WaitYields(kRfOffWaitYields);
+    note(QStringLiteral("RF OFF"));
+    link_.DEMO_QA70NX_A_select_iso14443A(tw::kRate106, tw::kRate106);
+    note(QStringLiteral("RF ON"));
+}
+
+void frmQA70NX_NDEFmessage_Type2A::cmdIso14443ACompleteProcedure_Click()
+{
+    panel->log().Append(QStringLiteral("\r\n"));
+    CycleRFField();
+    bTagDetected = false;
+    bTagDetected = activation_->Run({});
+}
+
+bool frmQA70NX_NDEFmessage_Type2A::activate()
+{
+    cmdIso14443ACompleteProcedure_Click();
+    if (!bTagDetected) {
+        note(kNoTag);
+        return false;
+    }
+    note(QStringLiteral("TAG DETECTED (UID = ") + txtAnticolisionProcessUID->text() + u')');
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Type 2 frames
+
+QString frmQA70NX_NDEFmessage_Type2A::exchange(const QString& frame, const QString& caption)
+{
+    const QString request = frame + tw::HexFormatN(kFlagCrc, 2);
+    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
+    if (r.status == 5) {
+        link_.DEMO_QA70NX_A_reconnect_iso14443A();
+        r = tw::Reader().QA70NXDll_SendReceive(request);
+    }
+    txtAnswerFrame->setText(r.answer);
+    panel->log().ExchangeLogEntry(caption, tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());
+    return txtAnswerFrame->text();
+}
+
+QString frmQA70NX_NDEFmessage_Type2A::read(int block, const QString& caption)
+{
+    return exchange(QStringLiteral("30") + tw::HexFormatN(block, 2), caption);
+}
+
+bool frmQA70NX_NDEFmessage_Type2A::write(int block, const QString& data, const QString& caption)
+{
+    const QString answer = exchange(QStringLiteral("A2") + tw::HexFormatN(block, 2) + data, caption);
+    if (iso14443a::Type2WriteOutcome(answer) == QLatin1String(iso14443a::kWriteOk))
+        return true;
+    note(QStringLiteral("!!! WRITE OF BLOC (%1) NOT ACKNOWLEDGED BY THE TAG").arg(block));
+    return false;
+}
+
+frmQA70NX_NDEFmessage_Type2A::DataArea frmQA70NX_NDEFmessage_Type2A::readDataArea(const QString& ccCaption,
+                                                                                  const QString& failedRead)
+{
+    DataArea area;
+    const QString cc = read(0, ccCaption);
+    if (!cc.startsWith(QStringLiteral("80"))) {
+        note(kNoAnswer);
+        return area;
+    }
+    if (tw::Mid(cc, 29, 2) != QStringLiteral("E1")) {
+        note(QStringLiteral("!!! TAG NOT CONFIGURED (MAGIC NUMBER OT FOUND)"));
+        return area;
+    }
+    area.sizeBytes = 8 * tw::HexValue(tw::Mid(cc, 33, 2));
+    const int reads = DataAreaReads(area.sizeBytes);
+    for (int i = 1; i <= reads; ++i) {
+        const QString answer = read(4 * i, QStringLiteral("READ Blocs (") + Blocks(4 * i) + u')');
+        if (!answer.startsWith(QStringLiteral("80"))) {
+            note(failedRead);
+            return area;
+        }
+        area.image += tw::Mid(answer, 5, 32);
+        Yield();
+    }
+    area.ok = true;
+    return area;
+}
+
+// ---------------------------------------------------------------------------
+// Tag operations
+
+QString frmQA70NX_NDEFmessage_Type2A::WriteNDEFMessageType2A(const QString& message)
+{
+    if (!activate())
+        return {};
+    const DataArea area = readDataArea(QStringLiteral("READ CC (0 1 2 3)"), kNoAnswer);
+    if (!area.ok)
+        return {};
+    const TlvWalk walk = WalkTlvs(area.image, area.sizeBytes);
+    Yield();
+    const int first = walk.insertAt / 4 + kFirstDataBlock;
+    if (first > kLastBlock) {
+        note(QStringLiteral("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE AND START ADDRESS"));
+        return {};
+    }
+    const QString prefix = read(first, QStringLiteral("READ 4 Blocs (") + Blocks(first) + u')');
+    if (!prefix.startsWith(QStringLiteral("80"))) {
+        note(kNoAnswer);
+        return {};
+    }
+    const WritePlan plan = PlanWrite(message, walk.insertAt, tw::Mid(prefix, 5, 8), area.sizeBytes);
+    if (plan.tooBig) {
+        panel->log().Append(QStringLiteral("\r\n") + tw::LogTimeStamp() + u'\t' +
+                            QStringLiteral("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE AND START ADDRESS"));
+        return {};
+    }
+    for (const BlockWrite& w : plan.provisional) {
+        if (!write(w.block, w.data, QStringLiteral("WRITE Bloc (%1) WITH DATA ").arg(w.block) + w.data))
+            return {};
+        Yield();
+    }
+    for (const BlockWrite& w : plan.length)
+        if (!write(w.block, w.data, QStringLiteral("WRITE Length @ Bloc (%1) WITH DATA ").arg(w.block) + w.data))
+            return {};
+    Yield();
+    return QStringLiteral("0");
+}
+
+void frmQA70NX_NDEFmessage_Type2A::cmdReadNDEFmessage_Click()
+{
+    // The read and the initialisation leave the buttons on but keep the window
+    // busy: no other tag operation starts in their yields.
+    tw::BusyGuard run(panel->busy());
+    if (!run)
+        return;
+    panel->log().Append(QStringLiteral("\r\n"));
+    rtfNdefMessageEdit->clear();
+    if (!activate())
+        return;
+    const DataArea area = readDataArea(QStringLiteral("READ Blocs (0 1 2 3)"), QStringLiteral("!!! NO ANSWER FROM TAG"));
+    if (!area.ok)
+        return;
+    const TlvWalk walk = WalkTlvs(area.image, area.sizeBytes);
+    Yield();
+    if (!walk.found) {
+        note(QStringLiteral("!!! NO NDEF MESSAGE"));
+        return;
+    }
+    StoredMessage stored = MessageAt(area.image, walk.ndefAt);
+    if (stored.empty) {
+        note(QStringLiteral("!!! EMPTY NDEF MESSAGE"));
+        return;
+    }
+    rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(stored.message));
+}
+
+void frmQA70NX_NDEFmessage_Type2A::cmdInitializeYourType2ATag_Click()
+{
+    tw::BusyGuard run(panel->busy());
+    if (!run)
+        return;
+    if (!activate())
+        return;
+    const QString cc = QStringLiteral("E1") + txtVersion->text() + txtDataAreaSize->text() + QStringLiteral("00");
+    if (!write(3, cc, QStringLiteral("WRITE Bloc 0 (CC file) WITH DATA ") + cc))
+        return;
+    const QString empty = QStringLiteral("03000000");
+    if (!write(4, empty, QStringLiteral("WRITE Bloc 1 (Initialized NDEF file) WITH DATA ") + empty))
+        return;
+    note(QStringLiteral("TAG INITIALIZED SUCCESSFULLY"));
+}
