@@ -119,6 +119,44 @@ BlockRead BlocksOf(const TagAnswer& answer, int count, int blockBytes, bool with
     return read;
 }
 
+ShortOutcome ShortOutcomeOf(const TagAnswer& answer, const QString& rawAnswer, const QString& successLine)
+{
+    ShortOutcome out;
+    if (!answer.hasFrame) {
+        out.line = rawAnswer;
+        return out;
+    }
+    const QString flags = answer.ResponseFlags();
+    if (flags == QLatin1String("00")) {
+        out.line = successLine;
+        out.label = QStringLiteral("OK");
+        out.explanation = QStringLiteral("Done");
+    } else if (flags == QLatin1String("01")) {
+        out.line = ISO15693_ErrorCodeText(answer.Byte(1));
+        out.label = QStringLiteral("HS");
+        out.explanation = out.line;
+    } else {
+        out.line = u'(' + flags + QStringLiteral(") Answer format problem");
+        out.explanation = out.line;
+    }
+    return out;
+}
+
+BlockRead SecurityStatusOf(const TagAnswer& answer, int count)
+{
+    if (!answer.hasFrame || answer.ResponseFlags() != QLatin1String("00"))
+        return BlocksOf(answer, count, 1, false);
+    BlockRead read;
+    QString explanation = QStringLiteral("Data = ");
+    for (int j = 0; j < count; ++j) {
+        const QString status = answer.Byte(j + 1);
+        read.items << (status.size() == 2 ? status : QStringLiteral("  "));
+        explanation += u' ' + read.items.last();
+    }
+    read.explanation = explanation;
+    return read;
+}
+
 QString SingleBlockItem(const TagAnswer& answer, const QString& rawAnswer, int blockBytes, bool withSecurityStatus)
 {
     if (!answer.hasFrame)

@@ -58,6 +58,22 @@ BlockRead BlocksOf(const iso15693::TagAnswer& answer, int count, int blockBytes,
 QString SingleBlockItem(const iso15693::TagAnswer& answer, const QString& rawAnswer, int blockBytes,
                         bool withSecurityStatus);
 
+// The outcome of a command whose answer is the tag's flags byte: flags 00 give "OK", the
+// command's success line and "Done"; 01 "HS" and the error text as line and explanation;
+// other flags the format problem, without a label; no frame the raw answer as the line
+// and neither label nor explanation.
+struct ShortOutcome {
+    QString line;
+    std::optional<QString> label;
+    std::optional<QString> explanation;
+};
+ShortOutcome ShortOutcomeOf(const iso15693::TagAnswer& answer, const QString& rawAnswer, const QString& successLine);
+
+// Get Multiple Block Security Status: one entry per block, its status byte as two hex
+// digits (two blanks for a byte the answer lacks); "Data = " and " XX" per block. Errors
+// and a missing frame as BlocksOf.
+BlockRead SecurityStatusOf(const iso15693::TagAnswer& answer, int count);
+
 // One Inventory Read pass: the tag's line (flags 00 only) and the blocks behind its UID.
 struct InventoryReadPass {
     std::optional<iso15693::InventoryTag> tag;

@@ -85,18 +85,11 @@ iso15693::Exchange frmQA70NX_VX40GM_UI::runCommand(const QString& request, const
 // problem; without a frame the label and the explanation stay as they are.
 void frmQA70NX_VX40GM_UI::actionVerdict(const iso15693::TagAnswer& answer)
 {
-    if (!answer.hasFrame)
-        return;
-    const QString flags = answer.ResponseFlags();
-    if (flags == QLatin1String("00")) {
-        lblWriteTime->setText(QStringLiteral("OK"));
-        txt_VX40GM_answer_Explanation->setText(QStringLiteral("Done"));
-    } else if (flags == QLatin1String("01")) {
-        lblWriteTime->setText(QStringLiteral("HS"));
-        txt_VX40GM_answer_Explanation->setText(ISO15693_ErrorCodeText(answer.Byte(1)));
-    } else {
-        txt_VX40GM_answer_Explanation->setText(u'(' + flags + QStringLiteral(") Answer format problem"));
-    }
+    const vx40gm::ShortOutcome outcome = vx40gm::ShortOutcomeOf(answer, QString(), QString());
+    if (outcome.label)
+        lblWriteTime->setText(*outcome.label);
+    if (outcome.explanation)
+        txt_VX40GM_answer_Explanation->setText(*outcome.explanation);
 }
 
 // ---------------------------------------------------------------------------

@@ -321,10 +321,27 @@ QWidget* frmQA70NX_VX40GM_UI::buildInfoPage()
     cmdGetSystemInfo = new QPushButton(QStringLiteral("Get System Info"), page);
     lstSystemInfo = new QListWidget(page);
     lstSystemInfo->setMinimumWidth(ListWidthFor(lstSystemInfo, 3, 18));
+    // The AFI and DSFID frames: the value box, "Write" and "Lock".
+    const auto identifierFrame = [page](const QString& caption, QLineEdit** box, QPushButton** write,
+                                        QPushButton** lock) {
+        auto* frame = new QGroupBox(caption, page);
+        auto* r = new QHBoxLayout(frame);
+        *box = HexBox(QStringLiteral("00"), 2, frame);
+        *write = new QPushButton(QStringLiteral("Write"), frame);
+        *lock = new QPushButton(QStringLiteral("Lock"), frame);
+        r->addWidget(*box);
+        r->addWidget(*write);
+        r->addWidget(*lock);
+        return frame;
+    };
+    FraAFI = identifierFrame(QStringLiteral("AFI"), &txtAFIdata2write, &cmdWriteAFI, &cmdLockAFI);
+    FraDSFID = identifierFrame(QStringLiteral("DSFID"), &txtDSFIDdata2write, &cmdWriteDSFID, &cmdLockDSFID);
     l->addWidget(cmdGetSystemInfo, 0, 0);
-    l->addWidget(lstSystemInfo, 1, 0);
-    l->setRowStretch(1, 1);
-    l->setColumnStretch(1, 1);
+    l->addWidget(lstSystemInfo, 1, 0, 3, 1);
+    l->addWidget(FraAFI, 1, 1, Qt::AlignTop);
+    l->addWidget(FraDSFID, 2, 1, Qt::AlignTop);
+    l->setRowStretch(3, 1);
+    l->setColumnStretch(2, 1);
     return page;
 }
 
@@ -381,17 +398,22 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
     lstTransponderUIDinventoryRead = new QListWidget(page);
     lstTransponderUIDinventoryRead->setMinimumWidth(ListWidthFor(lstTransponderUIDinventoryRead, 2, 16));
 
-    lblLockBlockNumber = new QLabel(QStringLiteral("Block"), page);
+    lblLockBlockNumber = new QLabel(QStringLiteral("Block Number"), page);
     cboLockBlockNumber = new QComboBox(page);
     cboLockBlockNumber->setMinimumContentsLength(3);
+    cboLockBlockNumber->setEditable(true);
+    cmdLockBlock = new QPushButton(QStringLiteral("Lock Block"), page);
+    cmdGetMultipleBlockSecurityStatus = new QPushButton(QStringLiteral("Get N BSS"), page);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdShowWriteSingleBlockData);
     buttons->addWidget(cmdSendEOF[1]);
     buttons->addWidget(cmdStopCommand);
     buttons->addStretch(1);
+    buttons->addWidget(cmdGetMultipleBlockSecurityStatus);
     buttons->addWidget(lblLockBlockNumber);
     buttons->addWidget(cboLockBlockNumber);
+    buttons->addWidget(cmdLockBlock);
     auto* rows = new QGroupBox(QStringLiteral("Address Block"), page);
     auto* r = new QVBoxLayout(rows);
     r->setContentsMargins(2, 2, 2, 2);
@@ -480,6 +502,13 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
 {
     connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
+    connect(cmdLockBlock, &QPushButton::clicked, this, [this] { cmdLockBlock_Click(); });
+    connect(cmdGetMultipleBlockSecurityStatus, &QPushButton::clicked, this,
+            [this] { cmdGetMultipleBlockSecurityStatus_Click(); });
+    connect(cmdWriteAFI, &QPushButton::clicked, this, [this] { cmdWriteAFI_Click(); });
+    connect(cmdLockAFI, &QPushButton::clicked, this, [this] { cmdLockAFI_Click(); });
+    connect(cmdWriteDSFID, &QPushButton::clicked, this, [this] { cmdWriteDSFID_Click(); });
+    connect(cmdLockDSFID, &QPushButton::clicked, this, [this] { cmdLockDSFID_Click(); });
     connect(chkLoop, &QCheckBox::clicked, this, [this] { chkLoop_Click(); });
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
     connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
@@ -520,7 +549,7 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
     // Keys and focus of the hex boxes, the view's paging keys and double-click, the label.
     QList<QWidget*> watched{txtTransponderUID, txt_VX40GM_AnyFrame, txtInventoryOptionalAFI,
                             txtInventoryMaskLenght, txtInventoryReadOptionalAFI, txtInventoryReadMaskLenght,
-                            lstReadView, lblChoosenTag, mskFillPage};
+                            lstReadView, lblChoosenTag, mskFillPage, txtAFIdata2write, txtDSFIDdata2write};
     for (auto* box : txtInventoryMaskValue)
         watched << box;
     for (auto* box : txtInventoryReadMaskValue)
@@ -744,6 +773,7 @@ QList<QWidget*> frmQA70NX_VX40GM_UI::FastModeControls() const
     return {cmdInventory, cmdSelect, cmdStayQuiet, cmdResetToReady, FraInventoryMultiTags,
             cmdAntiCollisionVX40GM, cmdAntiCollisionVX40GM_NoErase, chkAnticollisionAddTags,
             cmdGetSystemInfo, cmdShowWriteSingleBlockData, cboLockBlockNumber, lblLockBlockNumber,
+            cmdLockBlock, cmdGetMultipleBlockSecurityStatus, FraAFI, FraDSFID,
             cboConfigID, cboMaskEnableEAS};
 }
 

@@ -114,6 +114,14 @@ public:
     // ---- AFI DSFID INFO ----
     QPushButton* cmdGetSystemInfo;
     QListWidget* lstSystemInfo;
+    QGroupBox* FraAFI;
+    QLineEdit* txtAFIdata2write;
+    QPushButton* cmdWriteAFI;
+    QPushButton* cmdLockAFI;
+    QGroupBox* FraDSFID;
+    QLineEdit* txtDSFIDdata2write;
+    QPushButton* cmdWriteDSFID;
+    QPushButton* cmdLockDSFID;
 
     // ---- USER AREA ----
     QGroupBox* FraAddressRow;
@@ -136,6 +144,8 @@ public:
     QListWidget* lstTransponderUIDinventoryRead;
     QLabel* lblLockBlockNumber;
     QComboBox* cboLockBlockNumber;
+    QPushButton* cmdLockBlock;
+    QPushButton* cmdGetMultipleBlockSecurityStatus;
 
     // ---- CONFIGURATION ----
     QTableWidget* fgCFG;
@@ -222,6 +232,18 @@ public:
     void cmdGetSystemInfo_Click();
     void lblChoosenTag_Click();
 
+    // ---- block locks, block security status, AFI and DSFID ----
+    void cmdLockBlock_Click();
+    void cmdGetMultipleBlockSecurityStatus_Click();
+    void ISO15693_LockBlock(qint32 blockNumber);
+    qint32 ISO15693_GetMultipleBlockSecurityStatus(qint32 firstBlock, qint32 blockCount);
+    void cmdWriteAFI_Click();
+    void cmdLockAFI_Click();
+    void ISO15693_LockAFI();
+    void cmdWriteDSFID_Click();
+    void cmdLockDSFID_Click();
+    void ISO15693_LockDSFID();
+
     // The controls the fast mode switches off (and EnableTagCommands leaves alone then).
     QList<QWidget*> FastModeControls() const;
 
@@ -254,6 +276,24 @@ private:
     iso15693::Exchange runCommand(const QString& request, const QString& title, bool acceptLong = false);
     // The verdict of an action command (state commands, writes): "OK"/"HS" and the text.
     void actionVerdict(const iso15693::TagAnswer& answer);
+
+    // A protection command whose answer is the tag's flags byte: how its outcome shows.
+    struct ShortCommand {
+        QString code;
+        QString parameters;
+        QString title;
+        QString successLine = QStringLiteral("(00) No error during Prog sequence");
+        bool keepsResultLine = true;  // adds its result line to gTagMemory
+        bool setsHs = true;           // "HS" on a tag error
+        bool showsMissing = false;    // a missing answer shows in the explanation box too
+    };
+    // Sends it (custom codes from A0 on carry the maker code) and shows the outcome;
+    // returns the characters of the tag frame, 0 without one.
+    qint32 shortCommand(const ShortCommand& command);
+    // The AFI and DSFID writes and locks: no result line in gTagMemory.
+    static ShortCommand IdentifierCommand(const char* code, const QString& value, const char* title);
+    // The handler frame of the locks: commands off and hourglass while `procedure` runs.
+    void lockHandler(const std::function<void()>& procedure);
     void stateCommand(const QString& code, const QString& uid, const QString& title);
     void stateHandler(const std::function<void()>& procedure);
     qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
