@@ -11,11 +11,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QDir>
+#include <QPixmap>
 #include <QRadioButton>
 
 #include "dyntag/DynTagDemos.h"
 #include "dyntag/MemoryFilePanel.h"
+#include "dyntag/MemoryFiles.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
@@ -78,14 +83,13 @@ void DynTagDemoPanel::buildControls()
                     optDemo_Click(i);
             });
         }
-        // The host-to-reader demos are not offered yet.
-        for (int i : {3, 4}) {
-            optDemo[i]->setEnabled(false);
-            optDemo[i]->setToolTip(QStringLiteral("not available yet"));
-        }
     }
 
-    auto* file = new QGroupBox(this);
+    // Read by both directions' demos before each frame.
+    chkWithPoillingOnRegister = new QCheckBox(QStringLiteral("With polling on Dynamic Register"), demos);
+    demos->layout()->addWidget(chkWithPoillingOnRegister);
+
+    auto* file = FraVX40GRdemos0 = new QGroupBox(this);
     {
         auto* l = new QGridLayout(file);
         cmdLoadfile_BINARY = new QPushButton(QStringLiteral("LOAD BINARY FILE"), file);
@@ -128,10 +132,10 @@ void DynTagDemoPanel::buildControls()
         l->addWidget(fraPasswordForFWU, 4, 0, 1, 3);
     }
 
-    auto* run = new QGroupBox(this);
+    auto* run = FraVX40GRdemosSuite = new QGroupBox(this);
     {
         auto* l = new QGridLayout(run);
-        chkWithPoillingOnRegister = new QCheckBox(QStringLiteral("With polling on Dynamic Register"), run);
+
         cmd_START_R2H_DEMOS = new QPushButton(QStringLiteral("START R2H DATA TRANSFER"), run);
         cmdStop_R2H_Demo = new QPushButton(QStringLiteral("CLICK TO STOP THE DEMO"), run);
         QSizePolicy keep = cmdStop_R2H_Demo->sizePolicy();
@@ -143,7 +147,6 @@ void DynTagDemoPanel::buildControls()
         VX40GR_R2Hdemo_ProgressBar->setSizePolicy(keep);
         VX40GR_R2Hdemo_ProgressBar->setVisible(false);
         lblNbBytesTransfered = new QLabel(run);
-        l->addWidget(chkWithPoillingOnRegister, 0, 0, 1, 2);
         l->addWidget(cmd_START_R2H_DEMOS, 1, 0);
         l->addWidget(cmdStop_R2H_Demo, 1, 1);
         l->addWidget(VX40GR_R2Hdemo_ProgressBar, 2, 0, 1, 2);
@@ -162,6 +165,52 @@ void DynTagDemoPanel::buildControls()
         }
         lblTimeMeasurement = new QLabel(QStringLiteral("TIME : "), line);
         l->addWidget(lblTimeMeasurement, 3, 0, 1, 2);
+    }
+
+    FraH2R = new QGroupBox(this);
+    {
+        auto* l = new QGridLayout(FraH2R);
+        cmd_START_H2R_DEMOS = new QPushButton(QStringLiteral("START H2R DATA TRANSFER"), FraH2R);
+        cmdStop_H2R_Demo = new QPushButton(QStringLiteral("CLICK TO STOP THE DEMO"), FraH2R);
+        QSizePolicy keep = cmdStop_H2R_Demo->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        cmdStop_H2R_Demo->setSizePolicy(keep);
+        cmdStop_H2R_Demo->setVisible(false);
+        VX40GR_H2Rdemo_ProgressBar = new QProgressBar(FraH2R);
+        VX40GR_H2Rdemo_ProgressBar->setTextVisible(false);
+        VX40GR_H2Rdemo_ProgressBar->setSizePolicy(keep);
+        VX40GR_H2Rdemo_ProgressBar->setVisible(false);
+        lblH2RBytesNumber = new QLabel(QStringLiteral("BYTES NUMBER =  "), FraH2R);
+        txtH2RBytesNumber = new QLineEdit(FraH2R);
+        lblH2RBytesNumberBytes = new QLabel(QStringLiteral("BYTES"), FraH2R);
+        lblH2Rcrc = new QLabel(QStringLiteral("CRC =  "), FraH2R);
+        txtH2Rcrc = new QLineEdit(FraH2R);
+        pict_H2R_demo = new QLabel(FraH2R);
+        pict_H2R_demo->setMinimumSize(160, 120);
+        pict_H2R_demo->setScaledContents(true);
+        rtfDemoR2HEdit = new QPlainTextEdit(FraH2R);
+        rtfDemoR2HEdit->setReadOnly(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{lblH2RBytesNumber, txtH2RBytesNumber, lblH2RBytesNumberBytes,
+                                                         lblH2Rcrc, txtH2Rcrc, pict_H2R_demo, rtfDemoR2HEdit}) {
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+            w->setVisible(false);
+        }
+        txtH2RBytesNumber->setReadOnly(true);
+        txtH2Rcrc->setReadOnly(true);
+        l->addWidget(new QLabel(QStringLiteral("1) CLICK TO LAUNCH FIRWARE UPGRADE DEMO"), FraH2R), 0, 0, 1, 3);
+        l->addWidget(new QLabel(QStringLiteral("2) LAUNCH DEMO ON VX40GR-VOYAGER"), FraH2R), 1, 0, 1, 3);
+        l->addWidget(cmd_START_H2R_DEMOS, 2, 0, 1, 2);
+        l->addWidget(cmdStop_H2R_Demo, 2, 2);
+        l->addWidget(VX40GR_H2Rdemo_ProgressBar, 3, 0, 1, 3);
+        l->addWidget(lblH2RBytesNumber, 4, 0);
+        l->addWidget(txtH2RBytesNumber, 4, 1);
+        l->addWidget(lblH2RBytesNumberBytes, 4, 2);
+        l->addWidget(lblH2Rcrc, 5, 0);
+        l->addWidget(txtH2Rcrc, 5, 1);
+        l->addWidget(pict_H2R_demo, 6, 0, 1, 3);
+        l->addWidget(rtfDemoR2HEdit, 6, 0, 1, 3);
     }
 
     FraLogManagement = new QGroupBox(QStringLiteral(" LOG MANAGEMENT "), this);
@@ -190,6 +239,7 @@ void DynTagDemoPanel::buildControls()
     root->addWidget(demos, 0, 0);
     root->addWidget(FraLogManagement, 1, 0, 2, 1);
     root->addWidget(file, 0, 1, 3, 1);
+    root->addWidget(FraH2R, 0, 1, 3, 1);
     root->addWidget(run, 0, 2);
     root->addWidget(line, 1, 2);
     root->addWidget(FraRetryNumber, 2, 2);
@@ -199,6 +249,8 @@ void DynTagDemoPanel::buildControls()
     connect(cmdLoadfile_JPEG, &QPushButton::clicked, this, [this] { cmdLoadfile_JPEG_Click(); });
     connect(cmd_START_R2H_DEMOS, &QPushButton::clicked, this, [this] { cmd_START_R2H_DEMOS_Click(); });
     connect(cmdStop_R2H_Demo, &QPushButton::clicked, this, [this] { cmdStop_R2H_Demo_Click(); });
+    connect(cmdStop_H2R_Demo, &QPushButton::clicked, this, [this] { cmdStop_R2H_Demo_Click(); });
+    connect(cmd_START_H2R_DEMOS, &QPushButton::clicked, this, [this] { cmd_START_H2R_DEMOS_Click(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -249,6 +301,11 @@ void DynTagDemoPanel::optDemo_Click(int index)
     const bool picture = index == 2;
     fraPasswordForFWU->setVisible(firmware);
     chkDemoTimeLine[2]->setVisible(firmware);
+    const bool h2r = index >= 3;
+    FraVX40GRdemos0->setVisible(!h2r);
+    FraVX40GRdemosSuite->setVisible(!h2r);
+    FraH2R->setVisible(h2r);
+    chkDemoTimeLine[1]->setVisible(!h2r);
     cmdLoadfile_BINARY->setVisible(!picture);
     cmdLoadfile_JPEG->setVisible(picture);
     for (QWidget* w : std::initializer_list<QWidget*>{lblImageSize, txtImageSizeWidth, txtImageSizeHeightWidth,
@@ -379,6 +436,15 @@ void DynTagDemoPanel::cmdLoadfile_JPEG_Click()
 
 void DynTagDemoPanel::cmdStop_R2H_Demo_Click() { window_.boolDemoStop = true; }
 
+void DynTagDemoPanel::showEvent(QShowEvent* event)
+{
+    // The host-to-reader demos need the long frames of the highest capability tier.
+    if (!window_.busy())
+        for (int i : {3, 4})
+            optDemo[i]->setEnabled(window_.tier() == 256);
+    QWidget::showEvent(event);
+}
+
 // ---------------------------------------------------------------------------
 // Request operations
 
@@ -488,6 +554,11 @@ void DynTagDemoPanel::VX40GR_DEMO_WriteMailbox(const QString& strData2Transfer, 
 void DynTagDemoPanel::VX40GR_DEMO_ReadMailbox(const QString& index, const QString& count, const QString& strLog)
 {
     exchange(QStringLiteral("AC"), QStringLiteral("CC"), index + count, strLog, Check::Read);
+}
+
+void DynTagDemoPanel::VX40GR_DEMO_FastReadMailbox(const QString& index, const QString& count, const QString& strLog)
+{
+    exchange(QStringLiteral("CC"), QStringLiteral("CC"), index + count, strLog, Check::Read);
 }
 
 // ---------------------------------------------------------------------------
@@ -603,43 +674,17 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
     const qint64 frameCount = demo::FrameCount(total, frameSize);
     const int option = logOption();
 
-    FraRetryNumber->setVisible(false);
-    txtRetryNumber->setText(QStringLiteral("0"));
-    for (QRadioButton* o : optLogManagement)
-        o->setEnabled(false);
-    VX40GR_R2Hdemo_ProgressBar->setVisible(true);
-    cmdStop_R2H_Demo->setVisible(true);
-    for (QRadioButton* o : optDemo)
-        o->setEnabled(false);
-    cmdLoadfile_BINARY->setEnabled(false);
-    for (int i = 0; i < 6; ++i)
-        setStep(i, Step::Idle);
-    lblTimeMeasurement->clear();
-    strDemoLog.clear();
+    beginRun(VX40GR_R2Hdemo_ProgressBar);
     qint64 remainingLabel = txtFileSize->text().toLongLong();
     lblNbBytesTransfered->setText(txtFileSize->text() + QStringLiteral(" remaining bytes "));
-    setStep(0, Step::Running);
     QElapsedTimer elapsed;
     elapsed.start();
-    window_.boolDemoStop = false;
-
-    iso15693::FlagRule rule;
-    rule.select = window_.selectFlag();
-    rule.address = window_.addressFlag();
-    rule.option = window_.optionFlag();
-    rule.dataRateOption = window_.dataRateOption();
-    strDemoRequestFlags = iso15693::FlagsText(iso15693::RequestFlags(app.gRequestFlagsBase, rule));
     VX40GR_R2Hdemo_ProgressBar->setRange(0, int(frameCount + 1));
     VX40GR_R2Hdemo_ProgressBar->setValue(0);
     setStep(0, Step::Done);
 
     tw::ExchangeLog& log = window_.log();
-    log.Append(kCrLf + DemoLogLine(QStringLiteral("---- STARTING FIRMWARE UPGRADE DEMO ----")) + kCrLf);
-    if (option == 2)
-        log.Append(tw::LogTimeStamp() + u'\t' + QStringLiteral("(NO LOG option checked)") + kCrLf);
-    else if (option == 1)
-        log.Append(tw::LogTimeStamp() + u'\t' + QStringLiteral("(DISPLAY LOG AT THE END OF THE DEMO option checked)") +
-                   kCrLf);
+    heading(option);
     setStep(1, Step::Running);
     logByOption(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
 
@@ -699,7 +744,10 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
             QString password;
             for (QComboBox* box : cboPassword)
                 password += box->currentText();
-            VX40GR_DEMO_WriteMailbox(demo::PasswordMessage(password), QStringLiteral("PRESENT PASSWORD FOR FWU"));
+            // The password's four bytes (message bytes 5 to 8) are masked in the box and the log.
+            const int first = 3 + (window_.addressFlag() ? int(app.gSelectedUidLsbFirst.size() / 2) : 0) + 1 + 5;
+            exchange(QStringLiteral("AA"), QStringLiteral("CA"), QStringLiteral("08") + demo::PasswordMessage(password),
+                     QStringLiteral("PRESENT PASSWORD FOR FWU"), Check::Write, {tw::MaskRange{first, 4}}, true);
             if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 1000, 10,
                                            QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE ACK MSG ")) > 0)
                 return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
@@ -768,21 +816,211 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
         setStep(5, Step::Done);
     }();
 
+    endRun(VX40GR_R2Hdemo_ProgressBar, option, elapsed);
+}
+
+void DynTagDemoPanel::beginRun(QProgressBar* progress)
+{
+    FraRetryNumber->setVisible(false);
+    txtRetryNumber->setText(QStringLiteral("0"));
+    for (QRadioButton* o : optLogManagement)
+        o->setEnabled(false);
+    progress->setVisible(true);
+    cmdStop_R2H_Demo->setVisible(true);
+    cmdStop_H2R_Demo->setVisible(true);
+    for (QRadioButton* o : optDemo)
+        o->setEnabled(false);
+    cmdLoadfile_BINARY->setEnabled(false);
+    cmdLoadfile_JPEG->setEnabled(false);
+    for (int i = 0; i < 6; ++i)
+        setStep(i, Step::Idle);
+    lblTimeMeasurement->clear();
+    strDemoLog.clear();
+    setStep(0, Step::Running);
+    window_.boolDemoStop = false;
+    iso15693::FlagRule rule;
+    rule.select = window_.selectFlag();
+    rule.address = window_.addressFlag();
+    rule.option = window_.optionFlag();
+    rule.dataRateOption = window_.dataRateOption();
+    strDemoRequestFlags = iso15693::FlagsText(iso15693::RequestFlags(tw::App().gRequestFlagsBase, rule));
+}
+
+void DynTagDemoPanel::heading(int option)
+{
+    tw::ExchangeLog& log = window_.log();
+    log.Append(kCrLf + DemoLogLine(QStringLiteral("---- STARTING FIRMWARE UPGRADE DEMO ----")) + kCrLf);
+    if (option == 2)
+        log.Append(tw::LogTimeStamp() + u'\t' + QStringLiteral("(NO LOG option checked)") + kCrLf);
+    else if (option == 1)
+        log.Append(tw::LogTimeStamp() + u'\t' + QStringLiteral("(DISPLAY LOG AT THE END OF THE DEMO option checked)") +
+                   kCrLf);
+}
+
+void DynTagDemoPanel::endRun(QProgressBar* progress, int option, const QElapsedTimer& elapsed)
+{
+    tw::ExchangeLog& log = window_.log();
     Yield();
-    report(kCrLf + DemoLogLine(QStringLiteral("--------------- FILE TRANSFER ENDED ---------------")));
+    const QString ended = kCrLf + DemoLogLine(QStringLiteral("--------------- FILE TRANSFER ENDED ---------------"));
     if (option == 1)
-        log.Append(strDemoLog);
+        log.Append(strDemoLog + ended);
+    else
+        log.Append(ended);
     const double seconds = tw::RoundHalfEven(tw::RoundHalfEven(double(elapsed.nsecsElapsed()) / 1e8) / 10.0);
     lblTimeMeasurement->setText(QStringLiteral("TIME = ") + QString::number(qint64(seconds)) + QStringLiteral(" s"));
-    VX40GR_R2Hdemo_ProgressBar->setValue(0);
-    VX40GR_R2Hdemo_ProgressBar->setVisible(false);
+    progress->setValue(0);
+    progress->setVisible(false);
     cmdStop_R2H_Demo->setVisible(false);
+    cmdStop_H2R_Demo->setVisible(false);
     for (QRadioButton* o : optLogManagement)
         o->setEnabled(true);
-    for (int i = 0; i < 3; ++i)
-        optDemo[i]->setEnabled(true);
+    const bool h2rOffered = window_.tier() == 256;
+    for (int i = 0; i < 5; ++i)
+        optDemo[i]->setEnabled(i < 3 || h2rOffered);
     cmdLoadfile_BINARY->setEnabled(true);
+    cmdLoadfile_JPEG->setEnabled(true);
     window_.closeWhenPending();
+}
+
+void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
+{
+    tw::BusyGuard run(window_.busyState());
+    if (!run)
+        return;
+    const int option = logOption();
+    beginRun(VX40GR_H2Rdemo_ProgressBar);
+    pict_H2R_demo->clear();
+    pict_H2R_demo->setVisible(false);
+    rtfDemoR2HEdit->clear();
+    rtfDemoR2HEdit->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblH2RBytesNumber, lblH2RBytesNumberBytes, lblH2Rcrc,
+                                                     txtH2RBytesNumber, txtH2Rcrc})
+        w->setVisible(false);
+    txtH2RBytesNumber->clear();
+    txtH2Rcrc->clear();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    VX40GR_H2Rdemo_ProgressBar->setRange(0, 1);
+    VX40GR_H2Rdemo_ProgressBar->setValue(0);
+    setStep(0, Step::Done);
+    heading(option);
+    logByOption(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
+    const auto report = [&](const QString& text) {
+        if (option == 1)
+            strDemoLog += text;
+        else
+            window_.log().Append(text);
+    };
+    const auto fail = [&](int step, const QString& message) {
+        setStep(step, Step::Failed);
+        report(DemoLogLine(message));
+    };
+    const bool fast = window_.chkFastOption->isChecked();
+    const QString pollLabel = QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC");
+    // A frame's fields by their text positions in the read answer; no value when the
+    // answer is too short or a field is not hex: the run ends in its error trap.
+    const auto field = [&](int position, int digits) -> std::optional<qint64> {
+        const QString text = tw::Mid(answerBox(), position, digits);
+        bool ok = false;
+        const qint64 v = text.toLongLong(&ok, 16);
+        if (text.size() != digits || !ok)
+            return std::nullopt;
+        return v;
+    };
+    const bool trapped = ![&] {
+        if (fast)
+            window_.link().ISO15693_SET_DATARATE((window_.link().DataRateCode & 16) ? 20 : 4);
+        setStep(3, Step::Running);
+        QString received;
+        qint64 frameCount = 0, frameNumber = 0;
+        do {
+            if (chkWithPoillingOnRegister->isChecked() && PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100000, 10, pollLabel) > 240) {
+                fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+                return true;
+            }
+            if (fast)
+                VX40GR_DEMO_FastReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
+            else
+                VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
+            const std::optional<qint64> count = field(23, 4), number = field(27, 4), length = field(31, 2);
+            if (!count || !number || !length || !field(7, 2))
+                return false;
+            // The frame's data come from the message only: a length past its end is an error.
+            const QString data = tw::Mid(answerBox(), 33, int(2 * *length));
+            if (data.size() != 2 * *length || !memfile::HexBytes(data.toLatin1()))
+                return false;
+            received += data;
+            frameCount = *count;
+            frameNumber = *number;
+            VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
+            VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
+            Yield();
+        } while (frameNumber < frameCount);
+        setStep(3, Step::Done);
+        setStep(4, Step::Running);
+        // The data go in whole 4-byte words, the last one filled with 00.
+        while ((received.size() / 2) % 4 != 0)
+            received += QStringLiteral("00");
+        const QByteArray bytes = QByteArray::fromHex(received.toLatin1());
+        const QString crc = tw::DLLCompute_CRC32_Text(bytes);
+        if (crc.isEmpty())
+            return false;
+        VX40GR_DEMO_WriteMailbox(tw::App().gDemoCommandCode + QStringLiteral("000000") +
+                                     tw::HexFormatN(qint32(crc.size() / 2), 2) + crc,
+                                 QStringLiteral("SEND FRAME CRC"));
+        if (tw::Mid(answerBox(), 5, 2) != u"00") {
+            fail(3, QStringLiteral("!!! ERROR DETECTED DURING WRITE MSG!!!"));
+            return true;
+        }
+        if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10, pollLabel) > 240) {
+            fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+            return true;
+        }
+        VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ ACKNOWLEDGE FOR CRC CHECK : "));
+        const std::optional<qint64> function = field(7, 2), status = field(11, 2);
+        if (!function || !status)
+            return false;
+        VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
+        VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
+        if (*status != 0) {
+            setStep(4, Step::Failed);
+            report(kCrLf + kTabs + QStringLiteral("---> CRC COMPAISON HS ") + kCrLf + kTabs +
+                   QStringLiteral("---> DATA CORRUPTION DURING DATA TRANSFER") +
+                   (option == 1 ? QStringLiteral(" ") : QString()));
+            pict_H2R_demo->clear();
+            pict_H2R_demo->setVisible(false);
+        } else {
+            setStep(4, Step::Done);
+            txtH2RBytesNumber->setText(QString::number(bytes.size()));
+            txtH2Rcrc->setText(crc);
+            for (QWidget* w : std::initializer_list<QWidget*>{lblH2RBytesNumber, lblH2RBytesNumberBytes, lblH2Rcrc,
+                                                             txtH2RBytesNumber, txtH2Rcrc})
+                w->setVisible(true);
+            report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
+                   QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
+            if (tw::HexFormatN(qint32(*function), 2) == QLatin1String(demo::kH2rImage)) {
+                const QString path = QDir::current().filePath(QStringLiteral("downloaded_picture.jpg"));
+                QSaveFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                    return false;
+                const QPixmap picture(path);
+                if (picture.isNull())
+                    return false;
+                pict_H2R_demo->setPixmap(picture);
+                pict_H2R_demo->setVisible(true);
+            } else {
+                rtfDemoR2HEdit->setPlainText(received);
+                rtfDemoR2HEdit->setVisible(true);
+            }
+        }
+        chkDemoTimeLine[4]->setCheckState(Qt::Checked);
+        setStep(5, Step::Running);
+        setStep(5, Step::Done);
+        return true;
+    }();
+    if (trapped)
+        report(DemoLogLine(QStringLiteral("!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!")));
+    endRun(VX40GR_H2Rdemo_ProgressBar, option, elapsed);
 }
 
 } // namespace dyntag

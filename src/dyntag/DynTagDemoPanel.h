@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <QElapsedTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -14,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class frmQA70NX_VX40GR_UI;
@@ -40,6 +42,8 @@ public:
     QLabel* lblFileSizeBytes;
     QLineEdit* txtCRCresultFromFile;
     QGroupBox* fraPasswordForFWU;
+    QGroupBox* FraVX40GRdemos0;  // the reader-to-host sub-panel: loaders and start
+    QGroupBox* FraVX40GRdemosSuite;
     std::array<QComboBox*, 8> cboPassword;
     QCheckBox* chkWithPoillingOnRegister;
     QPushButton* cmd_START_R2H_DEMOS;
@@ -48,6 +52,18 @@ public:
     QLabel* lblNbBytesTransfered;
     std::array<QCheckBox*, 6> chkDemoTimeLine;
     QLabel* lblTimeMeasurement;
+    // Host-to-reader sub-panel.
+    QGroupBox* FraH2R;
+    QPushButton* cmd_START_H2R_DEMOS;
+    QPushButton* cmdStop_H2R_Demo;
+    QProgressBar* VX40GR_H2Rdemo_ProgressBar;
+    QLabel* lblH2RBytesNumber;
+    QLineEdit* txtH2RBytesNumber;
+    QLabel* lblH2RBytesNumberBytes;
+    QLabel* lblH2Rcrc;
+    QLineEdit* txtH2Rcrc;
+    QLabel* pict_H2R_demo;
+    QPlainTextEdit* rtfDemoR2HEdit;
     QGroupBox* FraLogManagement;
     std::array<QRadioButton*, 3> optLogManagement;
     QGroupBox* FraRetryNumber;
@@ -63,6 +79,7 @@ public:
     void cmdLoadfile_BINARY_Click();
     void cmdLoadfile_JPEG_Click();
     void cmd_START_R2H_DEMOS_Click();
+    void cmd_START_H2R_DEMOS_Click();
     void cmdStop_R2H_Demo_Click();
 
     // ---- request operations (answer left in the window's answer box) ----
@@ -72,6 +89,7 @@ public:
     void VX40GR_DEMO_WriteDynamicRegister(const QString& address, const QString& value, const QString& strLog);
     void VX40GR_DEMO_WriteMailbox(const QString& strData2Transfer, const QString& strLog);
     void VX40GR_DEMO_ReadMailbox(const QString& index, const QString& count, const QString& strLog);
+    void VX40GR_DEMO_FastReadMailbox(const QString& index, const QString& count, const QString& strLog);
 
     // ---- polling of the mailbox register ----
     int PollDynamicRegisterPattern(const QString& pattern, qint32 maxPolls, qint32 waitMs, const QString& label);
@@ -79,6 +97,9 @@ public:
 
     // The configuration password the demos present (a setting).
     static QString ConfigurationPassword();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum class Check { Write, Read };
@@ -100,6 +121,11 @@ private:
     void pause(qint32 waitMs);
     void closingEntry(const QString& subject, const QString& message);
     void setStep(int step, Step state);
+    // The demo run's frame: commands and choice off, stop shown; its end: the ending line,
+    // the time, everything usable again.
+    void beginRun(QProgressBar* progress);
+    void endRun(QProgressBar* progress, int option, const QElapsedTimer& elapsed);
+    void heading(int option);
     QString answerBox() const;
     bool stopped();
 

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include "script/ScriptLanguage.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
@@ -251,7 +253,8 @@ I::Outcome ScriptInterpreter::fail(const Line& line, const QString& message)
 {
     // The script line as it stands; the value of a password set on it is masked.
     QString shown = line.text;
-    if (line.args() == 2 && Find(line.keyword()) && Find(line.keyword())->handler == &I::SetParameter) {
+    const CommandRow* row = Find(line.keyword());
+    if (line.args() == 2 && row && row->handler == &I::SetParameter) {
         if (auto p = ParameterOfName(line.arg(1)); p && IsPassword(*p)) {
             QStringList f = line.fields;
             f[2] = ShownValue(*p, f[2]);

@@ -1,5 +1,7 @@
 #include "script/ScriptLanguage.h"
 
+#include <cctype>
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -204,10 +206,14 @@ QString Cut(const QString& text, int start, int length)
 
 int AnswerLength(const QString& answer, bool longCodes)
 {
-    bool ok = false;
-    int length = answer.mid(2, 2).toInt(&ok, 16);
-    if (!ok || answer.size() < 4)
+    if (answer.size() < 4)
         return 0;
+    // Two hex digits: toInt would also take a sign or a blank ("-3", " 3").
+    const QString digits = answer.mid(2, 2);
+    for (QChar c : digits)
+        if (!isxdigit(static_cast<unsigned char>(c.toLatin1())) || c.unicode() > 0x7F)
+            return 0;
+    int length = digits.toInt(nullptr, 16);
     if (longCodes && answer.startsWith(QLatin1String("A0")))
         length += 256;
     else if (longCodes && answer.startsWith(QLatin1String("C0")))

@@ -92,7 +92,7 @@ I::Outcome ScriptInterpreter::SendRecv(const Line& line, const CommandRow& row)
     const Replaced request = ReplaceParameters(line.arg(1), ParameterSet::Full);
     if (QString f = HexFieldFault(request.sent); !f.isEmpty())
         return fail(line, f);
-    const auto r = exchange(line, row.onLost, [&] { return sendReceive(request.sent); });
+    const auto r = exchange(line, row.onLost, [this, &sent = request.sent] { return sendReceive(sent); });
     if (!r)
         return Outcome::End;
     append(Head() + kArrow + line.keyword() + kSep + request.shown + kAnswerIndent + kAnswerMark + r->answer);
@@ -108,7 +108,7 @@ I::Outcome ScriptInterpreter::CvCmd(const Line& line, const CommandRow& row)
         return fail(line, f);
     if (!IsCommandKind(request.sent))
         return fail(line, msg::kFirstByte);
-    const auto r = exchange(line, row.onLost, [&] { return Reader().QA70NXDll_CVCmd(request.sent); });
+    const auto r = exchange(line, row.onLost, [&sent = request.sent] { return Reader().QA70NXDll_CVCmd(sent); });
     append(Head() + kArrow + line.keyword() + kSep + SpacedCommand(request.shown) + kAnswerIndent + kAnswerMark +
            r->answer);
     return Outcome::Next;
@@ -141,7 +141,7 @@ I::Outcome ScriptInterpreter::SendRecvWithVerify(const Line& line, const Command
     if (!args)
         return Outcome::End;
     const auto& [request, expected] = *args;
-    const auto r = exchange(line, row.onLost, [&] { return sendReceive(request.sent); });
+    const auto r = exchange(line, row.onLost, [this, &sent = request.sent] { return sendReceive(sent); });
     if (!r)
         return Outcome::End;
     const Verdict v = JudgeAnswer(r->answer, expected.sent, true);
@@ -160,7 +160,7 @@ I::Outcome ScriptInterpreter::CvCmdWithVerify(const Line& line, const CommandRow
     const auto& [request, expected] = *args;
     if (!IsCommandKind(request.sent))
         return fail(line, msg::kFirstByte);
-    const auto r = exchange(line, row.onLost, [&] { return Reader().QA70NXDll_CVCmd(request.sent); });
+    const auto r = exchange(line, row.onLost, [&sent = request.sent] { return Reader().QA70NXDll_CVCmd(sent); });
     const Verdict v = JudgeAnswer(r->answer, expected.sent, true);
     // A match writes no verdict here.
     append(Head() + kArrow + line.keyword() + kSep + SpacedCommand(request.shown) + kAnswerIndent + kAnswerMark +

@@ -2,10 +2,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,19 +219,19 @@ void frmQA70NX_Script::cmdScriptLoad_Click()
             RememberFolder(name);
             // One script line per line of the file, LF or CR LF ended; a line
             // end after the last line adds no empty line.
-            QStringList pieces = QString::fromLatin1(file.readAll()).split(u'\n');
-            if (!pieces.isEmpty() && pieces.back().isEmpty())
-                pieces.removeLast();
+            QStringList fileLines = QString::fromLatin1(file.readAll()).split(u'\n');
+            if (!fileLines.isEmpty() && fileLines.back().isEmpty())
+                fileLines.removeLast();
             cmdScriptLoad->hide();
             cmdScriptLoadSTOP->show();
             QString text;
             bool stopped = false;
-            for (qsizetype i = 0; i < pieces.size(); ++i) {
-                QString piece = pieces[i];
-                if (piece.endsWith(u'\r'))
-                    piece.chop(1);
-                text += piece;
-                if (i + 1 < pieces.size())
+            for (qsizetype i = 0; i < fileLines.size(); ++i) {
+                QString fileLine = fileLines[i];
+                if (fileLine.endsWith(u'\r'))
+                    fileLine.chop(1);
+                text += fileLine;
+                if (i + 1 < fileLines.size())
                     text += u'\n';
                 YieldOnce();
                 if (app.gStopRequested) {

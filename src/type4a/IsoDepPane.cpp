@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -166,9 +167,17 @@ void IsoDepPane::run(F&& command)
     showState();
 }
 
+// The page scrolls inside the window's pane area, which is smaller than all
+// of its rows, options and views together.
 void IsoDepPane::build()
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
     auto* top = new QHBoxLayout;
     auto* blocks = new QVBoxLayout;
     blocks->addWidget(buildRequestRows());
@@ -177,6 +186,8 @@ void IsoDepPane::build()
     top->addWidget(buildCommands(), 2);
     layout->addLayout(top);
     layout->addWidget(buildViews());
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
 }
 
 QWidget* IsoDepPane::buildRequestRows()

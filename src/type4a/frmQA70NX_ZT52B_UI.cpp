@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -140,10 +141,22 @@ void frmQA70NX_ZT52B_UI::buildControls()
     root->setContentsMargins(6, 6, 6, 6);
     Framode = new QStackedWidget(this);
     iso14443aPage = buildIso14443aPage();
-    nfcPage = new QWidget(Framode);
+    // The NFC type 4A page scrolls where the block pane is larger than the window.
+    nfcScroll_ = new QScrollArea(Framode);
+    nfcScroll_->setWidgetResizable(true);
+    nfcScroll_->setFrameShape(QFrame::NoFrame);
+    nfcPage = new QWidget;
     nfcPage->setObjectName(QStringLiteral("Framode_1"));
+    nfcScroll_->setWidget(nfcPage);
     Framode->addWidget(iso14443aPage);
-    Framode->addWidget(nfcPage);
+    Framode->addWidget(nfcScroll_);
+    // Only the page shown sizes the window.
+    connect(Framode, &QStackedWidget::currentChanged, this, [this](int index) {
+        for (int i = 0; i < Framode->count(); ++i)
+            Framode->widget(i)->setSizePolicy(i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                              i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    });
+    nfcScroll_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     root->addWidget(Framode, 1);
     root->addWidget(buildSharedArea());
 }
@@ -156,6 +169,7 @@ QWidget* frmQA70NX_ZT52B_UI::buildIso14443aPage()
     cols->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
+    right->setSpacing(2);
     cols->addLayout(left, 0);
     cols->addLayout(right, 1);
 
@@ -475,6 +489,7 @@ QWidget* frmQA70NX_ZT52B_UI::buildSharedArea()
     rtfZT52bScriptLogEdit = log_.pane();
     rtfZT52bScriptLogEdit->setParent(area);
     rtfZT52bScriptLogEdit->setMinimumWidth(380);
+    rtfZT52bScriptLogEdit->setMaximumHeight(150);
     cmdClearLog = Button(QStringLiteral("clear log"), area);
     cmdSaveLog = Button(QStringLiteral("save log"), area);
     auto* logButtons = new QHBoxLayout;

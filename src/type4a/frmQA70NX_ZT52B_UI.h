@@ -17,6 +17,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
 
@@ -241,6 +242,7 @@ private:
     tw::ReaderLink link_;
     tw::BusyState busy_;
     std::unique_ptr<type4a::Type4APane> pane_;
+    QScrollArea* nfcScroll_ = nullptr;
     QButtonGroup* fsdiGroup_ = nullptr;
     QButtonGroup* driGroup_ = nullptr;
     QButtonGroup* dsiGroup_ = nullptr;

@@ -28,7 +28,7 @@ QLineEdit* HexBox(const QString& text, int maxLength, QWidget* parent)
     auto* box = new QLineEdit(text, parent);
     box->setMaxLength(maxLength);
     box->setAlignment(Qt::AlignCenter);
-    const int width = TextWidth(box, QString(qMax(2, maxLength) + 1, u'W'));
+    const int width = box->fontMetrics().horizontalAdvance(QString(qMax(2, maxLength), u'W')) + 14;
     box->setMinimumWidth(width);
     box->setMaximumWidth(width);
     return box;
@@ -80,7 +80,7 @@ void InventoryOptionsFrame(QGroupBox* frame, QCheckBox** afiOption, QLineEdit** 
     *afiOption = new QCheckBox(QStringLiteral(" AFI option flag"), frame);
     *afi = HexBox(QStringLiteral("00"), 2, frame);
     slotOptions[0] = new QRadioButton(QStringLiteral("1 slot"), frame);
-    slotOptions[1] = new QRadioButton(QStringLiteral("16 slotOptions"), frame);
+    slotOptions[1] = new QRadioButton(QStringLiteral("16 slots"), frame);
     slotOptions[0]->setChecked(true);
     l->addWidget(*afiOption, 0, 0);
     l->addWidget(*afi, 0, 1);
@@ -88,7 +88,8 @@ void InventoryOptionsFrame(QGroupBox* frame, QCheckBox** afiOption, QLineEdit** 
     l->addWidget(slotOptions[1], 1, 1);
 }
 
-void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::array<QLineEdit*, 8>& masks)
+void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::array<QLineEdit*, 8>& masks,
+                              bool oneRow)
 {
     auto* l = new QGridLayout(frame);
     *maskLength = HexBox(QStringLiteral("00"), 2, frame);
@@ -96,13 +97,19 @@ void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::arr
     l->addWidget(*maskLength, 0, 1, Qt::AlignLeft);
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
+    row->addStretch(1);
     for (int i = 7; i >= 0; --i) {
         masks[i] = HexBox(QStringLiteral("00"), 2, frame);
         KeepPlace(masks[i]);
         row->addWidget(masks[i]);
     }
-    l->addWidget(new QLabel(QStringLiteral("Mask Value"), frame), 1, 0);
-    l->addLayout(row, 1, 1);
+    if (oneRow) {
+        l->addWidget(new QLabel(QStringLiteral("Mask Value"), frame), 0, 2);
+        l->addLayout(row, 0, 3);
+    } else {
+        l->addWidget(new QLabel(QStringLiteral("Mask Value"), frame), 0, 2);
+        l->addLayout(row, 1, 0, 1, 3);
+    }
 }
 
 } // namespace vx40gm::widgets

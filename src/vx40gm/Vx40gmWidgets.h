@@ -35,7 +35,8 @@ bool IsRed(const QLineEdit* box);
 void InventoryOptionsFrame(QGroupBox* frame, QCheckBox** afiOption, QLineEdit** afi,
                            std::array<QRadioButton*, 2>& slotOptions);
 // The " Inventory Parameters" frame: the mask length and the eight mask value boxes, box 0
-// rightmost (it goes first on air), box 7 leftmost.
-void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::array<QLineEdit*, 8>& masks);
+// rightmost (it goes first on air), box 7 leftmost; in one row, or the boxes under the label.
+void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::array<QLineEdit*, 8>& masks,
+                              bool oneRow);
 
 } // namespace vx40gm::widgets

@@ -1,5 +1,7 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -197,29 +199,34 @@ void frmQA70NX_VX40GM_UI::buildControls()
         cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), FraLog);
         cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), FraLog);
         lblLoopCount = new QLabel(FraLog);
-        auto* buttons = new QVBoxLayout;
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdRF_OFF, cmdRF_ON, cmdSendEOF[0], cmdRFpor, cmdSaveLog,
-                                                         cmdClearLog, lblLoopCount})
-            buttons->addWidget(w);
-        buttons->addStretch(1);
+        auto* buttons = new QGridLayout;
+        const QWidget* const order[] = {cmdRF_OFF, cmdRF_ON, cmdSendEOF[0], cmdRFpor, cmdSaveLog, cmdClearLog};
+        for (int i = 0; i < 6; ++i)
+            buttons->addWidget(const_cast<QWidget*>(order[i]), i % 3, i / 3);
+        buttons->addWidget(lblLoopCount, 3, 0, 1, 2);
+        buttons->setRowStretch(4, 1);
         l->addLayout(buttons, 0, 0);
         l->addWidget(rtfVX40GMLogEdit, 0, 1);
         l->setColumnStretch(1, 1);
     }
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(lstReadView, 1);
-    right->addWidget(fraPageWrite);
-    root->addWidget(frmWriteTime, 0, 0);
-    root->addWidget(FraDataRate, 0, 1);
-    root->addWidget(Fra, 0, 2);
-    root->addWidget(tabStripchoice, 1, 0, 1, 3);
-    root->addWidget(pages, 2, 0, 1, 2);
-    root->addLayout(right, 2, 2);
-    root->addWidget(FraLog, 3, 0, 1, 3);
-    root->setRowStretch(2, 3);
-    root->setRowStretch(3, 2);
-    root->setColumnStretch(2, 1);
+    // Top: the tag's flags, the reader's data rate, the exchange boxes (these take what
+    // is left); then the tab strip and the page; at the bottom the log beside the memory
+    // view and the write panel.
+    auto* top = new QHBoxLayout;
+    top->addWidget(frmWriteTime);
+    top->addWidget(FraDataRate);
+    top->addWidget(Fra, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(FraLog, 1);
+    bottom->addWidget(lstReadView);
+    bottom->addWidget(fraPageWrite);
+    root->addLayout(top, 0, 0);
+    root->addWidget(tabStripchoice, 1, 0);
+    root->addWidget(pages, 2, 0);
+    root->addLayout(bottom, 3, 0);
+    root->setRowStretch(2, 1);
+    root->setRowStretch(3, 1);
 }
 
 QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
@@ -231,7 +238,7 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
     FraInventoryOptions = new QGroupBox(QStringLiteral(" Inventory Options"), page);
     InventoryOptionsFrame(FraInventoryOptions, &chkInventoryAFIOptions, &txtInventoryOptionalAFI, optInventorySlot);
     FraInventoryParameters = new QGroupBox(QStringLiteral(" Inventory Parameters"), page);
-    InventoryParametersFrame(FraInventoryParameters, &txtInventoryMaskLenght, txtInventoryMaskValue);
+    InventoryParametersFrame(FraInventoryParameters, &txtInventoryMaskLenght, txtInventoryMaskValue, false);
 
     cmdInventory = new QPushButton(QStringLiteral("Inventory"), page);
     chkLoop = new QCheckBox(QStringLiteral("loop"), page);
@@ -239,9 +246,6 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
     cmdAntiCollisionVX40GM_NoErase = new QPushButton(QStringLiteral("Cumilative Anticollision"), page);
     chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), page);
     cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), page);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdAntiCollisionVX40GM, cmdAntiCollisionVX40GM_NoErase,
-                                                     chkAnticollisionAddTags, cmdEraseInventoryResponseField})
-        KeepPlace(w);
     cmdInitiate = new QPushButton(QStringLiteral("Initiate"), page);
     cmdInventoryInitiated = new QPushButton(QStringLiteral("Inventory Initiated"), page);
     // Room for the fast captions, so a switch to fast mode moves nothing.
@@ -268,7 +272,7 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
     {
         auto* t = new QVBoxLayout(FraInventoryMultiTags);
         lstTransponderUID = new QListWidget(FraInventoryMultiTags);
-        lstTransponderUID->setMinimumWidth(ListWidthFor(lstTransponderUID, 3, 16));
+        lstTransponderUID->setMinimumWidth(ListWidthFor(lstTransponderUID, 2, 16));
         t->addWidget(lstTransponderUID);
     }
 
@@ -286,18 +290,25 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
 
     l->addWidget(cmdInventory, 0, 0);
     l->addWidget(chkLoop, 0, 1);
-    l->addWidget(cmdAntiCollisionVX40GM, 0, 2);
-    l->addWidget(cmdAntiCollisionVX40GM_NoErase, 1, 2);
-    l->addWidget(chkAnticollisionAddTags, 2, 2);
-    l->addWidget(cmdEraseInventoryResponseField, 3, 2);
-    l->addWidget(FraInventoryOptions, 1, 0, 2, 2);
-    l->addWidget(FraInventoryParameters, 3, 0, 2, 2);
-    l->addWidget(cmdInitiate, 4, 2);
-    l->addWidget(cmdInventoryInitiated, 5, 2);
-    l->addWidget(states, 5, 0, 1, 2);
-    l->addLayout(frame, 6, 0, 1, 3);
-    l->addWidget(FraInventoryMultiTags, 0, 3, 7, 1);
-    l->setRowStretch(7, 1);
+    // The cumulative box swaps "Anticollision" for "Cumilative Anticollision" and
+    // "Clear && RF POR": each pair shares its place.
+    auto* anticollision = new QVBoxLayout;
+    anticollision->addWidget(cmdAntiCollisionVX40GM);
+    anticollision->addWidget(cmdAntiCollisionVX40GM_NoErase);
+    anticollision->addWidget(chkAnticollisionAddTags);
+    anticollision->addWidget(cmdEraseInventoryResponseField);
+    anticollision->addStretch(1);
+    l->addLayout(anticollision, 0, 2, 2, 1);
+    l->addWidget(FraInventoryOptions, 1, 0, 1, 2);
+    l->addWidget(FraInventoryParameters, 2, 0, 1, 2);
+    auto* initiate = new QVBoxLayout;
+    initiate->addWidget(cmdInitiate);
+    initiate->addWidget(cmdInventoryInitiated);
+    l->addLayout(initiate, 2, 2);
+    l->addWidget(states, 3, 0, 1, 3);
+    l->addLayout(frame, 4, 0, 1, 3);
+    l->addWidget(FraInventoryMultiTags, 0, 3, 6, 1);
+    l->setRowStretch(5, 1);
     l->setColumnStretch(3, 1);
     return page;
 }
@@ -337,7 +348,8 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
         r->addWidget(cmdReadSingleBlock);
         r->addStretch(1);
     }
-    FraReadMultilpleAddressRow = new QGroupBox(QStringLiteral("Address Block"), page);
+    FraReadMultilpleAddressRow = new QGroupBox(page);
+    FraReadMultilpleAddressRow->setFlat(true);
     {
         auto* r = new QHBoxLayout(FraReadMultilpleAddressRow);
         txtUserReadMultipleAddress[0] = AddressBox(FraReadMultilpleAddressRow, QStringLiteral("enter here the Address to Read from "));
@@ -365,7 +377,7 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
     InventoryOptionsFrame(FraInventoryReadOptions, &chkInventoryReadAFIOptions, &txtInventoryReadOptionalAFI,
                           optInventoryReadSlot);
     FraInventoryReadParameters = new QGroupBox(QStringLiteral(" Inventory Parameters"), page);
-    InventoryParametersFrame(FraInventoryReadParameters, &txtInventoryReadMaskLenght, txtInventoryReadMaskValue);
+    InventoryParametersFrame(FraInventoryReadParameters, &txtInventoryReadMaskLenght, txtInventoryReadMaskValue, true);
     lstTransponderUIDinventoryRead = new QListWidget(page);
     lstTransponderUIDinventoryRead->setMinimumWidth(ListWidthFor(lstTransponderUIDinventoryRead, 2, 16));
 
@@ -373,22 +385,28 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
     cboLockBlockNumber = new QComboBox(page);
     cboLockBlockNumber->setMinimumContentsLength(3);
 
-    l->addWidget(FraAddressRow, 0, 0, 1, 3);
-    l->addWidget(FraReadMultilpleAddressRow, 1, 0, 1, 3);
-    l->addWidget(cmdShowWriteSingleBlockData, 2, 0);
-    l->addWidget(cmdSendEOF[1], 2, 1);
-    l->addWidget(cmdStopCommand, 2, 2);
-    l->addWidget(cmdInventoryRead, 3, 0);
-    l->addWidget(FraInventoryReadOptions, 4, 0, 1, 2);
-    l->addWidget(FraInventoryReadParameters, 5, 0, 1, 3);
-    l->addWidget(lstTransponderUIDinventoryRead, 3, 3, 3, 1);
-    auto* lock = new QHBoxLayout;
-    lock->addWidget(lblLockBlockNumber);
-    lock->addWidget(cboLockBlockNumber);
-    lock->addStretch(1);
-    l->addLayout(lock, 6, 0, 1, 2);
-    l->setRowStretch(7, 1);
-    l->setColumnStretch(3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdShowWriteSingleBlockData);
+    buttons->addWidget(cmdSendEOF[1]);
+    buttons->addWidget(cmdStopCommand);
+    buttons->addStretch(1);
+    buttons->addWidget(lblLockBlockNumber);
+    buttons->addWidget(cboLockBlockNumber);
+    auto* rows = new QGroupBox(QStringLiteral("Address Block"), page);
+    auto* r = new QVBoxLayout(rows);
+    r->setContentsMargins(2, 2, 2, 2);
+    FraAddressRow->setTitle(QString());
+    FraAddressRow->setFlat(true);
+    r->addWidget(FraAddressRow);
+    r->addWidget(FraReadMultilpleAddressRow);
+    l->addWidget(rows, 0, 0, 2, 2);
+    l->addLayout(buttons, 2, 0, 1, 2);
+    l->addWidget(cmdInventoryRead, 3, 0, Qt::AlignTop);
+    l->addWidget(FraInventoryReadOptions, 3, 1);
+    l->addWidget(FraInventoryReadParameters, 4, 0, 1, 2);
+    l->addWidget(lstTransponderUIDinventoryRead, 0, 2, 6, 1);
+    l->setRowStretch(5, 1);
+    l->setColumnStretch(2, 1);
     return page;
 }
 
@@ -602,10 +620,8 @@ void frmQA70NX_VX40GM_UI::fillConfigurationGrid()
     const auto cell = [this](int row, int column, const char* text) {
         fgCFG->setItem(row, column, new QTableWidgetItem(QString::fromLatin1(text)));
     };
-    for (int c = 0; c < 5; ++c) {
-        fgCFG->setColumnWidth(c, Px(kGridWidthsTwips[c]));
+    for (int c = 0; c < 5; ++c)
         cell(0, c, kGridHeadings[c]);
-    }
     for (int r = 0; r < 16; ++r) {
         const GridRow& row = kGridRows[r];
         cell(r + 1, 0, row.id);
@@ -613,6 +629,11 @@ void frmQA70NX_VX40GM_UI::fillConfigurationGrid()
         cell(r + 1, 2, row.bits);
         cell(r + 1, 3, "");
         cell(r + 1, 4, row.description);
+    }
+    // The form's widths, widened where this font needs more room for a cell's text.
+    for (int c = 0; c < 5; ++c) {
+        fgCFG->resizeColumnToContents(c);
+        fgCFG->setColumnWidth(c, std::max(Px(kGridWidthsTwips[c]), fgCFG->columnWidth(c)));
     }
 }
 

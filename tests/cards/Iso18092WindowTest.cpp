@@ -191,3 +191,14 @@ TEST_F(Iso18092Window, AnyFrameGoesOutAsTyped)
     EXPECT_EQ(Requests(), QStringList{"00ffff0000"});
     EXPECT_TRUE(w->LogText().contains("\tSEND FRAME\r\n"));
 }
+
+TEST_F(Iso18092Window, ClosingTheWindowEndsARunningLoop)
+{
+    Open();
+    w->chkReqCLoop->setChecked(true);
+    OnceWhen([this] { return Requests().size() >= 2; }, [this] { w->close(); });
+    w->cmd_ISO18092_Polling->click();
+    EXPECT_FALSE(tw::App().gFelicaLoop);
+    EXPECT_FALSE(w->busy());
+    EXPECT_LE(Requests().size(), 3);
+}

@@ -237,3 +237,12 @@ TEST_F(Type3Window, TheRfCycleLeavesTheStatusBarToTheLink)
     w->cmdReadNDEFmessage->click();
     EXPECT_FALSE(tw::Connection().text().endsWith("NOT CONNECTED")) << "the reconnect found the link";
 }
+
+TEST_F(Type3Window, AWriteAskedForDuringAReadIsIgnored)
+{
+    Open({Card({.ln = 40})});
+    OnceWhen([this] { return Requests().size() >= 2; }, [this] { w->WriteNDEFMessageType3("D1010354026869"); });
+    w->cmdReadNDEFmessage->click();
+    EXPECT_TRUE(Requests().filter(QRegularExpression("^08")).isEmpty());
+    EXPECT_EQ(DataReads(), QStringList{"03800180028003"}) << "the read went on to its end";
+}

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QDir>
+#include <QPlainTextEdit>
 
 #include "SrecCat.h"
 #include "TransferFixture.h"
@@ -181,6 +183,7 @@ TEST_F(DemoWindow, TheFirmwareUpgradeSendsFramesOnlyAfterThePasswordIsAccepted)
                  {"1234ABCD", 0, "!!! ERROR DETECTED : FWU DEMO PASSWORD ERROR!!!"}};
     for (const Case& c : cases) {
         OpenWithHost({{"password", c.hostPassword}});
+        panel->optLogManagement[0]->setChecked(true);
         panel->optDemo[1]->setChecked(true);
         EXPECT_EQ(tw::App().gDemoCommandCode, "04");
         EXPECT_TRUE(panel->fraPasswordForFWU->isVisibleTo(panel));
@@ -188,6 +191,9 @@ TEST_F(DemoWindow, TheFirmwareUpgradeSendsFramesOnlyAfterThePasswordIsAccepted)
         panel->cmd_START_R2H_DEMOS->click();
         EXPECT_EQ(Host()["framesTaken"], c.frames) << c.hostPassword;
         EXPECT_TRUE(window->LogText().contains(c.line)) << c.hostPassword;
+        // The password message goes out whole, its password masked in the log.
+        EXPECT_TRUE(Requests().contains("02AA0208080000000400000000"));
+        EXPECT_TRUE(window->LogText().contains("02AA020808000000" "04********"));
     }
 }
 
@@ -321,4 +327,79 @@ TEST_F(DemoWindow, ThePictureLoaderChecksLengthAndSizeAndPadsToWholeWords)
     panel->cmd_START_R2H_DEMOS->click();
     EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
     EXPECT_EQ(Host()["framesTaken"], 5);
+}
+
+namespace {
+
+class HostToReaderDemo : public DemoWindow {
+protected:
+    // The mailbox on, as the board's application leaves it, and a transfer started.
+    void Start(const QByteArray& data, const char* function, nlohmann::json host = nlohmann::json::object())
+    {
+        host["send"] = data.toHex().toUpper().toStdString();
+        host["function"] = function;
+        Open("VX40GR64K", {{"vcc", true}, {"staticRegisters", {{"0D", "01"}}},
+                           {"dynamicRegisters", {{"MB_CTRL_Dyn", "01"}}}, {"host", host}});
+        panel = window->demoPanel;
+        window->tabStripchoice->setCurrentIndex(7);
+        panel->optDemo[QByteArray(function) == "07" ? 3 : 4]->setChecked(true);
+        panel->optLogManagement[0]->setChecked(true);
+    }
+};
+
+} // namespace
+
+TEST_F(HostToReaderDemo, TheHostsFramesAreJoinedPaddedToWholeWordsAndTheirCrcSentBack)
+{
+    struct Case {
+        QByteArray data;
+        int frameSize;
+        int padded;
+    } cases[] = {{QByteArray::fromHex("00112233445566778899"), 243, 12}, {RandomImage(500, 5), 100, 500}};
+    for (const Case& c : cases) {
+        Start(c.data, "0A", {{"frameSize", c.frameSize}});
+        ASSERT_TRUE(panel->cmd_START_H2R_DEMOS->isVisibleTo(panel));
+        panel->cmd_START_H2R_DEMOS->click();
+        const QByteArray padded = c.data + QByteArray(c.padded - c.data.size(), '\0');
+        EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK ")) << c.padded;
+        EXPECT_EQ(panel->txtH2RBytesNumber->text(), QString::number(c.padded));
+        EXPECT_EQ(panel->rtfDemoR2HEdit->toPlainText(), QString::fromLatin1(padded.toHex().toUpper()));
+        EXPECT_EQ(LastWrite(), "0A00000004" + panel->txtH2Rcrc->text());
+        EXPECT_EQ(panel->chkDemoTimeLine[5]->checkState(), Qt::Checked);
+    }
+}
+
+TEST_F(HostToReaderDemo, ADifferentCrcHidesTheResultAndABadPictureEndsInTheTrap)
+{
+    Start(RandomImage(40, 6), "0A", {{"crcFault", true}});
+    panel->cmd_START_H2R_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPAISON HS "));
+    EXPECT_FALSE(panel->txtH2RBytesNumber->isVisibleTo(panel));
+    EXPECT_EQ(panel->chkDemoTimeLine[5]->checkState(), Qt::Checked);
+
+    // A picture the window cannot show: written, then the trap.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    Start(QByteArray(40, '\x42'), "07");
+    panel->cmd_START_H2R_DEMOS->click();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(window->LogText().contains("!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!"));
+    EXPECT_EQ(Read(dir.filePath("downloaded_picture.jpg")), QByteArray(40, '\x42'));
+    EXPECT_EQ(panel->chkDemoTimeLine[5]->checkState(), Qt::Unchecked);
+}
+
+TEST_F(DemoWindow, TheDefaultFieldsDynamicTagAnswersTheDataDemoOnFirstStart)
+{
+    Open("VX40GR64K");
+    window.reset();
+    ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+    window = std::make_unique<frmQA70NX_VX40GR_UI>();
+    panel = window->demoPanel;
+    // Other tags of the maker share the field: the demo addresses the dynamic tag.
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    tw::App().gSelectedUidLsbFirst = QStringLiteral("C3B2A100002702E0");
+    panel->optLogManagement[0]->setChecked(true);
+    LoadData(RandomImage(1000, 8));
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
 }

@@ -110,16 +110,32 @@ TEST_F(Type5Window, EmptyRecordListWritesTheEmptyRecord)
     EXPECT_EQ(Memory(1, 2), "0303D00000FE0000");
 }
 
-TEST_F(Type5Window, MessageTooLargeIsRefusedBeforeAnyWrite)
+TEST_F(Type5Window, MessageOneByteTooLargeIsRefusedBeforeAnyWrite)
 {
-    OpenVlo();
-    const QString old = TextMessageOfBytes(40);
-    ASSERT_EQ(Write(old), "0");
-    sim.ClearTrace();
-    EXPECT_EQ(Write(TextMessageOfBytes(246)), "");
-    EXPECT_TRUE(LogHasNote("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE (249 bytes, CC FILE data area 248 bytes)"));
-    EXPECT_EQ(Requests(), QStringList({"260100", "022000"}));
-    EXPECT_EQ(ReadBack(), Decoded(old));
+    struct Case {
+        nlohmann::json tag;
+        int tooLarge;  // message bytes whose TLV is one byte more than the data area
+        const char* note;
+        QStringList requests;
+    };
+    const Case cases[] = {
+        {Type5TagEntry("VLO2K", kOneByteUid, {"E1401F00"}), 246,
+         "!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE (249 bytes, CC FILE data area 248 bytes)",
+         {"260100", "022000"}},
+        {Type5TagEntry("VLOQ16KE", kTwoByteUid, {"E1400000", "00000040"}), 508,
+         "!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE (513 bytes, CC FILE data area 512 bytes)",
+         {"260100", "0A200000", "0A200100"}},
+    };
+    for (const Case& c : cases) {
+        Open(c.tag);
+        const QString old = TextMessageOfBytes(40);
+        ASSERT_EQ(Write(old), "0");
+        sim.ClearTrace();
+        EXPECT_EQ(Write(TextMessageOfBytes(c.tooLarge)), "");
+        EXPECT_TRUE(LogHasNote(c.note)) << c.note;
+        EXPECT_EQ(Requests(), c.requests);
+        EXPECT_EQ(ReadBack(), Decoded(old));
+    }
 }
 
 TEST_F(Type5Window, SpecialFrameAndTwoByteBlocks)

@@ -156,3 +156,22 @@ TEST_F(ScriptTest, MailboxPollingMarksWhatItCannotRead)
     const QString log = Run(QStringLiteral("QA70NX_POLLING_MB_DYN_CFG,XXXX1XXX"));
     EXPECT_TRUE(log.contains(QStringLiteral("XXXX1XXX \r\n X BUSY CRC 08\r\n\t\t\t<<< 80050008CCCC00"))) << log.toStdString();
 }
+
+// A card that stops answering inside the cascade ends it there, without the
+// selected lines and without the end line; an APDU test without answer adds
+// no analysis. The run goes on in both cases.
+TEST_F(ScriptTest, ACardThatStopsAnsweringEndsTheCascadeThere)
+{
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "8005440000000000");   // REQA answered
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "8700");               // anticollision not
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "8700");               // the APDU test's block
+    const QString log = Run(QStringLiteral("QA70NX_ISO14443-A_ANTICOLSELECT123\n"
+                                           "QA70NX_ISO14443-A_SEND_APDU_TEST,00A4000C02E103,9000\nREM, on"));
+    EXPECT_TRUE(log.contains(QStringLiteral("\tISO14443-A ANTICOL 1\r\n")));
+    EXPECT_FALSE(log.contains(QStringLiteral("SELECT 1")));
+    EXPECT_FALSE(log.contains(QStringLiteral("TAG selected")));
+    EXPECT_FALSE(log.contains(QStringLiteral("END OF ANTICOLISION")));
+    EXPECT_TRUE(log.endsWith(Entry(QStringLiteral(">>> QA70NX_ISO14443-A_SEND_APDU_TEST, 00A4000C02E103, 9000")) +
+                             AnswerLine(QStringLiteral("8700")) + Entry(QStringLiteral("REM,  on"))))
+        << log.toStdString();
+}

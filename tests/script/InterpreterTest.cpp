@@ -174,6 +174,7 @@ TEST_F(ScriptTest, LoopCountRunsThatManyPasses)
         window->txtLOOPnumber->setText(QString::fromLatin1(c.count));
         sim.ClearTrace();
         Run(QStringLiteral("QA70NX_ECHO\n\n"));
+        Shot(window, QStringLiteral("script-tool-after-%1-passes").arg(c.passes));
         EXPECT_EQ(sim.RequestsOf("QA70NXDll_Echo").size(), c.passes) << c.count;
         EXPECT_EQ(window->lblLoopCount->text(), QString::fromLatin1(c.counter)) << c.count;
         EXPECT_FALSE(window->chkLoopOnScript->isChecked());

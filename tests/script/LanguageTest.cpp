@@ -1,4 +1,4 @@
-// The script language's pure pieces: normalisation, parameters, argument
+// The script language's pure parts: normalisation, parameters, argument
 // checks and the judges of answers.
 
 #include <gtest/gtest.h>
@@ -197,4 +197,25 @@ TEST(ScriptLanguage, PollingTimeIsMillisecondsWithOneDecimalAtMost)
     EXPECT_EQ(PollingTimeText(5'000'000), QStringLiteral("5 ms"));
     tw::App().gDecimalSeparator = QStringLiteral(".");
     EXPECT_EQ(PollingTimeText(150'000), QStringLiteral("0.2 ms"));
+}
+
+TEST(ScriptLanguage, TheLengthByteIsTwoHexDigitsOrNothing)
+{
+    struct Case {
+        const char* answer;
+        bool longCodes;
+        int length;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"80050400280000", false, 5},
+                                                     {"A0010203", true, 257},
+                                                     {"C0FF", true, 767},
+                                                     {"C0FF", false, 255},
+                                                     {"80-3", false, 0},   // a sign is no digit
+                                                     {"80 3", false, 0},
+                                                     {"80+F", false, 0},
+                                                     {"80G1", false, 0},
+                                                     {"800", false, 0}}) {
+        EXPECT_EQ(AnswerLength(QString::fromLatin1(c.answer), c.longCodes), c.length) << c.answer;
+        EXPECT_LE(DataPart(QString::fromLatin1(c.answer), c.longCodes).size(), qsizetype(strlen(c.answer))) << c.answer;
+    }
 }

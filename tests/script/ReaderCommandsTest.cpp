@@ -264,3 +264,32 @@ TEST_F(ScriptTest, EitherStopEndsAPollThatNeverMatches)
         EXPECT_FALSE(window->cmdStopPolling->isVisibleTo(window));
     }
 }
+
+// Which argument takes which parameters: the requests of the send/receive,
+// transparent and check commands all six, the polls and every expected
+// answer the two UIDs only (the end of frame's expected answer all six).
+TEST_F(ScriptTest, EachArgumentTakesItsSetOfParameters)
+{
+    const QString uid = kDefaultUid, bad = kDefaultBadUid, pwd = DefaultPasswordValue();
+    const struct {
+        const char* line;
+        const char* function;
+        QString sent;
+    } cases[] = {
+        {"QA70NX_SENDRECV,02_UID__PWD1_", "QA70NXDll_SendReceive", "02" + uid + pwd},
+        {"QA70NX_CVCMD,0104_BADUID__PWD4_", "QA70NXDll_CVCmd", "0104" + bad + pwd},
+        {"QA70NX_SENDRECV_WITH_VERIFY,02_PWD2_,_UID_", "QA70NXDll_SendReceive", "02" + pwd},
+        {"QA70NX_CVCMD_WITH_VERIFY,0104_PWD3_,_BADUID_", "QA70NXDll_CVCmd", "0104" + pwd},
+        {"QA70NX_SENDRECV_POLLING_UNTIL_ANSWER,02_UID_,8700", "QA70NXDll_SendReceive", "02" + uid},
+        {"QA70NX_SENDRECV_POLLING_WHILE_ANSWER,02_BADUID_,_UID_", "QA70NXDll_SendReceive", "02" + bad},
+        {"QA70NX_ISO15693_EOF_WITH_VERIFY,_PWD1_", "QA70NXDll_CVCmd", "010400"},
+    };
+    for (const auto& c : cases) {
+        Run(QStringLiteral("QA70NX_SELECT,010D"));   // no tag: every poll ends at its first 8700
+        sim.ClearTrace();
+        const QString log = Run(QString::fromLatin1(c.line));
+        EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << c.line << log.toStdString();
+        EXPECT_EQ(sim.RequestsOf(c.function), QStringList{c.sent}) << c.line;
+        EXPECT_FALSE(log.contains(pwd)) << c.line;
+    }
+}

@@ -15,7 +15,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 
 #include "script/Register.h"
 #include "script/ScriptLanguage.h"
@@ -47,13 +50,32 @@ protected:
     }
 
     // Runs the script; the log entries this run wrote, stamps shown as "T".
+    // A run that does not end by itself (a poll that never matches) is
+    // stopped after a great many turns of the event loop and fails the test.
     QString Run(const QString& script)
     {
         const qsizetype from = LogText().size();
         window->rtfScriptLoadFileEdit->setPlainText(script);
+        auto turns = std::make_shared<int>(0);
+        auto watch = std::make_shared<std::function<void()>>();
+        QPointer<frmQA70NX_Script> w = window;
+        *watch = [w, turns, weak = std::weak_ptr<std::function<void()>>(watch)] {
+            if (!w || !w->cmdLaunchScriptSTOP->isVisibleTo(w))
+                return;
+            if (++*turns > kWatchdogTurns) {
+                ADD_FAILURE() << "the run did not end by itself";
+                w->cmdStopPolling->click();
+                w->cmdLaunchScriptSTOP->click();
+                return;
+            }
+            if (auto again = weak.lock())
+                Soon(*again);
+        };
+        Soon(*watch);
         window->cmdLaunchScript->click();
         return Stamped(LogText().mid(from));
     }
+    static constexpr int kWatchdogTurns = 200000;
 
     QString LogText() const { return window->scriptLog().LogText(); }
 
@@ -73,6 +95,15 @@ protected:
 
     // Something done at the next turn of the event loop inside the run.
     static void Soon(std::function<void()> job) { QTimer::singleShot(0, std::move(job)); }
+
+    // A picture of the window for a person to look at, written only when
+    // TAGWERK_SHOTS names a folder.
+    static void Shot(QWidget* w, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
+        if (!folder.isEmpty())
+            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
 
     QStringList SendReceives() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
 

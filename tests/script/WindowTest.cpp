@@ -169,6 +169,7 @@ TEST_F(ScriptTest, HelpShowsThreePagesFromTheMenuAndTheButton)
         EXPECT_EQ(help->txtPage->text(), QStringLiteral("page %1/3").arg(s.page));
         EXPECT_EQ(help->cmdPreviousPage->isEnabled(), s.previous);
         EXPECT_EQ(help->cmdNextPage->isEnabled(), s.next);
+        Shot(help, QStringLiteral("script-help-page%1").arg(s.page));
     }
     // The menu shows the open window as it is, on its page.
     main->mnuScriptHelp->trigger();
@@ -195,11 +196,10 @@ TEST_F(ScriptTest, TheSampleScriptsRunCleanAgainstTheDefaultField)
         dialogs.answerText(folder + QLatin1String(name));
         window->cmdScriptLoad->click();
         ASSERT_FALSE(window->rtfScriptLoadFileEdit->toPlainText().isEmpty()) << name;
-        const qsizetype from = LogText().size();
-        window->cmdLaunchScript->click();
-        const QString log = LogText().mid(from);
+        const QString log = Run(window->rtfScriptLoadFileEdit->toPlainText());
         EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << name << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("HS :"))) << name << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("POLLING STOPPED"))) << name << log.toStdString();
     }
     EXPECT_TRUE(LogText().contains(QStringLiteral("<<< 80170048656C6C6F"))) << LogText().toStdString();
 }

@@ -2,6 +2,7 @@
 // clicked, blocks sent with the buttons, the boxes, grids and the log read,
 // the tag's state read back.
 
+#include "PaneHost.h"
 #include "Type4Fixture.h"
 
 #include "TempConfig.h"
@@ -24,32 +25,6 @@ namespace {
 using namespace type4a;
 
 QString WithCrcOf(const QString& hex) { return hex + tw::CRC_A_OfHexString(hex); }
-
-class PaneHost : public Type4AWindowHost {
-public:
-    explicit PaneHost(QString reference) : reference_(std::move(reference)) {}
-    tw::ExchangeLog& log() override { return log_; }
-    tw::BusyState& busy() override { return busy_; }
-    tw::ReaderLink& link() override { return link_; }
-    void EnableButtons(bool enabled) override { enabledCalls << enabled; }
-    QLineEdit* txtFrameName() override { return &frameName; }
-    QLineEdit* txtRequestFrame() override { return &requestFrame; }
-    QLineEdit* txtAnswerFrame() override { return &answerFrame; }
-    QString DidValue() const override { return "00"; }
-    bool CompleteActivation() override { return true; }
-    void ShowNfcPane() override {}
-    int giMaxReadLength() const override { return 246; }
-    QString Reference() const override { return reference_; }
-
-    QLineEdit frameName, requestFrame, answerFrame;
-    QList<bool> enabledCalls;
-
-private:
-    QString reference_;
-    tw::ExchangeLog log_;
-    tw::BusyState busy_;
-    tw::ReaderLink link_{tw::LinkWindow::frmQA70NX_ZT52B, &log_};
-};
 
 class Pane : public Type4Field {
 protected:

@@ -2,6 +2,7 @@
 // every tag; then RATS, PPS and the two complete activations.
 #include "Type4aFixture.h"
 
+#include <QCoreApplication>
 #include <QStackedWidget>
 
 namespace {
@@ -172,4 +173,24 @@ TEST_F(Zt52bTest, ALostLinkOnTheBoardListIsReconnectedOnce)
     window->cmd_ISO14443A_MultiTags_Process_QA70NX->click();
     EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd"), QStringList({"02 D0", "02 D0"}));
     EXPECT_EQ(Cell(window->fgMultiTagsAnticolProcess, 2, 0), "2");
+}
+
+TEST_F(Zt52bTest, OnTheDefaultFieldTheTypeFourTagIsListedAndActivatedByItsUid)
+{
+    Product("ZT52B64");
+    ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+    window = std::make_unique<frmQA70NX_ZT52B_UI>();
+    window->cmd_ISO14443A_MultiTags_Process_QA70NX->click();
+    int row = 0;
+    for (int r = 1; r <= 10; ++r)
+        if (Cell(window->fgMultiTagsAnticolProcess, r, 1) == "0451A2B3C4D5E6")
+            row = r;
+    ASSERT_GT(row, 0);
+    window->fgMultiTagsAnticolProcess_Click(row, 1);
+    window->show();
+    window->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_multitag.png");
+    EXPECT_LE(window->minimumSizeHint().height(), 10440 / 15) << "the selected-UID frame fits beside the list";
+    window->cmdIso14443ACompleteProcedure_on_SelectedUID->click();
+    EXPECT_TRUE(window->boolTagSelected);
+    EXPECT_EQ(window->Framode->currentIndex(), 1);
 }

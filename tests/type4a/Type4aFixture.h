@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/ProductDispatch.h"
+#include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 #include "type4a/Register.h"
 #include "type4a/frmQA70NX_ZT52B_RATS_UI.h"

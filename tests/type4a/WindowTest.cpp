@@ -134,3 +134,18 @@ TEST_F(Zt52bTest, UnloadResetsTheLinkAndClearsTheOpenFlags)
     EXPECT_FALSE(tw::App().gWinOpenZT52B);
     EXPECT_FALSE(tw::App().gAutoLoop);
 }
+
+TEST_F(Zt52bTest, ClosingTheWindowLeavesTheRatsAnswerWindowOpenAndClearsTheNdefFlag)
+{
+    Product("ZT52B64");
+    auto* w = qobject_cast<frmQA70NX_ZT52B_UI*>(tw::Windows().open(tw::win::ZT52B));
+    ASSERT_NE(w, nullptr);
+    w->cmdShowRATSinterpretation_Click();
+    ASSERT_TRUE(tw::Windows().isOpen(tw::win::ZT52B_RATS));
+    tw::App().gWinOpenType4A = true;
+    EXPECT_TRUE(tw::Windows().close(tw::win::ZT52B));
+    EXPECT_TRUE(tw::Windows().isOpen(tw::win::ZT52B_RATS));
+    EXPECT_FALSE(tw::App().gWinOpenType4A);
+    EXPECT_FALSE(tw::App().gWinOpenZT52B);
+    EXPECT_TRUE(tw::App().gWinOpenRats);
+}

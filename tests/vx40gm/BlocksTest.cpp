@@ -151,6 +151,46 @@ TEST_F(Vx40gmBlocks, AnswerChecksOfOneBlock)
     }
 }
 
+TEST_F(Vx40gmBlocks, FlagsByteFollowsTheBoxesAndTheDataRate)
+{
+    struct Case {
+        int rate;
+        bool select, address, option;
+        const char* flags;
+    };
+    const Case cases[] = {{0, false, false, false, "00"}, {1, false, false, false, "02"}, {2, false, false, false, "01"},
+                          {3, false, false, false, "03"}, {1, true, false, false, "12"}, {3, false, true, true, "63"},
+                          {0, true, true, true, "70"}};
+    OpenNumbered("VX40GM512");
+    SelectUid(kUidA);
+    SetRange("1", "1");
+    for (const Case& c : cases) {
+        window->optDataRate[c.rate]->setChecked(true);
+        window->chk_Select_Address_flag[0]->setChecked(c.select);
+        window->chk_Select_Address_flag[1]->setChecked(c.address);
+        window->chkOptionFlag->setChecked(c.option);
+        sim.ClearTrace();
+        window->cmdReadSingleBlock->click();
+        EXPECT_EQ(Requests().value(0).left(4), QString::fromLatin1(c.flags) + "20") << c.flags;
+    }
+}
+
+TEST_F(Vx40gmBlocks, ALongAnswerCountsItsLengthFromTheResultCode)
+{
+    // "A0" with length byte 10: 272 bytes after the length, the status byte at position 547.
+    const QString frame = "00" + QString("11").repeated(268);
+    const QString answer = "A010" + frame + tw::CRC16_HexString(frame) + "02";
+    ASSERT_EQ(answer.mid(546, 2), "02");
+    OpenNumbered("VX40GM02K");
+    window->cboReadMultipleBlocksNumber->setCurrentText("64");
+    ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, answer.toStdString()));
+    window->cmdReadMultipleBlocks->click();
+    const QStringList buffer = Buffer();
+    ASSERT_EQ(buffer.size(), 64);
+    EXPECT_EQ(buffer.last(), "11 11 11 11 ");
+    EXPECT_TRUE(window->LogText().endsWith("  02 -> CRC OK"));
+}
+
 TEST_F(Vx40gmBlocks, MultipleBlockReadsAndTheirFailures)
 {
     OpenNumbered("VX40GM02K");

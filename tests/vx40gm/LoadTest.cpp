@@ -186,3 +186,43 @@ TEST_F(Vx40gmWindow, TheConfigurationGridAndListsAreFilledAtLoad)
 
 } // namespace
 } // namespace vx40gmtest
+
+#include "TempConfig.h"
+#include "shell/MainForm.h"
+
+namespace vx40gmtest {
+namespace {
+
+TEST_F(Vx40gmWindow, TheIso15693MenuOpensTheWindowForBothProducts)
+{
+    ASSERT_TRUE(sim.LoadDefaultField());
+    TempConfig config;
+    MainForm main;
+    main.resize(1366, 768);
+    main.show();
+    for (const QString product : {QStringLiteral("VX40GM512"), QStringLiteral("VX40GM02K")}) {
+        QAction* item = nullptr;
+        for (QAction* a : main.mnuISO15693TagsProduct)
+            if (a && a->text() == product)
+                item = a;
+        ASSERT_NE(item, nullptr) << product;
+        item->trigger();
+        auto* w = qobject_cast<frmQA70NX_VX40GM_UI*>(tw::Windows().find(QStringLiteral("frmQA70NX_VX40GM_UI")));
+        ASSERT_NE(w, nullptr) << product;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("   VX40GM  user interface  ") + product);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->size(), QSize(951, 697));
+        // The default field's tag of that product answers the window's first block read.
+        w->tabStripchoice->setCurrentIndex(2);
+        w->txtTransponderUID->setText(product == QLatin1String("VX40GM512") ? "E002A10000000512" : "E002A10000002048");
+        w->txtTransponderUID_LostFocus();
+        w->chk_Select_Address_flag[1]->setChecked(true);
+        w->txtUserSingleAddress[1]->setText(QStringLiteral("0"));
+        w->cmdReadSingleBlock->click();
+        EXPECT_EQ(tw::App().gTagMemory.Contenu(1), QStringLiteral("56 58 34 30 ")) << product;
+    }
+    tw::Windows().clear();
+}
+
+} // namespace
+} // namespace vx40gmtest

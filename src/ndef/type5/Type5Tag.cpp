@@ -219,6 +219,8 @@ std::optional<QByteArray> Type5Tag::ReadBlockNoted(int block, const QString& lab
         return r.data;
     if (r.outcome == BlockRead::Outcome::NoAnswer)
         NoteLine(kNoAnswer);
+    else if (r.outcome == BlockRead::Outcome::Malformed)
+        Yield();  // an answer too short to hold the block ends the operation quietly
     return std::nullopt;
 }
 

@@ -1,8 +1,10 @@
-// The console's and the ISO15693 window's answer decoders over any answer
-// text and status: they explain or refuse it, never read past it, and give the
-// number of items asked for.
+// The console's, the ISO15693 window's and the card windows' answer decoders
+// over any answer text and status: they explain or refuse it, never read past
+// it, and give the number of items asked for.
 
 #include "FuzzInput.h"
+#include "cards/PicoPassFrames.h"
+#include "cards/Type3Ndef.h"
 #include "console/AnswerDecoding.h"
 #include "iso15693/Iso15693Frames.h"
 
@@ -39,5 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     iso::ISO15693_ErrorCodeText(box0);
     iso::McuRevisionNumber(answer);
     iso::IsLongFrameReader(answer, status, box0);
+
+    const cards::BlockAnswer block = cards::CheckBlockAnswer(status, answer);
+    TWFUZZ_CHECK(block.data.size() <= answer.size(), answer.toStdString());
+    cards::UpdateResultText(block.data, box0, answer);
+    TWFUZZ_CHECK(cards::SingleCommandBoxText(status, answer).size() <= 16, answer.toStdString());
+    if (const auto crc = cards::CRC16_HexFrame(answer))
+        TWFUZZ_CHECK(crc->size() == 4, answer.toStdString());
+    const cards::AttributeBlock attribute = cards::CutAttributeBlock(answer);
+    TWFUZZ_CHECK(attribute.status.size() <= 4, answer.toStdString());
+    cards::Type3WriteRefusal(attribute, mode);
+    cards::AttributeChecksum(answer);
     return 0;
 }

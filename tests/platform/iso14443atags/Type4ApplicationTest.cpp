@@ -5,6 +5,8 @@
 
 #include "CardFixture.h"
 
+#include <QFileInfo>
+
 namespace iso14443atags {
 namespace {
 
@@ -442,6 +444,21 @@ TEST_F(Type4App, SavedStateLoadsBackAsTheSameCard)
     nlohmann::json again = Saved();
     again.erase("state");
     EXPECT_EQ(again, saved);
+}
+
+TEST_F(Type4App, TheDeliveredTypeFourFieldLoadsAndItsSecondFileNeedsThePassword)
+{
+    const QString path = QFileInfo(sim.libraryPath()).absolutePath() + "/data/field-type4a.json";
+    ASSERT_TRUE(sim.LoadFieldFile(path)) << sim.LastError();
+    ASSERT_EQ(tw::Reader().QA70NXDll_Select("02000280").answer.toStdString(), "0000");
+    Activate();
+    SelectApp();
+    SelectFile("0002");
+    EXPECT_EQ(SwOf("00B0000002"), "6982");
+    EXPECT_EQ(Verify(1, kPwd), "9000");
+    EXPECT_EQ(Apdu("00B0000002"), "00139000");
+    SelectFile("E100");
+    EXPECT_EQ(Apdu("00B0000002"), "00209000");
 }
 
 TEST_F(Type4App, BadEntriesAreRefusedByName)

@@ -248,7 +248,7 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     std::vector<std::string> types;
     for (const auto& t : sim().TagList())
         types.push_back(t["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "VX40GR", "VX40GM", "VX40GM",
+    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "Type4A", "VX40GR", "VX40GM", "VX40GM",
                                                "ShortRange14443B", "BPrime", "FeliCa", "PicoPass"}));
     EXPECT_EQ(sim().TagState(0)["uid"], "E00241C2E3A40001");
     EXPECT_EQ(sim().TagState(1)["uid"], "E00242C2E3A40002");

@@ -192,6 +192,8 @@ TEST_F(Rf, EndOfFrameAlone)
     lib.Select("010D");
     EXPECT_EQ(lib.CVCmd("010400").answer.substr(0, 6), "800400");
     EXPECT_EQ(lib.SendReceive("").answer.substr(0, 6), "800400");
+    // The lone byte 00 (flags, no command code) goes out as an end of frame too.
+    EXPECT_EQ(lib.SendReceive("00").answer.substr(0, 6), "800400");
 }
 
 // The board's anticollision finds every tag, also those that share slots.

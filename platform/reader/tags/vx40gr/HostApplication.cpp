@@ -40,13 +40,29 @@ void HostApplication::load(const nlohmann::json& entry) {
   }
   if (entry.contains("crcFault")) crcFault_ = entry["crcFault"].get<bool>();
   if (entry.contains("silent")) silent_ = entry["silent"].get<bool>();
+  if (entry.contains("function")) sendFunction_ = iso15693::json::HexBytes(entry["function"], "host.function", 1)[0];
+  if (entry.contains("frameSize")) {
+    sendFrameSize_ = entry["frameSize"].get<int>();
+    if (sendFrameSize_ < 1 || sendFrameSize_ > 243)
+      throw std::invalid_argument("VX40GR tag: \"host.frameSize\" must be 1 to 243");
+  }
+  if (entry.contains("send")) {
+    const auto& d = entry["send"];
+    if (!d.is_string() || d.get<std::string>().empty() || d.get<std::string>().size() % 2)
+      throw std::invalid_argument("VX40GR tag: \"host.send\" must be hex bytes");
+    sending_ = iso15693::json::HexBytes(d, "host.send", d.get<std::string>().size() / 2);
+    sendCount_ = static_cast<int>((sending_.size() + sendFrameSize_ - 1) / sendFrameSize_);
+    sendNext_ = 1;
+    awaitingCrc_ = false;
+  }
 }
 
 nlohmann::json HostApplication::save() const {
   return {{"password", iso15693::json::HexText(password_)},
           {"crcFault", crcFault_},
           {"silent", silent_},
-          {"framesTaken", framesTaken_}};
+          {"framesTaken", framesTaken_},
+          {"framesSent", sendNext_ > 0 ? sendNext_ - 1 : 0}};
 }
 
 void HostApplication::step(const Wired& wired) {
@@ -63,6 +79,7 @@ void HostApplication::step(const Wired& wired) {
     take(Bytes(message->begin() + 1, message->end()));
     return;
   }
+  if (!outgoing_ && sendNext_ > 0 && sendNext_ <= sendCount_ && !(mb & kHostPutMsg)) putNextFrame();
   if (outgoing_ && !(mb & kHostPutMsg)) {
     Bytes request(outgoing_->size() + 2);
     request[0] = 0x30;
@@ -73,9 +90,40 @@ void HostApplication::step(const Wired& wired) {
   }
 }
 
-// The reader's messages: the password exchange, a chained frame, the closing acknowledge.
+void HostApplication::putNextFrame() {
+  const std::size_t from = static_cast<std::size_t>(sendNext_ - 1) * static_cast<std::size_t>(sendFrameSize_);
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(sendFrameSize_), sending_.size() - from);
+  const auto total = static_cast<std::uint32_t>(sending_.size());
+  Bytes frame{sendFunction_, 0x00, 0x00, 0x01,
+              static_cast<std::uint8_t>(total >> 24), static_cast<std::uint8_t>(total >> 16),
+              static_cast<std::uint8_t>(total >> 8), static_cast<std::uint8_t>(total),
+              static_cast<std::uint8_t>(sendCount_ >> 8), static_cast<std::uint8_t>(sendCount_),
+              static_cast<std::uint8_t>(sendNext_ >> 8), static_cast<std::uint8_t>(sendNext_),
+              static_cast<std::uint8_t>(n)};
+  frame.insert(frame.end(), sending_.begin() + static_cast<std::ptrdiff_t>(from),
+               sending_.begin() + static_cast<std::ptrdiff_t>(from + n));
+  answer(std::move(frame));
+  awaitingCrc_ = sendNext_ == sendCount_;
+  ++sendNext_;
+}
+
+// The reader's messages: the password exchange, a chained frame, the closing acknowledge,
+// the reader's CRC-32 of a host-to-reader transfer.
 void HostApplication::take(const Bytes& m) {
   if (silent_ || m.size() < 5) return;
+  if (awaitingCrc_ && m[1] == 0x00 && m[3] == 0x00 && m.size() == 5u + m[4]) {
+    // The reader's CRC-32 of the data it received, padded with 00 to whole 4-byte words.
+    Bytes padded = sending_;
+    padded.resize((padded.size() + 3) / 4 * 4, 0x00);
+    const std::uint32_t crc = Crc32(padded);
+    const Bytes expected{static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
+                         static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)};
+    const bool equal = Bytes(m.begin() + 5, m.end()) == expected && !crcFault_;
+    awaitingCrc_ = false;
+    sendNext_ = 0;
+    answer({sendFunction_, 0x01, static_cast<std::uint8_t>(equal ? 0x00 : 0x01), 0x00, 0x00});
+    return;
+  }
   if (m[0] == kPasswordExchange && m[1] == 0x00 && m[3] == 0x00 && m.size() == 5u + m[4]) {
     const bool accepted = Bytes(m.begin() + 5, m.end()) == password_;
     answer({kPasswordExchange, 0x01, static_cast<std::uint8_t>(accepted ? 0x00 : 0x01), 0x00, 0x00});

@@ -20,7 +20,9 @@ class HostApplication {
   // One wired request of the tag: its answer (00 and data, or 01 and an error code).
   using Wired = std::function<std::optional<Bytes>(const Bytes&)>;
 
-  // Field-file entry "host": {"password": 8 hex digits, "crcFault": bool, "silent": bool}.
+  // Field-file entry "host": {"password": 8 hex digits, "crcFault": bool, "silent": bool,
+  // "send": hex data, "function": "07" or "0A", "frameSize": 1 to 243}. "send" starts a
+  // host-to-reader transfer (also through the control API's tag state).
   void load(const nlohmann::json& entry);
   nlohmann::json save() const;
   bool enabled() const { return enabled_; }
@@ -37,6 +39,15 @@ class HostApplication {
   Bytes password_{0, 0, 0, 0};
   bool crcFault_ = false;  // sends a CRC that differs from the data's
   bool silent_ = false;    // reads the reader's messages and never answers
+
+  // The host-to-reader transfer: the data, its frames, the next one to put.
+  Bytes sending_;
+  std::uint8_t sendFunction_ = 0x0A;
+  int sendFrameSize_ = 243;
+  int sendNext_ = 0;  // 0: no transfer; else the number of the next frame to put
+  int sendCount_ = 0;
+  bool awaitingCrc_ = false;
+  void putNextFrame();
 
   // The chained transfer being received.
   std::uint8_t function_ = 0;

@@ -303,6 +303,9 @@ Vx40grTag::Reply Vx40grTag::cmdReadMessage(Command& c) {
   const auto pointer = c.params.byte();
   const auto countLess1 = c.params.byte();
   if (!pointer || !countLess1 || !c.params.atEnd()) return Error(c, TagError::NotRecognized);
+  // An enabled mailbox with no message yet is busy for the reader: it answers 0F until the
+  // host puts one.
+  if ((mbCtrl_ & bits::kMbEnable) && message_.empty()) return Error(c, TagError::Other);
   TagError err = TagError::Other;
   const bool whole = *pointer == 0 && *countLess1 == 0 && !message_.empty();
   const auto bytes = readMessage(*pointer, whole ? static_cast<int>(message_.size()) : *countLess1 + 1, true, err);

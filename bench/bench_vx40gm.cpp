@@ -1,0 +1,110 @@
+// The VX40GM window's block access against a simulated VX40GM02K without air time, the
+// window shown with its log pane: the host time per block of Read Single Block, Write
+// Single Block and one Read Multiple Blocks of all 64 blocks, next to the time the frames
+// of one block take on air at the high data rate.
+
+#include "BenchMain.h"
+#include "BenchSim.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <memory>
+
+#include "shell/AppState.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+
+namespace {
+
+constexpr int kBlocks = 64;
+
+std::unique_ptr<frmQA70NX_VX40GM_UI> OpenWindow(benchmark::State& state)
+{
+    if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"VX40GM","product":"VX40GM02K","uid":"E002A10000002048"}]})"))
+        return nullptr;
+    tw::AppState& app = tw::App();
+    app.gProduct.Reference = "VX40GM02K";
+    app.gProduct.Density = 2;
+    app.gProduct.PageSize = 4;
+    app.gMemorySizeBytes = 256;
+    app.gBlockSizeBytes = 4;
+    app.gLastPageIndex = kBlocks - 1;
+    auto window = std::make_unique<frmQA70NX_VX40GM_UI>();
+    window->show();
+    window->rtfVX40GMLogEdit->setVisible(true);
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// Runs `pass` (which handles `blocks` blocks) for each iteration and reports the best host
+// time per block against `airMs` per block.
+template <typename Pass>
+void Measure(benchmark::State& state, frmQA70NX_VX40GM_UI& window, int blocks, double airMs, const char* what,
+             Pass pass)
+{
+    auto clear = SimFn<int32_t (*)()>("QA70NXSim_ClearTrace");
+    double best = 1e300;
+    for (auto _ : state) {
+        window.cmdClearLog_Click();
+        QCoreApplication::processEvents();
+        const bench::CpuTimer t;
+        pass();
+        // The last frame of entries reaches the pane and is painted.
+        QCoreApplication::processEvents();
+        best = std::min(best, t.us() / blocks);
+        if (clear)
+            clear();
+    }
+    bench::ReportRatio(state, {what, best, 1000.0 * airMs, 0.01, "us_per_block"});
+}
+
+void BM_ReadSingleBlocks(benchmark::State& state)
+{
+    auto window = OpenWindow(state);
+    if (!window)
+        return;
+    Measure(state, *window, kBlocks, Iso15693AirMilliseconds(5, 7),
+            "VX40GM window, Read Single Block of 64 blocks, log pane shown, vs air time",
+            [&] { benchmark::DoNotOptimize(window->ISO15693_ReadSingleBlock(0, kBlocks, 4)); });
+    if (tw::App().gTagMemory.Size() != kBlocks || tw::App().gTagMemory.Contenu(kBlocks) != "00 00 00 00 ")
+        state.SkipWithError("the read did not return every block");
+}
+BENCHMARK(BM_ReadSingleBlocks)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_WriteSingleBlocks(benchmark::State& state)
+{
+    auto window = OpenWindow(state);
+    if (!window)
+        return;
+    Measure(state, *window, kBlocks, Iso15693AirMilliseconds(9, 3),
+            "VX40GM window, Write Single Block of 64 blocks, log pane shown, vs air time", [&] {
+                tw::App().gTagMemory.Clear();
+                for (int b = 0; b < kBlocks; ++b)
+                    window->ISO15693_WriteSingleBlock(b, QStringLiteral("CA FE F0 0D "));
+            });
+    if (tw::App().gTagMemory.Contenu(kBlocks) != "(00) No error during Prog sequence")
+        state.SkipWithError("a write failed");
+}
+BENCHMARK(BM_WriteSingleBlocks)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ReadMultipleBlocksOfTheWholeTag(benchmark::State& state)
+{
+    auto window = OpenWindow(state);
+    if (!window)
+        return;
+    // One request for the 64 blocks: flags, code, first block, count and CRC; the answer of
+    // flags, 256 data bytes and CRC. Per block its share of that exchange.
+    Measure(state, *window, kBlocks, Iso15693AirMilliseconds(6, 259) / kBlocks,
+            "VX40GM window, one Read Multiple Blocks of 64 blocks, log pane shown, vs air time", [&] {
+                tw::App().gTagMemory.Clear();
+                benchmark::DoNotOptimize(window->ISO15693_ReadMultipleBlocks(0, kBlocks, 4));
+            });
+    if (tw::App().gTagMemory.Size() != kBlocks || tw::App().gTagMemory.Contenu(kBlocks) != "00 00 00 00 ")
+        state.SkipWithError("the read did not return every block");
+}
+BENCHMARK(BM_ReadMultipleBlocksOfTheWholeTag)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
