@@ -270,32 +270,11 @@ void frmQA70NX_VX40GR_UI::cmdEraseInventoryResponseField_Click()
     tw::BusyGuard run(busy_);
     if (!run)
         return;
-    tw::AppState& app = tw::App();
     txt_VX40GR_answer_Explanation->clear();
     TagListHeader(lstTransponderUID, true);
     lngCumulativeTagCount = 0;
 
-    const QString off = QStringLiteral("0000");
-    txt_VX40GR_request->setText(off);
-    txt_VX40GR_answer->clear();
-    const tw::ReaderResult r = link_.Select(off);
-    txt_VX40GR_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-    Yield();
-
-    // The field comes back at 100% modulation, whatever the window's own choice: every
-    // tag restarts from power-on.
-    const QString on = QStringLiteral("0109");
-    const tw::ReaderResult s = link_.Select(on);
-    txt_VX40GR_request->clear();
-    txt_VX40GR_answer->setText(s.answer);
-    link_.LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 100% High Datarate One Subcarrier"),
-                   app.gDllKwSelect, on, s.answer);
-    txt_VX40GR_request->clear();
-    txt_VX40GR_answer->clear();
-    if (app.gReaderIdn.endsWith(u'3'))
-        tw::Reader().QA70NXDll_CVCmd(QStringLiteral("010903610005"));
-    Yield();
+    link_.FieldPowerOnReset();
 }
 
 void frmQA70NX_VX40GR_UI::ISO15693_ResetAllToReady()

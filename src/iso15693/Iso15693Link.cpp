@@ -97,6 +97,32 @@ tw::ReaderResult Iso15693Link::Select(const QString& request)
     return withRepair([&] { return tw::Reader().QA70NXDll_Select(request); });
 }
 
+void Iso15693Link::FieldPowerOnReset()
+{
+    const tw::AppState& app = tw::App();
+    const auto request = [this](const QString& t) { if (showRequest) showRequest(t); };
+    const auto answer = [this](const QString& t) { if (showAnswer) showAnswer(t); };
+    const QString off = QStringLiteral("0000");
+    request(off);
+    answer(QString());
+    const tw::ReaderResult r = Select(off);
+    answer(r.answer);
+    LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
+    Yield();
+
+    const QString on = QStringLiteral("0109");
+    const tw::ReaderResult s = Select(on);
+    request(QString());
+    answer(s.answer);
+    LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 100% High Datarate One Subcarrier"),
+             app.gDllKwSelect, on, s.answer);
+    request(QString());
+    answer(QString());
+    if (app.gReaderIdn.endsWith(u'3'))
+        tw::Reader().QA70NXDll_CVCmd(kXmv3Write);
+    Yield();
+}
+
 tw::ReaderResult Iso15693Link::Echo()
 {
     return withRepair([] { return tw::Reader().QA70NXDll_Echo(); });

@@ -77,6 +77,11 @@ public:
     // answer boxes, log entry with its CRC note, and the answer checks.
     Exchange Run(const CommandExchange& cmd);
 
+    // "Clear && RF POR": the field off, then back at 100% modulation, high data rate and
+    // one subcarrier whatever the window's own choice, so that every tag restarts from
+    // power-on; both selects logged, the request and answer boxes cleared at the end.
+    void FieldPowerOnReset();
+
     // A log entry (standard layout) with the given masks.
     void LogEntry(const QString& title, const QString& keyword, const QString& request,
                   const QString& answer, const QVector<tw::MaskRange>& mask = {});

@@ -228,29 +228,10 @@ void frmQA70NX_VX40GM_UI::cmdEraseInventoryResponseField_Click()
     RunGuard run(this);
     if (!run)
         return;
-    const tw::AppState& app = tw::App();
     txt_VX40GM_answer_Explanation->clear();
     listHeader(true);
     lCumulativeTagCount = 0;
-    const QString off = QStringLiteral("0000");
-    txt_VX40GM_request->setText(off);
-    txt_VX40GM_answer->clear();
-    const tw::ReaderResult r = link_.Select(off);
-    txt_VX40GM_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-    Yield();
-    const QString on = QStringLiteral("0109");
-    const tw::ReaderResult s = link_.Select(on);
-    txt_VX40GM_request->clear();
-    txt_VX40GM_answer->setText(s.answer);
-    link_.LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 100% High Datarate One Subcarrier"),
-                   app.gDllKwSelect, on, s.answer);
-    txt_VX40GM_request->clear();
-    txt_VX40GM_answer->clear();
-    if (app.gReaderIdn.endsWith(u'3')) {
-        tw::Reader().QA70NXDll_CVCmd(QStringLiteral("010903610005"));
-        Yield();
-    }
+    link_.FieldPowerOnReset();
 }
 
 // ---------------------------------------------------------------------------
