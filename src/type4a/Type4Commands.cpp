@@ -35,7 +35,7 @@ QString WithoutStatusWord(const QString& data)
 
 QString TagPassword()
 {
-    return tw::Settings::value(QString::fromLatin1(kTagPasswordKey), QString::fromLatin1(kDefaultTagPassword)).toString();
+    return ndef4::TagPassword();
 }
 
 Type4Commands::Type4Commands(IsoDepRequest& request, IsoDepEngine& engine, QString reference, int maxReadLength)

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include "ndef/type4/Type4NdefIo.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -23,8 +25,8 @@ namespace type4a {
 // The tag password the Verify and Change presets present, and the password
 // store's start text: a setting, delivered as the tags' default password.
 QString TagPassword();
-inline constexpr const char* kTagPasswordKey = "Type4/TagPassword";
-inline constexpr const char* kDefaultTagPassword = "5D2B8F47A1C9E36B4F7A2D95C18E6B3A";
+inline constexpr const char* kTagPasswordKey = ndef4::kTagPasswordKey;
+inline constexpr const char* kDefaultTagPassword = ndef4::kDefaultTagPassword;
 
 // optRequestCommand indices.
 enum Command {
