@@ -271,9 +271,14 @@ void frmQA70NX_NDEFmessage_Type4A::cmdReadNDEFmessage_Click()
     if (!run)
         return;
     rtfNdefMessageEdit->clear();
-    std::optional<QString> message = io_->ReadNDEFMessage();
+    std::optional<QString> message = ReadStoredMessage();
     if (message)
         rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(*message));
+}
+
+std::optional<QString> frmQA70NX_NDEFmessage_Type4A::ReadStoredMessage()
+{
+    return io_->ReadNDEFMessage();
 }
 
 void frmQA70NX_NDEFmessage_Type4A::cmdMifareInitProcedure_Click()
