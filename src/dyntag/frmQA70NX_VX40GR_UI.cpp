@@ -345,6 +345,8 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
 // ---------------------------------------------------------------------------
 // Load and unload
 
+bool frmQA70NX_VX40GR_UI::fastOption() const { return chkFastOption->isChecked(); }
+
 bool frmQA70NX_VX40GR_UI::vx40gmLayout() const
 {
     const QString& ref = tw::App().gProduct.Reference;
