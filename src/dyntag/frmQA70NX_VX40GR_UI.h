@@ -356,7 +356,6 @@ private:
     void connectHandlers();
     void applyTier();
     void readerSetUp();
-    void echoOnce();
     // The pane a tab shows: the VX40GM layout has no panes 5, 7 and 8.
     int paneOfTab(int tabIndex) const;
     // Reads with the window's commands off, the STOP button shown and the busy pointer.
