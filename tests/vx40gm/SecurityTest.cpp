@@ -437,5 +437,64 @@ TEST_F(Vx40gmSecurity, LongAnswersCountTheirLengthAndCheckTheCrcOverEveryByte)
     EXPECT_EQ(Lines(window->lstReadView), (QStringList{"       00 01 02 03 "}));
 }
 
+
+// The short-answer frame of a password-tab command: flags, the reader's status byte and CRC,
+// the tag's flags byte.
+TEST_F(Vx40gmSecurity, TheFrameOfAKillFollowsTheBoxesAndJudgesTheAnswer)
+{
+    OpenKillTab();
+    SelectUid(kUidA);
+    struct Flags {
+        bool select, address, option;
+        int rate;
+        const char* flags;
+    };
+    const Flags flagCases[] = {{true, false, false, 0, "10"}, {false, true, false, 1, "22"}, {true, true, true, 3, "73"}};
+    for (const Flags& f : flagCases) {
+        window->chk_Select_Address_flag[0]->setChecked(f.select);
+        window->chk_Select_Address_flag[1]->setChecked(f.address);
+        window->chkOptionFlag->setChecked(f.option);
+        window->optDataRate[f.rate]->setChecked(true);
+        window->cmdGetRandomNumber_Click();
+        EXPECT_EQ(Requests().last().left(6), QString(f.flags) + "B402") << f.flags;
+    }
+    window->chk_Select_Address_flag[0]->setChecked(false);
+    window->chk_Select_Address_flag[1]->setChecked(false);
+    window->chkOptionFlag->setChecked(false);
+    window->optDataRate[1]->setChecked(true);
+
+    const auto withCrc = [](const QString& frame, const QString& crc, const QString& status) {
+        return tw::HexFormatN(int(frame.size() / 2) + 3, 2).prepend("80") + frame + crc + status;
+    };
+    struct Answer {
+        QString answer;
+        QString line;
+        QString label;
+        QString note;  // what the log ends with after the answer
+    };
+    const QString error10 = vx40gm::ISO15693_ErrorCodeText("10");
+    const Answer answers[] = {
+        {"8700", "8700", "", ""},
+        {withCrc("00", "0000", "00"), "(00) No error during Prog sequence", "OK", ""},
+        {withCrc("00", tw::CRC16_HexString("00"), "08"), "(00) No error during Prog sequence", "OK", "  08 -> CRC OK"},
+        {withCrc("00", "0000", "08"), withCrc("00", "0000", "08"), "",
+         "  08 -> CRC HS (expected=" + tw::CRC16_HexString("00") + ")"},
+        {withCrc("0110", tw::CRC16_HexString("0110"), "00"), error10, "HS", ""},
+        {withCrc("03", tw::CRC16_HexString("03"), "00"), "(03) Answer format problem", "", ""},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.answer.toStdString());
+        window->lblWriteTime->setText("OK");
+        Show(window->cmdShowKill);
+        ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, a.answer.toStdString()));
+        Write("0B AD CA FE ");
+        EXPECT_EQ(Buffer(), (QStringList{a.line}));
+        EXPECT_EQ(window->lblWriteTime->text(), a.label);
+        EXPECT_EQ(window->txt_VX40GM_answer_Explanation->text(),
+                  a.label == "OK" ? QString("Done") : a.line);
+        EXPECT_TRUE(window->LogText().endsWith(a.answer + a.note)) << window->LogText().right(80).toStdString();
+    }
+}
+
 } // namespace
 } // namespace vx40gmtest
