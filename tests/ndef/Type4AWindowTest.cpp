@@ -61,6 +61,10 @@ TEST_F(Type4AWindow, LoadShowsTheReadTabAndSetsTheReaderUp)
     EXPECT_FALSE(window->chkPresentWritePassword->isChecked());
     EXPECT_EQ(window->txtPasswordWrite16Bytes->echoMode(), QLineEdit::Password);
     EXPECT_EQ(window->txtPasswordWrite16Bytes->text(), kPassword);
+    // No proprietary-data record in this window.
+    for (int i = 0; i < window->panel->recordTypeCount(); ++i)
+        EXPECT_EQ(window->panel->optNDEFformat[i]->isVisibleTo(window->panel),
+                  window->panel->kindOfRecordType(i) != NdefRecordKind::Proprietary);
     // Chip revision 4, library 1.5 and firmware 3.7.1: long frames.
     EXPECT_TRUE(window->bLongFrameMode);
     EXPECT_EQ(window->lngMaxBinaryChunk, 246);
@@ -234,7 +238,11 @@ TEST_F(Type4AWindow, MenuItemOpensTheWindow)
     EXPECT_EQ(tw::App().gProduct.Reference, "Type_4A");
     EXPECT_EQ(opened->size(), QSize(1000, 768));
     if (qEnvironmentVariableIsSet("TAGWERK_SHOTS"))
-        opened->grab().save(qEnvironmentVariable("TAGWERK_SHOTS") + "/type4a.png");
+        for (int tab = 0; tab < 3; ++tab) {
+            opened->TabNdefMessageAction->setCurrentIndex(tab);
+            opened->chkPresentWritePassword->click();
+            opened->grab().save(qEnvironmentVariable("TAGWERK_SHOTS") + QStringLiteral("/type4a_%1.png").arg(tab));
+        }
     windows.close(tw::win::NdefType4A);
     QCoreApplication::processEvents();
     windows.clear();
