@@ -321,6 +321,7 @@ QWidget* IsoDepPane::buildAnswerRows()
     }
     g->setColumnStretch(3, 1);
     buildAnswerExperts(box, g);
+    buildNdefWindowButton(box, g);
     return box;
 }
 
@@ -602,6 +603,7 @@ void IsoDepPane::showState()
         optNDEFfileNumber[i]->setEnabled(i < std::max(1, s.enabledFileOptions));
         Check(optNDEFfileNumber[i], s.ndefFile == i);
     }
+    syncNdefWindowFileOptions();
     cmdSelectAppliSequence->setVisible(s.selectAppShown);
     cmdReadAllSequence->setVisible(s.readAllShown);
 

@@ -172,6 +172,7 @@ TEST_F(DetectionTools, AutoDetectFindsEveryTagKindOfTheDefaultField)
     ASSERT_TRUE(sim.LoadDefaultField());
     AutoDetect* a = OpenAutoDetect();
     a->cmd_Auto_Detection_Process->click();
+    // ISO14443-B twice: the short-range chip and the type 4 card's ATQB.
     EXPECT_EQ(a->panel().lblTagDetection_result->text(),
               QStringLiteral("7 ISO15693 1 ISO14443-A 1 ISO14443-A Topaz1 ISO14443-B 1 ISO14443-B 1 FELICA"));
     EXPECT_EQ(a->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
