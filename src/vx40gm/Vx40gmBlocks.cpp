@@ -314,6 +314,9 @@ QString DataMask(int bytes)
     return u'>' + QStringLiteral("NN ").repeated(bytes);
 }
 
+constexpr int kDataBoxWidth = (1575 + 7) / 15;
+constexpr int kPasswordBoxWidth = (3075 + 7) / 15;
+
 } // namespace
 
 void frmQA70NX_VX40GM_UI::SetupBlockWriteBoxes(int byteCount)
@@ -326,6 +329,20 @@ void frmQA70NX_VX40GM_UI::SetupBlockWriteBoxes(int byteCount)
     for (QWidget* w : std::initializer_list<QWidget*>{cmdWriteUser, cmdCancelWriteUser, mskFillPage, lblAutoFill}) {
         w->setEnabled(true);
         w->setVisible(true);
+    }
+    for (QLineEdit* box : PWData) {
+        box->setEchoMode(QLineEdit::Normal);
+        box->setFixedWidth(kDataBoxWidth);
+    }
+    const int mode = tw::App().gWriteUserMode;
+    if (mode == kWritePassword || mode == kPresentPassword) {
+        // One box for the whole password, whatever the count.
+        byteCount = PasswordBytes();
+        PWData[0]->setFixedWidth(kPasswordBoxWidth);
+        PWData[0]->setInputMask(DataMask(byteCount));
+        PWData[0]->setText(QStringLiteral("00 ").repeated(byteCount));
+        PWData[0]->setVisible(true);
+        return;
     }
     const int last = (byteCount - 1) / blockBytes;
     const int rest = (byteCount - 1) % blockBytes + 1;
@@ -360,8 +377,13 @@ void frmQA70NX_VX40GM_UI::mskFillPage_LostFocus()
     const QString value = mskFillPage->text() + u' ';
     if (!tw::CheckHexData(value, true))
         return;
+    const int mode = tw::App().gWriteUserMode;
+    if (mode == kWritePassword || mode == kPresentPassword) {
+        PWData[0]->setText(value.repeated(PasswordBytes()));
+        return;
+    }
     const int blockBytes = qMax<int>(1, tw::App().gBlockSizeBytes);
-    const int bytes = ModeBytes(tw::App().gWriteUserMode);
+    const int bytes = ModeBytes(mode);
     const int last = (bytes - 1) / blockBytes;
     const int rest = (bytes - 1) % blockBytes + 1;
     for (int i = 0; i <= last && i < 16; ++i)
@@ -385,8 +407,10 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         return;
     tw::AppState& app = tw::App();
     const int mode = app.gWriteUserMode;
-    if (mode != 0 && mode != 15)
-        return;  // the protection modes come with their commands
+    if (mode != 0 && mode != 15) {
+        writeOneCommand(mode);
+        return;
+    }
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
     EnableTagCommands(false);
@@ -468,6 +492,11 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
                                  app.gTagMemory.Contenu(k));
     }
     Yield();
+    endWritePanel();
+}
+
+void frmQA70NX_VX40GM_UI::endWritePanel()
+{
     for (QLineEdit* box : PWData)
         box->setEnabled(true);
     cmdWriteUser->setEnabled(true);

@@ -171,7 +171,7 @@ void frmQA70NX_VX40GM_UI::buildControls()
     FraMode[3] = buildUserAreaPage();
     FraMode[4] = buildConfigurationPage();
     FraMode[5] = buildEasPage();
-    FraMode[6] = new QWidget;
+    FraMode[6] = buildKillPage();
     for (int i = 1; i <= 6; ++i) {
         FraMode[i]->setParent(pages);
         stack->addWidget(FraMode[i]);
@@ -538,6 +538,7 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
     connect(cmd_VX40GM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GM_SendFrame_Click(); });
 
     connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
+    connectKillPage();
 
     connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
@@ -611,6 +612,7 @@ void frmQA70NX_VX40GM_UI::Form_Load()
 
     fillLists();
     fillConfigurationGrid();
+    loadKillPage();
 
     // Both block-address boxes take as many digits as the last block number needs.
     const int width = iso15693::AddressBoxDigits(app.gMemorySizeBytes / 4);
@@ -774,7 +776,10 @@ QList<QWidget*> frmQA70NX_VX40GM_UI::FastModeControls() const
             cmdAntiCollisionVX40GM, cmdAntiCollisionVX40GM_NoErase, chkAnticollisionAddTags,
             cmdGetSystemInfo, cmdShowWriteSingleBlockData, cboLockBlockNumber, lblLockBlockNumber,
             cmdLockBlock, cmdGetMultipleBlockSecurityStatus, FraAFI, FraDSFID,
-            cboConfigID, cboMaskEnableEAS};
+            cboConfigID, cboMaskEnableEAS,
+            cmdGetRandomNumber, txtRandomNumber[0], txtRandomNumber[1], cmdShowPresentPasswordData,
+            cmdShowWritePasswordData, lblPasswordNumber, cboPasswordNumber, chkUse64bitPassword,
+            cmdShowKill, cmdShowLockKill, cmdShowEnableUntraceableMode, cmdReadSignature};
 }
 
 void frmQA70NX_VX40GM_UI::EnableTagCommands(bool enabled)
@@ -839,7 +844,8 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             lstReadView_KeyDown(code);
         return false;
     }
-    if (event->type() == QEvent::KeyPress && watched != mskFillPage && watched != lstReadView) {
+    if (event->type() == QEvent::KeyPress && watched != mskFillPage && watched != lstReadView &&
+        watched != cboPasswordNumber) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).unicode() >= 32) {
             if (!tw::IsHexDigit(text.at(0))) {
@@ -869,6 +875,10 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             txtUserSingleAddress_LostFocus(watched == txtUserSingleAddress[1] ? 1 : 0);
         else if (watched == txtUserReadMultipleAddress[0] || watched == txtUserReadMultipleAddress[1])
             txtUserReadMultipleAddress_LostFocus(watched == txtUserReadMultipleAddress[1] ? 1 : 0);
+        else if (watched == txtRandomNumber[0] || watched == txtRandomNumber[1])
+            txtRandomNumber_LostFocus(watched == txtRandomNumber[1] ? 1 : 0);
+        else if (watched == cboPasswordNumber)
+            cboPasswordNumber_Click();
         else if (auto* box = qobject_cast<QLineEdit*>(watched))
             optionBoxLostFocus(box);
     }

@@ -11,6 +11,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
+#include "vx40gm/Vx40gmFrames.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -154,6 +155,21 @@ public:
     // ---- EAS ----
     QComboBox* cboMaskEnableEAS;
     std::array<QLineEdit*, 2> txtUserSingleAddress_AES;
+    QPushButton* cmdReadSignature;  // hidden by the load
+
+    // ---- KILL (designed as the password tab; the load hides all but Kill and Lock Kill) ----
+    QPushButton* cmdGetRandomNumber;
+    QLabel* lblRandomNumberValue;
+    std::array<QLineEdit*, 2> txtRandomNumber;  // 1 holds R1 (left), 0 holds R0
+    QLabel* lblRndNumberValid;
+    QLabel* lblPasswordNumber;
+    QComboBox* cboPasswordNumber;
+    QCheckBox* chkUse64bitPassword;
+    QPushButton* cmdShowPresentPasswordData;
+    QPushButton* cmdShowWritePasswordData;
+    QPushButton* cmdShowKill;
+    QPushButton* cmdShowLockKill;
+    QPushButton* cmdShowEnableUntraceableMode;
 
     // ---- memory view and write panel ----
     QListWidget* lstReadView;
@@ -244,6 +260,30 @@ public:
     void cmdLockDSFID_Click();
     void ISO15693_LockDSFID();
 
+    // ---- random number, passwords, kill, untraceable mode, signature ----
+    // Write modes of the "Data in Page" frame that send one command.
+    enum WriteMode { kWritePassword = 5, kPresentPassword = 7, kEnableUntraceableMode = 10, kKill = 11, kLockKill = 13 };
+    void cmdGetRandomNumber_Click();
+    qint32 ISO15693_GetRandomNumber(qint32 rows, qint32 rowBytes);
+    void txtRandomNumber_LostFocus(int index);
+    void cboPasswordNumber_Click();
+    void cmdShowPresentPasswordData_Click();
+    void cmdShowWritePasswordData_Click();
+    void ISO15693_PresentPassword(const QString& passwordNumber, const QString& password, int byteCount);
+    void ISO15693_WritePassword(const QString& passwordNumber, const QString& password, int byteCount);
+    void cmdShowKill_Click();
+    void cmdShowLockKill_Click();
+    void cmdShowEnableUntraceableMode_Click();
+    qint32 ISO15693_Kill(const QString& passwordNumber, const QString& password, int byteCount);
+    void ISO15693_LockKill(const QString& passwordNumber, const QString& value, int byteCount);
+    qint32 ISO15693_EnableUntraceableMode(const QString& parameter, int byteCount);
+    void cmdReadSignature_Click();
+    qint32 ISO15693_ReadSignature(qint32 entries, qint32 entryBytes);
+    // Bytes of the password modes' one box: 8 for the 64-bit area 1 password, else 4.
+    int PasswordBytes() const;
+    // The password number byte the list's text chooses ("00" to "03"), empty for none.
+    QString PasswordNumberCode() const;
+
     // The controls the fast mode switches off (and EnableTagCommands leaves alone then).
     QList<QWidget*> FastModeControls() const;
 
@@ -258,6 +298,9 @@ private:
     QWidget* buildUserAreaPage();
     QWidget* buildConfigurationPage();
     QWidget* buildEasPage();
+    QWidget* buildKillPage();
+    void loadKillPage();
+    void connectKillPage();
     void buildWritePanel();
     void connectHandlers();
     void fillLists();
@@ -273,7 +316,8 @@ private:
     bool requireUid(bool carriesUid);
     // One exchange of a command procedure: the explanation box emptied first, then the
     // request sent with the repair of a lost link, shown, logged and checked.
-    iso15693::Exchange runCommand(const QString& request, const QString& title, bool acceptLong = false);
+    iso15693::Exchange runCommand(const QString& request, const QString& title, bool acceptLong = false,
+                                  const QVector<tw::MaskRange>& mask = {});
     // The verdict of an action command (state commands, writes): "OK"/"HS" and the text.
     void actionVerdict(const iso15693::TagAnswer& answer);
 
@@ -286,10 +330,21 @@ private:
         bool keepsResultLine = true;  // adds its result line to gTagMemory
         bool setsHs = true;           // "HS" on a tag error
         bool showsMissing = false;    // a missing answer shows in the explanation box too
+        int secretBytes = 0;          // the request's last bytes never shown nor logged
     };
     // Sends it (custom codes from A0 on carry the maker code) and shows the outcome;
     // returns the characters of the tag frame, 0 without one.
     qint32 shortCommand(const ShortCommand& command);
+    // A command whose answer carries data: `entries` buffer entries of `entryBytes` bytes
+    // cut from it (one byte more each under the Option flag), "Data = " and the entries in
+    // the explanation box; the characters of the tag frame when it answered 00, else 0.
+    qint32 longCommand(const QString& code, const QString& parameters, const QString& title, qint32 entries,
+                       qint32 entryBytes);
+    // The same with the answer cut by `cut`, gTagMemory kept as it is (the entries added).
+    qint32 longCommand(const QString& code, const QString& parameters, const QString& title,
+                       const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut);
+    static ShortCommand SecretCommand(const char* code, const QString& passwordNumber, const QString& password,
+                                      const char* title);
     // The AFI and DSFID writes and locks: no result line in gTagMemory.
     static ShortCommand IdentifierCommand(const char* code, const QString& value, const char* title);
     // The handler frame of the locks: commands off and hourglass while `procedure` runs.
@@ -323,6 +378,16 @@ private:
     void lockRow(const std::array<QLineEdit*, 2>& row, bool locked);
     void closeWritePanel();
     void unlockAddressBoxes();
+    // The dispatcher's common end: the frame closed, everything enabled again.
+    void endWritePanel();
+    // The "Data in Page" frame in a write mode that sends one command (Write pressed).
+    void writeOneCommand(int mode);
+    // Kill and Lock Kill: the warning, then the frame.
+    void showKillPanel(int mode);
+    // Opens the frame for a mode of the password tab: caption, boxes, focus.
+    void openSecretPanel(int mode, const QString& writeCaption, const QString& frameCaption, int byteCount);
+    // The read-handler frame of Get Random Number and Read signature.
+    void listedRead(const std::function<void()>& procedure);
 
     // Held by every handler that starts a run: a click while another run is under way
     // finds it false and is ignored; a close asked meanwhile happens when the run is over.

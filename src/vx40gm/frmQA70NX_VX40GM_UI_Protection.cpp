@@ -37,7 +37,10 @@ qint32 frmQA70NX_VX40GM_UI::shortCommand(const ShortCommand& command)
     const bool custom = command.code.compare(QLatin1String("A0"), Qt::CaseInsensitive) >= 0;
     const QString request =
         iso15693::BuildRequest(commandFlags(true), command.code, custom, uidIfAddressed(), command.parameters);
-    const iso15693::Exchange x = runCommand(request, command.title);
+    QVector<tw::MaskRange> secret;
+    if (command.secretBytes > 0)
+        secret.push_back({int(request.size() / 2) - command.secretBytes, command.secretBytes});
+    const iso15693::Exchange x = runCommand(request, command.title, false, secret);
     const vx40gm::ShortOutcome outcome =
         vx40gm::ShortOutcomeOf(x.answer, txt_VX40GM_answer->text(), command.successLine);
     if (outcome.explanation)
@@ -50,6 +53,33 @@ qint32 frmQA70NX_VX40GM_UI::shortCommand(const ShortCommand& command)
         tw::App().gTagMemory.AddItem(outcome.line);
     Yield();
     return x.answer.hasFrame ? qint32(x.answer.frame.size()) : 0;
+}
+
+qint32 frmQA70NX_VX40GM_UI::longCommand(const QString& code, const QString& parameters, const QString& title,
+                                        qint32 entries, qint32 entryBytes)
+{
+    tw::App().gTagMemory.Clear();
+    const bool withStatus = chkOptionFlag->isChecked();
+    return longCommand(code, parameters, title, [&](const iso15693::TagAnswer& answer) {
+        return vx40gm::BlocksOf(answer, entries, entryBytes, withStatus);
+    });
+}
+
+qint32 frmQA70NX_VX40GM_UI::longCommand(const QString& code, const QString& parameters, const QString& title,
+                                        const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut)
+{
+    txt_VX40GM_answer_Explanation->clear();
+    const bool custom = code.compare(QLatin1String("A0"), Qt::CaseInsensitive) >= 0;
+    const QString request = iso15693::BuildRequest(commandFlags(true), code, custom, uidIfAddressed(), parameters);
+    const iso15693::Exchange x = runCommand(request, title, true);
+    const vx40gm::BlockRead read = cut(x.answer);
+    for (const QString& item : read.items)
+        tw::App().gTagMemory.AddItem(item);
+    if (read.explanation)
+        txt_VX40GM_answer_Explanation->setText(*read.explanation);
+    Yield();
+    Yield();
+    return x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00") ? qint32(x.answer.frame.size()) : 0;
 }
 
 void frmQA70NX_VX40GM_UI::lockHandler(const std::function<void()>& procedure)
@@ -134,19 +164,11 @@ void frmQA70NX_VX40GM_UI::cmdGetMultipleBlockSecurityStatus_Click()
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_GetMultipleBlockSecurityStatus(qint32 firstBlock, qint32 blockCount)
 {
-    txt_VX40GM_answer_Explanation->clear();
     const QString parameters = tw::HexFormatN(firstBlock & 0xFF, 2) + tw::HexFormatN((blockCount - 1) & 0xFF, 2);
-    const QString request = iso15693::BuildRequest(commandFlags(true), QStringLiteral("2C"), false,
-                                                   uidIfAddressed(), parameters);
-    const iso15693::Exchange x = runCommand(request, QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS"), true);
-    const vx40gm::BlockRead read = vx40gm::SecurityStatusOf(x.answer, blockCount);
-    for (const QString& item : read.items)
-        tw::App().gTagMemory.AddItem(item);
-    if (read.explanation)
-        txt_VX40GM_answer_Explanation->setText(*read.explanation);
-    Yield();
-    Yield();
-    return x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00") ? qint32(x.answer.frame.size()) : 0;
+    return longCommand(QStringLiteral("2C"), parameters, QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS"),
+                       [blockCount](const iso15693::TagAnswer& answer) {
+                           return vx40gm::SecurityStatusOf(answer, blockCount);
+                       });
 }
 
 // ---------------------------------------------------------------------------
