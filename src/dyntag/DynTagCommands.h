@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "dyntag/DynTagRevision.h"
 #include "iso15693/Iso15693Frames.h"
 #include "iso15693/Iso15693Link.h"
 
@@ -29,6 +30,8 @@ public:
     virtual ~DynTagHost() = default;
 
     virtual iso15693::Iso15693Link& link() = 0;
+    // The silicon revision the window drives: its codes, titles and outcome rules.
+    virtual const DynTagRevision& revision() const { return CurrentRevision(); }
     // chk_Select_Address_flag(0), (1), chkOptionFlag, the optDataRate index.
     virtual bool selectFlag() const = 0;
     virtual bool addressFlag() const = 0;
