@@ -326,6 +326,9 @@ QString DataMask(int bytes)
     return u'>' + QStringLiteral("NN ").repeated(bytes);
 }
 
+constexpr int kDataBoxWidth = (1575 + 7) / 15;
+constexpr int kPasswordBoxWidth = (3075 + 7) / 15;
+
 } // namespace
 
 void frmQA70NX_VX40GM_UI::SetupBlockWriteBoxes(int byteCount)
@@ -338,6 +341,20 @@ void frmQA70NX_VX40GM_UI::SetupBlockWriteBoxes(int byteCount)
     for (QWidget* w : std::initializer_list<QWidget*>{cmdWriteUser, cmdCancelWriteUser, mskFillPage, lblAutoFill}) {
         w->setEnabled(true);
         w->setVisible(true);
+    }
+    for (QLineEdit* box : PWData) {
+        box->setEchoMode(QLineEdit::Normal);
+        box->setFixedWidth(kDataBoxWidth);
+    }
+    const int mode = tw::App().gWriteUserMode;
+    if (mode == kWritePassword || mode == kPresentPassword) {
+        // One box for the whole password, whatever the count.
+        byteCount = PasswordBytes();
+        PWData[0]->setFixedWidth(kPasswordBoxWidth);
+        PWData[0]->setInputMask(DataMask(byteCount));
+        PWData[0]->setText(QStringLiteral("00 ").repeated(byteCount));
+        PWData[0]->setVisible(true);
+        return;
     }
     const int last = (byteCount - 1) / blockBytes;
     const int rest = (byteCount - 1) % blockBytes + 1;
@@ -372,8 +389,13 @@ void frmQA70NX_VX40GM_UI::mskFillPage_LostFocus()
     const QString value = mskFillPage->text() + u' ';
     if (!tw::CheckHexData(value, true))
         return;
+    const int mode = tw::App().gWriteUserMode;
+    if (mode == kWritePassword || mode == kPresentPassword) {
+        PWData[0]->setText(value.repeated(PasswordBytes()));
+        return;
+    }
     const int blockBytes = qMax<int>(1, tw::App().gBlockSizeBytes);
-    const int bytes = ModeBytes(tw::App().gWriteUserMode);
+    const int bytes = ModeBytes(mode);
     const int last = (bytes - 1) / blockBytes;
     const int rest = (bytes - 1) % blockBytes + 1;
     for (int i = 0; i <= last && i < 16; ++i)
@@ -397,6 +419,10 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         return;
     tw::AppState& app = tw::App();
     const int mode = app.gWriteUserMode;
+    if (mode != 0 && mode != 15) {
+        writeOneCommand(mode);
+        return;
+    }
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
     EnableTagCommands(false);
@@ -412,7 +438,6 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         if (!keepPanel)
             lstReadView->setEnabled(false);
     };
-    const bool range = mode == 0 || mode == 15;
     qint32 start = 0, end = 0, wrap = 0xFF;
     if (mode == 0) {
         if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) ||
@@ -427,7 +452,7 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         // 16-block tag, and the cut text would name another block.
         txtUserSingleAddress[0]->setText(tw::HexFormatN(start, txtUserSingleAddress[0]->maxLength()));
         txtUserSingleAddress[1]->setText(tw::HexFormatN(end, txtUserSingleAddress[1]->maxLength()));
-    } else if (mode == 15) {
+    } else {
         start = tw::HexValue(txtUserSingleAddress_AES[0]->text()) & 0xFF;
         end = tw::HexValue(txtUserSingleAddress_AES[1]->text()) & 0xFF;
     }
@@ -443,21 +468,11 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         endEarly(true);
         return;
     }
-    app.gRangeOpRunning = range;
+    app.gRangeOpRunning = true;
     app.gCmdBlockBytes = app.gBlockSizeBytes;
     lstReadView->clear();
     lstReadView->setVisible(true);
     app.gTagMemory.Clear();
-    if (!range) {
-        // One request; its result line under five blanks.
-        singleRequestWrite(mode, data);
-        Yield();
-        if (unloaded_)
-            return;
-        listBuffer(QStringLiteral("     "));
-        finishWrite();
-        return;
-    }
 
     const qint32 count = end >= start ? end - start + 1 : (wrap + 1) - start + end + 1;
     qint32 address = start;
@@ -485,12 +500,10 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
     else
         memoryList_.Fill(start, count);
     Yield();
-    finishWrite();
+    endWritePanel();
 }
 
-// The dispatcher's common end: the panel's boxes and Write enabled again, the panel closed,
-// the commands back, every address box unlocked.
-void frmQA70NX_VX40GM_UI::finishWrite()
+void frmQA70NX_VX40GM_UI::endWritePanel()
 {
     for (QLineEdit* box : PWData)
         box->setEnabled(true);
@@ -508,17 +521,6 @@ void frmQA70NX_VX40GM_UI::listBuffer(const QString& prefix)
     app.gReadViewTop = 1;
     for (qint32 k = 1; k <= app.gTagMemory.Size(); ++k)
         lstReadView->addItem(prefix + app.gTagMemory.Contenu(k));
-}
-
-// The modes of one request each, by the command that opened the panel.
-bool frmQA70NX_VX40GM_UI::singleRequestWrite(int mode, const QString& data)
-{
-    switch (mode) {
-    case 8: ISO15693_WriteEASID(data, 2); return true;
-    case 9: ISO15693_WriteEASConfiguration(data, 1); return true;
-    case 14: ISO15693_WriteConfiguration(cboConfigID->currentText(), data, 1); return true;
-    default: return false;
-    }
 }
 
 void frmQA70NX_VX40GM_UI::cmdCancelWriteUser_Click()

@@ -171,7 +171,7 @@ void frmQA70NX_VX40GM_UI::buildControls()
     FraMode[3] = buildUserAreaPage();
     FraMode[4] = buildConfigurationPage();
     FraMode[5] = buildEasPage();
-    FraMode[6] = new QWidget;
+    FraMode[6] = buildKillPage();
     for (int i = 1; i <= 6; ++i) {
         FraMode[i]->setParent(pages);
         stack->addWidget(FraMode[i]);
@@ -496,6 +496,7 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
     connect(cmd_VX40GM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GM_SendFrame_Click(); });
 
     connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
+    connectKillPage();
 
     connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
@@ -569,6 +570,7 @@ void frmQA70NX_VX40GM_UI::Form_Load()
 
     fillLists();
     fillConfigurationGrid();
+    loadKillPage();
 
     // Both block-address boxes take as many digits as the last block number needs.
     const int width = iso15693::AddressBoxDigits(app.gMemorySizeBytes / 4);
@@ -742,7 +744,10 @@ QList<QWidget*> frmQA70NX_VX40GM_UI::FastModeControls() const
             cmdReadALLConfig, cmdReadConfig, cmdShowWriteConfig, cboConfigID,
             cmdEnableEAS[0], cmdEnableEAS[1], lblMaskEnableEAS, cboMaskEnableEAS, lblEASiDenableEAS,
             txtEASiDenableEAS[0], txtEASiDenableEAS[1], cmdShowWriteEASiD, cmdShowWriteEASconfig,
-            cmdSetEAS, cmdResetEAS, cmdLockEAS, cmdShowWriteSingleBlockData_AES};
+            cmdSetEAS, cmdResetEAS, cmdLockEAS, cmdShowWriteSingleBlockData_AES,
+            cmdGetRandomNumber, txtRandomNumber[0], txtRandomNumber[1], cmdShowPresentPasswordData,
+            cmdShowWritePasswordData, lblPasswordNumber, cboPasswordNumber, chkUse64bitPassword,
+            cmdShowKill, cmdShowLockKill, cmdShowEnableUntraceableMode, cmdReadSignature};
 }
 
 void frmQA70NX_VX40GM_UI::EnableTagCommands(bool enabled)
@@ -809,7 +814,8 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             lstReadView_KeyDown(code);
         return false;
     }
-    if (event->type() == QEvent::KeyPress && watched != mskFillPage && watched != lstReadView) {
+    if (event->type() == QEvent::KeyPress && watched != mskFillPage && watched != lstReadView &&
+        watched != cboPasswordNumber) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).unicode() >= 32) {
             if (!tw::IsHexDigit(text.at(0))) {
@@ -842,6 +848,10 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
         else if (watched == txtUserSingleAddress_AES[0] || watched == txtUserSingleAddress_AES[1] ||
                  watched == txtUserReadMultipleAddress_AES[0] || watched == txtUserReadMultipleAddress_AES[1])
             easAddressLostFocus(static_cast<QLineEdit*>(watched));
+        else if (watched == txtRandomNumber[0] || watched == txtRandomNumber[1])
+            txtRandomNumber_LostFocus(watched == txtRandomNumber[1] ? 1 : 0);
+        else if (watched == cboPasswordNumber)
+            cboPasswordNumber_Click();
         else if (auto* box = qobject_cast<QLineEdit*>(watched))
             optionBoxLostFocus(box);
     }

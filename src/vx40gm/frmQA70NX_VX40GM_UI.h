@@ -11,6 +11,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
+#include "vx40gm/Vx40gmFrames.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -175,6 +176,21 @@ public:
     QComboBox* cboReadMultipleBlocksNumber_AES;
     QPushButton* cmdReadMultipleBlocks_AES;
     QPushButton* cmdStopCommand_AES;              // shown only while an EAS-area read runs
+    QPushButton* cmdReadSignature;  // hidden by the load
+
+    // ---- KILL (designed as the password tab; the load hides all but Kill and Lock Kill) ----
+    QPushButton* cmdGetRandomNumber;
+    QLabel* lblRandomNumberValue;
+    std::array<QLineEdit*, 2> txtRandomNumber;  // 1 holds R1 (left), 0 holds R0
+    QLabel* lblRndNumberValid;
+    QLabel* lblPasswordNumber;
+    QComboBox* cboPasswordNumber;
+    QCheckBox* chkUse64bitPassword;
+    QPushButton* cmdShowPresentPasswordData;
+    QPushButton* cmdShowWritePasswordData;
+    QPushButton* cmdShowKill;
+    QPushButton* cmdShowLockKill;
+    QPushButton* cmdShowEnableUntraceableMode;
 
     // ---- memory view and write panel ----
     QListWidget* lstReadView;
@@ -265,6 +281,33 @@ public:
     void cmdLockDSFID_Click();
     void ISO15693_LockDSFID();
 
+    // ---- random number, passwords, kill, untraceable mode, signature ----
+    // Write modes of the "Data in Page" frame that send one command.
+    enum WriteMode {
+        kWritePassword = 5, kPresentPassword = 7, kWriteEasId = 8, kWriteEasConfig = 9, kEnableUntraceableMode = 10,
+        kKill = 11, kLockKill = 13, kWriteConfiguration = 14, kEasAreaWrite = 15
+    };
+    void cmdGetRandomNumber_Click();
+    qint32 ISO15693_GetRandomNumber(qint32 rows, qint32 rowBytes);
+    void txtRandomNumber_LostFocus(int index);
+    void cboPasswordNumber_Click();
+    void cmdShowPresentPasswordData_Click();
+    void cmdShowWritePasswordData_Click();
+    void ISO15693_PresentPassword(const QString& passwordNumber, const QString& password, int byteCount);
+    void ISO15693_WritePassword(const QString& passwordNumber, const QString& password, int byteCount);
+    void cmdShowKill_Click();
+    void cmdShowLockKill_Click();
+    void cmdShowEnableUntraceableMode_Click();
+    qint32 ISO15693_Kill(const QString& passwordNumber, const QString& password, int byteCount);
+    void ISO15693_LockKill(const QString& passwordNumber, const QString& value, int byteCount);
+    qint32 ISO15693_EnableUntraceableMode(const QString& parameter, int byteCount);
+    void cmdReadSignature_Click();
+    qint32 ISO15693_ReadSignature(qint32 entries, qint32 entryBytes);
+    // Bytes of the password modes' one box: 8 for the 64-bit area 1 password, else 4.
+    int PasswordBytes() const;
+    // The password number byte the list's text chooses ("00" to "03"), empty for none.
+    QString PasswordNumberCode() const;
+
     // ---- configuration registers ----
     void cmdReadConfig_Click();
     void cmdReadALLConfig_Click();
@@ -306,6 +349,9 @@ private:
     QWidget* buildConfigurationPage();
     QWidget* buildEasPage();
     QWidget* buildEasAreaRows(QWidget* page);
+    QWidget* buildKillPage();
+    void loadKillPage();
+    void connectKillPage();
     void buildWritePanel();
     void connectHandlers();
     void fillLists();
@@ -321,7 +367,8 @@ private:
     bool requireUid(bool carriesUid);
     // One exchange of a command procedure: the explanation box emptied first, then the
     // request sent with the repair of a lost link, shown, logged and checked.
-    iso15693::Exchange runCommand(const QString& request, const QString& title, bool acceptLong = false);
+    iso15693::Exchange runCommand(const QString& request, const QString& title, bool acceptLong = false,
+                                  const QVector<tw::MaskRange>& mask = {});
     // The verdict of an action command (state commands, writes): "OK"/"HS" and the text.
     void actionVerdict(const iso15693::TagAnswer& answer);
 
@@ -334,37 +381,31 @@ private:
         bool keepsResultLine = true;  // adds its result line to gTagMemory
         bool setsHs = true;           // "HS" on a tag error
         bool showsMissing = false;    // a missing answer shows in the explanation box too
+        int secretBytes = 0;          // the request's last bytes never shown nor logged
     };
     // Sends it (custom codes from A0 on carry the maker code) and shows the outcome;
     // returns the characters of the tag frame, 0 without one.
     qint32 shortCommand(const ShortCommand& command);
-    // A protection command whose answer carries data: `lines` entries of `bytesPerLine`
-    // bytes into gTagMemory ("Option flag" ticked: each behind its group's first byte);
-    // `option` overrides the Option flag box. Returns the characters of the tag frame when
-    // the tag answered flags 00, else 0.
-    struct LongCommand {
-        QString code;
-        QString parameters;
-        QString title;
-        qint32 lines = 1;
-        qint32 bytesPerLine = 4;
-        std::optional<bool> option;
-    };
-    qint32 longCommand(const LongCommand& command);
+    // A command whose answer carries data: `entries` buffer entries of `entryBytes` bytes
+    // cut from it (one byte more each under the Option flag), "Data = " and the entries in
+    // the explanation box; the characters of the tag frame when it answered 00, else 0.
+    // `option` sets or clears the Option flag whatever its box says (Enable EAS).
+    qint32 longCommand(const QString& code, const QString& parameters, const QString& title, qint32 entries,
+                       qint32 entryBytes, std::optional<bool> option = std::nullopt);
+    // The same with the answer cut by `cut`, gTagMemory kept as it is (the entries added).
+    qint32 longCommand(const QString& code, const QString& parameters, const QString& title,
+                       const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut,
+                       std::optional<bool> option = std::nullopt);
+    static ShortCommand SecretCommand(const char* code, const QString& passwordNumber, const QString& password,
+                                      const char* title);
     // A one-byte number typed as exactly two hex digits, else the address warning.
     static bool CheckHexByte(const QString& text);
-    // The tab buttons that send at once: commands off, write panel closed, the list emptied
-    // and shown, the result label emptied while `procedure` runs.
-    void listedCommand(const std::function<void()>& procedure);
     // gReadViewTop 1 and one line per buffer entry, each behind `prefix`.
     void listBuffer(const QString& prefix);
     // Opens the "Data in Page" panel for a write mode once both boxes of `checked` hold
     // valid addresses; `locked` is the box kept read-only while it is open.
     void openWritePanel(int mode, const QString& writeCaption, const QString& frameCaption, int bytes,
                         const std::array<QLineEdit*, 2>& checked, QLineEdit* locked);
-    // The write modes that send one request: false for a mode that is none of them.
-    bool singleRequestWrite(int mode, const QString& data);
-    void finishWrite();
     void easCommand(const std::function<void()>& procedure);
     void easAddressLostFocus(QLineEdit* box);
     void fillEasView(qint32 first, qint32 count);
@@ -407,6 +448,18 @@ private:
     void lockRow(const std::array<QLineEdit*, 2>& row, QComboBox* countList, bool locked);
     void closeWritePanel();
     void unlockAddressBoxes();
+    // The dispatcher's common end: the frame closed, everything enabled again.
+    void endWritePanel();
+    // The "Data in Page" frame in a write mode that sends one command (Write pressed).
+    void writeOneCommand(int mode);
+    // Kill and Lock Kill: the warning, then the frame.
+    void showKillPanel(int mode);
+    // Opens the frame for a mode of the password tab: caption, boxes, focus.
+    void openSecretPanel(int mode, const QString& writeCaption, const QString& frameCaption, int byteCount);
+    // The tab buttons that send at once (Get Random Number, Read signature, the
+    // configuration reads, EAS, Lock Block): commands off, write panel closed, the list
+    // emptied and shown, the result label emptied while `procedure` runs.
+    void listedRead(const std::function<void()>& procedure);
 
     // Held by every handler that starts a run: a click while another run is under way
     // finds it false and is ignored; a close asked meanwhile happens when the run is over.
