@@ -631,6 +631,9 @@ void frmQA70NX_VX40GM_UI::fillConfigurationGrid()
         fgCFG->resizeColumnToContents(c);
         fgCFG->setColumnWidth(c, std::max(Px(kGridWidthsTwips[c]), fgCFG->columnWidth(c)));
     }
+    // Room for the widest value a read writes: seven bits behind their blank.
+    const int dataWidth = fgCFG->fontMetrics().horizontalAdvance(QStringLiteral(" 0000000")) + 12;
+    fgCFG->setColumnWidth(3, std::max(fgCFG->columnWidth(3), dataWidth));
 }
 
 void frmQA70NX_VX40GM_UI::echoOnce()
