@@ -11,7 +11,6 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
-#include "vx40gm/Vx40gmFrames.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -150,11 +149,32 @@ public:
 
     // ---- CONFIGURATION ----
     QTableWidget* fgCFG;
+    QPushButton* cmdReadALLConfig;
+    QPushButton* cmdReadConfig;
+    QPushButton* cmdShowWriteConfig;
+    QLabel* lblConfigID;
     QComboBox* cboConfigID;
 
     // ---- EAS ----
+    QPushButton* cmdSetEAS;
+    QPushButton* cmdResetEAS;
+    QPushButton* cmdLockEAS;
+    std::array<QPushButton*, 2> cmdEnableEAS;  // "option flag=0", "option flag=1"
+    QLabel* lblMaskEnableEAS;
     QComboBox* cboMaskEnableEAS;
+    QLabel* lblEASiDenableEAS;
+    std::array<QLineEdit*, 2> txtEASiDenableEAS;
+    QPushButton* cmdShowWriteEASiD;
+    QPushButton* cmdShowWriteEASconfig;
+    QGroupBox* FraAddressRow_AES;
     std::array<QLineEdit*, 2> txtUserSingleAddress_AES;
+    QPushButton* cmdShowWriteSingleBlockData_AES;
+    QPushButton* cmdReadSingleBlock_AES;          // hidden by design
+    QGroupBox* FraReadMultipleAddressRow_AES;     // hidden by design, with what it holds
+    std::array<QLineEdit*, 2> txtUserReadMultipleAddress_AES;
+    QComboBox* cboReadMultipleBlocksNumber_AES;
+    QPushButton* cmdReadMultipleBlocks_AES;
+    QPushButton* cmdStopCommand_AES;              // shown only while an EAS-area read runs
     QPushButton* cmdReadSignature;  // hidden by the load
 
     // ---- KILL (designed as the password tab; the load hides all but Kill and Lock Kill) ----
@@ -283,6 +303,31 @@ public:
     int PasswordBytes() const;
     // The password number byte the list's text chooses ("00" to "03"), empty for none.
     QString PasswordNumberCode() const;
+    // ---- configuration registers ----
+    void cmdReadConfig_Click();
+    void cmdReadALLConfig_Click();
+    void cmdShowWriteConfig_Click();
+    qint32 ISO15693_ReadConfigurationBytes(qint32 pointer, qint32 entryCount, qint32 entryBytes);
+    qint32 ISO15693_WriteConfiguration(const QString& pointer, const QString& data, qint32 byteCount);
+
+    // ---- EAS and the EAS area ----
+    void cmdSetEAS_Click();
+    void cmdResetEAS_Click();
+    void cmdLockEAS_Click();
+    void cmdEnableEAS_Click(int index);
+    void cboMaskEnableEAS_Click();
+    void cmdShowWriteEASiD_Click();
+    void cmdShowWriteEASconfig_Click();
+    void cmdShowWriteSingleBlockData_AES_Click();
+    void cmdReadSingleBlock_AES_Click();
+    void cmdReadMultipleBlocks_AES_Click();
+    void cmdStopCommand_AES_Click();
+    void ISO15693_SetEAS();
+    void ISO15693_ResetEAS();
+    void ISO15693_LockEAS();
+    qint32 ISO15693_EnableEAS(qint32 lineCount, qint32 bytesPerLine, int optionFlagIndex);
+    qint32 ISO15693_WriteEASID(const QString& data, qint32 byteCount);
+    qint32 ISO15693_WriteEASConfiguration(const QString& data, qint32 byteCount);
 
     // The controls the fast mode switches off (and EnableTagCommands leaves alone then).
     QList<QWidget*> FastModeControls() const;
@@ -301,6 +346,7 @@ private:
     QWidget* buildKillPage();
     void loadKillPage();
     void connectKillPage();
+    QWidget* buildEasAreaRows(QWidget* page);
     void buildWritePanel();
     void connectHandlers();
     void fillLists();
@@ -335,23 +381,57 @@ private:
     // Sends it (custom codes from A0 on carry the maker code) and shows the outcome;
     // returns the characters of the tag frame, 0 without one.
     qint32 shortCommand(const ShortCommand& command);
-    // A command whose answer carries data: `entries` buffer entries of `entryBytes` bytes
-    // cut from it (one byte more each under the Option flag), "Data = " and the entries in
-    // the explanation box; the characters of the tag frame when it answered 00, else 0.
-    qint32 longCommand(const QString& code, const QString& parameters, const QString& title, qint32 entries,
-                       qint32 entryBytes);
-    // The same with the answer cut by `cut`, gTagMemory kept as it is (the entries added).
-    qint32 longCommand(const QString& code, const QString& parameters, const QString& title,
-                       const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut);
+    // A protection command whose answer carries data: `lines` entries of `bytesPerLine`
+    // bytes into gTagMemory ("Option flag" ticked: each behind its group's first byte);
+    // `option` overrides the Option flag box. Returns the characters of the tag frame when
+    // the tag answered flags 00, else 0.
+    struct LongCommand {
+        QString code;
+        QString parameters;
+        QString title;
+        qint32 lines = 1;
+        qint32 bytesPerLine = 4;
+        std::optional<bool> option;
+    };
+    qint32 longCommand(const LongCommand& command);
+    // A one-byte number typed as exactly two hex digits, else the address warning.
+    static bool CheckHexByte(const QString& text);
+    // The tab buttons that send at once: commands off, write panel closed, the list emptied
+    // and shown, the result label emptied while `procedure` runs.
+    void listedCommand(const std::function<void()>& procedure);
+    // gReadViewTop 1 and one line per buffer entry, each behind `prefix`.
+    void listBuffer(const QString& prefix);
+    // Opens the "Data in Page" panel for a write mode once both boxes of `checked` hold
+    // valid addresses; `locked` is the box kept read-only while it is open.
+    void openWritePanel(int mode, const QString& writeCaption, const QString& frameCaption, int bytes,
+                        const std::array<QLineEdit*, 2>& checked, QLineEdit* locked);
+    // The write modes that send one request: false for a mode that is none of them.
+    bool singleRequestWrite(int mode, const QString& data);
+    void finishWrite();
+    void easCommand(const std::function<void()>& procedure);
+    void easAddressLostFocus(QLineEdit* box);
+    void fillEasView(qint32 first, qint32 count);
+    void fillConfigurationCells(int pointer, const QString& entry);
+
     static ShortCommand SecretCommand(const char* code, const QString& passwordNumber, const QString& password,
                                       const char* title);
+    // The password tab's modes: the password number, the bytes and the random number
+    // checked (a message, false), before anything goes out; true for every other mode.
+    bool secretWriteReady(int mode, const QString& data);
+    bool randomReady();
+    void secretWrite(int mode, const QString& data);
+    // The "Data in Page" box of a password: its preset from the settings, masked.
+    void maskPasswordBox(int passwordNumber, int bytes);
     // The AFI and DSFID writes and locks: no result line in gTagMemory.
     static ShortCommand IdentifierCommand(const char* code, const QString& value, const char* title);
+    // The EAS commands; the writes also show a missing answer in the explanation box.
+    static ShortCommand EasCommand(const char* code, const QString& parameters, const char* title, bool showsMissing);
     // The handler frame of the locks: commands off and hourglass while `procedure` runs.
     void lockHandler(const std::function<void()>& procedure);
     void stateCommand(const QString& code, const QString& uid, const QString& title);
     void stateHandler(const std::function<void()>& procedure);
-    qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
+    // Block numbers run on at 0 after `wrapMask` (the last block, or FF in the EAS area).
+    qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast, qint32 wrapMask);
     qint32 readMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
 
     // ---- inventory helpers ----
@@ -372,22 +452,17 @@ private:
 
     // ---- range reads and the view ----
     // Runs a block-tab read: view disabled, commands off, STOP shown, write panel closed,
-    // the row's boxes locked; `read` returns false when it ended by STOP.
-    void runRangeRead(const std::array<QLineEdit*, 2>& row, const std::function<bool()>& read);
+    // the row's boxes locked; `read` returns false when it ended by STOP. The EAS tab's rows
+    // take any block number (modulo 256) and stop with that tab's own STOP.
+    void runRangeRead(const std::array<QLineEdit*, 2>& row, const std::function<bool()>& read, bool easArea = false);
     void fillView(qint32 first, qint32 count, int addressDigits);
-    void lockRow(const std::array<QLineEdit*, 2>& row, bool locked);
+    void lockRow(const std::array<QLineEdit*, 2>& row, QComboBox* countList, bool locked);
     void closeWritePanel();
     void unlockAddressBoxes();
-    // The dispatcher's common end: the frame closed, everything enabled again.
-    void endWritePanel();
-    // The "Data in Page" frame in a write mode that sends one command (Write pressed).
-    void writeOneCommand(int mode);
     // Kill and Lock Kill: the warning, then the frame.
     void showKillPanel(int mode);
     // Opens the frame for a mode of the password tab: caption, boxes, focus.
     void openSecretPanel(int mode, const QString& writeCaption, const QString& frameCaption, int byteCount);
-    // The read-handler frame of Get Random Number and Read signature.
-    void listedRead(const std::function<void()>& procedure);
 
     // Held by every handler that starts a run: a click while another run is under way
     // finds it false and is ignored; a close asked meanwhile happens when the run is over.

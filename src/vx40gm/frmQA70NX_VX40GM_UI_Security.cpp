@@ -176,32 +176,16 @@ void frmQA70NX_VX40GM_UI::loadKillPage()
 // ---------------------------------------------------------------------------
 // Random number
 
-void frmQA70NX_VX40GM_UI::listedRead(const std::function<void()>& procedure)
-{
-    lockHandler([this, &procedure] {
-        tw::AppState& app = tw::App();
-        closeWritePanel();
-        app.gCmdBlockBytes = app.gBlockSizeBytes;
-        lstReadView->clear();
-        lstReadView->setVisible(true);
-        procedure();
-        if (unloaded_)
-            return;
-        cboLockBlockNumber->setEnabled(true);
-    });
-}
-
 void frmQA70NX_VX40GM_UI::cmdGetRandomNumber_Click()
 {
-    listedRead([this] {
+    listedCommand([this] {
         tw::AppState& app = tw::App();
         lblRndNumberValid->setVisible(true);
-        lblWriteTime->clear();
         ISO15693_GetRandomNumber(1, app.gProduct.PageSize);
         if (unloaded_)
             return;
-        app.gReadViewTop = 1;
-        lstReadView->addItem(QStringLiteral("       ") + app.gTagMemory.Contenu(1));
+        listBuffer(QStringLiteral("       "));
+        cboLockBlockNumber->setEnabled(true);
         if (tw::Mid(txt_VX40GM_answer->text(), 5, 2) != QLatin1String("00"))
             return;
         // An entry without random bytes ("no detected answer") leaves both boxes as they are.
@@ -215,7 +199,7 @@ void frmQA70NX_VX40GM_UI::cmdGetRandomNumber_Click()
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_GetRandomNumber(qint32 rows, qint32 rowBytes)
 {
-    return longCommand(QStringLiteral("B4"), QString(), QStringLiteral("GET RANDOW NUMBER"), rows, rowBytes);
+    return longCommand({QStringLiteral("B4"), QString(), QStringLiteral("GET RANDOW NUMBER"), rows, rowBytes});
 }
 
 // An empty box becomes 00, a hex text its low byte; other text stays as it is (Write
@@ -264,23 +248,24 @@ void frmQA70NX_VX40GM_UI::openSecretPanel(int mode, const QString& writeCaption,
     cmdWriteUser->setText(writeCaption);
     fraPageWrite->setTitle(frameCaption);
     SetupBlockWriteBoxes(byteCount);
-    if (mode != kLockKill) {
-        // The box opens with its preset password and never shows what it holds.
-        const int number = mode == kWritePassword || mode == kPresentPassword
-                               ? qMax(0, PasswordNumberCode().toInt())
-                               : 0;
-        PWData[0]->setText(Spaced(PresetPassword(number, mode == kWritePassword || mode == kPresentPassword
-                                                             ? PasswordBytes()
-                                                             : byteCount)));
-        QLineEdit* box = PWData[0];
-        box->setEchoMode(QLineEdit::Password);
-        // Room for every masking character, which is wider than a digit.
-        const QChar dot(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box));
-        box->setFixedWidth(qMax(box->width(), TextWidth(box, QString(box->text().size() + 1, dot))));
-    }
+    if (mode == kWritePassword || mode == kPresentPassword)
+        maskPasswordBox(qMax(0, PasswordNumberCode().toInt()), PasswordBytes());
+    else if (mode == kKill)
+        maskPasswordBox(0, byteCount);
     mskFillPage->clear();
     fraPageWrite->setVisible(true);
     PWData[0]->setFocus();
+}
+
+// The box opens with its preset password and never shows what it holds.
+void frmQA70NX_VX40GM_UI::maskPasswordBox(int passwordNumber, int bytes)
+{
+    QLineEdit* box = PWData[0];
+    box->setText(Spaced(PresetPassword(passwordNumber, bytes)));
+    box->setEchoMode(QLineEdit::Password);
+    // Room for every masking character, which is wider than a digit.
+    const QChar dot(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box));
+    box->setFixedWidth(qMax(box->width(), TextWidth(box, QString(box->text().size() + 1, dot))));
 }
 
 void frmQA70NX_VX40GM_UI::cmdShowPresentPasswordData_Click()
@@ -352,16 +337,10 @@ void frmQA70NX_VX40GM_UI::showKillPanel(int mode)
 
 void frmQA70NX_VX40GM_UI::cmdShowEnableUntraceableMode_Click()
 {
-    EnableTagCommands(false);
-    if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) || !tw::CheckHexAddress(txtUserSingleAddress[1]->text())) {
-        EnableTagCommands(true);
-        return;
-    }
-    txtUserSingleAddress[0]->setReadOnly(true);
-    txtUserSingleAddress[1]->setReadOnly(false);
-    lstReadView->setEnabled(false);
-    openSecretPanel(kEnableUntraceableMode, QStringLiteral("Crypted Untraceable Mode password"),
-                    QStringLiteral("Data in Page"), 4);
+    openWritePanel(kEnableUntraceableMode, QStringLiteral("Crypted Untraceable Mode password"),
+                   QStringLiteral("Data in Page"), 4, txtUserSingleAddress, txtUserSingleAddress[0]);
+    if (fraPageWrite->isVisible())
+        maskPasswordBox(0, 4);
 }
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_Kill(const QString& passwordNumber, const QString& password, int byteCount)
@@ -395,58 +374,45 @@ qint32 frmQA70NX_VX40GM_UI::ISO15693_EnableUntraceableMode(const QString& parame
 // ---------------------------------------------------------------------------
 // Write in the one-command modes
 
-void frmQA70NX_VX40GM_UI::writeOneCommand(int mode)
+bool frmQA70NX_VX40GM_UI::secretWriteReady(int mode, const QString& data)
 {
-    tw::AppState& app = tw::App();
-    if (mode != kWritePassword && mode != kPresentPassword && mode != kEnableUntraceableMode && mode != kKill &&
-        mode != kLockKill)
-        return;
     const bool password = mode == kWritePassword || mode == kPresentPassword;
-    const int bytes = password ? PasswordBytes() : mode == kLockKill ? 1 : 4;
-    const QString typed = PWData[0]->text();
-    // Everything the request needs is checked before anything goes out.
     if (password && PasswordNumberCode().isEmpty()) {
         tw::Dialogs::MsgBox(QStringLiteral("Choose one of the four passwords in the \"Password number\" list."),
                             tw::vbExclamation, QStringLiteral("Password number required"));
-        return;
+        return false;
     }
-    const bool combined = mode == kPresentPassword || mode == kEnableUntraceableMode;
-    if (!CheckHexBytes(typed, bytes))
-        return;
-    if (combined && (!CheckHexBytes(txtRandomNumber[1]->text(), 1) || !CheckHexBytes(txtRandomNumber[0]->text(), 1)))
-        return;
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
-        return;
+    switch (mode) {
+    case kWritePassword:
+    case kPresentPassword: return CheckHexBytes(data, PasswordBytes()) && (mode == kWritePassword || randomReady());
+    case kEnableUntraceableMode: return CheckHexBytes(data, 4) && randomReady();
+    case kKill: return CheckHexBytes(data, 4);
+    case kLockKill: return CheckHexBytes(data, 1);
+    default: return true;
+    }
+}
 
-    lblLoopCount->clear();
-    EnableTagCommands(false);
-    pointer_.set(true);
-    for (QLineEdit* box : PWData)
-        box->setEnabled(false);
-    cmdWriteUser->setEnabled(false);
-    app.gCmdBlockBytes = app.gBlockSizeBytes;
-    lstReadView->clear();
-    lstReadView->setVisible(true);
-    app.gTagMemory.Clear();
+bool frmQA70NX_VX40GM_UI::randomReady()
+{
+    return CheckHexBytes(txtRandomNumber[1]->text(), 1) && CheckHexBytes(txtRandomNumber[0]->text(), 1);
+}
 
-    const QString hex = tw::RemoveBlanks(typed);
+// One request of the password tab's modes, from the data the checks let through.
+void frmQA70NX_VX40GM_UI::secretWrite(int mode, const QString& data)
+{
+    const QString hex = tw::RemoveBlanks(data);
     const quint8 r1 = quint8(tw::HexValue(txtRandomNumber[1]->text()));
     const quint8 r0 = quint8(tw::HexValue(txtRandomNumber[0]->text()));
     const QString zero = QStringLiteral("00");
+    const int bytes = int(hex.size() / 2);
     switch (mode) {
-    case kWritePassword: ISO15693_WritePassword(PasswordNumberCode(), typed, bytes); break;
+    case kWritePassword: ISO15693_WritePassword(PasswordNumberCode(), data, bytes); break;
     case kPresentPassword: ISO15693_PresentPassword(PasswordNumberCode(), Combined(hex, r1, r0), bytes); break;
     case kEnableUntraceableMode: ISO15693_EnableUntraceableMode(zero + Combined(hex, r1, r0), bytes); break;
-    case kKill: ISO15693_Kill(zero, typed, bytes); break;
-    case kLockKill: ISO15693_LockKill(zero, typed, bytes); break;
+    case kKill: ISO15693_Kill(zero, data, bytes); break;
+    case kLockKill: ISO15693_LockKill(zero, data, bytes); break;
     default: break;
     }
-    Yield();
-    if (unloaded_)
-        return;
-    app.gReadViewTop = 1;
-    lstReadView->addItem(QStringLiteral("     ") + app.gTagMemory.Contenu(1));
-    endWritePanel();
 }
 
 // ---------------------------------------------------------------------------
@@ -454,19 +420,16 @@ void frmQA70NX_VX40GM_UI::writeOneCommand(int mode)
 
 void frmQA70NX_VX40GM_UI::cmdReadSignature_Click()
 {
-    listedRead([this] {
-        tw::AppState& app = tw::App();
-        lblWriteTime->clear();
-        ISO15693_ReadSignature(8, app.gProduct.PageSize);
+    listedCommand([this] {
+        ISO15693_ReadSignature(8, tw::App().gProduct.PageSize);
         if (unloaded_)
             return;
-        app.gReadViewTop = 1;
-        for (int i = 1; i <= 8; ++i)
-            lstReadView->addItem(QStringLiteral("       ") + app.gTagMemory.Contenu(i));
+        listBuffer(QStringLiteral("       "));
+        cboLockBlockNumber->setEnabled(true);
     });
 }
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_ReadSignature(qint32 entries, qint32 entryBytes)
 {
-    return longCommand(QStringLiteral("DB"), QString(), QStringLiteral("READ SIGNATURE"), entries, entryBytes);
+    return longCommand({QStringLiteral("DB"), QString(), QStringLiteral("READ SIGNATURE"), entries, entryBytes});
 }

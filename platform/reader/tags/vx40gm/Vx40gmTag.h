@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Vx40gmSecurity.h"
+#include "Vx40gmConfig.h"
 #include "tags/iso15693/Iso15693Core.h"
 
 namespace sim::vx40gm {
@@ -30,6 +31,7 @@ class Vx40gmTag : public iso15693::Iso15693Core {
 
  protected:
   const CommandRow* familyCommand(std::uint8_t code) const override;
+  void powerOn() override;
   void powerOff() override;
   bool hiddenFromInventories() const override { return secrets_.untraceable; }
   // Password n (00 to 03) presented since the field came up.
@@ -55,8 +57,30 @@ class Vx40gmTag : public iso15693::Iso15693Core {
   Reply cmdEnableUntraceableMode(Command& c);
   Reply cmdReadSignature(Command& c);
 
+  // Configuration registers, EAS and the EAS area (Vx40gmConfig.cpp).
+  Reply cmdReadConfiguration(Command& c);
+  Reply cmdWriteConfiguration(Command& c);
+  Reply cmdSetEas(Command& c);
+  Reply cmdResetEas(Command& c);
+  Reply cmdLockEas(Command& c);
+  Reply cmdEnableEas(Command& c);
+  Reply cmdWriteEasId(Command& c);
+  Reply cmdWriteEasConfig(Command& c);
+  Reply setEas(Command& c, bool on);
+  std::optional<TagError> easChangeDenied() const;
+  bool configurationPasswordOpen() const;
+  Reply cmdReadSingleBlock(Command& c);
+  Reply cmdReadMultipleBlocks(Command& c);
+  Reply cmdWriteSingleBlock(Command& c);
+  Reply cmdFastReadSingleBlock(Command& c);
+  Reply cmdFastReadMultipleBlocks(Command& c);
+  static std::optional<int> easAreaBlock(const Command& c);
+  Reply easAreaRead(Command& c, int first, int count);
+
   // Get System Info answers information flags 0B (no memory size) instead of 0F.
   bool shortSystemInfo_ = false;
+  Configuration config_;
+  Eas eas_;
   Secrets secrets_;
 };
 
