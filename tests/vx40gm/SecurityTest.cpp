@@ -496,7 +496,6 @@ TEST_F(Vx40gmSecurity, TheFrameOfAKillFollowsTheBoxesAndJudgesTheAnswer)
     }
 }
 
-
 TEST_F(Vx40gmSecurity, TheFillBoxFillsEveryFieldOfThePasswordBox)
 {
     OpenKillTab("VX40GM512", {{"passwords", {{"01", "A5A5A5A5A5A5A5A5"}}}});
