@@ -218,6 +218,7 @@ private:
     tw::ExchangeLog& exchangeLog() override { return log_; }
     void reconnect() override { link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC(); }
     int answerTrailerBytes() const override { return 1; }
+    bool stopRequested() const override { return busy_.StopRequested(); }
 
     void buildControls();
     QWidget* buildIso14443BPanel();

@@ -419,6 +419,10 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         return;
     tw::AppState& app = tw::App();
     const int mode = app.gWriteUserMode;
+    if (mode != 0 && mode != 15) {
+        writeOneCommand(mode);
+        return;
+    }
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
     EnableTagCommands(false);
@@ -434,7 +438,6 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         if (!keepPanel)
             lstReadView->setEnabled(false);
     };
-    const bool range = mode == 0 || mode == 15;
     qint32 start = 0, end = 0, wrap = 0xFF;
     if (mode == 0) {
         if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) ||
@@ -449,7 +452,7 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         // 16-block tag, and the cut text would name another block.
         txtUserSingleAddress[0]->setText(tw::HexFormatN(start, txtUserSingleAddress[0]->maxLength()));
         txtUserSingleAddress[1]->setText(tw::HexFormatN(end, txtUserSingleAddress[1]->maxLength()));
-    } else if (mode == 15) {
+    } else {
         start = tw::HexValue(txtUserSingleAddress_AES[0]->text()) & 0xFF;
         end = tw::HexValue(txtUserSingleAddress_AES[1]->text()) & 0xFF;
     }
@@ -458,28 +461,18 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
     for (int i = 0; i <= (ModeBytes(mode) - 1) / blockBytes && i < 16; ++i)
         data += PWData[i]->text();
     // Masked boxes take any letter or digit: only hex pairs go to the tag.
-    if (!tw::CheckHexData(data, true) || !secretWriteReady(mode, data)) {
+    if (!tw::CheckHexData(data, true)) {
         for (QLineEdit* box : PWData)
             box->setEnabled(true);
         cmdWriteUser->setEnabled(true);
         endEarly(true);
         return;
     }
-    app.gRangeOpRunning = range;
+    app.gRangeOpRunning = true;
     app.gCmdBlockBytes = app.gBlockSizeBytes;
     lstReadView->clear();
     lstReadView->setVisible(true);
     app.gTagMemory.Clear();
-    if (!range) {
-        // One request; its result line under five blanks.
-        singleRequestWrite(mode, data);
-        Yield();
-        if (unloaded_)
-            return;
-        listBuffer(QStringLiteral("     "));
-        finishWrite();
-        return;
-    }
 
     const qint32 count = end >= start ? end - start + 1 : (wrap + 1) - start + end + 1;
     qint32 address = start;
@@ -507,12 +500,10 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
     else
         memoryList_.Fill(start, count);
     Yield();
-    finishWrite();
+    endWritePanel();
 }
 
-// The dispatcher's common end: the panel's boxes and Write enabled again, the panel closed,
-// the commands back, every address box unlocked.
-void frmQA70NX_VX40GM_UI::finishWrite()
+void frmQA70NX_VX40GM_UI::endWritePanel()
 {
     for (QLineEdit* box : PWData)
         box->setEnabled(true);
@@ -530,22 +521,6 @@ void frmQA70NX_VX40GM_UI::listBuffer(const QString& prefix)
     app.gReadViewTop = 1;
     for (qint32 k = 1; k <= app.gTagMemory.Size(); ++k)
         lstReadView->addItem(prefix + app.gTagMemory.Contenu(k));
-}
-
-// The modes of one request each, by the command that opened the panel.
-bool frmQA70NX_VX40GM_UI::singleRequestWrite(int mode, const QString& data)
-{
-    switch (mode) {
-    case 8: ISO15693_WriteEASID(data, 2); return true;
-    case 9: ISO15693_WriteEASConfiguration(data, 1); return true;
-    case 14: ISO15693_WriteConfiguration(cboConfigID->currentText(), data, 1); return true;
-    case kWritePassword:
-    case kPresentPassword:
-    case kEnableUntraceableMode:
-    case kKill:
-    case kLockKill: secretWrite(mode, data); return true;
-    default: return false;
-    }
 }
 
 void frmQA70NX_VX40GM_UI::cmdCancelWriteUser_Click()

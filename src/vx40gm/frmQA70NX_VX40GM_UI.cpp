@@ -631,6 +631,9 @@ void frmQA70NX_VX40GM_UI::fillConfigurationGrid()
         fgCFG->resizeColumnToContents(c);
         fgCFG->setColumnWidth(c, std::max(Px(kGridWidthsTwips[c]), fgCFG->columnWidth(c)));
     }
+    // Room for the widest value a read writes: seven bits behind their blank.
+    const int dataWidth = fgCFG->fontMetrics().horizontalAdvance(QStringLiteral(" 0000000")) + 12;
+    fgCFG->setColumnWidth(3, std::max(fgCFG->columnWidth(3), dataWidth));
 }
 
 void frmQA70NX_VX40GM_UI::echoOnce()
@@ -845,13 +848,13 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             txtUserSingleAddress_LostFocus(watched == txtUserSingleAddress[1] ? 1 : 0);
         else if (watched == txtUserReadMultipleAddress[0] || watched == txtUserReadMultipleAddress[1])
             txtUserReadMultipleAddress_LostFocus(watched == txtUserReadMultipleAddress[1] ? 1 : 0);
+        else if (watched == txtUserSingleAddress_AES[0] || watched == txtUserSingleAddress_AES[1] ||
+                 watched == txtUserReadMultipleAddress_AES[0] || watched == txtUserReadMultipleAddress_AES[1])
+            easAddressLostFocus(static_cast<QLineEdit*>(watched));
         else if (watched == txtRandomNumber[0] || watched == txtRandomNumber[1])
             txtRandomNumber_LostFocus(watched == txtRandomNumber[1] ? 1 : 0);
         else if (watched == cboPasswordNumber)
             cboPasswordNumber_Click();
-        else if (watched == txtUserSingleAddress_AES[0] || watched == txtUserSingleAddress_AES[1] ||
-                 watched == txtUserReadMultipleAddress_AES[0] || watched == txtUserReadMultipleAddress_AES[1])
-            easAddressLostFocus(static_cast<QLineEdit*>(watched));
         else if (auto* box = qobject_cast<QLineEdit*>(watched))
             optionBoxLostFocus(box);
     }

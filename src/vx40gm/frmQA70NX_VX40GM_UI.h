@@ -11,6 +11,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
+#include "vx40gm/Vx40gmFrames.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -282,7 +283,10 @@ public:
 
     // ---- random number, passwords, kill, untraceable mode, signature ----
     // Write modes of the "Data in Page" frame that send one command.
-    enum WriteMode { kWritePassword = 5, kPresentPassword = 7, kEnableUntraceableMode = 10, kKill = 11, kLockKill = 13 };
+    enum WriteMode {
+        kWritePassword = 5, kPresentPassword = 7, kWriteEasId = 8, kWriteEasConfig = 9, kEnableUntraceableMode = 10,
+        kKill = 11, kLockKill = 13, kWriteConfiguration = 14, kEasAreaWrite = 15
+    };
     void cmdGetRandomNumber_Click();
     qint32 ISO15693_GetRandomNumber(qint32 rows, qint32 rowBytes);
     void txtRandomNumber_LostFocus(int index);
@@ -303,6 +307,7 @@ public:
     int PasswordBytes() const;
     // The password number byte the list's text chooses ("00" to "03"), empty for none.
     QString PasswordNumberCode() const;
+
     // ---- configuration registers ----
     void cmdReadConfig_Click();
     void cmdReadALLConfig_Click();
@@ -343,10 +348,10 @@ private:
     QWidget* buildUserAreaPage();
     QWidget* buildConfigurationPage();
     QWidget* buildEasPage();
+    QWidget* buildEasAreaRows(QWidget* page);
     QWidget* buildKillPage();
     void loadKillPage();
     void connectKillPage();
-    QWidget* buildEasAreaRows(QWidget* page);
     void buildWritePanel();
     void connectHandlers();
     void fillLists();
@@ -381,47 +386,31 @@ private:
     // Sends it (custom codes from A0 on carry the maker code) and shows the outcome;
     // returns the characters of the tag frame, 0 without one.
     qint32 shortCommand(const ShortCommand& command);
-    // A protection command whose answer carries data: `lines` entries of `bytesPerLine`
-    // bytes into gTagMemory ("Option flag" ticked: each behind its group's first byte);
-    // `option` overrides the Option flag box. Returns the characters of the tag frame when
-    // the tag answered flags 00, else 0.
-    struct LongCommand {
-        QString code;
-        QString parameters;
-        QString title;
-        qint32 lines = 1;
-        qint32 bytesPerLine = 4;
-        std::optional<bool> option;
-    };
-    qint32 longCommand(const LongCommand& command);
+    // A command whose answer carries data: `entries` buffer entries of `entryBytes` bytes
+    // cut from it (one byte more each under the Option flag), "Data = " and the entries in
+    // the explanation box; the characters of the tag frame when it answered 00, else 0.
+    // `option` sets or clears the Option flag whatever its box says (Enable EAS).
+    qint32 longCommand(const QString& code, const QString& parameters, const QString& title, qint32 entries,
+                       qint32 entryBytes, std::optional<bool> option = std::nullopt);
+    // The same with the answer cut by `cut`, gTagMemory kept as it is (the entries added).
+    qint32 longCommand(const QString& code, const QString& parameters, const QString& title,
+                       const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut,
+                       std::optional<bool> option = std::nullopt);
+    static ShortCommand SecretCommand(const char* code, const QString& passwordNumber, const QString& password,
+                                      const char* title);
     // A one-byte number typed as exactly two hex digits, else the address warning.
     static bool CheckHexByte(const QString& text);
-    // The tab buttons that send at once: commands off, write panel closed, the list emptied
-    // and shown, the result label emptied while `procedure` runs.
-    void listedCommand(const std::function<void()>& procedure);
     // gReadViewTop 1 and one line per buffer entry, each behind `prefix`.
     void listBuffer(const QString& prefix);
     // Opens the "Data in Page" panel for a write mode once both boxes of `checked` hold
     // valid addresses; `locked` is the box kept read-only while it is open.
     void openWritePanel(int mode, const QString& writeCaption, const QString& frameCaption, int bytes,
                         const std::array<QLineEdit*, 2>& checked, QLineEdit* locked);
-    // The write modes that send one request: false for a mode that is none of them.
-    bool singleRequestWrite(int mode, const QString& data);
-    void finishWrite();
     void easCommand(const std::function<void()>& procedure);
     void easAddressLostFocus(QLineEdit* box);
     void fillEasView(qint32 first, qint32 count);
     void fillConfigurationCells(int pointer, const QString& entry);
 
-    static ShortCommand SecretCommand(const char* code, const QString& passwordNumber, const QString& password,
-                                      const char* title);
-    // The password tab's modes: the password number, the bytes and the random number
-    // checked (a message, false), before anything goes out; true for every other mode.
-    bool secretWriteReady(int mode, const QString& data);
-    bool randomReady();
-    void secretWrite(int mode, const QString& data);
-    // The "Data in Page" box of a password: its preset from the settings, masked.
-    void maskPasswordBox(int passwordNumber, int bytes);
     // The AFI and DSFID writes and locks: no result line in gTagMemory.
     static ShortCommand IdentifierCommand(const char* code, const QString& value, const char* title);
     // The EAS commands; the writes also show a missing answer in the explanation box.
@@ -459,10 +448,18 @@ private:
     void lockRow(const std::array<QLineEdit*, 2>& row, QComboBox* countList, bool locked);
     void closeWritePanel();
     void unlockAddressBoxes();
+    // The dispatcher's common end: the frame closed, everything enabled again.
+    void endWritePanel();
+    // The "Data in Page" frame in a write mode that sends one command (Write pressed).
+    void writeOneCommand(int mode);
     // Kill and Lock Kill: the warning, then the frame.
     void showKillPanel(int mode);
     // Opens the frame for a mode of the password tab: caption, boxes, focus.
     void openSecretPanel(int mode, const QString& writeCaption, const QString& frameCaption, int byteCount);
+    // The tab buttons that send at once (Get Random Number, Read signature, the
+    // configuration reads, EAS, Lock Block): commands off, write panel closed, the list
+    // emptied and shown, the result label emptied while `procedure` runs.
+    void listedRead(const std::function<void()>& procedure);
 
     // Held by every handler that starts a run: a click while another run is under way
     // finds it false and is ignored; a close asked meanwhile happens when the run is over.

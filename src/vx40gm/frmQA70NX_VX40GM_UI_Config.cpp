@@ -63,13 +63,8 @@ void frmQA70NX_VX40GM_UI::fillConfigurationCells(int pointer, const QString& ent
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_ReadConfigurationBytes(qint32 pointer, qint32 entryCount, qint32 entryBytes)
 {
-    LongCommand read;
-    read.code = QStringLiteral("A0");
-    read.parameters = tw::HexFormatN(pointer & 0xFF, 2);
-    read.title = QStringLiteral("READ CONFIG");
-    read.lines = entryCount;
-    read.bytesPerLine = entryBytes;
-    return longCommand(read);
+    return longCommand(QStringLiteral("A0"), tw::HexFormatN(pointer & 0xFF, 2), QStringLiteral("READ CONFIG"),
+                       entryCount, entryBytes);
 }
 
 // Read Config: the register of the list; pointers above 07 are read and listed, the grid
@@ -79,7 +74,7 @@ void frmQA70NX_VX40GM_UI::cmdReadConfig_Click()
     const QString typed = cboConfigID->currentText().trimmed();
     if (!CheckHexByte(typed) || !requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    listedCommand([this, typed] {
+    listedRead([this, typed] {
         const tw::AppState& app = tw::App();
         const qint32 pointer = tw::HexValue(typed);
         fillConfigurationCells(pointer, QString());
@@ -98,7 +93,7 @@ void frmQA70NX_VX40GM_UI::cmdReadALLConfig_Click()
 {
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    listedCommand([this] {
+    listedRead([this] {
         tw::AppState& app = tw::App();
         for (qint32 pointer = 0; pointer < 8; ++pointer) {
             fillConfigurationCells(pointer, QString());

@@ -163,7 +163,7 @@ void frmQA70NX_VX40GM_UI::easCommand(const std::function<void()>& procedure)
 {
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    listedCommand([this, &procedure] {
+    listedRead([this, &procedure] {
         procedure();
         if (!unloaded_)
             listBuffer(QStringLiteral("       "));
@@ -246,22 +246,18 @@ qint32 frmQA70NX_VX40GM_UI::ISO15693_WriteEASConfiguration(const QString& data, 
 // "16" (10 on air) and the left box before the right one. Button 0 sends neither.
 qint32 frmQA70NX_VX40GM_UI::ISO15693_EnableEAS(qint32 lineCount, qint32 bytesPerLine, int optionFlagIndex)
 {
-    LongCommand enable;
-    enable.code = QStringLiteral("A5");
-    enable.title = QStringLiteral("ENABLE EAS");
-    enable.lines = lineCount;
-    enable.bytesPerLine = bytesPerLine;
-    enable.option = optionFlagIndex == 1;
+    QString parameters;
     if (optionFlagIndex == 1) {
         const QString mask = cboMaskEnableEAS->currentText();
         if (mask == QLatin1String("00"))
-            enable.parameters = QStringLiteral("00");
+            parameters = QStringLiteral("00");
         else if (mask == QLatin1String("08"))
-            enable.parameters = QStringLiteral("08") + txtEASiDenableEAS[0]->text();
+            parameters = QStringLiteral("08") + txtEASiDenableEAS[0]->text();
         else
-            enable.parameters = QStringLiteral("10") + txtEASiDenableEAS[1]->text() + txtEASiDenableEAS[0]->text();
+            parameters = QStringLiteral("10") + txtEASiDenableEAS[1]->text() + txtEASiDenableEAS[0]->text();
     }
-    return longCommand(enable);
+    return longCommand(QStringLiteral("A5"), parameters, QStringLiteral("ENABLE EAS"), lineCount, bytesPerLine,
+                       optionFlagIndex == 1);
 }
 
 void frmQA70NX_VX40GM_UI::cboMaskEnableEAS_Click()

@@ -53,38 +53,36 @@ qint32 frmQA70NX_VX40GM_UI::shortCommand(const ShortCommand& command)
 // ---------------------------------------------------------------------------
 // The long-answer frame
 
-qint32 frmQA70NX_VX40GM_UI::longCommand(const LongCommand& command)
+qint32 frmQA70NX_VX40GM_UI::longCommand(const QString& code, const QString& parameters, const QString& title,
+                                        qint32 entries, qint32 entryBytes, std::optional<bool> option)
 {
-    tw::AppState& app = tw::App();
+    tw::App().gTagMemory.Clear();
+    const bool withStatus = chkOptionFlag->isChecked();
+    return longCommand(
+        code, parameters, title,
+        [&](const iso15693::TagAnswer& answer) { return vx40gm::BlocksOf(answer, entries, entryBytes, withStatus); },
+        option);
+}
+
+qint32 frmQA70NX_VX40GM_UI::longCommand(const QString& code, const QString& parameters, const QString& title,
+                                        const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut,
+                                        std::optional<bool> option)
+{
     txt_VX40GM_answer_Explanation->clear();
-    app.gTagMemory.Clear();
+    const bool custom = code.compare(QLatin1String("A0"), Qt::CaseInsensitive) >= 0;
     quint8 flags = commandFlags(true);
-    if (command.option)
-        flags = (flags & ~0x40) | (*command.option ? 0x40 : 0x00);
-    const QString request = iso15693::BuildRequest(flags, command.code, true, uidIfAddressed(), command.parameters);
-    const iso15693::Exchange x = runCommand(request, command.title, true);
-    const vx40gm::BlockRead read =
-        vx40gm::BlocksOf(x.answer, command.lines, command.bytesPerLine, chkOptionFlag->isChecked());
+    if (option)
+        flags = quint8((flags & ~0x40) | (*option ? 0x40 : 0x00));
+    const QString request = iso15693::BuildRequest(flags, code, custom, uidIfAddressed(), parameters);
+    const iso15693::Exchange x = runCommand(request, title, true);
+    const vx40gm::BlockRead read = cut(x.answer);
     for (const QString& item : read.items)
-        app.gTagMemory.AddItem(item);
+        tw::App().gTagMemory.AddItem(item);
     if (read.explanation)
         txt_VX40GM_answer_Explanation->setText(*read.explanation);
     Yield();
     Yield();
     return x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00") ? qint32(x.answer.frame.size()) : 0;
-}
-
-void frmQA70NX_VX40GM_UI::listedCommand(const std::function<void()>& procedure)
-{
-    lockHandler([this, &procedure] {
-        tw::AppState& app = tw::App();
-        closeWritePanel();
-        app.gCmdBlockBytes = app.gBlockSizeBytes;
-        lstReadView->clear();
-        lstReadView->setVisible(true);
-        lblWriteTime->clear();
-        procedure();
-    });
 }
 
 void frmQA70NX_VX40GM_UI::lockHandler(const std::function<void()>& procedure)
@@ -116,7 +114,7 @@ void frmQA70NX_VX40GM_UI::cmdLockBlock_Click()
         return;
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    listedCommand([this, typed] {
+    listedRead([this, typed] {
         tw::AppState& app = tw::App();
         cboLockBlockNumber->setEnabled(false);
         const qint32 block = tw::HexValue(typed);
@@ -164,19 +162,11 @@ void frmQA70NX_VX40GM_UI::cmdGetMultipleBlockSecurityStatus_Click()
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_GetMultipleBlockSecurityStatus(qint32 firstBlock, qint32 blockCount)
 {
-    txt_VX40GM_answer_Explanation->clear();
     const QString parameters = tw::HexFormatN(firstBlock & 0xFF, 2) + tw::HexFormatN((blockCount - 1) & 0xFF, 2);
-    const QString request = iso15693::BuildRequest(commandFlags(true), QStringLiteral("2C"), false,
-                                                   uidIfAddressed(), parameters);
-    const iso15693::Exchange x = runCommand(request, QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS"), true);
-    const vx40gm::BlockRead read = vx40gm::SecurityStatusOf(x.answer, blockCount);
-    for (const QString& item : read.items)
-        tw::App().gTagMemory.AddItem(item);
-    if (read.explanation)
-        txt_VX40GM_answer_Explanation->setText(*read.explanation);
-    Yield();
-    Yield();
-    return x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00") ? qint32(x.answer.frame.size()) : 0;
+    return longCommand(QStringLiteral("2C"), parameters, QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS"),
+                       [blockCount](const iso15693::TagAnswer& answer) {
+                           return vx40gm::SecurityStatusOf(answer, blockCount);
+                       });
 }
 
 // ---------------------------------------------------------------------------

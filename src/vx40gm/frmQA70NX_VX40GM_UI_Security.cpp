@@ -176,16 +176,33 @@ void frmQA70NX_VX40GM_UI::loadKillPage()
 // ---------------------------------------------------------------------------
 // Random number
 
+void frmQA70NX_VX40GM_UI::listedRead(const std::function<void()>& procedure)
+{
+    lockHandler([this, &procedure] {
+        tw::AppState& app = tw::App();
+        closeWritePanel();
+        app.gCmdBlockBytes = app.gBlockSizeBytes;
+        lstReadView->clear();
+        lstReadView->setVisible(true);
+        lblWriteTime->clear();
+        procedure();
+        if (unloaded_)
+            return;
+        cboLockBlockNumber->setEnabled(true);
+    });
+}
+
 void frmQA70NX_VX40GM_UI::cmdGetRandomNumber_Click()
 {
-    listedCommand([this] {
+    listedRead([this] {
         tw::AppState& app = tw::App();
         lblRndNumberValid->setVisible(true);
+        lblWriteTime->clear();
         ISO15693_GetRandomNumber(1, app.gProduct.PageSize);
         if (unloaded_)
             return;
-        listBuffer(QStringLiteral("       "));
-        cboLockBlockNumber->setEnabled(true);
+        app.gReadViewTop = 1;
+        lstReadView->addItem(QStringLiteral("       ") + app.gTagMemory.Contenu(1));
         if (tw::Mid(txt_VX40GM_answer->text(), 5, 2) != QLatin1String("00"))
             return;
         // An entry without random bytes ("no detected answer") leaves both boxes as they are.
@@ -199,7 +216,7 @@ void frmQA70NX_VX40GM_UI::cmdGetRandomNumber_Click()
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_GetRandomNumber(qint32 rows, qint32 rowBytes)
 {
-    return longCommand({QStringLiteral("B4"), QString(), QStringLiteral("GET RANDOW NUMBER"), rows, rowBytes});
+    return longCommand(QStringLiteral("B4"), QString(), QStringLiteral("GET RANDOW NUMBER"), rows, rowBytes);
 }
 
 // An empty box becomes 00, a hex text its low byte; other text stays as it is (Write
@@ -248,24 +265,23 @@ void frmQA70NX_VX40GM_UI::openSecretPanel(int mode, const QString& writeCaption,
     cmdWriteUser->setText(writeCaption);
     fraPageWrite->setTitle(frameCaption);
     SetupBlockWriteBoxes(byteCount);
-    if (mode == kWritePassword || mode == kPresentPassword)
-        maskPasswordBox(qMax(0, PasswordNumberCode().toInt()), PasswordBytes());
-    else if (mode == kKill)
-        maskPasswordBox(0, byteCount);
+    if (mode != kLockKill) {
+        // The box opens with its preset password and never shows what it holds.
+        const int number = mode == kWritePassword || mode == kPresentPassword
+                               ? qMax(0, PasswordNumberCode().toInt())
+                               : 0;
+        PWData[0]->setText(Spaced(PresetPassword(number, mode == kWritePassword || mode == kPresentPassword
+                                                             ? PasswordBytes()
+                                                             : byteCount)));
+        QLineEdit* box = PWData[0];
+        box->setEchoMode(QLineEdit::Password);
+        // Room for every masking character, which is wider than a digit.
+        const QChar dot(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box));
+        box->setFixedWidth(qMax(box->width(), TextWidth(box, QString(box->text().size() + 1, dot))));
+    }
     mskFillPage->clear();
     fraPageWrite->setVisible(true);
     PWData[0]->setFocus();
-}
-
-// The box opens with its preset password and never shows what it holds.
-void frmQA70NX_VX40GM_UI::maskPasswordBox(int passwordNumber, int bytes)
-{
-    QLineEdit* box = PWData[0];
-    box->setText(Spaced(PresetPassword(passwordNumber, bytes)));
-    box->setEchoMode(QLineEdit::Password);
-    // Room for every masking character, which is wider than a digit.
-    const QChar dot(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box));
-    box->setFixedWidth(qMax(box->width(), TextWidth(box, QString(box->text().size() + 1, dot))));
 }
 
 void frmQA70NX_VX40GM_UI::cmdShowPresentPasswordData_Click()
@@ -337,10 +353,16 @@ void frmQA70NX_VX40GM_UI::showKillPanel(int mode)
 
 void frmQA70NX_VX40GM_UI::cmdShowEnableUntraceableMode_Click()
 {
-    openWritePanel(kEnableUntraceableMode, QStringLiteral("Crypted Untraceable Mode password"),
-                   QStringLiteral("Data in Page"), 4, txtUserSingleAddress, txtUserSingleAddress[0]);
-    if (fraPageWrite->isVisible())
-        maskPasswordBox(0, 4);
+    EnableTagCommands(false);
+    if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) || !tw::CheckHexAddress(txtUserSingleAddress[1]->text())) {
+        EnableTagCommands(true);
+        return;
+    }
+    txtUserSingleAddress[0]->setReadOnly(true);
+    txtUserSingleAddress[1]->setReadOnly(false);
+    lstReadView->setEnabled(false);
+    openSecretPanel(kEnableUntraceableMode, QStringLiteral("Crypted Untraceable Mode password"),
+                    QStringLiteral("Data in Page"), 4);
 }
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_Kill(const QString& passwordNumber, const QString& password, int byteCount)
@@ -374,45 +396,64 @@ qint32 frmQA70NX_VX40GM_UI::ISO15693_EnableUntraceableMode(const QString& parame
 // ---------------------------------------------------------------------------
 // Write in the one-command modes
 
-bool frmQA70NX_VX40GM_UI::secretWriteReady(int mode, const QString& data)
+void frmQA70NX_VX40GM_UI::writeOneCommand(int mode)
 {
+    tw::AppState& app = tw::App();
+    if (mode != kWritePassword && mode != kPresentPassword && mode != kEnableUntraceableMode && mode != kKill &&
+        mode != kLockKill && mode != kWriteEasId && mode != kWriteEasConfig && mode != kWriteConfiguration)
+        return;
     const bool password = mode == kWritePassword || mode == kPresentPassword;
+    const int bytes = password                  ? PasswordBytes()
+                      : mode == kWriteEasId     ? 2
+                      : mode == kLockKill || mode == kWriteEasConfig || mode == kWriteConfiguration ? 1
+                                                : 4;
+    const QString typed = PWData[0]->text();
+    // Everything the request needs is checked before anything goes out.
     if (password && PasswordNumberCode().isEmpty()) {
         tw::Dialogs::MsgBox(QStringLiteral("Choose one of the four passwords in the \"Password number\" list."),
                             tw::vbExclamation, QStringLiteral("Password number required"));
-        return false;
+        return;
     }
-    switch (mode) {
-    case kWritePassword:
-    case kPresentPassword: return CheckHexBytes(data, PasswordBytes()) && (mode == kWritePassword || randomReady());
-    case kEnableUntraceableMode: return CheckHexBytes(data, 4) && randomReady();
-    case kKill: return CheckHexBytes(data, 4);
-    case kLockKill: return CheckHexBytes(data, 1);
-    default: return true;
-    }
-}
+    const bool combined = mode == kPresentPassword || mode == kEnableUntraceableMode;
+    if (!CheckHexBytes(typed, bytes))
+        return;
+    if (combined && (!CheckHexBytes(txtRandomNumber[1]->text(), 1) || !CheckHexBytes(txtRandomNumber[0]->text(), 1)))
+        return;
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+        return;
 
-bool frmQA70NX_VX40GM_UI::randomReady()
-{
-    return CheckHexBytes(txtRandomNumber[1]->text(), 1) && CheckHexBytes(txtRandomNumber[0]->text(), 1);
-}
+    lblLoopCount->clear();
+    EnableTagCommands(false);
+    pointer_.set(true);
+    for (QLineEdit* box : PWData)
+        box->setEnabled(false);
+    cmdWriteUser->setEnabled(false);
+    app.gCmdBlockBytes = app.gBlockSizeBytes;
+    lstReadView->clear();
+    lstReadView->setVisible(true);
+    app.gTagMemory.Clear();
 
-// One request of the password tab's modes, from the data the checks let through.
-void frmQA70NX_VX40GM_UI::secretWrite(int mode, const QString& data)
-{
-    const QString hex = tw::RemoveBlanks(data);
+    const QString hex = tw::RemoveBlanks(typed);
     const quint8 r1 = quint8(tw::HexValue(txtRandomNumber[1]->text()));
     const quint8 r0 = quint8(tw::HexValue(txtRandomNumber[0]->text()));
     const QString zero = QStringLiteral("00");
-    const int bytes = int(hex.size() / 2);
     switch (mode) {
-    case kWritePassword: ISO15693_WritePassword(PasswordNumberCode(), data, bytes); break;
+    case kWritePassword: ISO15693_WritePassword(PasswordNumberCode(), typed, bytes); break;
     case kPresentPassword: ISO15693_PresentPassword(PasswordNumberCode(), Combined(hex, r1, r0), bytes); break;
     case kEnableUntraceableMode: ISO15693_EnableUntraceableMode(zero + Combined(hex, r1, r0), bytes); break;
-    case kKill: ISO15693_Kill(zero, data, bytes); break;
-    case kLockKill: ISO15693_LockKill(zero, data, bytes); break;
+    case kKill: ISO15693_Kill(zero, typed, bytes); break;
+    case kLockKill: ISO15693_LockKill(zero, typed, bytes); break;
+    case kWriteEasId: ISO15693_WriteEASID(typed, bytes); break;
+    case kWriteEasConfig: ISO15693_WriteEASConfiguration(typed, bytes); break;
+    case kWriteConfiguration: ISO15693_WriteConfiguration(cboConfigID->currentText(), typed, bytes); break;
     default: break;
     }
+    Yield();
+    if (unloaded_)
+        return;
+    app.gReadViewTop = 1;
+    lstReadView->addItem(QStringLiteral("     ") + app.gTagMemory.Contenu(1));
+    endWritePanel();
 }
 
 // ---------------------------------------------------------------------------
@@ -420,16 +461,19 @@ void frmQA70NX_VX40GM_UI::secretWrite(int mode, const QString& data)
 
 void frmQA70NX_VX40GM_UI::cmdReadSignature_Click()
 {
-    listedCommand([this] {
-        ISO15693_ReadSignature(8, tw::App().gProduct.PageSize);
+    listedRead([this] {
+        tw::AppState& app = tw::App();
+        lblWriteTime->clear();
+        ISO15693_ReadSignature(8, app.gProduct.PageSize);
         if (unloaded_)
             return;
-        listBuffer(QStringLiteral("       "));
-        cboLockBlockNumber->setEnabled(true);
+        app.gReadViewTop = 1;
+        for (int i = 1; i <= 8; ++i)
+            lstReadView->addItem(QStringLiteral("       ") + app.gTagMemory.Contenu(i));
     });
 }
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_ReadSignature(qint32 entries, qint32 entryBytes)
 {
-    return longCommand({QStringLiteral("DB"), QString(), QStringLiteral("READ SIGNATURE"), entries, entryBytes});
+    return longCommand(QStringLiteral("DB"), QString(), QStringLiteral("READ SIGNATURE"), entries, entryBytes);
 }

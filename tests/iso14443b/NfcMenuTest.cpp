@@ -83,4 +83,26 @@ TEST_F(NfcBMenus, TheNfcItemSwitchesPanelsAndSelectsAgainOnEachSwitch)
     EXPECT_EQ(w->width(), frmQA70NX_ISO14443B_NFC_UI::kLoadWidth);
 }
 
+TEST_F(NfcBMenus, TheDefaultFieldsCardIsActivatedAndItsMessageRead)
+{
+    ASSERT_TRUE(sim.LoadDefaultField());
+    frmQA70NX_ISO14443B_NFC_UI* w = Open("ISO14443-B NFC commands");
+    ASSERT_NE(w, nullptr);
+    w->cmd_ISO14443B_ReqBWupB->click();
+    EXPECT_EQ(w->txtAttriBrequest_Pupi->text(), "4B340123");
+    w->cmd_ISO14443B_Attrib->click();
+    w->cmdShowWindows[1]->click();
+    w->cmdSendReceive_Iblock->click();
+    w->optRequestCommand[2]->setChecked(true);
+    w->cmdReadAllSequence->click();
+    EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), "Hello Type 4B\n\n");
+    ExpectWhole(w, "frmQA70NX_ISO14443B_NFC_UI_read");
+
+    w->cmdShowNDEF->click();
+    const bool opened = tw::Windows().find(tw::win::NdefType4B) != nullptr;
+    const bool told = !dialogs.messages().isEmpty() && dialogs.messages().last().contains("not available yet");
+    EXPECT_TRUE(opened || told);
+    EXPECT_NE(tw::Windows().find(tw::win::ISO14443B_NFC), nullptr) << "the NFC-B window stays open beside it";
+}
+
 } // namespace

@@ -329,3 +329,39 @@ TEST_F(NfcBWindow, AWaitingTimeRequestIsAnsweredWithItsMultiplier)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NfcBWindow, StopEndsAnEndlessChainAfterTheExchangeUnderWay)
+{
+    Open({Card({{"endlessChaining", true}})});
+    Activate();
+    OnceWhen([&] { return !w->cmdStopPolling->isHidden() && Sent().size() > 3; }, [&] { w->cmdStopPolling->click(); });
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_LT(Sent().size(), 1 + type4a::kMaxChainedBlocks);
+    EXPECT_TRUE(w->LogText().contains("stopped by the user")) << w->LogText().right(300).toStdString();
+}
+
+TEST_F(NfcBWindow, AWaitingTimeRequestWithABadCrcGetsNoResponse)
+{
+    Open({Scripted()});
+    w->cmdShowWindows[1]->click();
+    sim.ClearTrace();
+    ASSERT_TRUE(sim.BadCrcNext());
+    w->cmdSendReceive_Rblock->click();
+    EXPECT_EQ(Sent(), QStringList{"A2"});
+    EXPECT_TRUE(w->sReqAnswer[2]->text().isEmpty());
+}
+
+TEST_F(NfcBWindow, AMessageEndingWithItsTerminatorLogsItsLastRecord)
+{
+    Open({Card({{"ndef", "D101055402656E4869FE"}})});
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[2]);
+    w->cmdReadAllSequence->click();
+    EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), "Hi\n\n");
+    EXPECT_EQ(w->LogText().count("NDEF message : \"Hi\""), 1) << w->LogText().right(400).toStdString();
+}
+
+} // namespace

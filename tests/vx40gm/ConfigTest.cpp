@@ -298,6 +298,15 @@ TEST_F(Vx40gmConfiguration, ALongAnswerIsReadBeyond255Bytes)
     EXPECT_EQ(Lines(window->lstReadView), (QStringList{"       AB AB AB AB "}));
     EXPECT_TRUE(window->LogText().contains("  08 -> CRC OK"));
     EXPECT_EQ(Cell(16), " ABh");
+
+    // C0 adds 512: a tag frame of 700 bytes, its CRC checked over all of them.
+    const QString longFrame = "00" + QString("CD").repeated(699);
+    ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0,
+                                 ("C0BF" + longFrame + tw::CRC16_HexString(longFrame) + "08").toStdString()));
+    window->cmdClearLog->click();
+    ReadRegister("07");
+    EXPECT_EQ(Lines(window->lstReadView), (QStringList{"       CD CD CD CD "}));
+    EXPECT_TRUE(window->LogText().contains("  08 -> CRC OK"));
 }
 
 } // namespace

@@ -126,8 +126,24 @@ Vx40gmTag::Reply Vx40gmTag::cmdWriteConfiguration(Command& c) {
 
 // ---- EAS commands -----------------------------------------------------------------------
 
-// Password 03 opens the configuration.
-bool Vx40gmTag::configurationPasswordOpen() const { return secrets_.isPresented(3); }
+// Password 03 opens the configuration, passwords 01 and 02 their areas.
+bool Vx40gmTag::configurationPasswordOpen() const { return passwordPresented(3); }
+
+int Vx40gmTag::areaOf(int block) const { return config_.twoAreas() && block >= product_->blocks / 2 ? 2 : 1; }
+
+std::optional<TagError> Vx40gmTag::readDenied(int block) const {
+  if (auto err = Iso15693Core::readDenied(block)) return err;
+  const int area = areaOf(block);
+  if (config_.readNeedsPassword(area) && !passwordPresented(area)) return TagError::ReadProtected;
+  return std::nullopt;
+}
+
+std::optional<TagError> Vx40gmTag::writeDenied(int block) const {
+  if (auto err = Iso15693Core::writeDenied(block)) return err;
+  const int area = areaOf(block);
+  if (config_.writeNeedsPassword(area) && !passwordPresented(area)) return TagError::Locked;
+  return std::nullopt;
+}
 
 std::optional<TagError> Vx40gmTag::easChangeDenied() const {
   if (eas_.locked) return TagError::Locked;

@@ -13,7 +13,7 @@
 
 namespace sim::vx40gm {
 
-using iso15693::Bytes;
+using Bytes = iso15693::Bytes;
 
 struct Configuration {
   static constexpr int kRegisters = 8;
@@ -25,10 +25,10 @@ struct Configuration {
   // The field file may ask for the configuration password before any register write.
   bool writesNeedPassword = false;
 
-  // Access rights of area 1 (register 0) or area 2 (register 1): bit 0 writes and bit 1
-  // reads need the area's password.
-  bool writeNeedsPassword(int area) const { return registers[area - 1] & 0x01; }
-  bool readNeedsPassword(int area) const { return registers[area - 1] & 0x02; }
+  // Access rights of area 1 (register 0) or area 2 (register 1): bit 0 writes, bit 1 reads
+  // and writes need the area's password.
+  bool writeNeedsPassword(int area) const { return registers[static_cast<std::size_t>(area - 1)] & 0x03; }
+  bool readNeedsPassword(int area) const { return registers[static_cast<std::size_t>(area - 1)] & 0x02; }
   // Register 0 bit 2: the upper half of the user memory is area 2.
   bool twoAreas() const { return registers[0] & 0x04; }
   bool easWriteProtected() const { return registers[2] & 0x01; }

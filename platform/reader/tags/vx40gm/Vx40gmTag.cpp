@@ -124,9 +124,9 @@ void Vx40gmTag::applyEntry(const nlohmann::json& entry) {
     if (product != product_) *this = Vx40gmTag(*product);
   }
   loadCommon(entry);
-  secrets_.load(entry);
   config_.load(entry);
   eas_.load(entry);
+  secrets_.load(entry);
   if (entry.contains("systemInfoFlags")) {
     const std::uint8_t flags = iso15693::json::HexByte(entry["systemInfoFlags"], "systemInfoFlags");
     if (flags != 0x0F && flags != 0x0B) iso15693::json::Refuse("systemInfoFlags", "must be 0F or 0B");
@@ -137,9 +137,9 @@ void Vx40gmTag::applyEntry(const nlohmann::json& entry) {
 nlohmann::json Vx40gmTag::save() const {
   nlohmann::json j = saveCommon();
   j["systemInfoFlags"] = shortSystemInfo_ ? "0B" : "0F";
-  secrets_.save(j);
   config_.save(j);
   eas_.save(j);
+  secrets_.save(j);
   return j;
 }
 
