@@ -368,7 +368,7 @@ qint32 DynTagCommands::securityStatus(bool extended, qint32 first, qint32 count)
     const QString params = BlockField(first, bytes) + BlockField(count - 1, bytes);
     const auto x = run(iso15693::BuildRequest(flags(), extended ? QStringLiteral("3C") : QStringLiteral("2C"), false,
                                               uid(), params),
-                       extended ? QStringLiteral("EXTENDED GET MULTIPLE BLOCK SECURITY STATUS")
+                       extended ? QString::fromLatin1(host_.revision().extendedSecurityStatusTitle)
                                 : QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS"),
                        host_.alwaysLog(), true);
     const TagAnswer& a = x.answer;
@@ -407,9 +407,18 @@ qint32 DynTagCommands::ISO15693_ExtendedGetMultipleBlockSecurityStatus(qint32 f,
 
 struct DynTagCommands::Mailbox {
     bool fast;
-    QString code(char normal) const { return QString(QLatin1Char(fast ? 'C' : 'A')) + QLatin1Char(normal); }
+    const DynTagRevision& revision;
+    // The fast forms of the current revision are the normal codes with C for A.
+    QString code(char normal) const
+    {
+        if (fast && normal == 'C')
+            return QString::fromLatin1(revision.fastReadMessageCode);
+        return QString(QLatin1Char(fast ? 'C' : 'A')) + QLatin1Char(normal);
+    }
     QString title(const char* normal) const
     {
+        if (fast && normal == revision.readMessageTitle)
+            return QString::fromLatin1(revision.fastReadMessageTitle);
         return (fast ? QStringLiteral("FAST ") : QString()) + QString::fromLatin1(normal);
     }
 };
@@ -420,7 +429,7 @@ qint32 DynTagCommands::readMessageLength(const Mailbox& row)
     host_.setExplanation(QString());
     app.gTagMemory.Clear();
     const auto x = run(iso15693::BuildRequest(flags(), row.code('B'), true, uid()),
-                       row.title("READ MESSAGE LENGTH (MB_LEN_Dyn)"), host_.alwaysLog());
+                       row.title(row.revision.readMessageLengthTitle), host_.alwaysLog());
     const TagAnswer& a = x.answer;
     host_.setMessageLength(QStringLiteral("XX"));
     if (KindOf(a) == Kind::Success && a.statusByte == QLatin1String("00"))
@@ -436,8 +445,16 @@ qint32 DynTagCommands::readMessage(const Mailbox& row, qint32 pointer, qint32 co
     app.gTagMemory.Clear();
     const QString params = tw::HexFormatN(pointer, 2) + tw::HexFormatN(count - 1, 2);
     const auto x = run(iso15693::BuildRequest(flags(), row.code('C'), true, uid(), params),
-                       row.title("READ MESSAGE (MB_Dyn Bytes)"), host_.alwaysLog(), true);
+                       row.title(row.revision.readMessageTitle), host_.alwaysLog(), true);
     const TagAnswer& a = x.answer;
+    // The earlier revision's fast read lists one line per started four bytes asked for,
+    // its error and format outcomes once per line, and blank groups past the data.
+    const bool byCount = row.fast && row.revision.fastMessageLinesByCount;
+    const qint32 askedLines = (count - 1) / 4 + 1;
+    const auto addLines = [&](const QString& item) {
+        for (qint32 i = 0; i < (byCount ? askedLines : 1); ++i)
+            app.gTagMemory.AddItem(item);
+    };
     qint32 result = 0;
     switch (KindOf(a)) {
     case Kind::None: app.gTagMemory.AddItem(QStringLiteral("no detected answer")); break;
@@ -446,20 +463,29 @@ qint32 DynTagCommands::readMessage(const Mailbox& row, qint32 pointer, qint32 co
         const qint32 bytes = message.size() / 2;
         QString text = QStringLiteral("Data = ");
         // Lines of blockSize bytes, one per started group of four message bytes.
-        for (qint32 i = 0; i < (bytes + 3) / 4; ++i) {
-            const QString line = BlockLine(message, qint64(i) * blockSize, blockSize, false, QString());
+        const qint32 lines = byCount ? askedLines : (bytes + 3) / 4;
+        const QString missing = byCount ? QStringLiteral("  ") : QString();
+        for (qint32 i = 0; i < lines; ++i) {
+            const QString line = BlockLine(message, qint64(i) * blockSize, blockSize, false, missing);
             app.gTagMemory.AddItem(line);
             text += line;
         }
+        // The read view lists one line even for an answer without data.
+        if (lines == 0 && row.revision.emptyMessageKeepsOneLine)
+            app.gTagMemory.AddItem(QString());
         host_.setExplanation(text);
         result = message.size();
         break;
     }
     case Kind::TagError:
-        app.gTagMemory.AddItem(ErrorText(a));
+        addLines(ErrorText(a));
         host_.setExplanation(ErrorText(a));
         break;
-    case Kind::Other: app.gTagMemory.AddItem(QStringLiteral("no Tag answer")); break;
+    case Kind::Other:
+        addLines(QStringLiteral("no Tag answer"));
+        if (byCount)
+            host_.setExplanation(QStringLiteral("no Tag answer"));
+        break;
     }
     iso15693::Yield();
     return stopRequested() ? -1 : result;
@@ -469,18 +495,30 @@ void DynTagCommands::writeMessage(const Mailbox& row, const QString& data, const
 {
     host_.setExplanation(QString());
     const auto x = run(iso15693::BuildRequest(flags(), row.code('A'), true, uid(), lengthField + data),
-                       row.title("WRITE MESSAGE (MB_Dyn Bytes)"), true);
+                       row.title(row.revision.writeMessageTitle), true);
     const TagAnswer& a = x.answer;
     tw::App().gTagMemory.AddItem(Analyse(host_, a, Done(host_, QString()), true));
     iso15693::Yield();
 }
 
-qint32 DynTagCommands::ISO15693_ReadMessageLength() { return readMessageLength({false}); }
-qint32 DynTagCommands::ISO15693_FastReadMessageLength() { return readMessageLength({true}); }
-qint32 DynTagCommands::ISO15693_ReadMessage(qint32 p, qint32 n, qint32 size) { return readMessage({false}, p, n, size); }
-qint32 DynTagCommands::ISO15693_FastReadMessage(qint32 p, qint32 n, qint32 size) { return readMessage({true}, p, n, size); }
-void DynTagCommands::ISO15693_WriteMessage(const QString& d, const QString& l) { writeMessage({false}, d, l); }
-void DynTagCommands::ISO15693_FastWriteMessage(const QString& d, const QString& l) { writeMessage({true}, d, l); }
+qint32 DynTagCommands::ISO15693_ReadMessageLength() { return readMessageLength({false, host_.revision()}); }
+qint32 DynTagCommands::ISO15693_FastReadMessageLength() { return readMessageLength({true, host_.revision()}); }
+qint32 DynTagCommands::ISO15693_ReadMessage(qint32 p, qint32 n, qint32 size)
+{
+    return readMessage({false, host_.revision()}, p, n, size);
+}
+qint32 DynTagCommands::ISO15693_FastReadMessage(qint32 p, qint32 n, qint32 size)
+{
+    return readMessage({true, host_.revision()}, p, n, size);
+}
+void DynTagCommands::ISO15693_WriteMessage(const QString& d, const QString& l)
+{
+    writeMessage({false, host_.revision()}, d, l);
+}
+void DynTagCommands::ISO15693_FastWriteMessage(const QString& d, const QString& l)
+{
+    writeMessage({true, host_.revision()}, d, l);
+}
 
 // ---- registers ------------------------------------------------------------------------
 
@@ -501,7 +539,7 @@ QString DynamicRegisterName(qint32 pointer)
 // and "OK" or "HS" as the block writes show them.
 QString RegisterWriteOutcome(DynTagHost& host, const TagAnswer& a)
 {
-    return Analyse(host, a, Done(host, FirstByteItem(a)), true);
+    return Analyse(host, a, Done(host, FirstByteItem(a)), host.revision().registerWritesShowResult);
 }
 
 } // namespace
@@ -512,11 +550,11 @@ qint32 DynTagCommands::readDynamic(bool fast, qint32 pointer)
     host_.setExplanation(QString());
     app.gTagMemory.Clear();
     host_.showDynamicBits(pointer, std::nullopt);
-    const QString title = (fast ? QStringLiteral("FAST ") : QString()) + QStringLiteral("READ DYNAMIC CONFIGURATION (")
-                          + DynamicRegisterName(pointer) + QStringLiteral(" @0x") + tw::HexFormatN(pointer, 2)
-                          + QStringLiteral(")");
-    const auto x = run(iso15693::BuildRequest(flags(), fast ? QStringLiteral("CD") : QStringLiteral("AD"), true,
-                                              uid(), tw::HexFormatN(pointer, 2)),
+    const DynTagRevision& rev = host_.revision();
+    const QString title = (fast ? QStringLiteral("FAST ") : QString())
+                          + RevisionTitle(rev.readDynamicTitle, pointer, DynamicRegisterName(pointer));
+    const QString code = fast ? QStringLiteral("CD") : QString::fromLatin1(rev.readDynamicCode);
+    const auto x = run(iso15693::BuildRequest(flags(), code, true, uid(), tw::HexFormatN(pointer, 2)),
                        title, host_.alwaysLog());
     const TagAnswer& a = x.answer;
     const QString item = Analyse(host_, a, ShowData(host_, FirstByteItem(a)), false);
@@ -536,12 +574,14 @@ qint32 DynTagCommands::readDynamic(bool fast, qint32 pointer)
 void DynTagCommands::writeDynamic(bool fast, const QString& value, qint32 pointer)
 {
     host_.setExplanation(QString());
+    const DynTagRevision& rev = host_.revision();
     // The fast titles open with two parentheses, as the window's log has always shown them.
-    const QString title = (fast ? QStringLiteral("FAST WRITE DYNAMIC CONFIGURATION ((") : QStringLiteral("WRITE DYNAMIC CONFIGURATION ("))
-                          + DynamicRegisterName(pointer) + QStringLiteral(" @0x") + tw::HexFormatN(pointer, 2)
-                          + QStringLiteral(")");
-    const auto x = run(iso15693::BuildRequest(flags(), fast ? QStringLiteral("CE") : QStringLiteral("AE"), true,
-                                              uid(), tw::HexFormatN(pointer, 2) + value),
+    const QString title =
+        fast ? QStringLiteral("FAST WRITE DYNAMIC CONFIGURATION ((") + DynamicRegisterName(pointer)
+                   + QStringLiteral(" @0x") + tw::HexFormatN(pointer, 2) + QStringLiteral(")")
+             : RevisionTitle(rev.writeDynamicTitle, pointer, DynamicRegisterName(pointer));
+    const QString code = fast ? QStringLiteral("CE") : QString::fromLatin1(rev.writeDynamicCode);
+    const auto x = run(iso15693::BuildRequest(flags(), code, true, uid(), tw::HexFormatN(pointer, 2) + value),
                        title, true);
     tw::App().gTagMemory.AddItem(RegisterWriteOutcome(host_, x.answer));
     iso15693::Yield();
@@ -591,7 +631,7 @@ qint32 DynTagCommands::ISO15693_ReadConfiguration(qint32 firstPointer, qint32 re
         if (gm && k == 8)
             pointer += 4;
         const auto x = run(iso15693::BuildRequest(f, QStringLiteral("A0"), true, uid(), tw::HexFormatN(pointer, 2)),
-                           QStringLiteral("READ CONFIGURATION (STATIC REGISTER)"), host_.alwaysLog());
+                           QString::fromLatin1(host_.revision().readConfigurationTitle), host_.alwaysLog());
         const TagAnswer& a = x.answer;
         result = ResponseLength(a);
         const QString item = Analyse(host_, a, ShowData(host_, BlockLine(a.Data(), 0, bytes, host_.optionFlag())), false);
@@ -610,7 +650,8 @@ qint32 DynTagCommands::ISO15693_ReadConfiguration(qint32 firstPointer, qint32 re
 void DynTagCommands::ISO15693_WriteConfiguration(const QString& value, const QString& pointer, const QString& title)
 {
     host_.setExplanation(QString());
-    const auto x = run(iso15693::BuildRequest(flags(), QStringLiteral("A1"), true, uid(), pointer + value), title, true);
+    const QString caption = title.isEmpty() ? QString::fromLatin1(host_.revision().writeConfigurationTitle) : title;
+    const auto x = run(iso15693::BuildRequest(flags(), QStringLiteral("A1"), true, uid(), pointer + value), caption, true);
     tw::App().gTagMemory.AddItem(RegisterWriteOutcome(host_, x.answer));
     iso15693::Yield();
 }

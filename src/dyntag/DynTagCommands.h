@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "dyntag/DynTagRevision.h"
 #include "iso15693/Iso15693Frames.h"
 #include "iso15693/Iso15693Link.h"
 
@@ -29,6 +30,8 @@ public:
     virtual ~DynTagHost() = default;
 
     virtual iso15693::Iso15693Link& link() = 0;
+    // The silicon revision the window drives: its codes, titles and outcome rules.
+    virtual const DynTagRevision& revision() const { return CurrentRevision(); }
     // chk_Select_Address_flag(0), (1), chkOptionFlag, the optDataRate index.
     virtual bool selectFlag() const = 0;
     virtual bool addressFlag() const = 0;
@@ -100,8 +103,8 @@ public:
 
     // Static registers.
     qint32 ISO15693_ReadConfiguration(qint32 firstPointer, qint32 registerCount, qint32 bytes);
-    void ISO15693_WriteConfiguration(const QString& value, const QString& pointer,
-                                     const QString& title = QStringLiteral("WRITE CONFIGURATION (STATIC REGISTER)"));
+    // `title` names the log entry; empty takes the revision's own.
+    void ISO15693_WriteConfiguration(const QString& value, const QString& pointer, const QString& title = QString());
     // One READ CONFIG exchange of the PWM tags (A0 with the register ID): `count` items of
     // `bytes` bytes, "no detected answer" without a response, "no Tag answer" for a
     // response that is neither a success nor an error.

@@ -1,5 +1,7 @@
 #include "IsoDepPane.h"
 
+#include "IsoDepBoxes.h"
+
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
@@ -93,12 +95,6 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text)
         item->setText(text);
 }
 
-void SetText(QLineEdit* box, const QString& text)
-{
-    if (box->text() != text)
-        box->setText(text);
-}
-
 void Check(QAbstractButton* b, bool on)
 {
     if (!b)
@@ -142,8 +138,7 @@ IsoDepPane::~IsoDepPane()
 tw::ExchangeLog& IsoDepPane::exchangeLog() { return host_.log(); }
 void IsoDepPane::reconnect() { host_.link().DEMO_QA70NX_A_reconnect_iso14443A(); }
 
-template <typename F>
-void IsoDepPane::onChosen(QRadioButton* option, F&& handler)
+void IsoDepPane::onChosen(QRadioButton* option, std::function<void()> handler)
 {
     connect(option, &QRadioButton::toggled, this, [this, handler](bool on) {
         if (!on)
@@ -154,8 +149,7 @@ void IsoDepPane::onChosen(QRadioButton* option, F&& handler)
     });
 }
 
-template <typename F>
-void IsoDepPane::run(F&& command)
+void IsoDepPane::run(const std::function<void()>& command)
 {
     tw::BusyGuard guard(host_.busy());
     if (!guard)
@@ -297,6 +291,7 @@ QWidget* IsoDepPane::buildRequestRows()
     });
     g->addLayout(buttons, 6, 0, 1, 11);
     g->addLayout(options, 7, 0, 1, 11);
+    buildRequestExperts(box, g, 8);
     return box;
 }
 
@@ -325,6 +320,8 @@ QWidget* IsoDepPane::buildAnswerRows()
         g->addWidget(sReqAnswer[i], 4, i == 3 ? 6 : i == 2 ? 3 : i + 1);
     }
     g->setColumnStretch(3, 1);
+    buildAnswerExperts(box, g);
+    buildNdefWindowButton(box, g);
     return box;
 }
 
@@ -376,8 +373,7 @@ QWidget* IsoDepPane::buildCommands()
     cmdCopyPwdStorage = new QPushButton("click to copy PWD storage", FraPasswords);
     pw->addWidget(txtTemporaryPasswordStore, 2, 0, 1, 2);
     pw->addWidget(cmdCopyPwdStorage, 3, 0, 1, 2);
-    connect(txtTemporaryPasswordStore, &QLineEdit::textChanged, this,
-            [this](const QString& t) { cmdCopyPwdStorage->setEnabled(t.size() == 32); });
+    txtTemporaryPasswordStore->installEventFilter(this);
     connect(cmdCopyPwdStorage, &QPushButton::clicked, this, [this] { copyPassword(); });
     rights->addWidget(FraPasswords);
 
@@ -413,6 +409,7 @@ QWidget* IsoDepPane::buildCommands()
     connect(cmdReadAllSequence, &QPushButton::clicked, this,
             [this] { run([this] { commands_.cmdReadAllSequence_Click(); }); });
     v->addLayout(sequences);
+    v->addWidget(buildLockButtons(column));
     v->addStretch();
     return column;
 }
@@ -499,6 +496,7 @@ void IsoDepPane::EnableControls(bool enabled)
 {
     for (QAbstractButton* b : commandButtons_)
         b->setEnabled(enabled);
+    FraChainingManagement->setEnabled(enabled);
 }
 
 void IsoDepPane::DidChanged(const QString& didTwoDigits)
@@ -562,38 +560,15 @@ void IsoDepPane::readBoxes()
 void IsoDepPane::showState()
 {
     const IsoDepRequest& q = request_;
-    const QString iTexts[10] = {q.iPcb, q.iDid, q.cla, q.ins, q.p1, q.p2, q.lc, q.data, q.le, q.iCrc};
-    for (int i = 0; i < 10; ++i)
-        SetText(iBlockRequest[i], iTexts[i]);
+    ShowRequestRows(q, iBlockRequest, rBlockRequest, sReqRequest, sResRequest);
     // The data of a VERIFY or CHANGE REFERENCE DATA is a password: masked.
     const bool secret = q.ins.toUpper() == "20" || q.ins.toUpper() == "24";
     iBlockRequest[7]->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-    const QString rTexts[3] = {q.rPcb, q.rDid, q.rCrc};
-    const QString qTexts[3] = {q.sreqPcb, q.sreqDid, q.sreqCrc};
-    const QString sTexts[4] = {q.sresPcb, q.sresDid, q.sresWtxm, q.sresCrc};
-    for (int i = 0; i < 3; ++i) {
-        SetText(rBlockRequest[i], rTexts[i]);
-        SetText(sReqRequest[i], qTexts[i]);
-    }
-    for (int i = 0; i < 4; ++i)
-        SetText(sResRequest[i], sTexts[i]);
     cmd_Request_PCB_BlockNumber->setText(QString::number(q.blockNumber()));
     Check(chkAckNack, q.nak());
     cmd_RBlock_Chaining->setText(q.nak() ? "1: NAck" : "0 : Ack");
 
-    const AnswerRows& a = engine_.rows();
-    const QString ia[6] = {a.iblock.pcb, a.iblock.did, a.iblock.data, a.iblock.sw1, a.iblock.sw2, a.iblock.crc};
-    for (int i = 0; i < 6; ++i)
-        SetText(iBlockAnswer[i], ia[i]);
-    const QString ra[3] = {a.rblock.pcb, a.rblock.did, a.rblock.crc};
-    const QString sa[3] = {a.sres.pcb, a.sres.did, a.sres.crc};
-    for (int i = 0; i < 3; ++i) {
-        SetText(rBlockAnswer[i], ra[i]);
-        SetText(sResAnswer[i], sa[i]);
-    }
-    const QString qa[4] = {a.sreq.pcb, a.sreq.did, a.sreq.wtxm, a.sreq.crc};
-    for (int i = 0; i < 4; ++i)
-        SetText(sReqAnswer[i], qa[i]);
+    ShowAnswerRows(engine_.rows(), iBlockAnswer, rBlockAnswer, sResAnswer, sReqAnswer);
 
     const Type4PaneState& s = commands_.state();
     if (!s.requestFrame.isEmpty() || !s.answerFrame.isEmpty()) {
@@ -628,6 +603,7 @@ void IsoDepPane::showState()
         optNDEFfileNumber[i]->setEnabled(i < std::max(1, s.enabledFileOptions));
         Check(optNDEFfileNumber[i], s.ndefFile == i);
     }
+    syncNdefWindowFileOptions();
     cmdSelectAppliSequence->setVisible(s.selectAppShown);
     cmdReadAllSequence->setVisible(s.readAllShown);
 
@@ -657,6 +633,7 @@ void IsoDepPane::showState()
         rtfNDEFreadResultNDEFdecoded->setPlainText(s.decodedMessage);
     lblNDEFreadResultNDEFdecoded->setVisible(s.decodedShown);
     rtfNDEFreadResultNDEFdecoded->setVisible(s.decodedShown);
+    showExpertState();
 }
 
 }  // namespace type4a

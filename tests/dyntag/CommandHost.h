@@ -34,6 +34,7 @@ public:
     }
 
     iso15693::Iso15693Link& link() override { return link_; }
+    const dyntag::DynTagRevision& revision() const override { return *rev; }
     bool selectFlag() const override { return select; }
     bool addressFlag() const override { return address; }
     bool optionFlag() const override { return option; }
@@ -50,6 +51,7 @@ public:
     void showStaticRegister(int row, const QString& cell) override { staticRows[row] = cell; }
     void setSystemInfoLines(const QStringList& lines) override { systemInfo = lines; }
 
+    const dyntag::DynTagRevision* rev = &dyntag::CurrentRevision();
     bool select = false, address = false, option = false, logAlways = true, gm = false;
     int dataRate = 1;  // High
     QString request, answer, explain, writeTime = QStringLiteral("--"), messageLength = QStringLiteral("00"),

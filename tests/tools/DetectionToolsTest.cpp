@@ -172,8 +172,9 @@ TEST_F(DetectionTools, AutoDetectFindsEveryTagKindOfTheDefaultField)
     ASSERT_TRUE(sim.LoadDefaultField());
     AutoDetect* a = OpenAutoDetect();
     a->cmd_Auto_Detection_Process->click();
+    // ISO14443-B twice: the short-range chip and the type 4 card's ATQB.
     EXPECT_EQ(a->panel().lblTagDetection_result->text(),
-              QStringLiteral("7 ISO15693 1 ISO14443-A 1 ISO14443-A Topaz1 ISO14443-B 1 FELICA"));
+              QStringLiteral("7 ISO15693 1 ISO14443-A 1 ISO14443-A Topaz1 ISO14443-B 1 ISO14443-B 1 FELICA"));
     EXPECT_EQ(a->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
     EXPECT_FALSE(a->panel().ShapTagDetected[1]->isHidden());
     EXPECT_EQ(a->panel().txtISO15693DetectTags->text(), QStringLiteral(" E002270000A1B2C3 E002A10000002048 E002A10000000512 E00262A1B2C30002 E00242C2E3A40002 E00261A1B2C30001 E00241C2E3A40001"));

@@ -110,6 +110,20 @@ TEST_F(Faults, OverriddenAnswer)
     EXPECT_NE(sim().LastError().find("NoSuchFunction"), std::string::npos);
 }
 
+TEST_F(Faults, AFailedRequestStrikesOnlyTheCallItNames)
+{
+    ASSERT_TRUE(sim().FailNextRequest("26 01", 5));
+    EXPECT_EQ(lib.CVCmd("0155").answer, "5500") << "another request goes through";
+    const Call failed = lib.SendReceive("260100");
+    EXPECT_EQ(failed.status, 5);
+    EXPECT_EQ(failed.answer, "");
+    EXPECT_EQ(lib.SendReceive("260100").answer.substr(0, 8), "80050011") << "it strikes once";
+    EXPECT_FALSE(sim().FailNextRequest(" ", 5));
+    sim().FailNextRequest("2601");
+    sim().ClearFaults();
+    EXPECT_EQ(lib.SendReceive("260100").status, 0);
+}
+
 TEST_F(Faults, ResetClearsEveryFault)
 {
     sim().FailNextCalls(3);
@@ -244,13 +258,13 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     // Two ISO15693 tags with data, a VLO2K with a locked block and a VLOQ2K whose
     // second sector is written only with password 1, ISO14443-A tags, a dynamic
     // tag, a VX40GM512 and a VX40GM02K, the two PWM tags, a short-range ISO14443-B chip, a B-prime
-    // card, a FeliCa card holding an NFC Forum type 3 message and a PicoPass card.
+    // card, an ISO14443-B type 4 card, a FeliCa card holding an NFC Forum type 3 message and a PicoPass card.
     std::vector<std::string> types;
     for (const auto& t : sim().TagList())
         types.push_back(t["type"]);
     EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "Type4A", "VX40GR", "VX40GM", "VX40GM",
                                                "VX40GR-PWM", "VX40GR-PWM",
-                                               "ShortRange14443B", "BPrime", "FeliCa", "PicoPass"}));
+                                               "ShortRange14443B", "BPrime", "Type4B", "FeliCa", "PicoPass"}));
     EXPECT_EQ(sim().TagState(0)["uid"], "E00241C2E3A40001");
     EXPECT_EQ(sim().TagState(1)["uid"], "E00242C2E3A40002");
     lib.Select("010D");

@@ -24,7 +24,7 @@ const Case kCases[] = {
     {"ReadSingleBlockWithItsSecurityStatusUnderTheOptionFlag", "VX40GM512", kTwoBlocks,
      {{"02 20 00", "00 11223344"}, {"42 20 01", "00 01 55667788"}, {"42 20 00", "00 00 11223344"}}},
     {"ReadsPastTheLastBlockAre10", "VX40GM512", kTwoBlocks,
-     {{"02 20 0F", "00 00000000"}, {"02 20 10", "0110"}, {"02 20 F8", "0110"}, {"02 23 0F 01", "0110"},
+     {{"02 20 0F", "00 00000000"}, {"02 20 10", "0110"}, {"02 20 F7", "0110"}, {"02 23 0F 01", "0110"},
       {"02 23 00 10", "0110"}, {"02 C3 02 00 10", "-"}}},
     {"ReadMultipleBlocks", "VX40GM02K", kTwoBlocks,
      {{"02 23 00 01", "00 11223344 55667788"}, {"42 23 00 01", "00 00 11223344 01 55667788"},
@@ -60,7 +60,7 @@ const Case kCases[] = {
      {{"02 27 12", "00"}, {"02 29 5A", "00"}, {"02 2B", "00 0F {UID} 5A 12 0F 03 50"}, {"02 28", "00"},
       {"02 27 34", "0112"}, {"02 28", "0111"}, {"02 29 5B", "00"}, {"02 2A", "00"}, {"02 29 5C", "0112"},
       {"02 2B", "00 0F {UID} 5B 12 0F 03 50"}}},
-    {"OtherCodesAreNotSupported", "VX40GM512", kNone, {{"02 2D", "0101"}, {"02 B4 02", "0101"}}},
+    {"OtherCodesAreNotSupported", "VX40GM512", kNone, {{"02 2D", "0101"}, {"02 B9 02", "0101"}}},
 };
 
 class Vx40gmTagAnswers : public TagField, public ::testing::WithParamInterface<Case> {};

@@ -209,7 +209,8 @@ Bytes Type4Application::select(const Bytes& c)
     if (!data)
         return Sw(0x6700);
     if (c[2] == 0x04) {  // by name: the NDEF application of version 2.0 or 1.0
-        if (!ndefApplication_ || (*data != kNdefApplicationV2 && *data != kNdefApplicationV1))
+        if (!ndefApplication_ || (*data != kNdefApplicationV2 && *data != kNdefApplicationV1) ||
+            (!onlyApplication_.empty() && *data != onlyApplication_))
             return Sw(0x6A82);
         applicationSelected_ = true;
         selected_ = Selected::None;
@@ -390,7 +391,7 @@ Bytes Type4Application::verify(const Bytes& c)
         granted_[p] = false;
         return Sw(static_cast<uint16_t>(0x63C0 | retries_[p]));
     }
-    retries_[p] = kRetries;
+    retries_[p] = retryLimit_;
     granted_[p] = true;
     return Sw(0x9000);
 }
@@ -408,7 +409,7 @@ Bytes Type4Application::changeReferenceData(const Bytes& c)
     if (!granted_[int(Password::Write)] || (p == int(Password::I2c) && !granted_[p]))
         return Sw(0x6982);
     passwords_[p] = *data;
-    retries_[p] = kRetries;
+    retries_[p] = retryLimit_;
     return Sw(0x9000);
 }
 
@@ -587,13 +588,21 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
             passwords_[i] = std::move(pwd);
         }
     }
+    if (entry.contains("retryLimit")) {
+        const auto& l = entry["retryLimit"];
+        // 63Cx counts the tries left in one digit.
+        if (!l.is_number_integer() || l.get<int>() < 1 || l.get<int>() > 15)
+            Refuse(family, "retryLimit", "goes from 1 to 15");
+        retryLimit_ = l.get<int>();
+        retries_.fill(retryLimit_);
+    }
     if (entry.contains("retries")) {
         const auto& r = entry["retries"];
         if (!r.is_array() || r.size() != 3)
             Refuse(family, "retries", "must give the read, write and I2C counters");
         for (int i = 0; i < 3; ++i) {
-            if (!r[i].is_number_integer() || r[i].get<int>() < 0 || r[i].get<int>() > kRetries)
-                Refuse(family, "retries", "counters go from 0 to 3");
+            if (!r[i].is_number_integer() || r[i].get<int>() < 0 || r[i].get<int>() > retryLimit_)
+                Refuse(family, "retries", "counters go from 0 to the retry limit");
             retries_[i] = r[i].get<int>();
         }
     }
@@ -631,9 +640,17 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
         }
     }
     if (entry.contains("ndefApplication")) {
-        if (!entry["ndefApplication"].is_boolean())
-            Refuse(family, "ndefApplication", "must be true or false");
-        ndefApplication_ = entry["ndefApplication"].get<bool>();
+        // true: both names; "1.0" or "2.0": that version's name alone; false: none.
+        const auto& v = entry["ndefApplication"];
+        if (v.is_boolean()) {
+            ndefApplication_ = v.get<bool>();
+            onlyApplication_.clear();
+        } else if (v == "1.0" || v == "2.0") {
+            ndefApplication_ = true;
+            onlyApplication_ = v == "1.0" ? kNdefApplicationV1 : kNdefApplicationV2;
+        } else {
+            Refuse(family, "ndefApplication", "must be true, false, \"1.0\" or \"2.0\"");
+        }
     }
     const auto declared = [&](const nlohmann::json& value, const std::string& key) {
         const Bytes m = EntryHex(value, family, key);
@@ -697,6 +714,8 @@ void Type4Application::save(nlohmann::json& out) const
     }
     out["passwords"] = {{"read", ToHex(passwords_[0])}, {"write", ToHex(passwords_[1])}, {"i2c", ToHex(passwords_[2])}};
     out["retries"] = {retries_[0], retries_[1], retries_[2]};
+    if (retryLimit_ != kRetries)
+        out["retryLimit"] = retryLimit_;
     const char* layout = layout_ == SystemLayout::Plix2kl ? "PLIX2KL" : layout_ == SystemLayout::None ? "none" : "ZT52B";
     out["systemFile"] = {{"layout", layout},
                          {"i2cProtect", ToHex(Bytes{i2cProtect_})},
@@ -719,6 +738,8 @@ void Type4Application::save(nlohmann::json& out) const
         out["ccLength"] = twoBytes(*ccLength_);
     if (!ndefApplication_)
         out["ndefApplication"] = false;
+    else if (!onlyApplication_.empty())
+        out["ndefApplication"] = onlyApplication_ == kNdefApplicationV1 ? "1.0" : "2.0";
     if (kid_)
         out["kid"] = ToHex(Bytes{*kid_});
     if (!signature_.empty())

@@ -28,6 +28,27 @@ constexpr std::array kGrRegisters{
     StaticRegister{0x0F, "LOCK_CFG", 0x00, 0x01, R::LockConfig},
 };
 
+// The earlier revision's map: all sixteen pointers; 0B and 0C are kept but reserved (they
+// read 00 and a write changes nothing).
+constexpr std::array kGrCut11Registers{
+    StaticRegister{0x00, "GPO", 0x88, 0xFF, R::Gpo},
+    StaticRegister{0x01, "IT_DURATION", 0x03, 0x07, R::Plain},
+    StaticRegister{0x02, "EH", 0x01, 0x01, R::EhMode},
+    StaticRegister{0x03, "RFMNGT", 0x00, 0x03, R::Plain},
+    StaticRegister{0x04, "RFZ1SS", 0x00, 0x0F, R::AreaSecurity, 1},
+    StaticRegister{0x05, "EndZ1", 0xFF, 0xFF, R::AreaEnd, 1},
+    StaticRegister{0x06, "RFZ2SS", 0x00, 0x0F, R::AreaSecurity, 2},
+    StaticRegister{0x07, "EndZ2", 0xFF, 0xFF, R::AreaEnd, 2},
+    StaticRegister{0x08, "RFZ3SS", 0x00, 0x0F, R::AreaSecurity, 3},
+    StaticRegister{0x09, "EndZ3", 0xFF, 0xFF, R::AreaEnd, 3},
+    StaticRegister{0x0A, "RFZ4SS", 0x00, 0x0F, R::AreaSecurity, 4},
+    StaticRegister{0x0B, "RFU", 0x00, 0x00, R::Plain},
+    StaticRegister{0x0C, "RFU", 0x00, 0x00, R::Plain},
+    StaticRegister{0x0D, "MB", 0x00, 0x01, R::MailboxMode},
+    StaticRegister{0x0E, "MB_WDG", 0x03, 0x07, R::MailboxWatchdog},
+    StaticRegister{0x0F, "LCK_CFG", 0x00, 0x01, R::LockConfig},
+};
+
 // The VX40GM map: 03 to 0A and 0F; 00 to 02 and 0B to 0E are gaps.
 constexpr std::array kGmRegisters{
     StaticRegister{0x03, "KILL", 0x00, 0x03, R::Plain},
@@ -54,6 +75,7 @@ const std::array kProducts{
     Product{Row("VX40GR04K", 128, 0x24, kGrFeatures), kGrRegisters},
     Product{Row("VX40GR16K", 512, 0x26, kGrFeatures), kGrRegisters},
     Product{Row("VX40GR64K", 2048, 0x27, kGrFeatures), kGrRegisters},
+    Product{Row("VX40GR64K_cut1.1", 2048, 0x25, kGrFeatures), kGrCut11Registers, CodeMap::EarlierRevision},
     Product{Row("VX40GM16K", 512, 0x2A, kGmFeatures), kGmRegisters},
     Product{Row("VX40GM64K", 2048, 0x2B, kGmFeatures), kGmRegisters},
 };

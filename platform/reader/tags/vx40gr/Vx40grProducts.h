@@ -33,12 +33,18 @@ struct StaticRegister {
   int area = 0;  // 1 to 4 for the area registers
 };
 
+// Which custom codes the silicon answers: the current line, or the earlier 64-kbit revision
+// whose dynamic registers sit at AE/AF, whose AD is its fast mailbox read, and which has no
+// other fast custom command (README).
+enum class CodeMap { Current, EarlierRevision };
+
 struct Product {
   iso15693::ProductInfo info;
   std::span<const StaticRegister> registers;
+  CodeMap codes = CodeMap::Current;
 };
 
-// nullptr for a name that is none of the five products.
+// nullptr for a name that is none of the six products.
 const Product* FindProduct(std::string_view name);
 // The pointer's row of the product's map, or nullptr where the map has a gap.
 const StaticRegister* FindRegister(const Product& product, std::uint8_t pointer);

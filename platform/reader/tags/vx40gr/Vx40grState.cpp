@@ -22,7 +22,7 @@ void Vx40grTag::applyEntry(const nlohmann::json& entry) {
   if (entry.contains("product")) {
     const auto& p = entry["product"];
     const Product* product = p.is_string() ? FindProduct(p.get<std::string>()) : nullptr;
-    if (!product) Refuse("product", "is none of VX40GR04K, VX40GR16K, VX40GR64K, VX40GM16K, VX40GM64K");
+    if (!product) Refuse("product", "is none of VX40GR04K, VX40GR16K, VX40GR64K, VX40GR64K_cut1.1, VX40GM16K, VX40GM64K");
     if (product != family_) *this = Vx40grTag(*product);
   }
   loadCommon(entry);

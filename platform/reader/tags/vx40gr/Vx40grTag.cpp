@@ -1,6 +1,7 @@
 #include "Vx40grTag.h"
 
 #include <algorithm>
+#include <span>
 
 namespace sim::vx40gr {
 
@@ -13,29 +14,43 @@ const iso15693::Iso15693Core::CommandRow* Vx40grTag::familyCommand(std::uint8_t 
   using T = Vx40grTag;
   using iso15693::kDynamicSide;
   // Writes hold their answer to the EOF under the option flag, as the standard's writes do.
-  static const CommandRow kCommands[] = {
+  // Both revisions share these codes.
+  static const CommandRow kShared[] = {
       {0xA0, Row(&T::cmdReadConfig), 0, A::Normal, false},
       {0xA1, Row(&T::cmdWriteConfig), 0, A::Normal, true},
       {0xA9, Row(&T::cmdManageGpo), kDynamicSide, A::Normal, false},
       {0xAA, Row(&T::cmdWriteMessage), kDynamicSide, A::Normal, true},
       {0xAB, Row(&T::cmdReadMessageLength), kDynamicSide, A::Normal, false},
       {0xAC, Row(&T::cmdReadMessage), kDynamicSide, A::Normal, false},
-      {0xAD, Row(&T::cmdReadDynamic), kDynamicSide, A::Normal, false},
-      {0xAE, Row(&T::cmdWriteDynamic), kDynamicSide, A::Normal, true},
       {0xB1, Row(&T::cmdWritePassword), 0, A::Normal, true},
       {0xB3, Row(&T::cmdPresentPassword), 0, A::Normal, false},
       {0xC0, Row(&T::cmdFastReadSingle), 0, A::Normal, false},
       {0xC3, Row(&T::cmdFastReadMultiple), 0, A::Normal, false},
       {0xC4, Row(&T::cmdFastExtReadSingle), 0, A::Normal, false},
       {0xC5, Row(&T::cmdFastExtReadMultiple), 0, A::Normal, false},
+  };
+  static const CommandRow kCurrent[] = {
+      {0xAD, Row(&T::cmdReadDynamic), kDynamicSide, A::Normal, false},
+      {0xAE, Row(&T::cmdWriteDynamic), kDynamicSide, A::Normal, true},
       {0xCA, Row(&T::cmdFastWriteMessage), kDynamicSide, A::Normal, true},
       {0xCB, Row(&T::cmdFastReadMessageLength), kDynamicSide, A::Normal, false},
       {0xCC, Row(&T::cmdFastReadMessage), kDynamicSide, A::Normal, false},
       {0xCD, Row(&T::cmdFastReadDynamic), kDynamicSide, A::Normal, false},
       {0xCE, Row(&T::cmdFastWriteDynamic), kDynamicSide, A::Normal, true},
   };
-  for (const CommandRow& row : kCommands)
-    if (row.code == code) return &row;
+  // The earlier revision: AD is its fast Read Message, AE and AF its dynamic registers;
+  // the later fast mailbox and register forms (CA to CE) are unknown to it.
+  static const CommandRow kEarlier[] = {
+      {0xAD, Row(&T::cmdFastReadMessage), kDynamicSide, A::Normal, false},
+      {0xAE, Row(&T::cmdReadDynamic), kDynamicSide, A::Normal, false},
+      {0xAF, Row(&T::cmdWriteDynamic), kDynamicSide, A::Normal, true},
+  };
+  const std::span<const CommandRow> own = family_->codes == CodeMap::EarlierRevision
+                                              ? std::span<const CommandRow>(kEarlier)
+                                              : std::span<const CommandRow>(kCurrent);
+  for (const auto table : {own, std::span<const CommandRow>(kShared)})
+    for (const CommandRow& row : table)
+      if (row.code == code) return &row;
   return nullptr;
 }
 

@@ -1,0 +1,105 @@
+#include "dyntag/DynTagRevision.h"
+
+#include "shell/HexText.h"
+
+namespace dyntag {
+
+namespace {
+
+const char* const kCurrentTabs[] = {"&INVENTORY", "AFI DSFID INFO", "&EEPROM", "CONFIGURATION REGISTERS", "FTM",
+                                    "PASSWORD", "ENERGY HARVESTING && GPO", "FTM DEMOS", "FILE TRANSFER"};
+const char* const kEarlierTabs[] = {"&INVENTORY", "AFI DSFID INFO", "&EEPROM", "CONFIG", "FTM",
+                                    "PASSWORD", "ENERGY HARVESTING && GPO", "DEMOS"};
+
+// tier, Get N BSS blocks, read multiple blocks, message read / write bytes, bytes by demo
+// frame (list end, preset), file transfer blocks.
+constexpr RevisionTier kCurrentTiers[] = {
+    {256, 256, 128, 256, 256, 256, 243, "32"},
+    {251, 251, 61, 251, 251, 251, 238, "32"},
+    {32, 32, 14, 56, 56, 44, 43, "8"},
+};
+// The earlier revision's wide tier stops at 250 blocks and 242 written message bytes.
+constexpr RevisionTier kEarlierTiers[] = {
+    {256, 256, 75, 256, 256, 256, 243, "32"},
+    {251, 250, 50, 256, 242, 243, 243, "32"},
+    {32, 32, 14, 56, 56, 44, 44, "8"},
+};
+
+const DynTagRevision kCurrent{
+    .windowName = "frmQA70NX_VX40GR_UI",
+    .linkWindow = tw::LinkWindow::frmQA70NX_VX40GR_UI,
+    .tabCaptions = kCurrentTabs,
+    .tabCount = 9,
+    .readDynamicCode = "AD",
+    .writeDynamicCode = "AE",
+    .fastReadMessageCode = "CC",
+    .fastRegisterForms = true,
+    .readMessageLengthTitle = "READ MESSAGE LENGTH (MB_LEN_Dyn)",
+    .readMessageTitle = "READ MESSAGE (MB_Dyn Bytes)",
+    .fastReadMessageTitle = "FAST READ MESSAGE (MB_Dyn Bytes)",
+    .writeMessageTitle = "WRITE MESSAGE (MB_Dyn Bytes)",
+    .readConfigurationTitle = "READ CONFIGURATION (STATIC REGISTER)",
+    .writeConfigurationTitle = "WRITE CONFIGURATION (STATIC REGISTER)",
+    .readDynamicTitle = "READ DYNAMIC CONFIGURATION (%n @0x%p)",
+    .writeDynamicTitle = "WRITE DYNAMIC CONFIGURATION (%n @0x%p)",
+    .extendedSecurityStatusTitle = "EXTENDED GET MULTIPLE BLOCK SECURITY STATUS",
+    .registerWritesShowResult = true,
+    .fastMessageLinesByCount = false,
+    .emptyMessageKeepsOneLine = false,
+    .tiers = kCurrentTiers,
+    .tierCount = 3,
+    .demoWritesGpo = true,
+    .demoRateSwitchPerFastRead = false,
+    .demoFinalH2RAcknowledge = false,
+};
+
+const DynTagRevision kEarlier{
+    .windowName = "frmQA70NX_VX40GR_REVA_UI",
+    .linkWindow = tw::LinkWindow::frmQA70NX_VX40GR_REVA_UI,
+    .tabCaptions = kEarlierTabs,
+    .tabCount = 8,
+    .readDynamicCode = "AE",
+    .writeDynamicCode = "AF",
+    .fastReadMessageCode = "AD",
+    .fastRegisterForms = false,
+    .readMessageLengthTitle = "READ MSG LEN",
+    .readMessageTitle = "READ MSG",
+    .fastReadMessageTitle = "FAST READ MSG",
+    .writeMessageTitle = "WRITE MSG",
+    .readConfigurationTitle = "READ CFG",
+    .writeConfigurationTitle = "WRITE CFG",
+    .readDynamicTitle = "READ DYNAMIC REGISTER (0x%p)",
+    .writeDynamicTitle = "WRITE DYNAMIC CFG",
+    .extendedSecurityStatusTitle = "GET EXTENDED MULTIPLE BLOCK SECURITY STATUS",
+    .registerWritesShowResult = false,
+    .fastMessageLinesByCount = true,
+    .emptyMessageKeepsOneLine = true,
+    .tiers = kEarlierTiers,
+    .tierCount = 3,
+    .demoWritesGpo = false,
+    .demoRateSwitchPerFastRead = true,
+    .demoFinalH2RAcknowledge = true,
+};
+
+} // namespace
+
+const RevisionTier& DynTagRevision::tierRow(int tier) const
+{
+    for (int i = 0; i < tierCount; ++i)
+        if (tiers[i].tier == tier)
+            return tiers[i];
+    return tiers[tierCount - 1];
+}
+
+const DynTagRevision& CurrentRevision() { return kCurrent; }
+const DynTagRevision& EarlierRevision() { return kEarlier; }
+
+QString RevisionTitle(const char* pattern, int pointer, const QString& registerName)
+{
+    QString title = QString::fromLatin1(pattern);
+    title.replace(QLatin1String("%p"), tw::HexFormatN(pointer, 2));
+    title.replace(QLatin1String("%n"), registerName);
+    return title;
+}
+
+} // namespace dyntag

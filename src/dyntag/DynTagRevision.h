@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+#include "shell/ReaderLink.h"
+
+// The silicon revisions of the dynamic tag as rows: what one command layer, one window and
+// one demo engine make different for each. The current VX40GR line is the first row; the
+// earlier 64-kbit revision (VX40GR64K_cut1.1) moved the custom codes of its dynamic
+// registers one up (AD became its fast mailbox read) and has no fast forms beyond the block
+// reads and that one.
+namespace dyntag {
+
+// One capability tier of a revision's window: the limits it gives the combo boxes.
+struct RevisionTier {
+    int tier;              // the ISO15693 layer's tier: 256, 251 or 32
+    int maxBlocksPerRead;  // gMaxBlocksPerRead (block security status per request)
+    int readMultipleBlocks;
+    int messageReadBytes;
+    int messageWriteBytes;
+    int bytesByFrame;
+    int bytesByFrameText;
+    const char* fileTransferBlocks;
+};
+
+struct DynTagRevision {
+    const char* windowName;
+    tw::LinkWindow linkWindow;
+    // Tab captions, pane 1 first; the panes past the last caption are not shown.
+    const char* const* tabCaptions;
+    int tabCount;
+
+    // Custom codes (after the flags byte; the maker code follows).
+    const char* readDynamicCode;
+    const char* writeDynamicCode;
+    const char* fastReadMessageCode;
+    // The revision has the fast forms of the mailbox length, the message write and the
+    // dynamic registers (CA, CB, CD, CE).
+    bool fastRegisterForms;
+
+    // Log titles. %p stands for the pointer (two hex digits), %n for the dynamic register's name.
+    const char* readMessageLengthTitle;
+    const char* readMessageTitle;
+    const char* fastReadMessageTitle;
+    const char* writeMessageTitle;
+    const char* readConfigurationTitle;
+    const char* writeConfigurationTitle;
+    const char* readDynamicTitle;
+    const char* writeDynamicTitle;
+    const char* extendedSecurityStatusTitle;
+
+    // Outcome rules.
+    // Register writes show "OK" / "HS" in the result label.
+    bool registerWritesShowResult;
+    // Fast Read Message lists (count - 1) \ 4 + 1 lines, byte groups past the data blank,
+    // and error or format outcomes once per line.
+    bool fastMessageLinesByCount;
+    // A Read Message answered without data keeps one empty line for the read view.
+    bool emptyMessageKeepsOneLine;
+
+    // Capability tiers (256, 251, 32) of the window.
+    const RevisionTier* tiers;
+    int tierCount;
+    // Demo steps that differ.
+    bool demoWritesGpo;             // the demo configuration also enables the GPO
+    bool demoRateSwitchPerFastRead; // fast mode around each fast mailbox read
+    bool demoFinalH2RAcknowledge;   // the reader acknowledges the host's CRC reply
+
+    const RevisionTier& tierRow(int tier) const;
+};
+
+const DynTagRevision& CurrentRevision();
+const DynTagRevision& EarlierRevision();
+
+// The log title with its pointer and register name put in.
+QString RevisionTitle(const char* pattern, int pointer, const QString& registerName = QString());
+
+} // namespace dyntag
