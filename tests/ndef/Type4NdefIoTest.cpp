@@ -256,6 +256,11 @@ TEST_F(Type4Io, LockedFilesAndPasswords)
     EXPECT_TRUE(LogEndsWith("Process stopped : NDEF File locked with Write password"));
     EXPECT_TRUE(Stored().startsWith("0007D1010454026869"));
 
+    host.writePassword = QString(32, u'0');
+    EXPECT_FALSE(host.io.WriteNDEFMessage(TextMessageOfBytes(20)));
+    EXPECT_TRUE(LogEndsWith("Process stopped : Wrong write password sent"));
+    EXPECT_TRUE(Stored().startsWith("0007D1010454026869"));
+
     // With it the write goes through; the read-back needs the read password.
     host.writePassword = kPassword;
     EXPECT_FALSE(host.io.WriteNDEFMessage(TextMessageOfBytes(20)));
