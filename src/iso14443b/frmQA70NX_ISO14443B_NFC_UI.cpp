@@ -100,6 +100,9 @@ frmQA70NX_ISO14443B_NFC_UI::frmQA70NX_ISO14443B_NFC_UI(QWidget* parent)
 frmQA70NX_ISO14443B_NFC_UI::~frmQA70NX_ISO14443B_NFC_UI()
 {
     unload();
+    // The boxes lose the focus while the children go: their key rules and
+    // handlers must not reach the members already gone.
+    qDeleteAll(findChildren<BoxKeys*>());
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
 }
