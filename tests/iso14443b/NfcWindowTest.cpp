@@ -365,3 +365,58 @@ TEST_F(NfcBWindow, AMessageEndingWithItsTerminatorLogsItsLastRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NfcBWindow, PresetsFollowTheMappingVersion)
+{
+    Open({});
+    w->cmdHIDECUSTOMER_Click();
+    Choose(w->optVersionAppliNDEF[0]);
+    Choose(w->optRequestCommand[1]);
+    EXPECT_EQ(w->iBlockRequest[5]->text(), "00");
+    Choose(w->optRequestCommand[0]);
+    EXPECT_EQ(w->iBlockRequest[7]->text(), "D2760000850100");
+    EXPECT_TRUE(w->iBlockRequest[8]->text().isEmpty());
+    Choose(w->optVersionAppliNDEF[1]);
+    EXPECT_EQ(w->iBlockRequest[7]->text(), "D2760000850101");
+    EXPECT_EQ(w->iBlockRequest[8]->text(), "00");
+    Choose(w->optRequestCommand[2]);
+    EXPECT_EQ(w->iBlockRequest[5]->text(), "0C");
+}
+
+TEST_F(NfcBWindow, OnlyStatus9000SucceedsAndTheSwStaysInTheData)
+{
+    Open({{{"type", "Scripted"}, {"protocol", "ISO14443B"}, {"id", "B2"},
+           {"replies", {{{"request", "*"}, {"reply", "0201029001"}}}}}});
+    w->cmdShowWindows[1]->click();
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_TRUE(w->txtAnswerFrame->text().endsWith("  ->  error : Error not listed (contact developper)"))
+        << w->txtAnswerFrame->text().toStdString();
+    EXPECT_EQ(w->iBlockAnswer[2]->text(), "01029001");
+    EXPECT_EQ(w->iBlockAnswer[3]->text(), "90");
+    EXPECT_FALSE(w->optRequestCommand[0]->font().bold());
+    w->cmdHIDECUSTOMER_Click();
+    w->cmdVerifyCRC_all_answers->click();
+    EXPECT_EQ(w->txt_verifyCRC[0]->text(), tw::CRC_B_OfHexString("02010290019001")) << "SW1 SW2 counted twice";
+    EXPECT_TRUE(w->txt_verifyCRC[1]->text().isEmpty());
+}
+
+TEST_F(NfcBWindow, ACardGivenACidTakesBlocksCarryingItAsDid)
+{
+    Open({Card()});
+    w->txtDIDvalue[0]->setText("1");
+    w->txtDIDvalue_LostFocus(0);
+    EXPECT_TRUE(w->chkPcbField[0]->isChecked());
+    w->cmd_ISO14443B_ReqBWupB->click();
+    w->cmd_ISO14443B_Attrib->click();
+    EXPECT_TRUE(Sent().last().endsWith("000401" "01")) << Sent().last().toStdString();
+    w->cmdShowWindows[1]->click();
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_TRUE(Sent().last().startsWith("0A0100A404")) << Sent().last().toStdString();
+    EXPECT_EQ(w->iBlockAnswer[1]->text(), "01");
+    EXPECT_EQ(w->iBlockAnswer[3]->text(), "90");
+    EXPECT_TRUE(w->optRequestCommand[0]->font().bold());
+}
+
+} // namespace
