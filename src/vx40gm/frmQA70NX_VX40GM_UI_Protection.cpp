@@ -15,16 +15,11 @@
 
 using iso15693::Yield;
 
-namespace {
-
-// A one-byte number typed as exactly two hex digits, else the address warning: one digit
-// or three would put another byte on air than the user meant.
-bool CheckHexByte(const QString& text)
+// One digit or three would put another byte on air than the user meant.
+bool frmQA70NX_VX40GM_UI::CheckHexByte(const QString& text)
 {
     return tw::CheckHexAddress(text.size() == 2 ? text : QString());
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // The short-answer frame
@@ -55,22 +50,30 @@ qint32 frmQA70NX_VX40GM_UI::shortCommand(const ShortCommand& command)
     return x.answer.hasFrame ? qint32(x.answer.frame.size()) : 0;
 }
 
+// ---------------------------------------------------------------------------
+// The long-answer frame
+
 qint32 frmQA70NX_VX40GM_UI::longCommand(const QString& code, const QString& parameters, const QString& title,
-                                        qint32 entries, qint32 entryBytes)
+                                        qint32 entries, qint32 entryBytes, std::optional<bool> option)
 {
     tw::App().gTagMemory.Clear();
     const bool withStatus = chkOptionFlag->isChecked();
-    return longCommand(code, parameters, title, [&](const iso15693::TagAnswer& answer) {
-        return vx40gm::BlocksOf(answer, entries, entryBytes, withStatus);
-    });
+    return longCommand(
+        code, parameters, title,
+        [&](const iso15693::TagAnswer& answer) { return vx40gm::BlocksOf(answer, entries, entryBytes, withStatus); },
+        option);
 }
 
 qint32 frmQA70NX_VX40GM_UI::longCommand(const QString& code, const QString& parameters, const QString& title,
-                                        const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut)
+                                        const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut,
+                                        std::optional<bool> option)
 {
     txt_VX40GM_answer_Explanation->clear();
     const bool custom = code.compare(QLatin1String("A0"), Qt::CaseInsensitive) >= 0;
-    const QString request = iso15693::BuildRequest(commandFlags(true), code, custom, uidIfAddressed(), parameters);
+    quint8 flags = commandFlags(true);
+    if (option)
+        flags = quint8((flags & ~0x40) | (*option ? 0x40 : 0x00));
+    const QString request = iso15693::BuildRequest(flags, code, custom, uidIfAddressed(), parameters);
     const iso15693::Exchange x = runCommand(request, title, true);
     const vx40gm::BlockRead read = cut(x.answer);
     for (const QString& item : read.items)
@@ -111,15 +114,10 @@ void frmQA70NX_VX40GM_UI::cmdLockBlock_Click()
         return;
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    lockHandler([this, typed] {
+    listedRead([this, typed] {
         tw::AppState& app = tw::App();
-        closeWritePanel();
         cboLockBlockNumber->setEnabled(false);
-        app.gCmdBlockBytes = app.gBlockSizeBytes;
         const qint32 block = tw::HexValue(typed);
-        lstReadView->clear();
-        lstReadView->setVisible(true);
-        lblWriteTime->clear();
         ISO15693_LockBlock(block);
         if (unloaded_)
             return;
@@ -177,10 +175,7 @@ qint32 frmQA70NX_VX40GM_UI::ISO15693_GetMultipleBlockSecurityStatus(qint32 first
 frmQA70NX_VX40GM_UI::ShortCommand frmQA70NX_VX40GM_UI::IdentifierCommand(const char* code, const QString& value,
                                                                           const char* title)
 {
-    ShortCommand c;
-    c.code = QString::fromLatin1(code);
-    c.parameters = value;
-    c.title = QString::fromLatin1(title);
+    ShortCommand c = EasCommand(code, value, title, false);
     c.keepsResultLine = false;
     return c;
 }

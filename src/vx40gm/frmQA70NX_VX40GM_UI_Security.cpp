@@ -184,6 +184,7 @@ void frmQA70NX_VX40GM_UI::listedRead(const std::function<void()>& procedure)
         app.gCmdBlockBytes = app.gBlockSizeBytes;
         lstReadView->clear();
         lstReadView->setVisible(true);
+        lblWriteTime->clear();
         procedure();
         if (unloaded_)
             return;
@@ -399,10 +400,13 @@ void frmQA70NX_VX40GM_UI::writeOneCommand(int mode)
 {
     tw::AppState& app = tw::App();
     if (mode != kWritePassword && mode != kPresentPassword && mode != kEnableUntraceableMode && mode != kKill &&
-        mode != kLockKill)
+        mode != kLockKill && mode != kWriteEasId && mode != kWriteEasConfig && mode != kWriteConfiguration)
         return;
     const bool password = mode == kWritePassword || mode == kPresentPassword;
-    const int bytes = password ? PasswordBytes() : mode == kLockKill ? 1 : 4;
+    const int bytes = password                  ? PasswordBytes()
+                      : mode == kWriteEasId     ? 2
+                      : mode == kLockKill || mode == kWriteEasConfig || mode == kWriteConfiguration ? 1
+                                                : 4;
     const QString typed = PWData[0]->text();
     // Everything the request needs is checked before anything goes out.
     if (password && PasswordNumberCode().isEmpty()) {
@@ -439,6 +443,9 @@ void frmQA70NX_VX40GM_UI::writeOneCommand(int mode)
     case kEnableUntraceableMode: ISO15693_EnableUntraceableMode(zero + Combined(hex, r1, r0), bytes); break;
     case kKill: ISO15693_Kill(zero, typed, bytes); break;
     case kLockKill: ISO15693_LockKill(zero, typed, bytes); break;
+    case kWriteEasId: ISO15693_WriteEASID(typed, bytes); break;
+    case kWriteEasConfig: ISO15693_WriteEASConfiguration(typed, bytes); break;
+    case kWriteConfiguration: ISO15693_WriteConfiguration(cboConfigID->currentText(), typed, bytes); break;
     default: break;
     }
     Yield();

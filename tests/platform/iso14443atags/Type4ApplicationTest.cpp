@@ -189,6 +189,17 @@ TEST_F(Type4App, AWrongPasswordCountsDownTheRetries)
     EXPECT_EQ(SwOf("002000011000"), "6700") << "a password of another length";
 }
 
+TEST_F(Type4App, ARetryLimitOfFourCountsDownFrom63C3)
+{
+    Open({{"files", Files({{"80", "80"}})}, {"retryLimit", 4}});
+    SelectApp();
+    SelectFile("0001");
+    EXPECT_EQ(Verify(2, kOtherPwd), "63C3");
+    EXPECT_EQ(Verify(2, kPwd), "9000");
+    EXPECT_EQ(Saved()["retries"], nlohmann::json::array({4, 4, 4}));
+    EXPECT_EQ(Saved()["retryLimit"], 4);
+}
+
 TEST_F(Type4App, ChangeEnableAndDisableNeedTheWritePassword)
 {
     Open({{"files", Files({{"00", "00"}})}});

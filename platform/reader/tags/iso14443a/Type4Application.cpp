@@ -391,7 +391,7 @@ Bytes Type4Application::verify(const Bytes& c)
         granted_[p] = false;
         return Sw(static_cast<uint16_t>(0x63C0 | retries_[p]));
     }
-    retries_[p] = kRetries;
+    retries_[p] = retryLimit_;
     granted_[p] = true;
     return Sw(0x9000);
 }
@@ -409,7 +409,7 @@ Bytes Type4Application::changeReferenceData(const Bytes& c)
     if (!granted_[int(Password::Write)] || (p == int(Password::I2c) && !granted_[p]))
         return Sw(0x6982);
     passwords_[p] = *data;
-    retries_[p] = kRetries;
+    retries_[p] = retryLimit_;
     return Sw(0x9000);
 }
 
@@ -588,13 +588,21 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
             passwords_[i] = std::move(pwd);
         }
     }
+    if (entry.contains("retryLimit")) {
+        const auto& l = entry["retryLimit"];
+        // 63Cx counts the tries left in one digit.
+        if (!l.is_number_integer() || l.get<int>() < 1 || l.get<int>() > 15)
+            Refuse(family, "retryLimit", "goes from 1 to 15");
+        retryLimit_ = l.get<int>();
+        retries_.fill(retryLimit_);
+    }
     if (entry.contains("retries")) {
         const auto& r = entry["retries"];
         if (!r.is_array() || r.size() != 3)
             Refuse(family, "retries", "must give the read, write and I2C counters");
         for (int i = 0; i < 3; ++i) {
-            if (!r[i].is_number_integer() || r[i].get<int>() < 0 || r[i].get<int>() > kRetries)
-                Refuse(family, "retries", "counters go from 0 to 3");
+            if (!r[i].is_number_integer() || r[i].get<int>() < 0 || r[i].get<int>() > retryLimit_)
+                Refuse(family, "retries", "counters go from 0 to the retry limit");
             retries_[i] = r[i].get<int>();
         }
     }
@@ -706,6 +714,8 @@ void Type4Application::save(nlohmann::json& out) const
     }
     out["passwords"] = {{"read", ToHex(passwords_[0])}, {"write", ToHex(passwords_[1])}, {"i2c", ToHex(passwords_[2])}};
     out["retries"] = {retries_[0], retries_[1], retries_[2]};
+    if (retryLimit_ != kRetries)
+        out["retryLimit"] = retryLimit_;
     const char* layout = layout_ == SystemLayout::Plix2kl ? "PLIX2KL" : layout_ == SystemLayout::None ? "none" : "ZT52B";
     out["systemFile"] = {{"layout", layout},
                          {"i2cProtect", ToHex(Bytes{i2cProtect_})},
