@@ -215,6 +215,7 @@ TEST_F(NfcBWindow, TheCardIsReadCcFileAndNdefFileDecoded)
     EXPECT_EQ(w->fgCCfileData->item(0, 2)->text(), " 000F");
     EXPECT_TRUE(w->optNDEFfileNumber[0]->isEnabled());
     EXPECT_FALSE(w->optNDEFfileNumber[1]->isEnabled());
+    EXPECT_EQ(w->NdefFileOptionsEnabled(), (std::array<bool, 8>{true, false, false, false, false, false, false, false}));
     EXPECT_EQ(w->fgNdefFileControl->item(2, 2)->text(), " 0001");
     Choose(w->optRequestCommand[2]);
     EXPECT_EQ(w->iBlockRequest[7]->text(), "E104");
