@@ -627,7 +627,6 @@ void frmQA70NX_ISO14443B_NFC_UI::showState()
     SetRedText(iBlockRequest[7], q.data.size() % 2 != 0);
     for (QLineEdit* did : {iBlockRequest[1], rBlockRequest[1], sReqRequest[1], sResRequest[1]})
         did->setEnabled(q.withDid());
-    txtDIDvalue[1]->setEnabled(q.withDid() || !chkPcbField[0]->isChecked());
     Check(chkPcbField[0], q.withDid());
     Check(chkPcbField[1], q.chaining());
     Check(chkPcbField[2], q.nak());
@@ -765,6 +764,7 @@ void frmQA70NX_ISO14443B_NFC_UI::chkPcbField_Click(int index)
     if (index == 0) {
         request_.didValue = txtDIDvalue[1]->text();
         request_.SetWithDid(on);
+        txtDIDvalue[1]->setEnabled(request_.withDid());
     } else if (index == 1) {
         request_.SetChaining(on);
     } else {

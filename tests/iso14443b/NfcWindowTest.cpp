@@ -16,6 +16,7 @@
 #include "iso14443b/Iso14443bActivation.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "shell/Crc.h"
+#include "type4a/Type4Files.h"
 
 namespace {
 
@@ -418,6 +419,62 @@ TEST_F(NfcBWindow, ACardGivenACidTakesBlocksCarryingItAsDid)
     EXPECT_EQ(w->iBlockAnswer[1]->text(), "01");
     EXPECT_EQ(w->iBlockAnswer[3]->text(), "90");
     EXPECT_TRUE(w->optRequestCommand[0]->font().bold());
+}
+
+} // namespace
+
+namespace {
+
+TEST(NfcBCapabilityContainer, TheFileCountEnablesThatManyOptionsAndEightAtMost)
+{
+    const std::pair<const char*, int> cases[] = {{"000F", 1}, {"0017", 2}, {"0047", 8}, {"0005", 0}, {"0000", 0}, {"004F", 8}};
+    for (const auto& [cclen, enabled] : cases) {
+        const auto view = type4a::CapabilityContainerView(QString(cclen) + "20003B0034" "0406E1040FFF0000");
+        ASSERT_TRUE(view) << cclen;
+        EXPECT_EQ(view->enabledOptions, enabled) << cclen;
+        EXPECT_EQ(view->values[0], QString(" ") + cclen) << "the view is filled: " << cclen;
+    }
+    EXPECT_FALSE(type4a::CapabilityContainerView("ZZ0F"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NfcBWindow, ALostLinkIsReconnectedAndTheRequestSentOnceMore)
+{
+    Open({Card()});
+    ASSERT_TRUE(sim.FailNextCalls(1));
+    w->cmd_ISO14443B_ReqBWupB->click();
+    EXPECT_EQ(w->txtAttriBrequest_Pupi->text(), kPupi);
+    EXPECT_TRUE(w->LogText().contains("QA70NX CONFIGURATION : ISO14443-B protocol"));
+    ASSERT_TRUE(sim.FailNextCalls(1));
+    w->cmd_ISO14443B_Attrib->click();
+    w->cmdShowWindows[1]->click();
+    ASSERT_TRUE(sim.FailNextCalls(1));
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_TRUE(w->txtAnswerFrame->text().startsWith("02")) << w->txtAnswerFrame->text().toStdString();
+}
+
+TEST_F(NfcBWindow, TheDidValueBoxFollowsTheDidOption)
+{
+    Open({});
+    EXPECT_TRUE(w->txtDIDvalue[1]->isEnabled());
+    w->cmd_Request_with_DID->click();
+    EXPECT_TRUE(w->txtDIDvalue[1]->isEnabled());
+    w->cmd_Request_with_DID->click();
+    EXPECT_FALSE(w->txtDIDvalue[1]->isEnabled());
+    EXPECT_EQ(w->iBlockRequest[0]->text(), "02");
+    EXPECT_FALSE(w->iBlockRequest[1]->isEnabled());
+}
+
+TEST_F(NfcBWindow, ClosingSwitchesTheFieldOff)
+{
+    Open({});
+    w->close();
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList{"0000"});
+    EXPECT_TRUE(w->LogText().contains("QA70NX RF OFF"));
+    EXPECT_FALSE(tw::App().gWinOpenIso14443BNfc);
 }
 
 } // namespace
