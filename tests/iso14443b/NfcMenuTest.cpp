@@ -91,6 +91,7 @@ TEST_F(NfcBMenus, TheDefaultFieldsCardIsActivatedAndItsMessageRead)
     w->cmd_ISO14443B_ReqBWupB->click();
     EXPECT_EQ(w->txtAttriBrequest_Pupi->text(), "4B340123");
     w->cmd_ISO14443B_Attrib->click();
+    ExpectWhole(w, "frmQA70NX_ISO14443B_NFC_UI_activated");
     w->cmdShowWindows[1]->click();
     w->cmdSendReceive_Iblock->click();
     w->optRequestCommand[2]->setChecked(true);
