@@ -478,3 +478,31 @@ TEST_F(NfcBWindow, ClosingSwitchesTheFieldOff)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NfcBWindow, TheWritePasswordIsChangedAndTheOldOneRefused)
+{
+    Open({Card()});
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[2]);
+    w->cmdSendReceive_Iblock->click();
+    const auto send = [&](int preset, const QString& data) {
+        Choose(w->optRequestCommand[preset]);
+        Choose(w->optPassword[1]);
+        w->iBlockRequest[7]->setText(data);
+        w->txt_request_IBlock_data_LostFocus();
+        w->cmdSendReceive_Iblock->click();
+        return w->txtAnswerFrame->text();
+    };
+    const QString fresh = "00112233445566778899AABBCCDDEEFF";
+    EXPECT_TRUE(send(12, kPassword).contains("9000"));
+    EXPECT_TRUE(send(13, fresh).contains("9000")) << w->txtAnswerFrame->text().toStdString();
+    EXPECT_TRUE(send(12, kPassword).contains("  ->  error : 63C")) << w->txtAnswerFrame->text().toStdString();
+    EXPECT_TRUE(send(12, fresh).contains("9000")) << w->txtAnswerFrame->text().toStdString();
+    EXPECT_FALSE(w->LogText().contains(fresh));
+    EXPECT_FALSE(w->LogText().contains(kPassword));
+}
+
+} // namespace
