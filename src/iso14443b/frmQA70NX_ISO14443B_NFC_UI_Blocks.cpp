@@ -581,14 +581,6 @@ void frmQA70NX_ISO14443B_NFC_UI::connectBlockHandlers()
                         cmdReadAllSequence};
 }
 
-std::array<bool, 8> frmQA70NX_ISO14443B_NFC_UI::NdefFileOptionsEnabled() const
-{
-    std::array<bool, 8> enabled{};
-    for (size_t i = 0; i < enabled.size(); ++i)
-        enabled[i] = optNDEFfileNumber[i]->isEnabled();
-    return enabled;
-}
-
 void frmQA70NX_ISO14443B_NFC_UI::readBoxes()
 {
     request_.iPcb = iBlockRequest[0]->text();
