@@ -308,14 +308,24 @@ TEST_F(NfcBWindow, ChainedAnswersAreAcknowledgedAndTheirDataGathered)
     EXPECT_EQ(w->rtfNDEFreadResult->toPlainText().toStdString(), message);
 }
 
-TEST_F(NfcBWindow, EndlessChainingStopsAtItsBoundWithALogLine)
+TEST_F(NfcBWindow, EndlessChainingAndWaitingTimeStopAtTheirBoundsWithALogLine)
 {
-    Open({Card({{"endlessChaining", true}})});
-    Activate();
-    w->cmdSendReceive_Iblock->click();
-    EXPECT_EQ(Sent().size(), 1 + type4a::kMaxChainedBlocks);
-    EXPECT_TRUE(w->LogText().contains("more than 64 chained blocks"));
-    EXPECT_TRUE(w->cmdSendReceive_Iblock->isEnabled());
+    const struct {
+        const char* fault;
+        int bound;
+        const char* line;
+    } cases[] = {{"endlessChaining", type4a::kMaxChainedBlocks, "more than 64 chained blocks"},
+                 {"endlessWtx", type4a::kMaxWaitingTimeRounds, "more than 16 waiting-time requests"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        w.reset();
+        Open({Card({{c.fault, true}})});
+        Activate();
+        w->cmdSendReceive_Iblock->click();
+        EXPECT_EQ(Sent().size(), 1 + c.bound);
+        EXPECT_TRUE(w->LogText().contains(c.line));
+        EXPECT_TRUE(w->cmdSendReceive_Iblock->isEnabled());
+    }
 }
 
 TEST_F(NfcBWindow, AWaitingTimeRequestIsAnsweredWithItsMultiplier)
