@@ -86,7 +86,7 @@ TEST_F(Desfire, FramesOverTheCardsFrameSizeAreNotTaken)
 
 TEST_F(Desfire, CreateStdDataFileWaitsForTimeWhenAsked)
 {
-    Open({{"waitBefore", "CD"}});
+    Open({{"waitBefore", {"90CD000009"}}});
     ASSERT_EQ(SwOf(kCreateApp), "9100");
     ASSERT_EQ(SwOf("905A00000301000000"), "9100");
     const Heard wtx = Send("02" + std::string(kCreateCc));
