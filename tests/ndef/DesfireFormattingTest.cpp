@@ -4,6 +4,7 @@
 // card then written and read as a type 4 tag.
 #include "Type5Fixture.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "ndef/type4a/DesfireFormatting.h"
@@ -145,6 +146,16 @@ TEST_F(DesfireWindow, TheNdefFilesCreationWaitsAsLongAsTheCardAsks)
     Format();
     EXPECT_EQ(IBlocks().filter(QRegularExpression("^F2")).size(), 16);
     EXPECT_TRUE(Log().endsWith("\tError occured during INITIALIZATION procedure"));
+}
+
+TEST_F(DesfireWindow, TheDeliveredDesfireFieldHoldsABlankCardTheWindowFormats)
+{
+    ASSERT_TRUE(sim.LoadFieldFile(QFileInfo(sim.libraryPath()).absolutePath() + "/data/field-desfire.json"))
+        << sim.LastError();
+    window = std::make_unique<frmQA70NX_NDEFmessage_Type4A>();
+    Format();
+    EXPECT_TRUE(Log().contains("-> SS = 1A (8192 bytes) "));
+    EXPECT_TRUE(Log().endsWith("PASSED successfully\r\n"));
 }
 
 TEST_F(DesfireWindow, TheFormattedCardTakesAndGivesBackAMessage)
