@@ -116,5 +116,22 @@ TEST_F(Desfire, FormattedItAnswersTheTypeFourReadersCommands)
     EXPECT_EQ(sim.TagState(0), saved);
 }
 
+TEST_F(Desfire, AnEntryTheCardCannotBeIsRefusedWhole)
+{
+    Open({{"storage", "18"}});
+    const nlohmann::json before = sim.TagState(0);
+    for (const nlohmann::json& bad : {
+             Card("DESFireEV1", "08123456"),
+             Card("DESFireEV1", kUid, {{"storage", "40"}}),
+             Card("DESFireEV1", kUid, {{"waitBefore", "CD"}}),
+             Card("DESFireEV1", kUid, {{"applications", {{{"aid", "01"}}}}}),
+             Card("DESFireEV1", kUid, {{"applications", {{{"aid", "000001"}, {"files", {{{"no", 40}}}}}}}}),
+             Card("DESFireEV1", kUid, {{"pages", 1}}),
+         }) {
+        EXPECT_FALSE(sim.LoadField(nlohmann::json{{"tags", {bad}}})) << bad.dump();
+    }
+    EXPECT_EQ(sim.TagState(0), before);
+}
+
 }  // namespace
 }  // namespace iso14443atags
