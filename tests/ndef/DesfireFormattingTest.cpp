@@ -169,6 +169,16 @@ TEST_F(DesfireWindow, TheFormattedCardTakesAndGivesBackAMessage)
               "0013" + message);
     window->cmdReadNDEFmessage->click();
     EXPECT_TRUE(window->rtfNdefMessageEdit->toPlainText().contains("Hello, world"));
+
+    // A message longer than one frame goes in pieces no longer than the CC's
+    // MLc, and comes back in pieces no longer than its MLe.
+    const QString text(200, u'x');
+    const QString longMessage = QStringLiteral("D101CB5402656E") + QString(text.toLatin1().toHex()).toUpper();
+    window->WriteNDEFMessageType4A(longMessage);
+    EXPECT_EQ(QString::fromStdString(App()["files"][1]["content"].get<std::string>()).left(4 + longMessage.size()),
+              "00CF" + longMessage);
+    window->cmdReadNDEFmessage->click();
+    EXPECT_TRUE(window->rtfNdefMessageEdit->toPlainText().contains(text));
 }
 
 }  // namespace
