@@ -81,6 +81,8 @@ public:
     // one subcarrier whatever the window's own choice, so that every tag restarts from
     // power-on; both selects logged, the request and answer boxes cleared at the end.
     void FieldPowerOnReset();
+    // The window's own RF off (its reader-link row), logged.
+    void RfOff();
 
     // A log entry (standard layout) with the given masks.
     void LogEntry(const QString& title, const QString& keyword, const QString& request,
