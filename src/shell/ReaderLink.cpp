@@ -208,7 +208,7 @@ const std::initializer_list<Row> kTable = {
       {.call = Call::CVCmd, .req = Req::Gain, .label = "ISO14443-A : INCREASE DEMOD GAIN", .keyword = kCVCMD},
       {.call = Call::CVCmd, .text = kXmv3, .when = When::Xmv3, .label = kXmv3Label, .keyword = kCVCmd,
        .yield = true},
-      {.call = Call::CVCmd, .text = "02A8", .when = When::LongFrame,
+      {.call = Call::CVCmd, .text = "02A8", .when = When::LongFrameType4A,
        .label = "QA70NX CONFIGURATION TO ENABLE QA70NX SENDRECEIVE COMMAND FOR MORE THAN 256 BYTES",
        .keyword = kCVCMD, .logged = "02 A8", .yield = true}}},
     {{W::frmQA70NX_ISO14443A_UI}, Proc::SelectA,

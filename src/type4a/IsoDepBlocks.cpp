@@ -1,5 +1,6 @@
 #include "IsoDepBlocks.h"
 
+#include "iso14443a/Iso14443aFrames.h"
 #include "shell/Crc.h"
 
 #include <QByteArray>
@@ -20,12 +21,12 @@ QString Cleaned(const QString& block)
 QString ByteAt(const QString& t, int k) { return t.mid(2 * (k - 1), 2); }
 QString Bytes(const QString& t, int from, int to) { return to < from ? QString() : t.mid(2 * (from - 1), 2 * (to - from + 1)); }
 
-// Bytes at..at+1 are the CRC_A of bytes 1..at-1.
-bool CrcAt(const QString& t, int at)
+// Bytes at..at+1 are the CRC of bytes 1..at-1.
+bool CrcAt(const QString& t, int at, const IsoDepAir& air)
 {
     if (at < 2)
         return false;
-    const QString crc = tw::CRC_A_OfHexString(Bytes(t, 1, at - 1));
+    const QString crc = air.crcOfHex(Bytes(t, 1, at - 1));
     return !crc.isEmpty() && crc.compare(Bytes(t, at, at + 1), Qt::CaseInsensitive) == 0;
 }
 
@@ -62,7 +63,26 @@ const StatusText kStatusTexts[] = {
     {"6F00", "6F00 : Not precise diagnostics"},
 };
 
+QString TypeAStatusText(const QString& sw);
+
+// The ISO14443-B window's failure texts are those of the ISO14443-A console.
+QString TypeBStatusText(const QString& sw) { return iso14443a::StatusWordText(sw); }
+
 }  // namespace
+
+const IsoDepAir& IsoDepAirA()
+{
+    static const IsoDepAir air{&tw::CRC_A_OfHexString, " 08", true, true, true, &TypeAStatusText,
+                               {"35C0", "E6D7", "E0B4", "1851"}};
+    return air;
+}
+
+const IsoDepAir& IsoDepAirB()
+{
+    static const IsoDepAir air{&tw::CRC_B_OfHexString, "", false, false, false, &TypeBStatusText,
+                               {"B7D4", "6076", "6615", "FF40"}};
+    return air;
+}
 
 std::optional<int> HexNumber(const QString& digits)
 {
@@ -73,18 +93,18 @@ std::optional<int> HexNumber(const QString& digits)
     return v;
 }
 
-std::optional<QString> RowCrc(const QString& joined)
+std::optional<QString> RowCrc(const QString& joined, const IsoDepAir& air)
 {
     const qsizetype n = joined.size() / 2;
     if (n == 0)
         return std::nullopt;
-    const QString crc = tw::CRC_A_OfHexString(joined.left(2 * n));
+    const QString crc = air.crcOfHex(joined.left(2 * n));
     if (crc.isEmpty())
         return std::nullopt;
     return crc;
 }
 
-IBlockAnswer ShowIBlockAnswer(const QString& block, bool withDid)
+IBlockAnswer ShowIBlockAnswer(const QString& block, bool withDid, const IsoDepAir& air)
 {
     const QString t = Cleaned(block);
     const int n = static_cast<int>(t.size() / 2);
@@ -94,11 +114,11 @@ IBlockAnswer ShowIBlockAnswer(const QString& block, bool withDid)
             return a;
         a.pcb = ByteAt(t, 1);
         a.did = ByteAt(t, 2);
-        if (CrcAt(t, 5)) {
+        if (CrcAt(t, 5, air)) {
             a.sw1 = ByteAt(t, 3);
             a.sw2 = ByteAt(t, 4);
             a.crc = Bytes(t, 5, 6);
-        } else if (CrcAt(t, n - 1)) {
+        } else if (CrcAt(t, n - 1, air)) {
             // A chained block carries no status word: all of it is data.
             const bool chained = ValueOf(a.pcb) >= 0 && (ValueOf(a.pcb) & 0x10);
             a.data = Bytes(t, 3, chained ? n - 2 : n - 4);
@@ -112,7 +132,7 @@ IBlockAnswer ShowIBlockAnswer(const QString& block, bool withDid)
     }
     if (n < 4)
         return a;
-    if (CrcAt(t, 4)) {
+    if (CrcAt(t, 4, air)) {
         a.pcb = ByteAt(t, 1);
         a.sw1 = ByteAt(t, 2);
         a.sw2 = ByteAt(t, 3);
@@ -125,18 +145,18 @@ IBlockAnswer ShowIBlockAnswer(const QString& block, bool withDid)
         a.data = Bytes(t, 2, n - 2);
         return a;
     }
-    if (!CrcAt(t, n - 1))
+    if (!CrcAt(t, n - 1, air))
         return a;
     a.pcb = ByteAt(t, 1);
     a.sw1 = ByteAt(t, n - 3);
     a.sw2 = ByteAt(t, n - 2);
     a.crc = Bytes(t, n - 1, n);
-    const bool success = (a.sw1 + a.sw2) == "9000" || a.sw1 == "90";
+    const bool success = (a.sw1 + a.sw2) == "9000" || (air.successOnSw1Of90 && a.sw1 == "90");
     a.data = Bytes(t, 2, success ? n - 4 : n - 2);
     return a;
 }
 
-RBlockAnswer ShowRBlockAnswer(const QString& block, bool withDid)
+RBlockAnswer ShowRBlockAnswer(const QString& block, bool withDid, const IsoDepAir& air)
 {
     const QString t = Cleaned(block);
     const int n = static_cast<int>(t.size() / 2);
@@ -150,13 +170,13 @@ RBlockAnswer ShowRBlockAnswer(const QString& block, bool withDid)
     return a;
 }
 
-SResAnswer ShowSResAnswer(const QString& block, bool withDid)
+SResAnswer ShowSResAnswer(const QString& block, bool withDid, const IsoDepAir& air)
 {
     const QString t = Cleaned(block);
     const int n = static_cast<int>(t.size() / 2);
     SResAnswer a;
     const int crcAt = withDid ? 3 : 2;
-    if (n < crcAt + 1 || !CrcAt(t, crcAt))
+    if (n < crcAt + 1 || !CrcAt(t, crcAt, air))
         return a;
     a.pcb = ByteAt(t, 1);
     if (withDid)
@@ -165,13 +185,13 @@ SResAnswer ShowSResAnswer(const QString& block, bool withDid)
     return a;
 }
 
-SReqAnswer ShowSReqAnswer(const QString& block, bool withDid)
+SReqAnswer ShowSReqAnswer(const QString& block, bool withDid, const IsoDepAir& air)
 {
     const QString t = Cleaned(block);
     const int n = static_cast<int>(t.size() / 2);
     SReqAnswer a;
     const int crcAt = withDid ? 4 : 3;
-    if (n < crcAt + 1 || !CrcAt(t, crcAt))
+    if (n < crcAt + 1 || !CrcAt(t, crcAt, air))
         return a;
     a.pcb = ByteAt(t, 1);
     if (withDid)
@@ -231,9 +251,16 @@ QString StatusWordOf(const QString& block)
     return block.mid(block.size() - 8, 4);
 }
 
-bool IsSuccessStatus(const QString& statusWord) { return statusWord.left(2) == QStringLiteral("90"); }
+bool IsSuccessStatus(const QString& statusWord, const IsoDepAir& air)
+{
+    return air.successOnSw1Of90 ? statusWord.left(2) == QStringLiteral("90") : statusWord == QStringLiteral("9000");
+}
 
-QString StatusWordText(const QString& statusWord)
+QString StatusWordText(const QString& statusWord, const IsoDepAir& air) { return air.statusWordText(statusWord); }
+
+namespace {
+
+QString TypeAStatusText(const QString& statusWord)
 {
     if (statusWord.isEmpty())
         return QStringLiteral("No answer");
@@ -243,5 +270,7 @@ QString StatusWordText(const QString& statusWord)
             return QString::fromLatin1(row.text);
     return QStringLiteral("Error not listed (contact developper)");
 }
+
+}  // namespace
 
 }  // namespace type4a

@@ -10,8 +10,6 @@ namespace type4a {
 
 namespace {
 
-const QString kTransmissionFlag = QStringLiteral(" 08");
-
 bool IsWtxResponse(const QString& block)
 {
     const QString t = QString(block).remove(' ');
@@ -27,7 +25,7 @@ int BlockNumberOf(const QString& block)
 
 }  // namespace
 
-std::optional<SecretBytes> PasswordBytesOf(const QString& block, bool withDid)
+std::optional<SecretBytes> PasswordBytesOf(const QString& block, bool withDid, int crcBytes)
 {
     const QString t = QString(block).remove(' ');
     const int header = withDid ? 2 : 1;  // PCB [DID]
@@ -39,9 +37,9 @@ std::optional<SecretBytes> PasswordBytesOf(const QString& block, bool withDid)
         return std::nullopt;
     // CLA INS P1 P2 Lc, then the password up to the CRC.
     const int first = header + 5;
-    if (n - 2 - first <= 0)
+    if (n - crcBytes - first <= 0)
         return std::nullopt;
-    return SecretBytes{first, n - 2 - first};
+    return SecretBytes{first, n - crcBytes - first};
 }
 
 // One exchange: the block and its flag to the reader, one repeat after a lost
@@ -51,7 +49,9 @@ QString IsoDepEngine::exchange(const QString& block, const QString& label)
     QCoreApplication::processEvents();
     if (!IsWtxResponse(block))
         rows_ = AnswerRows{};
-    const QString request = QString(block + kTransmissionFlag).remove(' ');
+    const IsoDepAir& air = request_.air();
+    const QString flag = QString::fromLatin1(air.transmissionFlag);
+    const QString request = QString(block + flag).remove(' ');
     tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
     if (r.status == 5) {
         host_.reconnect();
@@ -59,9 +59,9 @@ QString IsoDepEngine::exchange(const QString& block, const QString& label)
     }
     lastReaderAnswer_ = r.answer;
     tw::ExchangeLog& log = host_.exchangeLog();
-    if (const auto secret = PasswordBytesOf(block, request_.withDid()))
+    if (const auto secret = PasswordBytesOf(block, request_.withDid(), air.crcBoxInFrame ? 2 : 0))
         log.MaskNext({tw::MaskRange{secret->first, secret->count}});
-    log.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, block + kTransmissionFlag, r.answer);
+    log.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, block + flag, r.answer);
     const auto tagBlock = BlockOfReaderAnswer(r.answer, host_.answerTrailerBytes());
     if (!tagBlock)
         return QString();  // a reader error or a time-out: no answer
@@ -80,14 +80,15 @@ QString IsoDepEngine::SendBlockFrame(const QString& blockText, const QString& la
         if (answer.isEmpty())
             return answer;
         const bool withDid = request_.withDid();
+        const IsoDepAir& air = request_.air();
         switch (KindOfBlock(answer)) {
         case BlockKind::IBlock:
             request_.SetNak(false);
-            rows_.iblock = ShowIBlockAnswer(answer, withDid);
+            rows_.iblock = ShowIBlockAnswer(answer, withDid, air);
             dataReadAll_ += rows_.iblock.data;
             return answer;
         case BlockKind::ChainedIBlock:
-            rows_.iblock = ShowIBlockAnswer(answer, withDid);
+            rows_.iblock = ShowIBlockAnswer(answer, withDid, air);
             dataReadAll_ += rows_.iblock.data;
             if (++chained > kMaxChainedBlocks) {
                 host_.exchangeLog().Note(label, QStringLiteral("more than %1 chained blocks: the chain is not followed further")
@@ -101,10 +102,10 @@ QString IsoDepEngine::SendBlockFrame(const QString& blockText, const QString& la
             label = QStringLiteral("NFC SEND I-Block (chaining)");
             continue;
         case BlockKind::RBlock:
-            rows_.rblock = ShowRBlockAnswer(answer, withDid);
+            rows_.rblock = ShowRBlockAnswer(answer, withDid, air);
             return answer;
         case BlockKind::WtxRequest: {
-            rows_.sreq = ShowSReqAnswer(answer, withDid);
+            rows_.sreq = ShowSReqAnswer(answer, withDid, air);
             if (rows_.sreq.wtxm.isEmpty())
                 return answer;
             if (++waits > kMaxWaitingTimeRounds) {
@@ -119,7 +120,7 @@ QString IsoDepEngine::SendBlockFrame(const QString& blockText, const QString& la
             continue;
         }
         case BlockKind::Deselect:
-            rows_.sres = ShowSResAnswer(answer, withDid);
+            rows_.sres = ShowSResAnswer(answer, withDid, air);
             return answer;
         case BlockKind::Unknown:
             return answer;

@@ -70,11 +70,12 @@ private:
 };
 
 // Byte ranges of a block that the log must not show: the data of a VERIFY or
-// CHANGE REFERENCE DATA (INS 20, 24), the tag's passwords.
+// CHANGE REFERENCE DATA (INS 20, 24), the tag's passwords, up to the block's
+// CRC of crcBytes (none where the reader appends it).
 struct SecretBytes {
     int first = 0;
     int count = 0;
 };
-std::optional<SecretBytes> PasswordBytesOf(const QString& block, bool withDid);
+std::optional<SecretBytes> PasswordBytesOf(const QString& block, bool withDid, int crcBytes = 2);
 
 }  // namespace type4a

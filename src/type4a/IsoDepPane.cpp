@@ -142,8 +142,7 @@ IsoDepPane::~IsoDepPane()
 tw::ExchangeLog& IsoDepPane::exchangeLog() { return host_.log(); }
 void IsoDepPane::reconnect() { host_.link().DEMO_QA70NX_A_reconnect_iso14443A(); }
 
-template <typename F>
-void IsoDepPane::onChosen(QRadioButton* option, F&& handler)
+void IsoDepPane::onChosen(QRadioButton* option, std::function<void()> handler)
 {
     connect(option, &QRadioButton::toggled, this, [this, handler](bool on) {
         if (!on)
@@ -154,8 +153,7 @@ void IsoDepPane::onChosen(QRadioButton* option, F&& handler)
     });
 }
 
-template <typename F>
-void IsoDepPane::run(F&& command)
+void IsoDepPane::run(const std::function<void()>& command)
 {
     tw::BusyGuard guard(host_.busy());
     if (!guard)
@@ -297,6 +295,7 @@ QWidget* IsoDepPane::buildRequestRows()
     });
     g->addLayout(buttons, 6, 0, 1, 11);
     g->addLayout(options, 7, 0, 1, 11);
+    buildRequestExperts(box, g, 8);
     return box;
 }
 
@@ -325,6 +324,7 @@ QWidget* IsoDepPane::buildAnswerRows()
         g->addWidget(sReqAnswer[i], 4, i == 3 ? 6 : i == 2 ? 3 : i + 1);
     }
     g->setColumnStretch(3, 1);
+    buildAnswerExperts(box, g);
     return box;
 }
 
@@ -376,8 +376,7 @@ QWidget* IsoDepPane::buildCommands()
     cmdCopyPwdStorage = new QPushButton("click to copy PWD storage", FraPasswords);
     pw->addWidget(txtTemporaryPasswordStore, 2, 0, 1, 2);
     pw->addWidget(cmdCopyPwdStorage, 3, 0, 1, 2);
-    connect(txtTemporaryPasswordStore, &QLineEdit::textChanged, this,
-            [this](const QString& t) { cmdCopyPwdStorage->setEnabled(t.size() == 32); });
+    txtTemporaryPasswordStore->installEventFilter(this);
     connect(cmdCopyPwdStorage, &QPushButton::clicked, this, [this] { copyPassword(); });
     rights->addWidget(FraPasswords);
 
@@ -413,6 +412,7 @@ QWidget* IsoDepPane::buildCommands()
     connect(cmdReadAllSequence, &QPushButton::clicked, this,
             [this] { run([this] { commands_.cmdReadAllSequence_Click(); }); });
     v->addLayout(sequences);
+    v->addWidget(buildLockButtons(column));
     v->addStretch();
     return column;
 }
@@ -499,6 +499,7 @@ void IsoDepPane::EnableControls(bool enabled)
 {
     for (QAbstractButton* b : commandButtons_)
         b->setEnabled(enabled);
+    FraChainingManagement->setEnabled(enabled);
 }
 
 void IsoDepPane::DidChanged(const QString& didTwoDigits)
@@ -657,6 +658,7 @@ void IsoDepPane::showState()
         rtfNDEFreadResultNDEFdecoded->setPlainText(s.decodedMessage);
     lblNDEFreadResultNDEFdecoded->setVisible(s.decodedShown);
     rtfNDEFreadResultNDEFdecoded->setVisible(s.decodedShown);
+    showExpertState();
 }
 
 }  // namespace type4a

@@ -14,10 +14,12 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -43,6 +45,7 @@ public:
     bool BlockNumberIsOne() const override { return request_.blockNumber() == 1; }
     void SetBlockNumberZero() override;
     void Unload() override {}
+    void ShowExpertControls(bool shown) override;
 
     // The controls, named as the window names them.
     std::array<QLineEdit*, 10> iBlockRequest{};  // PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC
@@ -69,6 +72,20 @@ public:
     std::array<QRadioButton*, kFileOptions> optNDEFfileNumber{};
     QLineEdit* txtTemporaryPasswordStore = nullptr;
     QPushButton* cmdCopyPwdStorage = nullptr;
+    // Expert controls (hidden from the window's Load on): the I-block chaining
+    // option, the DID option, the NFC type 4 version and the expected CRCs.
+    QGroupBox* FraChainingManagement = nullptr;
+    QGroupBox* FraDidOption = nullptr;
+    std::array<QCheckBox*, 2> chkPcbField{};  // 0 "b4 : with DID", 1 "b5 : chaining for I-Block"
+    QPushButton* cmd_Request_with_DID = nullptr;
+    QPushButton* cmd_IBlock_Chaining = nullptr;
+    QGroupBox* FraVersion = nullptr;
+    std::array<QRadioButton*, 2> optVersionAppliNDEF{};
+    QPushButton* cmdVerifyCRC_all_answers = nullptr;
+    // I-block, R-block, S(DSLT)_RES, S(WTX)_REQ.
+    std::array<QLineEdit*, 4> txt_verifyCRC_answer{};
+    QPushButton* cmdShowLockManagement = nullptr;  // "Password management features"
+    QPushButton* Command1 = nullptr;               // "Permanent Lock   (Read Only state)", never shown
     QPushButton* cmdSelectAppliSequence = nullptr;
     QPushButton* cmdReadAllSequence = nullptr;
     QGroupBox* FraBasicFunctions = nullptr;
@@ -102,15 +119,24 @@ private:
     QWidget* buildViews();
 
     // A command of the page: busy for its run, the window's buttons off and on.
-    template <typename F>
-    void run(F&& command);
+    void run(const std::function<void()>& command);
     // A choice of an option button, by the user or from code, runs its handler.
-    template <typename F>
-    void onChosen(QRadioButton* option, F&& handler);
+    void onChosen(QRadioButton* option, std::function<void()> handler);
     void sendBlock(const QString& block, const QString& label);
     void readBoxes();
     void showState();
     void copyPassword();
+
+    // The expert controls, the lock buttons and the password store's check.
+    void buildRequestExperts(QGroupBox* box, QGridLayout* g, int row);
+    void buildAnswerExperts(QGroupBox* box, QGridLayout* g);
+    QWidget* buildLockButtons(QWidget* parent);
+    void chkPcbField_Click(int index);
+    void cmdVerifyCRC_all_answers_Click();
+    void Command1_Click();
+    void CheckPasswordStore();
+    void showExpertState();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Type4AWindowHost& host_;
     IsoDepRequest request_;

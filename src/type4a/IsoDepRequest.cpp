@@ -11,28 +11,35 @@ constexpr int kBlockNumberBit = 0x01;
 constexpr int kDidBit = 0x08;
 constexpr int kChainingBit = 0x10;  // the NACK bit of an R-block
 
-void Recompute(QString& crcBox, const QString& joined)
-{
-    if (const auto crc = RowCrc(joined))
-        crcBox = *crc;
-}
-
 QString Pcb(int value) { return tw::HexFormatN(value & 0xFF, 2); }
 
 int WithBit(int value, int bit, bool on) { return on ? value | bit : value & ~bit; }
 
 }  // namespace
 
-QString IsoDepRequest::IBlockFields() const { return iPcb + iDid + cla + ins + p1 + p2 + lc + data + le; }
-QString IsoDepRequest::IBlock() const { return IBlockFields() + iCrc; }
-QString IsoDepRequest::RBlock() const { return rPcb + rDid + rCrc; }
-QString IsoDepRequest::SReqBlock() const { return sreqPcb + sreqDid + sreqCrc; }
-QString IsoDepRequest::SResBlock() const { return sresPcb + sresDid + sresWtxm + sresCrc; }
+IsoDepRequest::IsoDepRequest(const IsoDepAir& air)
+    : iCrc(air.startCrcs[0]), rCrc(air.startCrcs[1]), sreqCrc(air.startCrcs[2]), sresCrc(air.startCrcs[3]), air_(&air)
+{
+}
 
-void IsoDepRequest::UpdateIBlockRequestCRC() { Recompute(iCrc, IBlockFields()); }
-void IsoDepRequest::UpdateRBlockRequestCRC() { Recompute(rCrc, rPcb + rDid); }
-void IsoDepRequest::UpdateSReqRequestCRC() { Recompute(sreqCrc, sreqPcb + sreqDid); }
-void IsoDepRequest::UpdateSResRequestCRC() { Recompute(sresCrc, sresPcb + sresDid + sresWtxm); }
+void IsoDepRequest::recompute(QString& crcBox, const QString& joined) const
+{
+    if (const auto crc = RowCrc(joined, *air_))
+        crcBox = *crc;
+    else if (!air_->keepsCrcBoxOnError)
+        crcBox.clear();
+}
+
+QString IsoDepRequest::IBlockFields() const { return iPcb + iDid + cla + ins + p1 + p2 + lc + data + le; }
+QString IsoDepRequest::IBlock() const { return withCrc(IBlockFields(), iCrc); }
+QString IsoDepRequest::RBlock() const { return withCrc(rPcb + rDid, rCrc); }
+QString IsoDepRequest::SReqBlock() const { return withCrc(sreqPcb + sreqDid, sreqCrc); }
+QString IsoDepRequest::SResBlock() const { return withCrc(sresPcb + sresDid + sresWtxm, sresCrc); }
+
+void IsoDepRequest::UpdateIBlockRequestCRC() { recompute(iCrc, IBlockFields()); }
+void IsoDepRequest::UpdateRBlockRequestCRC() { recompute(rCrc, rPcb + rDid); }
+void IsoDepRequest::UpdateSReqRequestCRC() { recompute(sreqCrc, sreqPcb + sreqDid); }
+void IsoDepRequest::UpdateSResRequestCRC() { recompute(sresCrc, sresPcb + sresDid + sresWtxm); }
 
 void IsoDepRequest::UpdateAllCrcs()
 {

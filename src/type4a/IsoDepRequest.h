@@ -6,12 +6,17 @@
 // options that set and clear bits across the rows (block number b1, DID b4,
 // chaining / NACK b5). The pane's boxes show these texts.
 
+#include "IsoDepBlocks.h"
+
 #include <QString>
 
 namespace type4a {
 
 class IsoDepRequest {
 public:
+    explicit IsoDepRequest(const IsoDepAir& air = IsoDepAirA());
+    const IsoDepAir& air() const { return *air_; }
+
     // I-block row: PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC.
     QString iPcb = "02", iDid, cla = "00", ins = "A4", p1 = "04", p2 = "00", lc = "07",
             data = "D2760000850101", le = "00", iCrc = "35C0";
@@ -46,7 +51,8 @@ public:
     void SetChaining(bool on);
     void SetNak(bool on);
 
-    // The blocks as the rows join them (boxes in frame order, CRC last).
+    // The blocks as the rows join them (boxes in frame order, then the CRC box
+    // where the air interface sends it).
     QString IBlock() const;
     QString RBlock() const;
     QString SReqBlock() const;
@@ -56,8 +62,11 @@ public:
 
 private:
     enum class PcbOption { Did, Chaining, Nak };
+    QString withCrc(const QString& fields, const QString& crc) const { return air_->crcBoxInFrame ? fields + crc : fields; }
+    void recompute(QString& crcBox, const QString& joined) const;
     bool applyPcbOption(PcbOption option);
 
+    const IsoDepAir* air_;
     int blockNumber_ = 0;
     bool withDid_ = false;
     bool chaining_ = false;

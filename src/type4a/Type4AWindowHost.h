@@ -100,6 +100,10 @@ public:
     virtual bool BlockNumberIsOne() const = 0;
     virtual void SetBlockNumberZero() = 0;
 
+    // The window's expert-feature toggle shows or hides the block layer's
+    // expert controls with its own.
+    virtual void ShowExpertControls(bool /*shown*/) {}
+
     // The window unloads: close the windows the pane opened that must go with
     // it (the Type 4A NDEF window).
     virtual void Unload() = 0;

@@ -24,9 +24,9 @@ bool HasKidAndSignature(const QString& reference)
 QString Byte(int v) { return tw::HexFormatN(v & 0xFF, 2); }
 
 // The data gathered without a status word that ended up in it.
-QString WithoutStatusWord(const QString& data)
+QString WithoutStatusWord(const QString& data, const IsoDepAir& air)
 {
-    if (data.size() >= 4 && data.right(4).left(2) == "90")
+    if (data.size() >= 4 && IsSuccessStatus(data.right(4), air))
         return data.left(data.size() - 4);
     return data;
 }
@@ -35,12 +35,23 @@ QString WithoutStatusWord(const QString& data)
 
 QString TagPassword()
 {
-    return tw::Settings::value(QString::fromLatin1(kTagPasswordKey), QString::fromLatin1(kDefaultTagPassword)).toString();
+    return ndef4::TagPassword();
 }
 
-Type4Commands::Type4Commands(IsoDepRequest& request, IsoDepEngine& engine, QString reference, int maxReadLength)
+Type4Variant NfcBVariant()
+{
+    Type4Variant v;
+    v.firstFileIdFromCc = false;
+    v.lastNdefOperation = kUpdateBinary;
+    v.guardedReadSequence = false;
+    v.listing = ndef::ListingForm::Compact;
+    return v;
+}
+
+Type4Commands::Type4Commands(IsoDepRequest& request, IsoDepEngine& engine, QString reference, int maxReadLength,
+                             Type4Variant variant)
     : request_(request), engine_(engine), reference_(std::move(reference)), layout_(LayoutOf(reference_)),
-      maxReadLength_(maxReadLength)
+      maxReadLength_(maxReadLength), variant_(variant)
 {
     s_.operationShown.fill(true);
 }
@@ -73,21 +84,23 @@ void Type4Commands::selectOperation(int index)
     s_.operation = index;
 }
 
-QString Type4Commands::ndefFileIdOfPreset() const
+QString Type4Commands::ndefFileIdOfPreset(bool preset) const
 {
     if (s_.ndefFile < 0)
         return QStringLiteral("0000");
     if (s_.ndefFile > 0)
         return tw::HexFormatN(s_.ndefFile + 1, 4);
+    if (!variant_.firstFileIdFromCc)
+        return preset ? QStringLiteral("E104") : QStringLiteral("0001");
     const QString cell = QString(s_.fileControl.values[2]).remove(' ');
     return cell.size() == 4 ? cell : QStringLiteral("0001");
 }
 
-QString Type4Commands::selectedFileId() const
+QString Type4Commands::selectedFileId(bool preset) const
 {
     switch (s_.command) {
     case kCcFile: return QStringLiteral("E103");
-    case kNdefFile: return ndefFileIdOfPreset();
+    case kNdefFile: return ndefFileIdOfPreset(preset);
     case kSystemFile: return QStringLiteral("E101");
     case kSignatureFile: return QStringLiteral("E100");
     default: return {};
@@ -118,7 +131,10 @@ void Type4Commands::optRequestCommand_Click(int index)
         } else if (index == kNdefFile) {
             s_.ndefAnalysisShown = true;
             s_.systemAnalysisShown = false;
-            showOperations({kSelect, 1, 2, 3, 4, 5}, {6, 7, 8});
+            if (variant_.lastNdefOperation == kFileTypeUpdate)
+                showOperations({kSelect, 1, 2, 3, 4, 5}, {6, 7, 8});
+            else
+                showOperations({kSelect, 1, 2, 3}, {4, 5, 6, 7, 8, 9, 10});
             if (HasKidAndSignature(reference_))
                 showOperations({kKid, kSignature}, {});
         } else if (index == kSystemFile) {
@@ -133,7 +149,7 @@ void Type4Commands::optRequestCommand_Click(int index)
             showOperations({kSelect, 1, 2}, {3, 4, 5, 6, 7, 8, 9, 10});
         }
         selectOperation(kSelect);
-        writeApdu("00", "A4", "00", "0C", "02", selectedFileId(), "");
+        writeApdu("00", "A4", "00", "0C", "02", selectedFileId(true), "");
         break;
     case kVerifyRequired:
     case kVerify:
@@ -295,12 +311,12 @@ bool Type4Commands::cmdSendReceive_Iblock_Click()
     const QString block = QString(request_.IBlock()).remove(' ');
     // The request box never shows a password; the frame sent is unchanged.
     s_.requestFrame = block;
-    if (const auto secret = PasswordBytesOf(block, request_.withDid()))
+    if (const auto secret = PasswordBytesOf(block, request_.withDid(), request_.air().crcBoxInFrame ? 2 : 0))
         s_.requestFrame = tw::MaskHexBytes(block, {tw::MaskRange{secret->first, secret->count}});
     const QString answer = engine_.SendBlockFrame(block, kIBlockLabel);
     QCoreApplication::processEvents();
     const QString sw = StatusWordOf(answer);
-    const bool success = IsSuccessStatus(sw);
+    const bool success = IsSuccessStatus(sw, request_.air());
     toggleIfFollowing();
     if (success) {
         if (s_.operation == kSelect && (s_.command <= kSystemFile)) {
@@ -312,7 +328,7 @@ bool Type4Commands::cmdSendReceive_Iblock_Click()
     } else if (sw.isEmpty()) {
         s_.answerFrame = answer + "  " + "No answer";
     } else {
-        s_.answerFrame = answer + "  ->  error : " + StatusWordText(sw);
+        s_.answerFrame = answer + "  ->  error : " + StatusWordText(sw, request_.air());
     }
     return success;
 }
@@ -375,19 +391,33 @@ void Type4Commands::showReadFile(bool decode)
 {
     s_.ndefAnalysisShown = true;
     s_.systemAnalysisShown = false;
-    s_.binaryData = WithoutStatusWord(engine_.dataReadAll());
+    s_.binaryData = WithoutStatusWord(engine_.dataReadAll(), request_.air());
     s_.decodedShown = decode;
     s_.decodedMessage.clear();
-    if (decode) {
-        QString data = s_.binaryData;
-        s_.decodedMessage = ndef::NDEFMessageDecoding(data);
+    if (decode)
+        s_.decodedMessage = decoded(s_.binaryData);
+}
+
+QString Type4Commands::decoded(const QString& message)
+{
+    if (variant_.listing == ndef::ListingForm::Standard) {
+        QString data = message;
+        return ndef::NDEFMessageDecoding(data);
     }
+    const ndef::DecodeResult r = ndef::DecodeNdefMessage(QString(message).remove(' '), variant_.listing);
+    if (r.stop == ndef::DecodeStop::Terminator && messageEnd)
+        messageEnd(r.lastRecord);
+    return r.listing;
 }
 
 void Type4Commands::cmdSelectAppliSequence_Click() { cmdSendReceive_Iblock_Click(); }
 
 void Type4Commands::cmdReadAllSequence_Click()
 {
+    if (!variant_.guardedReadSequence) {
+        readThreeBlocks();
+        return;
+    }
     if (s_.command == kSystemFile && s_.systemArea != kReadAllSystemFile)
         optReadSystemArea_Click(kReadAllSystemFile);
     s_.systemArea = kReadAllSystemFile;
@@ -421,6 +451,18 @@ void Type4Commands::cmdReadAllSequence_Click()
     }
 }
 
+// Select, Read length and Read binary of the chosen file, each sent whatever
+// the one before it got back; each operation's handler fills its request.
+void Type4Commands::readThreeBlocks()
+{
+    if (s_.command == kSystemFile)
+        s_.systemArea = kReadAllSystemFile;
+    for (const int operation : {kSelect, kReadLength, kReadBinary}) {
+        OptSelectReadUpdate_Click(operation);
+        cmdSendReceive_Iblock_Click();
+    }
+}
+
 // The file after its two length bytes, in Read Binary chunks of at most the
 // window's largest Le. A chunk that fails ends the loop and leaves its bytes out.
 void Type4Commands::readInChunks()
@@ -446,12 +488,12 @@ void Type4Commands::readInChunks()
         const qsizetype before = engine_.dataReadAll().size();
         const QString answer = engine_.SendBlockFrame(block, kIBlockLabel);
         const QString sw = StatusWordOf(answer);
-        good = IsSuccessStatus(sw);
+        good = IsSuccessStatus(sw, request_.air());
         if (good) {
             s_.answerFrame = answer;
         } else {
             engine_.truncateDataReadAll(before);
-            s_.answerFrame = sw.isEmpty() ? answer + "  " + "No answer" : answer + "  ->  error : " + StatusWordText(sw);
+            s_.answerFrame = sw.isEmpty() ? answer + "  " + "No answer" : answer + "  ->  error : " + StatusWordText(sw, request_.air());
         }
         toggleIfFollowing();
         offset += d;

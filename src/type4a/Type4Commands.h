@@ -11,8 +11,11 @@
 #include "IsoDepEngine.h"
 #include "IsoDepRequest.h"
 #include "Type4Files.h"
+#include "ndef/codec/NdefDecoder.h"
 
 #include <QString>
+
+#include "ndef/type4/Type4NdefIo.h"
 
 #include <array>
 #include <functional>
@@ -23,8 +26,8 @@ namespace type4a {
 // The tag password the Verify and Change presets present, and the password
 // store's start text: a setting, delivered as the tags' default password.
 QString TagPassword();
-inline constexpr const char* kTagPasswordKey = "Type4/TagPassword";
-inline constexpr const char* kDefaultTagPassword = "5D2B8F47A1C9E36B4F7A2D95C18E6B3A";
+inline constexpr const char* kTagPasswordKey = ndef4::kTagPasswordKey;
+inline constexpr const char* kDefaultTagPassword = ndef4::kDefaultTagPassword;
 
 // optRequestCommand indices.
 enum Command {
@@ -38,6 +41,15 @@ enum Operation {
     kSendInterrupt = 6, kSetGpo = 7, kResetGpo = 8, kKid = 9, kSignature = 10,
 };
 inline constexpr int kOperations = 11;
+
+// Where the NFC-B window's type-4 page differs from the type-4A window's.
+struct Type4Variant {
+    bool firstFileIdFromCc = true;         // NDEF file "1" of the preset: the CC view's Field ID (else E104)
+    int lastNdefOperation = kFileTypeUpdate;  // the NDEF preset offers Select up to this operation
+    bool guardedReadSequence = true;       // stops after a failed Select, reads in chunks (else three I-blocks)
+    ndef::ListingForm listing = ndef::ListingForm::Standard;
+};
+Type4Variant NfcBVariant();
 
 struct Type4PaneState {
     int command = kAppSelect;
@@ -76,7 +88,12 @@ struct Type4PaneState {
 
 class Type4Commands {
 public:
-    Type4Commands(IsoDepRequest& request, IsoDepEngine& engine, QString reference, int maxReadLength);
+    Type4Commands(IsoDepRequest& request, IsoDepEngine& engine, QString reference, int maxReadLength,
+                  Type4Variant variant = {});
+
+    // Told the last record's text when a decoded message ends with its
+    // terminator (the NFC-B window logs it).
+    std::function<void(const QString& lastRecord)> messageEnd;
 
     Type4PaneState& state() { return s_; }
     const Type4PaneState& state() const { return s_; }
@@ -106,8 +123,8 @@ private:
     void selectOperation(int index);
     void writeApdu(const QString& cla, const QString& ins, const QString& p1, const QString& p2, const QString& lc,
                    const QString& data, const QString& le);
-    QString selectedFileId() const;
-    QString ndefFileIdOfPreset() const;
+    QString selectedFileId(bool preset = false) const;
+    QString ndefFileIdOfPreset(bool preset) const;
     void showOperations(std::initializer_list<int> shown, std::initializer_list<int> hidden);
     void interpret();
     void showCapabilityContainer(const QString& cc);
@@ -115,6 +132,8 @@ private:
     void applySystemView(const SystemFileView& v);
     void clearSystemRows();
     void readInChunks();
+    void readThreeBlocks();
+    QString decoded(const QString& message);
     void toggleIfFollowing();
 
     IsoDepRequest& request_;
@@ -122,6 +141,7 @@ private:
     QString reference_;
     SystemLayout layout_;
     int maxReadLength_;
+    Type4Variant variant_;
     Type4PaneState s_;
 };
 

@@ -694,6 +694,8 @@ void frmQA70NX_ZT52B_UI::cmdHIDECUSTOMER_Click()
              FraDataRateSend, FraDataRateRecv, chkloopOnREQA, ReqaProgressBar, cmd_ISO14443A_REQA_Raw,
              cmd_ISO14443A_SendFrame_NoCrc})
         w->setVisible(show);
+    if (pane_)
+        pane_->ShowExpertControls(show);
     cmdHIDECUSTOMER->setText(QString::fromLatin1(show ? kHideFeatures : kShowFeatures));
 }
 

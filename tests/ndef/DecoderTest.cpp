@@ -203,3 +203,46 @@ TEST(BluetoothListing, UnknownItemTypeListsAnEmptyLine)
 }
 
 } // namespace
+
+namespace {
+
+// The NFC-B window's form of the listing.
+using CompactCase = DecodeCase;
+
+class CompactListing : public ::testing::TestWithParam<CompactCase> {};
+
+TEST_P(CompactListing, ShowsRecordsBareAndEndsAtTheFirstMediaType)
+{
+    const DecodeResult r = DecodeNdefMessage(GetParam().hex, ListingForm::Compact);
+    EXPECT_EQ(r.listing.toStdString(), GetParam().listing.toStdString());
+    EXPECT_EQ(int(r.stop), int(GetParam().stop));
+}
+
+const QString kUriTel = "D1010455053132" "33";
+const QString kMimeAb = "D20A02746578742F706C61696E4142";  // text/plain "AB"
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompactListing, ::testing::Values(
+    CompactCase{"text_alone", "D101055402656E4869", "Hi\r\n\r\n", DecodeStop::EndOfData},
+    CompactCase{"uri_tel", kUriTel, " tel:123\r\n\r\n\r\n", DecodeStop::EndOfData},
+    CompactCase{"text_mime_uri_stops_after_the_mime", "9101055402656E4869" "520A02746578742F706C61696E4142" + kUriTel.mid(2).prepend("51"),
+                "Hi\r\n\r\ntype:MIME:text/plain\r\n\r\ntext/plain\r\nAB\r\n\r\n", DecodeStop::MediaRecord},
+    CompactCase{"external", "D40A016578742E636F6D3A7478A1",
+                "TNF EXTERNAL TYPE\r\n\r\nrecord type : ext.com:tx\r\n\r\n" + QString(QChar(0xA1)) + "\r\n\r\n",
+                DecodeStop::EndOfData},
+    CompactCase{"a_record_cut_short_is_left_out", "9101055402656E4869" "5101FF55", "Hi\r\n\r\n", DecodeStop::Truncated},
+    CompactCase{"terminator", "D101055402656E4869FE", "Hi\r\n\r\n", DecodeStop::Terminator}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CompactListingEnd, TheLastRecordIsToldAndTwentyRecordsAreTheMost)
+{
+    const DecodeResult end = DecodeNdefMessage("D101055402656E4869FE", ListingForm::Compact);
+    EXPECT_EQ(end.lastRecord, "Hi");
+    QString many;
+    for (int i = 0; i < 21; ++i)
+        many += "110102540041";  // short Text records "A" without a language
+    const DecodeResult r = DecodeNdefMessage(many, ListingForm::Compact);
+    EXPECT_EQ(r.records, 20);
+    EXPECT_EQ(int(r.stop), int(DecodeStop::RecordLimit));
+}
+
+}  // namespace

@@ -233,3 +233,66 @@ TEST(PasswordBytes, TheDataOfVerifyAndChangeOnly)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace type4a;
+
+QString WithCrcB(const QString& hex) { return hex + tw::CRC_B_OfHexString(hex); }
+
+TEST(IsoDepAirB, RowsShowTheCrcBTheReaderAppendsAndSendNoCrc)
+{
+    IsoDepRequest r(IsoDepAirB());
+    EXPECT_EQ(r.iCrc, "B7D4");
+    EXPECT_EQ(r.rCrc, "6076");
+    EXPECT_EQ(r.sreqCrc, "6615");
+    EXPECT_EQ(r.sresCrc, "FF40");
+    r.UpdateAllCrcs();
+    EXPECT_EQ(r.iCrc, "B7D4");
+    EXPECT_EQ(r.sresCrc, "FF40");
+    EXPECT_EQ(r.IBlock(), "0200A4040007D276000085010100");
+    EXPECT_EQ(r.RBlock(), "A2");
+    EXPECT_EQ(r.SResBlock(), "F200");
+    r.rPcb = "";
+    r.UpdateRBlockRequestCRC();
+    EXPECT_EQ(r.rCrc, "") << "a row without a whole byte empties its CRC box";
+    r.data = "D2ZZ";
+    r.UpdateIBlockRequestCRC();
+    EXPECT_EQ(r.iCrc, "") << "a pair that is not hex empties it too";
+}
+
+TEST(IsoDepAirB, StatusWordIsSplitOffOnlyWhenItIs9000)
+{
+    const IBlockAnswer ok = ShowIBlockAnswer(WithCrcB("0201029000"), false, IsoDepAirB());
+    EXPECT_EQ(ok.data, "0102");
+    const IBlockAnswer other = ShowIBlockAnswer(WithCrcB("0201029001"), false, IsoDepAirB());
+    EXPECT_EQ(other.data, "01029001");
+    EXPECT_EQ(other.sw1, "90");
+    EXPECT_EQ(other.sw2, "01");
+    EXPECT_TRUE(ShowIBlockAnswer(WithCrc("0201029000"), false, IsoDepAirB()).pcb.isEmpty())
+        << "a CRC_A is a wrong CRC_B";
+    const SReqAnswer wtx = ShowSReqAnswer(WithCrcB("F23B"), false, IsoDepAirB());
+    EXPECT_EQ(wtx.wtxm, "3B");
+    EXPECT_TRUE(ShowSReqAnswer("F23B0000", false, IsoDepAirB()).wtxm.isEmpty());
+}
+
+TEST(IsoDepAirB, OnlyStatus9000SucceedsAndFailuresHaveTheirOwnTexts)
+{
+    EXPECT_TRUE(IsSuccessStatus("9000", IsoDepAirB()));
+    EXPECT_FALSE(IsSuccessStatus("9001", IsoDepAirB()));
+    EXPECT_EQ(StatusWordText("9001", IsoDepAirB()), "Error not listed (contact developper)");
+    EXPECT_EQ(StatusWordText("6A82", IsoDepAirB()), "6A82 : Appli/File not found");
+    EXPECT_EQ(StatusWordText("63C0", IsoDepAirB()), "63C0 : No retry available (Password)");
+    EXPECT_EQ(StatusWordText("6E00", IsoDepAirB()), "6E00 : Class incorrect <> (00, A2)");
+}
+
+TEST(IsoDepAirB, PasswordBytesOfABlockWithoutCrcRunToItsEnd)
+{
+    const QString pwd = "5D2B8F47A1C9E36B4F7A2D95C18E6B3A";
+    const auto verify = PasswordBytesOf("0200200001 10" + pwd, false, 0);
+    ASSERT_TRUE(verify);
+    EXPECT_EQ(verify->first, 6);
+    EXPECT_EQ(verify->count, 16);
+}
+
+}  // namespace

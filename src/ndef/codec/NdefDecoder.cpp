@@ -148,7 +148,7 @@ constexpr std::array<VcardProperty, 9> kVcardProperties{{
 
 class Decoder {
 public:
-    explicit Decoder(const QString& hex) : walk_(hex) {}
+    Decoder(const QString& hex, ListingForm form) : walk_(hex), compact_(form == ListingForm::Compact) {}
 
     DecodeResult run()
     {
@@ -165,7 +165,43 @@ private:
     void walkRecords()
     {
         for (;;) {
-            out() += kCrLf + QStringLiteral("NDEF RECORD  ") + kCrLf;
+            const qsizetype recordStart = out().size();
+            try {
+                walkRecord();
+            } catch (const Trap&) {
+                if (compact_)
+                    out().truncate(recordStart);
+                throw;
+            }
+            ++result_.records;
+            if (compact_) {
+                result_.lastRecord = out().mid(recordStart);
+                out() += kCrLf + kCrLf;
+            }
+            if (walk_.atEnd()) {
+                result_.stop = DecodeStop::EndOfData;
+                return;
+            }
+            if (walk_.nextIsTerminator()) {
+                result_.stop = DecodeStop::Terminator;
+                return;
+            }
+            if (mediaListed_) {
+                result_.stop = DecodeStop::MediaRecord;
+                return;
+            }
+            if (result_.records >= kMaxListedRecords) {
+                result_.stop = DecodeStop::RecordLimit;
+                return;
+            }
+        }
+    }
+
+    void walkRecord()
+    {
+        {
+            if (!compact_)
+                out() += kCrLf + QStringLiteral("NDEF RECORD  ") + kCrLf;
             const int header = walk_.read();
             const bool shortRecord = header & kFlagSR;
             const bool idPresent = header & kFlagIL;
@@ -187,20 +223,17 @@ private:
                 skipRecord(readHead(shortRecord, idPresent));
                 break;
             }
-            ++result_.records;
-            if (walk_.atEnd()) {
-                result_.stop = DecodeStop::EndOfData;
-                return;
-            }
-            if (walk_.nextIsTerminator()) {
-                result_.stop = DecodeStop::Terminator;
-                return;
-            }
-            if (result_.records >= kMaxListedRecords) {
-                result_.stop = DecodeStop::RecordLimit;
-                return;
-            }
         }
+    }
+
+    // The label of a media-type record: once in the standard form, twice
+    // (label line, then the type alone) in the compact one.
+    void mediaLabel(const QString& type, bool typeAgain)
+    {
+        mediaListed_ = true;
+        out() += QStringLiteral("type:MIME:") + type + kCrLf + kCrLf;
+        if (typeAgain)
+            out() += type;
     }
 
     QString& out() { return result_.listing; }
@@ -252,18 +285,22 @@ private:
             const int status = walk_.read();
             const int languageLength = status & 0x3F;
             walk_.readAll(languageLength);
-            out() += QStringLiteral("record type : TEXT") + kCrLf;
+            if (!compact_)
+                out() += QStringLiteral("record type : TEXT") + kCrLf;
             appendChars(head.payloadLength - 1 - languageLength);
         } else if (type == QLatin1String("55")) {
             const int code = walk_.read();
-            out() += QStringLiteral("record type : RTD_URI ") + kCrLf + u' ' + UriPrefixOfCode(code);
+            if (!compact_)
+                out() += QStringLiteral("record type : RTD_URI ") + kCrLf;
+            out() += u' ' + UriPrefixOfCode(code);
             appendChars(head.payloadLength - 1);
             out() += kCrLf;
         } else if (type == QLatin1String("5370")) {
             // The poster's payload is walked as the records it nests.
             out() += QStringLiteral("SMART POSTER record : ") + kCrLf;
         } else if (type == QLatin1String("616374")) {
-            out() += QStringLiteral("record type : ACT") + kCrLf;
+            out() += compact_ ? QStringLiteral("ACTION : ") + kCrLf + QStringLiteral("type : 'act'") + kCrLf
+                              : QStringLiteral("record type : ACT") + kCrLf;
             switch (walk_.read()) {
             case 0: out() += QStringLiteral("- do the action") + kCrLf; break;
             case 1: out() += QStringLiteral("- save the action for later") + kCrLf; break;
@@ -289,6 +326,12 @@ private:
         bool known = false;
         for (const char* top : kTopLevel)
             known = known || type.startsWith(QLatin1String(top));
+        if (compact_) {
+            mediaLabel(type, true);
+            out() += kCrLf;
+            appendChars(head.payloadLength);
+            return;
+        }
         if (known)
             out() += QStringLiteral("record type : MIME : ") + type + kCrLf;
         else
@@ -299,10 +342,12 @@ private:
 
     void external(const RecordHead& head)
     {
-        out() += QStringLiteral("TNF EXTERNAL TYPE") + kCrLf + QStringLiteral("record type : ")
-            + BytesAsText(head.type) + kCrLf;
+        const QString lineEnd = compact_ ? kCrLf + kCrLf : kCrLf;
+        out() += QStringLiteral("TNF EXTERNAL TYPE") + lineEnd + QStringLiteral("record type : ")
+            + BytesAsText(head.type) + lineEnd;
         appendChars(head.payloadLength);
-        out() += kCrLf;
+        if (!compact_)
+            out() += kCrLf;
     }
 
     void vcard(const RecordHead& head, const QString& type)
@@ -311,7 +356,10 @@ private:
         qint64 payloadLeft = head.payloadLength - 11;
         if (begin != "BEGIN:VCARD")
             return;
-        out() += QStringLiteral("record type : MIME : ") + type + kCrLf + kCrLf;
+        if (compact_)
+            mediaLabel(type, false);
+        else
+            out() += QStringLiteral("record type : MIME : ") + type + kCrLf + kCrLf;
         QByteArray line;
         int last = 'D';
         // A line ends at CR LF, at a line feed alone, or at the end of the
@@ -364,7 +412,8 @@ private:
                 throw Trap{DecodeStop::Truncated};
             endLine();
         }
-        out() += kCrLf;
+        if (!compact_)
+            out() += kCrLf;
     }
 
     // Lines of the properties the listing names; the others are passed over
@@ -396,9 +445,15 @@ private:
 
     void bluetooth(const RecordHead& head, const QString& type)
     {
-        out() += QStringLiteral("record type : MIME : ") + type + kCrLf;
+        if (compact_) {
+            mediaLabel(type, true);
+            out() += kCrLf + kCrLf;
+        } else {
+            out() += QStringLiteral("record type : MIME : ") + type + kCrLf;
+        }
         if (head.payloadLength <= 2) {
-            out() += kCrLf;
+            if (!compact_)
+                out() += kCrLf;
             return;
         }
         const int lo = walk_.read();
@@ -453,18 +508,21 @@ private:
             }
             out() += label + value + kCrLf;
         }
-        out() += kCrLf;
+        if (!compact_)
+            out() += kCrLf;
     }
 
     ByteWalk walk_;
     DecodeResult result_;
+    bool compact_ = false;
+    bool mediaListed_ = false;
 };
 
 } // namespace
 
-DecodeResult DecodeNdefMessage(const QString& hex)
+DecodeResult DecodeNdefMessage(const QString& hex, ListingForm form)
 {
-    return Decoder(hex).run();
+    return Decoder(hex, form).run();
 }
 
 QString NDEFMessageDecoding(QString& message)

@@ -33,7 +33,6 @@ using namespace type2a;
 
 namespace {
 
-constexpr long long kRfOffWaitYields = 1001LL * 101;
 constexpr int kFlagCrc = 0x28;
 
 const QString kNoTag = QStringLiteral("!!! NO TAG DETECTED DURING ANTICOLLISION ");
@@ -52,31 +51,16 @@ QString Blocks(int first)
 }  // namespace
 
 frmQA70NX_NDEFmessage_Type2A::frmQA70NX_NDEFmessage_Type2A(QWidget* parent)
-    : QWidget(parent), link_(tw::LinkWindow::frmQA70NX_NDEFmessage_Type2A)
+    : Iso14443aNdefWindow(tw::LinkWindow::frmQA70NX_NDEFmessage_Type2A,
+                          NdefPanelOptions{.variant = NdefPanelVariant::SingleRecordTag}, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_NDEFmessage_Type2A"));
     setWindowTitle(QString::fromLatin1(kCaption));
     buildControls();
-    link_.setLog(&panel->log());
-    link_.showAnswer = [this](const QString& t) { txtAnswerFrame->setText(t); };
-    link_.dataRates = [this] { return tw::DataRates{gIso14443A_request_dataRate, gIso14443A_answer_dataRate}; };
-    activation_ = std::make_unique<ndefa::Iso14443aActivation>(
-        ndefa::ActivationBoxes{txtFrameName, txtAnswerFrame, txtAnticolisionProcessUID, fgAnticolProcess},
-        &panel->log(), [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443A(); });
     Form_Load();
 }
 
 frmQA70NX_NDEFmessage_Type2A::~frmQA70NX_NDEFmessage_Type2A() = default;
-
-tw::ExchangeLog& frmQA70NX_NDEFmessage_Type2A::log()
-{
-    return panel->log();
-}
-
-QString frmQA70NX_NDEFmessage_Type2A::LogText() const
-{
-    return panel->log().LogText();
-}
 
 void frmQA70NX_NDEFmessage_Type2A::buildControls()
 {
@@ -117,43 +101,6 @@ void frmQA70NX_NDEFmessage_Type2A::buildControls()
         g->addWidget(warning, 2, 0, 1, 3);
     }
 
-    // The activation's own frame never shows: its button runs before every
-    // tag operation and its boxes carry the UID and the steps.
-    FraAnticolRoutine = new QGroupBox(framode);
-    FraAnticolRoutine->setObjectName(QStringLiteral("FraAnticolRoutine"));
-    {
-        auto* l = new QVBoxLayout(FraAnticolRoutine);
-        cmdIso14443ACompleteProcedure =
-            new QPushButton(QStringLiteral("Launch iso14443-A anticollision && RATS && PPS"));
-        cmdIso14443ACompleteProcedure->setObjectName(QStringLiteral("cmdIso14443ACompleteProcedure"));
-        txtAnticolisionProcessUID = new QLineEdit;
-        txtAnticolisionProcessUID->setObjectName(QStringLiteral("txtAnticolisionProcessUID"));
-        txtAnticolisionProcessUID->setReadOnly(true);
-        fgAnticolProcess = new QTableWidget(10, 3);
-        fgAnticolProcess->setObjectName(QStringLiteral("fgAnticolProcess"));
-        l->addWidget(cmdIso14443ACompleteProcedure);
-        l->addWidget(new QLabel(QStringLiteral("UID")));
-        l->addWidget(txtAnticolisionProcessUID);
-        l->addWidget(fgAnticolProcess);
-    }
-    FraAnticolRoutine->setVisible(false);
-
-    rtfNdefMessageEdit = new QTextEdit(framode);
-    rtfNdefMessageEdit->setObjectName(QStringLiteral("rtfNdefMessageEdit"));
-    rtfNdefMessageEdit->setAcceptRichText(false);
-    cmdReadNDEFmessage = new QPushButton(QStringLiteral("READ NDEF MESSAGE"), framode);
-    cmdReadNDEFmessage->setObjectName(QStringLiteral("cmdReadNDEFmessage"));
-
-    txtFrameName = new QLineEdit(QStringLiteral("txtFrameName"), framode);
-    txtRequestFrame = new QLineEdit(framode);
-    txtAnswerFrame = new QLineEdit(framode);
-    for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})
-        hidden->setVisible(false);
-
-    NdefPanelOptions options;
-    options.variant = NdefPanelVariant::SingleRecordTag;
-    panel = new NdefComposerPanel(*this, options, framode);
-
     auto* left = new QVBoxLayout;
     left->addWidget(FraTagInitialization);
     left->addWidget(rtfNdefMessageEdit, 1);
@@ -170,8 +117,6 @@ void frmQA70NX_NDEFmessage_Type2A::buildControls()
 
     connect(cmdReadNDEFmessage, &QPushButton::clicked, this, [this] { cmdReadNDEFmessage_Click(); });
     connect(cmdInitializeYourType2ATag, &QPushButton::clicked, this, [this] { cmdInitializeYourType2ATag_Click(); });
-    connect(cmdIso14443ACompleteProcedure, &QPushButton::clicked, this,
-            [this] { cmdIso14443ACompleteProcedure_Click(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -181,30 +126,8 @@ void frmQA70NX_NDEFmessage_Type2A::Form_Load()
 {
     move(1325 / 15, 0);
     resize(15015 / 15, 10650 / 15);
-    tw::AppState& app = tw::App();
-    panel->LoadPanel();
-    panel->log().ClearLog();
-    panel->rtfLogEdit->setVisible(true);
-    panel->rtfLogEdit->setReadOnly(true);
-    rtfNdefMessageEdit->clear();
-    rtfNdefMessageEdit->setVisible(true);
-    rtfNdefMessageEdit->setReadOnly(true);
-    app.gNdefMessageBox = rtfNdefMessageEdit;
-    app.gVcardTextBox = panel->rtfVCARDTextEdit;
-    panel->rtfVCARDTextEdit->clear();
-    panel->rtfVCARDTextEdit->setReadOnly(false);
-    bTagDetected = false;
-    fgAnticolProcess->setHorizontalHeaderLabels({QStringLiteral(" "), QStringLiteral("answer"),
-                                                 QStringLiteral("request")});
-    gIso14443A_request_dataRate = tw::kRate106;
-    gIso14443A_answer_dataRate = tw::kRate106;
+    LoadCommon();
     link_.DEMO_QA70NX_A_select_iso14443A(gIso14443A_request_dataRate, gIso14443A_answer_dataRate);
-}
-
-void frmQA70NX_NDEFmessage_Type2A::closeEvent(QCloseEvent* event)
-{
-    tw::App().gAutoLoop = false;
-    event->accept();
 }
 
 void frmQA70NX_NDEFmessage_Type2A::EnableButtons(bool enabled)
@@ -216,45 +139,9 @@ void frmQA70NX_NDEFmessage_Type2A::EnableButtons(bool enabled)
     panel->EnablePanelControls(enabled);
 }
 
-QString frmQA70NX_NDEFmessage_Type2A::FrameName() const
-{
-    return txtFrameName->text();
-}
-
-void frmQA70NX_NDEFmessage_Type2A::note(const QString& text)
-{
-    panel->log().EventLine(text);
-}
-
-// ---------------------------------------------------------------------------
-// Reader link and activation
-
-void frmQA70NX_NDEFmessage_Type2A::CycleRFField()
-{
-    link_.DEMO_QA70NX_RF_OFF();
-    tw::WaitYields(kRfOffWaitYields);
-    note(QStringLiteral("RF OFF"));
-    link_.DEMO_QA70NX_A_select_iso14443A(tw::kRate106, tw::kRate106);
-    note(QStringLiteral("RF ON"));
-}
-
-void frmQA70NX_NDEFmessage_Type2A::cmdIso14443ACompleteProcedure_Click()
-{
-    panel->log().Append(QStringLiteral("\r\n"));
-    CycleRFField();
-    bTagDetected = false;
-    bTagDetected = activation_->Run({});
-}
-
 bool frmQA70NX_NDEFmessage_Type2A::activate()
 {
-    cmdIso14443ACompleteProcedure_Click();
-    if (!bTagDetected) {
-        note(kNoTag);
-        return false;
-    }
-    note(QStringLiteral("TAG DETECTED (UID = ") + txtAnticolisionProcessUID->text() + u')');
-    return true;
+    return Iso14443aNdefWindow::activate(kNoTag);
 }
 
 // ---------------------------------------------------------------------------

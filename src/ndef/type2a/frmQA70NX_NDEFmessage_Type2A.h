@@ -1,29 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "ndef/activation/Iso14443aNdefWindow.h"
 
-#include <memory>
-
-#include "ndef/activation/Iso14443aActivation.h"
-#include "ndef/composer/NdefComposerHost.h"
-#include "shell/ReaderLink.h"
-
-class NdefComposerPanel;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
-class QTextEdit;
-
-namespace tw {
-class ExchangeLog;
-}
 
 // The NFC Forum type 2 NDEF window: activates an ISO14443-A tag, reads and
 // decodes the NDEF message of its data area, writes the message the composer
 // panel builds, and initialises the capability container.
-class frmQA70NX_NDEFmessage_Type2A : public QWidget, public NdefComposerHost {
+class frmQA70NX_NDEFmessage_Type2A : public Iso14443aNdefWindow {
     Q_OBJECT
 public:
     explicit frmQA70NX_NDEFmessage_Type2A(QWidget* parent = nullptr);
@@ -31,33 +17,13 @@ public:
 
     static constexpr const char* kCaption = "   NFC Type 2A - NDEF Message user interface  ";
 
-    tw::ExchangeLog& log();
-    QString LogText() const;
-
     // ---- controls ----
     QGroupBox* FraTagInitialization;
     QPushButton* cmdInitializeYourType2ATag;
     QLineEdit* txtVersion;
     QLineEdit* txtDataAreaSize;
-    QGroupBox* FraAnticolRoutine;
-    QPushButton* cmdIso14443ACompleteProcedure;
-    QLineEdit* txtAnticolisionProcessUID;
-    QTableWidget* fgAnticolProcess;
-    QTextEdit* rtfNdefMessageEdit;
-    QPushButton* cmdReadNDEFmessage;
-    QLineEdit* txtFrameName;
-    QLineEdit* txtRequestFrame;
-    QLineEdit* txtAnswerFrame;
-    NdefComposerPanel* panel;
 
-    int gIso14443A_request_dataRate = tw::kRate106;
-    int gIso14443A_answer_dataRate = tw::kRate106;
-    bool bTagDetected = false;
-
-    // ---- window and reader link ----
     void Form_Load();
-    void CycleRFField();
-    void cmdIso14443ACompleteProcedure_Click();
 
     // ---- tag operations ----
     QString WriteNDEFMessageType2A(const QString& message);
@@ -66,15 +32,10 @@ public:
 
     // ---- NdefComposerHost ----
     void EnableButtons(bool enabled) override;
-    QString FrameName() const override;
     QString WriteNDEFMessage(QString& message) override { return WriteNDEFMessageType2A(message); }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
-    void note(const QString& text);
     // READ or WRITE frame + flag 28, reconnecting once on a lost link; the raw
     // answer, also in the answer box and the log entry.
     QString exchange(const QString& frame, const QString& caption);
@@ -90,7 +51,4 @@ private:
         QString image;
     };
     DataArea readDataArea(const QString& ccCaption, const QString& failedRead);
-
-    tw::ReaderLink link_;
-    std::unique_ptr<ndefa::Iso14443aActivation> activation_;
 };

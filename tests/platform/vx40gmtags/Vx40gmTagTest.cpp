@@ -60,7 +60,7 @@ const Case kCases[] = {
      {{"02 27 12", "00"}, {"02 29 5A", "00"}, {"02 2B", "00 0F {UID} 5A 12 0F 03 50"}, {"02 28", "00"},
       {"02 27 34", "0112"}, {"02 28", "0111"}, {"02 29 5B", "00"}, {"02 2A", "00"}, {"02 29 5C", "0112"},
       {"02 2B", "00 0F {UID} 5B 12 0F 03 50"}}},
-    {"OtherCodesAreNotSupported", "VX40GM512", kNone, {{"02 2D", "0101"}, {"02 B4 02", "0101"}}},
+    {"OtherCodesAreNotSupported", "VX40GM512", kNone, {{"02 2D", "0101"}, {"02 B9 02", "0101"}}},
 };
 
 class Vx40gmTagAnswers : public TagField, public ::testing::WithParamInterface<Case> {};

@@ -6,23 +6,23 @@
 // IsoDepCard and answers each command APDU with its response APDU.
 
 #include "Iso14443aCard.h"
+#include "tags/isodep/IsoDepBlocks.h"
 
 namespace sim::iso14443a {
 
-// Frame sizes of FSDI / FSCI 0..8 (ISO/IEC 14443-4, the FSD table).
-size_t FrameSizeOfIndex(int index);
+using isodep::FrameSizeOfIndex;
 
-class IsoDepCard : public Iso14443aCard {
+class IsoDepCard : public Iso14443aCard, private isodep::Application {
 protected:
     IsoDepCard(Bytes uid, uint8_t sak) : Iso14443aCard(std::move(uid), sak) {}
 
     // A whole command APDU (chained blocks joined) in, its response out.
-    virtual Bytes onApdu(const Bytes& command) = 0;
+    Bytes onApdu(const Bytes& command) override = 0;
     // The application's volatile state back to power-on.
     virtual void resetApplication() {}
     // A WTXM when the card asks for more time (S(WTX)) before it answers
     // this command.
-    virtual std::optional<uint8_t> waitingTimeBefore(const Bytes& /*command*/) const { return std::nullopt; }
+    std::optional<uint8_t> waitingTimeBefore(const Bytes& /*command*/) const override { return std::nullopt; }
 
     std::optional<Bytes> onSelected(const Frame& in) override;
     void resetSession() override;
@@ -35,19 +35,10 @@ protected:
 private:
     std::optional<Bytes> rats(const Frame& in);
     std::optional<Bytes> block(const Frame& in);
-    Bytes nextChainedBlock();
-    Bytes withHeader(uint8_t pcb, const Bytes& inf) const;
 
     Bytes ats_{0x05, 0x78, 0x80, 0x70, 0x02};
-    int cid_ = 0;
-    size_t fsd_ = 256;
     bool ppsAllowed_ = false;
-    uint8_t blockNumber_ = 1;
-    bool cidInBlocks_ = false;  // the reader's last block carried the CID
-    Bytes chainIn_;       // command APDU received so far in chained I-blocks
-    Bytes chainOut_;      // response APDU still to send
-    std::optional<Bytes> waiting_;  // command held until the S(WTX) response
-    Bytes lastBlock_;     // for a retransmission
+    isodep::BlockProtocol blocks_;
 };
 
 }  // namespace sim::iso14443a

@@ -209,7 +209,8 @@ Bytes Type4Application::select(const Bytes& c)
     if (!data)
         return Sw(0x6700);
     if (c[2] == 0x04) {  // by name: the NDEF application of version 2.0 or 1.0
-        if (!ndefApplication_ || (*data != kNdefApplicationV2 && *data != kNdefApplicationV1))
+        if (!ndefApplication_ || (*data != kNdefApplicationV2 && *data != kNdefApplicationV1) ||
+            (!onlyApplication_.empty() && *data != onlyApplication_))
             return Sw(0x6A82);
         applicationSelected_ = true;
         selected_ = Selected::None;
@@ -631,9 +632,17 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
         }
     }
     if (entry.contains("ndefApplication")) {
-        if (!entry["ndefApplication"].is_boolean())
-            Refuse(family, "ndefApplication", "must be true or false");
-        ndefApplication_ = entry["ndefApplication"].get<bool>();
+        // true: both names; "1.0" or "2.0": that version's name alone; false: none.
+        const auto& v = entry["ndefApplication"];
+        if (v.is_boolean()) {
+            ndefApplication_ = v.get<bool>();
+            onlyApplication_.clear();
+        } else if (v == "1.0" || v == "2.0") {
+            ndefApplication_ = true;
+            onlyApplication_ = v == "1.0" ? kNdefApplicationV1 : kNdefApplicationV2;
+        } else {
+            Refuse(family, "ndefApplication", "must be true, false, \"1.0\" or \"2.0\"");
+        }
     }
     const auto declared = [&](const nlohmann::json& value, const std::string& key) {
         const Bytes m = EntryHex(value, family, key);
@@ -719,6 +728,8 @@ void Type4Application::save(nlohmann::json& out) const
         out["ccLength"] = twoBytes(*ccLength_);
     if (!ndefApplication_)
         out["ndefApplication"] = false;
+    else if (!onlyApplication_.empty())
+        out["ndefApplication"] = onlyApplication_ == kNdefApplicationV1 ? "1.0" : "2.0";
     if (kid_)
         out["kid"] = ToHex(Bytes{*kid_});
     if (!signature_.empty())

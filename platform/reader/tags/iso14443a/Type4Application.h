@@ -48,6 +48,11 @@ public:
     // The card asks for more time (S(WTX)) before answering this command.
     bool wantsWaitingTime(const Bytes& command) const;
     uint8_t waitingTimeMultiplier() const { return wtxm_; }
+    // The WTXM of the S(WTX) asked for before answering this command, if any.
+    std::optional<uint8_t> waitingTimeBefore(const Bytes& command) const
+    {
+        return wantsWaitingTime(command) ? std::optional<uint8_t>(wtxm_) : std::nullopt;
+    }
     // Selection and session rights end (DESELECT, field off, HALT).
     void endSession();
 
@@ -98,6 +103,7 @@ private:
     // system file declaring another length than its contents (the file is
     // padded with 00 or cut to the declared length).
     bool ndefApplication_ = true;
+    Bytes onlyApplication_;  // a tag that knows one version's application name alone
     std::optional<uint16_t> ccLength_;
     std::optional<uint16_t> systemLength_;  // as last written; else the files' count − 1
     bool gpoLevel_ = false;  // state control output

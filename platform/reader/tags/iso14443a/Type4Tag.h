@@ -20,9 +20,7 @@ protected:
     Bytes onApdu(const Bytes& command) override { return application_.apdu(command); }
     std::optional<uint8_t> waitingTimeBefore(const Bytes& command) const override
     {
-        if (!application_.wantsWaitingTime(command))
-            return std::nullopt;
-        return application_.waitingTimeMultiplier();
+        return application_.waitingTimeBefore(command);
     }
     void resetApplication() override { application_.endSession(); }
 

@@ -218,7 +218,7 @@ std::optional<Bytes> Iso15693Core::endOfFrame(const std::optional<ReaderListenin
 // the tags; in 16-slot mode each tag waits for the EOF that opens its slot. Malformed
 // selections get no error answer: errors from many tags would only collide.
 Iso15693Core::Reply Iso15693Core::runInventory(Command& c, bool initiatedOnly, bool fast, InventoryTail tail) {
-  if (state_ == TagState::Quiet) return std::nullopt;
+  if (state_ == TagState::Quiet || hiddenFromInventories()) return std::nullopt;
   if (initiatedOnly && !initiated_) return std::nullopt;
   if (fast && c.flags.twoSubcarriers()) return std::nullopt;
   c.fast = fast;
@@ -246,7 +246,7 @@ Iso15693Core::Reply Iso15693Core::cmdFastInventoryInitiated(Command& c) { return
 // Initiate marks the tag for the next Inventory Initiated (until the field goes off) and
 // answers with its DSFID and UID, like a one-slot inventory without selection.
 Iso15693Core::Reply Iso15693Core::cmdInitiate(Command& c) {
-  if (!c.params.atEnd()) return std::nullopt;
+  if (!c.params.atEnd() || hiddenFromInventories()) return std::nullopt;
   initiated_ = true;
   Bytes payload{dsfid_};
   AppendUid(payload, uid_);

@@ -162,6 +162,8 @@ class Iso15693Core : public TagModel {
   virtual std::optional<TagError> readDenied(int block) const;
   virtual std::optional<TagError> writeDenied(int block) const;
   virtual std::optional<TagError> readRangeError(int first, int count) const;
+  // A tag in the maker's untraceable mode takes no part in inventories and Initiate.
+  virtual bool hiddenFromInventories() const { return false; }
   // Where the extended Get System Info's command list comes from: four bytes.
   virtual Bytes commandList() const { return Bytes(4, 0); }
 

@@ -34,8 +34,15 @@ const iso15693::Iso15693Core::CommandRow* Vx40gmTag::familyCommand(std::uint8_t 
   using T = Vx40gmTag;
   static const CommandRow kCommands[] = {
       {0x2B, Row(&T::cmdSystemInformation), 0, A::Normal, false},
+      {0xA6, Row(&T::cmdKill), 0, A::Normal, false},
+      {0xB1, Row(&T::cmdWritePassword), 0, A::Normal, true},
+      {0xB2, Row(&T::cmdLockKill), 0, A::Normal, true},
+      {0xB3, Row(&T::cmdPresentPassword), 0, A::Normal, false},
+      {0xB4, Row(&T::cmdGetRandomNumber), 0, A::Normal, false},
+      {0xBA, Row(&T::cmdEnableUntraceableMode), 0, A::Normal, false},
       {0xD3, Row(&T::cmdFastInventoryRead), 0, A::Inventory, false},
       {0xD4, Row(&T::cmdInventoryRead), 0, A::Inventory, false},
+      {0xDB, Row(&T::cmdReadSignature), 0, A::Normal, false},
   };
   for (const CommandRow& row : kCommands)
     if (row.code == code) return &row;
@@ -97,6 +104,7 @@ void Vx40gmTag::applyEntry(const nlohmann::json& entry) {
     if (product != product_) *this = Vx40gmTag(*product);
   }
   loadCommon(entry);
+  secrets_.load(entry);
   if (entry.contains("systemInfoFlags")) {
     const std::uint8_t flags = iso15693::json::HexByte(entry["systemInfoFlags"], "systemInfoFlags");
     if (flags != 0x0F && flags != 0x0B) iso15693::json::Refuse("systemInfoFlags", "must be 0F or 0B");
@@ -107,6 +115,7 @@ void Vx40gmTag::applyEntry(const nlohmann::json& entry) {
 nlohmann::json Vx40gmTag::save() const {
   nlohmann::json j = saveCommon();
   j["systemInfoFlags"] = shortSystemInfo_ ? "0B" : "0F";
+  secrets_.save(j);
   return j;
 }
 

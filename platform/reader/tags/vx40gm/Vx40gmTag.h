@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Vx40gmSecurity.h"
 #include "tags/iso15693/Iso15693Core.h"
 
 namespace sim::vx40gm {
@@ -29,6 +30,10 @@ class Vx40gmTag : public iso15693::Iso15693Core {
 
  protected:
   const CommandRow* familyCommand(std::uint8_t code) const override;
+  void powerOff() override;
+  bool hiddenFromInventories() const override { return secrets_.untraceable; }
+  // Password n (00 to 03) presented since the field came up.
+  bool passwordPresented(int number) const;
 
  private:
   using TagError = iso15693::TagError;
@@ -41,8 +46,18 @@ class Vx40gmTag : public iso15693::Iso15693Core {
   std::optional<TagError> inventoryReadBlocks(Command& c, Bytes& payload);
   Reply cmdSystemInformation(Command& c);
 
+  // Passwords, kill, untraceable mode and signature (Vx40gmSecurity.cpp).
+  Reply cmdGetRandomNumber(Command& c);
+  Reply cmdPresentPassword(Command& c);
+  Reply cmdWritePassword(Command& c);
+  Reply cmdKill(Command& c);
+  Reply cmdLockKill(Command& c);
+  Reply cmdEnableUntraceableMode(Command& c);
+  Reply cmdReadSignature(Command& c);
+
   // Get System Info answers information flags 0B (no memory size) instead of 0F.
   bool shortSystemInfo_ = false;
+  Secrets secrets_;
 };
 
 }  // namespace sim::vx40gm

@@ -1,0 +1,71 @@
+// NFC Forum type 4 tag on ISO14443-B: the type B card with the type 4
+// application the maker's type-4A tags carry (NDEF files, capability container,
+// passwords, system file). The system file holds the card's "uid" (7 or 10
+// bytes), which type B never sends on air.
+
+#include "Iso14443bCard.h"
+#include "tags/iso14443a/Iso14443aCard.h"
+#include "tags/iso14443a/Type4Application.h"
+
+namespace sim::iso14443b {
+
+namespace {
+
+class Type4BTag : public Iso14443bCard {
+public:
+    std::string type() const override { return "Type4B"; }
+
+    void load(const nlohmann::json& entry) override
+    {
+        Type4BTag next = *this;  // the whole entry is checked before anything changes
+        next.apply(entry);
+        *this = std::move(next);
+    }
+
+    nlohmann::json save() const override
+    {
+        nlohmann::json out;
+        saveCard(out);
+        out["uid"] = ToHex(uid_);
+        application_.save(out);
+        return out;
+    }
+
+protected:
+    Bytes onApdu(const Bytes& command) override { return application_.apdu(command); }
+    std::optional<uint8_t> waitingTimeBefore(const Bytes& command) const override
+    {
+        return application_.waitingTimeBefore(command);
+    }
+    void resetApplication() override { application_.endSession(); }
+
+private:
+    void apply(const nlohmann::json& entry)
+    {
+        const std::string family = type();
+        static const std::set<std::string> applicationKeys{
+            "uid", "ndef", "ndefFile", "ndefFileSize", "readOnly", "files", "otherFiles", "passwords", "retries",
+            "systemFile", "kid", "signature", "waitBefore", "wtxm", "gpoLevel", "gpoInterrupts", "ndefApplication",
+            "ccLength"};
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (!cardKeys().count(it.key()) && !applicationKeys.count(it.key()))
+                iso14443a::Refuse(family, it.key(), "is not a key of this family");
+        loadCard(entry, family);
+        if (entry.contains("uid")) {
+            Bytes uid = iso14443a::EntryHex(entry["uid"], family, "uid");
+            if (uid.size() != 7 && uid.size() != 10)
+                iso14443a::Refuse(family, "uid", "must hold 7 or 10 bytes");
+            uid_ = std::move(uid);
+        }
+        application_.load(entry, family, uid_);
+    }
+
+    Bytes uid_{0x02, 0x84, 0x00, 0x4B, 0x34, 0x01, 0x23};
+    iso14443a::Type4Application application_;
+};
+
+}  // namespace
+
+}  // namespace sim::iso14443b
+
+SIM_REGISTER_TAG_FAMILY("Type4B", sim::iso14443b::Type4BTag);
