@@ -61,6 +61,7 @@ const DynTagRevision kCurrent{
     .plainFrameBytes = 0,
     .demoWritesGpo = true,
     .demoRateSwitchPerFastRead = false,
+    .demoPollsWithoutAsking = false,
     .demoFinalH2RAcknowledge = false,
 };
 
@@ -95,6 +96,7 @@ const DynTagRevision kEarlier{
     .plainFrameBytes = 44,
     .demoWritesGpo = false,
     .demoRateSwitchPerFastRead = true,
+    .demoPollsWithoutAsking = true,
     .demoFinalH2RAcknowledge = true,
 };
 

@@ -77,9 +77,12 @@ struct DynTagRevision {
     int addressedFrameBytes;
     int plainFrameBytes;
     // Demo steps that differ.
-    bool demoWritesGpo;             // the demo configuration also enables the GPO
-    bool demoRateSwitchPerFastRead; // fast mode around each fast mailbox read
-    bool demoFinalH2RAcknowledge;   // the reader acknowledges the host's CRC reply
+    bool demoWritesGpo;             // the mailbox configuration also writes the GPO register
+    bool demoRateSwitchPerFastRead; // fast mode only around each fast mailbox read
+    bool demoPollsWithoutAsking;    // the waits for the host need no "With polling" tick
+    // The host-to-reader demos take the host's verdict once it has read the CRC message
+    // and close with the reader's acknowledge.
+    bool demoFinalH2RAcknowledge;
 
     const RevisionTier& tierRow(int tier) const;
     // The tier (256, 251 or 32) of the reader that is detected.
