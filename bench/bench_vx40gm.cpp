@@ -1,7 +1,7 @@
 // The VX40GM window's block access against a simulated VX40GM02K without air time, the
 // window shown with its log pane: the host time per block of Read Single Block, Write
-// Single Block and one Read Multiple Blocks of all 64 blocks, next to the time the frames
-// of one block take on air at the high data rate.
+// Single Block, one Read Multiple Blocks of all 64 blocks and Get N BSS over the whole tag,
+// next to the time the frames of one block take on air at the high data rate.
 
 #include "BenchMain.h"
 #include "BenchSim.h"
@@ -104,6 +104,24 @@ void BM_ReadMultipleBlocksOfTheWholeTag(benchmark::State& state)
         state.SkipWithError("the read did not return every block");
 }
 BENCHMARK(BM_ReadMultipleBlocksOfTheWholeTag)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_GetNBssOfTheWholeTag(benchmark::State& state)
+{
+    auto window = OpenWindow(state);
+    if (!window)
+        return;
+    // Blocks 00 to 3F as "Get N BSS" reads them: two requests of 32 blocks (flags, code,
+    // first block, count and CRC), each answered by flags, 32 status bytes and CRC.
+    Measure(state, *window, kBlocks, Iso15693AirMilliseconds(6, 35) / 32,
+            "VX40GM window, Get N BSS of 64 blocks, log pane shown, vs air time", [&] {
+                tw::App().gTagMemory.Clear();
+                for (int first = 0; first < kBlocks; first += 32)
+                    benchmark::DoNotOptimize(window->ISO15693_GetMultipleBlockSecurityStatus(first, 32));
+            });
+    if (tw::App().gTagMemory.Size() != kBlocks || tw::App().gTagMemory.Contenu(kBlocks) != "00")
+        state.SkipWithError("the status of every block did not come back");
+}
+BENCHMARK(BM_GetNBssOfTheWholeTag)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

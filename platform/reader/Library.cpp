@@ -205,6 +205,11 @@ int32_t QA70NXSim_OverrideNext(const char* fn, int32_t status, const char* answe
     return Control([&] { sim::TheBoard().overrideNext(fn ? fn : "", status, answer ? answer : ""); });
 }
 
+int32_t QA70NXSim_FailNextRequest(const char* requestStart, int32_t status)
+{
+    return Control([&] { sim::TheBoard().failNextRequest(requestStart ? requestStart : "", status); });
+}
+
 int32_t QA70NXSim_SetExternalField(int32_t on)
 {
     return Control([&] { sim::TheBoard().setExternalField(on != 0); });

@@ -84,6 +84,10 @@ QA70NX_API int32_t QA70NXSim_TruncateNext(int32_t chars);
 // returns status and answer exactly, whatever the board would have done; the
 // board does not see that call. Several overrides of one function queue up.
 QA70NX_API int32_t QA70NXSim_OverrideNext(const char* fn, int32_t status, const char* answer);
+// The next call whose request (blanks removed, capitals) begins with
+// requestStart returns status with an empty answer; the board does not see it.
+// Several queue up, each striking once.
+QA70NX_API int32_t QA70NXSim_FailNextRequest(const char* requestStart, int32_t status);
 // Forgets every fault above that has not struck yet (failing calls, handle
 // checks, CRC, status byte, silence, truncation, overrides).
 QA70NX_API int32_t QA70NXSim_ClearFaults(void);

@@ -90,8 +90,10 @@ void DataInPagePanel::SetupPassword(const QString& password)
     QLineEdit* box = PWData[0];
     box->setInputMask(QString());
     box->clear();
-    box->setInputMask(ByteMask(8));
-    box->setText(tw::BytesToHex(tw::HexToBytes(password), QStringLiteral(" ")) + u' ');
+    const QByteArray bytes = tw::HexToBytes(password);
+    passwordBytes_ = std::max<int>(1, int(bytes.size()));
+    box->setInputMask(ByteMask(passwordBytes_));
+    box->setText(tw::BytesToHex(bytes, QStringLiteral(" ")) + u' ');
     box->setEchoMode(QLineEdit::PasswordEchoOnEdit);
 }
 
@@ -114,7 +116,7 @@ bool DataInPagePanel::Fill(int byteCount)
     if (!tw::CheckHexData(group, true))
         return false;
     if (password_) {
-        PWData[0]->setText(group.repeated(8));
+        PWData[0]->setText(group.repeated(passwordBytes_));
         return true;
     }
     byteCount = std::clamp(byteCount, 1, 16 * bytesPerBox_);

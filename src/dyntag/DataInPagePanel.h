@@ -28,8 +28,8 @@ public:
 
     // Boxes for `byteCount` bytes, each byte "00 ". Every box enabled.
     void SetupBoxes(int byteCount);
-    // One box of eight bytes holding `password` (16 hex digits), shown masked but while
-    // it is edited.
+    // One box holding `password` (8 hex digits per 32 bits), shown masked but while it
+    // is edited.
     void SetupPassword(const QString& password);
     // The boxes holding `byteCount` bytes, joined, as shown (unfilled digits as "_").
     QString Data(int byteCount) const;
@@ -45,6 +45,7 @@ public:
 private:
     int bytesPerBox_;
     bool password_ = false;
+    int passwordBytes_ = 8;
 };
 
 } // namespace dyntag

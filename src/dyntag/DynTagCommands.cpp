@@ -647,13 +647,42 @@ qint32 DynTagCommands::ISO15693_ReadConfiguration(qint32 firstPointer, qint32 re
     return result;
 }
 
-void DynTagCommands::ISO15693_WriteConfiguration(const QString& value, const QString& pointer)
+void DynTagCommands::ISO15693_WriteConfiguration(const QString& value, const QString& pointer, const QString& title)
 {
     host_.setExplanation(QString());
-    const auto x = run(iso15693::BuildRequest(flags(), QStringLiteral("A1"), true, uid(), pointer + value),
-                       QString::fromLatin1(host_.revision().writeConfigurationTitle), true);
+    const QString caption = title.isEmpty() ? QString::fromLatin1(host_.revision().writeConfigurationTitle) : title;
+    const auto x = run(iso15693::BuildRequest(flags(), QStringLiteral("A1"), true, uid(), pointer + value), caption, true);
     tw::App().gTagMemory.AddItem(RegisterWriteOutcome(host_, x.answer));
     iso15693::Yield();
+}
+
+qint32 DynTagCommands::ISO15693_ReadConfigurationBytes(qint32 pointer, qint32 count, qint32 bytes)
+{
+    tw::AppState& app = tw::App();
+    host_.setExplanation(QString());
+    app.gTagMemory.Clear();
+    const auto x = run(iso15693::BuildRequest(flags(), QStringLiteral("A0"), true, uid(), tw::HexFormatN(pointer, 2)),
+                       QStringLiteral("READ CONFIG"), true, true);
+    const TagAnswer& a = x.answer;
+    const bool withStatus = host_.optionFlag();
+    QString text = QStringLiteral("Data = ");
+    for (qint32 k = 0; k < count; ++k) {
+        QString item;
+        switch (KindOf(a)) {
+        case Kind::None: item = QStringLiteral("no detected answer"); break;
+        case Kind::Success:
+            item = BlockLine(a.Data(), qint64(k) * (bytes + (withStatus ? 1 : 0)), bytes, withStatus);
+            text += item;
+            host_.setExplanation(text);
+            break;
+        case Kind::TagError: item = ErrorText(a); host_.setExplanation(item); break;
+        case Kind::Other: item = QStringLiteral("no Tag answer"); host_.setExplanation(item); break;
+        }
+        app.gTagMemory.AddItem(item);
+    }
+    iso15693::Yield();
+    iso15693::Yield();
+    return ResponseLength(a);
 }
 
 // ---- passwords ------------------------------------------------------------------------
@@ -672,7 +701,12 @@ void DynTagCommands::password(bool write, const QString& number, const QString& 
     const TagAnswer& a = x.answer;
     const QString success = write ? QStringLiteral("(00) No error during Write Password sequence")
                                   : QStringLiteral("(00) No error during Present Password sequence");
-    tw::App().gTagMemory.AddItem(Analyse(host_, a, Done(host_, success), true));
+    QString item = Analyse(host_, a, Done(host_, success), true);
+    if (KindOf(a) == Kind::Other && host_.passwordFormatNamesResultCode()) {
+        item = QStringLiteral("(") + x.result.answer.left(2) + QStringLiteral(") Answer format problem");
+        host_.setExplanation(item);
+    }
+    tw::App().gTagMemory.AddItem(item);
     iso15693::Yield();
 }
 

@@ -53,6 +53,9 @@ public:
     virtual void setDynCfg0D(const QString&) {}                            // txtDynCFG_0x0D
     virtual void showStaticRegister(int /*row*/, const QString&) {}        // fgCFG VALUE, ShowCFGRegisterHelp
     virtual void setSystemInfoLines(const QStringList&) {}                 // lstSystemInfo
+    // The password commands' format text names the reader's result code ("(80) ...")
+    // instead of the tag's flags byte.
+    virtual bool passwordFormatNamesResultCode() const { return false; }
 };
 
 // Static register rows: the pointer-to-row rule of the two layouts (0: no row).
@@ -100,7 +103,12 @@ public:
 
     // Static registers.
     qint32 ISO15693_ReadConfiguration(qint32 firstPointer, qint32 registerCount, qint32 bytes);
-    void ISO15693_WriteConfiguration(const QString& value, const QString& pointer);
+    // `title` names the log entry; empty takes the revision's own.
+    void ISO15693_WriteConfiguration(const QString& value, const QString& pointer, const QString& title = QString());
+    // One READ CONFIG exchange of the PWM tags (A0 with the register ID): `count` items of
+    // `bytes` bytes, "no detected answer" without a response, "no Tag answer" for a
+    // response that is neither a success nor an error.
+    qint32 ISO15693_ReadConfigurationBytes(qint32 pointer, qint32 count, qint32 bytes);
 
     // Passwords 00 to 03; the password bytes never reach the request box or the log.
     void ISO15693_PresentPassword(const QString& passwordNumber, const QString& password);

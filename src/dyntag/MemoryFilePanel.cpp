@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "dyntag/DynTagCommands.h"
-#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "shell/ExchangeLog.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
@@ -106,7 +106,7 @@ QString RangeBoxText(const QString& text, int width, qint32 lastBlock, bool oneB
     return tw::HexFormatN(qint32(*value) & lastBlock, width);
 }
 
-MemoryFilePanel::MemoryFilePanel(frmQA70NX_VX40GR_UI& window, QWidget* parent) : QWidget(parent), window_(window)
+MemoryFilePanel::MemoryFilePanel(MemoryFileHost& window, QWidget* parent) : QWidget(parent), window_(window)
 {
     setObjectName(QStringLiteral("MemoryFilePanel"));
     buildControls();
@@ -216,7 +216,7 @@ void MemoryFilePanel::txtTransferFileAddress_LostFocus(int index)
     QLineEdit* box = txtTransferFileAddress[index];
     const qint32 lastBlock = tw::App().gProduct.Density * 1024 / 8 / 4 - 1;
     box->setText(RangeBoxText(box->text(), box->maxLength() <= 4 ? box->maxLength() : 4, lastBlock,
-                              !window_.boolIsExtendedProduct));
+                              !window_.extendedProduct()));
 }
 
 bool MemoryFilePanel::stopRequested() const
@@ -291,7 +291,7 @@ QString MemoryFilePanel::chooseFile()
         return gZT52AxxSelectedFileName;
     }
     const QString name =
-        tw::Dialogs::GetOpenFileName(&window_, QString(), tw::App().gLastFolder, kBinFilter).trimmed();
+        tw::Dialogs::GetOpenFileName(window_.hostWidget(), QString(), tw::App().gLastFolder, kBinFilter).trimmed();
     Yield();
     if (chkSelectedFile->isChecked()) {
         gZT52AxxSelectedFileName = name;
@@ -413,7 +413,7 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
         multiple ? NumberField(blockCount - 1, extended) : std::optional<QString>(QString());
     if (!blockField || !countField)
         return fail();
-    const bool fast = window_.chkFastOption->isChecked();
+    const bool fast = window_.fastOption();
     const ReadForm& form = kReadForms[fast][multiple][extended];
     const QString uid = window_.addressFlag() ? tw::App().gSelectedUidLsbFirst : QString();
     const QString request =
@@ -502,7 +502,7 @@ qint32 MemoryFilePanel::checkBinarySize(qint32 length)
 
 std::optional<qint32> MemoryFilePanel::loadFrame(qint32 block, const QByteArray& data, qint32 where, int progress)
 {
-    const WriteOutcome w = ISO15693_WriteBlocks(block, data, window_.boolIsExtendedProduct, window_.boolWriteMultiple);
+    const WriteOutcome w = ISO15693_WriteBlocks(block, data, window_.extendedProduct(), window_.writeMultiple());
     if (w.refused) {
         ++refused_;
     } else if (w.replyLength == 0) {
@@ -623,7 +623,7 @@ qint32 MemoryFilePanel::LoadS19FileToEEPROM(const mf::Lines& lines, int NbByteFo
         const qint32 block = qint32(rec.address / mf::kBlockBytes);
         QByteArray data(mf::kBlockBytes, '\0');
         if (rec.data.size() < mf::kBlockBytes &&
-            ISO15693_ReadMemoryForFile(data, block, 1, false, window_.boolIsExtendedProduct) == 0) {
+            ISO15693_ReadMemoryForFile(data, block, 1, false, window_.extendedProduct()) == 0) {
             // The bytes of the block that the record leaves out stay as the tag holds them.
             tw::Dialogs::MsgBox(QStringLiteral("no Tag Answer"), tw::vbInformation, QStringLiteral("Transfer interrupt"));
             return span.first + k + 1;
@@ -645,7 +645,7 @@ qint32 MemoryFilePanel::LoadBinFileToEEPROM(const QByteArray& file)
     if (length == MemoryBytes())
         Yield();
     setReport(report_ + kNl + QStringLiteral(" Loading all the binary file to the EEPROM : On going ...") + kNl);
-    const qint32 chunk = window_.boolWriteMultiple ? 4 * mf::kBlockBytes : mf::kBlockBytes;
+    const qint32 chunk = window_.writeMultiple() ? 4 * mf::kBlockBytes : mf::kBlockBytes;
     prgLoadFile->setVisible(true);
     prgLoadFile->setRange(0, (length - 1) / chunk + 1);
     for (qint32 offset = 0; offset < length; offset += chunk) {
@@ -742,7 +742,7 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
         tw::AppState& app = tw::App();
         tw::BusyPointer pointer;
         const QString title = QStringLiteral("Downloading datas ... ");
-        QString name = tw::Dialogs::GetSaveFileName(&window_, QString(), app.gLastFolder,
+        QString name = tw::Dialogs::GetSaveFileName(window_.hostWidget(), QString(), app.gLastFolder,
                                                     QStringLiteral("Binary File (*.bin)|*.bin|"))
                            .trimmed();
         pointer.set(true);
@@ -761,14 +761,14 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
         setReport(QStringLiteral(" Saving MEMORY content into a FILE.") + kNl);
         cmdStopTransferFile->setVisible(true);
         Yield();
-        const qint32 b = std::max(1, window_.lngFileTransferReadMultipleMaxBlocks.toInt());
+        const qint32 b = std::max(1, window_.readMultipleMaxBlocks());
         const qint32 c = mf::kBlockBytes * b;
         prgLoadFile->setRange(0, app.gLastByteAddress / c + 1);
         const qint32 lastBlock = app.gLastByteAddress / mf::kBlockBytes;
         bool whole = true;
         for (qint32 w = 0; w <= lastBlock; w += b) {
             QByteArray chunk(c, '\0');
-            if (ISO15693_ReadMemoryForFile(chunk, w, b, true, window_.boolIsExtendedProduct) == 0) {
+            if (ISO15693_ReadMemoryForFile(chunk, w, b, true, window_.extendedProduct()) == 0) {
                 tw::Dialogs::MsgBox(QStringLiteral("no Tag Answer"), tw::vbInformation,
                                     QStringLiteral("Saving process interrupt"));
                 setReport(report_ + QStringLiteral(" Save EEPROM in File interrupt : no Tag answer") + kNl);
@@ -806,14 +806,14 @@ qint32 MemoryFilePanel::CompareBinFileToBUFFER(const QByteArray& file)
         return refused;
     setReport(QStringLiteral(" comparing MEMORY content to the FILE.") + kNl);
     cmdStopTransferFile->setVisible(true);
-    const qint32 b = std::max(1, window_.lngFileTransferReadMultipleMaxBlocks.toInt());
+    const qint32 b = std::max(1, window_.readMultipleMaxBlocks());
     const qint32 chunkBytes = mf::kBlockBytes * b;
     prgLoadFile->setVisible(true);
     prgLoadFile->setRange(0, n / chunkBytes + 1);
     QByteArray image(n, '\0');
     for (qint32 block = 0; block <= (n - 1) / mf::kBlockBytes; block += b) {
         QByteArray chunk(chunkBytes, '\0');
-        if (ISO15693_ReadMemoryForFile(chunk, block, b, true, window_.boolIsExtendedProduct) == 0) {
+        if (ISO15693_ReadMemoryForFile(chunk, block, b, true, window_.extendedProduct()) == 0) {
             tw::Dialogs::MsgBox(QStringLiteral("no Tag Answer"), tw::vbInformation,
                                 QStringLiteral("Comparaison process interrupt"));
             report_ += QStringLiteral(" Comparaison interrupt : no Tag answer") + kNl;

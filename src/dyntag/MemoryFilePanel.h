@@ -7,10 +7,13 @@
 #include <functional>
 #include <optional>
 
+#include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFiles.h"
 
 namespace tw {
 class BusyPointer;
+class BusyState;
+class ExchangeLog;
 }
 class QCheckBox;
 class QGroupBox;
@@ -20,9 +23,28 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTextEdit;
-class frmQA70NX_VX40GR_UI;
 
 namespace dyntag {
+
+// What the FILE TRANSFER pane uses of the window that holds it, besides its command
+// options: its busy state and log, its tag commands, and the transfer options of its tags.
+class MemoryFileHost : public DynTagHost {
+public:
+    virtual QWidget* hostWidget() = 0;
+    virtual tw::BusyState& busyState() = 0;
+    virtual tw::ExchangeLog& log() = 0;
+    virtual void EnableTagCommands(bool enabled) = 0;
+    // The window closes after a transfer that a close request stopped.
+    virtual void closeWhenPending() = 0;
+    // "Fast data rate" ticked: the reads use the maker's fast commands.
+    virtual bool fastOption() const = 0;
+    // Two-byte block numbers (the extended commands).
+    virtual bool extendedProduct() const = 0;
+    // Loads write four blocks per request (Write Multiple Blocks).
+    virtual bool writeMultiple() const = 0;
+    // Blocks per Read Multiple Blocks of the save and the binary compare.
+    virtual int readMultipleMaxBlocks() const = 0;
+};
 
 // A range box on leaving: empty gives 0, a value above the last block gives the last
 // block, written with `width` digits; the last block of one-byte block numbers is cut
@@ -38,7 +60,7 @@ void RememberFileFolder(const QString& path);
 // with it, over the window's ISO15693 link with its flags, data rate and log option.
 class MemoryFilePanel : public QWidget {
 public:
-    MemoryFilePanel(frmQA70NX_VX40GR_UI& window, QWidget* parent);
+    MemoryFilePanel(MemoryFileHost& window, QWidget* parent);
 
     QCheckBox* chkClearLog;
     QGroupBox* FraMemoryMapping;
@@ -137,7 +159,7 @@ private:
     QString mismatchAddress(quint32 address) const;
     quint8 flagsByte() const;
 
-    frmQA70NX_VX40GR_UI& window_;
+    MemoryFileHost& window_;
     QString report_;
     QStringList mismatches_;
     int refused_ = 0;

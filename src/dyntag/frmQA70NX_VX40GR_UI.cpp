@@ -318,6 +318,8 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
 // ---------------------------------------------------------------------------
 // Load and unload
 
+bool frmQA70NX_VX40GR_UI::fastOption() const { return chkFastOption->isChecked(); }
+
 bool frmQA70NX_VX40GR_UI::vx40gmLayout() const
 {
     const QString& ref = tw::App().gProduct.Reference;
@@ -427,55 +429,10 @@ void frmQA70NX_VX40GR_UI::applyTier()
     FillNumbers(cboTempo, 0, 20, 3);
 }
 
-void frmQA70NX_VX40GR_UI::echoOnce()
-{
-    const tw::ReaderResult r = link_.Echo();
-    txt_VX40GR_answer->setText(r.answer);
-    log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
-}
-
-// Echo (a live reader chip answers "5500", a failed or wrong echo is tried once more), the
-// ISO15693 select of the start data rate and the reader adjustments of its chip.
+// Echo, the ISO15693 select of the start data rate and the reader adjustments of its chip.
 void frmQA70NX_VX40GR_UI::readerSetUp()
 {
-    tw::AppState& app = tw::App();
-    const tw::ReaderResult r = link_.Echo();
-    txt_VX40GR_answer->setText(r.answer);
-    log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
-    if (r.status != 0) {
-        Yield();
-        echoOnce();
-    } else if (r.answer.startsWith(QStringLiteral("5500"))) {
-        Yield();
-    } else {
-        echoOnce();
-        Yield();
-    }
-
-    const QString select = QStringLiteral("010D");
-    const tw::ReaderResult s = tw::Reader().QA70NXDll_Select(select);
-    if (s.status == 5)
-        link_.ISO15693_SET_DATARATE(bytDataRate);
-    txt_VX40GR_request->clear();
-    txt_VX40GR_answer->setText(s.answer);
-    link_.LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 10% High Datarate One Subcarrier"),
-                   app.gDllKwSelect, select, s.answer);
-    txt_VX40GR_request->clear();
-    txt_VX40GR_answer->clear();
-
-    if (app.gReaderIdn.endsWith(u'3')) {
-        const QString xmv3 = QStringLiteral("010903610005");
-        const tw::ReaderResult w = tw::Reader().QA70NXDll_CVCmd(xmv3);
-        Yield();
-        link_.LogEntry(QStringLiteral("QA70NX WRITE REGISTER : FOR XMV3 RF ENABLE"), QStringLiteral("QA70NXDLL_CVCMD"),
-                       xmv3, w.answer);
-    }
-    if (tier_ == 256) {
-        const tw::ReaderResult w = tw::Reader().QA70NXDll_CVCmd(QStringLiteral("02A8"));
-        Yield();
-        link_.LogEntry(QStringLiteral("QA70NX CONFIGURATION TO ENABLE QA70NX SENDRECEIVE COMMAND FOR MORE THAN 256 BYTES"),
-                       QStringLiteral("QA70NXDLL_CVCMD"), QStringLiteral("02 A8"), w.answer);
-    }
+    link_.WindowStartUp(tier_ == 256);
 }
 
 void frmQA70NX_VX40GR_UI::Form_Unload()

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dyntag/DynTagCommands.h"
+#include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693Link.h"
 #include "iso15693/MemoryList.h"
@@ -35,7 +36,6 @@ void FillNumbers(QComboBox* combo, int first, int last, int text);
 QLineEdit* ByteBox(QWidget* parent);
 
 class DynTagDemoPanel;
-class MemoryFilePanel;
 
 // The capability tier of the reader: 256, 251 or 32 (the ISO15693 layer's rule).
 using iso15693::CapabilityTier;
@@ -47,7 +47,7 @@ using iso15693::CapabilityTier;
 // log pane, the tag addressing flags and the block reads with their read view. The
 // revision row gives what differs for the earlier silicon's window (its panes, tiers,
 // codes and titles).
-class frmQA70NX_VX40GR_UI : public QWidget, public tw::HoldsCloseWhileRunning, public dyntag::DynTagHost {
+class frmQA70NX_VX40GR_UI : public QWidget, public tw::HoldsCloseWhileRunning, public dyntag::MemoryFileHost {
     Q_OBJECT
 public:
     explicit frmQA70NX_VX40GR_UI(QWidget* parent = nullptr,
@@ -56,14 +56,14 @@ public:
 
     static constexpr const char* kDesignCaption = "   VX40GR  user interface  ";
 
-    tw::ExchangeLog& log() { return log_; }
+    tw::ExchangeLog& log() override { return log_; }
     QString LogText() const { return log_.LogText(); }
     bool busy() const { return busy_.busy(); }
     bool commandRunning() const override { return busy(); }
     // The FILE TRANSFER pane runs its transfers under the window's busy state, and the
     // window closes after one that a close request stopped.
-    tw::BusyState& busyState() { return busy_; }
-    void closeWhenPending();
+    tw::BusyState& busyState() override { return busy_; }
+    void closeWhenPending() override;
 
     // ---- window members ----
     int bytDataRate = 1;
@@ -235,7 +235,7 @@ public:
     void Form_Load();
     void Form_Unload();
     void tabStripchoice_Click();
-    void EnableTagCommands(bool enabled);
+    void EnableTagCommands(bool enabled) override;
     void cmdInventory_Click();
     void cmdAntiCollisionVX40GR_Click();
     void cmdAntiCollisionVX40GR_NoErase_Click();
@@ -288,6 +288,13 @@ public:
     void cmdReadMultipleBlocks_Click();
     void cmdStopCommand_Click();
     void chkExtendedOption_Click();
+
+    // ---- MemoryFileHost ----
+    QWidget* hostWidget() override { return this; }
+    bool fastOption() const override;
+    bool extendedProduct() const override { return boolIsExtendedProduct; }
+    bool writeMultiple() const override { return boolWriteMultiple; }
+    int readMultipleMaxBlocks() const override { return lngFileTransferReadMultipleMaxBlocks.toInt(); }
 
     // ---- DynTagHost ----
     iso15693::Iso15693Link& link() override { return link_; }
@@ -353,7 +360,6 @@ private:
     void connectHandlers();
     void applyTier();
     void readerSetUp();
-    void echoOnce();
     // The pane a tab shows: the VX40GM layout has no panes 5, 7 and 8.
     int paneOfTab(int tabIndex) const;
     // Reads with the window's commands off, the STOP button shown and the busy pointer.

@@ -125,15 +125,11 @@ void frmQA70NX_VX40GR_UI::cmdInventory_Click()
     txt_VX40GR_answer_Explanation->clear();
     lstTransponderUID->clear();
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
-    const bool afi = chkInventoryAFIOptions->isChecked();
-    const quint8 flags = InventoryFlags(app.gRequestFlagsBase, afi, optInventorySlot[0]->isChecked(), dataRateOption());
-    QStringList masks;
-    for (QLineEdit* box : txtInventoryMaskValue)
-        masks << box->text();
     // Built once: a looping press sends the same request in every pass.
-    const QString request = BuildInventoryRequest(flags, QStringLiteral("01"), false, afi,
-                                                  txtInventoryOptionalAFI->text(), txtInventoryMaskLenght->text(),
-                                                  masks);
+    const QString request =
+        InventoryRequestOf(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI->text(),
+                           optInventorySlot[0]->isChecked(), dataRateOption(), txtInventoryMaskLenght->text(),
+                           txtInventoryMaskValue);
     do {
         const tw::ReaderResult r = link_.SendReceive(request);
         Yield();
@@ -141,18 +137,8 @@ void frmQA70NX_VX40GR_UI::cmdInventory_Click()
             return;
         txt_VX40GR_request->setText(request);
         txt_VX40GR_answer->setText(r.answer);
-        link_.LogEntry(QStringLiteral("INVENTORY"), app.gDllKwSendReceive, request, r.answer);
-        const TagAnswer answer = CheckAnswer(r.status, r.answer);
-        if (!answer.crcNote.isEmpty())
-            log_.Append(answer.crcNote);
-        TagListHeader(lstTransponderUID, false);
-        if (!answer.hasFrame) {
-            app.gTagMemory.AddItem(QStringLiteral("No detected answer"));
-        } else if (const std::optional<InventoryTag> tag = ParseInventoryFrame(answer)) {
-            lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
-        } else {
-            app.gTagMemory.AddItem(u'(' + answer.ResponseFlags() + QStringLiteral(") Answer format problem"));
-        }
+        if (const std::optional<QString> failure = ListInventoryAnswer(link_, request, r, lstTransponderUID))
+            app.gTagMemory.AddItem(*failure);
         Yield();
     } while (boolInventoryLoop && !unloaded_);
     EnableTagCommands(true);

@@ -27,6 +27,8 @@ void SetColour(QLineEdit* box, bool red)
 
 } // namespace
 
+void SetRedText(QLineEdit* box, bool red) { SetColour(box, red); }
+
 BoxKeys::BoxKeys(QLineEdit* box, KeyRule rule, std::function<void()> onLeave, std::function<void()> beforeKey)
     : QObject(box), rule_(rule), onLeave_(std::move(onLeave)), beforeKey_(std::move(beforeKey))
 {

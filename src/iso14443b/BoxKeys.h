@@ -34,6 +34,9 @@ private:
     std::function<void()> beforeKey_;
 };
 
+// A box's text in red, or back in the window-text colour.
+void SetRedText(QLineEdit* box, bool red);
+
 // The free-frame box tells by its colour whether its digits make whole bytes:
 // red while the text (after the key) holds an odd number of digits or none.
 void ColourAnyFrameBeforeKey(QLineEdit* box);

@@ -133,6 +133,53 @@ tw::ReaderResult Iso15693Link::Echo()
     return withRepair([] { return tw::Reader().QA70NXDll_Echo(); });
 }
 
+void Iso15693Link::WindowStartUp(bool longFrames)
+{
+    const tw::AppState& app = tw::App();
+    const auto request = [this](const QString& t) { if (showRequest) showRequest(t); };
+    const auto answer = [this](const QString& t) { if (showAnswer) showAnswer(t); };
+    const auto echo = [&] {
+        const tw::ReaderResult r = Echo();
+        answer(r.answer);
+        if (log_)
+            log_->UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
+        return r;
+    };
+    const tw::ReaderResult r = echo();
+    if (r.status != 0) {
+        Yield();
+        echo();
+    } else if (r.answer.startsWith(QStringLiteral("5500"))) {
+        Yield();
+    } else {
+        echo();
+        Yield();
+    }
+
+    const QString select = QStringLiteral("010D");
+    const tw::ReaderResult s = tw::Reader().QA70NXDll_Select(select);
+    if (s.status == 5)
+        ISO15693_SET_DATARATE(DataRateCode);
+    request(QString());
+    answer(s.answer);
+    LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 10% High Datarate One Subcarrier"),
+             app.gDllKwSelect, select, s.answer);
+    request(QString());
+    answer(QString());
+
+    if (app.gReaderIdn.endsWith(u'3')) {
+        const tw::ReaderResult w = tw::Reader().QA70NXDll_CVCmd(kXmv3Write);
+        Yield();
+        LogEntry(kXmv3Label, kCvCmdKeyword, kXmv3Write, w.answer);
+    }
+    if (longFrames) {
+        const tw::ReaderResult w = tw::Reader().QA70NXDll_CVCmd(QStringLiteral("02A8"));
+        Yield();
+        LogEntry(QStringLiteral("QA70NX CONFIGURATION TO ENABLE QA70NX SENDRECEIVE COMMAND FOR MORE THAN 256 BYTES"),
+                 kCvCmdKeyword, QStringLiteral("02 A8"), w.answer);
+    }
+}
+
 Exchange Iso15693Link::Run(const CommandExchange& cmd)
 {
     Exchange x;

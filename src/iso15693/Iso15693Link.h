@@ -84,6 +84,12 @@ public:
     // The window's own RF off (its reader-link row), logged.
     void RfOff();
 
+    // The start of a tag window: the echo check (a live reader chip answers "5500"; a
+    // failed or other echo is tried once more), the ISO15693 select "010D" (10%, high data
+    // rate, one subcarrier) with its log entry, the register write of a revision-3 chip and,
+    // with `longFrames`, the board's option for frames over 256 bytes (both logged).
+    void WindowStartUp(bool longFrames);
+
     // A log entry (standard layout) with the given masks.
     void LogEntry(const QString& title, const QString& keyword, const QString& request,
                   const QString& answer, const QVector<tw::MaskRange>& mask = {});

@@ -20,6 +20,33 @@ void SetTextColour(QLineEdit* box, bool red)
     box->setPalette(p);
 }
 
+QString InventoryRequestOf(bool afi, const QString& afiValue, bool oneSlot, int dataRateOption,
+                           const QString& maskLength, const std::array<QLineEdit*, 8>& maskBoxes)
+{
+    const quint8 flags = InventoryFlags(tw::App().gRequestFlagsBase, afi, oneSlot, dataRateOption);
+    QStringList masks;
+    for (QLineEdit* box : maskBoxes)
+        masks << box->text();
+    return BuildInventoryRequest(flags, QStringLiteral("01"), false, afi, afiValue, maskLength, masks);
+}
+
+std::optional<QString> ListInventoryAnswer(Iso15693Link& link, const QString& request,
+                                           const tw::ReaderResult& result, QListWidget* list)
+{
+    link.LogEntry(QStringLiteral("INVENTORY"), tw::App().gDllKwSendReceive, request, result.answer);
+    const TagAnswer answer = CheckAnswer(result.status, result.answer);
+    if (!answer.crcNote.isEmpty() && link.log())
+        link.log()->Append(answer.crcNote);
+    TagListHeader(list, false);
+    if (!answer.hasFrame)
+        return QStringLiteral("No detected answer");
+    if (const std::optional<InventoryTag> tag = ParseInventoryFrame(answer)) {
+        list->addItem(TagLine(QStringLiteral("   "), *tag));
+        return std::nullopt;
+    }
+    return u'(' + answer.ResponseFlags() + QStringLiteral(") Answer format problem");
+}
+
 QString TagLine(const QString& number, const InventoryTag& tag)
 {
     return number + kTab + tag.dsfid + kTab + tag.uidMsbFirst;

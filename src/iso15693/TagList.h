@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
+
 #include "iso15693/Iso15693Frames.h"
+#include "iso15693/Iso15693Link.h"
 
 class QLineEdit;
 class QListWidget;
@@ -27,6 +31,17 @@ bool TagListHolds(const QListWidget* list, const QString& uidMsbFirst);
 // Tells, once at the end of the list, that the board could not report every tag. The line
 // names no UID, so it cannot be chosen.
 void TagListOverflow(QListWidget* list);
+
+// The Inventory request of an inventory pane's boxes (AFI option and value, one or 16
+// slots, mask length and the eight mask bytes) at the window's data rate.
+QString InventoryRequestOf(bool afi, const QString& afiValue, bool oneSlot, int dataRateOption,
+                           const QString& maskLength, const std::array<QLineEdit*, 8>& maskBoxes);
+
+// One inventory pass answered: the exchange logged (with its CRC note) under "INVENTORY",
+// the list headed anew and the tag that answered listed. When no tag could be listed the
+// outcome text: "No detected answer", or the format problem of the response flags.
+std::optional<QString> ListInventoryAnswer(Iso15693Link& link, const QString& request,
+                                           const tw::ReaderResult& result, QListWidget* list);
 
 // The UID box has lost the focus: upper case; 16 hex digits become gSelectedUidLsbFirst
 // (bytes reversed); the initial text "TRANSPONDER UID" leaves the selection as it is;

@@ -68,6 +68,15 @@ QString IsoDepEngine::exchange(const QString& block, const QString& label)
     return QString(*tagBlock).remove(QStringLiteral("SOF")).remove(QStringLiteral("EOF"));
 }
 
+// STOP ends the automatic replies after the exchange under way.
+bool IsoDepEngine::stoppedByUser(const QString& label)
+{
+    if (!host_.stopRequested())
+        return false;
+    host_.exchangeLog().Note(label, QStringLiteral("stopped by the user: no automatic reply"));
+    return true;
+}
+
 QString IsoDepEngine::SendBlockFrame(const QString& blockText, const QString& labelText)
 {
     QString block = blockText;
@@ -79,6 +88,7 @@ QString IsoDepEngine::SendBlockFrame(const QString& blockText, const QString& la
         answer = exchange(block, label);
         if (answer.isEmpty())
             return answer;
+
         const bool withDid = request_.withDid();
         const IsoDepAir& air = request_.air();
         switch (KindOfBlock(answer)) {
@@ -90,6 +100,8 @@ QString IsoDepEngine::SendBlockFrame(const QString& blockText, const QString& la
         case BlockKind::ChainedIBlock:
             rows_.iblock = ShowIBlockAnswer(answer, withDid, air);
             dataReadAll_ += rows_.iblock.data;
+            if (stoppedByUser(label))
+                return answer;
             if (++chained > kMaxChainedBlocks) {
                 host_.exchangeLog().Note(label, QStringLiteral("more than %1 chained blocks: the chain is not followed further")
                                                     .arg(kMaxChainedBlocks));
@@ -107,6 +119,8 @@ QString IsoDepEngine::SendBlockFrame(const QString& blockText, const QString& la
         case BlockKind::WtxRequest: {
             rows_.sreq = ShowSReqAnswer(answer, withDid, air);
             if (rows_.sreq.wtxm.isEmpty())
+                return answer;
+            if (stoppedByUser(label))
                 return answer;
             if (++waits > kMaxWaitingTimeRounds) {
                 host_.exchangeLog().Note(label, QStringLiteral("more than %1 waiting-time requests: not answered")

@@ -29,6 +29,9 @@ public:
     // The reader's trailer after the tag's block: 3 at the 106 kbit/s answer
     // rate (the ISO14443-A status bytes), else 1.
     virtual int answerTrailerBytes() const { return 3; }
+    // The window's STOP: a chain or waiting-time round ends after the
+    // exchange under way.
+    virtual bool stopRequested() const { return false; }
 };
 
 inline constexpr int kMaxChainedBlocks = 64;
@@ -61,6 +64,7 @@ public:
 
 private:
     QString exchange(const QString& block, const QString& label);
+    bool stoppedByUser(const QString& label);
 
     IsoDepRequest& request_;
     IsoDepEngineHost& host_;

@@ -1,5 +1,7 @@
 #include "IsoDepPane.h"
 
+#include "IsoDepBoxes.h"
+
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
@@ -91,12 +93,6 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text)
 {
     if (QTableWidgetItem* item = grid->item(row, column))
         item->setText(text);
-}
-
-void SetText(QLineEdit* box, const QString& text)
-{
-    if (box->text() != text)
-        box->setText(text);
 }
 
 void Check(QAbstractButton* b, bool on)
@@ -325,6 +321,7 @@ QWidget* IsoDepPane::buildAnswerRows()
     }
     g->setColumnStretch(3, 1);
     buildAnswerExperts(box, g);
+    buildNdefWindowButton(box, g);
     return box;
 }
 
@@ -563,38 +560,15 @@ void IsoDepPane::readBoxes()
 void IsoDepPane::showState()
 {
     const IsoDepRequest& q = request_;
-    const QString iTexts[10] = {q.iPcb, q.iDid, q.cla, q.ins, q.p1, q.p2, q.lc, q.data, q.le, q.iCrc};
-    for (int i = 0; i < 10; ++i)
-        SetText(iBlockRequest[i], iTexts[i]);
+    ShowRequestRows(q, iBlockRequest, rBlockRequest, sReqRequest, sResRequest);
     // The data of a VERIFY or CHANGE REFERENCE DATA is a password: masked.
     const bool secret = q.ins.toUpper() == "20" || q.ins.toUpper() == "24";
     iBlockRequest[7]->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-    const QString rTexts[3] = {q.rPcb, q.rDid, q.rCrc};
-    const QString qTexts[3] = {q.sreqPcb, q.sreqDid, q.sreqCrc};
-    const QString sTexts[4] = {q.sresPcb, q.sresDid, q.sresWtxm, q.sresCrc};
-    for (int i = 0; i < 3; ++i) {
-        SetText(rBlockRequest[i], rTexts[i]);
-        SetText(sReqRequest[i], qTexts[i]);
-    }
-    for (int i = 0; i < 4; ++i)
-        SetText(sResRequest[i], sTexts[i]);
     cmd_Request_PCB_BlockNumber->setText(QString::number(q.blockNumber()));
     Check(chkAckNack, q.nak());
     cmd_RBlock_Chaining->setText(q.nak() ? "1: NAck" : "0 : Ack");
 
-    const AnswerRows& a = engine_.rows();
-    const QString ia[6] = {a.iblock.pcb, a.iblock.did, a.iblock.data, a.iblock.sw1, a.iblock.sw2, a.iblock.crc};
-    for (int i = 0; i < 6; ++i)
-        SetText(iBlockAnswer[i], ia[i]);
-    const QString ra[3] = {a.rblock.pcb, a.rblock.did, a.rblock.crc};
-    const QString sa[3] = {a.sres.pcb, a.sres.did, a.sres.crc};
-    for (int i = 0; i < 3; ++i) {
-        SetText(rBlockAnswer[i], ra[i]);
-        SetText(sResAnswer[i], sa[i]);
-    }
-    const QString qa[4] = {a.sreq.pcb, a.sreq.did, a.sreq.wtxm, a.sreq.crc};
-    for (int i = 0; i < 4; ++i)
-        SetText(sReqAnswer[i], qa[i]);
+    ShowAnswerRows(engine_.rows(), iBlockAnswer, rBlockAnswer, sResAnswer, sReqAnswer);
 
     const Type4PaneState& s = commands_.state();
     if (!s.requestFrame.isEmpty() || !s.answerFrame.isEmpty()) {
@@ -629,6 +603,7 @@ void IsoDepPane::showState()
         optNDEFfileNumber[i]->setEnabled(i < std::max(1, s.enabledFileOptions));
         Check(optNDEFfileNumber[i], s.ndefFile == i);
     }
+    syncNdefWindowFileOptions();
     cmdSelectAppliSequence->setVisible(s.selectAppShown);
     cmdReadAllSequence->setVisible(s.readAllShown);
 

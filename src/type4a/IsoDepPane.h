@@ -85,6 +85,7 @@ public:
     // I-block, R-block, S(DSLT)_RES, S(WTX)_REQ.
     std::array<QLineEdit*, 4> txt_verifyCRC_answer{};
     QPushButton* cmdShowLockManagement = nullptr;  // "Password management features"
+    QPushButton* cmdShowNDEF = nullptr;            // "NDEF messages management"
     QPushButton* Command1 = nullptr;               // "Permanent Lock   (Read Only state)", never shown
     QPushButton* cmdSelectAppliSequence = nullptr;
     QPushButton* cmdReadAllSequence = nullptr;
@@ -130,6 +131,10 @@ private:
     // The expert controls, the lock buttons and the password store's check.
     void buildRequestExperts(QGroupBox* box, QGridLayout* g, int row);
     void buildAnswerExperts(QGroupBox* box, QGridLayout* g);
+    // "NDEF messages management" and the Type 4A NDEF window kept in step.
+    void buildNdefWindowButton(QGroupBox* box, QGridLayout* g);
+    void cmdShowNDEF_Click();
+    void syncNdefWindowFileOptions();
     QWidget* buildLockButtons(QWidget* parent);
     void chkPcbField_Click(int index);
     void cmdVerifyCRC_all_answers_Click();

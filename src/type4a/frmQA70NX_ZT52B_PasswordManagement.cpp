@@ -127,6 +127,23 @@ frmQA70NX_ZT52B_PasswordManagement::frmQA70NX_ZT52B_PasswordManagement(QWidget* 
             g->addWidget(lblWriteLock, row, 2);
         connect(c.button, &QPushButton::clicked, this, [this, a] { AccessButton_Click(Access(a)); });
     }
+    // What the asterisks of the captions mean, under each frame's buttons (the
+    // two password notes side by side).
+    for (int f = 0; f < 2; ++f) {
+        const char* what = f == 0 ? "Read" : "Write";
+        for (const char* op : {"Lock", "Unlock", "Permanently Lock"})
+            grids[f]->addWidget(new QLabel(QStringLiteral("*Write password required to %1 %2 access")
+                                               .arg(QLatin1String(op), QLatin1String(what)),
+                                           frames[f]),
+                                grids[f]->rowCount(), 0, 1, 3);
+        grids[f]->setVerticalSpacing(1);
+    }
+    auto* changeNotes = new QHBoxLayout;
+    changeNotes->addWidget(new QLabel(QStringLiteral("**Write password required to Change READ password"), FraChangePassword));
+    changeNotes->addSpacing(12);
+    changeNotes->addWidget(new QLabel(QStringLiteral("***Write password required to Change WRITE password"), FraChangePassword));
+    changeNotes->addStretch();
+    grids[2]->addLayout(changeNotes, grids[2]->rowCount(), 0, 1, 3);
     grids[0]->addWidget(new QLabel(QStringLiteral("NOTE : an NDEF File locked in Read mode is not NFC compliant"), FraRead),
                         grids[0]->rowCount(), 0, 1, 3);
     grids[1]->addWidget(new QLabel(QStringLiteral("NOTE : an NDEF File locked with password in Write mode is not NFC compliant"),

@@ -80,17 +80,18 @@ void frmQA70NX_VX40GM_UI::ISO15693_StayQuiet()
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_ReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes)
 {
-    return readSingleBlocks(firstBlock, blockCount, blockBytes, false);
+    return readSingleBlocks(firstBlock, blockCount, blockBytes, false, tw::App().gLastPageIndex);
 }
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_FastReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes)
 {
-    return readSingleBlocks(firstBlock, blockCount, blockBytes, true);
+    return readSingleBlocks(firstBlock, blockCount, blockBytes, true, tw::App().gLastPageIndex);
 }
 
 // One request per block, from the first block on; block numbers run on at 0 after the last
 // block, so every item holds the block its line names.
-qint32 frmQA70NX_VX40GM_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast)
+qint32 frmQA70NX_VX40GM_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast,
+                                             qint32 wrapMask)
 {
     tw::AppState& app = tw::App();
     txt_VX40GM_answer_Explanation->clear();
@@ -102,7 +103,7 @@ qint32 frmQA70NX_VX40GM_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCoun
     const QString title = fast ? QStringLiteral("FAST READ SINGLE BLOCK") : QStringLiteral("READ SINGLE BLOCK");
     qint32 lastLength = 0;
     for (qint32 i = 0; i < blockCount; ++i) {
-        const qint32 block = (firstBlock + i) & app.gLastPageIndex;
+        const qint32 block = (firstBlock + i) & wrapMask;
         const QString request = iso15693::BuildRequest(flags, code, fast, uid, tw::HexFormatN(block, 2));
         const iso15693::Exchange x = runCommand(request, title);
         const QString item = vx40gm::SingleBlockItem(x.answer, x.result.answer, blockBytes, withStatus);
@@ -155,29 +156,33 @@ void frmQA70NX_VX40GM_UI::closeWritePanel()
     tw::App().gWriteUserMode = 0;
 }
 
-void frmQA70NX_VX40GM_UI::lockRow(const std::array<QLineEdit*, 2>& row, bool locked)
+void frmQA70NX_VX40GM_UI::lockRow(const std::array<QLineEdit*, 2>& row, QComboBox* countList, bool locked)
 {
     for (QLineEdit* box : row)
         box->setReadOnly(locked);
-    cboReadMultipleBlocksNumber->setEnabled(!locked);
+    countList->setEnabled(!locked);
 }
 
-void frmQA70NX_VX40GM_UI::runRangeRead(const std::array<QLineEdit*, 2>& row, const std::function<bool()>& read)
+void frmQA70NX_VX40GM_UI::runRangeRead(const std::array<QLineEdit*, 2>& row, const std::function<bool()>& read,
+                                       bool easArea)
 {
     RunGuard run(this);
     if (!run)
         return;
+    QPushButton* stop = easArea ? cmdStopCommand_AES : cmdStopCommand;
+    QComboBox* countList = easArea ? cboReadMultipleBlocksNumber_AES : cboReadMultipleBlocksNumber;
     lstReadView->setEnabled(false);
     EnableTagCommands(false);
-    cmdStopCommand->setVisible(true);
+    stop->setVisible(true);
     pointer_.set(true);
     closeWritePanel();
-    lockRow(row, true);
+    lockRow(row, countList, true);
     bool completed = true;
     if (tw::CheckHexAddress(row[0]->text()) && tw::CheckHexAddress(row[1]->text())) {
         tw::AppState& app = tw::App();
+        const qint32 mask = easArea ? 0xFF : app.gLastPageIndex;
         for (QLineEdit* box : row)
-            box->setText(tw::HexFormatN(tw::HexValue(box->text()) & app.gLastPageIndex, row[0]->maxLength()));
+            box->setText(tw::HexFormatN(tw::HexValue(box->text()) & mask, row[0]->maxLength()));
         app.gCmdBlockBytes = app.gBlockSizeBytes;
         lstReadView->clear();
         lstReadView->setVisible(true);
@@ -186,10 +191,10 @@ void frmQA70NX_VX40GM_UI::runRangeRead(const std::array<QLineEdit*, 2>& row, con
     }
     if (unloaded_)
         return;
-    lockRow(row, false);
+    lockRow(row, countList, false);
     lstReadView->setEnabled(completed && lstReadView->isVisible());
     EnableTagCommands(true);
-    cmdStopCommand->setVisible(false);
+    stop->setVisible(false);
     pointer_.set(false);
 }
 
@@ -286,24 +291,31 @@ void frmQA70NX_VX40GM_UI::txtUserReadMultipleAddress_LostFocus(int index)
 // ---------------------------------------------------------------------------
 // The "Data in Page" write panel
 
-void frmQA70NX_VX40GM_UI::cmdShowWriteSingleBlockData_Click()
+void frmQA70NX_VX40GM_UI::openWritePanel(int mode, const QString& writeCaption, const QString& frameCaption,
+                                         int bytes, const std::array<QLineEdit*, 2>& checked, QLineEdit* locked)
 {
-    tw::AppState& app = tw::App();
     EnableTagCommands(false);
-    if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) || !tw::CheckHexAddress(txtUserSingleAddress[1]->text())) {
+    if (!tw::CheckHexAddress(checked[0]->text()) || !tw::CheckHexAddress(checked[1]->text())) {
         EnableTagCommands(true);
         return;
     }
-    app.gWriteUserMode = 0;
-    cmdWriteUser->setText(QStringLiteral("Write Single Block"));
-    txtUserSingleAddress[0]->setReadOnly(true);
-    txtUserSingleAddress[1]->setReadOnly(false);
-    fraPageWrite->setTitle(QStringLiteral("Data in Page"));
-    SetupBlockWriteBoxes(4);
+    tw::App().gWriteUserMode = qint16(mode);
+    cmdWriteUser->setText(writeCaption);
+    checked[0]->setReadOnly(false);
+    checked[1]->setReadOnly(false);
+    locked->setReadOnly(true);
+    fraPageWrite->setTitle(frameCaption);
+    SetupBlockWriteBoxes(bytes);
     lstReadView->setEnabled(false);
     mskFillPage->clear();
     fraPageWrite->setVisible(true);
     PWData[0]->setFocus();
+}
+
+void frmQA70NX_VX40GM_UI::cmdShowWriteSingleBlockData_Click()
+{
+    openWritePanel(0, QStringLiteral("Write Single Block"), QStringLiteral("Data in Page"), 4, txtUserSingleAddress,
+                   txtUserSingleAddress[0]);
 }
 
 namespace {
@@ -313,6 +325,9 @@ QString DataMask(int bytes)
 {
     return u'>' + QStringLiteral("NN ").repeated(bytes);
 }
+
+constexpr int kDataBoxWidth = (1575 + 7) / 15;
+constexpr int kPasswordBoxWidth = (3075 + 7) / 15;
 
 } // namespace
 
@@ -326,6 +341,20 @@ void frmQA70NX_VX40GM_UI::SetupBlockWriteBoxes(int byteCount)
     for (QWidget* w : std::initializer_list<QWidget*>{cmdWriteUser, cmdCancelWriteUser, mskFillPage, lblAutoFill}) {
         w->setEnabled(true);
         w->setVisible(true);
+    }
+    for (QLineEdit* box : PWData) {
+        box->setEchoMode(QLineEdit::Normal);
+        box->setFixedWidth(kDataBoxWidth);
+    }
+    const int mode = tw::App().gWriteUserMode;
+    if (mode == kWritePassword || mode == kPresentPassword) {
+        // One box for the whole password, whatever the count.
+        byteCount = PasswordBytes();
+        PWData[0]->setFixedWidth(kPasswordBoxWidth);
+        PWData[0]->setInputMask(DataMask(byteCount));
+        PWData[0]->setText(QStringLiteral("00 ").repeated(byteCount));
+        PWData[0]->setVisible(true);
+        return;
     }
     const int last = (byteCount - 1) / blockBytes;
     const int rest = (byteCount - 1) % blockBytes + 1;
@@ -360,8 +389,13 @@ void frmQA70NX_VX40GM_UI::mskFillPage_LostFocus()
     const QString value = mskFillPage->text() + u' ';
     if (!tw::CheckHexData(value, true))
         return;
+    const int mode = tw::App().gWriteUserMode;
+    if (mode == kWritePassword || mode == kPresentPassword) {
+        PWData[0]->setText(value.repeated(PasswordBytes()));
+        return;
+    }
     const int blockBytes = qMax<int>(1, tw::App().gBlockSizeBytes);
-    const int bytes = ModeBytes(tw::App().gWriteUserMode);
+    const int bytes = ModeBytes(mode);
     const int last = (bytes - 1) / blockBytes;
     const int rest = (bytes - 1) % blockBytes + 1;
     for (int i = 0; i <= last && i < 16; ++i)
@@ -385,8 +419,10 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         return;
     tw::AppState& app = tw::App();
     const int mode = app.gWriteUserMode;
-    if (mode != 0 && mode != 15)
-        return;  // the protection modes come with their commands
+    if (mode != 0 && mode != 15) {
+        writeOneCommand(mode);
+        return;
+    }
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
     EnableTagCommands(false);
@@ -457,17 +493,18 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         return;
     }
     viewAddressDigits_ = 2;
-    // The listing: each written block's address and its result, the last sixteen of a longer run.
-    memoryList_.Fill(start, count);
-    if (mode == 15) {
-        // The EAS area's addresses wrap at FF, not at the user memory's last block.
-        lstReadView->clear();
-        const qint32 from = count > 16 ? count - 15 : 1;
-        for (qint32 k = from; k <= count; ++k)
-            lstReadView->addItem(tw::HexFormatN((start + k - 1) & 0xFF, 2) + QStringLiteral("   ") +
-                                 app.gTagMemory.Contenu(k));
-    }
+    // The listing: each written block's address and its result, the last sixteen of a longer
+    // run; the EAS area's addresses wrap at FF, not at the user memory's last block.
+    if (mode == 15)
+        fillEasView(start, count);
+    else
+        memoryList_.Fill(start, count);
     Yield();
+    endWritePanel();
+}
+
+void frmQA70NX_VX40GM_UI::endWritePanel()
+{
     for (QLineEdit* box : PWData)
         box->setEnabled(true);
     cmdWriteUser->setEnabled(true);
@@ -476,6 +513,14 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
     EnableTagCommands(true);
     pointer_.set(false);
     unlockAddressBoxes();
+}
+
+void frmQA70NX_VX40GM_UI::listBuffer(const QString& prefix)
+{
+    tw::AppState& app = tw::App();
+    app.gReadViewTop = 1;
+    for (qint32 k = 1; k <= app.gTagMemory.Size(); ++k)
+        lstReadView->addItem(prefix + app.gTagMemory.Contenu(k));
 }
 
 void frmQA70NX_VX40GM_UI::cmdCancelWriteUser_Click()

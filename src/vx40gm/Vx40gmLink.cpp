@@ -72,12 +72,14 @@ bool frmQA70NX_VX40GM_UI::requireUid(bool carriesUid)
     return false;
 }
 
-iso15693::Exchange frmQA70NX_VX40GM_UI::runCommand(const QString& request, const QString& title, bool acceptLong)
+iso15693::Exchange frmQA70NX_VX40GM_UI::runCommand(const QString& request, const QString& title, bool acceptLong,
+                                                   const QVector<tw::MaskRange>& mask)
 {
     iso15693::CommandExchange cmd;
     cmd.request = request;
     cmd.title = title;
     cmd.acceptLong = acceptLong;
+    cmd.mask = mask;
     return link_.Run(cmd);
 }
 

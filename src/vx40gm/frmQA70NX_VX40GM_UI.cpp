@@ -171,7 +171,7 @@ void frmQA70NX_VX40GM_UI::buildControls()
     FraMode[3] = buildUserAreaPage();
     FraMode[4] = buildConfigurationPage();
     FraMode[5] = buildEasPage();
-    FraMode[6] = new QWidget;
+    FraMode[6] = buildKillPage();
     for (int i = 1; i <= 6; ++i) {
         FraMode[i]->setParent(pages);
         stack->addWidget(FraMode[i]);
@@ -432,48 +432,6 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
     return page;
 }
 
-QWidget* frmQA70NX_VX40GM_UI::buildConfigurationPage()
-{
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
-    fgCFG = new QTableWidget(17, 5, page);
-    fgCFG->horizontalHeader()->setVisible(false);
-    fgCFG->verticalHeader()->setVisible(false);
-    fgCFG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fgCFG->verticalHeader()->setDefaultSectionSize(fgCFG->fontMetrics().height() + 4);
-    cboConfigID = new QComboBox(page);
-    cboConfigID->setMinimumContentsLength(3);
-    l->addWidget(fgCFG, 0, 0, 1, 3);
-    l->addWidget(new QLabel(QStringLiteral("CONFIG ID"), page), 1, 0);
-    l->addWidget(cboConfigID, 1, 1);
-    l->setRowStretch(0, 1);
-    l->setColumnStretch(2, 1);
-    return page;
-}
-
-QWidget* frmQA70NX_VX40GM_UI::buildEasPage()
-{
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
-    cboMaskEnableEAS = new QComboBox(page);
-    cboMaskEnableEAS->setMinimumContentsLength(3);
-    txtUserSingleAddress_AES[0] = AddressBox(page, QString());
-    txtUserSingleAddress_AES[1] = AddressBox(page, QString());
-    txtUserSingleAddress_AES[0]->setText(QStringLiteral("F8"));
-    txtUserSingleAddress_AES[1]->setText(QStringLiteral("FF"));
-    l->addWidget(new QLabel(QStringLiteral("EAS area from"), page), 0, 0);
-    l->addWidget(txtUserSingleAddress_AES[0], 0, 1);
-    l->addWidget(new QLabel(QStringLiteral("to"), page), 0, 2);
-    l->addWidget(txtUserSingleAddress_AES[1], 0, 3);
-    l->addWidget(new QLabel(QStringLiteral("Mask"), page), 1, 0);
-    l->addWidget(cboMaskEnableEAS, 1, 1);
-    l->setRowStretch(2, 1);
-    l->setColumnStretch(4, 1);
-    return page;
-}
-
 void frmQA70NX_VX40GM_UI::buildWritePanel()
 {
     fraPageWrite = new QGroupBox(QStringLiteral("Data in Page"), this);
@@ -538,6 +496,7 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
     connect(cmd_VX40GM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GM_SendFrame_Click(); });
 
     connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
+    connectKillPage();
 
     connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
@@ -611,6 +570,7 @@ void frmQA70NX_VX40GM_UI::Form_Load()
 
     fillLists();
     fillConfigurationGrid();
+    loadKillPage();
 
     // Both block-address boxes take as many digits as the last block number needs.
     const int width = iso15693::AddressBoxDigits(app.gMemorySizeBytes / 4);
@@ -639,9 +599,16 @@ void frmQA70NX_VX40GM_UI::fillLists()
         cboLockBlockNumber->addItem(tw::HexFormatN(i, 2));
     cboMaskEnableEAS->clear();
     cboMaskEnableEAS->addItems({QStringLiteral("00"), QStringLiteral("08"), QStringLiteral("16")});
+    cboMaskEnableEAS->setCurrentIndex(0);
+    cboMaskEnableEAS_Click();
+    cboReadMultipleBlocksNumber_AES->clear();
+    for (int i = 1; i <= 8; ++i)
+        cboReadMultipleBlocksNumber_AES->addItem(QString::number(i));
+    cboReadMultipleBlocksNumber_AES->setCurrentIndex(0);
     cboConfigID->clear();
     for (int i = 0; i < 8; ++i)
         cboConfigID->addItem(tw::HexFormatN(i, 2));
+    cboConfigID->setCurrentText(QStringLiteral("00"));
 }
 
 void frmQA70NX_VX40GM_UI::fillConfigurationGrid()
@@ -664,6 +631,9 @@ void frmQA70NX_VX40GM_UI::fillConfigurationGrid()
         fgCFG->resizeColumnToContents(c);
         fgCFG->setColumnWidth(c, std::max(Px(kGridWidthsTwips[c]), fgCFG->columnWidth(c)));
     }
+    // Room for the widest value a read writes: seven bits behind their blank.
+    const int dataWidth = fgCFG->fontMetrics().horizontalAdvance(QStringLiteral(" 0000000")) + 12;
+    fgCFG->setColumnWidth(3, std::max(fgCFG->columnWidth(3), dataWidth));
 }
 
 void frmQA70NX_VX40GM_UI::echoOnce()
@@ -774,7 +744,13 @@ QList<QWidget*> frmQA70NX_VX40GM_UI::FastModeControls() const
             cmdAntiCollisionVX40GM, cmdAntiCollisionVX40GM_NoErase, chkAnticollisionAddTags,
             cmdGetSystemInfo, cmdShowWriteSingleBlockData, cboLockBlockNumber, lblLockBlockNumber,
             cmdLockBlock, cmdGetMultipleBlockSecurityStatus, FraAFI, FraDSFID,
-            cboConfigID, cboMaskEnableEAS};
+            cmdReadALLConfig, cmdReadConfig, cmdShowWriteConfig, cboConfigID,
+            cmdEnableEAS[0], cmdEnableEAS[1], lblMaskEnableEAS, cboMaskEnableEAS, lblEASiDenableEAS,
+            txtEASiDenableEAS[0], txtEASiDenableEAS[1], cmdShowWriteEASiD, cmdShowWriteEASconfig,
+            cmdSetEAS, cmdResetEAS, cmdLockEAS, cmdShowWriteSingleBlockData_AES,
+            cmdGetRandomNumber, txtRandomNumber[0], txtRandomNumber[1], cmdShowPresentPasswordData,
+            cmdShowWritePasswordData, lblPasswordNumber, cboPasswordNumber, chkUse64bitPassword,
+            cmdShowKill, cmdShowLockKill, cmdShowEnableUntraceableMode, cmdReadSignature};
 }
 
 void frmQA70NX_VX40GM_UI::EnableTagCommands(bool enabled)
@@ -789,6 +765,8 @@ void frmQA70NX_VX40GM_UI::EnableTagCommands(bool enabled)
             w->setEnabled(enabled);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{cmdReadSingleBlock, cmdReadMultipleBlocks,
+                                                     cmdReadSingleBlock_AES, cmdReadMultipleBlocks_AES,
+                                                     FraAddressRow_AES, FraReadMultipleAddressRow_AES,
                                                      FraReadMultilpleAddressRow, cmdInventoryRead, cmdInitiate,
                                                      cmdInventoryInitiated, FraInventoryParameters,
                                                      FraInventoryOptions})
@@ -839,7 +817,8 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             lstReadView_KeyDown(code);
         return false;
     }
-    if (event->type() == QEvent::KeyPress && watched != mskFillPage && watched != lstReadView) {
+    if (event->type() == QEvent::KeyPress && watched != mskFillPage && watched != lstReadView &&
+        watched != cboPasswordNumber) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).unicode() >= 32) {
             if (!tw::IsHexDigit(text.at(0))) {
@@ -869,6 +848,13 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             txtUserSingleAddress_LostFocus(watched == txtUserSingleAddress[1] ? 1 : 0);
         else if (watched == txtUserReadMultipleAddress[0] || watched == txtUserReadMultipleAddress[1])
             txtUserReadMultipleAddress_LostFocus(watched == txtUserReadMultipleAddress[1] ? 1 : 0);
+        else if (watched == txtUserSingleAddress_AES[0] || watched == txtUserSingleAddress_AES[1] ||
+                 watched == txtUserReadMultipleAddress_AES[0] || watched == txtUserReadMultipleAddress_AES[1])
+            easAddressLostFocus(static_cast<QLineEdit*>(watched));
+        else if (watched == txtRandomNumber[0] || watched == txtRandomNumber[1])
+            txtRandomNumber_LostFocus(watched == txtRandomNumber[1] ? 1 : 0);
+        else if (watched == cboPasswordNumber)
+            cboPasswordNumber_Click();
         else if (auto* box = qobject_cast<QLineEdit*>(watched))
             optionBoxLostFocus(box);
     }

@@ -11,6 +11,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
+#include "vx40gm/Vx40gmFrames.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -149,11 +150,47 @@ public:
 
     // ---- CONFIGURATION ----
     QTableWidget* fgCFG;
+    QPushButton* cmdReadALLConfig;
+    QPushButton* cmdReadConfig;
+    QPushButton* cmdShowWriteConfig;
+    QLabel* lblConfigID;
     QComboBox* cboConfigID;
 
     // ---- EAS ----
+    QPushButton* cmdSetEAS;
+    QPushButton* cmdResetEAS;
+    QPushButton* cmdLockEAS;
+    std::array<QPushButton*, 2> cmdEnableEAS;  // "option flag=0", "option flag=1"
+    QLabel* lblMaskEnableEAS;
     QComboBox* cboMaskEnableEAS;
+    QLabel* lblEASiDenableEAS;
+    std::array<QLineEdit*, 2> txtEASiDenableEAS;
+    QPushButton* cmdShowWriteEASiD;
+    QPushButton* cmdShowWriteEASconfig;
+    QGroupBox* FraAddressRow_AES;
     std::array<QLineEdit*, 2> txtUserSingleAddress_AES;
+    QPushButton* cmdShowWriteSingleBlockData_AES;
+    QPushButton* cmdReadSingleBlock_AES;          // hidden by design
+    QGroupBox* FraReadMultipleAddressRow_AES;     // hidden by design, with what it holds
+    std::array<QLineEdit*, 2> txtUserReadMultipleAddress_AES;
+    QComboBox* cboReadMultipleBlocksNumber_AES;
+    QPushButton* cmdReadMultipleBlocks_AES;
+    QPushButton* cmdStopCommand_AES;              // shown only while an EAS-area read runs
+    QPushButton* cmdReadSignature;  // hidden by the load
+
+    // ---- KILL (designed as the password tab; the load hides all but Kill and Lock Kill) ----
+    QPushButton* cmdGetRandomNumber;
+    QLabel* lblRandomNumberValue;
+    std::array<QLineEdit*, 2> txtRandomNumber;  // 1 holds R1 (left), 0 holds R0
+    QLabel* lblRndNumberValid;
+    QLabel* lblPasswordNumber;
+    QComboBox* cboPasswordNumber;
+    QCheckBox* chkUse64bitPassword;
+    QPushButton* cmdShowPresentPasswordData;
+    QPushButton* cmdShowWritePasswordData;
+    QPushButton* cmdShowKill;
+    QPushButton* cmdShowLockKill;
+    QPushButton* cmdShowEnableUntraceableMode;
 
     // ---- memory view and write panel ----
     QListWidget* lstReadView;
@@ -244,6 +281,59 @@ public:
     void cmdLockDSFID_Click();
     void ISO15693_LockDSFID();
 
+    // ---- random number, passwords, kill, untraceable mode, signature ----
+    // Write modes of the "Data in Page" frame that send one command.
+    enum WriteMode {
+        kWritePassword = 5, kPresentPassword = 7, kWriteEasId = 8, kWriteEasConfig = 9, kEnableUntraceableMode = 10,
+        kKill = 11, kLockKill = 13, kWriteConfiguration = 14, kEasAreaWrite = 15
+    };
+    void cmdGetRandomNumber_Click();
+    qint32 ISO15693_GetRandomNumber(qint32 rows, qint32 rowBytes);
+    void txtRandomNumber_LostFocus(int index);
+    void cboPasswordNumber_Click();
+    void cmdShowPresentPasswordData_Click();
+    void cmdShowWritePasswordData_Click();
+    void ISO15693_PresentPassword(const QString& passwordNumber, const QString& password, int byteCount);
+    void ISO15693_WritePassword(const QString& passwordNumber, const QString& password, int byteCount);
+    void cmdShowKill_Click();
+    void cmdShowLockKill_Click();
+    void cmdShowEnableUntraceableMode_Click();
+    qint32 ISO15693_Kill(const QString& passwordNumber, const QString& password, int byteCount);
+    void ISO15693_LockKill(const QString& passwordNumber, const QString& value, int byteCount);
+    qint32 ISO15693_EnableUntraceableMode(const QString& parameter, int byteCount);
+    void cmdReadSignature_Click();
+    qint32 ISO15693_ReadSignature(qint32 entries, qint32 entryBytes);
+    // Bytes of the password modes' one box: 8 for the 64-bit area 1 password, else 4.
+    int PasswordBytes() const;
+    // The password number byte the list's text chooses ("00" to "03"), empty for none.
+    QString PasswordNumberCode() const;
+
+    // ---- configuration registers ----
+    void cmdReadConfig_Click();
+    void cmdReadALLConfig_Click();
+    void cmdShowWriteConfig_Click();
+    qint32 ISO15693_ReadConfigurationBytes(qint32 pointer, qint32 entryCount, qint32 entryBytes);
+    qint32 ISO15693_WriteConfiguration(const QString& pointer, const QString& data, qint32 byteCount);
+
+    // ---- EAS and the EAS area ----
+    void cmdSetEAS_Click();
+    void cmdResetEAS_Click();
+    void cmdLockEAS_Click();
+    void cmdEnableEAS_Click(int index);
+    void cboMaskEnableEAS_Click();
+    void cmdShowWriteEASiD_Click();
+    void cmdShowWriteEASconfig_Click();
+    void cmdShowWriteSingleBlockData_AES_Click();
+    void cmdReadSingleBlock_AES_Click();
+    void cmdReadMultipleBlocks_AES_Click();
+    void cmdStopCommand_AES_Click();
+    void ISO15693_SetEAS();
+    void ISO15693_ResetEAS();
+    void ISO15693_LockEAS();
+    qint32 ISO15693_EnableEAS(qint32 lineCount, qint32 bytesPerLine, int optionFlagIndex);
+    qint32 ISO15693_WriteEASID(const QString& data, qint32 byteCount);
+    qint32 ISO15693_WriteEASConfiguration(const QString& data, qint32 byteCount);
+
     // The controls the fast mode switches off (and EnableTagCommands leaves alone then).
     QList<QWidget*> FastModeControls() const;
 
@@ -258,6 +348,10 @@ private:
     QWidget* buildUserAreaPage();
     QWidget* buildConfigurationPage();
     QWidget* buildEasPage();
+    QWidget* buildEasAreaRows(QWidget* page);
+    QWidget* buildKillPage();
+    void loadKillPage();
+    void connectKillPage();
     void buildWritePanel();
     void connectHandlers();
     void fillLists();
@@ -273,7 +367,8 @@ private:
     bool requireUid(bool carriesUid);
     // One exchange of a command procedure: the explanation box emptied first, then the
     // request sent with the repair of a lost link, shown, logged and checked.
-    iso15693::Exchange runCommand(const QString& request, const QString& title, bool acceptLong = false);
+    iso15693::Exchange runCommand(const QString& request, const QString& title, bool acceptLong = false,
+                                  const QVector<tw::MaskRange>& mask = {});
     // The verdict of an action command (state commands, writes): "OK"/"HS" and the text.
     void actionVerdict(const iso15693::TagAnswer& answer);
 
@@ -286,17 +381,46 @@ private:
         bool keepsResultLine = true;  // adds its result line to gTagMemory
         bool setsHs = true;           // "HS" on a tag error
         bool showsMissing = false;    // a missing answer shows in the explanation box too
+        int secretBytes = 0;          // the request's last bytes never shown nor logged
     };
     // Sends it (custom codes from A0 on carry the maker code) and shows the outcome;
     // returns the characters of the tag frame, 0 without one.
     qint32 shortCommand(const ShortCommand& command);
+    // A command whose answer carries data: `entries` buffer entries of `entryBytes` bytes
+    // cut from it (one byte more each under the Option flag), "Data = " and the entries in
+    // the explanation box; the characters of the tag frame when it answered 00, else 0.
+    // `option` sets or clears the Option flag whatever its box says (Enable EAS).
+    qint32 longCommand(const QString& code, const QString& parameters, const QString& title, qint32 entries,
+                       qint32 entryBytes, std::optional<bool> option = std::nullopt);
+    // The same with the answer cut by `cut`, gTagMemory kept as it is (the entries added).
+    qint32 longCommand(const QString& code, const QString& parameters, const QString& title,
+                       const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut,
+                       std::optional<bool> option = std::nullopt);
+    static ShortCommand SecretCommand(const char* code, const QString& passwordNumber, const QString& password,
+                                      const char* title);
+    // A one-byte number typed as exactly two hex digits, else the address warning.
+    static bool CheckHexByte(const QString& text);
+    // gReadViewTop 1 and one line per buffer entry, each behind `prefix`.
+    void listBuffer(const QString& prefix);
+    // Opens the "Data in Page" panel for a write mode once both boxes of `checked` hold
+    // valid addresses; `locked` is the box kept read-only while it is open.
+    void openWritePanel(int mode, const QString& writeCaption, const QString& frameCaption, int bytes,
+                        const std::array<QLineEdit*, 2>& checked, QLineEdit* locked);
+    void easCommand(const std::function<void()>& procedure);
+    void easAddressLostFocus(QLineEdit* box);
+    void fillEasView(qint32 first, qint32 count);
+    void fillConfigurationCells(int pointer, const QString& entry);
+
     // The AFI and DSFID writes and locks: no result line in gTagMemory.
     static ShortCommand IdentifierCommand(const char* code, const QString& value, const char* title);
+    // The EAS commands; the writes also show a missing answer in the explanation box.
+    static ShortCommand EasCommand(const char* code, const QString& parameters, const char* title, bool showsMissing);
     // The handler frame of the locks: commands off and hourglass while `procedure` runs.
     void lockHandler(const std::function<void()>& procedure);
     void stateCommand(const QString& code, const QString& uid, const QString& title);
     void stateHandler(const std::function<void()>& procedure);
-    qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
+    // Block numbers run on at 0 after `wrapMask` (the last block, or FF in the EAS area).
+    qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast, qint32 wrapMask);
     qint32 readMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
 
     // ---- inventory helpers ----
@@ -317,12 +441,25 @@ private:
 
     // ---- range reads and the view ----
     // Runs a block-tab read: view disabled, commands off, STOP shown, write panel closed,
-    // the row's boxes locked; `read` returns false when it ended by STOP.
-    void runRangeRead(const std::array<QLineEdit*, 2>& row, const std::function<bool()>& read);
+    // the row's boxes locked; `read` returns false when it ended by STOP. The EAS tab's rows
+    // take any block number (modulo 256) and stop with that tab's own STOP.
+    void runRangeRead(const std::array<QLineEdit*, 2>& row, const std::function<bool()>& read, bool easArea = false);
     void fillView(qint32 first, qint32 count, int addressDigits);
-    void lockRow(const std::array<QLineEdit*, 2>& row, bool locked);
+    void lockRow(const std::array<QLineEdit*, 2>& row, QComboBox* countList, bool locked);
     void closeWritePanel();
     void unlockAddressBoxes();
+    // The dispatcher's common end: the frame closed, everything enabled again.
+    void endWritePanel();
+    // The "Data in Page" frame in a write mode that sends one command (Write pressed).
+    void writeOneCommand(int mode);
+    // Kill and Lock Kill: the warning, then the frame.
+    void showKillPanel(int mode);
+    // Opens the frame for a mode of the password tab: caption, boxes, focus.
+    void openSecretPanel(int mode, const QString& writeCaption, const QString& frameCaption, int byteCount);
+    // The tab buttons that send at once (Get Random Number, Read signature, the
+    // configuration reads, EAS, Lock Block): commands off, write panel closed, the list
+    // emptied and shown, the result label emptied while `procedure` runs.
+    void listedRead(const std::function<void()>& procedure);
 
     // Held by every handler that starts a run: a click while another run is under way
     // finds it false and is ignored; a close asked meanwhile happens when the run is over.

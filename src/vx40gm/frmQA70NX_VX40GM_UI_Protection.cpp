@@ -15,16 +15,11 @@
 
 using iso15693::Yield;
 
-namespace {
-
-// A one-byte number typed as exactly two hex digits, else the address warning: one digit
-// or three would put another byte on air than the user meant.
-bool CheckHexByte(const QString& text)
+// One digit or three would put another byte on air than the user meant.
+bool frmQA70NX_VX40GM_UI::CheckHexByte(const QString& text)
 {
     return tw::CheckHexAddress(text.size() == 2 ? text : QString());
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // The short-answer frame
@@ -37,7 +32,10 @@ qint32 frmQA70NX_VX40GM_UI::shortCommand(const ShortCommand& command)
     const bool custom = command.code.compare(QLatin1String("A0"), Qt::CaseInsensitive) >= 0;
     const QString request =
         iso15693::BuildRequest(commandFlags(true), command.code, custom, uidIfAddressed(), command.parameters);
-    const iso15693::Exchange x = runCommand(request, command.title);
+    QVector<tw::MaskRange> secret;
+    if (command.secretBytes > 0)
+        secret.push_back({int(request.size() / 2) - command.secretBytes, command.secretBytes});
+    const iso15693::Exchange x = runCommand(request, command.title, false, secret);
     const vx40gm::ShortOutcome outcome =
         vx40gm::ShortOutcomeOf(x.answer, txt_VX40GM_answer->text(), command.successLine);
     if (outcome.explanation)
@@ -50,6 +48,41 @@ qint32 frmQA70NX_VX40GM_UI::shortCommand(const ShortCommand& command)
         tw::App().gTagMemory.AddItem(outcome.line);
     Yield();
     return x.answer.hasFrame ? qint32(x.answer.frame.size()) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The long-answer frame
+
+qint32 frmQA70NX_VX40GM_UI::longCommand(const QString& code, const QString& parameters, const QString& title,
+                                        qint32 entries, qint32 entryBytes, std::optional<bool> option)
+{
+    tw::App().gTagMemory.Clear();
+    const bool withStatus = chkOptionFlag->isChecked();
+    return longCommand(
+        code, parameters, title,
+        [&](const iso15693::TagAnswer& answer) { return vx40gm::BlocksOf(answer, entries, entryBytes, withStatus); },
+        option);
+}
+
+qint32 frmQA70NX_VX40GM_UI::longCommand(const QString& code, const QString& parameters, const QString& title,
+                                        const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut,
+                                        std::optional<bool> option)
+{
+    txt_VX40GM_answer_Explanation->clear();
+    const bool custom = code.compare(QLatin1String("A0"), Qt::CaseInsensitive) >= 0;
+    quint8 flags = commandFlags(true);
+    if (option)
+        flags = quint8((flags & ~0x40) | (*option ? 0x40 : 0x00));
+    const QString request = iso15693::BuildRequest(flags, code, custom, uidIfAddressed(), parameters);
+    const iso15693::Exchange x = runCommand(request, title, true);
+    const vx40gm::BlockRead read = cut(x.answer);
+    for (const QString& item : read.items)
+        tw::App().gTagMemory.AddItem(item);
+    if (read.explanation)
+        txt_VX40GM_answer_Explanation->setText(*read.explanation);
+    Yield();
+    Yield();
+    return x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00") ? qint32(x.answer.frame.size()) : 0;
 }
 
 void frmQA70NX_VX40GM_UI::lockHandler(const std::function<void()>& procedure)
@@ -81,15 +114,10 @@ void frmQA70NX_VX40GM_UI::cmdLockBlock_Click()
         return;
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    lockHandler([this, typed] {
+    listedRead([this, typed] {
         tw::AppState& app = tw::App();
-        closeWritePanel();
         cboLockBlockNumber->setEnabled(false);
-        app.gCmdBlockBytes = app.gBlockSizeBytes;
         const qint32 block = tw::HexValue(typed);
-        lstReadView->clear();
-        lstReadView->setVisible(true);
-        lblWriteTime->clear();
         ISO15693_LockBlock(block);
         if (unloaded_)
             return;
@@ -134,19 +162,11 @@ void frmQA70NX_VX40GM_UI::cmdGetMultipleBlockSecurityStatus_Click()
 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_GetMultipleBlockSecurityStatus(qint32 firstBlock, qint32 blockCount)
 {
-    txt_VX40GM_answer_Explanation->clear();
     const QString parameters = tw::HexFormatN(firstBlock & 0xFF, 2) + tw::HexFormatN((blockCount - 1) & 0xFF, 2);
-    const QString request = iso15693::BuildRequest(commandFlags(true), QStringLiteral("2C"), false,
-                                                   uidIfAddressed(), parameters);
-    const iso15693::Exchange x = runCommand(request, QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS"), true);
-    const vx40gm::BlockRead read = vx40gm::SecurityStatusOf(x.answer, blockCount);
-    for (const QString& item : read.items)
-        tw::App().gTagMemory.AddItem(item);
-    if (read.explanation)
-        txt_VX40GM_answer_Explanation->setText(*read.explanation);
-    Yield();
-    Yield();
-    return x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00") ? qint32(x.answer.frame.size()) : 0;
+    return longCommand(QStringLiteral("2C"), parameters, QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS"),
+                       [blockCount](const iso15693::TagAnswer& answer) {
+                           return vx40gm::SecurityStatusOf(answer, blockCount);
+                       });
 }
 
 // ---------------------------------------------------------------------------
@@ -155,10 +175,7 @@ qint32 frmQA70NX_VX40GM_UI::ISO15693_GetMultipleBlockSecurityStatus(qint32 first
 frmQA70NX_VX40GM_UI::ShortCommand frmQA70NX_VX40GM_UI::IdentifierCommand(const char* code, const QString& value,
                                                                           const char* title)
 {
-    ShortCommand c;
-    c.code = QString::fromLatin1(code);
-    c.parameters = value;
-    c.title = QString::fromLatin1(title);
+    ShortCommand c = EasCommand(code, value, title, false);
     c.keepsResultLine = false;
     return c;
 }

@@ -138,6 +138,12 @@ bool SimControl::OverrideNext(const std::string& function, int32_t status, const
     return f && f(function.c_str(), status, answer.c_str()) == 0;
 }
 
+bool SimControl::FailNextRequest(const std::string& requestStart, int32_t status)
+{
+    auto f = Sym<int32_t (*)(const char*, int32_t)>("QA70NXSim_FailNextRequest");
+    return f && f(requestStart.c_str(), status) == 0;
+}
+
 bool SimControl::SetExternalField(bool on) { return CallInt("QA70NXSim_SetExternalField", on ? 1 : 0); }
 
 int SimControl::TagCount() const

@@ -52,6 +52,8 @@ public:
     bool QueueListenFrame(const std::string& hex);
     // The next call of the named library function returns exactly this.
     bool OverrideNext(const std::string& function, int32_t status, const std::string& answer);
+    // The next call whose request begins with requestStart returns status (5: the link is lost).
+    bool FailNextRequest(const std::string& requestStart, int32_t status = 5);
     bool SetExternalField(bool on);
     bool ClearFaults();  // every fault above that has not struck yet
 

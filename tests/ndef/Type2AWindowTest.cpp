@@ -160,6 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"ThreeByteLengthAfterLock", "0103A0104403 00FE", 300, 5, "44", "FF012C"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Tags of the three common sizes (data areas of 144, 496 and 872 bytes): the
+// largest message that fits the area goes on and reads back, one byte more
+// is refused before any write.
+TEST_F(Type2AWindow, FullAreaOfEachTagSize)
+{
+    const struct {
+        const char* cc;
+        int pages;
+        int largest;  // message bytes: the area less T, L (1 or 3 bytes) and the terminator
+    } cases[] = {{"E1101200", 45, 141}, {"E1103E00", 135, 491}, {"E1106D00", 231, 867}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cc);
+        Open(Type2Tag(c.cc, "0300FE", c.pages));
+        const QString message = TextMessage(c.largest);
+        EXPECT_EQ(Write(message), "0") << Log().right(400).toStdString();
+        EXPECT_EQ(ReadBack(), Decoded(message));
+        sim.ClearTrace();
+        Write(TextMessage(c.largest + 1));
+        EXPECT_TRUE(Log().endsWith("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE AND START ADDRESS"));
+        EXPECT_TRUE(Writes().isEmpty());
+        EXPECT_EQ(ReadBack(), Decoded(message)) << "the refused write left the message";
+    }
+}
+
 TEST_F(Type2AWindow, ActivationWalksTheCascadeOfEachUidSize)
 {
     const struct {

@@ -61,6 +61,10 @@ TEST_F(Type4AWindow, LoadShowsTheReadTabAndSetsTheReaderUp)
     EXPECT_FALSE(window->chkPresentWritePassword->isChecked());
     EXPECT_EQ(window->txtPasswordWrite16Bytes->echoMode(), QLineEdit::Password);
     EXPECT_EQ(window->txtPasswordWrite16Bytes->text(), kPassword);
+    // No proprietary-data record in this window.
+    for (int i = 0; i < window->panel->recordTypeCount(); ++i)
+        EXPECT_EQ(window->panel->optNDEFformat[i]->isVisibleTo(window->panel),
+                  window->panel->kindOfRecordType(i) != NdefRecordKind::Proprietary);
     // Chip revision 4, library 1.5 and firmware 3.7.1: long frames.
     EXPECT_TRUE(window->bLongFrameMode);
     EXPECT_EQ(window->lngMaxBinaryChunk, 246);
@@ -113,6 +117,29 @@ TEST_F(Type4AWindow, EveryRecordTypeWrittenAsOneMessageAndReadBack)
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
 }
 
+TEST_F(Type4AWindow, ActivationEndsWithRatsAndPpsAfterEachUidSize)
+{
+    const struct {
+        const char* uid;
+        int selects;
+    } cases[] = {{"08123456", 1}, {"02840011223344", 2}, {"04A1B2C3D4E5F60708A1", 3}};
+    for (const auto& c : cases) {
+        Open(Type4Tag({File("0001", 256, "D1010454026869")}, {{"uid", c.uid}}));
+        window->cmdReadNDEFmessage->click();
+        EXPECT_TRUE(window->bTagDetected) << c.uid;
+        EXPECT_EQ(window->txtAnticolisionProcessUID->text(), c.uid);
+        EXPECT_EQ(Requests().filter(QRegularExpression("^9[357]70")).size(), c.selects) << c.uid;
+        EXPECT_EQ(Requests().filter(QRegularExpression("^E08028$|^D0110028$")).size(), 2) << c.uid;
+        EXPECT_TRUE(Log().contains(QStringLiteral("TAG DETECTED (UID = ") + c.uid + ")\r\n"));
+        EXPECT_FALSE(window->rtfNdefMessageEdit->toPlainText().isEmpty()) << c.uid;
+    }
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array()}}));
+    sim.ClearTrace();
+    window->cmdReadNDEFmessage->click();
+    EXPECT_EQ(Requests(), QStringList{"2607"});
+    EXPECT_TRUE(Log().endsWith("\t!!! NO TAG DETECTED DURING ANTICOLLISION\r\n"));
+}
+
 TEST_F(Type4AWindow, EmptyListWritesNothing)
 {
     OpenTag();
@@ -154,6 +181,52 @@ TEST_F(Type4AWindow, SecondFileReadWithItsPasswordMasked)
     EXPECT_TRUE(Log().endsWith("!!! READ PASSWORD MUST HOLD 32 HEX DIGITS (16 BYTES)\r\n"));
 }
 
+TEST_F(Type4AWindow, FieldCycleLogsItsStepsInOrder)
+{
+    const struct {
+        const char* idn;
+        const char* mcu;
+        const char* lastStep;
+    } cases[] = {{"IDN = QB70NX REV 3", "3.7.1", "\tQA70NX WRITE REGISTER : FOR XMV3 RF ENABLE"},
+                 {"IDN = QB70NX REV 4", "3.6.5",
+                  "\tQA70NX CONFIGURATION TO ENABLE QA70NX SENDRECEIVE COMMAND FOR MORE THAN 256 BYTES"}};
+    for (const auto& c : cases) {
+        tw::App().gReaderIdn = c.idn;
+        tw::App().gMcuRevision = c.mcu;
+        OpenTag();
+        window->log().ClearLog();
+        window->CycleRFField();
+        const QStringList order = {"\tRESET SPI\r\n\t\t\t>>> QA70NXDll_RESETSPI",
+                                   "\tECHO\r\n\t\t\t>>> QA70NXDll_ECHO",
+                                   "\tRF OFF",
+                                   "\tQA70NX CONFIGURATION : ISO14443-A protocol\r\n\t\t\t>>> QA70NXDLL_SELECT, 02000280",
+                                   "\tISO14443-A : CONFIG",
+                                   "\tISO14443-A : INCREASE DEMOD GAIN",
+                                   c.lastStep,
+                                   "\tRF ON"};
+        qsizetype at = 0;
+        for (const QString& entry : order) {
+            const qsizetype next = Log().indexOf(entry, at);
+            EXPECT_GE(next, at) << c.idn << " " << entry.toStdString();
+            at = next;
+        }
+    }
+}
+
+TEST_F(Type4AWindow, LostLinkReconnectsOnceAndRepeatsTheBlock)
+{
+    OpenTag();
+    window->cmdIso14443ACompleteProcedure_Click();
+    sim.ClearTrace();
+    ASSERT_TRUE(sim.FailNextCalls(1));
+    window->txtFrameName->setText("NFC SEND I-Block - Select Appli");
+    const QString r = window->exchange().NFC_SendIblock("0200A4040007D276000085010100");
+    EXPECT_EQ(r, "029000");
+    const QStringList sent = Requests();
+    EXPECT_EQ(sent.filter("0200A4040007D27600008501010028").size(), 2);
+    EXPECT_EQ(sim.CallNames().filter("QA70NXDLL_USBconnect", Qt::CaseInsensitive).size(), 1);
+}
+
 TEST_F(Type4AWindow, NoTagOperationStartsWhileAnotherRuns)
 {
     OpenTag();
@@ -188,7 +261,11 @@ TEST_F(Type4AWindow, MenuItemOpensTheWindow)
     EXPECT_EQ(tw::App().gProduct.Reference, "Type_4A");
     EXPECT_EQ(opened->size(), QSize(1000, 768));
     if (qEnvironmentVariableIsSet("TAGWERK_SHOTS"))
-        opened->grab().save(qEnvironmentVariable("TAGWERK_SHOTS") + "/type4a.png");
+        for (int tab = 0; tab < 3; ++tab) {
+            opened->TabNdefMessageAction->setCurrentIndex(tab);
+            opened->chkPresentWritePassword->click();
+            opened->grab().save(qEnvironmentVariable("TAGWERK_SHOTS") + QStringLiteral("/type4a_%1.png").arg(tab));
+        }
     windows.close(tw::win::NdefType4A);
     QCoreApplication::processEvents();
     windows.clear();

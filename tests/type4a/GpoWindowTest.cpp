@@ -4,6 +4,7 @@
 // length chooses.
 #include <QCoreApplication>
 #include <QFrame>
+#include <QRegularExpression>
 
 #include "Type4aFixture.h"
 #include "type4a/ResultIndicator.h"
@@ -227,6 +228,51 @@ TEST_F(GpoWindow, TheActivationWalksTheCascadeLevelsTheSaksAskFor)
         ASSERT_GE(answers.size(), 3);
         EXPECT_EQ(Sent().at(2), "9370" + type4a::FrameData(answers.at(1)) + "28");
     }
+}
+
+TEST_F(GpoWindow, TheActivationStopsWhereASakAsksForALevelTheTagHasNot)
+{
+    struct Case {
+        const char* uid;
+        json sakAtLevel;
+        QStringList steps;
+    };
+    const Case cases[] = {
+        {"08123456", {{"1", "24"}}, {"9320", "9370", "9520"}},  // SAK 24 at level 1 asks for a second level
+        {kUid10, {{"3", "04"}}, {"9320", "9370", "9520", "9570", "9720", "9770"}},  // no fourth level: no RATS
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uid);
+        OpenGpo({Tag(c.uid, {{"sakAtLevel", c.sakAtLevel}})});
+        Read();
+        QStringList steps;
+        for (const QString& r : Sent().mid(1))
+            steps << r.left(4);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(gpo->LogText().contains("Anticollision Process stopped"));
+        EXPECT_EQ(Shown(), Result::Failure);
+        EXPECT_EQ(Plix(1), "");
+    }
+}
+
+TEST_F(GpoWindow, ALinkLostOnSelectOneIsReconnectedAndTheSelectRepeated)
+{
+    OpenGpo({Tag(kUid7, SystemFile(kPlixExample))});
+    ASSERT_TRUE(sim.FailNextRequest("9370"));
+    Read();
+    EXPECT_EQ(Sent().filter(QRegularExpression("^9370")).size(), 2) << "SELECT 1 once more after the reconnect";
+    EXPECT_TRUE(Calls().contains("QA70NXDLL_USBconnect"));
+    EXPECT_EQ(Plix(2), "0x65") << "the read went on to the system file";
+}
+
+TEST_F(GpoWindow, AWaitingTimeRequestStopsTheReadUnanswered)
+{
+    OpenGpo({Tag(kUid7, {{"systemFile", kPlixExample}, {"waitBefore", "B0"}})});
+    Read();
+    EXPECT_TRUE(Sent().filter(QRegularExpression("^F[2A]")).isEmpty()) << "no S(WTX) response is sent";
+    EXPECT_EQ(Shown(), Result::Failure);
+    EXPECT_EQ(Plix(1), "");
+    EXPECT_FALSE(gpo->isBusy());
 }
 
 TEST_F(GpoWindow, NoTagStopsAfterTheWakeUp)

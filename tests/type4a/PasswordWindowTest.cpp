@@ -2,6 +2,7 @@
 // NDEF file's access bytes, the password operations present the write
 // password and change the access or the passwords; the tag's state is read
 // back after each case.
+#include <QLabel>
 #include <QLineEdit>
 
 #include "Type4aFixture.h"
@@ -152,6 +153,32 @@ TEST_F(PasswordWindow, AChangedPasswordIsTheOneTheTagThenTakes)
     pwd->cmdNewReadPwdOK->click();
     EXPECT_EQ(Caption(W::kChangeRead), "READ Password changed");
     EXPECT_EQ(Password("read"), kOther);
+}
+
+TEST_F(PasswordWindow, AWrongPasswordOnATagWithFourRetriesIsNotTakenForAWrongOne)
+{
+    json tag = FileTag("00", "00", kOther);
+    tag["retryLimit"] = 4;
+    OpenPwd({tag});
+    Click(W::kSetRead);
+    pwd->cmdWritePwdOK->click();
+    EXPECT_TRUE(pwd->LogText().contains("63C3"));
+    EXPECT_NE(Caption(W::kSetRead), "Wrong Write password") << "63C3 is not among the wrong-password words";
+    EXPECT_EQ(Shown(W::kSetRead), Result::Failure);
+    EXPECT_EQ(sim.TagState(0)["retries"][1], 3);
+    EXPECT_EQ(Access("read"), "00");
+}
+
+TEST_F(PasswordWindow, TheNotesSayWhichOperationsNeedTheWritePassword)
+{
+    OpenPwd({FileTag("00", "00")});
+    QStringList notes;
+    for (const QLabel* l : pwd->findChildren<QLabel*>())
+        if (l->text().contains("Write password required"))
+            notes << l->text();
+    EXPECT_EQ(notes.size(), 8);
+    EXPECT_TRUE(notes.contains("***Write password required to Change WRITE password"));
+    EXPECT_TRUE(notes.contains("*Write password required to Permanently Lock Read access"));
 }
 
 TEST_F(PasswordWindow, AShortPasswordSendsNothingAndKeepsThePanelOpen)

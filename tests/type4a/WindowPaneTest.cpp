@@ -4,6 +4,9 @@
 
 #include "Type4aFixture.h"
 
+#include "ndef/Register.h"
+#include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
+#include "shell/WindowNames.h"
 #include "type4a/IsoDepPane.h"
 
 namespace {
@@ -37,6 +40,55 @@ TEST_F(Zt52bTest, AfterTheActivationTheSequencesReadTheCcTheNdefAndTheSystemFile
     EXPECT_TRUE(window->LogText().contains("NFC SEND I-Block"));
     EXPECT_FALSE(window->isBusy());
     EXPECT_TRUE(pane->cmdReadAllSequence->isEnabled()) << "the buttons come back after each sequence";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace type4a;
+
+// "NDEF messages management" opens the Type 4A NDEF window beside the tag
+// window, which keeps the NDEF window's file options in step with its own.
+TEST_F(Zt52bTest, NdefWindowOpensInStepWithTheFileOptions)
+{
+    registerNdefWindows(tw::Windows());
+    nlohmann::json files = nlohmann::json::array(
+        {{{"id", "0001"}, {"size", 256}, {"ndef", "D1010454026869"}}, {{"id", "0002"}, {"size", 256}, {"ndef", "D101055402656E4869"}}});
+    Open({Tag(kUid7, {{"files", files}})});
+    auto* pane = dynamic_cast<IsoDepPane*>(window->nfcPane());
+    ASSERT_NE(pane, nullptr);
+    sim.ClearTrace();
+    pane->cmdShowNDEF->click();
+    auto* ndefWindow = qobject_cast<frmQA70NX_NDEFmessage_Type4A*>(tw::Windows().find(tw::win::NdefType4A));
+    ASSERT_NE(ndefWindow, nullptr);
+    EXPECT_TRUE(tw::App().gWinOpenType4A);
+    // Before a capability container is read only file 1 is offered; the load
+    // sends nothing to the reader.
+    EXPECT_TRUE(ndefWindow->optfileNbForNdefUI[0]->isEnabled());
+    for (size_t i = 1; i < 8; ++i)
+        EXPECT_FALSE(ndefWindow->optfileNbForNdefUI[i]->isEnabled()) << i;
+    EXPECT_TRUE(sim.Trace().empty());
+    EXPECT_TRUE(ndefWindow->LogText().isEmpty());
+
+    window->cmdIso14443ACompleteProcedure->click();
+    pane->chkAutoFollowBlockNumber->click();
+    pane->cmdSelectAppliSequence->click();
+    pane->optRequestCommand[kCcFile]->click();
+    pane->cmdReadAllSequence->click();
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(ndefWindow->optfileNbForNdefUI[i]->isEnabled(), i < 2) << i;
+
+    // The NDEF window works on the tag the tag window activated.
+    ndefWindow->optfileNbForNdefUI[1]->setChecked(true);
+    ndefWindow->cmdReadNDEFmessage->click();
+    EXPECT_TRUE(ndefWindow->rtfNdefMessageEdit->toPlainText().contains("Hi")) << ndefWindow->LogText().right(1500).toStdString();
+
+    // Closing the tag window closes the NDEF window.
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tw::App().gWinOpenType4A);
+    EXPECT_EQ(tw::Windows().find(tw::win::NdefType4A), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 
@@ -138,13 +139,34 @@ std::string Board::takeStartNotice()
     return n;
 }
 
+namespace {
+// A request as a fault matches it: blanks removed, in capitals.
+std::string PlainRequest(const std::string& request)
+{
+    std::string plain;
+    for (char c : request)
+        if (c != ' ')
+            plain += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return plain;
+}
+}  // namespace
+
 Answer Board::call(Fn fn, const char* request)
 {
     const std::string req = request ? request : "";
     Answer a;
     const bool linkCall = fn == Fn::USBconnect || fn == Fn::USBhandlecheck;
     auto ov = std::find_if(overrides_.begin(), overrides_.end(), [fn](const auto& o) { return o.first == fn; });
-    if (ov != overrides_.end()) {
+    auto failed = failRequests_.end();
+    if (!failRequests_.empty()) {
+        const std::string plain = PlainRequest(req);
+        failed = std::find_if(failRequests_.begin(), failRequests_.end(),
+                              [&plain](const auto& f) { return plain.rfind(f.first, 0) == 0; });
+    }
+    if (failed != failRequests_.end()) {
+        a.status = failed->second;
+        failRequests_.erase(failed);
+    } else if (ov != overrides_.end()) {
         a = ov->second;
         overrides_.erase(ov);
     } else if (!linkCall && failCalls_ > 0) {
@@ -331,6 +353,15 @@ void Board::clearFaults()
     silenceNext_ = 0;
     truncateNext_ = -1;
     overrides_.clear();
+    failRequests_.clear();
+}
+
+void Board::failNextRequest(const std::string& requestStart, int32_t status)
+{
+    const std::string start = PlainRequest(requestStart);
+    if (start.empty())
+        throw std::runtime_error("a request start to match is needed");
+    failRequests_.push_back({start, status});
 }
 
 void Board::setHandleCheckResults(std::vector<int32_t> results)

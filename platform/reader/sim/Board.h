@@ -98,6 +98,9 @@ public:
     void clearFaults();  // every fault set above that has not struck yet
     void queueListenFrame(const std::string& hex);  // throws on text that is not hex
     void overrideNext(const std::string& fnName, int32_t status, const std::string& answer);  // throws
+    // The next call whose request, blanks removed and in capitals, begins with
+    // requestStart returns status with no answer; the board does not see it.
+    void failNextRequest(const std::string& requestStart, int32_t status);
     Field& field() { return field_; }
     // The level the tag detector measures on the antenna: kNoTagLevel moved by
     // each tag in the field, held within one byte.
@@ -180,6 +183,7 @@ private:
     int silenceNext_ = 0;
     int truncateNext_ = -1;
     std::deque<std::pair<Fn, Answer>> overrides_;
+    std::deque<std::pair<std::string, int32_t>> failRequests_;
 
     // chip state
     uint8_t protocol_ = 0x00;  // protocol code of the last accepted select (00 none / field off)

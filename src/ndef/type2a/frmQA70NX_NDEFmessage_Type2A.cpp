@@ -64,19 +64,7 @@ frmQA70NX_NDEFmessage_Type2A::~frmQA70NX_NDEFmessage_Type2A() = default;
 
 void frmQA70NX_NDEFmessage_Type2A::buildControls()
 {
-    auto* root = new QVBoxLayout(this);
-    auto* framode = new QGroupBox(this);
-    framode->setObjectName(QStringLiteral("Framode_0"));
-    auto* v = new QVBoxLayout(framode);
-
-    auto* title = new QLabel(QStringLiteral("NFC Type 2A - NDEF Message user interface"), framode);
-    title->setObjectName(QStringLiteral("lbl_title_ISO14443A_2"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont big = title->font();
-    big.setBold(true);
-    title->setFont(big);
-
-    FraTagInitialization = new QGroupBox(framode);
+    FraTagInitialization = new QGroupBox(this);
     FraTagInitialization->setObjectName(QStringLiteral("FraTagInitialization"));
     {
         auto* g = new QGridLayout(FraTagInitialization);
@@ -101,19 +89,8 @@ void frmQA70NX_NDEFmessage_Type2A::buildControls()
         g->addWidget(warning, 2, 0, 1, 3);
     }
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(FraTagInitialization);
-    left->addWidget(rtfNdefMessageEdit, 1);
-    left->addWidget(cmdReadNDEFmessage, 0, Qt::AlignHCenter);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 2);
-    body->addWidget(panel, 5);
-    v->addWidget(title);
-    v->addLayout(body, 1);
-    v->addWidget(FraAnticolRoutine);
-    for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})
-        v->addWidget(hidden);
-    root->addWidget(framode);
+    LayOut(QStringLiteral("NFC Type 2A - NDEF Message user interface"), QStringLiteral("lbl_title_ISO14443A_2"),
+           {FraTagInitialization}, {FraAnticolRoutine});
 
     connect(cmdReadNDEFmessage, &QPushButton::clicked, this, [this] { cmdReadNDEFmessage_Click(); });
     connect(cmdInitializeYourType2ATag, &QPushButton::clicked, this, [this] { cmdInitializeYourType2ATag_Click(); });

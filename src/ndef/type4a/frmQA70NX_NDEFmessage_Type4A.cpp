@@ -113,6 +113,10 @@ void frmQA70NX_NDEFmessage_Type4A::buildControls()
         // Passwords show masked; typed keys other than hex digits are dropped.
         box->setEchoMode(QLineEdit::Password);
         box->setMinimumWidth(3495 / 15);
+        // The check boxes keep their places while a box shows and hides.
+        QSizePolicy keep = box->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(keep);
         new ndef::HexEntryFilter(box);
     }
 
@@ -169,6 +173,10 @@ void frmQA70NX_NDEFmessage_Type4A::Form_Load()
     FraPrepareNDEFmessage->hide();
     FraWriteNDEFmessage->hide();
     bLongFrameMode = false;
+    // This window offers no proprietary-data record.
+    for (int i = 0; i < panel->recordTypeCount(); ++i)
+        if (panel->kindOfRecordType(i) == NdefRecordKind::Proprietary)
+            panel->optNDEFformat[i]->hide();
 
     chkPresentReadPassword->setChecked(false);
     chkPresentWritePassword->setChecked(false);
@@ -271,9 +279,14 @@ void frmQA70NX_NDEFmessage_Type4A::cmdReadNDEFmessage_Click()
     if (!run)
         return;
     rtfNdefMessageEdit->clear();
-    std::optional<QString> message = io_->ReadNDEFMessage();
+    std::optional<QString> message = ReadStoredMessage();
     if (message)
         rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(*message));
+}
+
+std::optional<QString> frmQA70NX_NDEFmessage_Type4A::ReadStoredMessage()
+{
+    return io_->ReadNDEFMessage();
 }
 
 void frmQA70NX_NDEFmessage_Type4A::cmdMifareInitProcedure_Click()

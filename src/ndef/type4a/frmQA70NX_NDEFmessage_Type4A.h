@@ -54,6 +54,9 @@ public:
     // ---- tag operations ----
     QString WriteNDEFMessageType4A(const QString& message);
     void cmdReadNDEFmessage_Click();
+    // The read's exchanges: the stored message (hex), or nothing once the
+    // failure is in the log.
+    std::optional<QString> ReadStoredMessage();
     void chkPresentReadPassword_Click();
     void chkPresentWritePassword_Click();
     // The DESFire EV1 formatting (its own source file).

@@ -45,6 +45,22 @@ TEST_F(Activation, UidPartsCarryTheCascadeTagAndBcc)
     EXPECT_EQ(Send("9520", "08").bytes, "C3D4E5F6" "04");
 }
 
+TEST_F(Activation, ACascadeLevelCanMisstateWhetherTheUidIsComplete)
+{
+    Load({Card("ISO14443A", "08123456", {{"sak", "20"}, {"sakAtLevel", {{"1", "24"}}}})});
+    Reqa();
+    Send("9320", "08");
+    EXPECT_EQ(Send("93700812345678").frame(), "24");
+    EXPECT_EQ(State(), "Active") << "the card itself is selected";
+    EXPECT_EQ(Send("9520", "08").bytes, "") << "and has no second level";
+    EXPECT_EQ(sim.TagState(0)["sakAtLevel"], nlohmann::json({{"1", "24"}}));
+
+    Load({Card("ISO14443A", "0211223344556677889A", {{"sakAtLevel", {{"3", "04"}}}})});
+    Reqa();
+    EXPECT_EQ(SelectAll(), "04");
+    EXPECT_FALSE(sim.LoadField(nlohmann::json{{"tags", {Card("ISO14443A", "08123456", {{"sakAtLevel", {{"4", "04"}}}})}}}));
+}
+
 TEST_F(Activation, SelectWithAWrongBccOrWithoutCrcIsNotTaken)
 {
     Load({Card("ISO14443A", "08123456")});

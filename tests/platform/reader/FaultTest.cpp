@@ -110,6 +110,20 @@ TEST_F(Faults, OverriddenAnswer)
     EXPECT_NE(sim().LastError().find("NoSuchFunction"), std::string::npos);
 }
 
+TEST_F(Faults, AFailedRequestStrikesOnlyTheCallItNames)
+{
+    ASSERT_TRUE(sim().FailNextRequest("26 01", 5));
+    EXPECT_EQ(lib.CVCmd("0155").answer, "5500") << "another request goes through";
+    const Call failed = lib.SendReceive("260100");
+    EXPECT_EQ(failed.status, 5);
+    EXPECT_EQ(failed.answer, "");
+    EXPECT_EQ(lib.SendReceive("260100").answer.substr(0, 8), "80050011") << "it strikes once";
+    EXPECT_FALSE(sim().FailNextRequest(" ", 5));
+    sim().FailNextRequest("2601");
+    sim().ClearFaults();
+    EXPECT_EQ(lib.SendReceive("260100").status, 0);
+}
+
 TEST_F(Faults, ResetClearsEveryFault)
 {
     sim().FailNextCalls(3);

@@ -68,7 +68,7 @@ void Refuse(const std::string& family, const std::string& key, const std::string
 void RefuseUnknownKeys(const nlohmann::json& entry, const std::string& family,
                        std::initializer_list<const char*> familyKeys)
 {
-    static const char* common[] = {"type", "uid", "atqa", "sak", "state"};
+    static const char* common[] = {"type", "uid", "atqa", "sak", "sakAtLevel", "state"};
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         auto is = [&](const char* k) { return it.key() == k; };
         if (std::none_of(std::begin(common), std::end(common), is) &&
@@ -209,12 +209,13 @@ std::optional<Bytes> Iso14443aCard::select(const Frame& in)
         dropSelection();
         return std::nullopt;
     }
+    const std::optional<uint8_t> misstated = sakAtLevel_[static_cast<size_t>(level_)];
     if (level_ < CascadeLevels(uid_.size()) - 1) {
         ++level_;
-        return Bytes{kSakCascadeBit};
+        return Bytes{misstated.value_or(kSakCascadeBit)};
     }
     state_ = State::Active;
-    return Bytes{static_cast<uint8_t>(sak() & ~kSakCascadeBit)};
+    return Bytes{misstated.value_or(static_cast<uint8_t>(sak() & ~kSakCascadeBit))};
 }
 
 Iso14443aCard::Iso14443aCard(Bytes uid, uint8_t sak)
@@ -247,6 +248,21 @@ void Iso14443aCard::loadCard(const nlohmann::json& entry, const std::string& fam
             Refuse(family, "sak", "must hold 1 byte");
         sak_ = sak[0];
     }
+    if (entry.contains("sakAtLevel")) {
+        const auto& levels = entry["sakAtLevel"];
+        if (!levels.is_object())
+            Refuse(family, "sakAtLevel", "must map cascade levels 1 to 3 to a SAK");
+        std::array<std::optional<uint8_t>, 3> saks{};
+        for (const auto& [level, v] : levels.items()) {
+            if (level != "1" && level != "2" && level != "3")
+                Refuse(family, "sakAtLevel", "names cascade levels 1, 2 or 3");
+            const Bytes sak = EntryHex(v, family, "sakAtLevel");
+            if (sak.size() != 1)
+                Refuse(family, "sakAtLevel", "gives one byte per level");
+            saks[static_cast<size_t>(level[0] - '1')] = sak[0];
+        }
+        sakAtLevel_ = saks;
+    }
     if (entry.contains("state")) {
         const auto& v = entry["state"];
         auto s = v.is_string() ? StateFromName(v.get<std::string>()) : std::nullopt;
@@ -263,6 +279,12 @@ void Iso14443aCard::saveCard(nlohmann::json& out) const
     out["uid"] = ToHex(uid_);
     out["atqa"] = ToHex(atqa_);
     out["sak"] = HexByte(sak_);
+    nlohmann::json levels = nlohmann::json::object();
+    for (size_t i = 0; i < sakAtLevel_.size(); ++i)
+        if (sakAtLevel_[i])
+            levels[std::to_string(i + 1)] = HexByte(*sakAtLevel_[i]);
+    if (!levels.empty())
+        out["sakAtLevel"] = levels;
     out["state"] = StateName(state_);
 }
 

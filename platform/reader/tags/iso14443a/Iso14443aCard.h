@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -51,7 +52,7 @@ std::optional<State> StateFromName(const std::string& name);
 Bytes EntryHex(const nlohmann::json& v, const std::string& family, const std::string& key);
 [[noreturn]] void Refuse(const std::string& family, const std::string& key, const std::string& what);
 // Refuses an entry holding a key that is neither a common key of the cards
-// ("type", "uid", "atqa", "sak", "state") nor one of the family's.
+// ("type", "uid", "atqa", "sak", "sakAtLevel", "state") nor one of the family's.
 void RefuseUnknownKeys(const nlohmann::json& entry, const std::string& family,
                        std::initializer_list<const char*> familyKeys);
 
@@ -97,7 +98,8 @@ protected:
     void halt();
 
     // The keys every ISO14443-A entry has: "uid" (transmission order, UID0
-    // first), "atqa", "sak", "state". Called by the family's load and save.
+    // first), "atqa", "sak", "sakAtLevel" (cascade level to the SAK it answers
+    // instead), "state". Called by the family's load and save.
     void loadCard(const nlohmann::json& entry, const std::string& family);
     void saveCard(nlohmann::json& out) const;
 
@@ -109,6 +111,9 @@ private:
     Bytes uid_;
     Bytes atqa_;
     uint8_t sak_ = 0x00;
+    // The SAK a cascade level answers in place of the rule (a card that
+    // misstates whether its UID is complete); index 0 is cascade level 1.
+    std::array<std::optional<uint8_t>, 3> sakAtLevel_{};
     State state_ = State::Idle;
     bool fromHalt_ = false;  // READY* / ACTIVE*
     int level_ = 0;          // cascade level being resolved in READY

@@ -16,10 +16,7 @@ public:
     void load(const nlohmann::json& entry) override
     {
         PlainCard next = *this;
-        for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (it.key() != "type" && it.key() != "uid" && it.key() != "atqa" && it.key() != "sak" &&
-                it.key() != "state")
-                Refuse(type(), it.key(), "is not a key of this family");
+        RefuseUnknownKeys(entry, type(), {});
         next.loadCard(entry, type());
         *this = std::move(next);
     }

@@ -1,5 +1,6 @@
 #include "Type4Application.h"
 
+#include "Apdu.h"
 #include "Iso14443aCard.h"
 
 #include <algorithm>
@@ -27,15 +28,6 @@ constexpr uint32_t kCounterMax = 0xFFFFF;
 
 const Bytes kDefaultPassword = *ParseHex("5D2B8F47A1C9E36B4F7A2D95C18E6B3A");
 
-Bytes Sw(uint16_t sw) { return {static_cast<uint8_t>(sw >> 8), static_cast<uint8_t>(sw)}; }
-
-Bytes WithSw(Bytes data, uint16_t sw)
-{
-    data.push_back(static_cast<uint8_t>(sw >> 8));
-    data.push_back(static_cast<uint8_t>(sw));
-    return data;
-}
-
 void Put16(Bytes& b, size_t v)
 {
     b.push_back(static_cast<uint8_t>(v >> 8));
@@ -50,18 +42,6 @@ Bytes WithLength(const Bytes& body, size_t length)
     file[1] = static_cast<uint8_t>(length);
     std::copy(body.begin(), body.end(), file.begin() + 2);
     return file;
-}
-
-// Command data of a case 3/4 APDU (CLA INS P1 P2 Lc data [Le]); an APDU of five
-// bytes carries Lc 00 and no data. Nothing when Lc does not match what follows.
-std::optional<Bytes> CommandData(const Bytes& c)
-{
-    if (c.size() < 5)
-        return std::nullopt;
-    const size_t lc = c[4];
-    if (c.size() != 5 + lc && c.size() != 6 + lc)
-        return std::nullopt;
-    return Bytes(c.begin() + 5, c.begin() + 5 + static_cast<long>(lc));
 }
 
 uint8_t EntryByte(const nlohmann::json& v, const std::string& family, const std::string& key)
@@ -391,7 +371,7 @@ Bytes Type4Application::verify(const Bytes& c)
         granted_[p] = false;
         return Sw(static_cast<uint16_t>(0x63C0 | retries_[p]));
     }
-    retries_[p] = kRetries;
+    retries_[p] = retryLimit_;
     granted_[p] = true;
     return Sw(0x9000);
 }
@@ -409,7 +389,7 @@ Bytes Type4Application::changeReferenceData(const Bytes& c)
     if (!granted_[int(Password::Write)] || (p == int(Password::I2c) && !granted_[p]))
         return Sw(0x6982);
     passwords_[p] = *data;
-    retries_[p] = kRetries;
+    retries_[p] = retryLimit_;
     return Sw(0x9000);
 }
 
@@ -588,13 +568,21 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
             passwords_[i] = std::move(pwd);
         }
     }
+    if (entry.contains("retryLimit")) {
+        const auto& l = entry["retryLimit"];
+        // 63Cx counts the tries left in one digit.
+        if (!l.is_number_integer() || l.get<int>() < 1 || l.get<int>() > 15)
+            Refuse(family, "retryLimit", "goes from 1 to 15");
+        retryLimit_ = l.get<int>();
+        retries_.fill(retryLimit_);
+    }
     if (entry.contains("retries")) {
         const auto& r = entry["retries"];
         if (!r.is_array() || r.size() != 3)
             Refuse(family, "retries", "must give the read, write and I2C counters");
         for (int i = 0; i < 3; ++i) {
-            if (!r[i].is_number_integer() || r[i].get<int>() < 0 || r[i].get<int>() > kRetries)
-                Refuse(family, "retries", "counters go from 0 to 3");
+            if (!r[i].is_number_integer() || r[i].get<int>() < 0 || r[i].get<int>() > retryLimit_)
+                Refuse(family, "retries", "counters go from 0 to the retry limit");
             retries_[i] = r[i].get<int>();
         }
     }
@@ -706,6 +694,8 @@ void Type4Application::save(nlohmann::json& out) const
     }
     out["passwords"] = {{"read", ToHex(passwords_[0])}, {"write", ToHex(passwords_[1])}, {"i2c", ToHex(passwords_[2])}};
     out["retries"] = {retries_[0], retries_[1], retries_[2]};
+    if (retryLimit_ != kRetries)
+        out["retryLimit"] = retryLimit_;
     const char* layout = layout_ == SystemLayout::Plix2kl ? "PLIX2KL" : layout_ == SystemLayout::None ? "none" : "ZT52B";
     out["systemFile"] = {{"layout", layout},
                          {"i2cProtect", ToHex(Bytes{i2cProtect_})},

@@ -83,6 +83,7 @@ private:
     std::vector<uint16_t> otherFiles_;
     std::array<Bytes, 3> passwords_;
     std::array<int, 3> retries_{3, 3, 3};
+    int retryLimit_ = 3;  // what a right password sets the counter back to
     std::array<bool, 3> granted_{};  // session rights
 
     // System file fields; the UID comes from the card.

@@ -8,7 +8,7 @@ void Type4Tag::apply(const nlohmann::json& entry)
 {
     const std::string family = type();
     RefuseUnknownKeys(entry, family,
-                      {"ats", "ndef", "ndefFile", "ndefFileSize", "readOnly", "files", "otherFiles", "passwords", "retries",
+                      {"ats", "ndef", "ndefFile", "ndefFileSize", "readOnly", "files", "otherFiles", "passwords", "retries", "retryLimit",
                        "systemFile", "kid", "signature", "waitBefore", "wtxm", "gpoLevel", "gpoInterrupts", "ndefApplication", "ccLength"});
     loadCard(entry, family);
     loadIsoDep(entry, family);

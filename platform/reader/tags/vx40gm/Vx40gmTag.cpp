@@ -33,13 +33,26 @@ const iso15693::Iso15693Core::CommandRow* Vx40gmTag::familyCommand(std::uint8_t 
   using A = Addressing;
   using T = Vx40gmTag;
   static const CommandRow kCommands[] = {
+      {0x20, Row(&T::cmdReadSingleBlock), 0, A::Normal, false},
+      {0x21, Row(&T::cmdWriteSingleBlock), 0, A::Normal, true},
+      {0x23, Row(&T::cmdReadMultipleBlocks), 0, A::Normal, false},
       {0x2B, Row(&T::cmdSystemInformation), 0, A::Normal, false},
+      {0xA0, Row(&T::cmdReadConfiguration), 0, A::Normal, false},
+      {0xA1, Row(&T::cmdWriteConfiguration), 0, A::Normal, true},
+      {0xA2, Row(&T::cmdSetEas), 0, A::Normal, true},
+      {0xA3, Row(&T::cmdResetEas), 0, A::Normal, true},
+      {0xA4, Row(&T::cmdLockEas), 0, A::Normal, true},
+      {0xA5, Row(&T::cmdEnableEas), 0, A::Normal, false},
       {0xA6, Row(&T::cmdKill), 0, A::Normal, false},
+      {0xA7, Row(&T::cmdWriteEasId), 0, A::Normal, true},
+      {0xA8, Row(&T::cmdWriteEasConfig), 0, A::Normal, true},
       {0xB1, Row(&T::cmdWritePassword), 0, A::Normal, true},
       {0xB2, Row(&T::cmdLockKill), 0, A::Normal, true},
       {0xB3, Row(&T::cmdPresentPassword), 0, A::Normal, false},
       {0xB4, Row(&T::cmdGetRandomNumber), 0, A::Normal, false},
       {0xBA, Row(&T::cmdEnableUntraceableMode), 0, A::Normal, false},
+      {0xC0, Row(&T::cmdFastReadSingleBlock), 0, A::Normal, false},
+      {0xC3, Row(&T::cmdFastReadMultipleBlocks), 0, A::Normal, false},
       {0xD3, Row(&T::cmdFastInventoryRead), 0, A::Inventory, false},
       {0xD4, Row(&T::cmdInventoryRead), 0, A::Inventory, false},
       {0xDB, Row(&T::cmdReadSignature), 0, A::Normal, false},
@@ -87,6 +100,13 @@ Vx40gmTag::Reply Vx40gmTag::cmdSystemInformation(Command& c) {
   return r;
 }
 
+// An enabled counter counts each time the field comes up.
+void Vx40gmTag::powerOn() {
+  const bool wasOff = !powered_;
+  Iso15693Core::powerOn();
+  if (wasOff) config_.countPowerOn();
+}
+
 // ---- Field-file entry -------------------------------------------------------------------
 
 void Vx40gmTag::load(const nlohmann::json& entry) {
@@ -104,6 +124,8 @@ void Vx40gmTag::applyEntry(const nlohmann::json& entry) {
     if (product != product_) *this = Vx40gmTag(*product);
   }
   loadCommon(entry);
+  config_.load(entry);
+  eas_.load(entry);
   secrets_.load(entry);
   if (entry.contains("systemInfoFlags")) {
     const std::uint8_t flags = iso15693::json::HexByte(entry["systemInfoFlags"], "systemInfoFlags");
@@ -115,6 +137,8 @@ void Vx40gmTag::applyEntry(const nlohmann::json& entry) {
 nlohmann::json Vx40gmTag::save() const {
   nlohmann::json j = saveCommon();
   j["systemInfoFlags"] = shortSystemInfo_ ? "0B" : "0F";
+  config_.save(j);
+  eas_.save(j);
   secrets_.save(j);
   return j;
 }

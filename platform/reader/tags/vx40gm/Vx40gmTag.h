@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Vx40gmConfig.h"
 #include "Vx40gmSecurity.h"
 #include "tags/iso15693/Iso15693Core.h"
 
@@ -30,6 +31,10 @@ class Vx40gmTag : public iso15693::Iso15693Core {
 
  protected:
   const CommandRow* familyCommand(std::uint8_t code) const override;
+  void powerOn() override;
+  // The areas' access rights of the configuration registers.
+  std::optional<iso15693::TagError> readDenied(int block) const override;
+  std::optional<iso15693::TagError> writeDenied(int block) const override;
   void powerOff() override;
   bool hiddenFromInventories() const override { return secrets_.untraceable; }
   // Password n (00 to 03) presented since the field came up.
@@ -46,6 +51,28 @@ class Vx40gmTag : public iso15693::Iso15693Core {
   std::optional<TagError> inventoryReadBlocks(Command& c, Bytes& payload);
   Reply cmdSystemInformation(Command& c);
 
+  // Configuration registers, EAS and the EAS area (Vx40gmConfig.cpp).
+  Reply cmdReadConfiguration(Command& c);
+  Reply cmdWriteConfiguration(Command& c);
+  Reply cmdSetEas(Command& c);
+  Reply cmdResetEas(Command& c);
+  Reply cmdLockEas(Command& c);
+  Reply cmdEnableEas(Command& c);
+  Reply cmdWriteEasId(Command& c);
+  Reply cmdWriteEasConfig(Command& c);
+  Reply setEas(Command& c, bool on);
+  std::optional<TagError> easChangeDenied() const;
+  bool configurationPasswordOpen() const;
+  // Area 1, or 2 for the upper half of the memory when register 0 splits it.
+  int areaOf(int block) const;
+  Reply cmdReadSingleBlock(Command& c);
+  Reply cmdReadMultipleBlocks(Command& c);
+  Reply cmdWriteSingleBlock(Command& c);
+  Reply cmdFastReadSingleBlock(Command& c);
+  Reply cmdFastReadMultipleBlocks(Command& c);
+  static std::optional<int> easAreaBlock(const Command& c);
+  Reply easAreaRead(Command& c, int first, int count);
+
   // Passwords, kill, untraceable mode and signature (Vx40gmSecurity.cpp).
   Reply cmdGetRandomNumber(Command& c);
   Reply cmdPresentPassword(Command& c);
@@ -58,6 +85,8 @@ class Vx40gmTag : public iso15693::Iso15693Core {
   // Get System Info answers information flags 0B (no memory size) instead of 0F.
   bool shortSystemInfo_ = false;
   Secrets secrets_;
+  Configuration config_;
+  Eas eas_;
 };
 
 }  // namespace sim::vx40gm

@@ -1,0 +1,659 @@
+#include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "dyntag/DataInPagePanel.h"
+#include "iso15693/Iso15693Frames.h"
+#include "iso15693/TagList.h"
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+#include "shell/Wait.h"
+
+using iso15693::Yield;
+
+namespace {
+
+const char* const kTabCaptions[] = {"INVENTORY",     "AFI DSFID INFO", "USER AREA",    "CONFIGURATION",
+                                    "PWM CTRL",      "PASSWORDS",      "FILE TRANSFER"};
+
+// The limits of the reader's frame-size tier.
+struct TierRow {
+    int tier;
+    int blocksNumberEntries;
+    const char* fileTransferBlocks;
+};
+constexpr TierRow kTiers[] = {{256, 64, "32"}, {251, 61, "32"}, {32, 14, "8"}};
+
+const TierRow& TierOf(int tier)
+{
+    for (const TierRow& row : kTiers)
+        if (row.tier == tier)
+            return row;
+    return kTiers[2];
+}
+
+} // namespace
+
+frmQA70NX_VX40GR_PWM_UI::frmQA70NX_VX40GR_PWM_UI(QWidget* parent)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_VX40GR_PWM_UI, &log_),
+      memoryList_([](qint32 block) { return tw::HexFormatN(block & tw::App().gLastPageIndex, 2); }),
+      commands_(*this)
+{
+    setObjectName(QStringLiteral("frmQA70NX_VX40GR_PWM_UI"));
+    log_.SetRemembersLogFolder(true);
+    // This window compares the library revision with 1.2 itself: 2 or more is a long-frame reader.
+    link_.LongFrameLeastDllRevision = 2;
+    setWindowTitle(QString::fromLatin1(kDesignCaption));
+    buildControls();
+    connectHandlers();
+    link_.showRequest = [this](const QString& t) { txt_VX40GR_PWM_request->setText(t); };
+    link_.showAnswer = [this](const QString& t) { txt_VX40GR_PWM_answer->setText(t); };
+    Form_Load();
+}
+
+frmQA70NX_VX40GR_PWM_UI::~frmQA70NX_VX40GR_PWM_UI()
+{
+    Form_Unload();
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+QWidget* frmQA70NX_VX40GR_PWM_UI::buildTagInformation()
+{
+    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
+    auto* l = new QGridLayout(frmWriteTime);
+    lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
+    lblChoosenTag->setCursor(Qt::PointingHandCursor);
+    txtTransponderUID = new QLineEdit(frmWriteTime);
+    txtTransponderUID->setMaxLength(16);
+    chkOptionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
+    chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
+    chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
+    l->addWidget(lblChoosenTag, 0, 0);
+    l->addWidget(txtTransponderUID, 0, 1, 1, 2);
+    l->addWidget(chkOptionFlag, 1, 0);
+    l->addWidget(chk_Select_Address_flag[0], 1, 1);
+    l->addWidget(chk_Select_Address_flag[1], 1, 2);
+    return frmWriteTime;
+}
+
+QWidget* frmQA70NX_VX40GR_PWM_UI::buildExchangeBoxes()
+{
+    auto* box = new QGroupBox(this);
+    auto* l = new QGridLayout(box);
+    txt_VX40GR_PWM_request = new QLineEdit(box);
+    txt_VX40GR_PWM_answer = new QLineEdit(box);
+    txt_VX40GR_PWM_answer_Explanation = new QLineEdit(box);
+    for (QLineEdit* b : {txt_VX40GR_PWM_request, txt_VX40GR_PWM_answer, txt_VX40GR_PWM_answer_Explanation})
+        b->setReadOnly(true);
+    lblWriteTime = new QLabel(box);
+    lblWriteTime->setMinimumWidth(40);
+    l->addWidget(new QLabel(QStringLiteral("request ="), box), 0, 0);
+    l->addWidget(txt_VX40GR_PWM_request, 0, 1);
+    l->addWidget(new QLabel(QStringLiteral("answer ="), box), 1, 0);
+    l->addWidget(txt_VX40GR_PWM_answer, 1, 1);
+    l->addWidget(lblWriteTime, 2, 0);
+    l->addWidget(txt_VX40GR_PWM_answer_Explanation, 2, 1);
+    return box;
+}
+
+QGroupBox* frmQA70NX_VX40GR_PWM_UI::buildDataRateFrame()
+{
+    FraDataRate = new QGroupBox(QStringLiteral(" Data Rate"), this);
+    auto* l = new QGridLayout(FraDataRate);
+    chkFastOption = new QCheckBox(QStringLiteral("Fast data rate"), FraDataRate);
+    chkFastOption->setVisible(false);
+    optPourcent[0] = new QRadioButton(QStringLiteral("10%"), FraDataRate);
+    optPourcent[1] = new QRadioButton(QStringLiteral("100%"), FraDataRate);
+    const char* const rates[] = {"Low", "High", "Low two SC", "High two SC"};
+    auto* pourcent = new QButtonGroup(FraDataRate);
+    auto* rate = new QButtonGroup(FraDataRate);
+    for (int i = 0; i < 2; ++i) {
+        pourcent->addButton(optPourcent[i], i);
+        l->addWidget(optPourcent[i], 0, i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        optDataRate[i] = new QRadioButton(QString::fromLatin1(rates[i]), FraDataRate);
+        rate->addButton(optDataRate[i], i);
+        l->addWidget(optDataRate[i], 1 + i / 2, i % 2);
+    }
+    optPourcent[0]->setChecked(true);
+    optDataRate[1]->setChecked(true);
+    return FraDataRate;
+}
+
+QWidget* frmQA70NX_VX40GR_PWM_UI::buildLogArea()
+{
+    auto* box = new QGroupBox(QStringLiteral("LOG"), this);
+    auto* l = new QGridLayout(box);
+    rtfVX40GR_PWMLogEdit = log_.pane();
+    rtfVX40GR_PWMLogEdit->setParent(box);
+    rtfVX40GR_PWMLogEdit->setReadOnly(true);
+    cmdRF_OFF = new QPushButton(QStringLiteral("RF OFF"), box);
+    cmdRF_ON = new QPushButton(QStringLiteral("RF ON"), box);
+    cmdSendEOF = new QPushButton(QStringLiteral("send EOF"), box);
+    cmdRFpor = new QPushButton(QStringLiteral("Launch RF POR"), box);
+    cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), box);
+    cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), box);
+    lblLoopCount = new QLabel(box);
+    l->addWidget(cmdRF_OFF, 0, 0);
+    l->addWidget(cmdRF_ON, 0, 1);
+    l->addWidget(cmdSendEOF, 0, 2);
+    l->addWidget(cmdRFpor, 0, 3);
+    l->addWidget(rtfVX40GR_PWMLogEdit, 1, 0, 1, 4);
+    l->addWidget(cmdSaveLog, 2, 0);
+    l->addWidget(cmdClearLog, 2, 1);
+    l->addWidget(lblLoopCount, 2, 2, 1, 2);
+    return box;
+}
+
+void frmQA70NX_VX40GR_PWM_UI::buildControls()
+{
+    auto* root = new QGridLayout(this);
+    root->setContentsMargins(6, 4, 6, 4);
+    root->setVerticalSpacing(4);
+    root->addWidget(buildTagInformation(), 0, 0);
+    root->addWidget(buildExchangeBoxes(), 0, 1);
+    root->addWidget(buildDataRateFrame(), 0, 2);
+
+    tabStripchoice = new QTabBar(this);
+    tabStripchoice->setExpanding(false);
+    tabStripchoice->setToolTip(QString());
+    for (const char* caption : kTabCaptions)
+        tabStripchoice->addTab(QString::fromLatin1(caption));
+    tabStripchoice->setTabToolTip(0, QStringLiteral("Inventory"));
+    tabStripchoice->setTabToolTip(2, QStringLiteral("User Mode"));
+    auto* panes = new QWidget(this);
+    auto* stack = new QStackedLayout(panes);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    for (int i = 1; i <= 7; ++i) {
+        FraMode[i] = new QWidget(panes);
+        stack->addWidget(FraMode[i]);
+        FraMode[i]->setVisible(i == 1);
+    }
+    buildInventoryPane(FraMode[1]);
+    buildInfoPane(FraMode[2]);
+    buildUserAreaPane(FraMode[3]);
+    buildConfigurationPane(FraMode[4]);
+    buildPwmPane(FraMode[5]);
+    buildPasswordPane(FraMode[6]);
+    {
+        auto* l = new QVBoxLayout(FraMode[7]);
+        memoryFilePanel = new dyntag::MemoryFilePanel(*this, FraMode[7]);
+        // Transfers take the whole file or memory: no partial range is offered.
+        memoryFilePanel->FraMemoryMapping->setVisible(false);
+        l->addWidget(memoryFilePanel);
+    }
+    root->addWidget(tabStripchoice, 1, 0, 1, 3);
+    root->addWidget(panes, 2, 0, 1, 3);
+
+    lstReadView = new QListWidget(this);
+    lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+    memoryList_.setList(lstReadView);
+    fraPageWrite = new dyntag::DataInPagePanel(4, 8, 1, this);
+    for (QWidget* w : std::initializer_list<QWidget*>{lstReadView, fraPageWrite}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+        w->setVisible(false);
+    }
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lstReadView, 1);
+    bottom->addWidget(fraPageWrite);
+    bottom->addWidget(buildLogArea(), 1);
+    root->addLayout(bottom, 3, 0, 1, 3);
+    root->setRowStretch(2, 1);
+    root->setRowStretch(3, 1);
+    root->setColumnStretch(1, 1);
+}
+
+void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
+{
+    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    for (int i = 0; i < 4; ++i)
+        connect(optDataRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optDataRate_Click(i);
+        });
+    for (int i = 0; i < 2; ++i)
+        connect(optPourcent[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optPourcent_Click(i);
+        });
+    connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
+    connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
+    connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
+    connect(cmdSendEOF, &QPushButton::clicked, this, [this] { cmdSendEOF_Click(); });
+    connect(cmd_VX40GR_PWM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GR_PWM_SendFrame_Click(); });
+    connect(cmdClearLog, &QPushButton::clicked, this, [this] { log_.ClearLog(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { log_.SaveLog(this); });
+    connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
+    connect(lstReadView, &QListWidget::itemDoubleClicked, this, [this] { lstReadView_DblClick(); });
+
+    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
+    connect(chkLoop, &QCheckBox::clicked, this, [this] { boolInventoryLoop = chkLoop->isChecked(); });
+    connect(cmdAntiCollisionVX40GR_PWM, &QPushButton::clicked, this, [this] { cmdAntiCollisionVX40GR_PWM_Click(); });
+    connect(cmdAntiCollisionVX40GR_PWM_NoErase, &QPushButton::clicked, this,
+            [this] { cmdAntiCollisionVX40GR_PWM_NoErase_Click(); });
+    connect(chkAnticollisionAddTags, &QCheckBox::clicked, this, [this] { chkAnticollisionAddTags_Click(); });
+    connect(cmdEraseInventoryResponseField, &QPushButton::clicked, this,
+            [this] { cmdEraseInventoryResponseField_Click(); });
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
+    connect(cmdResetToReady, &QPushButton::clicked, this, [this] { cmdResetToReady_Click(); });
+    connect(cmdStayQuiet, &QPushButton::clicked, this, [this] { cmdStayQuiet_Click(); });
+    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
+    connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
+    connect(cmdWriteAFI, &QPushButton::clicked, this, [this] { cmdWriteAFI_Click(); });
+    connect(cmdLockAFI, &QPushButton::clicked, this, [this] { cmdLockAFI_Click(); });
+    connect(cmdWriteDSFID, &QPushButton::clicked, this, [this] { cmdWriteDSFID_Click(); });
+    connect(cmdLockDSFID, &QPushButton::clicked, this, [this] { cmdLockDSFID_Click(); });
+    connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
+    connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
+    connect(cmdLockBlock, &QPushButton::clicked, this, [this] { cmdLockBlock_Click(); });
+    connect(cmdGetMultipleBlockSecurityStatus, &QPushButton::clicked, this,
+            [this] { cmdGetMultipleBlockSecurityStatus_Click(); });
+
+    connect(cmdShowWriteSingleBlockData, &QPushButton::clicked, this, [this] { openWritePanel(kWriteSingle); });
+    connect(cmdShowWriteConfig, &QPushButton::clicked, this, [this] { openWritePanel(kWriteConfiguration); });
+    connect(cmdShowPresentPasswordData, &QPushButton::clicked, this, [this] { openWritePanel(kPresentPassword); });
+    connect(cmdShowWritePasswordData, &QPushButton::clicked, this, [this] { openWritePanel(kWritePassword); });
+    for (int i = 0; i < 2; ++i)
+        connect(cmdWrte_computed_PWM_CTRL[i], &QPushButton::clicked, this, [this] { openWritePanel(kWritePwmControl); });
+    connect(fraPageWrite->cmdWriteUser, &QPushButton::clicked, this, [this] { cmdWriteUser_Click(); });
+    connect(fraPageWrite->cmdCancelWriteUser, &QPushButton::clicked, this, [this] { cmdCancelWriteUser_Click(); });
+    connectPwmAndConfiguration();
+
+    for (QObject* o : std::initializer_list<QObject*>{txtTransponderUID, lblChoosenTag, lstReadView,
+                                                     txt_VX40GR_PWM_AnyFrame, fraPageWrite->mskFillPage})
+        o->installEventFilter(this);
+
+    // What EnableTagCommands switches (the window never shows "Fast data rate", so the
+    // commands without a fast form go with the others).
+    tagCommands_ = {tabStripchoice, FraDataRate, frmWriteTime, cmdReadSingleBlock, cmdReadMultipleBlocks,
+                    FraReadMultilpleAddressRow, cmdLockBlock, cboLockBlockNumber, chkAnticollisionAddTags, cmdSelect,
+                    cmdStayQuiet, cmdResetToReady, cmdInventory, FraInventoryMultiTags, cmdAntiCollisionVX40GR_PWM,
+                    cmdAntiCollisionVX40GR_PWM_NoErase, cmdEraseInventoryResponseField, cmdWriteDSFID,
+                    txtDSFIDdata2write, cmdLockDSFID, cmdWriteAFI, txtAFIdata2write, cmdLockAFI, cmdGetSystemInfo,
+                    cmdGetMultipleBlockSecurityStatus, cmdShowWriteSingleBlockData, cmdReadALLConfig, cmdReadConfig,
+                    cmdShowWriteConfig, cboConfigID, cmdShowPresentPasswordData, cmdShowWritePasswordData,
+                    cboPasswordNumber, chkUse64bitPassword, cmdRFpor};
+    for (int i = 0; i < 2; ++i)
+        tagCommands_ << cmdReadSingleBlock_PWMctrl[i] << txtResolutionValue[i] << txtFreqValue[i]
+                     << txtDutyCycleValue[i] << optEnable[i] << optDisable[i] << cmdCompute[i];
+}
+
+// ---------------------------------------------------------------------------
+// Load and unload
+
+void frmQA70NX_VX40GR_PWM_UI::Form_Load()
+{
+    tw::AppState& app = tw::App();
+    iSelectedPwm = 0;
+    resize(951, 697);
+    move(17, 17);
+    iCurrentDataRate = 1;
+    link_.DataRateCode = 1;
+    app.gMaxBlocksPerRead = 32;
+    log_.ClearLog();
+    rtfVX40GR_PWMLogEdit->setVisible(true);
+    boolInventoryLoop = false;
+
+    FraPWM12_number->setVisible(app.gProduct.Reference != u"VX40GR02K-W1");
+    optPWM[0]->setChecked(true);
+    const QString resolution = app.gDecimalSeparator == u"." ? QStringLiteral("62.5")
+                               : app.gDecimalSeparator == u"," ? QStringLiteral("62,5") : QStringLiteral("62");
+    for (QLineEdit* box : txtResolutionValue)
+        box->setText(resolution);
+    const bool boardAnticollision = iso15693::McuRevisionNumber(app.gMcuRevision) >= 141;
+    cmdAntiCollisionVX40GR_PWM->setVisible(boardAnticollision);
+    chkAnticollisionAddTags->setVisible(boardAnticollision);
+    cmdAntiCollisionVX40GR_PWM_NoErase->setVisible(false);
+    cmdEraseInventoryResponseField->setVisible(false);
+    chkAnticollisionAddTags->setChecked(false);
+    app.gRequestFlagsBase = 0;
+    lblLoopCount->clear();
+    FraLOOP->setVisible(false);
+
+    app.gReadViewTop = 1;
+    app.gCurrentTab = 1;
+    for (int i = 1; i <= 7; ++i)
+        FraMode[i]->setVisible(i == 1);
+    lstReadView->clear();
+    cmdStopCommand->setVisible(false);
+
+    const int tier = iso15693::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision);
+    const TierRow& row = TierOf(tier);
+    app.gMaxBlocksPerRead = tier;
+    cboReadMultipleBlocksNumber->clear();
+    for (int n = 1; n <= row.blocksNumberEntries; ++n)
+        cboReadMultipleBlocksNumber->addItem(QString::number(n));
+    cboReadMultipleBlocksNumber->setCurrentText(QStringLiteral("1"));
+    lngFileTransferReadMultipleMaxBlocks = QString::fromLatin1(row.fileTransferBlocks);
+
+    cboLockBlockNumber->clear();
+    for (int b = 0; b <= 0x3F; ++b)
+        cboLockBlockNumber->addItem(tw::HexFormatN(b, 2));
+    cboLockBlockNumber->addItem(QStringLiteral("F8"));
+    cboLockBlockNumber->setCurrentIndex(0);
+    cboPasswordNumber->clear();
+    cboPasswordNumber->addItems({QStringLiteral("00 : PWM password"), QStringLiteral("01 : AREA 1 password"),
+                                 QStringLiteral("10 : AREA 2 password"), QStringLiteral("11 : CFG password")});
+    cboPasswordNumber->setCurrentIndex(3);
+    cboReadBlocksNumber_PWM_CTRL->clear();
+    cboReadBlocksNumber_PWM_CTRL->addItems({QStringLiteral("F8"), QStringLiteral("F9")});
+    cboReadBlocksNumber_PWM_CTRL->setCurrentIndex(0);
+    fillConfigurationGrid();
+    cboConfigID->clear();
+    for (int id = 0; id <= 5; ++id)
+        cboConfigID->addItem(tw::HexFormatN(id, 2));
+    cboConfigID->setCurrentIndex(0);
+
+    // Address boxes as wide as the last block index's hex digits (two for 256 bytes).
+    const int digits = iso15693::AddressBoxDigits(app.gMemorySizeBytes / 4);
+    for (QLineEdit* box : {txtUserSingleAddress[0], txtUserSingleAddress[1], txtUserReadMultipleAddress[0]})
+        box->setMaxLength(digits);
+    txtUserSingleAddress[0]->setText(QString(digits, u'0'));
+    txtUserReadMultipleAddress[0]->setText(QString(digits, u'0'));
+    txtUserSingleAddress[1]->setText(tw::HexFormatN(app.gLastPageIndex, digits));
+
+    txtTransponderUID->setText(QStringLiteral("Transponder UID"));
+    for (int i = 0; i < 2; ++i) {
+        resetBuilderBoxes(i);
+        cmdWrte_computed_PWM_CTRL[i]->setEnabled(false);
+    }
+
+    readerSetUp();
+}
+
+void frmQA70NX_VX40GR_PWM_UI::readerSetUp()
+{
+    const tw::AppState& app = tw::App();
+    link_.WindowStartUp(iso15693::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision) == 256);
+}
+
+void frmQA70NX_VX40GR_PWM_UI::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    boolInventoryLoop = false;
+    tw::App().gAutoLoop = false;
+    tw::Reader().QA70NXDll_ResetSPI();
+    tw::Reader().QA70NXDll_Echo();
+}
+
+void frmQA70NX_VX40GR_PWM_UI::closeEvent(QCloseEvent* event)
+{
+    if (busy_.busy()) {
+        // A command is under way inside its handler: stop it and close once it has ended.
+        tw::App().gStopRequested = true;
+        tw::App().gStopFileTransfer = true;
+        boolInventoryLoop = false;
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmQA70NX_VX40GR_PWM_UI::closeWhenPending()
+{
+    if (closePending_)
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------
+// Tab strip, data rate, command enabling
+
+void frmQA70NX_VX40GR_PWM_UI::tabStripchoice_Click()
+{
+    tw::AppState& app = tw::App();
+    const int pane = std::clamp(tabStripchoice->currentIndex() + 1, 1, 7);
+    if (pane == app.gCurrentTab)
+        return;
+    app.gWriteUserMode = 0;
+    app.gAutoLoop = false;
+    Yield();
+    lstReadView->setVisible(false);
+    fraPageWrite->setVisible(false);
+    fraPageWrite->ClearFill();
+    FraMode[std::clamp<int>(app.gCurrentTab, 1, 7)]->setVisible(false);
+    app.gCurrentTab = pane;
+    FraMode[pane]->setVisible(true);
+    chkUserLoop->setChecked(false);
+}
+
+void frmQA70NX_VX40GR_PWM_UI::EnableTagCommands(bool enabled)
+{
+    for (QWidget* w : tagCommands_)
+        w->setEnabled(enabled);
+    // "Write PWM CTRL" comes back only for a builder that has computed its bytes.
+    for (int i = 0; i < 2; ++i)
+        cmdWrte_computed_PWM_CTRL[i]->setEnabled(
+            enabled && txtPWMcontrolRegister_PERIOD_LSBbyte[i]->text() != QLatin1String("XX"));
+    tw::App().gStopRequested = false;
+}
+
+int frmQA70NX_VX40GR_PWM_UI::ISO15693_SET_DATARATE(int iDataRate)
+{
+    iCurrentDataRate = iDataRate;
+    return link_.ISO15693_SET_DATARATE(iDataRate);
+}
+
+void frmQA70NX_VX40GR_PWM_UI::optDataRate_Click(int index)
+{
+    ISO15693_SET_DATARATE(index + (optPourcent[0]->isChecked() ? 0 : 16));
+}
+
+void frmQA70NX_VX40GR_PWM_UI::optPourcent_Click(int index)
+{
+    ISO15693_SET_DATARATE((index == 0 ? 0 : 16) + dataRateOption());
+}
+
+void frmQA70NX_VX40GR_PWM_UI::cmdRF_OFF_Click()
+{
+    const tw::AppState& app = tw::App();
+    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(QStringLiteral("0000"));
+    txt_VX40GR_PWM_request->clear();
+    txt_VX40GR_PWM_answer->setText(r.answer);
+    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, QStringLiteral("0000"), r.answer);
+}
+
+void frmQA70NX_VX40GR_PWM_UI::cmdRF_ON_Click() { ISO15693_SET_DATARATE(iCurrentDataRate); }
+
+void frmQA70NX_VX40GR_PWM_UI::cmdRFpor_Click()
+{
+    runCommand([this] {
+        const tw::AppState& app = tw::App();
+        const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(QStringLiteral("0000"));
+        txt_VX40GR_PWM_answer->setText(r.answer);
+        link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, QStringLiteral("0000"), r.answer);
+        for (int i = 0; i < 4; ++i)
+            tw::WaitYields(10001);
+        ISO15693_SET_DATARATE(iCurrentDataRate);
+    });
+}
+
+void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
+{
+    tw::AppState& app = tw::App();
+    txt_VX40GR_PWM_answer_Explanation->clear();
+    if (app.gAutoLoop)
+        lblLoopCount->setText(QStringLiteral("1"));
+    else
+        lblLoopCount->clear();
+    runCommand([&] {
+        do {
+            const QString eof = QStringLiteral("010400");
+            const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(eof);
+            txt_VX40GR_PWM_request->clear();
+            txt_VX40GR_PWM_answer->setText(r.answer);
+            link_.LogEntry(QStringLiteral("SEND EOF"), app.gDllKwCVCmd, eof, r.answer);
+            if (app.gAutoLoop) {
+                const QString count = txtLOOPnumber->text();
+                if (count == u"0") {
+                    lblLoopCount->setText(QString::number(lblLoopCount->text().toInt() + 1));
+                } else if (count == u"1") {
+                    app.gAutoLoop = false;
+                    chkUserLoop->setChecked(false);
+                    txtLOOPnumber->setText(QStringLiteral("0"));
+                } else {
+                    lblLoopCount->setText(QString::number(lblLoopCount->text().toInt() + 1));
+                    txtLOOPnumber->setText(QString::number(count.toInt() - 1));
+                }
+            }
+            Yield();
+        } while (app.gAutoLoop && !unloaded_ && !app.gStopRequested);
+    });
+}
+
+void frmQA70NX_VX40GR_PWM_UI::cmd_VX40GR_PWM_SendFrame_Click()
+{
+    txt_VX40GR_PWM_answer_Explanation->clear();
+    const QString frame = txt_VX40GR_PWM_AnyFrame->text();
+    if (frame.isEmpty()) {
+        Yield();
+        Yield();
+        return;
+    }
+    const tw::ReaderResult r = link_.SendReceive(frame);
+    txt_VX40GR_PWM_request->setText(frame);
+    txt_VX40GR_PWM_answer->setText(r.answer);
+    link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
+    Yield();
+}
+
+void frmQA70NX_VX40GR_PWM_UI::cmdStopCommand_Click()
+{
+    EnableTagCommands(true);
+    tw::App().gStopRequested = true;
+    busy_.RequestStop();
+    cmdStopCommand->setVisible(false);
+}
+
+bool frmQA70NX_VX40GR_PWM_UI::runCommand(const std::function<void()>& command, bool showStop)
+{
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return false;
+    EnableTagCommands(false);
+    if (showStop)
+        cmdStopCommand->setVisible(true);
+    pointer_.set(true);
+    command();
+    EnableTagCommands(true);
+    cmdStopCommand->setVisible(false);
+    pointer_.set(false);
+    closeWhenPending();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// UID box, read view, key filters
+
+void frmQA70NX_VX40GR_PWM_UI::lblChoosenTag_Click()
+{
+    tw::AppState& app = tw::App();
+    app.gSelectedUidLsbFirst.clear();
+    const QString text = txtTransponderUID->text();
+    for (const QChar c : text) {
+        if (!tw::IsHexDigit(c))
+            return;
+        Yield();
+    }
+    QString uid;
+    for (int j = 0; j < 8; ++j)
+        uid += tw::Mid(text, 15 - 2 * j, 2);
+    app.gSelectedUidLsbFirst = uid;
+    Yield();
+}
+
+void frmQA70NX_VX40GR_PWM_UI::lstReadView_DblClick()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (QListWidgetItem* item = lstReadView->currentItem())
+        clipboard->setText(item->text());
+}
+
+bool frmQA70NX_VX40GR_PWM_UI::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == lblChoosenTag && type == QEvent::MouseButtonRelease) {
+        lblChoosenTag_Click();
+        return true;
+    }
+    if (watched == txtTransponderUID && type == QEvent::FocusOut)
+        iso15693::UidBox_LostFocus(txtTransponderUID);
+    if (watched == lstReadView && type == QEvent::KeyPress) {
+        if (const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key()))
+            memoryList_.KeyDown(code);
+    }
+    if (watched == fraPageWrite->mskFillPage && type == QEvent::FocusOut)
+        mskFillPage_LostFocus();
+    if (watched == txt_VX40GR_PWM_AnyFrame) {
+        // Hex digits only; red while the frame does not end on a whole byte.
+        if (type == QEvent::KeyPress) {
+            const QString t = static_cast<QKeyEvent*>(event)->text();
+            if (!t.isEmpty() && t.at(0).unicode() >= 32) {
+                if (!tw::IsHexDigit(t.at(0))) {
+                    QApplication::beep();
+                    return true;
+                }
+                iso15693::SetTextColour(txt_VX40GR_PWM_AnyFrame, txt_VX40GR_PWM_AnyFrame->text().size() % 2 == 0);
+            }
+        } else if (type == QEvent::FocusOut) {
+            const int n = int(txt_VX40GR_PWM_AnyFrame->text().size());
+            iso15693::SetTextColour(txt_VX40GR_PWM_AnyFrame, n == 0 || n % 2 != 0);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// DynTagHost
+
+bool frmQA70NX_VX40GR_PWM_UI::selectFlag() const { return chk_Select_Address_flag[0]->isChecked(); }
+bool frmQA70NX_VX40GR_PWM_UI::addressFlag() const { return chk_Select_Address_flag[1]->isChecked(); }
+bool frmQA70NX_VX40GR_PWM_UI::optionFlag() const { return chkOptionFlag->isChecked(); }
+
+int frmQA70NX_VX40GR_PWM_UI::dataRateOption() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (optDataRate[i]->isChecked())
+            return i;
+    return 3;
+}
+
+QString frmQA70NX_VX40GR_PWM_UI::answerBoxText() const { return txt_VX40GR_PWM_answer->text(); }
+QString frmQA70NX_VX40GR_PWM_UI::explanation() const { return txt_VX40GR_PWM_answer_Explanation->text(); }
+void frmQA70NX_VX40GR_PWM_UI::setExplanation(const QString& text) { txt_VX40GR_PWM_answer_Explanation->setText(text); }
+void frmQA70NX_VX40GR_PWM_UI::setWriteTime(const QString& text) { lblWriteTime->setText(text); }
+
+void frmQA70NX_VX40GR_PWM_UI::setSystemInfoLines(const QStringList& lines)
+{
+    lstSystemInfo->clear();
+    lstSystemInfo->addItems(lines);
+}

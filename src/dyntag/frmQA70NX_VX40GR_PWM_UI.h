@@ -1,0 +1,316 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "dyntag/DynTagCommands.h"
+#include "dyntag/MemoryFilePanel.h"
+#include "iso15693/BlockRange.h"
+#include "iso15693/Iso15693Link.h"
+#include "iso15693/MemoryList.h"
+#include "shell/Busy.h"
+#include "shell/ExchangeLog.h"
+#include "shell/WindowRegistry.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTableWidget;
+
+namespace dyntag {
+class DataInPagePanel;
+}
+
+// The window of the PWM dynamic tags VX40GR02K-W1 (one output) and VX40GR02K-W2 (two):
+// inventory and tag states, AFI, DSFID and system information, the user blocks, the six
+// configuration registers, the PWM control blocks F8 and F9 with their builders, the
+// passwords and the memory-file transfer, over ISO15693 with the dynamic-tag command set.
+class frmQA70NX_VX40GR_PWM_UI : public QWidget, public tw::HoldsCloseWhileRunning, public dyntag::MemoryFileHost {
+    Q_OBJECT
+public:
+    explicit frmQA70NX_VX40GR_PWM_UI(QWidget* parent = nullptr);
+    ~frmQA70NX_VX40GR_PWM_UI() override;
+
+    static constexpr const char* kDesignCaption = "   VX40GR-PWM  user interface  ";
+
+    QString LogText() const { return log_.LogText(); }
+    bool busy() const { return busy_.busy(); }
+    bool commandRunning() const override { return busy(); }
+
+    // ---- window members ----
+    int iCurrentDataRate = 1;
+    bool boolInventoryLoop = false;
+    qint32 lngTagCount = 0;
+    int iSelectedPwm = 0;
+    QString lngFileTransferReadMultipleMaxBlocks;
+
+    // ---- "Tag information" ----
+    QGroupBox* frmWriteTime;
+    std::array<QCheckBox*, 2> chk_Select_Address_flag;
+    QCheckBox* chkOptionFlag;
+    QLineEdit* txtTransponderUID;
+    QLabel* lblChoosenTag;
+
+    // ---- request, answer, explanation ----
+    QLineEdit* txt_VX40GR_PWM_request;
+    QLineEdit* txt_VX40GR_PWM_answer;
+    QLineEdit* txt_VX40GR_PWM_answer_Explanation;
+    QLabel* lblWriteTime;
+
+    // ---- log area ----
+    QPlainTextEdit* rtfVX40GR_PWMLogEdit;
+    QPushButton* cmdSaveLog;
+    QPushButton* cmdClearLog;
+    QLabel* lblLoopCount;
+    QPushButton* cmdRF_ON;
+    QPushButton* cmdRF_OFF;
+    QPushButton* cmdSendEOF;
+    QPushButton* cmdRFpor;
+
+    // ---- " Data Rate" ----
+    QGroupBox* FraDataRate;
+    std::array<QRadioButton*, 4> optDataRate;
+    std::array<QRadioButton*, 2> optPourcent;
+    QCheckBox* chkFastOption;  // never shown
+
+    // ---- panes: tab i shows FraMode[i], 1 to 7 ----
+    QTabBar* tabStripchoice;
+    std::array<QWidget*, 8> FraMode {};
+
+    // ---- INVENTORY ----
+    QPushButton* cmdInventory;
+    QCheckBox* chkInventoryAFIOptions;
+    QLineEdit* txtInventoryOptionalAFI;
+    std::array<QRadioButton*, 2> optInventorySlot;
+    QLineEdit* txtInventoryMaskLenght;
+    std::array<QLineEdit*, 8> txtInventoryMaskValue;
+    QCheckBox* chkLoop;
+    QGroupBox* FraStates;
+    QPushButton* cmdSelect;
+    QPushButton* cmdResetToReady;
+    QPushButton* cmdStayQuiet;
+    QLineEdit* txt_VX40GR_PWM_AnyFrame;
+    QPushButton* cmd_VX40GR_PWM_SendFrame;
+    QGroupBox* FraInventoryMultiTags;
+    QListWidget* lstTransponderUID;
+    QPushButton* cmdAntiCollisionVX40GR_PWM;
+    QCheckBox* chkAnticollisionAddTags;
+    QPushButton* cmdEraseInventoryResponseField;
+    QPushButton* cmdAntiCollisionVX40GR_PWM_NoErase;
+    qint32 lngCumulativeTagCount = 0;
+    QGroupBox* FraLOOP;  // never shown: "AUTO LOOP" and its count
+    QCheckBox* chkUserLoop;
+    QLineEdit* txtLOOPnumber;
+    QLabel* lblLOOPnumber;
+
+    // ---- AFI DSFID INFO ----
+    QPushButton* cmdGetSystemInfo;
+    QListWidget* lstSystemInfo;
+    QLineEdit* txtDSFIDdata2write;
+    QPushButton* cmdWriteDSFID;
+    QPushButton* cmdLockDSFID;
+    QLineEdit* txtAFIdata2write;
+    QPushButton* cmdWriteAFI;
+    QPushButton* cmdLockAFI;
+
+    // ---- USER AREA ----
+    QPushButton* cmdStopCommand;
+    std::array<QLineEdit*, 2> txtUserSingleAddress;
+    QPushButton* cmdReadSingleBlock;
+    QPushButton* cmdShowWriteSingleBlockData;
+    QWidget* FraReadMultilpleAddressRow;
+    std::array<QLineEdit*, 1> txtUserReadMultipleAddress;
+    QComboBox* cboReadMultipleBlocksNumber;
+    QPushButton* cmdReadMultipleBlocks;
+    QComboBox* cboLockBlockNumber;
+    QPushButton* cmdLockBlock;
+    QPushButton* cmdGetMultipleBlockSecurityStatus;
+    QListWidget* lstReadView;
+
+    // ---- CONFIGURATION ----
+    QPushButton* cmdReadALLConfig;
+    QPushButton* cmdReadConfig;
+    QPushButton* cmdShowWriteConfig;
+    QComboBox* cboConfigID;
+    QTableWidget* fgCFG;
+
+    // ---- PWM CTRL: one builder per output ----
+    QGroupBox* FraPWM12_number;
+    std::array<QRadioButton*, 2> optPWM;
+    QComboBox* cboReadBlocksNumber_PWM_CTRL;
+    std::array<QGroupBox*, 2> fraPwmCtrlbuilder;
+    std::array<QLineEdit*, 2> txtFreqValue;
+    std::array<QLineEdit*, 2> txtDutyCycleValue;
+    std::array<QLineEdit*, 2> txtResolutionValue;
+    std::array<QRadioButton*, 2> optEnable;
+    std::array<QRadioButton*, 2> optDisable;
+    std::array<QLineEdit*, 2> txtRangeFreq;
+    std::array<QLineEdit*, 2> txtPWMcontrolRegister_PERIOD_LSBbyte;
+    std::array<QLineEdit*, 2> txtPWMcontrolRegister_PERIOD_MSBbyte;
+    std::array<QLineEdit*, 2> txtPWMcontrolRegister_PULSEW_LSBbyte;
+    std::array<QLineEdit*, 2> txtPWMcontrolRegister_PULSEW_MSBbyte;
+    std::array<QLineEdit*, 2> txtPWMcontrolRegister_PERIOD_LSBbits;
+    std::array<QLineEdit*, 2> txtPWMcontrolRegister_PERIOD_MSBbits;
+    std::array<QLineEdit*, 2> txtPWMcontrolRegister_PULSEW_LSBbits;
+    std::array<QLineEdit*, 2> txtPWMcontrolRegister_PULSEW_MSBbits;
+    std::array<QPushButton*, 2> cmdCompute;
+    std::array<QPushButton*, 2> cmdWrte_computed_PWM_CTRL;
+    std::array<QPushButton*, 2> cmdReadSingleBlock_PWMctrl;
+
+    // ---- PASSWORDS ----
+    QCheckBox* chkUse64bitPassword;
+    QComboBox* cboPasswordNumber;
+    QPushButton* cmdShowPresentPasswordData;
+    QPushButton* cmdShowWritePasswordData;
+    // The password the password modes offer first: a setting, zero bytes by default.
+    static QString DefaultPassword(int bytes);
+
+    // ---- FILE TRANSFER ----
+    dyntag::MemoryFilePanel* memoryFilePanel;
+
+    // ---- "Data in Page": the write modes of gWriteUserMode ----
+    enum WriteMode : int {
+        kWriteSingle = 0,
+        kWritePassword = 5,
+        kPresentPassword = 7,
+        kWriteConfiguration = 14,
+        kWritePwmControl = 16,
+    };
+    dyntag::DataInPagePanel* fraPageWrite;
+
+    // ---- handlers ----
+    void Form_Load();
+    void Form_Unload();
+    void tabStripchoice_Click();
+    void EnableTagCommands(bool enabled) override;
+    int ISO15693_SET_DATARATE(int iDataRate);
+    void optDataRate_Click(int index);
+    void optPourcent_Click(int index);
+    void optPWM_Click(int index);
+    void cmdRF_OFF_Click();
+    void cmdRF_ON_Click();
+    void cmdRFpor_Click();
+    void cmdSendEOF_Click();
+    void cmd_VX40GR_PWM_SendFrame_Click();
+    void cmdStopCommand_Click();
+    void lblChoosenTag_Click();
+    void lstReadView_DblClick();
+
+    void cmdInventory_Click();
+    void cmdAntiCollisionVX40GR_PWM_Click();
+    void cmdAntiCollisionVX40GR_PWM_NoErase_Click();
+    void chkAnticollisionAddTags_Click();
+    void cmdEraseInventoryResponseField_Click();
+    void ISO15693_ResetAllToReady();
+    void cmdSelect_Click();
+    void cmdResetToReady_Click();
+    void cmdStayQuiet_Click();
+    void lstTransponderUID_Click();
+    void cmdGetSystemInfo_Click();
+    void cmdWriteAFI_Click();
+    void cmdLockAFI_Click();
+    void cmdWriteDSFID_Click();
+    void cmdLockDSFID_Click();
+    void cmdReadSingleBlock_Click();
+    void cmdReadMultipleBlocks_Click();
+    void cmdLockBlock_Click();
+    void cmdGetMultipleBlockSecurityStatus_Click();
+
+    void openWritePanel(int mode);
+    void cmdWriteUser_Click();
+    void cmdCancelWriteUser_Click();
+    void mskFillPage_LostFocus();
+
+    void cmdReadConfig_Click();
+    void cmdReadALLConfig_Click();
+    void SelectConfigIDFromRow(int row);
+    void cmdCompute_Click(int index);
+    void cmdReadSingleBlock_PWMctrl_Click(int index);
+    void txtResolutionValue_LostFocus(int index);
+    void txtFreqValue_LostFocus(int index);
+    void txtDutyCycleValue_LostFocus(int index);
+
+    // ---- MemoryFileHost ----
+    QWidget* hostWidget() override { return this; }
+    tw::BusyState& busyState() override { return busy_; }
+    tw::ExchangeLog& log() override { return log_; }
+    void closeWhenPending() override;
+    bool fastOption() const override { return false; }
+    bool extendedProduct() const override { return false; }
+    bool writeMultiple() const override { return false; }
+    int readMultipleMaxBlocks() const override { return lngFileTransferReadMultipleMaxBlocks.toInt(); }
+
+    // ---- DynTagHost ----
+    iso15693::Iso15693Link& link() override { return link_; }
+    bool selectFlag() const override;
+    bool addressFlag() const override;
+    bool optionFlag() const override;
+    int dataRateOption() const override;
+    bool alwaysLog() const override { return true; }
+    bool vx40gmLayout() const override { return false; }
+    QString answerBoxText() const override;
+    QString explanation() const override;
+    void setExplanation(const QString& text) override;
+    void setWriteTime(const QString& text) override;
+    void setSystemInfoLines(const QStringList& lines) override;
+    bool passwordFormatNamesResultCode() const override { return true; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildTagInformation();
+    QWidget* buildExchangeBoxes();
+    QWidget* buildLogArea();
+    QGroupBox* buildDataRateFrame();
+    void buildInventoryPane(QWidget* pane);
+    void buildInfoPane(QWidget* pane);
+    void buildUserAreaPane(QWidget* pane);
+    void buildConfigurationPane(QWidget* pane);
+    void buildPwmPane(QWidget* pane);
+    QGroupBox* buildPwmBuilder(int index, QWidget* parent);
+    void buildPasswordPane(QWidget* pane);
+    void connectHandlers();
+    void connectPwmAndConfiguration();
+    void fillConfigurationGrid();
+    void readerSetUp();
+    void echoCheck();
+    tw::ReaderResult echoOnce();
+    // A tag command: busy, commands off and the hourglass around it; false when the window
+    // was already busy and nothing ran.
+    bool runCommand(const std::function<void()>& command, bool showStop = false);
+    std::optional<iso15693::BlockRange> startRead(QLineEdit* from, QLineEdit* to);
+    // One configuration register read into the grid and the read view.
+    void readConfigRegister(int id);
+    void readConfigRegisters(const QList<int>& ids);
+    void showResult(const QString& address);
+    QString startAnticollision(const QString& caption);
+    void listAnticollision(bool cumulative);
+    void resetBuilderBoxes(int index);
+    QString builderBlockText(int index) const;
+    int writeByteCount(int mode) const;
+    void lockWriteBoxes(bool locked);
+    void closeWritePanel();
+    QString passwordNumber() const;
+
+    tw::ExchangeLog log_;
+    iso15693::Iso15693Link link_;
+    tw::BusyState busy_;
+    tw::BusyPointer pointer_;
+    iso15693::MemoryList memoryList_;
+    dyntag::DynTagCommands commands_;
+    QList<QWidget*> tagCommands_;
+    bool unloaded_ = false;
+    bool closePending_ = false;
+};

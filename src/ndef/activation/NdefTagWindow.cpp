@@ -1,0 +1,128 @@
+#include "ndef/activation/NdefTagWindow.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "shell/AppState.h"
+#include "shell/ExchangeLog.h"
+#include "shell/Wait.h"
+
+namespace {
+
+constexpr long long kRfOffWaitYields = 1001LL * 101;
+
+}  // namespace
+
+NdefTagWindow::NdefTagWindow(tw::LinkWindow window, NdefPanelOptions options, QWidget* parent)
+    : QWidget(parent), link_(window)
+{
+    rtfNdefMessageEdit = new QTextEdit(this);
+    rtfNdefMessageEdit->setObjectName(QStringLiteral("rtfNdefMessageEdit"));
+    rtfNdefMessageEdit->setAcceptRichText(false);
+    cmdReadNDEFmessage = new QPushButton(QStringLiteral("READ NDEF MESSAGE"), this);
+    cmdReadNDEFmessage->setObjectName(QStringLiteral("cmdReadNDEFmessage"));
+
+    txtFrameName = new QLineEdit(QStringLiteral("txtFrameName"), this);
+    txtRequestFrame = new QLineEdit(this);
+    txtAnswerFrame = new QLineEdit(this);
+    for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})
+        hidden->setVisible(false);
+
+    panel = new NdefComposerPanel(*this, std::move(options), this);
+
+    link_.setLog(&panel->log());
+    link_.showAnswer = [this](const QString& t) { txtAnswerFrame->setText(t); };
+}
+
+NdefTagWindow::~NdefTagWindow() = default;
+
+void NdefTagWindow::LayOut(const QString& title, const QString& titleName, std::initializer_list<QWidget*> aboveMessage,
+                           std::initializer_list<QWidget*> unseen)
+{
+    auto* root = new QVBoxLayout(this);
+    auto* framode = new QGroupBox(this);
+    framode->setObjectName(QStringLiteral("Framode_0"));
+    auto* v = new QVBoxLayout(framode);
+
+    auto* caption = new QLabel(title, framode);
+    caption->setObjectName(titleName);
+    caption->setAlignment(Qt::AlignCenter);
+    QFont big = caption->font();
+    big.setBold(true);
+    caption->setFont(big);
+
+    auto* left = new QVBoxLayout;
+    for (QWidget* w : aboveMessage)
+        left->addWidget(w);
+    left->addWidget(rtfNdefMessageEdit, 1);
+    left->addWidget(cmdReadNDEFmessage, 0, Qt::AlignHCenter);
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 2);
+    body->addWidget(panel, 5);
+    v->addWidget(caption);
+    v->addLayout(body, 1);
+    for (QWidget* w : unseen)
+        v->addWidget(w);
+    for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})
+        v->addWidget(hidden);
+    root->addWidget(framode);
+}
+
+tw::ExchangeLog& NdefTagWindow::log()
+{
+    return panel->log();
+}
+
+QString NdefTagWindow::LogText() const
+{
+    return panel->log().LogText();
+}
+
+QString NdefTagWindow::FrameName() const
+{
+    return txtFrameName->text();
+}
+
+void NdefTagWindow::LoadCommon()
+{
+    tw::AppState& app = tw::App();
+    panel->LoadPanel();
+    panel->log().ClearLog();
+    panel->rtfLogEdit->setVisible(true);
+    panel->rtfLogEdit->setReadOnly(true);
+    rtfNdefMessageEdit->clear();
+    rtfNdefMessageEdit->setVisible(true);
+    rtfNdefMessageEdit->setReadOnly(true);
+    app.gNdefMessageBox = rtfNdefMessageEdit;
+    app.gVcardTextBox = panel->rtfVCARDTextEdit;
+    panel->rtfVCARDTextEdit->clear();
+    panel->rtfVCARDTextEdit->setReadOnly(false);
+    bTagDetected = false;
+}
+
+void NdefTagWindow::closeEvent(QCloseEvent* event)
+{
+    tw::App().gAutoLoop = false;
+    event->accept();
+}
+
+void NdefTagWindow::note(const QString& text)
+{
+    panel->log().EventLine(text);
+}
+
+void NdefTagWindow::CycleRFField()
+{
+    link_.DEMO_QA70NX_RF_OFF();
+    tw::WaitYields(kRfOffWaitYields);
+    note(QStringLiteral("RF OFF"));
+    SelectProtocol();
+    note(QStringLiteral("RF ON"));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The boxes of the ISO-DEP request and answer rows, written from the block
+// layer's state: every window with the block panel shows its rows this way.
+
+#include "IsoDepEngine.h"
+#include "IsoDepRequest.h"
+
+#include <array>
+
+class QLineEdit;
+
+namespace type4a {
+
+// I-block PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC; R-block and
+// S(DESELECT) PCB, DID, CRC; S(WTX) response PCB, DID, WTXM, CRC.
+void ShowRequestRows(const IsoDepRequest& q, const std::array<QLineEdit*, 10>& i, const std::array<QLineEdit*, 3>& r,
+                     const std::array<QLineEdit*, 3>& sreq, const std::array<QLineEdit*, 4>& sres);
+// I-block PCB, DID, data, SW1, SW2, CRC; R-block and S(DESELECT) PCB, DID,
+// CRC; the card's S(WTX) PCB, DID, WTXM, CRC.
+void ShowAnswerRows(const AnswerRows& a, const std::array<QLineEdit*, 6>& i, const std::array<QLineEdit*, 3>& r,
+                    const std::array<QLineEdit*, 3>& sres, const std::array<QLineEdit*, 4>& sreq);
+
+}  // namespace type4a

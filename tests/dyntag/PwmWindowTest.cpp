@@ -1,0 +1,457 @@
+// The PWM window against the simulated VX40GR02K-W1/W2: its set-up, the PWM builder and
+// control block, the configuration registers, the user blocks, passwords and files.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <memory>
+
+#include "DetectedReader.h"
+#include "SimControl.h"
+#include "TempConfig.h"
+#include "dyntag/DataInPagePanel.h"
+#include "dyntag/Register.h"
+#include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/ProductDispatch.h"
+#include "shell/Wait.h"
+#include "shell/WindowRegistry.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
+
+namespace {
+
+constexpr char kPwmUid[] = "E00262A1B2C30002";
+
+class PwmWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        sim.Reset();
+        StateAfterDetectingLongFrameReader();
+        // Firmware 3.6.4: reads of at most 32 blocks, 8 per request of the file transfer.
+        tw::App().gMcuRevision = QStringLiteral("3.6.4");
+        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        tw::App().gDecimalSeparator = QStringLiteral(".");
+        tw::App().gLastFolder = dir.path() + u'/';
+        tw::SetWaitScale(0);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        tw::Windows().clear();
+        tw::App().Reset();
+        sim.Reset();
+    }
+
+    void Field(const std::string& product, nlohmann::json extra = nlohmann::json::object())
+    {
+        nlohmann::json tag = {{"type", "VX40GR-PWM"}, {"product", product}, {"uid", std::string(kPwmUid)}};
+        tag.update(extra);
+        ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array({tag})}})) << sim.LastError();
+    }
+    static void Product(const std::string& product)
+    {
+        tw::AppState& app = tw::App();
+        app.gProduct.Reference = QString::fromStdString(product);
+        app.gProduct.Density = 2;
+        app.gProduct.PageSize = 4;
+        app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = 1;
+        app.gMemorySizeBytes = 256;
+        app.gLastByteAddress = 255;
+        app.gBlockSizeBytes = 4;
+        app.gLastPageIndex = 63;
+    }
+    void Open(const std::string& product = "VX40GR02K-W2", nlohmann::json extra = nlohmann::json::object())
+    {
+        window.reset();
+        Field(product, extra);
+        Product(product);
+        window = std::make_unique<frmQA70NX_VX40GR_PWM_UI>();
+        sim.ClearTrace();
+    }
+
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
+    QStringList View() const
+    {
+        QStringList out;
+        for (int i = 0; i < window->lstReadView->count(); ++i)
+            out << window->lstReadView->item(i)->text();
+        return out;
+    }
+    nlohmann::json Tag() { return sim.TagState(0); }
+    void Tab(int pane) { window->tabStripchoice->setCurrentIndex(pane - 1); }
+    QString Cell(int row) const { return window->fgCFG->item(row - 1, 3)->text(); }
+    // Opens the panel with its button, puts `data` in its first box and writes.
+    void WriteThroughPanel(QPushButton* opener, const QString& data = {})
+    {
+        opener->click();
+        ASSERT_TRUE(window->fraPageWrite->isVisibleTo(window.get()));
+        if (!data.isNull())
+            window->fraPageWrite->PWData[0]->setText(data);
+        window->fraPageWrite->cmdWriteUser->click();
+    }
+    QString File(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    TempConfig config;
+    SimControl sim;
+    tw::DialogDouble dialogs;
+    std::unique_ptr<frmQA70NX_VX40GR_PWM_UI> window;
+};
+
+TEST_F(PwmWindow, BothReferencesOpenThroughTheDispatch)
+{
+    Field("VX40GR02K-W2");
+    tw::WindowRegistry& windows = tw::Windows();
+    registerDynTagWindows(windows);
+    for (const char* product : {"VX40GR02K-W1", "VX40GR02K-W2"}) {
+        Product(product);
+        tw::OpenProductWindow(QString::fromLatin1(product));
+        auto* w = qobject_cast<frmQA70NX_VX40GR_PWM_UI*>(windows.find("frmQA70NX_VX40GR_PWM_UI"));
+        ASSERT_NE(w, nullptr) << product;
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("   VX40GR-PWM  user interface  ") + QString::fromLatin1(product));
+        EXPECT_EQ(w->tabStripchoice->count(), 7);
+        EXPECT_EQ(w->size(), QSize(951, 697));
+        const bool w2 = QString::fromLatin1(product).endsWith(u"W2");
+        EXPECT_EQ(w->FraPWM12_number->isHidden(), !w2) << product;
+        EXPECT_EQ(w->fgCFG->item(8, 4)->text(), w2 ? "PWM2_DRIVE" : "RFU");
+        EXPECT_EQ(w->txtUserSingleAddress[1]->text(), "3F");
+        EXPECT_EQ(w->cboReadBlocksNumber_PWM_CTRL->currentText(), "F8");
+        EXPECT_TRUE(w->LogText().contains("QA70NX CONFIGURATION : ISO15693 10% High Datarate One Subcarrier"));
+        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
+        for (int tab = 0; tab < 7 && !folder.isEmpty(); ++tab) {
+            w->tabStripchoice->setCurrentIndex(tab);
+            w->grab().save(folder + QStringLiteral("/pwm_%1_%2.png").arg(QString::fromLatin1(product)).arg(tab + 1));
+        }
+    }
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    windows.close("frmQA70NX_VX40GR_PWM_UI");
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PwmWindow, FrameSizeTierSetsTheBlockCountsAndTheTransferRequests)
+{
+    Open();
+    EXPECT_EQ(window->cboReadMultipleBlocksNumber->count(), 14);
+    EXPECT_EQ(window->lngFileTransferReadMultipleMaxBlocks, "8");
+    tw::App().gDllRevision = 2;
+    tw::App().gMcuRevision = QStringLiteral("3.6.5");
+    sim.ClearTrace();
+    Open();
+    EXPECT_EQ(window->cboReadMultipleBlocksNumber->count(), 64);
+    EXPECT_EQ(window->lngFileTransferReadMultipleMaxBlocks, "32");
+    EXPECT_EQ(tw::App().gMaxBlocksPerRead, 256);
+    EXPECT_TRUE(window->LogText().contains(">>> QA70NXDLL_CVCMD, 02 A8"));
+}
+
+TEST_F(PwmWindow, TheBuilderWritesTheControlBlockAndReadsItBack)
+{
+    Open();
+    Tab(5);
+    EXPECT_FALSE(window->cmdWrte_computed_PWM_CTRL[0]->isEnabled());
+    window->txtFreqValue[0]->setText("3000");
+    window->txtDutyCycleValue[0]->setText("33");
+    window->cmdCompute[0]->click();
+    EXPECT_EQ(window->txtPWMcontrolRegister_PERIOD_LSBbyte[0]->text(), "D5");
+    EXPECT_EQ(window->txtPWMcontrolRegister_PULSEW_MSBbyte[0]->text(), "86");
+    EXPECT_EQ(window->txtPWMcontrolRegister_PULSEW_MSBbits[0]->text(), "00000110");
+    ASSERT_TRUE(window->cmdWrte_computed_PWM_CTRL[0]->isEnabled());
+    WriteThroughPanel(window->cmdWrte_computed_PWM_CTRL[0]);
+    EXPECT_EQ(Requests().last(), "0221F8D514DF86");
+    EXPECT_EQ(View(), QStringList{"F8   (00) No error during Prog sequence"});
+    EXPECT_EQ(Tag()["pwm"][0]["period"], 5333);
+    EXPECT_EQ(Tag()["pwm"][0]["pulseWidth"], 1759);
+
+    window->cmdReadSingleBlock_PWMctrl[0]->click();
+    EXPECT_EQ(Requests().last(), "0220F8");
+    EXPECT_EQ(View(), (QStringList{"F8   D5 14 DF 86 ", "", "PWM 1 CONFIGURATION :", "Based on Resolution of 62.5ns (*)",
+                                   "\tPWM enabled", "\tFREQUENCY = 3000 Hz", "\tDUTY CYCLE = 33 %"}));
+
+    // With the option flag the security status comes first and is not decoded.
+    window->chkOptionFlag->setChecked(true);
+    window->cmdReadSingleBlock_PWMctrl[0]->click();
+    EXPECT_EQ(View().value(0), "F8   00   D5 14 DF 86 ");
+    EXPECT_EQ(View().value(5), "\tFREQUENCY = 3000 Hz");
+}
+
+TEST_F(PwmWindow, TheSecondOutputWritesBlockF9)
+{
+    Open();
+    Tab(5);
+    window->optPWM[1]->setChecked(true);
+    EXPECT_EQ(window->cboReadBlocksNumber_PWM_CTRL->currentText(), "F9");
+    EXPECT_FALSE(window->fraPwmCtrlbuilder[1]->isHidden());
+    window->txtFreqValue[1]->setText("1000");
+    window->optDisable[1]->setChecked(true);
+    window->txtDutyCycleValue[1]->setText("25");
+    window->cmdCompute[1]->click();
+    WriteThroughPanel(window->cmdWrte_computed_PWM_CTRL[1]);
+    EXPECT_EQ(Requests().last(), "0221F9803EA00F");
+    window->cmdReadSingleBlock_PWMctrl[1]->click();
+    EXPECT_TRUE(View().contains("\tPWM disabled"));
+    EXPECT_TRUE(View().contains("PWM 2 CONFIGURATION :"));
+}
+
+TEST_F(PwmWindow, TheBuilderWarnsAndKeepsWriteDisabled)
+{
+    Open();
+    window->txtFreqValue[0]->setText("488");
+    window->cmdCompute[0]->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->text, "Freq value cannot be < 489\r\nPlease change it.");
+    EXPECT_FALSE(window->cmdWrte_computed_PWM_CTRL[0]->isEnabled());
+    EXPECT_EQ(window->txtPWMcontrolRegister_PERIOD_LSBbyte[0]->text(), "XX");
+    // The resolution box keeps the range in step.
+    window->txtResolutionValue[0]->setText("0.4");
+    window->txtResolutionValue_LostFocus(0);
+    EXPECT_EQ(window->txtRangeFreq[0]->text(), "[X:X]");
+    window->txtResolutionValue[0]->setText("50");
+    window->txtResolutionValue_LostFocus(0);
+    EXPECT_EQ(window->txtRangeFreq[0]->text(), "[611-39062]");
+}
+
+TEST_F(PwmWindow, ConfigurationRegistersDecodeIntoTheGrid)
+{
+    Open("VX40GR02K-W2", {{"config", {"01", "00", "00", "5E", "00", "A7"}}});
+    Tab(4);
+    window->cboConfigID->setCurrentText("03");
+    window->cmdReadConfig->click();
+    EXPECT_EQ(Requests(), QStringList{"02A00203"});
+    EXPECT_EQ(View(), QStringList{"3   5E" + QString(10, u' ')});
+    EXPECT_EQ((QStringList{Cell(8), Cell(9), Cell(10), Cell(11)}), (QStringList{" 10", " 11", " 101", " 0"}));
+    window->cmdReadALLConfig->click();
+    EXPECT_EQ(Requests().mid(1), (QStringList{"02A00200", "02A00201", "02A00202", "02A00203", "02A00204", "02A00205"}));
+    EXPECT_EQ(View().size(), 6);
+    EXPECT_EQ(Cell(1), " 01");
+    EXPECT_EQ(Cell(14), " A7h");
+    // Clicking a row of register 03 selects its ID.
+    window->SelectConfigIDFromRow(9);
+    EXPECT_EQ(window->cboConfigID->currentText(), "03");
+    window->SelectConfigIDFromRow(14);
+    EXPECT_EQ(window->cboConfigID->currentText(), "05");
+}
+
+TEST_F(PwmWindow, ARefusedConfigurationReadLeavesItsCellsBlank)
+{
+    Open();
+    Tab(4);
+    window->cboConfigID->setCurrentText("05");
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "8005010F0000" "00");
+    window->cmdReadConfig->click();
+    EXPECT_EQ(Cell(14), " ");
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "8700");
+    window->cmdReadConfig->click();
+    EXPECT_EQ(View(), QStringList{"5   no detected answer"});
+    EXPECT_EQ(Cell(14), " ");
+}
+
+TEST_F(PwmWindow, ConfigurationWritesNeedTheCfgPassword)
+{
+    Open();
+    Tab(4);
+    window->cboConfigID->setCurrentText("03");
+    WriteThroughPanel(window->cmdShowWriteConfig, "01 ");
+    EXPECT_EQ(Requests().last(), "02A1020301");
+    EXPECT_EQ(window->lblWriteTime->text(), "HS");
+    EXPECT_EQ(View(), QStringList{"     (0F) Error with no information given"});
+
+    Tab(6);
+    WriteThroughPanel(window->cmdShowPresentPasswordData);
+    EXPECT_EQ(Requests().last(), "02B3020300000000");
+    EXPECT_EQ(View(), QStringList{"     (00) No error during Present Password sequence"});
+    Tab(4);
+    WriteThroughPanel(window->cmdShowWriteConfig, "01 ");
+    EXPECT_EQ(window->lblWriteTime->text(), "OK");
+    EXPECT_EQ(Tag()["config"][3], "01");
+}
+
+TEST_F(PwmWindow, PasswordBytesNeverReachTheLogOrTheRequestBox)
+{
+    Open("VX40GR02K-W2", {{"passwords", {"00000000", "00000000", "00000000", "5A5A5A5A"}}});
+    Tab(6);
+    window->cmdShowPresentPasswordData->click();
+    window->fraPageWrite->PWData[0]->setText("5A 5A 5A 5A ");
+    window->fraPageWrite->cmdWriteUser->click();
+    EXPECT_EQ(Requests().last(), "02B302035A5A5A5A");
+    EXPECT_FALSE(window->LogText().contains("5A5A5A5A"));
+    EXPECT_FALSE(window->txt_VX40GR_PWM_request->text().contains("5A5A"));
+    EXPECT_EQ(Tag()["presentedPasswords"], nlohmann::json::array({3}));
+    // A wrong one: "HS" and the error.
+    window->cmdShowPresentPasswordData->click();
+    window->fraPageWrite->cmdWriteUser->click();
+    EXPECT_EQ(window->lblWriteTime->text(), "HS");
+    EXPECT_EQ(window->txt_VX40GR_PWM_answer_Explanation->text(), "(0F) Error with no information given");
+    // 64 bits for area 1.
+    window->chkUse64bitPassword->setChecked(true);
+    window->cboPasswordNumber->setCurrentIndex(1);
+    window->cmdShowWritePasswordData->click();
+    EXPECT_EQ(window->fraPageWrite->PWData[0]->text(), "00 00 00 00 00 00 00 00 ");
+    window->fraPageWrite->cmdCancelWriteUser->click();
+}
+
+TEST_F(PwmWindow, AnswerFormatsOfTheWriteAndThePasswords)
+{
+    Open();
+    Tab(3);
+    window->txtUserSingleAddress[0]->setText("05");
+    window->txtUserSingleAddress[1]->setText("05");
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "80040078F000");
+    WriteThroughPanel(window->cmdShowWriteSingleBlockData, "11 22 33 44 ");
+    EXPECT_EQ(Requests().last(), "02210511223344");
+    EXPECT_EQ(window->lblWriteTime->text(), "OK");
+    EXPECT_EQ(window->txt_VX40GR_PWM_answer_Explanation->text(), "Done");
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "800501120C2500");
+    WriteThroughPanel(window->cmdShowWriteSingleBlockData, "11 22 33 44 ");
+    EXPECT_EQ(window->lblWriteTime->text(), "HS");
+    EXPECT_EQ(View(), QStringList{"05   (12) Block is locked, content cannot be changed"});
+    Tab(6);
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "8004" "02" "0000" "00");
+    WriteThroughPanel(window->cmdShowPresentPasswordData);
+    EXPECT_EQ(window->txt_VX40GR_PWM_answer_Explanation->text(), "(80) Answer format problem");
+}
+
+TEST_F(PwmWindow, TheWritePanelChecksItsDataBeforeSending)
+{
+    Open();
+    Tab(3);
+    window->cmdShowWriteSingleBlockData->click();
+    window->fraPageWrite->PWData[0]->setText("11 22");
+    window->fraPageWrite->cmdWriteUser->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_EQ(dialogs.last()->text, "Invalid Data: check for Hexadecimal format or # of data");
+    EXPECT_TRUE(window->fraPageWrite->isVisibleTo(window.get()));
+    // The fill byte fills the block.
+    window->fraPageWrite->mskFillPage->setText("A5");
+    window->mskFillPage_LostFocus();
+    EXPECT_EQ(window->fraPageWrite->PWData[0]->text(), "A5 A5 A5 A5 ");
+    window->fraPageWrite->cmdCancelWriteUser->click();
+    EXPECT_TRUE(window->cmdReadSingleBlock->isEnabled());
+}
+
+TEST_F(PwmWindow, AWrappedRangeReadsAndLabelsTheRealBlocks)
+{
+    Open("VX40GR02K-W2", {{"blocks", {"00000000", "01010101"}}});
+    Tab(3);
+    window->txtUserSingleAddress[0]->setText("3E");
+    window->txtUserSingleAddress[1]->setText("01");
+    window->cmdReadSingleBlock->click();
+    EXPECT_EQ(Requests(), (QStringList{"02203E", "02203F", "022000", "022001"}));
+    EXPECT_EQ(View(), (QStringList{"3E   00 00 00 00 ", "3F   00 00 00 00 ", "00   00 00 00 00 ", "01   01 01 01 01 "}));
+}
+
+TEST_F(PwmWindow, BlockSecurityStatusOfTheWholeMemoryInTwoChunks)
+{
+    Open("VX40GR02K-W2", {{"lockedBlocks", {5}}});
+    Tab(3);
+    window->cmdGetMultipleBlockSecurityStatus->click();
+    EXPECT_EQ(Requests(), (QStringList{"022C001F", "022C201F"}));
+    EXPECT_EQ(View().size(), 16);
+    EXPECT_EQ(tw::App().gTagMemory.Size(), 64);
+    EXPECT_EQ(tw::App().gTagMemory.Contenu(6), "01");
+}
+
+TEST_F(PwmWindow, InventoryWithAMaskAndTheTagStates)
+{
+    Open();
+    window->txtInventoryMaskLenght->setText("0C");
+    window->txtInventoryMaskValue[0]->setText("34");
+    window->txtInventoryMaskValue[1]->setText("12");
+    window->cmdInventory->click();
+    EXPECT_EQ(Requests().value(0), "26010C3412");
+    window->txtInventoryMaskLenght->setText("00");
+    window->cmdInventory->click();
+    ASSERT_EQ(window->lstTransponderUID->count(), 3);
+    window->lstTransponderUID->setCurrentRow(2);
+    window->lstTransponderUID_Click();
+    EXPECT_EQ(tw::App().gSelectedUidLsbFirst, "0200C3B2A16202E0");
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    window->cmdSelect->click();
+    EXPECT_EQ(Tag()["state"], "Selected");
+    window->cmdAntiCollisionVX40GR_PWM->click();
+    EXPECT_EQ(Requests("QA70NXDll_CVCmd").last(), "02A00126");
+    EXPECT_EQ(window->lngTagCount, 1);
+}
+
+TEST_F(PwmWindow, AfiDsfidAndSystemInformation)
+{
+    Open();
+    Tab(2);
+    window->txtAFIdata2write->setText("3C");
+    window->cmdWriteAFI->click();
+    window->cmdGetSystemInfo->click();
+    EXPECT_EQ(Tag()["afi"], "3C");
+    EXPECT_TRUE(window->lstSystemInfo->item(0)->text().contains("0F"));
+    window->cmdLockDSFID->click();
+    EXPECT_EQ(Tag()["dsfidLocked"], true);
+}
+
+TEST_F(PwmWindow, FilesOfTheMemory)
+{
+    QByteArray image(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        image[i] = char(i);
+    Open();
+    Tab(7);
+    dyntag::MemoryFilePanel* panel = window->memoryFilePanel;
+    // A whole image loads one block per Write Single Block.
+    dialogs.answerText(File("image.bin", image));
+    panel->cmdLoadFileToEeprom->click();
+    EXPECT_EQ(Requests().size(), 64);
+    EXPECT_EQ(Requests().value(5), "02210514151617");
+    EXPECT_EQ(Tag()["blocks"][63], "FCFDFEFF");
+    // A byte more than the memory is refused before any write.
+    sim.ClearTrace();
+    dialogs.answerText(File("big.bin", image + QByteArray(1, '\0')));
+    panel->cmdLoadFileToEeprom->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_TRUE(dialogs.messages().join("|").contains("Your Bin File has more than 256 bytes."));
+    // The save reads with Read Multiple Blocks of 8 blocks, the window's tier.
+    sim.ClearTrace();
+    const QString saved = dir.filePath("saved.bin");
+    dialogs.answerText(saved);
+    panel->cmdSaveFileFromEEPROM->click();
+    EXPECT_EQ(Requests().value(0), "02230007");
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), image);
+    // A compare differing at block 05.
+    QByteArray other = image;
+    other[21] = char(0xAA);
+    dialogs.answerText(File("other.bin", other));
+    panel->cmdCompareFileEEPROM->click();
+    EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("MEMORY(0x05) = 14151617 <--> FILE(0x05) = 14AA1617"))
+        << panel->rtfEditArea->toPlainText().toStdString();
+    // An Intel HEX file without its end record is refused.
+    dialogs.answerText(File("noeof.hex", ":0400050011223344xx\n"));
+    panel->cmdCompareFileEEPROM->click();
+    EXPECT_TRUE(dialogs.messages().join("|").contains("End-of-File Record not found"));
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+// The NFC-B window against the simulated ISO14443-B type 4 card: activation,
+// the block rows and their PCB controls, the automatic replies of the block
+// exchange, the presets, the file reads and the passwords.
+#include <memory>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "ReaderWindowTest.h"
+#include "iso14443b/Iso14443bActivation.h"
+#include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
+#include "shell/Crc.h"
+
+namespace {
+
+const char* kPupi = "4B340123";
+const QString kPassword = "5D2B8F47A1C9E36B4F7A2D95C18E6B3A";
+
+nlohmann::json Card(nlohmann::json extra = nlohmann::json::object())
+{
+    nlohmann::json t = {{"type", "Type4B"}, {"pupi", kPupi}, {"ndef", "D101055402656E4869"}};
+    t.update(extra);
+    return t;
+}
+
+// A card that asks for more time before it answers an R-block.
+nlohmann::json Scripted()
+{
+    return {{"type", "Scripted"}, {"protocol", "ISO14443B"}, {"id", "B1"},
+            {"replies", {{{"request", "A2"}, {"reply", "F23B"}}, {{"request", "F23B"}, {"reply", "A2"}}}}};
+}
+
+class NfcBWindow : public ReaderWindowTest {
+protected:
+    void TearDown() override
+    {
+        w.reset();
+        ReaderWindowTest::TearDown();
+    }
+
+    void Open(const std::vector<nlohmann::json>& tags, const QString& reference = "ISO14443-B_NFC")
+    {
+        tw::App().gProduct.Reference = reference;
+        LoadTags(tags);
+        w = std::make_unique<frmQA70NX_ISO14443B_NFC_UI>();
+        sim.ClearTrace();
+    }
+
+    // REQB and ATTRIB with the design values, then the NFC panel.
+    void Activate()
+    {
+        w->cmd_ISO14443B_ReqBWupB->click();
+        w->cmd_ISO14443B_Attrib->click();
+        w->cmdShowWindows[1]->click();
+        sim.ClearTrace();
+    }
+
+    void Choose(QRadioButton* option) { option->setChecked(true); }
+
+    QStringList Sent() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
+
+    std::unique_ptr<frmQA70NX_ISO14443B_NFC_UI> w;
+};
+
+TEST_F(NfcBWindow, RowsStartWithTheCrcBTheReaderWillAppend)
+{
+    Open({});
+    EXPECT_EQ(w->iBlockRequest[9]->text(), "B7D4");
+    EXPECT_EQ(w->rBlockRequest[2]->text(), "6076");
+    EXPECT_EQ(w->sReqRequest[2]->text(), "6615");
+    EXPECT_EQ(w->sResRequest[3]->text(), "FF40");
+}
+
+TEST_F(NfcBWindow, CrcCalculatorShowsTheCrcBLowByteFirst)
+{
+    Open({});
+    const std::pair<const char*, const char*> cases[] = {
+        {"050000", "71FF"}, {"050008", "3973"}, {"0A123456", "2CF6"}, {"A2", "6076"}, {"05000", ""}, {"0G", "ERROR"}};
+    for (const auto& [data, crc] : cases) {
+        w->txtDataCRC->setText(data);
+        w->calculCRC_Click();
+        EXPECT_EQ(w->txtTimeForAnswer->text(), crc) << data;
+    }
+}
+
+TEST_F(NfcBWindow, ReqbFramesFollowTheOptionsAndTheBits)
+{
+    Open({Card()});
+    w->cmd_ISO14443B_ReqBWupB->click();
+    Choose(w->optReqbWupb[1]);
+    EXPECT_EQ(w->cmd_ISO14443B_ReqBWupB->text(), "WUPB / ALLB_REQ");
+    w->cmd_ISO14443B_ReqBWupB->click();
+    Choose(w->optExtendedATQA[1]);
+    w->cmd_ISO14443B_ReqBWupB->click();
+    Choose(w->optReqbWupb[0]);
+    Choose(w->optExtendedATQA[0]);
+    w->txt_ISO14443B_ReqB_Param[0]->setText("1");
+    w->cmd_ISO14443B_ReqBWupB->click();
+    w->txt_ISO14443B_ReqB_Param[0]->setText("0");
+    w->txt_iso14443B_reqB_afi->clear();
+    w->cmd_ISO14443B_ReqBWupB->click();
+    EXPECT_EQ(Sent(), (QStringList{"050000", "050008", "050018", "050001", "0500"}));
+    EXPECT_TRUE(w->LogText().contains("REQB/SENSB_REQ"));
+    EXPECT_TRUE(w->LogText().contains("WUPB/ALLB_REQ"));
+}
+
+TEST_F(NfcBWindow, AnAtqbFillsTheLabelsAndBothPupiBoxes)
+{
+    Open({Card()});
+    w->cmd_ISO14443B_ReqBWupB->click();
+    EXPECT_EQ(w->lblReqBanswer_Pupi->text(), QString("PUPI : ") + kPupi);
+    EXPECT_EQ(w->lblReqBanswer_FirstByte->text(), "FIRST BYTE : 50");
+    EXPECT_EQ(w->lblReqBanswer_ProtocolInfo->text(), "PROTOCOL INFO : 008171");
+    EXPECT_EQ(w->txtAttriBrequest_Pupi->text(), kPupi);
+    EXPECT_EQ(w->txtHLTBrequest_Pupi->text(), kPupi);
+    w->cmd_ISO14443B_Attrib->click();
+    EXPECT_EQ(Sent().last(), QString("1D") + kPupi + "00040100");
+    EXPECT_EQ(w->lblAttriBanswer_MBLI_CID->text(), "MBLI / CID : 00");
+    EXPECT_FALSE(w->lblAttriBanswer_HLRoptional->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->lblAttriBanswer_Crc->text().startsWith("CRC : "));
+    EXPECT_EQ(w->lblAttriBanswer_Crc->text().size(), QString("CRC : ").size() + 4);
+    w->cmd_ISO14443B_HLTB->click();
+    EXPECT_EQ(Sent().last(), QString("50") + kPupi);
+    EXPECT_TRUE(w->lblHLTBanswer->text().startsWith("Answer : 00"));
+}
+
+TEST_F(NfcBWindow, NoCardLeavesTheLabelsResetAndThePupisZero)
+{
+    Open({});
+    w->txtAttriBrequest_Pupi->setText("12345678");
+    w->cmd_ISO14443B_ReqBWupB->click();
+    EXPECT_EQ(w->txtAnswerFrame->text(), "8700");
+    EXPECT_EQ(w->lblReqBanswer_Pupi->text(), "PUPI : ");
+    EXPECT_EQ(w->txtAttriBrequest_Pupi->text(), "00000000");
+    w->txt_ISO14443BNFC_AnyFrame->clear();
+    const QString log = w->LogText();
+    w->cmd_ISO14443BNFC_SendFrame->click();
+    EXPECT_EQ(w->LogText(), log) << "an empty free frame sends nothing";
+}
+
+TEST(NfcBActivation, AtqbAndAttribAnswersAreCutAtTheirPositions)
+{
+    using namespace iso14443b;
+    EXPECT_FALSE(DecodeAtqb("8000").decoded) << "no ATQB in an empty answer";
+    const AtqbView ext = DecodeAtqb("80115012345678000000000081710F" "ABCD00");
+    ASSERT_TRUE(ext.decoded);
+    EXPECT_EQ(ext.protocolInfo, "008171");
+    EXPECT_EQ(ext.crc, "0FAB") << "an extended ATQB's fourth byte goes with the CRC";
+    const AttribView none = DecodeAttrib("8000");
+    EXPECT_EQ(none.filled, 0);
+    const AttribView shortOne = DecodeAttrib("80021000");
+    EXPECT_EQ(shortOne.filled, 4);
+    EXPECT_EQ(shortOne.mbliCid, "10");
+    const AttribView hlr = DecodeAttrib("800610AABB1234" "00");
+    EXPECT_EQ(hlr.filled, 6);
+    EXPECT_TRUE(hlr.hlrShown);
+    EXPECT_EQ(hlr.hlr, "AABB");
+    EXPECT_EQ(hlr.crc, "1234");
+    EXPECT_EQ(ReqbParamByte({"1", "1", "0", "1", "0", "0", "0", "0"}), "0B");
+}
+
+TEST_F(NfcBWindow, DataRatesReselectOnlyOnTheNfcPanel)
+{
+    Open({Card()});
+    w->cmdHIDECUSTOMER_Click();
+    Choose(w->optIso14443AdataRateSend[2]);
+    EXPECT_TRUE(sim.RequestsOf("QA70NXDll_Select").isEmpty());
+    w->cmdShowWindows[1]->click();
+    Choose(w->optIso14443AdataRateRecv[3]);
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), (QStringList{"03810180", "03B10180"}));
+}
+
+TEST_F(NfcBWindow, DidValueTurnsTheDidOnAndTheBlockNumberFollowsBoth)
+{
+    Open({});
+    w->txtDIDvalue[1]->setText("1F");
+    w->txtDIDvalue_LostFocus(1);
+    EXPECT_EQ(w->txtDIDvalue[0]->text(), "0F");
+    EXPECT_TRUE(w->chkPcbField[0]->isChecked());
+    EXPECT_EQ(w->cmd_Request_with_DID->text(), "1");
+    EXPECT_EQ(w->iBlockRequest[0]->text(), "0A");
+    EXPECT_EQ(w->rBlockRequest[0]->text(), "AA");
+    EXPECT_EQ(w->sReqRequest[0]->text(), "CA");
+    EXPECT_EQ(w->sResRequest[0]->text(), "FA");
+    EXPECT_EQ(w->sReqRequest[1]->text(), "0F");
+    EXPECT_EQ(w->sReqRequest[2]->text(), tw::CRC_B_OfHexString("CA0F"));
+    w->chkPcbField[2]->setChecked(true);
+    EXPECT_EQ(w->rBlockRequest[0]->text(), "BA");
+    w->cmd_Request_with_DID->click();
+    EXPECT_EQ(w->rBlockRequest[0]->text(), "B2");
+    w->cmd_Request_PCB_BlockNumber->click();
+    EXPECT_EQ(w->iBlockRequest[0]->text(), "03");
+    EXPECT_EQ(w->rBlockRequest[0]->text(), "B3");
+    w->cmd_Request_PCB_BlockNumber->click();
+    EXPECT_EQ(w->rBlockRequest[0]->text(), "B2");
+    EXPECT_TRUE(w->sReqRequest[1]->text().isEmpty());
+}
+
+TEST_F(NfcBWindow, TheCardIsReadCcFileAndNdefFileDecoded)
+{
+    Open({Card()});
+    Activate();
+    w->cmdSendReceive_Iblock->click();  // the application select of the design boxes
+    EXPECT_EQ(Sent(), QStringList{"0200A4040007D276000085010100"}) << "no CRC: the reader appends it";
+    EXPECT_TRUE(w->txtAnswerFrame->text().startsWith("02")) << w->txtAnswerFrame->text().toStdString();
+    EXPECT_TRUE(w->optRequestCommand[0]->font().bold());
+    Choose(w->optRequestCommand[1]);
+    w->cmdReadAllSequence->click();
+    EXPECT_EQ(w->fgCCfileData->item(0, 2)->text(), " 000F");
+    EXPECT_TRUE(w->optNDEFfileNumber[0]->isEnabled());
+    EXPECT_FALSE(w->optNDEFfileNumber[1]->isEnabled());
+    EXPECT_EQ(w->fgNdefFileControl->item(2, 2)->text(), " 0001");
+    Choose(w->optRequestCommand[2]);
+    EXPECT_EQ(w->iBlockRequest[7]->text(), "E104");
+    w->cmdReadAllSequence->click();
+    EXPECT_EQ(w->rtfNDEFreadResult->toPlainText(), "D101055402656E4869");
+    EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), "Hi\n\n");
+    EXPECT_TRUE(w->FraNDEFfileAnalysis->isVisibleTo(w.get()));
+}
+
+TEST_F(NfcBWindow, AFailedSelectNamesItsStatusWord)
+{
+    Open({Card()});
+    Activate();
+    Choose(w->optRequestCommand[2]);
+    w->optNDEFfileNumber[2]->setChecked(true);
+    w->cmdReadAllSequence->click();
+    const QStringList sent = Sent();
+    ASSERT_EQ(sent.size(), 3) << "three I-blocks whatever the card answers";
+    EXPECT_TRUE(sent[0].endsWith("00A4000C020003")) << sent[0].toStdString();
+    w->optNDEFfileNumber[0]->setChecked(true);
+    Choose(w->OptSelectReadUpdate[0]);
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_TRUE(w->txtAnswerFrame->text().endsWith("  ->  error : 6A82 : Appli/File not found"))
+        << w->txtAnswerFrame->text().toStdString();
+}
+
+TEST_F(NfcBWindow, NoCardAnswersNoAnswer)
+{
+    Open({});
+    w->cmdShowWindows[1]->click();
+    w->chkAutoFollowBlockNumber->setChecked(true);
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_EQ(w->txtAnswerFrame->text(), "  No answer");
+    EXPECT_EQ(w->cmd_Request_PCB_BlockNumber->text(), "1") << "the block number follows on failure too";
+}
+
+TEST_F(NfcBWindow, PresetsFillTheApduAndKeepThePasswordChoice)
+{
+    Open({});
+    Choose(w->optRequestCommand[2]);
+    EXPECT_EQ(w->iBlockRequest[5]->text(), "0C");
+    EXPECT_EQ(w->iBlockRequest[7]->text(), "E104");
+    w->optNDEFfileNumber[4]->setChecked(true);
+    EXPECT_EQ(w->iBlockRequest[7]->text(), "0005");
+    Choose(w->optRequestCommand[14]);
+    EXPECT_EQ(w->iBlockRequest[5]->text(), "01");
+    Choose(w->optRequestCommand[12]);
+    EXPECT_EQ(w->iBlockRequest[5]->text(), "03") << "I2C pwd stays chosen though hidden";
+    EXPECT_EQ(w->iBlockRequest[7]->text(), kPassword);
+    Choose(w->optRequestCommand[14]);
+    Choose(w->optRequestCommand[11]);
+    EXPECT_EQ(w->iBlockRequest[5]->text(), "01");
+    Choose(w->optRequestCommand[16]);
+    EXPECT_EQ(w->iBlockRequest[2]->text(), "A2");
+    EXPECT_TRUE(w->iBlockRequest[7]->text().isEmpty());
+    EXPECT_FALSE(w->optRequestCommand[3]->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->optRequestCommand[17]->isVisibleTo(w.get()));
+}
+
+TEST_F(NfcBWindow, VerifyPresentsTheDefaultPasswordAndTheLogMasksIt)
+{
+    Open({Card()});
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[2]);
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[12]);
+    Choose(w->optPassword[1]);
+    sim.ClearTrace();
+    w->cmdSendReceive_Iblock->click();
+    ASSERT_EQ(Sent().size(), 1);
+    EXPECT_TRUE(Sent()[0].endsWith("0020000210" + kPassword)) << Sent()[0].toStdString();
+    EXPECT_FALSE(w->LogText().contains(kPassword));
+    EXPECT_FALSE(w->txtRequestFrame->text().contains(kPassword));
+    EXPECT_TRUE(w->txtAnswerFrame->text().contains("9000")) << w->txtAnswerFrame->text().toStdString();
+}
+
+TEST_F(NfcBWindow, ChainedAnswersAreAcknowledgedAndTheirDataGathered)
+{
+    // FSD 16 (Max frame size 00): the file comes in several blocks.
+    const std::string message = "D1011E5402656E" + std::string(56, '4') + "41";
+    Open({Card({{"ndef", message}})});
+    w->txtAttriBrequest_MaxFrameSize->setText("00");
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[2]);
+    w->cmdReadAllSequence->click();
+    EXPECT_TRUE(w->LogText().contains("NFC SEND I-Block (chaining)"));
+    EXPECT_EQ(w->rtfNDEFreadResult->toPlainText().toStdString(), message);
+}
+
+TEST_F(NfcBWindow, EndlessChainingStopsAtItsBoundWithALogLine)
+{
+    Open({Card({{"endlessChaining", true}})});
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_EQ(Sent().size(), 1 + type4a::kMaxChainedBlocks);
+    EXPECT_TRUE(w->LogText().contains("more than 64 chained blocks"));
+    EXPECT_TRUE(w->cmdSendReceive_Iblock->isEnabled());
+}
+
+TEST_F(NfcBWindow, AWaitingTimeRequestIsAnsweredWithItsMultiplier)
+{
+    Open({Scripted()});
+    w->cmdShowWindows[1]->click();
+    sim.ClearTrace();
+    w->cmdSendReceive_Rblock->click();
+    EXPECT_EQ(Sent(), (QStringList{"A2", "F23B"}));
+    EXPECT_EQ(w->sResRequest[2]->text(), "3B");
+    EXPECT_EQ(w->sReqAnswer[2]->text(), "3B");
+    EXPECT_TRUE(w->LogText().contains("NFC SEND SWTX_Block"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NfcBWindow, StopEndsAnEndlessChainAfterTheExchangeUnderWay)
+{
+    Open({Card({{"endlessChaining", true}})});
+    Activate();
+    OnceWhen([&] { return !w->cmdStopPolling->isHidden() && Sent().size() > 3; }, [&] { w->cmdStopPolling->click(); });
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_LT(Sent().size(), 1 + type4a::kMaxChainedBlocks);
+    EXPECT_TRUE(w->LogText().contains("stopped by the user")) << w->LogText().right(300).toStdString();
+}
+
+TEST_F(NfcBWindow, AWaitingTimeRequestWithABadCrcGetsNoResponse)
+{
+    Open({Scripted()});
+    w->cmdShowWindows[1]->click();
+    sim.ClearTrace();
+    ASSERT_TRUE(sim.BadCrcNext());
+    w->cmdSendReceive_Rblock->click();
+    EXPECT_EQ(Sent(), QStringList{"A2"});
+    EXPECT_TRUE(w->sReqAnswer[2]->text().isEmpty());
+}
+
+TEST_F(NfcBWindow, AMessageEndingWithItsTerminatorLogsItsLastRecord)
+{
+    Open({Card({{"ndef", "D101055402656E4869FE"}})});
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[2]);
+    w->cmdReadAllSequence->click();
+    EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), "Hi\n\n");
+    EXPECT_EQ(w->LogText().count("NDEF message : \"Hi\""), 1) << w->LogText().right(400).toStdString();
+}
+
+} // namespace
