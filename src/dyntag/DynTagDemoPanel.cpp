@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStandardPaths>
 
 #include "dyntag/DynTagDemos.h"
 #include "dyntag/MemoryFilePanel.h"
@@ -1057,7 +1058,13 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
             report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
                    QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
             if (tw::HexFormatN(qint32(*function), 2) == QLatin1String(demo::kH2rImage)) {
-                const QString path = QDir::current().filePath(QStringLiteral("downloaded_picture.jpg"));
+                QDir folder = QDir::current();
+                if (rev.pictureInUserDataFolder) {
+                    folder.setPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+                    if (!folder.mkpath(QStringLiteral(".")))
+                        return false;
+                }
+                const QString path = folder.filePath(QStringLiteral("downloaded_picture.jpg"));
                 QSaveFile file(path);
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
                     return false;

@@ -63,6 +63,7 @@ const DynTagRevision kCurrent{
     .demoRateSwitchPerFastRead = false,
     .demoPollsWithoutAsking = false,
     .demoFinalH2RAcknowledge = false,
+    .pictureInUserDataFolder = false,
 };
 
 const DynTagRevision kEarlier{
@@ -98,6 +99,7 @@ const DynTagRevision kEarlier{
     .demoRateSwitchPerFastRead = true,
     .demoPollsWithoutAsking = true,
     .demoFinalH2RAcknowledge = true,
+    .pictureInUserDataFolder = true,
 };
 
 } // namespace

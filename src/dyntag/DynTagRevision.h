@@ -83,6 +83,8 @@ struct DynTagRevision {
     // The host-to-reader demos take the host's verdict once it has read the CRC message
     // and close with the reader's acknowledge.
     bool demoFinalH2RAcknowledge;
+    // The received picture goes to the per-user data folder (else the working folder).
+    bool pictureInUserDataFolder;
 
     const RevisionTier& tierRow(int tier) const;
     // The tier (256, 251 or 32) of the reader that is detected.

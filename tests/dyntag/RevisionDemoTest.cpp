@@ -170,3 +170,45 @@ TEST_F(EarlierHostToReader, StopWhilePollingEndsTheWait)
 }
 
 } // namespace
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST_F(EarlierHostToReader, TheReceivedPictureGoesToTheUsersDataFolder)
+{
+    QTemporaryDir data;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPG"));
+    Start(jpeg);
+    nlohmann::json state = sim.TagState(0);
+    state["host"]["function"] = "07";
+    state["host"]["send"] = jpeg.toHex().toUpper().toStdString();
+    ASSERT_TRUE(sim.SetTagState(0, state));
+    panel->optDemo[3]->setChecked(true);
+    panel->cmd_START_H2R_DEMOS->click();
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/downloaded_picture.jpg");
+    if (oldData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+    EXPECT_TRUE(path.startsWith(data.path()));
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith(jpeg));
+    EXPECT_TRUE(panel->pict_H2R_demo->isVisibleTo(panel));
+}
+
+} // namespace

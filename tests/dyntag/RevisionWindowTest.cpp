@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "DynTagWindowFixture.h"
+#include "dyntag/DataInPagePanel.h"
 #include "dyntag/Register.h"
 #include "shell/ProductDispatch.h"
 
@@ -102,6 +103,54 @@ TEST_F(EarlierWindow, GetNBssSplitsAtTheTiersBlocks)
     window->cmdGetMultipleBlockSecurityStatus->click();
     EXPECT_EQ(Requests(), (QStringList{"023C0000FF00", "023C00012B00"}));
     EXPECT_EQ(tw::App().gTagMemory.Size(), 300);
+}
+
+} // namespace
+
+namespace {
+
+class EarlierWritePanel : public DynTagWindow {
+protected:
+    void WriteRange(const QString& from, const QString& to)
+    {
+        window->txtUserSingleAddress[0]->setText(from);
+        window->txtUserSingleAddress[1]->setText(to);
+        window->cmdShowWriteSingleBlockData->click();
+        if (window->fraPageWrite->isVisibleTo(window.get())) {
+            window->fraPageWrite->PWData[0]->setText("A1 B2 C3 D4 ");
+            sim.ClearTrace();
+            window->fraPageWrite->cmdWriteUser->click();
+        }
+    }
+};
+
+TEST_F(EarlierWritePanel, AWrappedRangeCountsItsBlocksFirstAndListsTheLastSixteen)
+{
+    Open(kEarlier);
+    window->tabStripchoice->setCurrentIndex(2);
+    WriteRange("F0", "10");
+    EXPECT_EQ(Requests().size(), 33);
+    EXPECT_EQ(Requests().first(), "0221F0A1B2C3D4");
+    EXPECT_EQ(Requests().last(), "022110A1B2C3D4");
+    EXPECT_EQ(window->lstReadView->count(), 16);
+    EXPECT_EQ(tw::App().gReadViewTop, 18);
+    WriteRange("F0", "FF");
+    EXPECT_EQ(Requests().size(), 16);
+    EXPECT_EQ(Requests().last(), "0221FFA1B2C3D4");
+}
+
+TEST_F(EarlierWritePanel, AnExtendedRangeThatEndsBelowItsStartOrPastTheMemoryIsRefused)
+{
+    Open(kEarlier);
+    window->tabStripchoice->setCurrentIndex(2);
+    window->chkExtendedOption->click();
+    for (const auto& [from, to] : {std::pair{"0010", "0005"}, std::pair{"07F0", "0800"}}) {
+        dialogs.clear();
+        sim.ClearTrace();
+        WriteRange(from, to);
+        EXPECT_TRUE(Requests().isEmpty()) << from << "-" << to;
+        EXPECT_EQ(dialogs.messages().size(), 1) << from << "-" << to;
+    }
 }
 
 } // namespace
