@@ -25,6 +25,7 @@
 
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/DynTagCommands.h"
+#include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
@@ -141,21 +142,27 @@ BENCHMARK(BM_ReadWholeMailbox)->Unit(benchmark::kMillisecond)->Iterations(20);
 // ---------------------------------------------------------------------------
 // Through the window: its read view, its log pane shown, its write panel.
 
-std::unique_ptr<frmQA70NX_VX40GR_UI> OpenWindow(benchmark::State& state, const char* mailbox = "")
+// The window of the product's revision: the current VX40GR64K or the earlier VX40GR64K_cut1.1.
+std::unique_ptr<frmQA70NX_VX40GR_UI> OpenWindow(benchmark::State& state, const std::string& product,
+                                                const char* mailbox = "")
 {
-    const std::string field = std::string(R"({"airTime":false,"tags":[{"type":"VX40GR","product":"VX40GR64K",)")
+    const std::string field = R"({"airTime":false,"tags":[{"type":"VX40GR","product":")" + product + R"(",)"
                               + R"("uid":"E002270000A1B2C3","vcc":true,"staticRegisters":{"0D":"01"},)"
                               + R"("dynamicRegisters":{"MB_CTRL_Dyn":"01"},"mailbox":")" + mailbox + R"("}]})";
     if (!LoadBenchField(state, field.c_str()))
         return nullptr;
     tw::AppState& app = tw::App();
-    app.gProduct.Reference = QStringLiteral("VX40GR64K");
+    app.gProduct.Reference = QString::fromStdString(product);
     app.gProduct.Density = 64;
     app.gProduct.PageSize = 4;
     app.gBlockSizeBytes = 4;
     app.gMemorySizeBytes = 4 * kBlocks;
     app.gLastPageIndex = kBlocks - 1;
-    auto window = std::make_unique<frmQA70NX_VX40GR_UI>();
+    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
+    if (product == "VX40GR64K_cut1.1")
+        window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
+    else
+        window = std::make_unique<frmQA70NX_VX40GR_UI>();
     window->resize(951, 697);
     window->show();
     window->chkExtendedOption->click();
@@ -163,9 +170,9 @@ std::unique_ptr<frmQA70NX_VX40GR_UI> OpenWindow(benchmark::State& state, const c
     return window;
 }
 
-void BM_WindowReadsAllBlocksOfVX40GR64K(benchmark::State& state)
+void BM_WindowReadsAllBlocks(benchmark::State& state, const char* product)
 {
-    auto window = OpenWindow(state);
+    auto window = OpenWindow(state, product);
     if (!window)
         return;
     window->tabStripchoice->setCurrentIndex(2);
@@ -174,15 +181,18 @@ void BM_WindowReadsAllBlocksOfVX40GR64K(benchmark::State& state)
     const double best = BestMicros(state, window->log(), [&] { window->cmdReadSingleBlock->click(); }) / kBlocks;
     if (tw::App().gTagMemory.Size() != kBlocks || window->lstReadView->count() != 16)
         state.SkipWithError("the read did not list every block");
-    bench::ReportRatio(state, {"Dynamic-tag window, Extended Read Single Block of all 2048 blocks of a VX40GR64K, "
-                               "log pane shown, vs each block's air time",
+    bench::ReportRatio(state, {"Dynamic-tag window, Extended Read Single Block of all 2048 blocks of a "
+                                   + std::string(product) + ", log pane shown, vs each block's air time",
                                best, Iso15693AirMilliseconds(6, 7) * 1000.0, 0.01, "us_per_block"});
 }
-BENCHMARK(BM_WindowReadsAllBlocksOfVX40GR64K)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_WindowReadsAllBlocks, VX40GR64K, "VX40GR64K")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_WindowReadsAllBlocks, VX40GR64K_cut1_1, "VX40GR64K_cut1.1")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_WindowWritesAllBlocksOfVX40GR64K(benchmark::State& state)
 {
-    auto window = OpenWindow(state);
+    auto window = OpenWindow(state, "VX40GR64K");
     if (!window)
         return;
     window->tabStripchoice->setCurrentIndex(2);
@@ -204,10 +214,10 @@ void BM_WindowWritesAllBlocksOfVX40GR64K(benchmark::State& state)
 }
 BENCHMARK(BM_WindowWritesAllBlocksOfVX40GR64K)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_WindowReadsTheWholeMailbox(benchmark::State& state)
+void BM_WindowReadsTheWholeMailbox(benchmark::State& state, const char* product)
 {
     const QString message = QStringLiteral("5A").repeated(256);
-    auto window = OpenWindow(state, message.toLatin1().constData());
+    auto window = OpenWindow(state, product, message.toLatin1().constData());
     if (!window)
         return;
     window->tabStripchoice->setCurrentIndex(4);
@@ -216,10 +226,14 @@ void BM_WindowReadsTheWholeMailbox(benchmark::State& state)
     const double best = BestMicros(state, window->log(), [&] { window->cmdReadMSG->click(); });
     if (tw::App().gTagMemory.Size() != 64)
         state.SkipWithError("the read did not return the whole message");
-    bench::ReportRatio(state, {"Dynamic-tag window, Read Message of the 256-byte mailbox, log pane shown, vs its air time",
+    bench::ReportRatio(state, {"Dynamic-tag window, Read Message of the 256-byte mailbox of a " + std::string(product)
+                                   + ", log pane shown, vs its air time",
                                best, Iso15693AirMilliseconds(7, 259) * 1000.0, 0.01, "us"});
 }
-BENCHMARK(BM_WindowReadsTheWholeMailbox)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_WindowReadsTheWholeMailbox, VX40GR64K, "VX40GR64K")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_WindowReadsTheWholeMailbox, VX40GR64K_cut1_1, "VX40GR64K_cut1.1")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 

@@ -20,6 +20,7 @@
 
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/MemoryFilePanel.h"
+#include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/Dialogs.h"
 
@@ -27,22 +28,27 @@ namespace {
 
 constexpr int kBlocks = 2048;
 
-const char* kField = R"({"airTime":false,"tags":[{"type":"VX40GR","product":"VX40GR64K","uid":"E002270000A1B2C3",)"
-                     R"("vcc":true,"passwords":["7C3A95E1B4D2F6A8"],"host":{},"staticRegisters":{"0D":"01"}}]})";
-
-std::unique_ptr<frmQA70NX_VX40GR_UI> Open(benchmark::State& state)
+// The window of the product's revision: the current VX40GR64K or the earlier VX40GR64K_cut1.1.
+std::unique_ptr<frmQA70NX_VX40GR_UI> Open(benchmark::State& state, const std::string& product = "VX40GR64K")
 {
-    if (!LoadBenchField(state, kField))
+    const std::string field = R"({"airTime":false,"tags":[{"type":"VX40GR","product":")" + product
+                              + R"(","uid":"E002270000A1B2C3",)"
+                                R"("vcc":true,"passwords":["7C3A95E1B4D2F6A8"],"host":{},"staticRegisters":{"0D":"01"}}]})";
+    if (!LoadBenchField(state, field.c_str()))
         return nullptr;
     tw::AppState& app = tw::App();
-    app.gProduct.Reference = QStringLiteral("VX40GR64K");
+    app.gProduct.Reference = QString::fromStdString(product);
     app.gProduct.Density = 64;
     app.gProduct.PageSize = 4;
     app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = 2;
     app.gMemorySizeBytes = kBlocks * 4;
     app.gLastByteAddress = app.gMemorySizeBytes - 1;
     app.gLastPageIndex = kBlocks - 1;
-    auto window = std::make_unique<frmQA70NX_VX40GR_UI>();
+    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
+    if (product == "VX40GR64K_cut1.1")
+        window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
+    else
+        window = std::make_unique<frmQA70NX_VX40GR_UI>();
     window->resize(951, 697);
     window->show();
     QCoreApplication::processEvents();
@@ -127,9 +133,9 @@ void BM_LoadBinaryImage(benchmark::State& state)
 }
 BENCHMARK(BM_LoadBinaryImage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ReaderToHostDemo(benchmark::State& state)
+void BM_ReaderToHostDemo(benchmark::State& state, const char* product)
 {
-    auto window = Open(state);
+    auto window = Open(state, product);
     if (!window)
         return;
     QTemporaryDir dir;
@@ -159,11 +165,14 @@ void BM_ReaderToHostDemo(benchmark::State& state)
     }
     if (!window->LogText().contains(QStringLiteral("---> CRC COMPARISON OK ")))
         state.SkipWithError("the demo did not end with the host's CRC");
-    bench::ReportRatio(state, {"Dynamic-tag window, reader-to-host demo of 24,300 bytes (100 frames), log shown, "
-                               "vs air time",
+    bench::ReportRatio(state, {"Dynamic-tag window, reader-to-host demo of 24,300 bytes (100 frames) with a "
+                                   + std::string(product) + ", log shown, vs air time",
                                best, air, 0.01, "us"});
 }
-BENCHMARK(BM_ReaderToHostDemo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReaderToHostDemo, VX40GR64K, "VX40GR64K")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReaderToHostDemo, VX40GR64K_cut1_1, "VX40GR64K_cut1.1")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStandardPaths>
 
 #include "dyntag/DynTagDemos.h"
 #include "dyntag/MemoryFilePanel.h"
@@ -550,32 +551,43 @@ void DynTagDemoPanel::VX40GR_DEMO_WriteStaticRegister(const QString& address, co
     exchange(QStringLiteral("A1"), QStringLiteral("A1"), address + value, strLog, Check::Write);
 }
 
+// The revision's code, or its fast form where the revision has one.
+QString DynTagDemoPanel::codeFor(const char* code, const char* fastForm) const
+{
+    return QString::fromLatin1(window_.revision().fastRegisterForms ? fastForm : code);
+}
+
 void DynTagDemoPanel::VX40GR_DEMO_ReadDynamicRegister(const QString& address, const QString& strLog)
 {
-    exchange(QStringLiteral("AD"), QStringLiteral("CD"), address, strLog, Check::Write);
+    const DynTagRevision& rev = window_.revision();
+    exchange(QString::fromLatin1(rev.readDynamicCode), codeFor(rev.readDynamicCode, "CD"), address, strLog,
+             Check::Write);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_WriteDynamicRegister(const QString& address, const QString& value,
                                                        const QString& strLog)
 {
-    exchange(QStringLiteral("AE"), QStringLiteral("CE"), address + value, strLog, Check::Write);
+    const DynTagRevision& rev = window_.revision();
+    exchange(QString::fromLatin1(rev.writeDynamicCode), codeFor(rev.writeDynamicCode, "CE"), address + value, strLog,
+             Check::Write);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_WriteMailbox(const QString& strData2Transfer, const QString& strLog)
 {
-    exchange(QStringLiteral("AA"), QStringLiteral("CA"),
+    exchange(QStringLiteral("AA"), codeFor("AA", "CA"),
              tw::HexFormatN(qint32(strData2Transfer.size() / 2 - 1), 2) + strData2Transfer, strLog, Check::Write, {},
              true);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_ReadMailbox(const QString& index, const QString& count, const QString& strLog)
 {
-    exchange(QStringLiteral("AC"), QStringLiteral("CC"), index + count, strLog, Check::Read);
+    exchange(QStringLiteral("AC"), codeFor("AC", "CC"), index + count, strLog, Check::Read);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_FastReadMailbox(const QString& index, const QString& count, const QString& strLog)
 {
-    exchange(QStringLiteral("CC"), QStringLiteral("CC"), index + count, strLog, Check::Read);
+    const QString code = QString::fromLatin1(window_.revision().fastReadMessageCode);
+    exchange(code, code, index + count, strLog, Check::Read);
 }
 
 // ---------------------------------------------------------------------------
@@ -607,7 +619,8 @@ int DynTagDemoPanel::PollDynamicRegisterPattern(const QString& pattern, qint32 m
     }
     cmdStop_R2H_Demo->setVisible(true);
     const QString request =
-        requestHead(window_.chkFastOption->isChecked() ? QStringLiteral("CD") : QStringLiteral("AD")) +
+        requestHead(window_.chkFastOption->isChecked() ? codeFor(window_.revision().readDynamicCode, "CD")
+                                                       : QString::fromLatin1(window_.revision().readDynamicCode)) +
         QStringLiteral("0D");
     // One entry for the whole wait: each read adds its token to the answer line.
     logByOption(DemoLogLine(label) + kCrLf + kTabs + QStringLiteral(">>> ") + tw::App().gDllKwSendReceive +
@@ -720,8 +733,11 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
     const bool fast = window_.chkFastOption->isChecked();
     const bool hundred = (window_.link().DataRateCode & 16) != 0;
 
+    const DynTagRevision& rev = window_.revision();
+    // The fast forms of the mailbox and register writes run at the fast rate.
+    const bool fastWrites = fast && rev.fastRegisterForms;
     [&] {
-        if (fast)
+        if (fastWrites)
             window_.link().ISO15693_SET_DATARATE(hundred ? 17 : 1);
         struct Setting {
             const char* address;
@@ -738,11 +754,13 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
             {"0E", "00", "WRITE CONFIG MB_WDG = 00", "!!! ERROR DETECTED DURING WRITE CONFIG MB_WDG!!!"},
         };
         for (const Setting& s : kStatic) {
+            if (!rev.demoWritesGpo && QLatin1String(s.address) == u"00")
+                continue;
             VX40GR_DEMO_WriteStaticRegister(QLatin1String(s.address), QLatin1String(s.value), QLatin1String(s.title));
             if (!tagOk())
                 return fail(1, QLatin1String(s.failure));
         }
-        if (fast)
+        if (fastWrites)
             window_.link().ISO15693_SET_DATARATE(hundred ? 20 : 4);
         static constexpr Setting kDynamic[] = {
             {"0D", "00", "WRITE DYN REGISTER @00", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @00!!!"},
@@ -763,7 +781,7 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
                 password += box->currentText();
             // The password's four bytes (message bytes 5 to 8) are masked in the box and the log.
             const int first = 3 + (window_.addressFlag() ? int(app.gSelectedUidLsbFirst.size() / 2) : 0) + 1 + 5;
-            exchange(QStringLiteral("AA"), QStringLiteral("CA"), QStringLiteral("08") + demo::PasswordMessage(password),
+            exchange(QStringLiteral("AA"), codeFor("AA", "CA"), QStringLiteral("08") + demo::PasswordMessage(password),
                      QStringLiteral("PRESENT PASSWORD FOR FWU"), Check::Write, {tw::MaskRange{first, 4}}, true);
             if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 1000, 10,
                                            QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE ACK MSG ")) > 0)
@@ -792,7 +810,7 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
             if (k <= 3) {
                 poll = PollUntilHostReadMessage(1000, tempo);
             } else if (k < frameCount) {
-                if (chkWithPoillingOnRegister->isChecked())
+                if (chkWithPoillingOnRegister->isChecked() || rev.demoPollsWithoutAsking)
                     poll = PollUntilHostReadMessage(10, tempo);
             } else {
                 poll = PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10,
@@ -944,33 +962,51 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
             return std::nullopt;
         return v;
     };
+    const DynTagRevision& rev = window_.revision();
+    const bool hundred = (window_.link().DataRateCode & 16) != 0;
+    // One revision stays at the fast rate for the whole transfer, the other switches to it
+    // for each fast read only and back to the high rate after it.
+    const bool switchPerRead = fast && rev.demoRateSwitchPerFastRead;
     const bool trapped = ![&] {
-        if (fast)
-            window_.link().ISO15693_SET_DATARATE((window_.link().DataRateCode & 16) ? 20 : 4);
+        if (fast && !switchPerRead)
+            window_.link().ISO15693_SET_DATARATE(hundred ? 20 : 4);
         setStep(3, Step::Running);
         QString received;
         qint64 frameCount = 0, frameNumber = 0;
         do {
-            if (chkWithPoillingOnRegister->isChecked() && PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100000, 10, pollLabel) > 240) {
+            if ((chkWithPoillingOnRegister->isChecked() || rev.demoPollsWithoutAsking) &&
+                PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100000, 10, pollLabel) > 240) {
                 fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
                 return true;
             }
+            if (switchPerRead)
+                window_.link().ISO15693_SET_DATARATE(hundred ? 20 : 4);
             if (fast)
                 VX40GR_DEMO_FastReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
             else
                 VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
             const std::optional<qint64> count = field(23, 4), number = field(27, 4), length = field(31, 2);
-            if (!count || !number || !length || !field(7, 2))
+            // A message the demo cannot take still leaves the reader at the high rate.
+            const auto refuse = [&] {
+                if (switchPerRead)
+                    window_.link().ISO15693_SET_DATARATE(hundred ? 17 : 1);
                 return false;
+            };
+            if (!count || !number || !length || !field(7, 2))
+                return refuse();
             // The frame's data come from the message only: a length past its end is an error.
             const QString data = tw::Mid(answerBox(), 33, int(2 * *length));
             if (data.size() != 2 * *length || !memfile::HexBytes(data.toLatin1()))
-                return false;
+                return refuse();
             received += data;
             frameCount = *count;
             frameNumber = *number;
             VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
             VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
+            // Back to the high rate once the message is taken from the answer box, which the
+            // select overwrites.
+            if (switchPerRead)
+                window_.link().ISO15693_SET_DATARATE(hundred ? 17 : 1);
             Yield();
         } while (frameNumber < frameCount);
         setStep(3, Step::Done);
@@ -989,11 +1025,17 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
             fail(3, QStringLiteral("!!! ERROR DETECTED DURING WRITE MSG!!!"));
             return true;
         }
+        // The earlier revision's host first takes the CRC message; either host's verdict is
+        // read once it is there (a read before it would return the reader's own message).
+        if (rev.demoFinalH2RAcknowledge)
+            PollUntilHostReadMessage(10, window_.cboTempo->currentText().toInt());
         if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10, pollLabel) > 240) {
             fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
             return true;
         }
-        VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ ACKNOWLEDGE FOR CRC CHECK : "));
+        VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"),
+                                rev.demoFinalH2RAcknowledge ? QStringLiteral("READ MESSAGE & CRC : ")
+                                                            : QStringLiteral("READ ACKNOWLEDGE FOR CRC CHECK : "));
         const std::optional<qint64> function = field(7, 2), status = field(11, 2);
         if (!function || !status)
             return false;
@@ -1016,7 +1058,13 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
             report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
                    QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
             if (tw::HexFormatN(qint32(*function), 2) == QLatin1String(demo::kH2rImage)) {
-                const QString path = QDir::current().filePath(QStringLiteral("downloaded_picture.jpg"));
+                QDir folder = QDir::current();
+                if (rev.pictureInUserDataFolder) {
+                    folder.setPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+                    if (!folder.mkpath(QStringLiteral(".")))
+                        return false;
+                }
+                const QString path = folder.filePath(QStringLiteral("downloaded_picture.jpg"));
                 QSaveFile file(path);
                 if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
                     return false;
@@ -1032,6 +1080,9 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
         }
         chkDemoTimeLine[4]->setCheckState(Qt::Checked);
         setStep(5, Step::Running);
+        if (rev.demoFinalH2RAcknowledge)
+            VX40GR_DEMO_WriteMailbox(demo::TransferAcknowledge(tw::App().gDemoCommandCode, *status == 0),
+                                     QStringLiteral("SEND ACKNOWLEDGE : "));
         setStep(5, Step::Done);
         return true;
     }();

@@ -114,6 +114,7 @@ private:
     void exchange(const QString& code, const QString& fastCode, const QString& parameters, const QString& title,
                   Check check, const QVector<tw::MaskRange>& mask = {}, bool blankLine = false);
     QString requestHead(const QString& code) const;
+    QString codeFor(const char* code, const char* fastForm) const;
     bool retryNeeded(const QString& answer, Check check) const;
     void countRetry();
     int logOption() const;

@@ -1,5 +1,6 @@
 #include "dyntag/DynTagRevision.h"
 
+#include "iso15693/Iso15693Frames.h"
 #include "shell/HexText.h"
 
 namespace dyntag {
@@ -10,6 +11,10 @@ const char* const kCurrentTabs[] = {"&INVENTORY", "AFI DSFID INFO", "&EEPROM", "
                                     "PASSWORD", "ENERGY HARVESTING && GPO", "FTM DEMOS", "FILE TRANSFER"};
 const char* const kEarlierTabs[] = {"&INVENTORY", "AFI DSFID INFO", "&EEPROM", "CONFIG", "FTM",
                                     "PASSWORD", "ENERGY HARVESTING && GPO", "DEMOS"};
+
+const char* const kEarlierRegisterNames[16] = {"GPO",   "IT_DURATION", "EH",     "RFMNGT", "RFZ1SS", "EndZ1",
+                                               "RFZ2SS", "EndZ2",      "RFZ3SS", "EndZ3",  "RFZ4SS", "RFU",
+                                               "RFU",   "MB",          "MB_WDG", "LCK_CFG"};
 
 // tier, Get N BSS blocks, read multiple blocks, message read / write bytes, bytes by demo
 // frame (list end, preset), file transfer blocks.
@@ -30,6 +35,8 @@ const DynTagRevision kCurrent{
     .linkWindow = tw::LinkWindow::frmQA70NX_VX40GR_UI,
     .tabCaptions = kCurrentTabs,
     .tabCount = 9,
+    .rfOffBySpiReset = false,
+    .staticRegisterNames = nullptr,
     .readDynamicCode = "AD",
     .writeDynamicCode = "AE",
     .fastReadMessageCode = "CC",
@@ -48,9 +55,15 @@ const DynTagRevision kCurrent{
     .emptyMessageKeepsOneLine = false,
     .tiers = kCurrentTiers,
     .tierCount = 3,
+    .wideTierForAnyChip = false,
+    .demoTabNeedsLongFrames = false,
+    .addressedFrameBytes = 0,
+    .plainFrameBytes = 0,
     .demoWritesGpo = true,
     .demoRateSwitchPerFastRead = false,
+    .demoPollsWithoutAsking = false,
     .demoFinalH2RAcknowledge = false,
+    .pictureInUserDataFolder = false,
 };
 
 const DynTagRevision kEarlier{
@@ -58,6 +71,8 @@ const DynTagRevision kEarlier{
     .linkWindow = tw::LinkWindow::frmQA70NX_VX40GR_REVA_UI,
     .tabCaptions = kEarlierTabs,
     .tabCount = 8,
+    .rfOffBySpiReset = true,
+    .staticRegisterNames = kEarlierRegisterNames,
     .readDynamicCode = "AE",
     .writeDynamicCode = "AF",
     .fastReadMessageCode = "AD",
@@ -76,9 +91,15 @@ const DynTagRevision kEarlier{
     .emptyMessageKeepsOneLine = true,
     .tiers = kEarlierTiers,
     .tierCount = 3,
+    .wideTierForAnyChip = true,
+    .demoTabNeedsLongFrames = true,
+    .addressedFrameBytes = 35,
+    .plainFrameBytes = 44,
     .demoWritesGpo = false,
     .demoRateSwitchPerFastRead = true,
+    .demoPollsWithoutAsking = true,
     .demoFinalH2RAcknowledge = true,
+    .pictureInUserDataFolder = true,
 };
 
 } // namespace
@@ -89,6 +110,15 @@ const RevisionTier& DynTagRevision::tierRow(int tier) const
         if (tiers[i].tier == tier)
             return tiers[i];
     return tiers[tierCount - 1];
+}
+
+int DynTagRevision::tierOf(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision) const
+{
+    const int tier = iso15693::CapabilityTier(readerIdn, mcuRevision, dllRevision);
+    const bool longFrames = iso15693::McuRevisionNumber(mcuRevision) >= 365 && dllRevision >= 2;
+    if (tier == 32 && wideTierForAnyChip && longFrames)
+        return 251;
+    return tier;
 }
 
 const DynTagRevision& CurrentRevision() { return kCurrent; }

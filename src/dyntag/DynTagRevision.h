@@ -30,6 +30,13 @@ struct DynTagRevision {
     const char* const* tabCaptions;
     int tabCount;
 
+    // "RF OFF" resets the reader's SPI link and echoes (else: a select of no protocol).
+    bool rfOffBySpiReset;
+
+    // The static registers' names by pointer 00 to 0F where the revision names them its own
+    // way (nullptr: the names of the current line).
+    const char* const* staticRegisterNames;
+
     // Custom codes (after the flags byte; the maker code follows).
     const char* readDynamicCode;
     const char* writeDynamicCode;
@@ -61,12 +68,27 @@ struct DynTagRevision {
     // Capability tiers (256, 251, 32) of the window.
     const RevisionTier* tiers;
     int tierCount;
+    // Long frames give the wide tier whatever the reader chip (else only a revision-2 chip).
+    bool wideTierForAnyChip;
+    // Without long frames the demos' tab is removed.
+    bool demoTabNeedsLongFrames;
+    // A click on a flag box sets the demo frame list to 1 to this many bytes, addressed or
+    // not (0: the tier's list less the UID's room).
+    int addressedFrameBytes;
+    int plainFrameBytes;
     // Demo steps that differ.
-    bool demoWritesGpo;             // the demo configuration also enables the GPO
-    bool demoRateSwitchPerFastRead; // fast mode around each fast mailbox read
-    bool demoFinalH2RAcknowledge;   // the reader acknowledges the host's CRC reply
+    bool demoWritesGpo;             // the mailbox configuration also writes the GPO register
+    bool demoRateSwitchPerFastRead; // fast mode only around each fast mailbox read
+    bool demoPollsWithoutAsking;    // the waits for the host need no "With polling" tick
+    // The host-to-reader demos take the host's verdict once it has read the CRC message
+    // and close with the reader's acknowledge.
+    bool demoFinalH2RAcknowledge;
+    // The received picture goes to the per-user data folder (else the working folder).
+    bool pictureInUserDataFolder;
 
     const RevisionTier& tierRow(int tier) const;
+    // The tier (256, 251 or 32) of the reader that is detected.
+    int tierOf(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision) const;
 };
 
 const DynTagRevision& CurrentRevision();

@@ -50,31 +50,6 @@ QLineEdit* ByteBox(QWidget* parent)
 
 namespace {
 
-// The limits of one capability tier.
-struct TierRow {
-    int tier;
-    int maxBlocksPerRead;
-    int readMultipleBlocks;
-    const char* fileTransferBlocks;
-    int messageBytes;
-    int bytesByFrame;
-    int bytesByFrameText;
-};
-
-constexpr TierRow kTiers[] = {
-    {256, 256, 128, "32", 256, 256, 243},
-    {251, 251, 61, "32", 251, 251, 238},
-    {32, 32, 14, "8", 56, 44, 43},
-};
-
-const TierRow& TierOf(int tier)
-{
-    for (const TierRow& row : kTiers)
-        if (row.tier == tier)
-            return row;
-    return kTiers[2];
-}
-
 QLineEdit* AddressBox(QWidget* parent, const QString& tip)
 {
     auto* box = new QLineEdit(QStringLiteral("00"), parent);
@@ -87,17 +62,15 @@ QLineEdit* AddressBox(QWidget* parent, const QString& tip)
 const QString kFromTip = QStringLiteral("enter here the Address to Write or Read from ");
 const QString kToTip = QStringLiteral("enter here the Address to Write or Read to");
 
-const char* const kTabCaptions[] = {"&INVENTORY", "AFI DSFID INFO", "&EEPROM", "CONFIGURATION REGISTERS", "FTM",
-                                    "PASSWORD", "ENERGY HARVESTING && GPO", "FTM DEMOS", "FILE TRANSFER"};
 
 } // namespace
 
-frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_VX40GR_UI, &log_),
+frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRevision& revision)
+    : QWidget(parent), revision_(revision), log_(this), link_(revision.linkWindow, &log_),
       memoryList_([this](qint32 block) { return tw::HexFormatN(block, txtUserSingleAddress[0]->maxLength()); }),
       commands_(*this)
 {
-    setObjectName(QStringLiteral("frmQA70NX_VX40GR_UI"));
+    setObjectName(QString::fromLatin1(revision.windowName));
     // Save Log opens next time in the folder of the last file saved.
     log_.SetRemembersLogFolder(true);
     setWindowTitle(QString::fromLatin1(kDesignCaption));
@@ -159,8 +132,8 @@ void frmQA70NX_VX40GR_UI::buildControls()
     tabStripchoice->setUsesScrollButtons(true);
     // Nine captions side by side: narrower padding keeps them all in the window's width.
     tabStripchoice->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
-    for (const char* caption : kTabCaptions)
-        tabStripchoice->addTab(QString::fromLatin1(caption));
+    for (int i = 0; i < revision_.tabCount; ++i)
+        tabStripchoice->addTab(QString::fromLatin1(revision_.tabCaptions[i]));
     auto* panes = new QWidget(this);
     auto* stack = new QStackedLayout(panes);
     stack->setStackingMode(QStackedLayout::StackAll);
@@ -402,6 +375,8 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     app.gCurrentTab = 1;
     app.gReadViewTop = 1;
     app.gRequestFlagsBase = 0;
+    if (tier_ == 32 && revision_.demoTabNeedsLongFrames)
+        tabStripchoice->removeTab(7);
     if (vx40gmLayout()) {
         // Highest first, so the lower indices stay where they are.
         for (int tab : {7, 6, 4})
@@ -433,7 +408,7 @@ void frmQA70NX_VX40GR_UI::Form_Load()
 void frmQA70NX_VX40GR_UI::applyTier()
 {
     tw::AppState& app = tw::App();
-    tier_ = dyntag::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision);
+    tier_ = revision_.tierOf(app.gReaderIdn, app.gMcuRevision, app.gDllRevision);
     const bool xmv4 = app.gReaderIdn.endsWith(u'4');
     FraWarningFirmwareXMV2->setVisible(tier_ != 256);
     if (tier_ == 251) {
@@ -443,13 +418,13 @@ void frmQA70NX_VX40GR_UI::applyTier()
         lblWarningFirmware->setVisible(xmv4);
         lblWarningXMV2->setVisible(!xmv4);
     }
-    const TierRow& row = TierOf(tier_);
+    const dyntag::RevisionTier& row = revision_.tierRow(tier_);
     app.gMaxBlocksPerRead = row.maxBlocksPerRead;
     FillNumbers(cboReadMultipleBlocksNumber, 1, row.readMultipleBlocks, 1);
     lngFileTransferReadMultipleMaxBlocks = QString::fromLatin1(row.fileTransferBlocks);
     FillNumbers(cboWriteMultipleBlocksNumber, 1, 4, 4);
-    FillNumbers(cboMSGreadNbBytes, 1, row.messageBytes, 1);
-    FillNumbers(cboMSGwriteNbBytes, 1, row.messageBytes, 1);
+    FillNumbers(cboMSGreadNbBytes, 1, row.messageReadBytes, 1);
+    FillNumbers(cboMSGwriteNbBytes, 1, row.messageWriteBytes, 1);
     FillNumbers(cbo_FWUDemo_NbBytesByFrame, 1, row.bytesByFrame, row.bytesByFrameText);
     FillNumbers(cboTempo, 0, 20, 3);
 }
@@ -492,7 +467,7 @@ int frmQA70NX_VX40GR_UI::paneOfTab(int tabIndex) const
     static constexpr int kGmPanes[] = {1, 2, 3, 4, 6, 9};
     if (vx40gmLayout())
         return tabIndex >= 0 && tabIndex < 6 ? kGmPanes[tabIndex] : 1;
-    return tabIndex >= 0 && tabIndex < 9 ? tabIndex + 1 : 1;
+    return tabIndex >= 0 && tabIndex < revision_.tabCount ? tabIndex + 1 : 1;
 }
 
 void frmQA70NX_VX40GR_UI::tabStripchoice_Click()

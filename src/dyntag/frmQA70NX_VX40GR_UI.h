@@ -44,11 +44,14 @@ using iso15693::CapabilityTier;
 
 // The window of the VX40GR dynamic tags (and, with six of its nine panes, of the VX40GM16K
 // and VX40GM64K tags): its set-up by capability tier, the reader link, the tab strip, the
-// log pane, the tag addressing flags and the block reads with their read view.
+// log pane, the tag addressing flags and the block reads with their read view. The
+// revision row gives what differs for the earlier silicon's window (its panes, tiers,
+// codes and titles).
 class frmQA70NX_VX40GR_UI : public QWidget, public tw::HoldsCloseWhileRunning, public dyntag::MemoryFileHost {
     Q_OBJECT
 public:
-    explicit frmQA70NX_VX40GR_UI(QWidget* parent = nullptr);
+    explicit frmQA70NX_VX40GR_UI(QWidget* parent = nullptr,
+                                 const dyntag::DynTagRevision& revision = dyntag::CurrentRevision());
     ~frmQA70NX_VX40GR_UI() override;
 
     static constexpr const char* kDesignCaption = "   VX40GR  user interface  ";
@@ -295,6 +298,7 @@ public:
 
     // ---- DynTagHost ----
     iso15693::Iso15693Link& link() override { return link_; }
+    const dyntag::DynTagRevision& revision() const override { return revision_; }
     bool selectFlag() const override;
     bool addressFlag() const override;
     bool optionFlag() const override;
@@ -362,6 +366,7 @@ private:
     void runRead(const std::function<void()>& read);
     std::optional<iso15693::BlockRange> startRead(const std::array<QLineEdit*, 2>& boxes);
 
+    const dyntag::DynTagRevision& revision_;
     tw::ExchangeLog log_;
     iso15693::Iso15693Link link_;
     tw::BusyState busy_;

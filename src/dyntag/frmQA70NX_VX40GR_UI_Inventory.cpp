@@ -312,6 +312,11 @@ void frmQA70NX_VX40GR_UI::chk_Select_Address_flag_Click()
 {
     // An addressed frame carries the 8 UID bytes, which leaves less room for data.
     const bool addressed = addressFlag();
+    if (revision_.addressedFrameBytes) {
+        const int bytes = addressed ? revision_.addressedFrameBytes : revision_.plainFrameBytes;
+        FillNumbers(cbo_FWUDemo_NbBytesByFrame, 1, bytes, bytes);
+        return;
+    }
     switch (tier_) {
     case 251:
         FillNumbers(cboMSGwriteNbBytes, 1, addressed ? 243 : 251, 1);

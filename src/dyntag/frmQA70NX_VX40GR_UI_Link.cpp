@@ -147,6 +147,10 @@ void frmQA70NX_VX40GR_UI::chkFastOption_Click()
 
 void frmQA70NX_VX40GR_UI::cmdRF_OFF_Click()
 {
+    if (revision_.rfOffBySpiReset) {
+        link_.RfOff();
+        return;
+    }
     tw::AppState& app = tw::App();
     const QString off = QStringLiteral("0000");
     const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);

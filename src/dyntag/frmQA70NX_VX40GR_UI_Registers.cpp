@@ -1,5 +1,7 @@
 // The register panes of the dynamic-tag window: the static configuration registers and
 // the energy-harvesting and GPO controls.
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,8 +69,14 @@ QStringList AreaBits(int area)
                  QStringLiteral("RW_PROTECTION_A%1[0]").arg(a), QStringLiteral("RW_PROTECTION_A%1[1]").arg(a)});
 }
 
-QList<StaticRegister> StaticRegisterMap(bool vx40gm)
+QList<StaticRegister> StaticRegisterMap(bool vx40gm, const dyntag::DynTagRevision& revision)
 {
+    if (revision.staticRegisterNames && !vx40gm) {
+        QList<StaticRegister> map = StaticRegisterMap(false, dyntag::CurrentRevision());
+        for (StaticRegister& r : map)
+            r.name = QString::fromLatin1(revision.staticRegisterNames[r.pointer & 0x0F]);
+        return map;
+    }
     // The area registers 04h to 0Ah are common to both layouts; only their names differ.
     const QString ss = vx40gm ? QStringLiteral("A%1SS") : QStringLiteral("RFA%1SS");
     QList<StaticRegister> areas;
@@ -100,13 +108,16 @@ QList<StaticRegister> StaticRegisterMap(bool vx40gm)
 
 void frmQA70NX_VX40GR_UI::fillStaticRegisterGrid()
 {
-    const QList<StaticRegister> map = StaticRegisterMap(vx40gmLayout());
+    const QList<StaticRegister> map = StaticRegisterMap(vx40gmLayout(), revision_);
     fgCFG->setRowCount(int(map.size()));
     for (int r = 0; r < map.size(); ++r) {
         fgCFG->setItem(r, 0, new QTableWidgetItem(QStringLiteral(" 0x") + tw::HexFormatN(map[r].pointer, 2)));
         fgCFG->setItem(r, 1, new QTableWidgetItem(map[r].name));
         fgCFG->setItem(r, 2, new QTableWidgetItem);
     }
+    // The longest register name shown whole.
+    const int nameWidth = fgCFG->fontMetrics().horizontalAdvance(QStringLiteral("IT_DURATION")) + 12;
+    fgCFG->setColumnWidth(1, std::max(fgCFG->columnWidth(1), nameWidth));
     txtCFGHelp->setVisible(false);
     fgCFGHelp->setVisible(false);
 }
@@ -116,7 +127,7 @@ void frmQA70NX_VX40GR_UI::ShowCFGRegisterHelp(int row)
     txtCFGHelp->clear();
     txtCFGHelp->setVisible(false);
     fgCFGHelp->ShowValue(std::nullopt);
-    const QList<StaticRegister> map = StaticRegisterMap(vx40gmLayout());
+    const QList<StaticRegister> map = StaticRegisterMap(vx40gmLayout(), revision_);
     if (row < 1 || row > map.size())
         return;
     const QString value = tw::RemoveBlanks(fgCFG->item(row - 1, 2)->text());

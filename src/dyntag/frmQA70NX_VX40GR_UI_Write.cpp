@@ -13,6 +13,7 @@
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
+#include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/Settings.h"
 
@@ -139,6 +140,19 @@ void frmQA70NX_VX40GR_UI::openWritePanel(int mode)
         || (mode == kWriteConfiguration && !tw::CheckHexAddress(txtCFGAddress->text()))) {
         EnableTagCommands(true);
         return;
+    }
+    // Two-byte addresses do not wrap: the range is counted before anything is written, and
+    // one that ends below its start or past the memory is refused.
+    if (row->lock == Lock::SingleAddress && chkExtendedOption->isChecked()) {
+        const qint32 first = tw::HexValue(txtUserSingleAddress[0]->text());
+        const qint32 last = tw::HexValue(txtUserSingleAddress[1]->text());
+        if (last < first || last > lngProductLastPageIndex) {
+            tw::Dialogs::MsgBox(QStringLiteral("The range must end at or after its start and at block ")
+                                    + tw::HexFormatN(lngProductLastPageIndex, 4) + QStringLiteral(" at most."),
+                                tw::vbExclamation, QStringLiteral("Block range"));
+            EnableTagCommands(true);
+            return;
+        }
     }
     app.gWriteUserMode = mode;
     const bool fast = chkFastOption->isChecked() && row->fastCaption;

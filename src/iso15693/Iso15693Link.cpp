@@ -97,6 +97,11 @@ tw::ReaderResult Iso15693Link::Select(const QString& request)
     return withRepair([&] { return tw::Reader().QA70NXDll_Select(request); });
 }
 
+void Iso15693Link::RfOff()
+{
+    link_.DEMO_QA70NX_RF_OFF();
+}
+
 void Iso15693Link::FieldPowerOnReset()
 {
     const tw::AppState& app = tw::App();

@@ -81,6 +81,8 @@ public:
     // one subcarrier whatever the window's own choice, so that every tag restarts from
     // power-on; both selects logged, the request and answer boxes cleared at the end.
     void FieldPowerOnReset();
+    // The window's own RF off (its reader-link row), logged.
+    void RfOff();
 
     // The start of a tag window: the echo check (a live reader chip answers "5500"; a
     // failed or other echo is tried once more), the ISO15693 select "010D" (10%, high data

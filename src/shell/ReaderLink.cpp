@@ -294,8 +294,9 @@ const std::initializer_list<Row> kTable = {
     {{W::frmQA70NX_NDEFmessage_Type2A}, Proc::RfOff,
      {{.call = Call::Select, .text = "0000", .label = "QA70NX RF OFF", .keyword = kSelect,
        .retry = Proc::Reconnect14443A, .retryOn5 = true}}},
-    // The type-4A windows drop the field by resetting the reader's SPI link.
-    {{W::frmQA70NX_ZT52B, W::frmQA70NX_NDEFmessage_Type4A}, Proc::RfOff,
+    // The type-4A windows and the earlier dynamic-tag revision's window drop the field by
+    // resetting the reader's SPI link.
+    {{W::frmQA70NX_ZT52B, W::frmQA70NX_NDEFmessage_Type4A, W::frmQA70NX_VX40GR_REVA_UI}, Proc::RfOff,
      {{.call = Call::ResetSPI, .label = "RESET SPI", .keyword = "QA70NXDll_RESETSPI"},
       {.call = Call::Echo, .label = "ECHO", .keyword = "QA70NXDll_ECHO"}}},
 

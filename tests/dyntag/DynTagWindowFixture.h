@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "SimControl.h"
+#include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
@@ -92,7 +93,10 @@ protected:
         app.gBlockSizeBytes = 4;
         app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
         sim.ClearTrace();
-        window = std::make_unique<frmQA70NX_VX40GR_UI>();
+        if (product == "VX40GR64K_cut1.1")
+            window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
+        else
+            window = std::make_unique<frmQA70NX_VX40GR_UI>();
     }
 
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }

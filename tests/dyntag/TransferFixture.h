@@ -14,6 +14,7 @@
 #include "DetectedReader.h"
 #include "SimControl.h"
 #include "TempConfig.h"
+#include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
@@ -61,7 +62,10 @@ protected:
         app.gLastByteAddress = app.gMemorySizeBytes - 1;
         app.gBlockSizeBytes = 4;
         app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
-        window = std::make_unique<frmQA70NX_VX40GR_UI>();
+        if (product == "VX40GR64K_cut1.1")
+            window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
+        else
+            window = std::make_unique<frmQA70NX_VX40GR_UI>();
         sim.ClearTrace();
     }
 

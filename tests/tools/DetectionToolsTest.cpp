@@ -174,10 +174,10 @@ TEST_F(DetectionTools, AutoDetectFindsEveryTagKindOfTheDefaultField)
     a->cmd_Auto_Detection_Process->click();
     // ISO14443-B twice: the short-range chip and the type 4 card's ATQB.
     EXPECT_EQ(a->panel().lblTagDetection_result->text(),
-              QStringLiteral("7 ISO15693 1 ISO14443-A 1 ISO14443-A Topaz1 ISO14443-B 1 ISO14443-B 1 FELICA"));
+              QStringLiteral("8 ISO15693 1 ISO14443-A 1 ISO14443-A Topaz1 ISO14443-B 1 ISO14443-B 1 FELICA"));
     EXPECT_EQ(a->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
     EXPECT_FALSE(a->panel().ShapTagDetected[1]->isHidden());
-    EXPECT_EQ(a->panel().txtISO15693DetectTags->text(), QStringLiteral(" E002270000A1B2C3 E002A10000002048 E002A10000000512 E00262A1B2C30002 E00242C2E3A40002 E00261A1B2C30001 E00241C2E3A40001"));
+    EXPECT_EQ(a->panel().txtISO15693DetectTags->text(), QStringLiteral(" E002270000A1B2C3 E002250000A1B2C4 E002A10000002048 E002A10000000512 E00262A1B2C30002 E00242C2E3A40002 E00261A1B2C30001 E00241C2E3A40001"));
     EXPECT_EQ(a->panel().txtISO14443ADetectTags->text(), QStringLiteral("02A1B2C3D4E5F6"));
     EXPECT_EQ(a->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
     EXPECT_EQ(a->panel().txtFelicaDetectTags->text(), QStringLiteral("01012E4C2A1122334403014B024F49"));
@@ -619,7 +619,7 @@ TEST_F(DetectionTools, TagDetectionFindsEveryTagKindOfTheDefaultField)
     // The detection's field reset wakes the halted type 4A tag too: it and the
     // type 2 tag answer together and their UIDs collide.
     EXPECT_EQ(t->panel().lblTagDetection_result->text(),
-              QStringLiteral("7 ISO15693 1 ISO14443-A TOPAZ1 ISO14443-B 1 FELICA"));
+              QStringLiteral("8 ISO15693 1 ISO14443-A TOPAZ1 ISO14443-B 1 FELICA"));
     EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
     EXPECT_EQ(t->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
     EXPECT_EQ(t->panel().txtFelicaDetectTags->text(), QStringLiteral("01012E4C2A1122334403014B024F49"));

@@ -257,12 +257,12 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     EXPECT_EQ(sim().BoardState()["chip"], "QB70NX");
     // Two ISO15693 tags with data, a VLO2K with a locked block and a VLOQ2K whose
     // second sector is written only with password 1, ISO14443-A tags, a dynamic
-    // tag, a VX40GM512 and a VX40GM02K, the two PWM tags, a short-range ISO14443-B chip, a B-prime
+    // tag and one of its earlier revision, a VX40GM512 and a VX40GM02K, the two PWM tags, a short-range ISO14443-B chip, a B-prime
     // card, an ISO14443-B type 4 card, a FeliCa card holding an NFC Forum type 3 message and a PicoPass card.
     std::vector<std::string> types;
     for (const auto& t : sim().TagList())
         types.push_back(t["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "Type4A", "VX40GR", "VX40GM", "VX40GM",
+    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "Type4A", "VX40GR", "VX40GR", "VX40GM", "VX40GM",
                                                "VX40GR-PWM", "VX40GR-PWM",
                                                "ShortRange14443B", "BPrime", "Type4B", "FeliCa", "PicoPass"}));
     EXPECT_EQ(sim().TagState(0)["uid"], "E00241C2E3A40001");

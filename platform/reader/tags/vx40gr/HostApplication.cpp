@@ -40,6 +40,10 @@ void HostApplication::load(const nlohmann::json& entry) {
   }
   if (entry.contains("crcFault")) crcFault_ = entry["crcFault"].get<bool>();
   if (entry.contains("silent")) silent_ = entry["silent"].get<bool>();
+  if (entry.contains("slow")) {
+    slow_ = entry["slow"].get<int>();
+    if (slow_ < 0 || slow_ > 100000) throw std::invalid_argument("VX40GR tag: \"host.slow\" must be 0 to 100000");
+  }
   if (entry.contains("function")) sendFunction_ = iso15693::json::HexBytes(entry["function"], "host.function", 1)[0];
   if (entry.contains("frameSize")) {
     sendFrameSize_ = entry["frameSize"].get<int>();
@@ -61,7 +65,9 @@ nlohmann::json HostApplication::save() const {
   return {{"password", iso15693::json::HexText(password_)},
           {"crcFault", crcFault_},
           {"silent", silent_},
+          {"slow", slow_},
           {"framesTaken", framesTaken_},
+          {"acknowledgesTaken", acknowledgesTaken_},
           {"framesSent", sendNext_ > 0 ? sendNext_ - 1 : 0}};
 }
 
@@ -80,6 +86,11 @@ void HostApplication::step(const Wired& wired) {
     return;
   }
   if (!outgoing_ && sendNext_ > 0 && sendNext_ <= sendCount_ && !(mb & kHostPutMsg)) putNextFrame();
+  // A slow host lets the reader look in vain a while before its answer is there.
+  if (outgoing_ && waited_ < slow_) {
+    ++waited_;
+    return;
+  }
   if (outgoing_ && !(mb & kHostPutMsg)) {
     Bytes request(outgoing_->size() + 2);
     request[0] = 0x30;
@@ -129,7 +140,10 @@ void HostApplication::take(const Bytes& m) {
     answer({kPasswordExchange, 0x01, static_cast<std::uint8_t>(accepted ? 0x00 : 0x01), 0x00, 0x00});
     return;
   }
-  if (m[1] == 0x02) return;  // the reader's acknowledge closes the transfer
+  if (m[1] == 0x02) {  // the reader's acknowledge closes the transfer
+    ++acknowledgesTaken_;
+    return;
+  }
   if (m[3] != 0x01 || m.size() < 13) return;
   ++framesTaken_;
   const std::uint32_t total = BigEndian(m, 4, 4);

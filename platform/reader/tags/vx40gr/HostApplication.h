@@ -21,6 +21,7 @@ class HostApplication {
   using Wired = std::function<std::optional<Bytes>(const Bytes&)>;
 
   // Field-file entry "host": {"password": 8 hex digits, "crcFault": bool, "silent": bool,
+  // "slow": looks at the mailbox before an answer is put (0 to 100000),
   // "send": hex data, "function": "07" or "0A", "frameSize": 1 to 243}. "send" starts a
   // host-to-reader transfer (also through the control API's tag state).
   void load(const nlohmann::json& entry);
@@ -33,12 +34,18 @@ class HostApplication {
 
  private:
   void take(const Bytes& message);
-  void answer(Bytes message) { outgoing_ = std::move(message); }
+  void answer(Bytes message) {
+    outgoing_ = std::move(message);
+    waited_ = 0;
+  }
 
   bool enabled_ = false;
   Bytes password_{0, 0, 0, 0};
   bool crcFault_ = false;  // sends a CRC that differs from the data's
   bool silent_ = false;    // reads the reader's messages and never answers
+  int slow_ = 0;           // looks at the mailbox this many times more before it puts an answer
+  int waited_ = 0;
+  int acknowledgesTaken_ = 0;
 
   // The host-to-reader transfer: the data, its frames, the next one to put.
   Bytes sending_;

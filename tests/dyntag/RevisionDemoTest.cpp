@@ -1,0 +1,214 @@
+// The fast-transfer demos of the earlier silicon revision's window: the demo engine of the
+// dynamic-tag window run from that revision's row (its codes, no GPO write, waits without
+// the polling tick, a rate switch around each fast read and the closing acknowledge of a
+// host-to-reader transfer), against a simulated VX40GR64K_cut1.1 and its board host.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include "SrecCat.h"
+#include "TransferFixture.h"
+#include "dyntag/DynTagDemoPanel.h"
+#include "dyntag/DynTagDemos.h"
+
+namespace demo = dyntag::demo;
+
+namespace {
+
+const char kEarlier[] = "VX40GR64K_cut1.1";
+
+class EarlierDemo : public DynTagTransfer {
+protected:
+    void OpenWithHost(nlohmann::json host = nlohmann::json::object(), nlohmann::json extra = nlohmann::json::object())
+    {
+        nlohmann::json tag = {{"vcc", true},
+                              {"passwords", {dyntag::DynTagDemoPanel::ConfigurationPassword().toStdString()}},
+                              {"host", host}};
+        tag.update(extra);
+        Open(kEarlier, tag);
+        panel = window->demoPanel;
+        window->tabStripchoice->setCurrentIndex(7);
+        panel->optLogManagement[0]->setChecked(true);
+    }
+    void LoadData(const QByteArray& bytes)
+    {
+        dialogs.answerText(File(QStringLiteral("demo.bin"), bytes));
+        panel->cmdLoadfile_BINARY->click();
+    }
+    nlohmann::json Host() const { return sim.TagState(0)["host"]; }
+    // The reader's mailbox messages, in order.
+    QStringList Writes() const
+    {
+        QStringList out;
+        for (const QString& r : Requests())
+            if (r.mid(2, 2) == u"AA")
+                out << r.mid(8);
+        return out;
+    }
+    dyntag::DynTagDemoPanel* panel = nullptr;
+};
+
+TEST_F(EarlierDemo, AThousandBytesGoInFiveFramesWithTheRevisionsCodesAndNoGpoWrite)
+{
+    OpenWithHost();
+    LoadData(RandomImage(1000, 31));
+    ASSERT_EQ(window->cbo_FWUDemo_NbBytesByFrame->currentText(), "243");
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_EQ(Host()["framesTaken"], 5);
+    const QStringList sent = Requests();
+    // Configuration: password 00, MB_EN, MB_WDG, then MB_CTRL_Dyn off and on through AF.
+    ASSERT_GE(sent.size(), 5);
+    EXPECT_EQ(sent[0].left(8), "02B30200");
+    EXPECT_EQ(sent.mid(1, 4), (QStringList{"02A1020D01", "02A1020E00", "02AF020D00", "02AF020D01"}));
+    const QStringList writes = Writes();
+    ASSERT_EQ(writes.size(), 6);
+    // Chained headers: code, kind, status, chaining, total 1000, 5 frames, number, length.
+    const QStringList heads{"03000001000003E800050001F3", "03000001000003E800050002F3", "03000001000003E800050003F3",
+                            "03000001000003E800050004F3", "03000001000003E8000500051C"};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(writes[k].left(26), heads[k]) << k;
+    EXPECT_EQ(writes[5], "0302000000");
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+    EXPECT_TRUE(window->LogText().contains("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC"));
+    EXPECT_EQ(Host()["acknowledgesTaken"], 1);
+}
+
+TEST_F(EarlierDemo, ARefusedFirmwarePasswordSendsNoFrame)
+{
+    OpenWithHost({{"password", "1234ABCD"}});
+    panel->optDemo[1]->setChecked(true);
+    LoadData(RandomImage(400, 32));
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_EQ(Host()["framesTaken"], 0);
+    EXPECT_TRUE(window->LogText().contains("!!! ERROR DETECTED : FWU DEMO PASSWORD ERROR!!!"));
+}
+
+TEST_F(EarlierDemo, ALateHostIsWaitedForAndACrcMismatchIsAcknowledgedWithOne)
+{
+    OpenWithHost({{"slow", 40}});
+    LoadData(RandomImage(1000, 33));
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+    EXPECT_EQ(Writes().last(), "0302000000");
+
+    OpenWithHost({{"crcFault", true}});
+    LoadData(RandomImage(600, 34));
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPAISON HS "));
+    EXPECT_EQ(Writes().last(), "0302010000");
+}
+
+class EarlierHostToReader : public EarlierDemo {
+protected:
+    void Start(const QByteArray& data, nlohmann::json host = nlohmann::json::object())
+    {
+        host["send"] = data.toHex().toUpper().toStdString();
+        host["function"] = "0A";
+        OpenWithHost(host, {{"staticRegisters", {{"0D", "01"}}}, {"dynamicRegisters", {{"MB_CTRL_Dyn", "01"}}}});
+        panel->optDemo[4]->setChecked(true);
+    }
+};
+
+TEST_F(EarlierHostToReader, AThousandAndOneBytesArePaddedToWholeWordsAndAcknowledged)
+{
+    const QByteArray data = RandomImage(1001, 35);
+    Start(data);
+    panel->cmd_START_H2R_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+    EXPECT_EQ(panel->txtH2RBytesNumber->text(), "1004");
+    EXPECT_EQ(panel->rtfDemoR2HEdit->toPlainText(), QString::fromLatin1((data + QByteArray(3, '\0')).toHex().toUpper()));
+    const QStringList writes = Writes();
+    ASSERT_EQ(writes.size(), 2);
+    EXPECT_EQ(writes[0], "0A00000004" + panel->txtH2Rcrc->text());
+    EXPECT_EQ(writes[1], "0A02000000");
+    EXPECT_EQ(Host()["acknowledgesTaken"], 1);
+    EXPECT_TRUE(window->LogText().contains("SEND ACKNOWLEDGE : "));
+}
+
+TEST_F(EarlierHostToReader, ALateVerdictIsReadOnceItIsThereAndAMismatchIsAcknowledgedWithOne)
+{
+    Start(RandomImage(300, 36), {{"slow", 30}});
+    panel->cmd_START_H2R_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+    EXPECT_EQ(Writes().last(), "0A02000000");
+
+    Start(RandomImage(300, 37), {{"crcFault", true}, {"slow", 30}});
+    panel->cmd_START_H2R_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPAISON HS "));
+    EXPECT_EQ(Writes().last(), "0A02010000");
+}
+
+TEST_F(EarlierHostToReader, TheFastReadSwitchesTheRateAroundEachMessage)
+{
+    Start(RandomImage(500, 38), {{"frameSize", 243}});
+    window->chkFastOption->setChecked(true);
+    sim.ClearTrace();
+    panel->cmd_START_H2R_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK ")) << window->LogText().toStdString();
+    // Three messages: fast mode before each fast read (AD), the high rate after it.
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), (QStringList{"011D", "010D", "011D", "010D", "011D", "010D"}));
+    int fastReads = 0;
+    for (const QString& r : Requests())
+        fastReads += r.mid(2, 2) == u"AD";
+    EXPECT_EQ(fastReads, 3);
+}
+
+TEST_F(EarlierHostToReader, StopWhilePollingEndsTheWait)
+{
+    OpenWithHost(nlohmann::json::object(), {{"staticRegisters", {{"0D", "01"}}}, {"dynamicRegisters", {{"MB_CTRL_Dyn", "01"}}}});
+    panel->optDemo[4]->setChecked(true);
+    QTimer::singleShot(0, panel, [this] { panel->cmdStop_H2R_Demo->click(); });
+    panel->cmd_START_H2R_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+    EXPECT_TRUE(Writes().isEmpty());
+}
+
+} // namespace
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST_F(EarlierHostToReader, TheReceivedPictureGoesToTheUsersDataFolder)
+{
+    QTemporaryDir data;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPG"));
+    Start(jpeg);
+    nlohmann::json state = sim.TagState(0);
+    state["host"]["function"] = "07";
+    state["host"]["send"] = jpeg.toHex().toUpper().toStdString();
+    ASSERT_TRUE(sim.SetTagState(0, state));
+    panel->optDemo[3]->setChecked(true);
+    panel->cmd_START_H2R_DEMOS->click();
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/downloaded_picture.jpg");
+    if (oldData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+    EXPECT_TRUE(path.startsWith(data.path()));
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith(jpeg));
+    EXPECT_TRUE(panel->pict_H2R_demo->isVisibleTo(panel));
+}
+
+} // namespace

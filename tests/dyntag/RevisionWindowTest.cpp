@@ -1,0 +1,156 @@
+// The earlier silicon revision's window (VX40GR64K_cut1.1): the dynamic-tag window's panes
+// driven by that revision's row, against a simulated tag of that revision.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+
+#include "DynTagWindowFixture.h"
+#include "dyntag/DataInPagePanel.h"
+#include "dyntag/Register.h"
+#include "shell/ProductDispatch.h"
+
+namespace {
+
+const char kEarlier[] = "VX40GR64K_cut1.1";
+
+using EarlierWindow = DynTagWindow;
+
+TEST_F(EarlierWindow, OpensThroughTheDispatchWithItsEightPanes)
+{
+    Field(kEarlier);
+    tw::WindowRegistry& windows = tw::Windows();
+    registerDynTagWindows(windows);
+    tw::OpenProductWindow(QString::fromLatin1(kEarlier));
+    auto* w = qobject_cast<frmQA70NX_VX40GR_REVA_UI*>(windows.find("frmQA70NX_VX40GR_REVA_UI"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "   VX40GR  user interface  VX40GR64K_cut1.1");
+    QStringList tabs;
+    for (int i = 0; i < w->tabStripchoice->count(); ++i)
+        tabs << w->tabStripchoice->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"&INVENTORY", "AFI DSFID INFO", "&EEPROM", "CONFIG", "FTM", "PASSWORD",
+                                 "ENERGY HARVESTING && GPO", "DEMOS"}));
+    EXPECT_EQ(w->txtUserSingleAddress[1]->text(), "FF");
+    EXPECT_EQ(tw::App().gLastPageIndex, 255);
+    EXPECT_EQ(w->fgCFG->item(1, 1)->text(), "IT_DURATION");
+    EXPECT_EQ(w->fgCFG->item(13, 1)->text(), "LCK_CFG");
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    windows.close("frmQA70NX_VX40GR_REVA_UI");
+    QCoreApplication::processEvents();
+}
+
+TEST_F(EarlierWindow, TiersAreItsOwn)
+{
+    struct Case {
+        Reader reader;
+        int maxBlocks;
+        int readBlocks;
+        int messageWrite;
+        int tabs;
+        QStringList cvcmd;
+    };
+    for (const Case& c : {Case{{"IDN = QB70NX REV 4", "3.6.5", 2}, 256, 75, 256, 8, {"02A8"}},
+                          Case{{"NFC KQ7VLMR3", "3.7.0", 12}, 250, 50, 242, 8, {"010903610005"}},
+                          Case{{"IDN = QB70NX REV 4", "3.6.4", 12}, 32, 14, 56, 7, {}},
+                          Case{{"IDN = QB70NX REV 4", "3.7.1", 1}, 32, 14, 56, 7, {}}}) {
+        UseReader(c.reader);
+        Open(kEarlier);
+        EXPECT_EQ(tw::App().gMaxBlocksPerRead, c.maxBlocks) << c.reader.idn;
+        EXPECT_EQ(window->cboReadMultipleBlocksNumber->count(), c.readBlocks) << c.reader.idn;
+        EXPECT_EQ(window->cboMSGwriteNbBytes->count(), c.messageWrite) << c.reader.idn;
+        EXPECT_EQ(window->cboMSGreadNbBytes->count(), c.maxBlocks == 32 ? 56 : 256) << c.reader.idn;
+        EXPECT_EQ(window->tabStripchoice->count(), c.tabs) << c.reader.idn;
+        EXPECT_EQ(Requests("QA70NXDll_CVCmd"), c.cvcmd) << c.reader.idn;
+    }
+}
+
+TEST_F(EarlierWindow, ItsRegisterButtonsSendItsOwnCodes)
+{
+    Open(kEarlier);
+    window->tabStripchoice->setCurrentIndex(6);
+    sim.ClearTrace();
+    window->cmdReadDYNCFG[4]->click();  // GPO_CTRL_Dyn
+    EXPECT_EQ(Requests(), QStringList{"02AE0200"});
+    EXPECT_EQ(View(), QStringList{"00   88 "});
+    EXPECT_TRUE(window->LogText().contains("READ DYNAMIC REGISTER (0x00)"));
+}
+
+TEST_F(EarlierWindow, RfOffResetsTheSpiLinkAndPorSelectsAgain)
+{
+    Open(kEarlier);
+    sim.ClearTrace();
+    window->cmdRF_OFF->click();
+    EXPECT_TRUE(Requests("QA70NXDll_Select").isEmpty());
+    EXPECT_EQ(sim.CallNames().count("QA70NXDll_ResetSPI"), 1);
+    EXPECT_TRUE(window->LogText().contains("RESET SPI"));
+    sim.ClearTrace();
+    window->cmdRFpor->click();
+    EXPECT_EQ(sim.CallNames().count("QA70NXDll_ResetSPI"), 1);
+    EXPECT_EQ(Requests("QA70NXDll_Select"), QStringList{"010D"});
+}
+
+TEST_F(EarlierWindow, GetNBssSplitsAtTheTiersBlocks)
+{
+    Open(kEarlier);
+    window->chkExtendedOption->click();
+    window->txtUserSingleAddress[0]->setText("0000");
+    window->txtUserSingleAddress[1]->setText("012B");  // 300 blocks
+    sim.ClearTrace();
+    window->cmdGetMultipleBlockSecurityStatus->click();
+    EXPECT_EQ(Requests(), (QStringList{"023C0000FF00", "023C00012B00"}));
+    EXPECT_EQ(tw::App().gTagMemory.Size(), 300);
+}
+
+} // namespace
+
+namespace {
+
+class EarlierWritePanel : public DynTagWindow {
+protected:
+    void WriteRange(const QString& from, const QString& to)
+    {
+        window->txtUserSingleAddress[0]->setText(from);
+        window->txtUserSingleAddress[1]->setText(to);
+        window->cmdShowWriteSingleBlockData->click();
+        if (window->fraPageWrite->isVisibleTo(window.get())) {
+            window->fraPageWrite->PWData[0]->setText("A1 B2 C3 D4 ");
+            sim.ClearTrace();
+            window->fraPageWrite->cmdWriteUser->click();
+        }
+    }
+};
+
+TEST_F(EarlierWritePanel, AWrappedRangeCountsItsBlocksFirstAndListsTheLastSixteen)
+{
+    Open(kEarlier);
+    window->tabStripchoice->setCurrentIndex(2);
+    WriteRange("F0", "10");
+    EXPECT_EQ(Requests().size(), 33);
+    EXPECT_EQ(Requests().first(), "0221F0A1B2C3D4");
+    EXPECT_EQ(Requests().last(), "022110A1B2C3D4");
+    EXPECT_EQ(window->lstReadView->count(), 16);
+    EXPECT_EQ(tw::App().gReadViewTop, 18);
+    WriteRange("F0", "FF");
+    EXPECT_EQ(Requests().size(), 16);
+    EXPECT_EQ(Requests().last(), "0221FFA1B2C3D4");
+}
+
+TEST_F(EarlierWritePanel, AnExtendedRangeThatEndsBelowItsStartOrPastTheMemoryIsRefused)
+{
+    Open(kEarlier);
+    window->tabStripchoice->setCurrentIndex(2);
+    window->chkExtendedOption->click();
+    for (const auto& [from, to] : {std::pair{"0010", "0005"}, std::pair{"07F0", "0800"}}) {
+        dialogs.clear();
+        sim.ClearTrace();
+        WriteRange(from, to);
+        EXPECT_TRUE(Requests().isEmpty()) << from << "-" << to;
+        EXPECT_EQ(dialogs.messages().size(), 1) << from << "-" << to;
+    }
+}
+
+} // namespace
