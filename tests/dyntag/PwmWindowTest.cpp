@@ -448,10 +448,77 @@ TEST_F(PwmWindow, FilesOfTheMemory)
     panel->cmdCompareFileEEPROM->click();
     EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("MEMORY(0x05) = 14151617 <--> FILE(0x05) = 14AA1617"))
         << panel->rtfEditArea->toPlainText().toStdString();
+    // A HEX record's address is the block number.
+    dialogs.answerText(File("block5.hex", ":04000500AABBCCDDE9\n:00000001FF\n"));
+    panel->cmdCompareFileEEPROM->click();
+    EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("MEMORY(0x05) = 14151617 <--> FILE(0x05) = AABBCCDD"))
+        << panel->rtfEditArea->toPlainText().toStdString();
     // An Intel HEX file without its end record is refused.
     dialogs.answerText(File("noeof.hex", ":0400050011223344xx\n"));
     panel->cmdCompareFileEEPROM->click();
     EXPECT_TRUE(dialogs.messages().join("|").contains("End-of-File Record not found"));
+}
+
+TEST_F(PwmWindow, SRecordsAndAStoppedLoad)
+{
+    Open();
+    Tab(7);
+    dyntag::MemoryFilePanel* panel = window->memoryFilePanel;
+    // An S1 record's address is the block number.
+    dialogs.answerText(File("one.s19", "S0030000FC\nS107000511223344FF\nS9030000FC\n"));
+    panel->cmdLoadFileToEeprom->click();
+    EXPECT_EQ(Requests(), QStringList{"02210511223344"});
+    EXPECT_EQ(Tag()["blocks"][5], "11223344");
+    // STOP pressed while a binary image loads: the load ends after the block under way.
+    sim.ClearTrace();
+    dialogs.answerText(File("image.bin", QByteArray(256, '\x5A')));
+    QMetaObject::invokeMethod(panel, [panel] { panel->cmdStopTransferFile->click(); }, Qt::QueuedConnection);
+    panel->cmdLoadFileToEeprom->click();
+    EXPECT_LT(Requests().size(), 64);
+    EXPECT_GE(Requests().size(), 1);
+    EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("Load File to EEPROM : reader problem."));
+    EXPECT_TRUE(window->cmdReadSingleBlock->isEnabled());
+}
+
+TEST_F(PwmWindow, DataRateOptionsSelectTheirProtocolParameters)
+{
+    Open();
+    window->optPourcent[1]->setChecked(true);
+    window->optDataRate[2]->setChecked(true);
+    EXPECT_EQ(window->iCurrentDataRate, 18);
+    EXPECT_EQ(Requests("QA70NXDll_Select"), (QStringList{"0109", "012B"}));
+    window->optDataRate[1]->setChecked(true);
+    window->optPourcent[0]->setChecked(true);
+    EXPECT_EQ(window->iCurrentDataRate, 1);
+    window->cmdRF_OFF->click();
+    window->cmdRF_ON->click();
+    EXPECT_EQ(Requests("QA70NXDll_Select").mid(4), (QStringList{"0000", "010D"}));
+}
+
+TEST_F(PwmWindow, TheDetectedTagLabelTakesTheUidInTransmissionOrder)
+{
+    Open();
+    for (const auto& [text, uid] : {std::pair{"0123456789ABCDEF", "EFCDAB8967452301"}, std::pair{"0123", "2301"},
+                                    std::pair{"Transponder UID", ""}, std::pair{"", ""}}) {
+        window->txtTransponderUID->setText(QString::fromLatin1(text));
+        window->lblChoosenTag_Click();
+        EXPECT_EQ(tw::App().gSelectedUidLsbFirst, QString::fromLatin1(uid)) << text;
+    }
+}
+
+TEST_F(PwmWindow, SendEofAndTheAnyFrameBox)
+{
+    Open();
+    window->cmdSendEOF->click();
+    EXPECT_EQ(Requests("QA70NXDll_CVCmd"), QStringList{"010400"});
+    EXPECT_TRUE(window->LogText().contains("SEND EOF"));
+    // An empty box sends nothing; a typed frame goes as it is.
+    window->cmd_VX40GR_PWM_SendFrame->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    window->txt_VX40GR_PWM_AnyFrame->setText("022000");
+    window->cmd_VX40GR_PWM_SendFrame->click();
+    EXPECT_EQ(Requests(), QStringList{"022000"});
+    EXPECT_TRUE(window->LogText().contains("SEND FRAME"));
 }
 
 } // namespace
