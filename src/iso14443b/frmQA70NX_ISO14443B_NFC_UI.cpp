@@ -566,6 +566,14 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdSaveLog_Click()
 
 void frmQA70NX_ISO14443B_NFC_UI::cmdShowNDEF_Click() { tw::ShowWindow(tw::win::NdefType4B, cmdShowNDEF->text()); }
 
+std::array<bool, 8> frmQA70NX_ISO14443B_NFC_UI::NdefFileOptionsEnabled() const
+{
+    std::array<bool, 8> enabled{};
+    for (size_t i = 0; i < enabled.size(); ++i)
+        enabled[i] = optNDEFfileNumber[i] && optNDEFfileNumber[i]->isEnabled();
+    return enabled;
+}
+
 void frmQA70NX_ISO14443B_NFC_UI::cmdStopPolling_Click()
 {
     tw::App().gStopRequested = true;

@@ -8,6 +8,7 @@
 
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
+#include "shell/NdefFileOptions.h"
 #include "shell/ReaderLink.h"
 #include "type4a/IsoDepEngine.h"
 #include "type4a/IsoDepRequest.h"
@@ -30,7 +31,7 @@ class QTableWidget;
 // fills type-4 commands from presets and shows the CC and NDEF files it reads.
 // The reader appends the CRC_B to every frame the window sends. The block
 // layer is the type-4A window's, run on the B air interface.
-class frmQA70NX_ISO14443B_NFC_UI : public QWidget, private type4a::IsoDepEngineHost {
+class frmQA70NX_ISO14443B_NFC_UI : public QWidget, public NdefFileOptionsSource, private type4a::IsoDepEngineHost {
     Q_OBJECT
 public:
     explicit frmQA70NX_ISO14443B_NFC_UI(QWidget* parent = nullptr);
@@ -185,6 +186,8 @@ public:
     void cmdClearLog_Click();
     void cmdSaveLog_Click();
     void cmdShowNDEF_Click();
+    // ---- NdefFileOptionsSource: what the type 4B NDEF window copies at its load ----
+    std::array<bool, 8> NdefFileOptionsEnabled() const override;
     void cmdStopPolling_Click();
     // ISO14443-B panel
     void cmd_ISO14443B_ReqBWupB_Click();

@@ -117,6 +117,29 @@ TEST_F(Type4AWindow, EveryRecordTypeWrittenAsOneMessageAndReadBack)
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
 }
 
+TEST_F(Type4AWindow, ActivationEndsWithRatsAndPpsAfterEachUidSize)
+{
+    const struct {
+        const char* uid;
+        int selects;
+    } cases[] = {{"08123456", 1}, {"02840011223344", 2}, {"04A1B2C3D4E5F60708A1", 3}};
+    for (const auto& c : cases) {
+        Open(Type4Tag({File("0001", 256, "D1010454026869")}, {{"uid", c.uid}}));
+        window->cmdReadNDEFmessage->click();
+        EXPECT_TRUE(window->bTagDetected) << c.uid;
+        EXPECT_EQ(window->txtAnticolisionProcessUID->text(), c.uid);
+        EXPECT_EQ(Requests().filter(QRegularExpression("^9[357]70")).size(), c.selects) << c.uid;
+        EXPECT_EQ(Requests().filter(QRegularExpression("^E08028$|^D0110028$")).size(), 2) << c.uid;
+        EXPECT_TRUE(Log().contains(QStringLiteral("TAG DETECTED (UID = ") + c.uid + ")\r\n"));
+        EXPECT_FALSE(window->rtfNdefMessageEdit->toPlainText().isEmpty()) << c.uid;
+    }
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array()}}));
+    sim.ClearTrace();
+    window->cmdReadNDEFmessage->click();
+    EXPECT_EQ(Requests(), QStringList{"2607"});
+    EXPECT_TRUE(Log().endsWith("\t!!! NO TAG DETECTED DURING ANTICOLLISION\r\n"));
+}
+
 TEST_F(Type4AWindow, EmptyListWritesNothing)
 {
     OpenTag();

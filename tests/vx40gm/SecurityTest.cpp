@@ -496,5 +496,24 @@ TEST_F(Vx40gmSecurity, TheFrameOfAKillFollowsTheBoxesAndJudgesTheAnswer)
     }
 }
 
+TEST_F(Vx40gmSecurity, TheFillBoxFillsEveryFieldOfThePasswordBox)
+{
+    OpenKillTab("VX40GM512", {{"passwords", {{"01", "A5A5A5A5A5A5A5A5"}}}});
+    ChoosePassword(1);
+    window->chkUse64bitPassword->setChecked(true);
+    window->cmdShowPresentPasswordData_Click();
+    window->mskFillPage->setText("A5");
+    window->mskFillPage_LostFocus();
+    EXPECT_EQ(window->PWData[0]->text(), "A5 A5 A5 A5 A5 A5 A5 A5 ");
+    window->cmdWriteUser->click();
+    EXPECT_EQ(Requests().last(), "02B30201A5A5A5A5A5A5A5A5");
+    EXPECT_EQ(window->lblWriteTime->text(), "OK");
+
+    Show(window->cmdShowKill);
+    window->mskFillPage->setText("4B");
+    window->mskFillPage_LostFocus();
+    EXPECT_EQ(window->PWData[0]->text(), "4B 4B 4B 4B ");
+}
+
 } // namespace
 } // namespace vx40gmtest

@@ -5,6 +5,7 @@
 
 #include "ndef/activation/NdefTagWindow.h"
 #include "ndef/type4/Type4NdefIo.h"
+#include "shell/NdefFileOptions.h"
 
 class QGroupBox;
 class QRadioButton;
@@ -12,14 +13,6 @@ class QRadioButton;
 namespace ndefb {
 class Iso14443bActivation;
 }
-
-// A window whose NDEF-file options the type 4B NDEF window copies when it is
-// opened from it (the ISO14443-B NFC window).
-class NdefFileOptionsSource {
-public:
-    virtual ~NdefFileOptionsSource() = default;
-    virtual std::array<bool, 8> NdefFileOptionsEnabled() const = 0;
-};
 
 // The NFC Forum type 4 NDEF window over ISO14443-B: before every read and
 // write it cycles the field and activates the card with REQB and ATTRIB, then

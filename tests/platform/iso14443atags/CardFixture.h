@@ -112,4 +112,35 @@ protected:
     SimControl sim;
 };
 
+// A card in the ISO/IEC 14443-4 protocol state, spoken to in I-blocks.
+class IsoDepCardField : public CardField {
+protected:
+    // Wake-up, selection and RATS (FSD from the parameter, CID 0); the block
+    // number starts at 0.
+    void Activate(const std::string& ratsParam = "80")
+    {
+        Wupa();
+        ASSERT_EQ(SelectAll(), "20");
+        ASSERT_TRUE(Send("E0" + ratsParam).answered);
+        number_ = 0;
+    }
+    // One command APDU in one I-block; the answer's INF (response APDU).
+    std::string Apdu(const std::string& apdu)
+    {
+        const std::string pcb = number_ ? "03" : "02";
+        number_ ^= 1;
+        const Heard h = Send(pcb + apdu);
+        if (!h.answered || h.frame().size() < 2)
+            return "(no answer)";
+        return h.frame().substr(2);
+    }
+    std::string SwOf(const std::string& apdu)
+    {
+        const std::string r = Apdu(apdu);
+        return r.size() >= 4 ? r.substr(r.size() - 4) : r;
+    }
+
+    int number_ = 0;
+};
+
 }  // namespace iso14443atags

@@ -20,36 +20,13 @@ std::string Byte(int v)
 }
 const char* kOtherPwd = "00112233445566778899AABBCCDDEEFF";
 
-class Type4App : public CardField {
+class Type4App : public IsoDepCardField {
 protected:
     void Open(nlohmann::json extra = nlohmann::json::object(), const std::string& uid = "02840011223344",
               const std::string& ratsParam = "80")
     {
         Load({Card("Type4A", uid, std::move(extra))});
         Activate(ratsParam);
-    }
-    // Wake-up, selection and RATS (FSD 256, CID 0); the block number starts at 0.
-    void Activate(const std::string& ratsParam = "80")
-    {
-        Wupa();
-        ASSERT_EQ(SelectAll(), "20");
-        ASSERT_TRUE(Send("E0" + ratsParam).answered);
-        number_ = 0;
-    }
-    // One command APDU in one I-block; the answer's INF (response APDU).
-    std::string Apdu(const std::string& apdu)
-    {
-        const std::string pcb = number_ ? "03" : "02";
-        number_ ^= 1;
-        const Heard h = Send(pcb + apdu);
-        if (!h.answered || h.frame().size() < 2)
-            return "(no answer)";
-        return h.frame().substr(2);
-    }
-    std::string SwOf(const std::string& apdu)
-    {
-        const std::string r = Apdu(apdu);
-        return r.size() >= 4 ? r.substr(r.size() - 4) : r;
     }
     void SelectApp() { ASSERT_EQ(SwOf("00A4040007D2760000850101"), "9000"); }
     void SelectFile(const std::string& id) { ASSERT_EQ(SwOf("00A4000C02" + id), "9000") << id; }
@@ -58,8 +35,6 @@ protected:
         return SwOf("002000" + std::string(ref == 1 ? "01" : ref == 2 ? "02" : "03") + "10" + pwd);
     }
     nlohmann::json Saved() const { return sim.TagState(0); }
-
-    int number_ = 0;
 };
 
 nlohmann::json Files(std::initializer_list<std::pair<const char*, const char*>> access)

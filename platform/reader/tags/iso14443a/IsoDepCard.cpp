@@ -56,6 +56,10 @@ std::optional<Bytes> IsoDepCard::block(const Frame& in)
         return Bytes{pcb};
     }
     ppsAllowed_ = false;
+    // A block longer than the card's frame size (FSCI of the ATS), CRC
+    // included, is a protocol error: the card keeps quiet.
+    if (b.size() + 2 > frameSize())
+        return std::nullopt;
     auto answer = blocks_.onBlock(b, *this);
     if (answer.deselected)
         halt();  // DESELECT: the card waits in HALT
@@ -70,6 +74,11 @@ void IsoDepCard::loadIsoDep(const nlohmann::json& entry, const std::string& fami
     if (ats.empty() || ats[0] != ats.size())
         Refuse(family, "ats", "must begin with its length byte TL");
     ats_ = std::move(ats);
+}
+
+size_t IsoDepCard::frameSize() const
+{
+    return ats_.size() >= 2 ? FrameSizeOfIndex(ats_[1] & 0x0F) : FrameSizeOfIndex(2);
 }
 
 void IsoDepCard::saveIsoDep(nlohmann::json& out) const { out["ats"] = ToHex(ats_); }

@@ -32,6 +32,9 @@ protected:
     void loadIsoDep(const nlohmann::json& entry, const std::string& family);
     void saveIsoDep(nlohmann::json& out) const;
 
+    // FSC: the largest frame the card takes, from the FSCI of its ATS.
+    size_t frameSize() const;
+
 private:
     std::optional<Bytes> rats(const Frame& in);
     std::optional<Bytes> block(const Frame& in);

@@ -1,5 +1,6 @@
 #include "Type4Application.h"
 
+#include "Apdu.h"
 #include "Iso14443aCard.h"
 
 #include <algorithm>
@@ -27,15 +28,6 @@ constexpr uint32_t kCounterMax = 0xFFFFF;
 
 const Bytes kDefaultPassword = *ParseHex("5D2B8F47A1C9E36B4F7A2D95C18E6B3A");
 
-Bytes Sw(uint16_t sw) { return {static_cast<uint8_t>(sw >> 8), static_cast<uint8_t>(sw)}; }
-
-Bytes WithSw(Bytes data, uint16_t sw)
-{
-    data.push_back(static_cast<uint8_t>(sw >> 8));
-    data.push_back(static_cast<uint8_t>(sw));
-    return data;
-}
-
 void Put16(Bytes& b, size_t v)
 {
     b.push_back(static_cast<uint8_t>(v >> 8));
@@ -50,18 +42,6 @@ Bytes WithLength(const Bytes& body, size_t length)
     file[1] = static_cast<uint8_t>(length);
     std::copy(body.begin(), body.end(), file.begin() + 2);
     return file;
-}
-
-// Command data of a case 3/4 APDU (CLA INS P1 P2 Lc data [Le]); an APDU of five
-// bytes carries Lc 00 and no data. Nothing when Lc does not match what follows.
-std::optional<Bytes> CommandData(const Bytes& c)
-{
-    if (c.size() < 5)
-        return std::nullopt;
-    const size_t lc = c[4];
-    if (c.size() != 5 + lc && c.size() != 6 + lc)
-        return std::nullopt;
-    return Bytes(c.begin() + 5, c.begin() + 5 + static_cast<long>(lc));
 }
 
 uint8_t EntryByte(const nlohmann::json& v, const std::string& family, const std::string& key)

@@ -147,8 +147,8 @@ Vx40gmTag::Reply Vx40gmTag::cmdKill(Command& c) {
 Vx40gmTag::Reply Vx40gmTag::cmdLockKill(Command& c) {
   if (auto err = KillFrameError(c.params, 1)) return Error(c, *err);
   if (secrets_.killLocked) return Error(c, TagError::AlreadyLocked);
+  // The protection byte is taken as it comes: the lock itself is what the tag keeps.
   secrets_.killLocked = true;
-  secrets_.killProtection = *c.params.byte();
   return Ok(c);
 }
 

@@ -24,7 +24,6 @@ struct Secrets {
   // Non-volatile. Password 01 is 4 or 8 bytes long, the others 4.
   std::array<Bytes, kPasswordCount> passwords{Bytes(4, 0), Bytes(4, 0), Bytes(4, 0), Bytes(4, 0)};
   bool killLocked = false;
-  std::uint8_t killProtection = 0;
   bool untraceable = false;
   Bytes signature = Bytes(32, 0);
   std::uint16_t nextRandom = 0x3C5A;  // the random number the next Get Random Number draws
