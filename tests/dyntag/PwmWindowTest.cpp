@@ -366,6 +366,17 @@ TEST_F(PwmWindow, AWrappedRangeReadsAndLabelsTheRealBlocks)
     EXPECT_EQ(View(), (QStringList{"3E   00 00 00 00 ", "3F   00 00 00 00 ", "00   00 00 00 00 ", "01   01 01 01 01 "}));
 }
 
+TEST_F(PwmWindow, AMultipleReadPastTheLastBlockGoesOnAtBlockZero)
+{
+    Open("VX40GR02K-W2", {{"blocks", {"00000000", "01010101"}}});
+    Tab(3);
+    window->txtUserReadMultipleAddress[0]->setText("3E");
+    window->cboReadMultipleBlocksNumber->setCurrentText("4");
+    window->cmdReadMultipleBlocks->click();
+    EXPECT_EQ(Requests(), (QStringList{"02233E01", "02230001"}));
+    EXPECT_EQ(View(), (QStringList{"3E   00 00 00 00 ", "3F   00 00 00 00 ", "00   00 00 00 00 ", "01   01 01 01 01 "}));
+}
+
 TEST_F(PwmWindow, BlockSecurityStatusOfTheWholeMemoryInTwoChunks)
 {
     Open("VX40GR02K-W2", {{"lockedBlocks", {5}}});
