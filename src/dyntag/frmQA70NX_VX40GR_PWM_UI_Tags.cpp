@@ -573,7 +573,8 @@ void frmQA70NX_VX40GR_PWM_UI::openWritePanel(int mode)
         return;
     tw::AppState& app = tw::App();
     EnableTagCommands(false);
-    if (mode == kWriteSingle
+    // Write Config checks the block boxes too, as the write of a block does.
+    if ((mode == kWriteSingle || mode == kWriteConfiguration)
         && (!tw::CheckHexAddress(txtUserSingleAddress[0]->text())
             || !tw::CheckHexAddress(txtUserSingleAddress[1]->text()))) {
         EnableTagCommands(true);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -515,6 +517,18 @@ TEST_F(PwmWindow, TheDetectedTagLabelTakesTheUidInTransmissionOrder)
         window->lblChoosenTag_Click();
         EXPECT_EQ(tw::App().gSelectedUidLsbFirst, QString::fromLatin1(uid)) << text;
     }
+}
+
+TEST_F(PwmWindow, ADoubleClickCopiesAReadViewLine)
+{
+    Open("VX40GR02K-W2", {{"blocks", {"56583430"}}});
+    Tab(3);
+    window->txtUserSingleAddress[1]->setText("00");
+    window->cmdReadSingleBlock->click();
+    ASSERT_EQ(window->lstReadView->count(), 1);
+    window->lstReadView->setCurrentRow(0);
+    window->lstReadView_DblClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), "00   56 58 34 30 ");
 }
 
 TEST_F(PwmWindow, SendEofAndTheAnyFrameBox)
