@@ -349,6 +349,11 @@ quint32 MemoryFilePanel::recordByteAddress(quint32 address) const
     return window_.recordAddressIsBlock() ? address * mf::kBlockBytes : address;
 }
 
+quint32 MemoryFilePanel::fileAddress(quint32 byteAddress) const
+{
+    return window_.recordAddressIsBlock() ? byteAddress / mf::kBlockBytes : byteAddress;
+}
+
 // ---------------------------------------------------------------------------
 // Tag access
 
@@ -585,7 +590,7 @@ qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
         const bool outside = rec.address > lastByte;
         if (outside && !outsideAgreed) {
             const int answer = tw::Dialogs::MsgBox(
-                QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(rec.address)) + kNl +
+                QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(fileAddress(rec.address))) + kNl +
                     QStringLiteral(" which is outside the current memory.") + kNl +
                     QStringLiteral(" Do you want to continue anyway ?"),
                 tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
@@ -893,8 +898,7 @@ qint32 MemoryFilePanel::compareRecords(const QList<std::pair<quint32, QByteArray
         const QString memoryPart = memory.mid(2 * int(address % mf::kBlockBytes), fileHex.size());
         if (memoryPart.compare(fileHex, Qt::CaseInsensitive) != 0)
             // Reported as the file names the record: its block number where records carry one.
-            mismatches_ << mf::MismatchLine(
-                mismatchAddress(window_.recordAddressIsBlock() ? address / mf::kBlockBytes : address), memory, fileHex);
+            mismatches_ << mf::MismatchLine(mismatchAddress(fileAddress(address)), memory, fileHex);
         Yield();
         prgLoadFile->setValue(prgLoadFile->value() + 1);
     }
@@ -961,7 +965,7 @@ qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines)
             if (address % mf::kBlockBytes != 0)
                 return -1;
             if (address > lastByte) {
-                tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(address)) +
+                tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(fileAddress(address))) +
                                         kNl + QStringLiteral(" which is outside the current memory.") + kNl,
                                     tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
                 return -2;

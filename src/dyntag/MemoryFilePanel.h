@@ -161,6 +161,8 @@ private:
     QString mismatchAddress(quint32 address) const;
     // A record's address as the byte address of the memory it names.
     quint32 recordByteAddress(quint32 address) const;
+    // And back: the address a record names for a byte address (reports, questions).
+    quint32 fileAddress(quint32 byteAddress) const;
     quint8 flagsByte() const;
 
     MemoryFileHost& window_;

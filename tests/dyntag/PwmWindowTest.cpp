@@ -388,6 +388,11 @@ TEST_F(PwmWindow, BlockSecurityStatusOfTheWholeMemoryInTwoChunks)
     EXPECT_EQ(View().size(), 16);
     EXPECT_EQ(tw::App().gTagMemory.Size(), 64);
     EXPECT_EQ(tw::App().gTagMemory.Contenu(6), "01");
+    sim.ClearTrace();
+    window->txtUserSingleAddress[1]->setText("03");
+    window->cmdGetMultipleBlockSecurityStatus->click();
+    EXPECT_EQ(Requests(), QStringList{"022C0003"});
+    EXPECT_EQ(window->txt_VX40GR_PWM_answer_Explanation->text(), "Data =  00 00 00 00");
 }
 
 TEST_F(PwmWindow, InventoryWithAMaskAndTheTagStates)
@@ -482,6 +487,13 @@ TEST_F(PwmWindow, SRecordsAndAStoppedLoad)
     panel->cmdLoadFileToEeprom->click();
     EXPECT_EQ(Requests(), QStringList{"02210511223344"});
     EXPECT_EQ(Tag()["blocks"][5], "11223344");
+    // A record past the last block asks first, with the block number the file names.
+    sim.ClearTrace();
+    dialogs.answerText(File("outside.hex", ":040040001122334412\n:00000001FF\n"));
+    dialogs.answerMsgBox(tw::vbNo);
+    panel->cmdLoadFileToEeprom->click();
+    EXPECT_TRUE(dialogs.messages().join("|").contains("You're going to write Address : 0x40"));
+    EXPECT_TRUE(Requests().join("").isEmpty());
     // STOP pressed while a binary image loads: the load ends after the block under way.
     sim.ClearTrace();
     dialogs.answerText(File("image.bin", QByteArray(256, '\x5A')));
