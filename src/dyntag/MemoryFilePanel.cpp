@@ -344,6 +344,16 @@ QString MemoryFilePanel::mismatchAddress(quint32 address) const
     return tw::HexFormatN(qint32(address), 2 * tw::App().gProduct.NbAdressByte);
 }
 
+quint32 MemoryFilePanel::recordByteAddress(quint32 address) const
+{
+    return window_.recordAddressIsBlock() ? address * mf::kBlockBytes : address;
+}
+
+quint32 MemoryFilePanel::fileAddress(quint32 byteAddress) const
+{
+    return window_.recordAddressIsBlock() ? byteAddress / mf::kBlockBytes : byteAddress;
+}
+
 // ---------------------------------------------------------------------------
 // Tag access
 
@@ -528,11 +538,13 @@ qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
     // Every record is judged before the first write, so a refused file leaves the tag as it was.
     QList<std::pair<int, mf::HexRecord>> records;
     for (int i = 0; i < lines.size(); ++i) {
-        const std::optional<mf::HexRecord> rec = mf::ParseHexRecord(lines[i]);
+        std::optional<mf::HexRecord> rec = mf::ParseHexRecord(lines[i]);
         if (!rec)
             throw TransferTrap{};
         if (rec->type == mf::kHexEnd)
             break;
+        if (rec->type == mf::kHexData)
+            rec->address = recordByteAddress(rec->address);
         struct Refusal {
             int type;
             const char* text;
@@ -578,7 +590,7 @@ qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
         const bool outside = rec.address > lastByte;
         if (outside && !outsideAgreed) {
             const int answer = tw::Dialogs::MsgBox(
-                QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(rec.address)) + kNl +
+                QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(fileAddress(rec.address))) + kNl +
                     QStringLiteral(" which is outside the current memory.") + kNl +
                     QStringLiteral(" Do you want to continue anyway ?"),
                 tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
@@ -607,7 +619,9 @@ qint32 MemoryFilePanel::LoadS19FileToEEPROM(const mf::Lines& lines, int NbByteFo
     const quint32 lastByte = quint32(tw::App().gLastByteAddress);
     QList<mf::SRecord> records;
     for (int i = span.first; i <= span.last; ++i) {
-        const std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
+        std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
+        if (rec)
+            rec->address = recordByteAddress(rec->address);
         // A record reaches past its block or past the memory: the file is not an image of it.
         if (!rec || rec->data.isEmpty() || rec->address % mf::kBlockBytes + rec->data.size() > mf::kBlockBytes ||
             rec->address + rec->data.size() - 1 > lastByte)
@@ -883,7 +897,8 @@ qint32 MemoryFilePanel::compareRecords(const QList<std::pair<quint32, QByteArray
         const QString fileHex = QString::fromLatin1(data.toHex().toUpper());
         const QString memoryPart = memory.mid(2 * int(address % mf::kBlockBytes), fileHex.size());
         if (memoryPart.compare(fileHex, Qt::CaseInsensitive) != 0)
-            mismatches_ << mf::MismatchLine(mismatchAddress(address), memory, fileHex);
+            // Reported as the file names the record: its block number where records carry one.
+            mismatches_ << mf::MismatchLine(mismatchAddress(fileAddress(address)), memory, fileHex);
         Yield();
         prgLoadFile->setValue(prgLoadFile->value() + 1);
     }
@@ -911,9 +926,10 @@ qint32 MemoryFilePanel::CompareS19FileToEEPROM(const mf::Lines& lines, int NbByt
     }
     QList<std::pair<quint32, QByteArray>> records;
     for (int i = span.first; i <= span.last; ++i) {
-        const std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
+        std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
         if (!rec)
             throw TransferTrap{};
+        rec->address = recordByteAddress(rec->address);
         if (rec->data.isEmpty() || rec->address % mf::kBlockBytes + rec->data.size() > mf::kBlockBytes)
             return -1;
         records.append({rec->address, rec->data});
@@ -945,11 +961,11 @@ qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines)
                 tw::Dialogs::MsgBox(QStringLiteral("Data Size Record has to be equal to 4"), tw::vbInformation, integrity);
                 return -1;
             }
-            const quint32 address = base + rec->address;
+            const quint32 address = recordByteAddress(base + rec->address);
             if (address % mf::kBlockBytes != 0)
                 return -1;
             if (address > lastByte) {
-                tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(address)) +
+                tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(fileAddress(address))) +
                                         kNl + QStringLiteral(" which is outside the current memory.") + kNl,
                                     tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
                 return -2;

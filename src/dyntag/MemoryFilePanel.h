@@ -44,6 +44,8 @@ public:
     virtual bool writeMultiple() const = 0;
     // Blocks per Read Multiple Blocks of the save and the binary compare.
     virtual int readMultipleMaxBlocks() const = 0;
+    // The address of a HEX or S-record record is a block number (else a byte address).
+    virtual bool recordAddressIsBlock() const { return false; }
 };
 
 // A range box on leaving: empty gives 0, a value above the last block gives the last
@@ -157,6 +159,10 @@ private:
     // Each record's bytes against the block read for it; the mismatches go to the report.
     qint32 compareRecords(const QList<std::pair<quint32, QByteArray>>& records, int progressMax);
     QString mismatchAddress(quint32 address) const;
+    // A record's address as the byte address of the memory it names.
+    quint32 recordByteAddress(quint32 address) const;
+    // And back: the address a record names for a byte address (reports, questions).
+    quint32 fileAddress(quint32 byteAddress) const;
     quint8 flagsByte() const;
 
     MemoryFileHost& window_;

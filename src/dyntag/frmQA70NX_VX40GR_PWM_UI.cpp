@@ -378,6 +378,8 @@ void frmQA70NX_VX40GR_PWM_UI::Form_Load()
     txtUserSingleAddress[1]->setText(tw::HexFormatN(app.gLastPageIndex, digits));
 
     txtTransponderUID->setText(QStringLiteral("Transponder UID"));
+    iso15693::SetTextColour(txt_VX40GR_PWM_AnyFrame, true);
+    memoryFilePanel->chkClearLog->setChecked(true);
     for (int i = 0; i < 2; ++i) {
         resetBuilderBoxes(i);
         cmdWrte_computed_PWM_CTRL[i]->setEnabled(false);

@@ -488,19 +488,15 @@ void frmQA70NX_VX40GR_PWM_UI::cmdReadMultipleBlocks_Click()
             tw::AppState& app = tw::App();
             const qint32 count = cboReadMultipleBlocksNumber->currentText().toInt();
             const qint32 bytes = app.gProduct.PageSize;
-            QStringList items;
-            // Past the last block the range goes on at block 0 in its own request.
+            app.gTagMemory.Clear();
+            // Past the last block the range goes on at block 0 in its own request; each
+            // request adds its blocks to gTagMemory.
             for (const Chunk& chunk : SplitRange(start->first, count, std::max<qint32>(1, app.gMaxBlocksPerRead),
                                                  app.gLastPageIndex, false)) {
                 commands_.ISO15693_ReadMultipleBlocks(chunk.first, chunk.count, bytes);
-                for (int k = 1; k <= app.gTagMemory.Size(); ++k)
-                    items << app.gTagMemory.Contenu(k);
                 if (app.gStopRequested)
                     return;
             }
-            app.gTagMemory.Clear();
-            for (const QString& item : items)
-                app.gTagMemory.AddItem(item);
             memoryList_.Fill(start->first, count);
             lstReadView->setEnabled(true);
         },
@@ -577,7 +573,8 @@ void frmQA70NX_VX40GR_PWM_UI::openWritePanel(int mode)
         return;
     tw::AppState& app = tw::App();
     EnableTagCommands(false);
-    if (mode == kWriteSingle
+    // Write Config checks the block boxes too, as the write of a block does.
+    if ((mode == kWriteSingle || mode == kWriteConfiguration)
         && (!tw::CheckHexAddress(txtUserSingleAddress[0]->text())
             || !tw::CheckHexAddress(txtUserSingleAddress[1]->text()))) {
         EnableTagCommands(true);

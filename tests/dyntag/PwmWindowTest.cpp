@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -366,6 +368,17 @@ TEST_F(PwmWindow, AWrappedRangeReadsAndLabelsTheRealBlocks)
     EXPECT_EQ(View(), (QStringList{"3E   00 00 00 00 ", "3F   00 00 00 00 ", "00   00 00 00 00 ", "01   01 01 01 01 "}));
 }
 
+TEST_F(PwmWindow, AMultipleReadPastTheLastBlockGoesOnAtBlockZero)
+{
+    Open("VX40GR02K-W2", {{"blocks", {"00000000", "01010101"}}});
+    Tab(3);
+    window->txtUserReadMultipleAddress[0]->setText("3E");
+    window->cboReadMultipleBlocksNumber->setCurrentText("4");
+    window->cmdReadMultipleBlocks->click();
+    EXPECT_EQ(Requests(), (QStringList{"02233E01", "02230001"}));
+    EXPECT_EQ(View(), (QStringList{"3E   00 00 00 00 ", "3F   00 00 00 00 ", "00   00 00 00 00 ", "01   01 01 01 01 "}));
+}
+
 TEST_F(PwmWindow, BlockSecurityStatusOfTheWholeMemoryInTwoChunks)
 {
     Open("VX40GR02K-W2", {{"lockedBlocks", {5}}});
@@ -375,6 +388,11 @@ TEST_F(PwmWindow, BlockSecurityStatusOfTheWholeMemoryInTwoChunks)
     EXPECT_EQ(View().size(), 16);
     EXPECT_EQ(tw::App().gTagMemory.Size(), 64);
     EXPECT_EQ(tw::App().gTagMemory.Contenu(6), "01");
+    sim.ClearTrace();
+    window->txtUserSingleAddress[1]->setText("03");
+    window->cmdGetMultipleBlockSecurityStatus->click();
+    EXPECT_EQ(Requests(), QStringList{"022C0003"});
+    EXPECT_EQ(window->txt_VX40GR_PWM_answer_Explanation->text(), "Data =  00 00 00 00");
 }
 
 TEST_F(PwmWindow, InventoryWithAMaskAndTheTagStates)
@@ -448,10 +466,96 @@ TEST_F(PwmWindow, FilesOfTheMemory)
     panel->cmdCompareFileEEPROM->click();
     EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("MEMORY(0x05) = 14151617 <--> FILE(0x05) = 14AA1617"))
         << panel->rtfEditArea->toPlainText().toStdString();
+    // A HEX record's address is the block number.
+    dialogs.answerText(File("block5.hex", ":04000500AABBCCDDE9\n:00000001FF\n"));
+    panel->cmdCompareFileEEPROM->click();
+    EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("MEMORY(0x05) = 14151617 <--> FILE(0x05) = AABBCCDD"))
+        << panel->rtfEditArea->toPlainText().toStdString();
     // An Intel HEX file without its end record is refused.
     dialogs.answerText(File("noeof.hex", ":0400050011223344xx\n"));
     panel->cmdCompareFileEEPROM->click();
     EXPECT_TRUE(dialogs.messages().join("|").contains("End-of-File Record not found"));
+}
+
+TEST_F(PwmWindow, SRecordsAndAStoppedLoad)
+{
+    Open();
+    Tab(7);
+    dyntag::MemoryFilePanel* panel = window->memoryFilePanel;
+    // An S1 record's address is the block number.
+    dialogs.answerText(File("one.s19", "S0030000FC\nS107000511223344FF\nS9030000FC\n"));
+    panel->cmdLoadFileToEeprom->click();
+    EXPECT_EQ(Requests(), QStringList{"02210511223344"});
+    EXPECT_EQ(Tag()["blocks"][5], "11223344");
+    // A record past the last block asks first, with the block number the file names.
+    sim.ClearTrace();
+    dialogs.answerText(File("outside.hex", ":040040001122334412\n:00000001FF\n"));
+    dialogs.answerMsgBox(tw::vbNo);
+    panel->cmdLoadFileToEeprom->click();
+    EXPECT_TRUE(dialogs.messages().join("|").contains("You're going to write Address : 0x40"));
+    EXPECT_TRUE(Requests().join("").isEmpty());
+    // STOP pressed while a binary image loads: the load ends after the block under way.
+    sim.ClearTrace();
+    dialogs.answerText(File("image.bin", QByteArray(256, '\x5A')));
+    QMetaObject::invokeMethod(panel, [panel] { panel->cmdStopTransferFile->click(); }, Qt::QueuedConnection);
+    panel->cmdLoadFileToEeprom->click();
+    EXPECT_LT(Requests().size(), 64);
+    EXPECT_GE(Requests().size(), 1);
+    EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("Load File to EEPROM : reader problem."));
+    EXPECT_TRUE(window->cmdReadSingleBlock->isEnabled());
+}
+
+TEST_F(PwmWindow, DataRateOptionsSelectTheirProtocolParameters)
+{
+    Open();
+    window->optPourcent[1]->setChecked(true);
+    window->optDataRate[2]->setChecked(true);
+    EXPECT_EQ(window->iCurrentDataRate, 18);
+    EXPECT_EQ(Requests("QA70NXDll_Select"), (QStringList{"0109", "012B"}));
+    window->optDataRate[1]->setChecked(true);
+    window->optPourcent[0]->setChecked(true);
+    EXPECT_EQ(window->iCurrentDataRate, 1);
+    window->cmdRF_OFF->click();
+    window->cmdRF_ON->click();
+    EXPECT_EQ(Requests("QA70NXDll_Select").mid(4), (QStringList{"0000", "010D"}));
+}
+
+TEST_F(PwmWindow, TheDetectedTagLabelTakesTheUidInTransmissionOrder)
+{
+    Open();
+    for (const auto& [text, uid] : {std::pair{"0123456789ABCDEF", "EFCDAB8967452301"}, std::pair{"0123", "2301"},
+                                    std::pair{"Transponder UID", ""}, std::pair{"", ""}}) {
+        window->txtTransponderUID->setText(QString::fromLatin1(text));
+        window->lblChoosenTag_Click();
+        EXPECT_EQ(tw::App().gSelectedUidLsbFirst, QString::fromLatin1(uid)) << text;
+    }
+}
+
+TEST_F(PwmWindow, ADoubleClickCopiesAReadViewLine)
+{
+    Open("VX40GR02K-W2", {{"blocks", {"56583430"}}});
+    Tab(3);
+    window->txtUserSingleAddress[1]->setText("00");
+    window->cmdReadSingleBlock->click();
+    ASSERT_EQ(window->lstReadView->count(), 1);
+    window->lstReadView->setCurrentRow(0);
+    window->lstReadView_DblClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), "00   56 58 34 30 ");
+}
+
+TEST_F(PwmWindow, SendEofAndTheAnyFrameBox)
+{
+    Open();
+    window->cmdSendEOF->click();
+    EXPECT_EQ(Requests("QA70NXDll_CVCmd"), QStringList{"010400"});
+    EXPECT_TRUE(window->LogText().contains("SEND EOF"));
+    // An empty box sends nothing; a typed frame goes as it is.
+    window->cmd_VX40GR_PWM_SendFrame->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    window->txt_VX40GR_PWM_AnyFrame->setText("022000");
+    window->cmd_VX40GR_PWM_SendFrame->click();
+    EXPECT_EQ(Requests(), QStringList{"022000"});
+    EXPECT_TRUE(window->LogText().contains("SEND FRAME"));
 }
 
 } // namespace
