@@ -32,6 +32,11 @@ struct DynTagRevision {
 
     // "RF OFF" resets the reader's SPI link and echoes (else: a select of no protocol).
     bool rfOffBySpiReset;
+    // The data-rate select: its log label's first words (nullptr: the program's
+    // configuration label), and whether a long-frame reader gets its long-frame option
+    // after it (else only at load).
+    const char* dataRateLogPrefix;
+    bool dataRateSelectsLongFrames;
 
     // The static registers' names by pointer 00 to 0F where the revision names them its own
     // way (nullptr: the names of the current line).

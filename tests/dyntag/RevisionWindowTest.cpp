@@ -154,3 +154,19 @@ TEST_F(EarlierWritePanel, AnExtendedRangeThatEndsBelowItsStartOrPastTheMemoryIsR
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EarlierWindow, ItsDataRateSelectLogsItsProtocolLabelAndSendsNoLongFrameCommand)
+{
+    UseReader({"IDN = QB70NX REV 4", "3.7.1", 15});
+    Open(kEarlier);
+    EXPECT_EQ(Requests("QA70NXDll_CVCmd"), QStringList{"02A8"}) << "the long-frame switch at load";
+    sim.ClearTrace();
+    window->cmdRF_ON->click();
+    EXPECT_EQ(Requests("QA70NXDll_Select"), QStringList{"010D"});
+    EXPECT_TRUE(Requests("QA70NXDll_CVCmd").isEmpty());
+    EXPECT_TRUE(window->LogText().contains("QA70NX PROTOCOL : ISO15693 10% HIGH DATARATE ONE SUBCARRIER"));
+}
+
+} // namespace
