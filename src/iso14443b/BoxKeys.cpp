@@ -20,6 +20,9 @@ const QColor kRed(0xFF, 0, 0);
 
 void SetColour(QLineEdit* box, bool red)
 {
+    const QColor wanted = red ? kRed : QApplication::palette().color(QPalette::Text);
+    if (box->palette().color(QPalette::Text) == wanted)
+        return;
     QPalette p = box->palette();
     p.setColor(QPalette::Text, red ? kRed : QApplication::palette().color(QPalette::Text));
     box->setPalette(p);

@@ -100,6 +100,9 @@ frmQA70NX_ISO14443B_NFC_UI::frmQA70NX_ISO14443B_NFC_UI(QWidget* parent)
 frmQA70NX_ISO14443B_NFC_UI::~frmQA70NX_ISO14443B_NFC_UI()
 {
     unload();
+    // The boxes lose the focus while the children go: their key rules and
+    // handlers must not reach the members already gone.
+    qDeleteAll(findChildren<BoxKeys*>());
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
 }
@@ -478,9 +481,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdShowWindows_Click(int index)
         FraDataRateSend->hide();
         FraDataRateRecv->hide();
         link_.DEMO_QA70NX_A_select_iso14443BNFC(tw::kRate106, tw::kRate106);
-        for (QWidget* frame : {static_cast<QWidget*>(FraCCfileAnalysis), static_cast<QWidget*>(FraSYSTEMfileAnalysis),
-                               static_cast<QWidget*>(FraNDEFfileAnalysis)})
-            frame->parentWidget()->hide();
+        // The file frames' column goes out of view with the NFC panel.
+        FraCCfileAnalysis->parentWidget()->hide();
         resize(kLoadWidth, height());
         break;
     case 1:

@@ -610,13 +610,15 @@ void frmQA70NX_ISO14443B_NFC_UI::showState()
     // The data of a VERIFY or CHANGE REFERENCE DATA is a password: masked.
     const bool secret = q.ins.toUpper() == "20" || q.ins.toUpper() == "24";
     iBlockRequest[7]->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-    QFont dataFont = iBlockRequest[7]->font();
-    dataFont.setPointSize(q.data.size() <= 16 ? 10 : 8);
-    iBlockRequest[7]->setFont(dataFont);
+    const int points = q.data.size() <= 16 ? 10 : 8;
+    if (iBlockRequest[7]->font().pointSize() != points) {
+        QFont dataFont = iBlockRequest[7]->font();
+        dataFont.setPointSize(points);
+        iBlockRequest[7]->setFont(dataFont);
+    }
     SetRedText(iBlockRequest[7], q.data.size() % 2 != 0);
     for (QLineEdit* did : {iBlockRequest[1], rBlockRequest[1], sReqRequest[1], sResRequest[1]})
         did->setEnabled(q.withDid());
-    txtDIDvalue[1]->setEnabled(q.withDid() || !chkPcbField[0]->isChecked());
     Check(chkPcbField[0], q.withDid());
     Check(chkPcbField[1], q.chaining());
     Check(chkPcbField[2], q.nak());
@@ -632,9 +634,11 @@ void frmQA70NX_ISO14443B_NFC_UI::showState()
         if (!optRequestCommand[i])
             continue;
         Check(optRequestCommand[i], s.command == i);
-        QFont f = optRequestCommand[i]->font();
-        f.setBold(i == s.boldFileOption);
-        optRequestCommand[i]->setFont(f);
+        if (optRequestCommand[i]->font().bold() != (i == s.boldFileOption)) {
+            QFont f = optRequestCommand[i]->font();
+            f.setBold(i == s.boldFileOption);
+            optRequestCommand[i]->setFont(f);
+        }
     }
     optRequestCommand[kNdefFile]->setText(s.ndefOptionCaption);
     FraBasicFunctions->setVisible(s.basicFunctionsShown);
@@ -752,6 +756,7 @@ void frmQA70NX_ISO14443B_NFC_UI::chkPcbField_Click(int index)
     if (index == 0) {
         request_.didValue = txtDIDvalue[1]->text();
         request_.SetWithDid(on);
+        txtDIDvalue[1]->setEnabled(request_.withDid());
     } else if (index == 1) {
         request_.SetChaining(on);
     } else {

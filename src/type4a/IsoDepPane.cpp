@@ -497,6 +497,7 @@ void IsoDepPane::EnableControls(bool enabled)
     for (QAbstractButton* b : commandButtons_)
         b->setEnabled(enabled);
     FraChainingManagement->setEnabled(enabled);
+    cmdShowLockManagement->setEnabled(enabled);
 }
 
 void IsoDepPane::DidChanged(const QString& didTwoDigits)

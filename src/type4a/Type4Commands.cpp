@@ -119,7 +119,8 @@ void Type4Commands::optRequestCommand_Click(int index)
         s_.selectAppShown = s_.basicFunctionsShown = true;
         showOperations({kSelect}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         selectOperation(kSelect);
-        writeApdu("00", "A4", "04", "00", "07", "D2760000850101", "00");
+        writeApdu("00", "A4", "04", "00", "07", s_.version1 ? "D2760000850100" : "D2760000850101",
+                  s_.version1 ? "" : "00");
         break;
     case kCcFile:
     case kSystemFile:
@@ -149,7 +150,7 @@ void Type4Commands::optRequestCommand_Click(int index)
             showOperations({kSelect, 1, 2}, {3, 4, 5, 6, 7, 8, 9, 10});
         }
         selectOperation(kSelect);
-        writeApdu("00", "A4", "00", "0C", "02", selectedFileId(true), "");
+        writeApdu("00", "A4", "00", s_.version1 ? "00" : "0C", "02", selectedFileId(true), "");
         break;
     case kVerifyRequired:
     case kVerify:

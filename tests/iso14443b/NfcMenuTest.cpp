@@ -9,6 +9,8 @@
 #include <QRadioButton>
 
 #include "iso14443b/Register.h"
+#include "ndef/Register.h"
+#include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "shell/ShellWindowFixture.h"
 
@@ -20,6 +22,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         registerIso14443bWindows(tw::Windows());
+        registerNdefWindows(tw::Windows());
         Start();
         main->resize(1366, 740);
         main->show();
@@ -91,17 +94,21 @@ TEST_F(NfcBMenus, TheDefaultFieldsCardIsActivatedAndItsMessageRead)
     w->cmd_ISO14443B_ReqBWupB->click();
     EXPECT_EQ(w->txtAttriBrequest_Pupi->text(), "4B340123");
     w->cmd_ISO14443B_Attrib->click();
+    ExpectWhole(w, "frmQA70NX_ISO14443B_NFC_UI_activated");
     w->cmdShowWindows[1]->click();
     w->cmdSendReceive_Iblock->click();
+    w->optRequestCommand[1]->setChecked(true);
+    w->cmdReadAllSequence->click();
     w->optRequestCommand[2]->setChecked(true);
     w->cmdReadAllSequence->click();
     EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), "Hello Type 4B\n\n");
     ExpectWhole(w, "frmQA70NX_ISO14443B_NFC_UI_read");
 
     w->cmdShowNDEF->click();
-    const bool opened = tw::Windows().find(tw::win::NdefType4B) != nullptr;
-    const bool told = !dialogs.messages().isEmpty() && dialogs.messages().last().contains("not available yet");
-    EXPECT_TRUE(opened || told);
+    auto* ndefWindow = qobject_cast<frmQA70NX_NDEFmessage_Type4B*>(tw::Windows().find(tw::win::NdefType4B));
+    ASSERT_NE(ndefWindow, nullptr);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(ndefWindow->optfileNbForNdefUI[i]->isEnabled(), w->optNDEFfileNumber[i]->isEnabled()) << i;
     EXPECT_NE(tw::Windows().find(tw::win::ISO14443B_NFC), nullptr) << "the NFC-B window stays open beside it";
 }
 

@@ -16,6 +16,7 @@
 #include "iso14443b/Iso14443bActivation.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "shell/Crc.h"
+#include "type4a/Type4Files.h"
 
 namespace {
 
@@ -215,6 +216,7 @@ TEST_F(NfcBWindow, TheCardIsReadCcFileAndNdefFileDecoded)
     EXPECT_EQ(w->fgCCfileData->item(0, 2)->text(), " 000F");
     EXPECT_TRUE(w->optNDEFfileNumber[0]->isEnabled());
     EXPECT_FALSE(w->optNDEFfileNumber[1]->isEnabled());
+    EXPECT_EQ(w->NdefFileOptionsEnabled(), (std::array<bool, 8>{true, false, false, false, false, false, false, false}));
     EXPECT_EQ(w->fgNdefFileControl->item(2, 2)->text(), " 0001");
     Choose(w->optRequestCommand[2]);
     EXPECT_EQ(w->iBlockRequest[7]->text(), "E104");
@@ -306,14 +308,24 @@ TEST_F(NfcBWindow, ChainedAnswersAreAcknowledgedAndTheirDataGathered)
     EXPECT_EQ(w->rtfNDEFreadResult->toPlainText().toStdString(), message);
 }
 
-TEST_F(NfcBWindow, EndlessChainingStopsAtItsBoundWithALogLine)
+TEST_F(NfcBWindow, EndlessChainingAndWaitingTimeStopAtTheirBoundsWithALogLine)
 {
-    Open({Card({{"endlessChaining", true}})});
-    Activate();
-    w->cmdSendReceive_Iblock->click();
-    EXPECT_EQ(Sent().size(), 1 + type4a::kMaxChainedBlocks);
-    EXPECT_TRUE(w->LogText().contains("more than 64 chained blocks"));
-    EXPECT_TRUE(w->cmdSendReceive_Iblock->isEnabled());
+    const struct {
+        const char* fault;
+        int bound;
+        const char* line;
+    } cases[] = {{"endlessChaining", type4a::kMaxChainedBlocks, "more than 64 chained blocks"},
+                 {"endlessWtx", type4a::kMaxWaitingTimeRounds, "more than 16 waiting-time requests"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        w.reset();
+        Open({Card({{c.fault, true}})});
+        Activate();
+        w->cmdSendReceive_Iblock->click();
+        EXPECT_EQ(Sent().size(), 1 + c.bound);
+        EXPECT_TRUE(w->LogText().contains(c.line));
+        EXPECT_TRUE(w->cmdSendReceive_Iblock->isEnabled());
+    }
 }
 
 TEST_F(NfcBWindow, AWaitingTimeRequestIsAnsweredWithItsMultiplier)
@@ -362,6 +374,145 @@ TEST_F(NfcBWindow, AMessageEndingWithItsTerminatorLogsItsLastRecord)
     w->cmdReadAllSequence->click();
     EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), "Hi\n\n");
     EXPECT_EQ(w->LogText().count("NDEF message : \"Hi\""), 1) << w->LogText().right(400).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NfcBWindow, PresetsFollowTheMappingVersion)
+{
+    Open({});
+    w->cmdHIDECUSTOMER_Click();
+    Choose(w->optVersionAppliNDEF[0]);
+    Choose(w->optRequestCommand[1]);
+    EXPECT_EQ(w->iBlockRequest[5]->text(), "00");
+    Choose(w->optRequestCommand[0]);
+    EXPECT_EQ(w->iBlockRequest[7]->text(), "D2760000850100");
+    EXPECT_TRUE(w->iBlockRequest[8]->text().isEmpty());
+    Choose(w->optVersionAppliNDEF[1]);
+    EXPECT_EQ(w->iBlockRequest[7]->text(), "D2760000850101");
+    EXPECT_EQ(w->iBlockRequest[8]->text(), "00");
+    Choose(w->optRequestCommand[2]);
+    EXPECT_EQ(w->iBlockRequest[5]->text(), "0C");
+}
+
+TEST_F(NfcBWindow, OnlyStatus9000SucceedsAndTheSwStaysInTheData)
+{
+    Open({{{"type", "Scripted"}, {"protocol", "ISO14443B"}, {"id", "B2"},
+           {"replies", {{{"request", "*"}, {"reply", "0201029001"}}}}}});
+    w->cmdShowWindows[1]->click();
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_TRUE(w->txtAnswerFrame->text().endsWith("  ->  error : Error not listed (contact developper)"))
+        << w->txtAnswerFrame->text().toStdString();
+    EXPECT_EQ(w->iBlockAnswer[2]->text(), "01029001");
+    EXPECT_EQ(w->iBlockAnswer[3]->text(), "90");
+    EXPECT_FALSE(w->optRequestCommand[0]->font().bold());
+    w->cmdHIDECUSTOMER_Click();
+    w->cmdVerifyCRC_all_answers->click();
+    EXPECT_EQ(w->txt_verifyCRC[0]->text(), tw::CRC_B_OfHexString("02010290019001")) << "SW1 SW2 counted twice";
+    EXPECT_TRUE(w->txt_verifyCRC[1]->text().isEmpty());
+}
+
+TEST_F(NfcBWindow, ACardGivenACidTakesBlocksCarryingItAsDid)
+{
+    Open({Card()});
+    w->txtDIDvalue[0]->setText("1");
+    w->txtDIDvalue_LostFocus(0);
+    EXPECT_TRUE(w->chkPcbField[0]->isChecked());
+    w->cmd_ISO14443B_ReqBWupB->click();
+    w->cmd_ISO14443B_Attrib->click();
+    EXPECT_TRUE(Sent().last().endsWith("000401" "01")) << Sent().last().toStdString();
+    w->cmdShowWindows[1]->click();
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_TRUE(Sent().last().startsWith("0A0100A404")) << Sent().last().toStdString();
+    EXPECT_EQ(w->iBlockAnswer[1]->text(), "01");
+    EXPECT_EQ(w->iBlockAnswer[3]->text(), "90");
+    EXPECT_TRUE(w->optRequestCommand[0]->font().bold());
+}
+
+} // namespace
+
+namespace {
+
+TEST(NfcBCapabilityContainer, TheFileCountEnablesThatManyOptionsAndEightAtMost)
+{
+    const std::pair<const char*, int> cases[] = {{"000F", 1}, {"0017", 2}, {"0047", 8}, {"0005", 0}, {"0000", 0}, {"004F", 8}};
+    for (const auto& [cclen, enabled] : cases) {
+        const auto view = type4a::CapabilityContainerView(QString(cclen) + "20003B0034" "0406E1040FFF0000");
+        ASSERT_TRUE(view) << cclen;
+        EXPECT_EQ(view->enabledOptions, enabled) << cclen;
+        EXPECT_EQ(view->values[0], QString(" ") + cclen) << "the view is filled: " << cclen;
+    }
+    EXPECT_FALSE(type4a::CapabilityContainerView("ZZ0F"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NfcBWindow, ALostLinkIsReconnectedAndTheRequestSentOnceMore)
+{
+    Open({Card()});
+    ASSERT_TRUE(sim.FailNextCalls(1));
+    w->cmd_ISO14443B_ReqBWupB->click();
+    EXPECT_EQ(w->txtAttriBrequest_Pupi->text(), kPupi);
+    EXPECT_TRUE(w->LogText().contains("QA70NX CONFIGURATION : ISO14443-B protocol"));
+    ASSERT_TRUE(sim.FailNextCalls(1));
+    w->cmd_ISO14443B_Attrib->click();
+    w->cmdShowWindows[1]->click();
+    ASSERT_TRUE(sim.FailNextCalls(1));
+    w->cmdSendReceive_Iblock->click();
+    EXPECT_TRUE(w->txtAnswerFrame->text().startsWith("02")) << w->txtAnswerFrame->text().toStdString();
+}
+
+TEST_F(NfcBWindow, TheDidValueBoxFollowsTheDidOption)
+{
+    Open({});
+    EXPECT_TRUE(w->txtDIDvalue[1]->isEnabled());
+    w->cmd_Request_with_DID->click();
+    EXPECT_TRUE(w->txtDIDvalue[1]->isEnabled());
+    w->cmd_Request_with_DID->click();
+    EXPECT_FALSE(w->txtDIDvalue[1]->isEnabled());
+    EXPECT_EQ(w->iBlockRequest[0]->text(), "02");
+    EXPECT_FALSE(w->iBlockRequest[1]->isEnabled());
+}
+
+TEST_F(NfcBWindow, ClosingSwitchesTheFieldOff)
+{
+    Open({});
+    w->close();
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList{"0000"});
+    EXPECT_TRUE(w->LogText().contains("QA70NX RF OFF"));
+    EXPECT_FALSE(tw::App().gWinOpenIso14443BNfc);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NfcBWindow, TheWritePasswordIsChangedAndTheOldOneRefused)
+{
+    Open({Card()});
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[2]);
+    w->cmdSendReceive_Iblock->click();
+    const auto send = [&](int preset, const QString& data) {
+        Choose(w->optRequestCommand[preset]);
+        Choose(w->optPassword[1]);
+        w->iBlockRequest[7]->setText(data);
+        w->txt_request_IBlock_data_LostFocus();
+        w->cmdSendReceive_Iblock->click();
+        return w->txtAnswerFrame->text();
+    };
+    const QString fresh = "00112233445566778899AABBCCDDEEFF";
+    EXPECT_TRUE(send(12, kPassword).contains("9000"));
+    EXPECT_TRUE(send(13, fresh).contains("9000")) << w->txtAnswerFrame->text().toStdString();
+    EXPECT_TRUE(send(12, kPassword).contains("  ->  error : 63C")) << w->txtAnswerFrame->text().toStdString();
+    EXPECT_TRUE(send(12, fresh).contains("9000")) << w->txtAnswerFrame->text().toStdString();
+    EXPECT_FALSE(w->LogText().contains(fresh));
+    EXPECT_FALSE(w->LogText().contains(kPassword));
 }
 
 } // namespace

@@ -85,6 +85,8 @@ TEST(Type2Layout, WalkPassesControlAndProprietaryTlvs)
         {"000003", true, 2, 2},
         {"0103A0104403 00FE", true, 5, 5},
         {"FD02AABB0300FE", true, 4, 4},
+        {"0203F002030300FE", true, 5, 5},
+        {"0103A010440203F00203FD01AA0300FE", true, 13, 13},
         {"0103A01044FE", false, 0, 5},
         {"0102A01044", false, 0, 0},   // a lock TLV needs its length 03
         {"FE0300", false, 0, 0},
@@ -155,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTrip{"EmptyArea", "0300FE", 20, 4, "", "14"},
                       RoundTrip{"AfterLockControl", "0103A0104403 00FE", 20, 5, "44", "14"},
                       RoundTrip{"AfterProprietary", "FD02AABB0300FE", 20, 5, "", "14"},
+                      RoundTrip{"AfterLockMemoryAndProprietary", "0103A01044 0203F00203 FD01AA 0300FE", 20, 7,
+                                "AA", "14"},
                       RoundTrip{"LongestShortLength", "0300FE", 254, 4, "", "FE"},
                       RoundTrip{"ThreeByteLength", "0300FE", 255, 4, "", "FF00FF"},
                       RoundTrip{"ThreeByteLengthAfterLock", "0103A0104403 00FE", 300, 5, "44", "FF012C"}),

@@ -140,6 +140,16 @@ TEST_F(Type4AWindow, ActivationEndsWithRatsAndPpsAfterEachUidSize)
     EXPECT_TRUE(Log().endsWith("\t!!! NO TAG DETECTED DURING ANTICOLLISION\r\n"));
 }
 
+TEST_F(Type4AWindow, DamagedAnswerIsNoStatusWord)
+{
+    OpenTag();
+    window->cmdIso14443ACompleteProcedure_Click();
+    ASSERT_TRUE(sim.BadCrcNext());
+    window->txtFrameName->setText("NFC SEND I-Block - Select Appli");
+    EXPECT_EQ(window->exchange().NFC_SendIblock("0200A4040007D276000085010100"), "");
+    EXPECT_EQ(window->txtAnswerFrame->text(), "");
+}
+
 TEST_F(Type4AWindow, EmptyListWritesNothing)
 {
     OpenTag();

@@ -256,6 +256,11 @@ TEST_F(Type4Io, LockedFilesAndPasswords)
     EXPECT_TRUE(LogEndsWith("Process stopped : NDEF File locked with Write password"));
     EXPECT_TRUE(Stored().startsWith("0007D1010454026869"));
 
+    host.writePassword = QString(32, u'0');
+    EXPECT_FALSE(host.io.WriteNDEFMessage(TextMessageOfBytes(20)));
+    EXPECT_TRUE(LogEndsWith("Process stopped : Wrong write password sent"));
+    EXPECT_TRUE(Stored().startsWith("0007D1010454026869"));
+
     // With it the write goes through; the read-back needs the read password.
     host.writePassword = kPassword;
     EXPECT_FALSE(host.io.WriteNDEFMessage(TextMessageOfBytes(20)));
@@ -302,6 +307,19 @@ TEST_F(Type4Io, EndingsWithoutTag)
     ASSERT_TRUE(sim.LoadField(R"({"tags":[]})"));
     EXPECT_FALSE(host.io.WriteNDEFMessage(TextMessageOfBytes(20)));
     EXPECT_TRUE(LogEndsWith("!!! NO TAG DETECTED DURING ANTICOLLISION\r\n"));
+}
+
+TEST_F(Type4Io, OddDigitIsNeverSentAndAnEmptyFileReadsAsEmpty)
+{
+    Load({{"files", {File("0001", 256, "D1010454026869")}}});
+    EXPECT_TRUE(host.io.WriteNDEFMessage(QStringLiteral("D1010354026869") + u'7'));
+    EXPECT_TRUE(Stored().startsWith("0007D1010354026869"));
+    EXPECT_TRUE(Blocks().contains("0200D6000002" "0007") || Blocks().contains("0300D6000002" "0007"));
+
+    Load({{"files", {{{"id", "0001"}, {"size", 256}, {"content", "0000"}}}}});
+    EXPECT_FALSE(host.io.ReadNDEFMessage().has_value());
+    EXPECT_TRUE(LogEndsWith("!!! ZERO LENGTH FOUND, EMPTY MESSAGE\r\n"));
+    EXPECT_TRUE(Blocks().last().endsWith("00B0000002")) << "nothing read after NLEN";
 }
 
 TEST_F(Type4Io, TagRemovedMidWrite)

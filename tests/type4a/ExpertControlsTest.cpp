@@ -52,8 +52,11 @@ TEST_F(ExpertTest, TheExpertControlsAreHiddenFromLoadOnAndTheToggleShowsThem)
     for (QLineEdit* b : p.txt_verifyCRC_answer)
         EXPECT_EQ(b->text(), "0000");
 
+    window->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_nfc.png");
     window->cmdHIDECUSTOMER_Click();
     EXPECT_TRUE(p.FraChainingManagement->isVisible());
+    QCoreApplication::processEvents();
+    window->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_nfc_expert.png");
     EXPECT_TRUE(p.cmdVerifyCRC_all_answers->isVisible());
     EXPECT_FALSE(p.Command1->isVisible()) << "nothing shows the permanent lock button";
 }

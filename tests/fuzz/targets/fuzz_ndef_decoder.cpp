@@ -1,5 +1,5 @@
-// The NDEF decoder over any bytes: it stops, lists at most its record limit
-// and never reads outside the message. What the encoders write from any text
+// The NDEF decoder over any bytes, in both listing forms: it stops, lists at
+// most its record limit and never reads outside the message. What the encoders write from any text
 // decodes whole.
 
 #include "FuzzInput.h"
@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString hex = ndef::HexOf(QByteArray::fromStdString(raw));
         const ndef::DecodeResult r = ndef::DecodeNdefMessage(hex);
         TWFUZZ_CHECK(r.records <= ndef::kMaxListedRecords, hex.toStdString());
+        // The NFC-B window's form walks the same records and may end sooner.
+        const ndef::DecodeResult c = ndef::DecodeNdefMessage(hex, ndef::ListingForm::Compact);
+        TWFUZZ_CHECK(c.records <= r.records, hex.toStdString());
         // What a person pastes: blanks, lower case, stray characters.
         QString pasted = twfuzz::Latin1(raw);
         ndef::NDEFMessageDecoding(pasted);

@@ -86,7 +86,7 @@ TEST_F(Desfire, FramesOverTheCardsFrameSizeAreNotTaken)
 
 TEST_F(Desfire, CreateStdDataFileWaitsForTimeWhenAsked)
 {
-    Open({{"waitBefore", "CD"}});
+    Open({{"waitBefore", {"90CD000009"}}});
     ASSERT_EQ(SwOf(kCreateApp), "9100");
     ASSERT_EQ(SwOf("905A00000301000000"), "9100");
     const Heard wtx = Send("02" + std::string(kCreateCc));
@@ -114,6 +114,23 @@ TEST_F(Desfire, FormattedItAnswersTheTypeFourReadersCommands)
     const nlohmann::json saved = sim.TagState(0);
     ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", {saved}}})) << sim.LastError();
     EXPECT_EQ(sim.TagState(0), saved);
+}
+
+TEST_F(Desfire, AnEntryTheCardCannotBeIsRefusedWhole)
+{
+    Open({{"storage", "18"}});
+    const nlohmann::json before = sim.TagState(0);
+    for (const nlohmann::json& bad : {
+             Card("DESFireEV1", "08123456"),
+             Card("DESFireEV1", kUid, {{"storage", "40"}}),
+             Card("DESFireEV1", kUid, {{"waitBefore", "CD"}}),
+             Card("DESFireEV1", kUid, {{"applications", {{{"aid", "01"}}}}}),
+             Card("DESFireEV1", kUid, {{"applications", {{{"aid", "000001"}, {"files", {{{"no", 40}}}}}}}}),
+             Card("DESFireEV1", kUid, {{"pages", 1}}),
+         }) {
+        EXPECT_FALSE(sim.LoadField(nlohmann::json{{"tags", {bad}}})) << bad.dump();
+    }
+    EXPECT_EQ(sim.TagState(0), before);
 }
 
 }  // namespace

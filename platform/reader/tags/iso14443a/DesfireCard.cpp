@@ -96,10 +96,12 @@ protected:
     Bytes onApdu(const Bytes& c) override;
     std::optional<uint8_t> waitingTimeBefore(const Bytes& c) const override
     {
-        const bool asked = c.size() >= 2 && c[0] == kNativeCla &&
-                           std::find(waitBefore_.begin(), waitBefore_.end(), c[1]) != waitBefore_.end();
+        const bool asked = std::any_of(waitBefore_.begin(), waitBefore_.end(), [&c](const Bytes& start) {
+            return c.size() >= start.size() && std::equal(start.begin(), start.end(), c.begin());
+        });
         return asked ? std::optional<uint8_t>(wtxm_) : std::nullopt;
     }
+    bool waitsForEver() const override { return endlessWtx_; }
     void resetApplication() override
     {
         selected_ = 0;
@@ -126,8 +128,9 @@ private:
     uint32_t selected_ = 0;  // 000000: the PICC level
     int versionFrame_ = 0;   // GetVersion frames sent so far
     std::optional<uint8_t> isoFile_;  // file number chosen by an ISO SELECT
-    std::vector<uint8_t> waitBefore_;
+    std::vector<Bytes> waitBefore_;  // command APDUs beginning so are answered after an S(WTX)
     uint8_t wtxm_ = 0x01;
+    bool endlessWtx_ = false;  // every S(WTX) response gets another S(WTX)
 };
 
 DesfireApplication* DesfireCard::selected()
@@ -364,7 +367,7 @@ Bytes DesfireCard::iso(const Bytes& c)
 void DesfireCard::apply(const nlohmann::json& entry)
 {
     const std::string family = type();
-    RefuseUnknownKeys(entry, family, {"ats", "storage", "applications", "waitBefore", "wtxm"});
+    RefuseUnknownKeys(entry, family, {"ats", "storage", "applications", "waitBefore", "wtxm", "endlessWtx"});
     loadCard(entry, family);
     if (uid().size() != 7)
         Refuse(family, "uid", "must hold 7 bytes");
@@ -374,8 +377,22 @@ void DesfireCard::apply(const nlohmann::json& entry)
     if (storage_ > 0x30)
         Refuse(family, "storage", "gives 2^(n/2) bytes: at most 30");
     if (entry.contains("waitBefore")) {
-        const Bytes ins = EntryHex(entry["waitBefore"], family, "waitBefore");
-        waitBefore_.assign(ins.begin(), ins.end());
+        const auto& list = entry["waitBefore"];
+        if (!list.is_array())
+            Refuse(family, "waitBefore", "must list the beginnings of command APDUs");
+        std::vector<Bytes> starts;
+        for (const auto& v : list) {
+            Bytes start = EntryHex(v, family, "waitBefore");
+            if (start.empty())
+                Refuse(family, "waitBefore", "holds an empty beginning");
+            starts.push_back(std::move(start));
+        }
+        waitBefore_ = std::move(starts);
+    }
+    if (entry.contains("endlessWtx")) {
+        if (!entry["endlessWtx"].is_boolean())
+            Refuse(family, "endlessWtx", "must be true or false");
+        endlessWtx_ = entry["endlessWtx"].get<bool>();
     }
     if (entry.contains("wtxm")) {
         const uint32_t m = FromHex(entry["wtxm"], 1, family, "wtxm");
@@ -427,8 +444,13 @@ nlohmann::json DesfireCard::save() const
     saveCard(out);
     saveIsoDep(out);
     out["storage"] = HexByte(storage_);
-    if (!waitBefore_.empty())
-        out["waitBefore"] = ToHex(Bytes(waitBefore_.begin(), waitBefore_.end()));
+    if (!waitBefore_.empty()) {
+        out["waitBefore"] = nlohmann::json::array();
+        for (const Bytes& start : waitBefore_)
+            out["waitBefore"].push_back(ToHex(start));
+    }
+    if (endlessWtx_)
+        out["endlessWtx"] = true;
     if (wtxm_ != 0x01)
         out["wtxm"] = HexByte(wtxm_);
     nlohmann::json apps = nlohmann::json::array();

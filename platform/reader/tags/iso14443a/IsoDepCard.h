@@ -23,6 +23,8 @@ protected:
     // A WTXM when the card asks for more time (S(WTX)) before it answers
     // this command.
     std::optional<uint8_t> waitingTimeBefore(const Bytes& /*command*/) const override { return std::nullopt; }
+    // Once it asked for more time, the card asks again at every S(WTX) response.
+    bool waitsForEver() const override { return false; }
 
     std::optional<Bytes> onSelected(const Frame& in) override;
     void resetSession() override;

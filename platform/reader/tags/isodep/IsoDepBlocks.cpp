@@ -127,7 +127,7 @@ BlockProtocol::Answer BlockProtocol::onBlock(const Bytes& b, Application& applic
         // S(WTX) response: the held command is answered now.
         if (!waiting_ || b.size() != at + 1)
             return {};
-        if (faults_.endlessWtx) {
+        if (faults_.endlessWtx || application.waitsForEver()) {
             lastBlock_ = withHeader(0xF2, {wtxm_});
             return {lastBlock_};
         }

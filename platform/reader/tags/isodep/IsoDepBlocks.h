@@ -30,6 +30,9 @@ public:
         (void)command;
         return std::nullopt;
     }
+    // True when the card answers every S(WTX) response with another S(WTX)
+    // instead of the command it holds.
+    virtual bool waitsForEver() const { return false; }
 };
 
 // Misbehaviour a field file can ask for, so that a reader's loop limits can be
