@@ -12,9 +12,24 @@ const char* const kCurrentTabs[] = {"&INVENTORY", "AFI DSFID INFO", "&EEPROM", "
 const char* const kEarlierTabs[] = {"&INVENTORY", "AFI DSFID INFO", "&EEPROM", "CONFIG", "FTM",
                                     "PASSWORD", "ENERGY HARVESTING && GPO", "DEMOS"};
 
-const char* const kEarlierRegisterNames[16] = {"GPO",   "IT_DURATION", "EH",     "RFMNGT", "RFZ1SS", "EndZ1",
-                                               "RFZ2SS", "EndZ2",      "RFZ3SS", "EndZ3",  "RFZ4SS", "RFU",
-                                               "RFU",   "MB",          "MB_WDG", "LCK_CFG"};
+const RegisterLabel kEarlierRegisters[16] = {
+    {"GPO", "RF User En|RF Busy En|RF Interrupt En|Field Change En|RF Put Msg En|RF Get Msg En|RF Write En|RFU"},
+    {"IT_DURATION", nullptr},
+    {"EH", "EH MODE"},
+    {"RFMNGT", "RF DISABLE|RF SLEEP"},
+    {"RFZ1SS", nullptr},
+    {"EndZ1", nullptr},
+    {"RFZ2SS", nullptr},
+    {"EndZ2", nullptr},
+    {"RFZ3SS", nullptr},
+    {"EndZ3", nullptr},
+    {"RFZ4SS", nullptr},
+    {"RFU", nullptr},
+    {"RFU", nullptr},
+    {"MB", "MB_MODE"},
+    {"MB_WDG", nullptr},
+    {"LCK_CFG", nullptr},
+};
 
 // tier, Get N BSS blocks, read multiple blocks, message read / write bytes, bytes by demo
 // frame (list end, preset), file transfer blocks.
@@ -36,7 +51,9 @@ const DynTagRevision kCurrent{
     .tabCaptions = kCurrentTabs,
     .tabCount = 9,
     .rfOffBySpiReset = false,
-    .staticRegisterNames = nullptr,
+    .dataRateLogPrefix = nullptr,
+    .dataRateSelectsLongFrames = true,
+    .staticRegisterLabels = nullptr,
     .readDynamicCode = "AD",
     .writeDynamicCode = "AE",
     .fastReadMessageCode = "CC",
@@ -72,7 +89,9 @@ const DynTagRevision kEarlier{
     .tabCaptions = kEarlierTabs,
     .tabCount = 8,
     .rfOffBySpiReset = true,
-    .staticRegisterNames = kEarlierRegisterNames,
+    .dataRateLogPrefix = "QA70NX PROTOCOL",
+    .dataRateSelectsLongFrames = false,
+    .staticRegisterLabels = kEarlierRegisters,
     .readDynamicCode = "AE",
     .writeDynamicCode = "AF",
     .fastReadMessageCode = "AD",

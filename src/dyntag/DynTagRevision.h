@@ -23,6 +23,13 @@ struct RevisionTier {
     const char* fileTransferBlocks;
 };
 
+// A static register as the configuration pane shows it: its name and its bit names, b0
+// first and separated by "|" (nullptr: the pane shows no bit view for it).
+struct RegisterLabel {
+    const char* name;
+    const char* bits;
+};
+
 struct DynTagRevision {
     const char* windowName;
     tw::LinkWindow linkWindow;
@@ -32,10 +39,15 @@ struct DynTagRevision {
 
     // "RF OFF" resets the reader's SPI link and echoes (else: a select of no protocol).
     bool rfOffBySpiReset;
+    // The data-rate select: its log label's first words (nullptr: the program's
+    // configuration label), and whether a long-frame reader gets its long-frame option
+    // after it (else only at load).
+    const char* dataRateLogPrefix;
+    bool dataRateSelectsLongFrames;
 
-    // The static registers' names by pointer 00 to 0F where the revision names them its own
-    // way (nullptr: the names of the current line).
-    const char* const* staticRegisterNames;
+    // The static registers' names and bit names by pointer 00 to 0F where the revision
+    // names them its own way (nullptr: those of the current line).
+    const struct RegisterLabel* staticRegisterLabels;
 
     // Custom codes (after the flags byte; the maker code follows).
     const char* readDynamicCode;

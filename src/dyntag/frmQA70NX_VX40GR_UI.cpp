@@ -76,6 +76,9 @@ frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRe
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
+    link_.LongFrameStep = revision_.dataRateSelectsLongFrames;
+    if (revision_.dataRateLogPrefix)
+        link_.DataRateLogPrefix = QString::fromLatin1(revision_.dataRateLogPrefix);
     link_.showRequest = [this](const QString& t) { txt_VX40GR_request->setText(t); };
     link_.showAnswer = [this](const QString& t) { txt_VX40GR_answer->setText(t); };
     Form_Load();

@@ -71,10 +71,13 @@ QStringList AreaBits(int area)
 
 QList<StaticRegister> StaticRegisterMap(bool vx40gm, const dyntag::DynTagRevision& revision)
 {
-    if (revision.staticRegisterNames && !vx40gm) {
+    if (revision.staticRegisterLabels && !vx40gm) {
         QList<StaticRegister> map = StaticRegisterMap(false, dyntag::CurrentRevision());
-        for (StaticRegister& r : map)
-            r.name = QString::fromLatin1(revision.staticRegisterNames[r.pointer & 0x0F]);
+        for (StaticRegister& r : map) {
+            const dyntag::RegisterLabel& label = revision.staticRegisterLabels[r.pointer & 0x0F];
+            r.name = QString::fromLatin1(label.name);
+            r.bits = label.bits ? Bits(QString::fromLatin1(label.bits).split(u'|')) : QStringList();
+        }
         return map;
     }
     // The area registers 04h to 0Ah are common to both layouts; only their names differ.
@@ -137,6 +140,11 @@ void frmQA70NX_VX40GR_UI::ShowCFGRegisterHelp(int row)
         fgCFGHelp->ShowValue(static_cast<quint8>(byte));
     const StaticRegister& reg = map[row - 1];
     txtCFGAddress->setText(tw::HexFormatN(reg.pointer, 2));
+    // A register without bit names has no bit view.
+    if (reg.bits.isEmpty()) {
+        fgCFGHelp->setVisible(false);
+        return;
+    }
     txtCFGHelp->setText(reg.name);
     txtCFGHelp->setVisible(true);
     fgCFGHelp->SetNames(reg.bits);

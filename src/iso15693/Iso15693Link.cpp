@@ -57,8 +57,8 @@ int Iso15693Link::ISO15693_SET_DATARATE(int iDataRate)
             showRequest(QString());
         if (showAnswer)
             showAnswer(r.answer);
-        LogEntry(app.gLogLabelConfiguration + select->label, app.gDllKwSelect, select->request,
-                 r.answer);
+        LogEntry((DataRateLogPrefix.isEmpty() ? app.gLogLabelConfiguration : DataRateLogPrefix) + select->label,
+                 app.gDllKwSelect, select->request, r.answer);
     }
     if (app.gReaderIdn.endsWith(QLatin1Char('3'))) {
         const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(kXmv3Write);

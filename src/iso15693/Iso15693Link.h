@@ -54,6 +54,9 @@ public:
     // Whether the data-rate select ends with the long-frame option of a
     // long-frame reader; the NDEF windows' select leaves it to the reconnect.
     bool LongFrameStep = true;
+    // The first words of the data-rate select's log label (empty: the program's
+    // configuration label).
+    QString DataRateLogPrefix;
 
     // Selects ISO15693 with the parameter byte of the code (logged, even with
     // the datalog off), then the reader adjustments: the register write of a

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "DynTagWindowFixture.h"
+#include "dyntag/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/Register.h"
 #include "shell/ProductDispatch.h"
@@ -151,6 +152,42 @@ TEST_F(EarlierWritePanel, AnExtendedRangeThatEndsBelowItsStartOrPastTheMemoryIsR
         EXPECT_TRUE(Requests().isEmpty()) << from << "-" << to;
         EXPECT_EQ(dialogs.messages().size(), 1) << from << "-" << to;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EarlierWindow, ItsDataRateSelectLogsItsProtocolLabelAndSendsNoLongFrameCommand)
+{
+    UseReader({"IDN = QB70NX REV 4", "3.7.1", 15});
+    Open(kEarlier);
+    EXPECT_EQ(Requests("QA70NXDll_CVCmd"), QStringList{"02A8"}) << "the long-frame switch at load";
+    sim.ClearTrace();
+    window->cmdRF_ON->click();
+    EXPECT_EQ(Requests("QA70NXDll_Select"), QStringList{"010D"});
+    EXPECT_TRUE(Requests("QA70NXDll_CVCmd").isEmpty());
+    EXPECT_TRUE(window->LogText().contains("QA70NX PROTOCOL : ISO15693 10% HIGH DATARATE ONE SUBCARRIER"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EarlierWindow, ItsRegisterHelpNamesTheBitsOfFourRegistersOnly)
+{
+    Open(kEarlier);
+    window->tabStripchoice->setCurrentIndex(3);
+    window->ShowCFGRegisterHelp(1);
+    EXPECT_EQ(window->txtCFGHelp->text(), "GPO");
+    EXPECT_TRUE(window->fgCFGHelp->isVisibleTo(window.get()));
+    window->ShowCFGRegisterHelp(2);  // IT_DURATION
+    EXPECT_EQ(window->txtCFGAddress->text(), "01");
+    EXPECT_FALSE(window->txtCFGHelp->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->fgCFGHelp->isVisibleTo(window.get()));
+    window->ShowCFGRegisterHelp(12);
+    EXPECT_EQ(window->txtCFGHelp->text(), "MB");
+    EXPECT_EQ(window->txtCFGAddress->text(), "0D");
 }
 
 } // namespace
