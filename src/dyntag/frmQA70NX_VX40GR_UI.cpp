@@ -520,14 +520,34 @@ void frmQA70NX_VX40GR_UI::collectCommands()
                    cmdManageGPO[0], cmdManageGPO[1], cmdManageGPO[2], memoryFilePanel->cmdLoadFileToEeprom,
                    cmdReadAllCFG, cmdReadCFG, cmdGetMultipleBlockSecurityStatus, cmdWriteDSFID, cmdLockDSFID,
                    cmdWriteAFI, cmdLockAFI, cmdGetSystemInfo, cmdExtendedGetSystemInfo, cmdLockBlock};
-    fastCaptions_ = {{cmdShowWriteDYNCFGData0x02, QStringLiteral("Write Dynamic Configuration (EH_CTRL_Dyn)")},
-                     {cmdShowWriteDYNCFGData0x0D, QStringLiteral("Write Dynamic Configuration (MB_CTRL_Dyn)")},
-                     {cmdReadDYNCFG[1], QStringLiteral("Read Dynamic Configuration (EH_CTRL_Dyn)")},
-                     {cmdReadDYNCFG[3], QStringLiteral("Read Dynamic Configuration (MB_CTRL_Dyn)")},
-                     {cmdReadDYNCFG[4], QStringLiteral("Read Dynamic Configuration (GPO_CTRL_Dyn)")},
-                     {cmdReadMSGLEN, QStringLiteral("Read Message Length")},
-                     {cmdReadMSG, QStringLiteral("Read Message")},
-                     {cmdShowWriteMSGData, QStringLiteral("Write Message")}};
+    // The revision's own captions; those with a fast form keep them as their normal captions.
+    using dyntag::Caption;
+    const std::pair<Caption, QPushButton*> buttons[] = {
+        {Caption::ReadMessageLength, cmdReadMSGLEN},
+        {Caption::ReadMessage, cmdReadMSG},
+        {Caption::WriteMessage, cmdShowWriteMSGData},
+        {Caption::ReadConfiguration, cmdReadCFG},
+        {Caption::ReadAllConfiguration, cmdReadAllCFG},
+        {Caption::WriteConfiguration, cmdShowWriteCFGData},
+        {Caption::ReadMbCtrl, cmdReadDYNCFG[3]},
+        {Caption::WriteMbCtrl, cmdShowWriteDYNCFGData0x0D},
+        {Caption::ReadEhCtrl, cmdReadDYNCFG[1]},
+        {Caption::WriteEhCtrl, cmdShowWriteDYNCFGData0x02},
+        {Caption::ReadGpoCtrl, cmdReadDYNCFG[4]},
+        {Caption::SendGpoInterrupt, cmdManageGPO[0]},
+        {Caption::SetGpo, cmdManageGPO[1]},
+        {Caption::ResetGpo, cmdManageGPO[2]},
+        {Caption::BlockSecurityStatus, cmdGetMultipleBlockSecurityStatus},
+    };
+    fastCaptions_.clear();
+    for (const auto& [slot, button] : buttons) {
+        const dyntag::ButtonCaption* own = revision_.caption(slot);
+        if (!own || !button)
+            continue;
+        button->setText(QString::fromLatin1(own->text));
+        if (own->fastForm)
+            fastCaptions_.append({button, button->text()});
+    }
 }
 
 void frmQA70NX_VX40GR_UI::EnableTagCommands(bool enabled)
@@ -569,7 +589,9 @@ void frmQA70NX_VX40GR_UI::chkExtendedOption_Click()
     showFastCaptions(chkFastOption->isChecked());
     cmdShowWriteSingleBlockData->setText(prefix + QStringLiteral("Write Single Block"));
     cmdShowWriteMultipleBlocksData->setText(prefix + QStringLiteral("Write Multiple Blocks"));
-    cmdGetMultipleBlockSecurityStatus->setText(prefix + QStringLiteral("Get Multiple Blocks Security Status"));
+    const dyntag::ButtonCaption* bss = revision_.caption(dyntag::Caption::BlockSecurityStatus);
+    cmdGetMultipleBlockSecurityStatus->setText(
+        prefix + (bss ? QString::fromLatin1(bss->text) : QStringLiteral("Get Multiple Blocks Security Status")));
     cmdLockBlock->setText(prefix + QStringLiteral("Lock Block"));
 }
 
