@@ -65,6 +65,8 @@ const ButtonCaption kEarlierCaptions[] = {
     {Caption::WriteEhCtrlFrame, "Write Dynamic Register (0x02)", false},
 };
 
+const char* const kEarlierStaticHeaders[] = {"INDEX", "LABEL", "DATA"};
+
 // tier, Get N BSS blocks, read multiple blocks, message read / write bytes, bytes by demo
 // frame (list end, preset), file transfer blocks.
 constexpr RevisionTier kCurrentTiers[] = {
@@ -90,6 +92,11 @@ const DynTagRevision kCurrent{
     .staticRegisterLabels = nullptr,
     .captions = kCurrentCaptions,
     .captionCount = int(std::size(kCurrentCaptions)),
+    .bitGridHeader = nullptr,
+    .staticGridHeaders = nullptr,
+    .ehCtrlBits = nullptr,
+    .mbCtrlBits = nullptr,
+    .gpoCtrlBits = nullptr,
     .readDynamicCode = "AD",
     .writeDynamicCode = "AE",
     .fastReadMessageCode = "CC",
@@ -130,6 +137,11 @@ const DynTagRevision kEarlier{
     .staticRegisterLabels = kEarlierRegisters,
     .captions = kEarlierCaptions,
     .captionCount = int(std::size(kEarlierCaptions)),
+    .bitGridHeader = "FUNCTION",
+    .staticGridHeaders = kEarlierStaticHeaders,
+    .ehCtrlBits = "EH_EN|EH_ON|Field_ON|REG_VCC_ON|CVReserved|CVReserved|CVReserved|CVReserved",
+    .mbCtrlBits = "MBEN|HostPutMsg|RFPutMsg|CVReserved|HostMissMsg|RFMissMsg|HostCurrentMsg|RFCurrentMsg",
+    .gpoCtrlBits = "",
     .readDynamicCode = "AE",
     .writeDynamicCode = "AF",
     .fastReadMessageCode = "AD",

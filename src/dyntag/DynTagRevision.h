@@ -84,6 +84,16 @@ struct DynTagRevision {
     const ButtonCaption* captions;
     int captionCount;
 
+    // The help grids' labels where the revision has its own: the header of the bit-name
+    // column, the static table's three headers, and the bit names of the EH, MB and GPO
+    // control registers, b0 first and separated by "|" ("": a grid without labels).
+    // nullptr: the window's own.
+    const char* bitGridHeader;
+    const char* const* staticGridHeaders;
+    const char* ehCtrlBits;
+    const char* mbCtrlBits;
+    const char* gpoCtrlBits;
+
     // Custom codes (after the flags byte; the maker code follows).
     const char* readDynamicCode;
     const char* writeDynamicCode;

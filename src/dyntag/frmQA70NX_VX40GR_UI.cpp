@@ -310,6 +310,7 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connectRegisterPanes();
     connectInfoAndLocks();
     collectCommands();
+    applyRevisionGridLabels();
     connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });

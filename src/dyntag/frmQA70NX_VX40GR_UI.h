@@ -330,6 +330,8 @@ private:
     void buildRegisterPanes();
     void connectRegisterPanes();
     void fillStaticRegisterGrid();
+    // The revision's own labels of the register help grids.
+    void applyRevisionGridLabels();
     void buildInfoPane(QWidget* pane);
     void connectInfoAndLocks();
     void setRequestField(quint8 value);

@@ -261,3 +261,45 @@ TEST_F(EarlierWindow, EachRevisionShowsItsOwnCaptionsAndFastForms)
         QCoreApplication::processEvents();
     }
 }
+
+// The help grids' labels of each revision; the earlier GPO grid has none and still shows
+// the value read.
+TEST_F(EarlierWindow, EachRevisionLabelsItsHelpGridsItsOwnWay)
+{
+    auto column = [](const dyntag::BitGrid* grid, int c) {
+        QStringList out;
+        for (int bit = 0; bit < 8; ++bit)
+            out << grid->item(bit, c)->text();
+        return out;
+    };
+    auto header = [](const QTableWidget* grid, int c) { return grid->horizontalHeaderItem(c)->text(); };
+    const QStringList bits{"b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7"};
+
+    Open(kEarlier);
+    EXPECT_EQ(column(window->fgDYNCFGEHHelp, 1),
+              (QStringList{"EH_EN", "EH_ON", "Field_ON", "REG_VCC_ON", "CVReserved", "CVReserved", "CVReserved",
+                           "CVReserved"}));
+    EXPECT_EQ(column(window->fgDYNCFGMBHelp, 1),
+              (QStringList{"MBEN", "HostPutMsg", "RFPutMsg", "CVReserved", "HostMissMsg", "RFMissMsg",
+                           "HostCurrentMsg", "RFCurrentMsg"}));
+    EXPECT_EQ(column(window->fgDYNCFGEHHelp, 0), bits);
+    EXPECT_EQ(header(window->fgDYNCFGMBHelp, 1), "FUNCTION");
+    EXPECT_EQ(header(window->fgCFGHelp, 1), "FUNCTION");
+    EXPECT_EQ((QStringList{header(window->fgCFG, 0), header(window->fgCFG, 1), header(window->fgCFG, 2)}),
+              (QStringList{"INDEX", "LABEL", "DATA"}));
+    EXPECT_EQ(column(window->fgDYNCFGGPOHelp, 0), QStringList(8, QString()));
+    EXPECT_EQ(column(window->fgDYNCFGGPOHelp, 1), QStringList(8, QString()));
+    EXPECT_EQ(header(window->fgDYNCFGGPOHelp, 1), QString());
+    window->tabStripchoice->setCurrentIndex(6);
+    window->cmdReadDYNCFG[4]->click();  // reads 88
+    EXPECT_EQ(column(window->fgDYNCFGGPOHelp, 2), (QStringList{"0", "0", "0", "1", "0", "0", "0", "1"}));
+    EXPECT_EQ(column(window->fgDYNCFGGPOHelp, 1), QStringList(8, QString()));
+
+    Open("VX40GR64K");
+    EXPECT_EQ(column(window->fgDYNCFGEHHelp, 1).first(), "EH_EN");
+    EXPECT_EQ(column(window->fgDYNCFGMBHelp, 1).first(), "MB_EN");
+    EXPECT_EQ(column(window->fgDYNCFGGPOHelp, 1).first(), "RF_USER_EN");
+    EXPECT_EQ(column(window->fgDYNCFGGPOHelp, 0), bits);
+    EXPECT_EQ(header(window->fgDYNCFGMBHelp, 1), "NAME");
+    EXPECT_EQ(header(window->fgCFG, 0), "ADDRESS");
+}
