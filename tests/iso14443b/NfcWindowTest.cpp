@@ -516,3 +516,20 @@ TEST_F(NfcBWindow, TheWritePasswordIsChangedAndTheOldOneRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NfcBWindow, AHaltedCardWakesOnlyToWupb)
+{
+    Open({Card()});
+    w->cmd_ISO14443B_ReqBWupB->click();
+    w->cmd_ISO14443B_HLTB->click();
+    w->cmd_ISO14443B_ReqBWupB->click();
+    EXPECT_EQ(w->lblReqBanswer_Pupi->text(), "PUPI : ") << "REQB leaves a halted card asleep";
+    Choose(w->optReqbWupb[1]);
+    w->cmd_ISO14443B_ReqBWupB->click();
+    EXPECT_EQ(w->lblReqBanswer_Pupi->text(), QString("PUPI : ") + kPupi);
+    EXPECT_TRUE(w->LogText().contains("WUPB/ALLB_REQ"));
+}
+
+} // namespace

@@ -124,7 +124,7 @@ TEST_F(Type4AWindow, ActivationEndsWithRatsAndPpsAfterEachUidSize)
         int selects;
     } cases[] = {{"08123456", 1}, {"02840011223344", 2}, {"04A1B2C3D4E5F60708A1", 3}};
     for (const auto& c : cases) {
-        Open(Type4Tag({File("0001", 256, "D1010454026869")}, {{"uid", c.uid}}));
+        Open(Type4Tag(nlohmann::json::array({File("0001", 256, "D1010454026869")}), {{"uid", c.uid}}));
         window->cmdReadNDEFmessage->click();
         EXPECT_TRUE(window->bTagDetected) << c.uid;
         EXPECT_EQ(window->txtAnticolisionProcessUID->text(), c.uid);

@@ -163,13 +163,13 @@ TEST_F(Type4BWindow, RefusalsAndSilenceEndWithTheirLines)
     };
     const Case cases[] = {
         {"no card", nlohmann::json::array(), true, "!!! NO TAG DETECTED DURING ANTICOLLISION"},
-        {"neither name", {Card({{"ndefApplication", false}})}, true,
+        {"neither name", nlohmann::json::array({Card({{"ndefApplication", false}})}), true,
          "!!! ERROR CODE RECEIVED FROM TAG (error : 6A82 : Appli/File not found )"},
-        {"write-locked file", {Card({{"files", {{{"ndef", "D101055402656E4869"}, {"write", "FF"}}}}})}, false,
+        {"write-locked file", nlohmann::json::array({Card({{"files", {{{"ndef", "D101055402656E4869"}, {"write", "FF"}}}}})}), false,
          "!!! ERROR CODE RECEIVED FROM TAG (error : 6982 : Security status not satisfied )"},
-        {"read-locked file", {Card({{"files", {{{"ndef", "D101055402656E4869"}, {"read", "80"}}}}})}, true,
+        {"read-locked file", nlohmann::json::array({Card({{"files", {{{"ndef", "D101055402656E4869"}, {"read", "80"}}}}})}), true,
          "!!! ERROR CODE RECEIVED FROM TAG (error : 6982 : Security status not satisfied )"},
-        {"empty file", {Card({{"ndef", ""}})}, true, "!!! ZERO LENGTH FOUND, EMPTY MESSAGE"},
+        {"empty file", nlohmann::json::array({Card({{"ndef", ""}})}), true, "!!! ZERO LENGTH FOUND, EMPTY MESSAGE"},
     };
     for (const Case& c : cases) {
         window.reset();
