@@ -133,6 +133,9 @@ struct DynTagRevision {
     // not (0: the tier's list less the UID's room).
     int addressedFrameBytes;
     int plainFrameBytes;
+    // The captions of the demos' frame size and poll period settings.
+    const char* demoFrameSizeCaption;
+    const char* demoTempoCaption;
     // Demo steps that differ.
     bool demoWritesGpo;             // the mailbox configuration also writes the GPO register
     bool demoRateSwitchPerFastRead; // fast mode only around each fast mailbox read

@@ -229,9 +229,11 @@ void frmQA70NX_VX40GR_UI::buildControls()
         cbo_FWUDemo_NbBytesByFrame = new QComboBox(pane);
         cboTempo = new QComboBox(pane);
         l->addWidget(FraWarningFirmwareXMV2, 0, 0, 1, 4);
-        l->addWidget(new QLabel(QStringLiteral("Bytes by frame"), pane), 1, 0);
+        Label13 = new QLabel(QString::fromLatin1(revision_.demoFrameSizeCaption), pane);
+        Label19 = new QLabel(QString::fromLatin1(revision_.demoTempoCaption), pane);
+        l->addWidget(Label13, 1, 0);
         l->addWidget(cbo_FWUDemo_NbBytesByFrame, 1, 1);
-        l->addWidget(new QLabel(QStringLiteral("Tempo"), pane), 1, 2);
+        l->addWidget(Label19, 1, 2);
         l->addWidget(cboTempo, 1, 3);
         demoPanel = new dyntag::DynTagDemoPanel(*this, pane);
         l->addWidget(demoPanel, 2, 0, 1, 5);

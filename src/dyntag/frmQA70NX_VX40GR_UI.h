@@ -225,6 +225,9 @@ public:
     QLabel* lblWarningXMV2;
     QComboBox* cbo_FWUDemo_NbBytesByFrame;
     QComboBox* cboTempo;
+    // The captions of the two demo settings.
+    QLabel* Label13;
+    QLabel* Label19;
     dyntag::DynTagDemoPanel* demoPanel;
 
     // ---- FILE TRANSFER ----
