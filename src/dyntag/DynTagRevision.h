@@ -136,6 +136,7 @@ struct DynTagRevision {
     // The captions of the demos' frame size and poll period settings.
     const char* demoFrameSizeCaption;
     const char* demoTempoCaption;
+    int demoTempoDefault;  // ms
     // Demo steps that differ.
     bool demoWritesGpo;             // the mailbox configuration also writes the GPO register
     bool demoRateSwitchPerFastRead; // fast mode only around each fast mailbox read

@@ -432,7 +432,7 @@ void frmQA70NX_VX40GR_UI::applyTier()
     FillNumbers(cboMSGreadNbBytes, 1, row.messageReadBytes, 1);
     FillNumbers(cboMSGwriteNbBytes, 1, row.messageWriteBytes, 1);
     FillNumbers(cbo_FWUDemo_NbBytesByFrame, 1, row.bytesByFrame, row.bytesByFrameText);
-    FillNumbers(cboTempo, 0, 20, 3);
+    FillNumbers(cboTempo, 0, 20, revision_.demoTempoDefault);
 }
 
 // Echo, the ISO15693 select of the start data rate and the reader adjustments of its chip.
