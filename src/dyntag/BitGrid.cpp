@@ -32,6 +32,17 @@ BitGrid::BitGrid(const std::array<const char*, 8>& names, const std::array<int, 
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+void BitGrid::SetHeader(const QString& caption)
+{
+    setHorizontalHeaderLabels({QString(), caption, QString()});
+}
+
+void BitGrid::ShowBitColumn(bool shown)
+{
+    for (int bit = 0; bit < 8; ++bit)
+        item(bit, 0)->setText(shown ? QStringLiteral("b%1").arg(bit) : QString());
+}
+
 void BitGrid::SetNames(const std::array<const char*, 8>& names)
 {
     QStringList list;
@@ -46,6 +57,14 @@ void BitGrid::SetNames(const QStringList& names)
         auto* name = new QTableWidgetItem(names.value(bit));
         name->setToolTip(name->text());
         setItem(bit, 1, name);
+        // A longer name than the grid was built for widens it.
+        const int needed = fontMetrics().horizontalAdvance(name->text()) + 14;
+        if (needed > columnWidth(1)) {
+            const int grow = needed - columnWidth(1);
+            setColumnWidth(1, needed);
+            setMinimumWidth(minimumWidth() + grow);
+            setMaximumWidth(maximumWidth() + grow);
+        }
     }
 }
 

@@ -15,6 +15,10 @@ public:
 
     void SetNames(const std::array<const char*, 8>& names);
     void SetNames(const QStringList& names);
+    // The caption of the name column.
+    void SetHeader(const QString& caption);
+    // The "b0" to "b7" labels of the first column, or that column left empty.
+    void ShowBitColumn(bool shown);
     // The value column: the bits of `value`, or empty.
     void ShowValue(std::optional<quint8> value);
     QString Value(int bit) const;

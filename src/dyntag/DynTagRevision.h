@@ -30,6 +30,36 @@ struct RegisterLabel {
     const char* bits;
 };
 
+// The buttons (and write-frame captions) that a revision names its own way.
+enum class Caption {
+    ReadMessageLength,
+    ReadMessage,
+    WriteMessage,
+    ReadConfiguration,
+    ReadAllConfiguration,
+    WriteConfiguration,
+    ReadMbCtrl,
+    WriteMbCtrl,
+    ReadEhCtrl,
+    WriteEhCtrl,
+    ReadGpoCtrl,
+    SendGpoInterrupt,
+    SetGpo,
+    ResetGpo,
+    BlockSecurityStatus,
+    // The Write button of the page-write frame in the register write modes.
+    WriteConfigurationFrame,
+    WriteMbCtrlFrame,
+    WriteEhCtrlFrame,
+};
+
+// One button's caption; with fastForm "Fast data rate" puts "Fast " before it.
+struct ButtonCaption {
+    Caption button;
+    const char* text;
+    bool fastForm;
+};
+
 struct DynTagRevision {
     const char* windowName;
     tw::LinkWindow linkWindow;
@@ -48,6 +78,21 @@ struct DynTagRevision {
     // The static registers' names and bit names by pointer 00 to 0F where the revision
     // names them its own way (nullptr: those of the current line).
     const struct RegisterLabel* staticRegisterLabels;
+
+    // The captions of the buttons named here (the others keep the window's own), and with
+    // fastForm those that "Fast data rate" switches beside the block reads.
+    const ButtonCaption* captions;
+    int captionCount;
+
+    // The help grids' labels where the revision has its own: the header of the bit-name
+    // column, the static table's three headers, and the bit names of the EH, MB and GPO
+    // control registers, b0 first and separated by "|" ("": a grid without labels).
+    // nullptr: the window's own.
+    const char* bitGridHeader;
+    const char* const* staticGridHeaders;
+    const char* ehCtrlBits;
+    const char* mbCtrlBits;
+    const char* gpoCtrlBits;
 
     // Custom codes (after the flags byte; the maker code follows).
     const char* readDynamicCode;
@@ -88,6 +133,10 @@ struct DynTagRevision {
     // not (0: the tier's list less the UID's room).
     int addressedFrameBytes;
     int plainFrameBytes;
+    // The captions of the demos' frame size and poll period settings.
+    const char* demoFrameSizeCaption;
+    const char* demoTempoCaption;
+    int demoTempoDefault;  // ms
     // Demo steps that differ.
     bool demoWritesGpo;             // the mailbox configuration also writes the GPO register
     bool demoRateSwitchPerFastRead; // fast mode only around each fast mailbox read
@@ -99,6 +148,8 @@ struct DynTagRevision {
     bool pictureInUserDataFolder;
 
     const RevisionTier& tierRow(int tier) const;
+    // The revision's caption of a button (nullptr: the window's own).
+    const ButtonCaption* caption(Caption button) const;
     // The tier (256, 251 or 32) of the reader that is detected.
     int tierOf(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision) const;
 };

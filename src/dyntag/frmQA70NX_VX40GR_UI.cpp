@@ -229,9 +229,11 @@ void frmQA70NX_VX40GR_UI::buildControls()
         cbo_FWUDemo_NbBytesByFrame = new QComboBox(pane);
         cboTempo = new QComboBox(pane);
         l->addWidget(FraWarningFirmwareXMV2, 0, 0, 1, 4);
-        l->addWidget(new QLabel(QStringLiteral("Bytes by frame"), pane), 1, 0);
+        Label13 = new QLabel(QString::fromLatin1(revision_.demoFrameSizeCaption), pane);
+        Label19 = new QLabel(QString::fromLatin1(revision_.demoTempoCaption), pane);
+        l->addWidget(Label13, 1, 0);
         l->addWidget(cbo_FWUDemo_NbBytesByFrame, 1, 1);
-        l->addWidget(new QLabel(QStringLiteral("Tempo"), pane), 1, 2);
+        l->addWidget(Label19, 1, 2);
         l->addWidget(cboTempo, 1, 3);
         demoPanel = new dyntag::DynTagDemoPanel(*this, pane);
         l->addWidget(demoPanel, 2, 0, 1, 5);
@@ -310,6 +312,7 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connectRegisterPanes();
     connectInfoAndLocks();
     collectCommands();
+    applyRevisionGridLabels();
     connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
@@ -429,7 +432,7 @@ void frmQA70NX_VX40GR_UI::applyTier()
     FillNumbers(cboMSGreadNbBytes, 1, row.messageReadBytes, 1);
     FillNumbers(cboMSGwriteNbBytes, 1, row.messageWriteBytes, 1);
     FillNumbers(cbo_FWUDemo_NbBytesByFrame, 1, row.bytesByFrame, row.bytesByFrameText);
-    FillNumbers(cboTempo, 0, 20, 3);
+    FillNumbers(cboTempo, 0, 20, revision_.demoTempoDefault);
 }
 
 // Echo, the ISO15693 select of the start data rate and the reader adjustments of its chip.
@@ -520,14 +523,34 @@ void frmQA70NX_VX40GR_UI::collectCommands()
                    cmdManageGPO[0], cmdManageGPO[1], cmdManageGPO[2], memoryFilePanel->cmdLoadFileToEeprom,
                    cmdReadAllCFG, cmdReadCFG, cmdGetMultipleBlockSecurityStatus, cmdWriteDSFID, cmdLockDSFID,
                    cmdWriteAFI, cmdLockAFI, cmdGetSystemInfo, cmdExtendedGetSystemInfo, cmdLockBlock};
-    fastCaptions_ = {{cmdShowWriteDYNCFGData0x02, QStringLiteral("Write Dynamic Configuration (EH_CTRL_Dyn)")},
-                     {cmdShowWriteDYNCFGData0x0D, QStringLiteral("Write Dynamic Configuration (MB_CTRL_Dyn)")},
-                     {cmdReadDYNCFG[1], QStringLiteral("Read Dynamic Configuration (EH_CTRL_Dyn)")},
-                     {cmdReadDYNCFG[3], QStringLiteral("Read Dynamic Configuration (MB_CTRL_Dyn)")},
-                     {cmdReadDYNCFG[4], QStringLiteral("Read Dynamic Configuration (GPO_CTRL_Dyn)")},
-                     {cmdReadMSGLEN, QStringLiteral("Read Message Length")},
-                     {cmdReadMSG, QStringLiteral("Read Message")},
-                     {cmdShowWriteMSGData, QStringLiteral("Write Message")}};
+    // The revision's own captions; those with a fast form keep them as their normal captions.
+    using dyntag::Caption;
+    const std::pair<Caption, QPushButton*> buttons[] = {
+        {Caption::ReadMessageLength, cmdReadMSGLEN},
+        {Caption::ReadMessage, cmdReadMSG},
+        {Caption::WriteMessage, cmdShowWriteMSGData},
+        {Caption::ReadConfiguration, cmdReadCFG},
+        {Caption::ReadAllConfiguration, cmdReadAllCFG},
+        {Caption::WriteConfiguration, cmdShowWriteCFGData},
+        {Caption::ReadMbCtrl, cmdReadDYNCFG[3]},
+        {Caption::WriteMbCtrl, cmdShowWriteDYNCFGData0x0D},
+        {Caption::ReadEhCtrl, cmdReadDYNCFG[1]},
+        {Caption::WriteEhCtrl, cmdShowWriteDYNCFGData0x02},
+        {Caption::ReadGpoCtrl, cmdReadDYNCFG[4]},
+        {Caption::SendGpoInterrupt, cmdManageGPO[0]},
+        {Caption::SetGpo, cmdManageGPO[1]},
+        {Caption::ResetGpo, cmdManageGPO[2]},
+        {Caption::BlockSecurityStatus, cmdGetMultipleBlockSecurityStatus},
+    };
+    fastCaptions_.clear();
+    for (const auto& [slot, button] : buttons) {
+        const dyntag::ButtonCaption* own = revision_.caption(slot);
+        if (!own || !button)
+            continue;
+        button->setText(QString::fromLatin1(own->text));
+        if (own->fastForm)
+            fastCaptions_.append({button, button->text()});
+    }
 }
 
 void frmQA70NX_VX40GR_UI::EnableTagCommands(bool enabled)
@@ -569,7 +592,9 @@ void frmQA70NX_VX40GR_UI::chkExtendedOption_Click()
     showFastCaptions(chkFastOption->isChecked());
     cmdShowWriteSingleBlockData->setText(prefix + QStringLiteral("Write Single Block"));
     cmdShowWriteMultipleBlocksData->setText(prefix + QStringLiteral("Write Multiple Blocks"));
-    cmdGetMultipleBlockSecurityStatus->setText(prefix + QStringLiteral("Get Multiple Blocks Security Status"));
+    const dyntag::ButtonCaption* bss = revision_.caption(dyntag::Caption::BlockSecurityStatus);
+    cmdGetMultipleBlockSecurityStatus->setText(
+        prefix + (bss ? QString::fromLatin1(bss->text) : QStringLiteral("Get Multiple Blocks Security Status")));
     cmdLockBlock->setText(prefix + QStringLiteral("Lock Block"));
 }
 

@@ -225,6 +225,9 @@ public:
     QLabel* lblWarningXMV2;
     QComboBox* cbo_FWUDemo_NbBytesByFrame;
     QComboBox* cboTempo;
+    // The captions of the two demo settings.
+    QLabel* Label13;
+    QLabel* Label19;
     dyntag::DynTagDemoPanel* demoPanel;
 
     // ---- FILE TRANSFER ----
@@ -330,6 +333,8 @@ private:
     void buildRegisterPanes();
     void connectRegisterPanes();
     void fillStaticRegisterGrid();
+    // The revision's own labels of the register help grids.
+    void applyRevisionGridLabels();
     void buildInfoPane(QWidget* pane);
     void connectInfoAndLocks();
     void setRequestField(quint8 value);

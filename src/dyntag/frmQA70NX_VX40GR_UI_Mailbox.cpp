@@ -201,8 +201,8 @@ void frmQA70NX_VX40GR_UI::cmdShowWriteMSGData_Click()
     // A count changed while the panel is open would leave boxes that are never written.
     cboMSGwriteNbBytes->setEnabled(false);
     app.gWriteUserMode = kWriteMessage;
-    fraPageWriteMSG->cmdWriteUser->setText(chkFastOption->isChecked() ? QStringLiteral("Fast Write Message")
-                                                                      : QStringLiteral("Write Message"));
+    // The frame's button takes the caption of the button that opened it, fast form included.
+    fraPageWriteMSG->cmdWriteUser->setText(cmdShowWriteMSGData->text());
     fraPageWriteMSG->setTitle(QStringLiteral("Data in Page"));
     fraPageWriteMSG->SetupBoxes(messageByteCount());
     lstReadView->setEnabled(false);

@@ -125,6 +125,33 @@ void frmQA70NX_VX40GR_UI::fillStaticRegisterGrid()
     fgCFGHelp->setVisible(false);
 }
 
+void frmQA70NX_VX40GR_UI::applyRevisionGridLabels()
+{
+    if (revision_.staticGridHeaders) {
+        QStringList headers;
+        for (int c = 0; c < 3; ++c)
+            headers << QString::fromLatin1(revision_.staticGridHeaders[c]);
+        fgCFG->setHorizontalHeaderLabels(headers);
+    }
+    const std::pair<dyntag::BitGrid*, const char*> grids[] = {
+        {fgDYNCFGEHHelp, revision_.ehCtrlBits},
+        {fgDYNCFGMBHelp, revision_.mbCtrlBits},
+        {fgDYNCFGGPOHelp, revision_.gpoCtrlBits},
+    };
+    const QString header = revision_.bitGridHeader ? QString::fromLatin1(revision_.bitGridHeader) : QString();
+    if (revision_.bitGridHeader)
+        fgCFGHelp->SetHeader(header);
+    for (const auto& [grid, bits] : grids) {
+        if (!bits)
+            continue;
+        // A grid without labels keeps only its value column.
+        const bool labelled = *bits != '\0';
+        grid->SetHeader(labelled ? header : QString());
+        grid->SetNames(labelled ? QString::fromLatin1(bits).split(u'|') : QStringList(8, QString()));
+        grid->ShowBitColumn(labelled);
+    }
+}
+
 void frmQA70NX_VX40GR_UI::ShowCFGRegisterHelp(int row)
 {
     txtCFGHelp->clear();

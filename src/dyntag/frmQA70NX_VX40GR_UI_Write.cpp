@@ -157,6 +157,14 @@ void frmQA70NX_VX40GR_UI::openWritePanel(int mode)
     app.gWriteUserMode = mode;
     const bool fast = chkFastOption->isChecked() && row->fastCaption;
     fraPageWrite->cmdWriteUser->setText(QString::fromLatin1(fast ? row->fastCaption : row->caption));
+    const std::pair<int, dyntag::Caption> frameCaptions[] = {
+        {kWriteConfiguration, dyntag::Caption::WriteConfigurationFrame},
+        {kWriteMbCtrl, dyntag::Caption::WriteMbCtrlFrame},
+        {kWriteEhCtrl, dyntag::Caption::WriteEhCtrlFrame},
+    };
+    for (const auto& [frameMode, slot] : frameCaptions)
+        if (const dyntag::ButtonCaption* own = revision_.caption(slot); own && frameMode == mode)
+            fraPageWrite->cmdWriteUser->setText(QString::fromLatin1(own->text));
     switch (row->lock) {
     case Lock::SingleAddress:
         txtUserSingleAddress[0]->setReadOnly(true);
