@@ -372,3 +372,18 @@ TEST_F(Type2AWindow, MenuItemOpensTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Type2AWindow, TheShippedType2FieldReads)
+{
+    const QString path = QCoreApplication::applicationDirPath() + "/data/field-type2.json";
+    ASSERT_TRUE(sim.LoadFieldFile(path)) << sim.LastError();
+    window = std::make_unique<frmQA70NX_NDEFmessage_Type2A>();
+    window->cmdReadNDEFmessage->click();
+    EXPECT_FALSE(Log().contains("!!! ")) << Log().right(2000).toStdString();
+    EXPECT_TRUE(window->rtfNdefMessageEdit->toPlainText().contains("Hello from the simulated type 2 tag"))
+        << window->rtfNdefMessageEdit->toPlainText().toStdString();
+}
+
+} // namespace
