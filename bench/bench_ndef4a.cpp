@@ -94,8 +94,7 @@ void BM_ReadMessage(benchmark::State& state)
 BENCHMARK(BM_ReadMessage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The whole button: the read, then the decoded listing of 7,500 characters
-// laid out in the message box once (shown, no goal: the box's layout does
-// not grow with the blocks read).
+// laid out in the message box once.
 void BM_ReadAndShowMessage(benchmark::State& state)
 {
     auto window = OpenWindow(state);
@@ -107,7 +106,7 @@ void BM_ReadAndShowMessage(benchmark::State& state)
     if (!window->rtfNdefMessageEdit->toPlainText().contains(QStringLiteral("xxxx")))
         state.SkipWithError("the read did not decode the message");
     bench::ReportRatio(state, {"Type 4A NDEF window, READ NDEF MESSAGE of 7500 bytes with its listing shown, vs air time",
-                               best, ReadChunkAir(), 0, "us_per_block"});
+                               best, ReadChunkAir(), 0.01, "us_per_block"});
 }
 BENCHMARK(BM_ReadAndShowMessage)->Unit(benchmark::kMillisecond)->Iterations(5);
 

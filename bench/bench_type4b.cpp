@@ -2,9 +2,9 @@
 // type 4 card through the type 4B NDEF window's procedures, against the board
 // without air time, the window shown with its log pane shown: the host time
 // per I-block next to the time one 32-byte Update Binary or Read Binary block
-// takes on air at 106 kbit/s. The read ends with the decoded message laid out
-// in the message box once, whatever the number of blocks: that one-off cost is
-// measured on its own and shown beside the blocks' ratio.
+// takes on air at 106 kbit/s. The read is the whole READ NDEF MESSAGE press,
+// the decoded message laid out in the message box included; that one-off
+// layout is also measured on its own and shown beside the ratio.
 
 #include "BenchMain.h"
 #include "SimControlApi.h"
@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "ndef/codec/NdefDecoder.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "shell/AppState.h"
@@ -92,8 +91,7 @@ double DisplayMicroseconds(frmQA70NX_NDEFmessage_Type4B& window, const QString& 
         window.rtfNdefMessageEdit->clear();
         QCoreApplication::processEvents();
         const bench::CpuTimer t;
-        QString copy = message;
-        window.rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(copy));
+        window.ShowDecodedMessage(message);
         QCoreApplication::processEvents();
         best = std::min(best, t.us());
     }
@@ -124,7 +122,7 @@ void Run(benchmark::State& state, bool write, const char* what)
         QCoreApplication::processEvents();
         const double us = t.us();
         const int blocks = IBlocks(window->LogText());
-        best = std::min(best, (us - display) / std::max(1, blocks));
+        best = std::min(best, us / std::max(1, blocks));
         whole = whole && window->LogText().count(QStringLiteral("!!! ")) == 0 &&
                 (write || window->rtfNdefMessageEdit->toPlainText().contains(QStringLiteral("type 4B card")));
         clear();
@@ -145,7 +143,7 @@ BENCHMARK(BM_WriteNdefType4B_PaneShown)->Unit(benchmark::kMillisecond)->Iteratio
 
 void BM_ReadNdefType4B_PaneShown(benchmark::State& state)
 {
-    Run(state, false, "Type 4B NDEF window, read of 4000 bytes in 32-byte I-blocks, log pane shown, vs air time");
+    Run(state, false, "Type 4B NDEF window, READ NDEF MESSAGE of 4000 bytes in 32-byte I-blocks with its listing shown, log pane shown, vs air time");
 }
 BENCHMARK(BM_ReadNdefType4B_PaneShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 

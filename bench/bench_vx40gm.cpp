@@ -7,7 +7,9 @@
 #include "BenchSim.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <memory>
@@ -122,6 +124,23 @@ void BM_GetNBssOfTheWholeTag(benchmark::State& state)
         state.SkipWithError("the status of every block did not come back");
 }
 BENCHMARK(BM_GetNBssOfTheWholeTag)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The whole "Get N BSS" press over blocks 00 to 3F: the commands disabled and enabled
+// again around the read, and the statuses listed in the view.
+void BM_GetNBssButtonOfTheWholeTag(benchmark::State& state)
+{
+    auto window = OpenWindow(state);
+    if (!window)
+        return;
+    window->txtUserSingleAddress[0]->setText(QStringLiteral("00"));
+    window->txtUserSingleAddress[1]->setText(QStringLiteral("3F"));
+    Measure(state, *window, kBlocks, Iso15693AirMilliseconds(6, 35) / 32,
+            "VX40GM window, Get N BSS press over 64 blocks with the view filled, log pane shown, vs air time",
+            [&] { window->cmdGetMultipleBlockSecurityStatus->click(); });
+    if (tw::App().gTagMemory.Size() != kBlocks || tw::App().gTagMemory.Contenu(kBlocks) != "00")
+        state.SkipWithError("the status of every block did not come back");
+}
+BENCHMARK(BM_GetNBssButtonOfTheWholeTag)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

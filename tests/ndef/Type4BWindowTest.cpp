@@ -5,6 +5,7 @@
 #include "Type5Fixture.h"
 
 #include <QRadioButton>
+#include <QTimer>
 
 #include "ndef/activation/Iso14443bActivation.h"
 #include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
@@ -196,12 +197,16 @@ TEST_F(Type4BWindow, AWaitingTimeRequestDuringAnUpdateIsEchoedOnce)
 TEST_F(Type4BWindow, TheCardTakenAwayMidWriteEndsTheWrite)
 {
     Open(Card({{"ndefFileSize", 1024}}));
-    // The card leaves once the fourth Update Binary has been answered.
+    // The card leaves once the fourth Update Binary has been answered: the
+    // write yields after every block.
     int updates = 0;
-    QObject::connect(window->txtAnswerFrame, &QLineEdit::textChanged, window.get(), [&](const QString&) {
+    QTimer everyYield;
+    everyYield.setInterval(0);
+    QObject::connect(&everyYield, &QTimer::timeout, window.get(), [&] {
         if (Requests().filter(QRegularExpression("^0[23]00D6")).size() == 4 && updates++ == 0)
             sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array()}});
     });
+    everyYield.start();
     Write(TextMessageOfBytes(300));
     EXPECT_TRUE(LogHasNote("!!! NO ANSWER DURING RF COMMUNICATION")) << Log().right(800).toStdString();
 }

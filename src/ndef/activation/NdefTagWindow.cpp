@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "ndef/codec/NdefDecoder.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/Wait.h"
@@ -116,6 +118,20 @@ void NdefTagWindow::closeEvent(QCloseEvent* event)
 void NdefTagWindow::note(const QString& text)
 {
     panel->log().EventLine(text);
+}
+
+void NdefTagWindow::ShowDecodedMessage(QString message)
+{
+    // Filled with the vertical scroll bar hidden, a listing taller than the
+    // box is laid out at the full width, then again once the bar appears and
+    // narrows it. With the bar held on while the text goes in, a tall listing
+    // is laid out once; a short one is laid out again as the bar goes, which
+    // costs little.
+    const Qt::ScrollBarPolicy policy = rtfNdefMessageEdit->verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded)
+        rtfNdefMessageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(message));
+    rtfNdefMessageEdit->setVerticalScrollBarPolicy(policy);
 }
 
 void NdefTagWindow::CycleRFField()

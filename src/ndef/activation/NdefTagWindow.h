@@ -43,6 +43,9 @@ public:
 
     // RF off, the wait, "RF OFF", the window's protocol select, "RF ON".
     void CycleRFField();
+    // The decoded listing of `message` (hex) in the message box, laid out once
+    // at the width it keeps.
+    void ShowDecodedMessage(QString message);
 
     // ---- NdefComposerHost ----
     QString FrameName() const override;

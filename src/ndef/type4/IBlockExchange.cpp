@@ -124,16 +124,18 @@ QString IBlockExchange::NFC_SendIblock(const QString& frame, const QVector<tw::M
             reconnect_();
         r = tw::Reader().QA70NXDll_SendReceive(request);
     }
-    boxes_.answerFrame->setText(r.answer);
-    const QString answer = boxes_.answerFrame->text();
+    // The answer as the answer box would hold it (its length cap), without
+    // laying it out there: the box is emptied again before anything paints.
+    const QString answer = r.answer.left(boxes_.answerFrame->maxLength());
     if (log_) {
         log_->MaskNext(masked);
         log_->ExchangeLogEntry(boxes_.frameName->text(), tw::App().gDllKwSendReceive, request, answer);
     }
-    boxes_.answerFrame->clear();
     const IBlockJudgement judged = JudgeIBlockAnswer(answer, air_);
     tw::WaitYields(1);
-    boxes_.answerFrame->setText(judged.answerBox);
+    // Most blocks leave the box empty: no new layout for the same text.
+    if (boxes_.answerFrame->text() != judged.answerBox)
+        boxes_.answerFrame->setText(judged.answerBox);
     return judged.result;
 }
 

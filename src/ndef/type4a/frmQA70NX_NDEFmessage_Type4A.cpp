@@ -281,7 +281,7 @@ void frmQA70NX_NDEFmessage_Type4A::cmdReadNDEFmessage_Click()
     rtfNdefMessageEdit->clear();
     std::optional<QString> message = ReadStoredMessage();
     if (message)
-        rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(*message));
+        ShowDecodedMessage(*message);
 }
 
 std::optional<QString> frmQA70NX_NDEFmessage_Type4A::ReadStoredMessage()

@@ -199,5 +199,5 @@ void frmQA70NX_NDEFmessage_Type4B::cmdReadNDEFmessage_Click()
     rtfNdefMessageEdit->clear();
     ndef4::Type4NdefIo io(ndef4::kType4BProfile, *exchange_, panel->log(), *this);
     if (std::optional<QString> message = io.ReadNDEFMessage())
-        rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(*message));
+        ShowDecodedMessage(*message);
 }
