@@ -49,6 +49,17 @@ const char* const kDemoCaptions[] = {"R2H Data Transfer", "R2H Firmware Upgrade"
                                      "H2R Image transfer", "H2R Data transfer"};
 const char* const kDemoCodes[] = {demo::kR2hData, demo::kR2hFirmware, demo::kR2hImage, demo::kH2rImage,
                                   demo::kH2rData};
+// The two step hints of each reader-to-host demo before its START (the host-to-reader
+// demos leave them as they are, in their hidden frame).
+struct StartHints {
+    const char* software;
+    const char* start;
+};
+const StartHints kStartHints[] = {
+    {"2) LAUNCH TESSEL SOFTWARE", "3) CLICK TO LAUNCH DATA TRANSFER DEMO"},
+    {"3) LAUNCH TESSEL SOFTWARE", "4) CLICK TO LAUNCH FIRWARE UPGRADE DEMO"},
+    {"2) LAUNCH TESSEL SOFTWARE", "3) CLICK TO LAUNCH DATA TRANSFER DEMO"},
+};
 const char* const kStepCaptions[] = {"START", "Configure MAILBOX", "Send Password (FWU Demo)",
                                      "Transfer Data through MAILBOX", "Compare CRC", "END"};
 
@@ -165,10 +176,14 @@ void DynTagDemoPanel::buildControls()
         VX40GR_R2Hdemo_ProgressBar->setSizePolicy(keep);
         VX40GR_R2Hdemo_ProgressBar->setVisible(false);
         lblNbBytesTransfered = new QLabel(run);
-        l->addWidget(cmd_START_R2H_DEMOS, 1, 0);
-        l->addWidget(cmdStop_R2H_Demo, 1, 1);
-        l->addWidget(VX40GR_R2Hdemo_ProgressBar, 2, 0, 1, 2);
-        l->addWidget(lblNbBytesTransfered, 3, 0, 1, 2);
+        Label18 = new QLabel(QStringLiteral("3) LAUNCH DEMO ON VX40GR-VOYAGER"), run);
+        lblExplanations_2 = new QLabel(QStringLiteral("4) CLICK TO LAUNCH FIRMWARE UPGRADE DEMO"), run);
+        l->addWidget(Label18, 0, 0, 1, 2);
+        l->addWidget(lblExplanations_2, 1, 0, 1, 2);
+        l->addWidget(cmd_START_R2H_DEMOS, 2, 0);
+        l->addWidget(cmdStop_R2H_Demo, 2, 1);
+        l->addWidget(VX40GR_R2Hdemo_ProgressBar, 3, 0, 1, 2);
+        l->addWidget(lblNbBytesTransfered, 4, 0, 1, 2);
     }
 
     auto* line = new QGroupBox(this);
@@ -320,6 +335,10 @@ void DynTagDemoPanel::optDemo_Click(int index)
     fraPasswordForFWU->setVisible(firmware);
     chkDemoTimeLine[2]->setVisible(firmware);
     const bool h2r = index >= 3;
+    if (!h2r) {
+        Label18->setText(QString::fromLatin1(kStartHints[index].software));
+        lblExplanations_2->setText(QString::fromLatin1(kStartHints[index].start));
+    }
     FraVX40GRdemos0->setVisible(!h2r);
     FraVX40GRdemosSuite->setVisible(!h2r);
     FraH2R->setVisible(h2r);

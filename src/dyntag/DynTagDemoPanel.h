@@ -34,6 +34,9 @@ public:
     QPushButton* cmdLoadfile_BINARY;
     QPushButton* cmdLoadfile_JPEG;
     QLabel* lblExplanations_1;
+    // The step hints above START, rewritten by the demo choice.
+    QLabel* Label18;
+    QLabel* lblExplanations_2;
     QLabel* lblImageSize;
     QLineEdit* txtImageSizeWidth;
     QLineEdit* txtImageSizeHeightWidth;

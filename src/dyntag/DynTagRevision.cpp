@@ -63,6 +63,12 @@ const ButtonCaption kEarlierCaptions[] = {
     {Caption::WriteConfigurationFrame, "Write CFG", false},
     {Caption::WriteMbCtrlFrame, "Write DYN CFG 0x0D", false},
     {Caption::WriteEhCtrlFrame, "Write Dynamic Register (0x02)", false},
+    {Caption::ConfigurationPointerLabel, "Address CFG", false},
+    // The length box has no caption of its own beside Read LEN.
+    {Caption::MessageLengthLabel, "", false},
+    {Caption::MessagePointerLabel, "from", false},
+    {Caption::MessageReadCountLabel, "Bytes Nb", false},
+    {Caption::MessageWriteCountLabel, "Bytes Nb", false},
 };
 
 const char* const kEarlierStaticHeaders[] = {"INDEX", "LABEL", "DATA"};

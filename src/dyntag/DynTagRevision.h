@@ -30,7 +30,7 @@ struct RegisterLabel {
     const char* bits;
 };
 
-// The buttons (and write-frame captions) that a revision names its own way.
+// The buttons, write-frame captions and labels that a revision names its own way.
 enum class Caption {
     ReadMessageLength,
     ReadMessage,
@@ -51,6 +51,13 @@ enum class Caption {
     WriteConfigurationFrame,
     WriteMbCtrlFrame,
     WriteEhCtrlFrame,
+    // Labels: the static register pointer box's, the mailbox length box's, the mailbox
+    // pointer box's and the message read and write count lists'.
+    ConfigurationPointerLabel,
+    MessageLengthLabel,
+    MessagePointerLabel,
+    MessageReadCountLabel,
+    MessageWriteCountLabel,
 };
 
 // One button's caption; with fastForm "Fast data rate" puts "Fast " before it.

@@ -551,6 +551,14 @@ void frmQA70NX_VX40GR_UI::collectCommands()
         if (own->fastForm)
             fastCaptions_.append({button, button->text()});
     }
+    const std::pair<Caption, QLabel*> labels[] = {
+        {Caption::ConfigurationPointerLabel, Label10}, {Caption::MessageLengthLabel, lblReadMSGLen},
+        {Caption::MessagePointerLabel, Label7},        {Caption::MessageReadCountLabel, Label4},
+        {Caption::MessageWriteCountLabel, Label11},
+    };
+    for (const auto& [slot, label] : labels)
+        if (const dyntag::ButtonCaption* own = revision_.caption(slot))
+            label->setText(QString::fromLatin1(own->text));
 }
 
 void frmQA70NX_VX40GR_UI::EnableTagCommands(bool enabled)

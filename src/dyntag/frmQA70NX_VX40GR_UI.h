@@ -174,6 +174,7 @@ public:
     QPushButton* cmdReadAllCFG;
     QPushButton* cmdReadCFG;
     QLineEdit* txtCFGAddress;
+    QLabel* Label10;  // caption of txtCFGAddress
     QPushButton* cmdShowWriteCFGData;
     QPushButton* cmdShowWriteDYNCFGData0x0D;
     QPushButton* cmdShowWriteDYNCFGData0x02;
@@ -199,6 +200,11 @@ public:
     QPushButton* cmdReadMSGLEN;
     QLineEdit* txtReadMSGLen;
     QLineEdit* txtMSGAddress;
+    // Captions of the length box, the pointer box and the read and write count lists.
+    QLabel* lblReadMSGLen;
+    QLabel* Label7;
+    QLabel* Label4;
+    QLabel* Label11;
     QComboBox* cboMSGreadNbBytes;
     QPushButton* cmdReadMSG;
     QComboBox* cboMSGwriteNbBytes;

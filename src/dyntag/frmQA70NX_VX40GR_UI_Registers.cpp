@@ -255,7 +255,8 @@ void frmQA70NX_VX40GR_UI::buildRegisterPanes()
         cmdShowWriteCFGData = new QPushButton(QStringLiteral("Write Configuration"), pane);
         auto* buttons = new QVBoxLayout;
         auto* pointer = new QHBoxLayout;
-        pointer->addWidget(new QLabel(QStringLiteral("Pointer"), pane));
+        Label10 = new QLabel(QStringLiteral("Pointer"), pane);
+        pointer->addWidget(Label10);
         pointer->addWidget(txtCFGAddress);
         pointer->addStretch(1);
         buttons->addWidget(cmdReadAllCFG);

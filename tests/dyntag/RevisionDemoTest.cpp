@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,6 +78,27 @@ TEST_F(EarlierDemo, AThousandBytesGoInFiveFramesWithTheRevisionsCodesAndNoGpoWri
     EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
     EXPECT_TRUE(window->LogText().contains("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC"));
     EXPECT_EQ(Host()["acknowledgesTaken"], 1);
+}
+
+TEST_F(EarlierDemo, TheStepHintsFollowTheChosenDemo)
+{
+    OpenWithHost();
+    struct Case {
+        int demo;
+        QStringList hints;
+        bool shown;
+    };
+    const QStringList data{"2) LAUNCH TESSEL SOFTWARE", "3) CLICK TO LAUNCH DATA TRANSFER DEMO"};
+    const QStringList firmware{"3) LAUNCH TESSEL SOFTWARE", "4) CLICK TO LAUNCH FIRWARE UPGRADE DEMO"};
+    // A host-to-reader choice keeps the hints of the last reader-to-host one, hidden.
+    const Case cases[] = {{1, firmware, true}, {3, firmware, false}, {2, data, true},
+                          {4, data, false},    {1, firmware, true}, {0, data, true}};
+    for (const Case& c : cases) {
+        panel->optDemo[c.demo]->setChecked(true);
+        EXPECT_EQ((QStringList{panel->Label18->text(), panel->lblExplanations_2->text()}), c.hints) << c.demo;
+        EXPECT_EQ(panel->Label18->isVisibleTo(window.get()), c.shown) << c.demo;
+        EXPECT_EQ(panel->lblExplanations_2->isVisibleTo(window.get()), c.shown) << c.demo;
+    }
 }
 
 TEST_F(EarlierDemo, ARefusedFirmwarePasswordSendsNoFrame)
