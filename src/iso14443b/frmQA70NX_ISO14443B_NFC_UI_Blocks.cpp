@@ -607,9 +607,6 @@ void frmQA70NX_ISO14443B_NFC_UI::showState()
 {
     const IsoDepRequest& q = request_;
     ShowRequestRows(q, iBlockRequest, rBlockRequest, sReqRequest, sResRequest);
-    // The data of a VERIFY or CHANGE REFERENCE DATA is a password: masked.
-    const bool secret = q.ins.toUpper() == "20" || q.ins.toUpper() == "24";
-    iBlockRequest[7]->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
     const int points = q.data.size() <= 16 ? 10 : 8;
     if (iBlockRequest[7]->font().pointSize() != points) {
         QFont dataFont = iBlockRequest[7]->font();

@@ -84,6 +84,12 @@ const IsoDepAir& IsoDepAirB()
     return air;
 }
 
+bool CarriesPassword(const QString& ins)
+{
+    const QString i = ins.toUpper();
+    return i == u"20" || i == u"24";
+}
+
 std::optional<int> HexNumber(const QString& digits)
 {
     bool ok = false;

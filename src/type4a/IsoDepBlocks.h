@@ -31,6 +31,10 @@ const IsoDepAir& IsoDepAirB();
 // The value of a box's hex text; nothing for an empty box or one that is not hex.
 std::optional<int> HexNumber(const QString& digits);
 
+// VERIFY (20) and CHANGE REFERENCE DATA (24) carry a password as their data:
+// boxes and logs mask it.
+bool CarriesPassword(const QString& ins);
+
 // The CRC box text of a request row: CRC_A of the whole digit pairs of the
 // joined boxes (an odd last digit left out); nothing when the row holds no
 // whole byte or a pair that is not hex (the box then keeps its text).

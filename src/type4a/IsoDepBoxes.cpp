@@ -20,6 +20,7 @@ void ShowRequestRows(const IsoDepRequest& q, const std::array<QLineEdit*, 10>& i
                      const std::array<QLineEdit*, 3>& sreq, const std::array<QLineEdit*, 4>& sres)
 {
     Fill<10>(i, {q.iPcb, q.iDid, q.cla, q.ins, q.p1, q.p2, q.lc, q.data, q.le, q.iCrc});
+    i[7]->setEchoMode(CarriesPassword(q.ins) ? QLineEdit::Password : QLineEdit::Normal);
     Fill<3>(r, {q.rPcb, q.rDid, q.rCrc});
     Fill<3>(sreq, {q.sreqPcb, q.sreqDid, q.sreqCrc});
     Fill<4>(sres, {q.sresPcb, q.sresDid, q.sresWtxm, q.sresCrc});

@@ -12,8 +12,9 @@ class QLineEdit;
 
 namespace type4a {
 
-// I-block PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC; R-block and
-// S(DESELECT) PCB, DID, CRC; S(WTX) response PCB, DID, WTXM, CRC.
+// I-block PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC (the data box masked
+// while the instruction carries a password); R-block and S(DESELECT) PCB, DID,
+// CRC; S(WTX) response PCB, DID, WTXM, CRC.
 void ShowRequestRows(const IsoDepRequest& q, const std::array<QLineEdit*, 10>& i, const std::array<QLineEdit*, 3>& r,
                      const std::array<QLineEdit*, 3>& sreq, const std::array<QLineEdit*, 4>& sres);
 // I-block PCB, DID, data, SW1, SW2, CRC; R-block and S(DESELECT) PCB, DID,

@@ -32,8 +32,7 @@ std::optional<SecretBytes> PasswordBytesOf(const QString& block, bool withDid, i
     const int n = static_cast<int>(t.size() / 2);
     if (n < header + 6)
         return std::nullopt;
-    const QString ins = t.mid(2 * (header + 1), 2).toUpper();
-    if (ins != "20" && ins != "24")
+    if (!CarriesPassword(t.mid(2 * (header + 1), 2)))
         return std::nullopt;
     // CLA INS P1 P2 Lc, then the password up to the CRC.
     const int first = header + 5;

@@ -562,9 +562,6 @@ void IsoDepPane::showState()
 {
     const IsoDepRequest& q = request_;
     ShowRequestRows(q, iBlockRequest, rBlockRequest, sReqRequest, sResRequest);
-    // The data of a VERIFY or CHANGE REFERENCE DATA is a password: masked.
-    const bool secret = q.ins.toUpper() == "20" || q.ins.toUpper() == "24";
-    iBlockRequest[7]->setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
     cmd_Request_PCB_BlockNumber->setText(QString::number(q.blockNumber()));
     Check(chkAckNack, q.nak());
     cmd_RBlock_Chaining->setText(q.nak() ? "1: NAck" : "0 : Ack");

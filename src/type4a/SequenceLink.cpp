@@ -7,6 +7,7 @@
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
+#include "type4a/IsoDepBlocks.h"
 
 namespace type4a {
 
@@ -45,8 +46,7 @@ QVector<tw::MaskRange> PasswordMask(const QString& iblock)
 {
     if (iblock.size() < 12)
         return {};
-    const QString ins = iblock.mid(4, 2).toUpper();
-    if (ins != u"20" && ins != u"24")
+    if (!CarriesPassword(iblock.mid(4, 2)))
         return {};
     bool ok = false;
     const int lc = iblock.mid(10, 2).toInt(&ok, 16);
