@@ -346,7 +346,9 @@ private:
     void setRequestField(quint8 value);
     // The AFI and DSFID boxes: hex keys only, one byte on leaving. True: the event is eaten.
     bool filterByteValueBox(QObject* watched, QEvent* event);
-    void runTagCommand(const std::function<void()>& command);
+    // One command with the window's commands off; `reopenAddresses`: the address boxes of the
+    // &EEPROM pane are editable again afterwards.
+    void runTagCommand(const std::function<void()>& command, bool reopenAddresses = true);
     int blockAddressWidth() const;
     void buildMailboxPane(QWidget* pane);
     void connectMailboxPane();
@@ -364,8 +366,6 @@ private:
     QString startAnticollision(const QString& caption);
     // One anticollision run by the board: its request, the tags it reports.
     QList<iso15693::InventoryTag> boardAnticollision(const QString& request, bool logAlways, bool* overflow);
-    // The state buttons: one command with the window's commands off.
-    void runStateCommand(const std::function<void()>& command);
     // Sets the fast or normal caption of each button that has a fast form.
     void showFastCaptions(bool fast);
     void connectHandlers();

@@ -331,30 +331,17 @@ void frmQA70NX_VX40GR_UI::chk_Select_Address_flag_Click()
     }
 }
 
-void frmQA70NX_VX40GR_UI::runStateCommand(const std::function<void()>& command)
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    EnableTagCommands(false);
-    pointer_.set(true);
-    command();
-    Yield();
-    EnableTagCommands(true);
-    pointer_.set(false);
-}
-
 void frmQA70NX_VX40GR_UI::cmdSelect_Click()
 {
-    runStateCommand([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
+    runTagCommand([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); }, false);
 }
 
 void frmQA70NX_VX40GR_UI::cmdResetToReady_Click()
 {
-    runStateCommand([this] { commands_.ISO15693_ResetToReady(tw::App().gSelectedUidLsbFirst); });
+    runTagCommand([this] { commands_.ISO15693_ResetToReady(tw::App().gSelectedUidLsbFirst); }, false);
 }
 
 void frmQA70NX_VX40GR_UI::cmdStayQuiet_Click()
 {
-    runStateCommand([this] { commands_.ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
+    runTagCommand([this] { commands_.ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); }, false);
 }

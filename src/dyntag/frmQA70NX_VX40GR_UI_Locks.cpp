@@ -136,10 +136,8 @@ void frmQA70NX_VX40GR_UI::setSystemInfoLines(const QStringList& lines)
 }
 
 // ---------------------------------------------------------------------------
-// One command with the window's commands off; the address boxes of the &EEPROM pane
-// are editable again afterwards.
 
-void frmQA70NX_VX40GR_UI::runTagCommand(const std::function<void()>& command)
+void frmQA70NX_VX40GR_UI::runTagCommand(const std::function<void()>& command, bool reopenAddresses)
 {
     tw::BusyGuard run(busy_);
     if (!run)
@@ -148,8 +146,9 @@ void frmQA70NX_VX40GR_UI::runTagCommand(const std::function<void()>& command)
     pointer_.set(true);
     command();
     Yield();
-    for (QLineEdit* box : txtUserSingleAddress)
-        box->setReadOnly(false);
+    if (reopenAddresses)
+        for (QLineEdit* box : txtUserSingleAddress)
+            box->setReadOnly(false);
     EnableTagCommands(true);
     pointer_.set(false);
 }
