@@ -54,7 +54,12 @@ BlockAnswer CheckBlockAnswer(qint32 status, const QString& answer)
         out.data = data;
         return out;
     }
-    const QString expected = tw::CRC16_HexString(data);
+    // The card closes its answer with its own CRC (PicoPass register, not the
+    // ISO15693 one): the reader passes it on unchecked, having its CRC off.
+    if (!data.isEmpty() && !tw::IsHexText(data))
+        return out;
+    const QByteArray bytes = QByteArray::fromHex(data.toLatin1());
+    const QString expected = tw::CRC_PicoPass_OfBytes(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
     if (expected == crc) {
         out.data = data;
         out.note = QStringLiteral("  ") + readerStatus + QStringLiteral(" -> CRC OK");

@@ -46,7 +46,7 @@ struct BlockAnswer {
 
 // A block answer is "80", the length L, the card's bytes, two CRC bytes and
 // the reader status S. With S 00 or 02 the data are taken as they are; with
-// any other S the ISO15693 CRC of the data is compared with the two CRC bytes.
+// any other S the card's CRC of the data is compared with the two CRC bytes.
 // An answer announcing fewer than three bytes holds no data.
 BlockAnswer CheckBlockAnswer(qint32 status, const QString& answer);
 

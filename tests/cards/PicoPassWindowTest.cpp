@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 #include "cards/PicoPassFrames.h"
@@ -80,7 +81,12 @@ TEST(PicoPassFrames, CrcOfTheCardsCheckValues)
 TEST(PicoPassFrames, BlockAnswerCheckByReaderStatus)
 {
     const QString data = "0102030405060708";
+    const QString cardCrc = Crc(data);
     const QString isoCrc = tw::CRC16_HexString(data);
+    // READ 4 BLOCK answers 32 bytes, more than one request frame can carry.
+    const QString four = data.repeated(4);
+    const QString fourCrc = tw::CRC_PicoPass_OfBytes(
+        reinterpret_cast<const quint8*>(QByteArray::fromHex(four.toLatin1()).constData()), 32);
     struct Case {
         const char* name;
         QString answer;
@@ -90,8 +96,11 @@ TEST(PicoPassFrames, BlockAnswerCheckByReaderStatus)
     const std::vector<Case> cases = {
         {"status 00: taken unchecked", "800B" + data + "AAAA" + "00", data, ""},
         {"status 02: taken unchecked", "800B" + data + "AAAA" + "02", data, ""},
-        {"status 01, ISO CRC right", "800B" + data + isoCrc + "01", data, "  01 -> CRC OK"},
-        {"status 01, CRC wrong", "800B" + data + "AAAA" + "01", "", "  01 -> CRC HS (expected=" + isoCrc + ")"},
+        {"status 01, the card's CRC right", "800B" + data + cardCrc + "01", data, "  01 -> CRC OK"},
+        {"status 01, the ISO15693 CRC is no card's", "800B" + data + isoCrc + "01", "",
+         "  01 -> CRC HS (expected=" + cardCrc + ")"},
+        {"status 01, CRC wrong", "800B" + data + "AAAA" + "01", "", "  01 -> CRC HS (expected=" + cardCrc + ")"},
+        {"status 01, four blocks with the card's CRC", "8023" + four + fourCrc + "01", four, "  01 -> CRC OK"},
         {"no card", "8700", "", ""},
         {"fewer than three bytes", "800200" "00", "", ""},
         {"empty frame", "800100", "", ""},
@@ -263,11 +272,55 @@ TEST_F(PicoPassWindow, AReaderStatusAskingForTheCheckLeavesTheNoteAndAReadOnlyLo
     Open();
     Range("05", "05");
     sim.StatusByteNext(1);
+    sim.BadCrcNext();
     w->cmdReadUser[1]->click();
-    const QString isoCrc = tw::CRC16_HexString("0505050505050505");
-    EXPECT_TRUE(w->LogText().contains("  01 -> CRC HS (expected=" + isoCrc + ")"));
+    EXPECT_TRUE(w->LogText().contains("  01 -> CRC HS (expected=" + Crc("0505050505050505") + ")"));
     EXPECT_TRUE(Lines(w->memory->lstReadView).value(0).startsWith("0005   800B0505050505050505"));
     EXPECT_TRUE(w->rtfPicoPassLogEdit->isReadOnly());
+}
+
+TEST_F(PicoPassWindow, ACheckedAnswerWithTheCardsCrcIsTakenInEveryBlockRead)
+{
+    Open();
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+        QString line;
+    };
+    const std::vector<Case> cases = {
+        {"READ BLOCK", [this] { w->cmdReadUser[1]->click(); }, "0005   " + QString("05").repeated(8)},
+        {"READ 4 BLOCK", [this] { w->cmdRead4BlockUser[1]->click(); },
+         "0005   " + QString("05").repeated(8) + QString("06").repeated(8) + QString("07").repeated(8) +
+             QString("08").repeated(8)},
+        {"READCHECK", [this] { w->cmdREADCHECK[1]->click(); }, "0005   " + QString("05").repeated(8)},
+    };
+    for (const auto& c : cases) {
+        Range("05", "05");
+        w->cmdClearLog->click();
+        sim.StatusByteNext(1);
+        c.click();
+        EXPECT_TRUE(w->LogText().contains("  01 -> CRC OK")) << c.name;
+        EXPECT_FALSE(w->LogText().contains("CRC HS")) << c.name;
+        EXPECT_EQ(Lines(w->memory->lstReadView), QStringList{c.line}) << c.name;
+    }
+}
+
+TEST_F(PicoPassWindow, TheBoardTakesTheAdjustmentOfAnXmv4Reader)
+{
+    tw::App().gReaderIdn = QStringLiteral("IDN = QB70NX REV 4");
+    Open();
+    w->cmdISO15693_OneSubCarrier->click();
+    w->cmdISO15693_TwoSubCarrier->click();
+    const nlohmann::json trace = sim.Trace();
+    int seen = 0;
+    for (const auto& e : trace) {
+        if (e.value("fn", "") != "QA70NXDll_CVCmd" || e.value("request", "").rfind("0110", 0) != 0)
+            continue;
+        ++seen;
+        EXPECT_EQ(e.value("answer", ""), "0000") << e.value("request", "");
+    }
+    EXPECT_EQ(seen, 2);
+    EXPECT_FALSE(w->LogText().contains("8300")) << w->LogText().toStdString();
 }
 
 TEST_F(PicoPassWindow, StopEndsTheReadWithAnEmptyDisabledList)

@@ -61,6 +61,10 @@ const ChipCase kChipCases[] = {
     {"AC filter set state", "010D0182", "8300", "0000", "0000"},
     {"AC filter return state", "010D020000", "8300", "000100", "000100"},
     {"AC filter wrong length", "010D03000000", "8300", "8200", "8200"},
+    {"PicoPass adjustment of a revision 4 reader",
+     "0110270003F39310033B90D600930000F247E2F7F6E3E2E0E1930000F3D500F20AE993CEE9F3938011F6", "0000", "0000", "8300"},
+    {"adjustment table without bytes", "011000", "8200", "8200", "8300"},
+    {"adjustment table shorter than its length byte", "01100300", "8200", "8200", "8300"},
     {"unknown command", "01420100", "8300", "8300", "8300"},
     {"command without length", "0101", "8200", "8200", "8200"},
 };
