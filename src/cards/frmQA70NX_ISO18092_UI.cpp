@@ -20,6 +20,7 @@
 
 #include "iso14443b/BoxKeys.h"
 #include "iso14443b/Iso14443bFrames.h"
+#include "cards/FelicaStatus.h"
 #include "iso14443b/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
@@ -27,6 +28,7 @@
 
 using iso14443b::BoxKeys;
 using iso14443b::KeyRule;
+using namespace cards;
 
 namespace {
 
@@ -504,6 +506,12 @@ void frmQA70NX_ISO18092_UI::fillAnswer(CardCommand command, const QString& answe
         txtReadAnswer[0]->setText(tw::Mid(answer, 5, 2));
         txtReadAnswer[1]->setText(tw::Mid(answer, 7, 16));
         txtReadAnswer[2]->setText(tw::Mid(answer, 23, 4));
+        // A refusal ends after its status flags: what follows them is the
+        // reader's status byte, no block count and no data.
+        if (FelicaRefused(answer)) {
+            logRefusal(QStringLiteral("READ"), answer);
+            break;
+        }
         txtReadAnswer[3]->setText(tw::Mid(answer, 27, 2));
         const int n = readBlockCount();
         for (int b = 0; b < 4 && b < n; ++b)
@@ -514,8 +522,16 @@ void frmQA70NX_ISO18092_UI::fillAnswer(CardCommand command, const QString& answe
         txtWriteAnswer[0]->setText(tw::Mid(answer, 5, 2));
         txtWriteAnswer[1]->setText(tw::Mid(answer, 7, 16));
         txtWriteAnswer[2]->setText(tw::Mid(answer, 23, 4));
+        if (FelicaRefused(answer))
+            logRefusal(QStringLiteral("WRITE"), answer);
         break;
     }
+}
+
+void frmQA70NX_ISO18092_UI::logRefusal(const QString& command, const QString& answer)
+{
+    log_.EventLine(QStringLiteral("!!! ") + command + QStringLiteral(" REFUSED BY THE CARD : ") +
+                   FelicaStatusText(FelicaStatusFlags(answer)));
 }
 
 // One cycle after another while "Loop" is ticked; clicks meanwhile are

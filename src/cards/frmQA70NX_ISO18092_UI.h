@@ -99,6 +99,8 @@ private:
     void connectHandlers();
     void runCardCommand(CardCommand command);
     void fillAnswer(CardCommand command, const QString& answer);
+    // A "!!! " line with the status flags of a card that refused the command.
+    void logRefusal(const QString& command, const QString& answer);
     int readBlockCount() const;
 
     tw::ExchangeLog log_;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "cards/FelicaStatus.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
 
 namespace {
@@ -103,15 +104,17 @@ TEST_F(Iso18092Window, ReadOfTwoBlocksAddressesTheCardChosenByItsManufactureId)
     EXPECT_EQ(w->txtReadAnswer[5]->text(), kBlock1);
 }
 
-TEST_F(Iso18092Window, AnErrorAnswerStillPassesTheCheckAndShowsTheStatus)
+TEST_F(Iso18092Window, AnErrorAnswerShowsItsStatusAsTheErrorItIs)
 {
     Open();
     UseCard();
     w->txtReadRequest[5]->setText("80FF");   // past the card's last block
     w->cmd_ISO18092_Read->click();
     EXPECT_EQ(w->txtReadAnswer[2]->text(), "01A8");
-    EXPECT_EQ(w->txtReadAnswer[3]->text(), "00") << "the reader's status byte where the count would be";
+    EXPECT_TRUE(w->txtReadAnswer[3]->text().isEmpty()) << "the reader's status byte is no block count";
     EXPECT_TRUE(w->txtReadAnswer[4]->text().isEmpty());
+    EXPECT_TRUE(w->LogText().contains("\t!!! READ REFUSED BY THE CARD : status flags 01 A8 : illegal block number"))
+        << w->LogText().right(300).toStdString();
 
     sim.SilenceNext(1);  // the card has left the field
     w->cmd_ISO18092_Read->click();
@@ -128,9 +131,32 @@ TEST_F(Iso18092Window, WriteWritesTheBlockThroughTheWritableService)
     w->cmd_ISO18092_Write->click();
     EXPECT_EQ(w->txtWriteAnswer[2]->text(), "0000");
     EXPECT_EQ(sim.TagState(0)["blocks"]["03"], "ABABABABABABABABABABABABABABABAB");
+    EXPECT_FALSE(w->LogText().contains("!!!"));
     w->txtWriteRequest[3]->setText("0B00");
     w->cmd_ISO18092_Write->click();
     EXPECT_EQ(w->txtWriteAnswer[2]->text(), "01A6") << "the read-only service refuses";
+    EXPECT_TRUE(w->LogText().contains("\t!!! WRITE REFUSED BY THE CARD : status flags 01 A6 : illegal service code list"));
+}
+
+TEST(FelicaStatus, FlagsOfAnAnswerAndTheirMeaning)
+{
+    const QString idm = "012E4C2A11223344";
+    struct Case {
+        QString answer;
+        bool refused;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"801D07" + idm + "0000" "01" + QString(32, u'0') + "00", false, "status flags 00 00"},
+        {"800D07" + idm + "01A8" "00", true, "status flags 01 A8 : illegal block number"},
+        {"800D09" + idm + "FFA1" "00", true, "status flags FF A1 : illegal number of services"},
+        {"800D07" + idm + "01B2" "00", true, "status flags 01 B2"},
+        {"8700", false, "status flags  "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cards::FelicaRefused(c.answer), c.refused) << c.answer.toStdString();
+        EXPECT_EQ(cards::FelicaStatusText(cards::FelicaStatusFlags(c.answer)), c.text) << c.answer.toStdString();
+    }
 }
 
 TEST_F(Iso18092Window, BlockCountBoxTakesOnlyOneToThree)
