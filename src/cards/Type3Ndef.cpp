@@ -22,6 +22,7 @@ AttributeBlock CutAttributeBlock(const QString& answer)
     a.writeF = tw::Mid(answer, 47, 2);
     a.rwFlag = tw::Mid(answer, 49, 2);
     a.ln = tw::Mid(answer, 51, 6);
+    a.checksum = tw::Mid(answer, 57, 4);
     a.status = tw::Mid(answer, 61, 4);
     return a;
 }
@@ -38,6 +39,17 @@ QString AttributeBlockText(const AttributeBlock& a, const QString& writeF, const
 {
     const QString bytes = a.ver + a.nbr + a.nbw + a.nmaxb + a.reserved + writeF + a.rwFlag + ln;
     return bytes + AttributeChecksum(bytes);
+}
+
+QString AttributeBlockProblem(const AttributeBlock& a)
+{
+    const QString expected =
+        AttributeChecksum(a.ver + a.nbr + a.nbw + a.nmaxb + a.reserved + a.writeF + a.rwFlag + a.ln);
+    if (a.checksum.compare(expected, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("ATTRIBUTE BLOCK CHECKSUM ERROR (read %1, expected %2)").arg(a.checksum, expected);
+    if (a.writeF.compare(QLatin1String("0F"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("NDEF MESSAGE BEING WRITTEN (WriteF 0F) : NOT READ");
+    return {};
 }
 
 QString BlockElement(qint32 block)

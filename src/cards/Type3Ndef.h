@@ -12,6 +12,7 @@ namespace cards {
 // field as hex text (empty when the answer failed its check).
 struct AttributeBlock {
     QString ver, nbr, nbw, nmaxb, reserved, writeF, rwFlag, ln;
+    QString checksum;
     QString status;  // "00" when the answer held one block and reader status 00
 };
 
@@ -24,6 +25,11 @@ AttributeBlock CutAttributeBlock(const QString& answer);
 // (their sum, most significant byte first): 32 hex digits.
 QString AttributeBlockText(const AttributeBlock& a, const QString& writeF, const QString& ln);
 QString AttributeChecksum(const QString& firstFourteenBytes);
+
+// Why a read cannot take the block as it stands: its checksum does not sum
+// its first fourteen bytes, or WriteF 0F says a writer is replacing the
+// message (the data blocks and Ln may not belong together). Empty when it can.
+QString AttributeBlockProblem(const AttributeBlock& a);
 
 // A block list element of the first service: 80 and the block number for
 // blocks up to FF, the three-byte form 00, low byte, high byte above.

@@ -313,12 +313,24 @@ QString frmQA70NX_NDEFmessage_Type3::WriteNDEFMessageType3(const QString& messag
     tw::BusyGuard run(busy_);
     if (!run)
         return {};
+    // The listing shown is of the message this write replaces.
+    rtfNdefMessageEdit->clear();
     const QString hex = tw::RemoveBlanks(message);
     const qint64 length = hex.size() / 2;
+    auto notWritten = [this](const QString& why) {
+        logLine(QStringLiteral("!!! NDEF MESSAGE NOT WRITTEN : ") + why);
+        return QString();
+    };
+    // Once WriteF 0F is on the tag, a reader takes no message from it until the final block.
+    const QString markedNote = QStringLiteral(" ; THE TAG STAYS MARKED AS BEING WRITTEN (WriteF 0F)");
+    auto refusedBlock = [this](qint32 block) {
+        return QStringLiteral("BLOCK %1 NOT WRITTEN (status flags %2 %3)")
+            .arg(tw::HexFormatN(block, 4), writeStatusFlag1, writeStatusFlag2);
+    };
     CycleRFField();
     Type3_Polling();
     if (attributeReadFailed())
-        return {};
+        return notWritten(QStringLiteral("NO ANSWER DURING RF COMMUNICATION"));
     // Refused before anything is written: a read-only tag, or a message past the tag's room.
     const QString refusal = Type3WriteRefusal(attribute, length);
     if (!refusal.isEmpty()) {
@@ -332,8 +344,10 @@ QString frmQA70NX_NDEFmessage_Type3::WriteNDEFMessageType3(const QString& messag
     // WriteF 0F marks the update as running while the data blocks change.
     Type3_WriteBlock(kNdefService, QStringLiteral("01"), kAttributeElement,
                      AttributeBlockText(attribute, QStringLiteral("0F"), attribute.ln));
-    if (!written() || attributeReadFailed())
-        return {};
+    if (!written())
+        return notWritten(refusedBlock(0));
+    if (attributeReadFailed())
+        return notWritten(QStringLiteral("NO ANSWER DURING RF COMMUNICATION") + markedNote);
     txtFrameName->setText(QStringLiteral("NFC SEND I-Block - Write NDEF file"));
     const QString newLn = tw::HexFormatN(static_cast<qint32>(length), 6);
 
@@ -343,23 +357,24 @@ QString frmQA70NX_NDEFmessage_Type3::WriteNDEFMessageType3(const QString& messag
     do {
         const QString data = tw::Mid(hex, static_cast<int>(2 * offset + 1), 32).leftJustified(32, u'0');
         Type3_WriteBlock(kNdefService, QStringLiteral("01"), BlockElement(block), data);
-        ++block;
         if (!written())
-            return {};
+            return notWritten(refusedBlock(block) + markedNote);
+        ++block;
         offset += 16;
         remaining -= 16;
         Yield();
     } while (remaining > 0);
 
     if (attributeReadFailed())
-        return {};
+        return notWritten(QStringLiteral("NO ANSWER DURING RF COMMUNICATION") + markedNote);
     Yield();
     Type3_WriteBlock(kNdefService, QStringLiteral("01"), kAttributeElement,
                      AttributeBlockText(attribute, QStringLiteral("00"), newLn));
     if (!written())
-        return {};
+        return notWritten(refusedBlock(0) + markedNote);
     attributeReadFailed();
     txtFrameName->setText(QStringLiteral("NFC SEND I-Block - Write NDEF file length"));
+    logLine(QStringLiteral("NDEF MESSAGE WRITTEN : %1 bytes").arg(length));
     Yield();
     return {};
 }
@@ -370,8 +385,8 @@ void frmQA70NX_NDEFmessage_Type3::cmdReadNDEFmessage_Click()
     if (!run)
         return;
     tw::ExchangeLog& log = panel->log();
-    auto fail = [this, &log](const char* text) {
-        logLine(QString::fromLatin1(text));
+    auto fail = [this, &log](const QString& text) {
+        logLine(text);
         log.Append(QStringLiteral("\r\n"));
         Yield();
     };
@@ -380,12 +395,14 @@ void frmQA70NX_NDEFmessage_Type3::cmdReadNDEFmessage_Click()
     CycleRFField();
     Type3_Polling();
     if (!tagDetected)
-        return fail("!!! NO TAG DETECTED DURING POLLING");
+        return fail(QStringLiteral("!!! NO TAG DETECTED DURING POLLING"));
     logLine(QStringLiteral("TAG DETECTED"));
     log.Append(QStringLiteral("\r\n"));
     txtFrameName->setText(QStringLiteral("NFC SEND I-Block - Select CC file (E103)"));
     if (attributeReadFailed())
-        return fail("!!! NO ANSWER DURING RF COMMUNICATION");
+        return fail(QStringLiteral("!!! NO ANSWER DURING RF COMMUNICATION"));
+    if (const QString problem = AttributeBlockProblem(attribute); !problem.isEmpty())
+        return fail(QStringLiteral("!!! ") + problem);
     Yield();
     txtFrameName->setText(QStringLiteral("NFC SEND I-Block - Read NDEF file"));
 
@@ -393,7 +410,7 @@ void frmQA70NX_NDEFmessage_Type3::cmdReadNDEFmessage_Click()
     // A corrupt length would send hundreds of thousands of requests: a length
     // past the tag's own room is refused before any data block is read.
     if (ln > tw::HexValue(attribute.nmaxb) * 16)
-        return fail("!!! NDEF MESSAGE LENGTH (Ln) LARGER THAN THE TAG'S DATA BLOCKS (Nmaxb)");
+        return fail(QStringLiteral("!!! NDEF MESSAGE LENGTH (Ln) LARGER THAN THE TAG'S DATA BLOCKS (Nmaxb)"));
     qint64 remaining = ln;
     qint32 block = 1;
     QString collected;
@@ -405,7 +422,7 @@ void frmQA70NX_NDEFmessage_Type3::cmdReadNDEFmessage_Click()
         block += n;
         Type3_ReadDataBlocks(kNdefService, u'0' + QString::number(n), elements);
         if (blockStatus != u"00")
-            return fail("!!! NO ANSWER DURING RF COMMUNICATION");
+            return fail(QStringLiteral("!!! NO ANSWER DURING RF COMMUNICATION"));
         collected += blockData;
         remaining -= 16 * n;
         Yield();

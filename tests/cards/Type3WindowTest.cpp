@@ -137,11 +137,6 @@ TEST_F(Type3Window, ReadDecodesTheMessageAndLogsTheSteps)
 
 TEST_F(Type3Window, ReadFailuresLeaveTheMessageBoxEmpty)
 {
-    // A wrong checksum is not looked at: the length it holds is read.
-    Open({Card({.ln = 20, .checksumError = 1})});
-    w->cmdReadNDEFmessage->click();
-    EXPECT_EQ(DataReads(), QStringList{"0280018002"});
-
     Open({Card({.ln = 13 * 16 + 1})});
     w->cmdReadNDEFmessage->click();
     EXPECT_TRUE(DataReads().isEmpty()) << "a length past Nmaxb blocks reads no data";
@@ -155,6 +150,61 @@ TEST_F(Type3Window, ReadFailuresLeaveTheMessageBoxEmpty)
     w->cmdReadNDEFmessage->click();
     EXPECT_TRUE(w->LogText().contains("\t!!! NO TAG DETECTED DURING POLLING\r\n"));
     EXPECT_TRUE(w->rtfNdefMessageEdit->toPlainText().isEmpty());
+}
+
+TEST_F(Type3Window, ReadRefusesAnAttributeBlockThatFailsItsChecksumOrIsBeingWritten)
+{
+    struct Case {
+        const char* name;
+        Attribute attribute;
+        QString line;
+    };
+    const QString good = AttributeChecksum(QString::fromStdString(TagAttributeBlock({.ln = 20})).left(28));
+    const std::vector<Case> cases = {
+        {"checksum one too high", {.ln = 20, .checksumError = 1},
+         "\t!!! ATTRIBUTE BLOCK CHECKSUM ERROR (read " + tw::HexFormatN(tw::HexValue(good) + 1, 4) + ", expected " +
+             good + ")\r\n"},
+        {"update in progress", {.writeF = 0x0F, .ln = 20}, "\t!!! NDEF MESSAGE BEING WRITTEN (WriteF 0F) : NOT READ\r\n"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json card = Card(c.attribute);
+        card["blocks"]["01"] = "D101055402656E486900000000000000";
+        Open({card});
+        w->rtfNdefMessageEdit->setPlainText("an earlier listing");
+        w->cmdReadNDEFmessage->click();
+        EXPECT_TRUE(DataReads().isEmpty()) << c.name;
+        EXPECT_TRUE(w->LogText().contains(c.line)) << c.name << w->LogText().right(200).toStdString();
+        EXPECT_TRUE(w->rtfNdefMessageEdit->toPlainText().isEmpty()) << c.name;
+    }
+}
+
+TEST_F(Type3Window, AWriteSaysWhatItDidAndClearsTheListingOfTheOldMessage)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json card;
+        QString line;
+    };
+    const std::vector<Case> cases = {
+        {"written", Card({.ln = 9}), "\tNDEF MESSAGE WRITTEN : 7 bytes"},
+        {"no writable service", Card({.ln = 9}, {{"services", {"000B"}}}),
+         "\t!!! NDEF MESSAGE NOT WRITTEN : BLOCK 0000 NOT WRITTEN (status flags 01 A6)"},
+        {"no attribute block", Card({.ln = 9}, {{"services", {"0009"}}}),
+         "\t!!! NDEF MESSAGE NOT WRITTEN : NO ANSWER DURING RF COMMUNICATION"},
+        {"data block past the card's blocks", Card({.nmaxb = 4, .ln = 9}, {{"blockCount", 2}}),
+         "\t!!! NDEF MESSAGE NOT WRITTEN : BLOCK 0002 NOT WRITTEN (status flags 01 A8) ; "
+         "THE TAG STAYS MARKED AS BEING WRITTEN (WriteF 0F)"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json card = c.card;
+        card["blocks"]["01"] = "D101055402656E486900000000000000";
+        Open({card});
+        w->cmdReadNDEFmessage->click();
+        w->WriteNDEFMessageType3(QString("D1010354026869") + (c.line.contains("0002") ? QString(40, u'0') : QString()));
+        EXPECT_TRUE(w->LogText().contains(c.line)) << c.name << w->LogText().right(300).toStdString();
+        EXPECT_EQ(w->LogText().contains("NDEF MESSAGE WRITTEN"), c.line.contains("\tNDEF MESSAGE WRITTEN")) << c.name;
+        EXPECT_TRUE(w->rtfNdefMessageEdit->toPlainText().isEmpty()) << c.name;
+    }
 }
 
 TEST_F(Type3Window, WriteOfTwentyBytesFillsTwoBlocksAndTheFinalAttributeBlock)
