@@ -183,6 +183,15 @@ TEST_F(TopazConsole, RidFillsTheHeaderAndUidBoxes)
     EXPECT_TRUE(window->txtUID_cmdSelect->text().isEmpty()) << "REQA empties the boxes";
 }
 
+TEST_F(TopazConsole, ReqaShowsTheSensResOfATypeOneTagInAirOrder)
+{
+    Open(Card("Topaz", "02102030405060"), "TOPAZ");
+    window->cmd_ISO14443A_TOPAZ_REQA->click();
+    EXPECT_EQ(Requests(), QStringList{"2607"});
+    // No bit frame anticollision (first byte 00), platform 1100b (second byte 0C).
+    EXPECT_TRUE(Analysis()[2].startsWith("000C")) << Analysis()[2].toStdString();
+}
+
 TEST_F(TopazConsole, ReadListsTheByteAtTheAddress)
 {
     OpenTopaz();

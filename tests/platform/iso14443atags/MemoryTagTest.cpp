@@ -103,7 +103,7 @@ protected:
     void Open(nlohmann::json extra = nlohmann::json::object())
     {
         Load({Card("Topaz", "02102030405060", std::move(extra))}, "02000300");
-        ASSERT_EQ(Reqa().bytes, "0C00");
+        ASSERT_EQ(Reqa().bytes, "000C") << "SENS_RES in air order: no bit frame anticollision, platform 1100b";
     }
     static constexpr const char* kUid4 = "02102030";
 };

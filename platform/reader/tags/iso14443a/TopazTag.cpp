@@ -1,4 +1,6 @@
-// NFC Forum type 1 tag (Topaz): no anticollision, ATQA 0C 00, then commands
+// NFC Forum type 1 tag (Topaz): no anticollision, ATQA 00 0C on air (bit
+// frame anticollision 00000b in the first byte, platform 1100b in the
+// second), then commands
 // sent in Topaz framing that name the tag by its four first UID bytes: RID,
 // READ ALL, READ, WRITE-E and WRITE-NE of one byte. 120 bytes of static memory
 // in blocks of 8: block 0 the UID (read only), blocks 1 to C data, block D
@@ -25,7 +27,7 @@ public:
         // An empty NDEF area: capability container E1 10 0C 00 and an NDEF TLV.
         const uint8_t cc[] = {0xE1, 0x10, 0x0C, 0x00, 0x03, 0x00, 0xFE};
         std::copy(std::begin(cc), std::end(cc), memory_.begin() + 8);
-        loadCard({{"atqa", "0C00"}}, "Topaz");
+        loadCard({{"atqa", "000C"}}, "Topaz");
     }
     std::string type() const override { return "Topaz"; }
 
