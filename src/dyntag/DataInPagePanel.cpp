@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "shell/HexText.h"
+#include "shell/MaskBox.h"
 
 namespace dyntag {
 
@@ -26,8 +27,7 @@ DataInPagePanel::DataInPagePanel(int bytesPerBox, int widestBox, int columns, QW
 {
     auto* l = new QGridLayout(this);
     lblAutoFill = new QLabel(QStringLiteral("Fill with"), this);
-    mskFillPage = new QLineEdit(this);
-    mskFillPage->setInputMask(QStringLiteral(">NN;_"));
+    mskFillPage = tw::NewMaskBox(QStringLiteral(">NN;_"), this);
     mskFillPage->setMaximumWidth(50);
     cmdWriteUser = new QPushButton(QStringLiteral("Write"), this);
     cmdCancelWriteUser = new QPushButton(QStringLiteral("Cancel"), this);

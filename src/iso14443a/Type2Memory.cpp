@@ -199,6 +199,8 @@ void frmQA70NX_ISO14443A_UI::txtUserAddress_LostFocus(int index)
     box->setText(tw::HexFormatN((ok ? value : 0) & tw::App().gLastPageIndex, box->maxLength()));
 }
 
+void frmQA70NX_ISO14443A_UI::lstReadView_KeyDown(int keyCode) { memoryList_.KeyDown(keyCode); }
+
 void frmQA70NX_ISO14443A_UI::lstReadView_DblClick()
 {
     QListWidgetItem* item = lstReadView->currentItem();

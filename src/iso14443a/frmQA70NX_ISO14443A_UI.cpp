@@ -22,6 +22,7 @@
 #include "iso14443a/Iso14443aFrames.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/MaskBox.h"
 #include "shell/Wait.h"
 
 namespace {
@@ -84,7 +85,9 @@ void PlaceBitBoxes(QGridLayout* g, int row, const std::array<QCheckBox*, 8>& box
 bool frmQA70NX_ISO14443A_UI::TopazMode() { return tw::App().gProduct.Reference == u"TOPAZ"; }
 
 frmQA70NX_ISO14443A_UI::frmQA70NX_ISO14443A_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO14443A_UI, &log_)
+    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO14443A_UI, &log_),
+      // The console's lines: the page And the last page index, in four digits.
+      memoryList_([](qint32 page) { return tw::HexFormat4(page); })
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO14443A_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
@@ -250,6 +253,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         lstReadView = new QListWidget(FraISO14443Atype2);
         lstReadView->setFont(QFont(QStringLiteral("Courier New")));
         lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+        memoryList_.setList(lstReadView);
+        lstReadView->installEventFilter(this);
         lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(24, u'0')));
         g->addWidget(cmd_ISO14443A_Read, 0, 0);
         g->addWidget(cmd_ISO14443A_Write, 0, 1);
@@ -268,8 +273,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             w->addWidget(PWData[i], i % 4, i / 4);
         }
         lblAutoFill = Caption(fraPageWrite, QStringLiteral("Fill with"));
-        mskFillPage = new QLineEdit(fraPageWrite);
-        mskFillPage->setInputMask(QStringLiteral(">HH;_"));
+        mskFillPage = tw::NewMaskBox(QStringLiteral(">HH;_"), fraPageWrite);
         mskFillPage->setFixedWidth(48);
         txtPageSize = Box(fraPageWrite, QStringLiteral("4"), 0, 40);
         txtPageSize->setReadOnly(true);
@@ -554,6 +558,17 @@ QString LowByteText(const QString& text)
 
 bool frmQA70NX_ISO14443A_UI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lstReadView) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key());
+        if (code == 0)
+            return false;
+        const qint32 top = tw::App().gReadViewTop;
+        lstReadView_KeyDown(code);
+        // A key that moved the sixteen lines has done its work; any other is the list's.
+        return tw::App().gReadViewTop != top;
+    }
     if (event->type() == QEvent::KeyPress && watched != mskFillPage) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).unicode() >= 32) {

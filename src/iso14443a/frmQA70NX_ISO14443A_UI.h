@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 
+#include "iso15693/MemoryList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
@@ -220,6 +221,8 @@ public:
                                            quint8 addressBytes);
     void txtUserAddress_LostFocus(int index);
     void lstReadView_DblClick();
+    // One paging key of the memory list, by its key code (33 Page Up to 40 Down).
+    void lstReadView_KeyDown(int keyCode);
 
     // ---- type 4 APDU ----
     void cmdSendReceive_Iblock_Click();
@@ -265,4 +268,5 @@ private:
     tw::ExchangeLog log_;
     tw::ReaderLink link_;
     tw::BusyState busy_;
+    iso15693::MemoryList memoryList_;
 };

@@ -19,6 +19,7 @@
 #include "iso14443b/Iso14443bFrames.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/MaskBox.h"
 #include "shell/Wait.h"
 
 namespace iso14443b {
@@ -82,8 +83,7 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
         l->addLayout(boxes);
         auto* fill = new QHBoxLayout;
         lblAutoFill = new QLabel(QStringLiteral("Fill with"), fraPageWrite);
-        mskFillPage = new QLineEdit(fraPageWrite);
-        mskFillPage->setInputMask(QStringLiteral(">NN;_"));
+        mskFillPage = tw::NewMaskBox(QStringLiteral(">NN;_"), fraPageWrite);
         mskFillPage->setFixedWidth(40);
         fill->addWidget(lblAutoFill);
         fill->addWidget(mskFillPage);

@@ -23,6 +23,7 @@
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/MaskBox.h"
 #include "shell/Wait.h"
 
 using namespace iso15693;
@@ -428,8 +429,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
             g->addWidget(PWData[i], i, 0, 1, 3);
         }
         lblAutoFill = new QLabel(QStringLiteral("Fill with"), fraPageWrite);
-        mskFillPage = new QLineEdit(fraPageWrite);
-        mskFillPage->setInputMask(QStringLiteral(">HH;_"));
+        mskFillPage = tw::NewMaskBox(QStringLiteral(">HH;_"), fraPageWrite);
         mskFillPage->setMaximumWidth(40);
         cmdWriteUser = Button(QStringLiteral("Write"), fraPageWrite);
         cmdWriteTest = Button(QStringLiteral("Write"), fraPageWrite);

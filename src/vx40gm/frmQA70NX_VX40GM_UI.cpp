@@ -25,6 +25,7 @@
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/MaskBox.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 
@@ -443,8 +444,7 @@ void frmQA70NX_VX40GM_UI::buildWritePanel()
         l->addWidget(PWData[i], i / 2, i % 2);
     }
     lblAutoFill = new QLabel(QStringLiteral("Fill with"), fraPageWrite);
-    mskFillPage = new QLineEdit(fraPageWrite);
-    mskFillPage->setInputMask(QStringLiteral(">NN;_"));
+    mskFillPage = tw::NewMaskBox(QStringLiteral(">NN;_"), fraPageWrite);
     mskFillPage->setMaximumWidth(TextWidth(mskFillPage, QStringLiteral("WWWW")));
     cmdWriteUser = new QPushButton(QStringLiteral("Write"), fraPageWrite);
     WidenForCaption(cmdWriteUser, QStringLiteral("Write configuration"));

@@ -36,6 +36,53 @@ TEST_F(Type2Console, ReadListsFourPagesOfOneRead)
     EXPECT_TRUE(window->lstReadView->isEnabled());
 }
 
+TEST_F(Type2Console, PagingKeysMoveTheSixteenLinesOverTheWholeBuffer)
+{
+    OpenType2({{"pages", {"030DD101"}}});
+    Activate();
+    Read("04");
+    ASSERT_EQ(ListLines().size(), 4);
+    // The buffer is the program's: a longer run leaves more entries than the four listed.
+    tw::AppState& app = tw::App();
+    for (int e = 5; e <= 40; ++e)
+        app.gTagMemory.AddItem(QStringLiteral("E%1 ").arg(e, 2, 10, QLatin1Char('0')));
+    const auto press = [this](int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->lstReadView, &down);
+    };
+    struct Step {
+        const char* key;
+        int qtKey;
+        int top;
+        QString first, last;
+    };
+    // Lines are the page And the last page index (1F): entry e of the buffer is page 4 + e - 1.
+    const std::vector<Step> steps = {
+        {"End", Qt::Key_End, 25, "001C   E25 ", "000B   E40 "},
+        {"Home", Qt::Key_Home, 1, "0004   03 0D D1 01 ", "0013   E16 "},
+        {"Page Down", Qt::Key_PageDown, 17, "0014   E17 ", "0003   E32 "},
+        {"Page Down near the end", Qt::Key_PageDown, 25, "001C   E25 ", "000B   E40 "},
+        {"Page Up", Qt::Key_PageUp, 9, "000C   E09 ", "001B   E24 "},
+    };
+    for (const auto& s : steps) {
+        press(s.qtKey);
+        EXPECT_EQ(app.gReadViewTop, s.top) << s.key;
+        ASSERT_EQ(ListLines().size(), 16) << s.key;
+        EXPECT_EQ(ListLines().front(), s.first) << s.key;
+        EXPECT_EQ(ListLines().back(), s.last) << s.key;
+    }
+    // The arrows page by one line at the first and the last line.
+    window->lstReadView->setCurrentRow(0);
+    press(Qt::Key_Up);
+    EXPECT_EQ(app.gReadViewTop, 8);
+    EXPECT_EQ(ListLines().front(), "000B   E08 ");
+    EXPECT_EQ(window->lstReadView->currentRow(), 0);
+    window->lstReadView->setCurrentRow(15);
+    press(Qt::Key_Down);
+    EXPECT_EQ(app.gReadViewTop, 9);
+    EXPECT_EQ(window->lstReadView->currentRow(), 15);
+}
+
 TEST_F(Type2Console, ReadAtTheLastPageWrapsThroughTheMask)
 {
     OpenType2({{"pageCount", 32}});
