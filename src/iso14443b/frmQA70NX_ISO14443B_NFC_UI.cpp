@@ -20,6 +20,7 @@
 #include "iso14443b/BoxKeys.h"
 #include "iso14443b/Iso14443bActivation.h"
 #include "iso14443b/Iso14443bFrames.h"
+#include "ndef/codec/NdefMessageListing.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
@@ -88,9 +89,7 @@ frmQA70NX_ISO14443B_NFC_UI::frmQA70NX_ISO14443B_NFC_UI(QWidget* parent)
     link_.showRequest = [this](const QString& r) { txtRequestFrame->setText(r); };
     link_.showAnswer = [this](const QString& a) { txtAnswerFrame->setText(a); };
     link_.dataRates = [this] { return tw::DataRates{gIso14443BNFC_request_dataRate, gIso14443BNFC_answer_dataRate}; };
-    commands_.messageEnd = [this](const QString& record) {
-        log_.EventLine(QStringLiteral("NDEF message : \"") + record + u'"');
-    };
+    commands_.messageListing = [this](QString& message) { return ndef::NDEFMessageListing(message, log_); };
     buildControls();
     connectBlockHandlers();
     resize(kLoadWidth, kLoadHeight);

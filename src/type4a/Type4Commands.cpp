@@ -44,7 +44,6 @@ Type4Variant NfcBVariant()
     v.firstFileIdFromCc = false;
     v.lastNdefOperation = kUpdateBinary;
     v.guardedReadSequence = false;
-    v.listing = ndef::ListingForm::Compact;
     return v;
 }
 
@@ -401,14 +400,8 @@ void Type4Commands::showReadFile(bool decode)
 
 QString Type4Commands::decoded(const QString& message)
 {
-    if (variant_.listing == ndef::ListingForm::Standard) {
-        QString data = message;
-        return ndef::NDEFMessageDecoding(data);
-    }
-    const ndef::DecodeResult r = ndef::DecodeNdefMessage(QString(message).remove(' '), variant_.listing);
-    if (r.stop == ndef::DecodeStop::Terminator && messageEnd)
-        messageEnd(r.lastRecord);
-    return r.listing;
+    QString data = message;
+    return messageListing ? messageListing(data) : ndef::NDEFMessageDecoding(data);
 }
 
 void Type4Commands::cmdSelectAppliSequence_Click() { cmdSendReceive_Iblock_Click(); }

@@ -47,7 +47,6 @@ struct Type4Variant {
     bool firstFileIdFromCc = true;         // NDEF file "1" of the preset: the CC view's Field ID (else E104)
     int lastNdefOperation = kFileTypeUpdate;  // the NDEF preset offers Select up to this operation
     bool guardedReadSequence = true;       // stops after a failed Select, reads in chunks (else three I-blocks)
-    ndef::ListingForm listing = ndef::ListingForm::Standard;
 };
 Type4Variant NfcBVariant();
 
@@ -91,9 +90,10 @@ public:
     Type4Commands(IsoDepRequest& request, IsoDepEngine& engine, QString reference, int maxReadLength,
                   Type4Variant variant = {});
 
-    // Told the last record's text when a decoded message ends with its
-    // terminator (the NFC-B window logs it).
-    std::function<void(const QString& lastRecord)> messageEnd;
+    // Lists the message read from the NDEF file where a window has a listing
+    // of its own (the NFC-B window: one log entry per record); the others
+    // decode it with NDEFMessageDecoding. Blanks go from the text it is given.
+    std::function<QString(QString& message)> messageListing;
 
     Type4PaneState& state() { return s_; }
     const Type4PaneState& state() const { return s_; }

@@ -365,15 +365,39 @@ TEST_F(NfcBWindow, AWaitingTimeRequestWithABadCrcGetsNoResponse)
     EXPECT_TRUE(w->sReqAnswer[2]->text().isEmpty());
 }
 
-TEST_F(NfcBWindow, AMessageEndingWithItsTerminatorLogsItsLastRecord)
+TEST_F(NfcBWindow, TheNdefListingLogsOneEntryPerRecord)
 {
-    Open({Card({{"ndef", "D101055402656E4869FE"}})});
-    Activate();
-    w->cmdSendReceive_Iblock->click();
-    Choose(w->optRequestCommand[2]);
-    w->cmdReadAllSequence->click();
-    EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), "Hi\n\n");
-    EXPECT_EQ(w->LogText().count("NDEF message : \"Hi\""), 1) << w->LogText().right(400).toStdString();
+    struct Case {
+        const char* ndef;
+        QString listing;
+        QStringList entries;
+    };
+    const std::vector<Case> cases = {
+        {"D101055402656E4869FE", "Hi\n\n", {"Hi"}},
+        // Two text records, no terminator after the last.
+        {"9101055402656E486951010554" "02656E486F", "Hi\n\nHo\n\n", {"Hi", "Ho"}},
+        // A smart poster: the poster, then the URI record nested in it.
+        {"D1020853709101045505313233", "SMART POSTER record : \n\n\n tel:123\n\n\n",
+         {"SMART POSTER record : \r\n", " tel:123\r\n"}},
+    };
+    for (const auto& c : cases) {
+        w.reset();  // the window before switches the field off as it closes
+        Open({Card({{"ndef", c.ndef}})});
+        Activate();
+        w->cmdSendReceive_Iblock->click();
+        Choose(w->optRequestCommand[2]);
+        w->cmdReadAllSequence->click();
+        EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), c.listing) << c.ndef;
+        QStringList logged;
+        const QString log = w->LogText();
+        const QString mark = QStringLiteral("\tNDEF message : \"");
+        for (qsizetype at = log.indexOf(mark); at >= 0; at = log.indexOf(mark, at + 1)) {
+            const qsizetype from = at + mark.size();
+            const qsizetype end = log.indexOf(QStringLiteral("\"\r\n"), from);
+            logged << log.mid(from, (end < 0 ? log.size() - 1 : end) - from);
+        }
+        EXPECT_EQ(logged, c.entries) << c.ndef;
+    }
 }
 
 } // namespace
