@@ -277,7 +277,7 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     const std::string gm512 = "1205000000A102E0";  // VX40GM512 E002A10000000512 on air
     EXPECT_EQ(lib.SendReceive("2220" + gm512 + "00").answer.substr(4, 10), "0056583430");   // "VX40"
     lib.Select("02000280");
-    EXPECT_EQ(lib.SendReceive("2607").answer.substr(0, 10), "80054C00A8") << "the two ATQAs collide";
+    EXPECT_EQ(lib.SendReceive("2607").answer.substr(0, 10), "8005440CA8") << "the two ATQAs (44 00, 00 0C) collide";
     EXPECT_EQ(lib.SendReceive("9320" "08").answer, "8008" "8802A1B299" "280000") << "the type 2 tag alone";
     lib.Select("0451100500");
     EXPECT_EQ(lib.SendReceive("00FFFF0000").answer, "8012" "01" "012E4C2A11223344" "03014B024F4993FF" "00");
