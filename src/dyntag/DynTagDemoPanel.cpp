@@ -568,7 +568,7 @@ void DynTagDemoPanel::countRetry()
 void DynTagDemoPanel::exchange(const QString& code, const QString& fastCode, const QString& parameters,
                                const QString& title, Check check, const QVector<tw::MaskRange>& mask, bool blankLine)
 {
-    const QString request = requestHead(window_.chkFastOption->isChecked() ? fastCode : code) + parameters;
+    const QString request = requestHead(fastCodes() ? fastCode : code) + parameters;
     const QString shown = tw::MaskHexBytes(request, mask);
     QString answer;
     // Resent at the poll period, not as fast as the reader answers, and not for ever: a
@@ -708,8 +708,7 @@ int DynTagDemoPanel::PollDynamicRegisterPattern(const QString& pattern, qint32 m
     // The fast form only while the reader listens at the fast rate.
     const DynTagRevision& rev = window_.revision();
     const QString request =
-        requestHead(window_.chkFastOption->isChecked() && fastRate_ ? codeFor(rev.readDynamicCode, "CD")
-                                                                    : QString::fromLatin1(rev.readDynamicCode)) +
+        requestHead(fastCodes() ? codeFor(rev.readDynamicCode, "CD") : QString::fromLatin1(rev.readDynamicCode)) +
         QStringLiteral("0D");
     // One entry for the whole wait: each read adds its token to the answer line.
     logByOption(DemoLogLine(label) + kCrLf + kTabs + QStringLiteral(">>> ") + tw::App().gDllKwSendReceive +
@@ -960,11 +959,23 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
 
 void DynTagDemoPanel::setFastRate(bool fast)
 {
-    if (fast == fastRate_)
+    if (fastRate_ == fast)
         return;
     const bool hundred = (window_.link().DataRateCode & 16) != 0;
     window_.link().ISO15693_SET_DATARATE(fast ? (hundred ? 20 : 4) : (hundred ? 17 : 1));
     fastRate_ = fast;
+}
+
+void DynTagDemoPanel::leaveFastRate()
+{
+    if (fastRate_ == true)
+        setFastRate(false);
+}
+
+bool DynTagDemoPanel::fastCodes() const
+{
+    // Where the demo has not chosen the rate, the window's option decides.
+    return window_.chkFastOption->isChecked() && fastRate_.value_or(true);
 }
 
 void DynTagDemoPanel::beginRun(QProgressBar* progress)
@@ -987,7 +998,7 @@ void DynTagDemoPanel::beginRun(QProgressBar* progress)
     setStep(0, Step::Running);
     window_.boolDemoStop = false;
     gaveUp_ = false;
-    fastRate_ = false;
+    fastRate_.reset();
     runOption_ = logOption();
     iso15693::FlagRule rule;
     rule.select = window_.selectFlag();
@@ -1030,6 +1041,7 @@ void DynTagDemoPanel::endRun(QProgressBar* progress, int option, const QElapsedT
         optDemo[i]->setEnabled(i < 3 || h2rOffered);
     cmdLoadfile_BINARY->setEnabled(true);
     cmdLoadfile_JPEG->setEnabled(true);
+    fastRate_.reset();
     window_.closeWhenPending();
 }
 
@@ -1091,7 +1103,7 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
         qint64 frameCount = 0, frameNumber = 0;
         do {
             if (chkWithPoillingOnRegister->isChecked() || rev.demoPollsWithoutAsking) {
-                setFastRate(false);
+                leaveFastRate();
                 if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100000, 10, pollLabel) > 240) {
                     fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
                     return true;
@@ -1163,7 +1175,7 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
         }
         // The earlier revision's host first takes the CRC message; either host's verdict is
         // read once it is there (a read before it would return the reader's own message).
-        setFastRate(false);
+        leaveFastRate();
         if (rev.demoFinalH2RAcknowledge)
             PollUntilHostReadMessage(10, window_.cboTempo->currentText().toInt());
         if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10, pollLabel) > 240 || !lastPollMatched_) {

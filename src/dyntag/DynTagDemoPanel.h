@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
@@ -143,15 +144,19 @@ private:
     void giveUp(const QString& why);
     // A failure line: the demo log with "Displayed Log at the end", else the window log.
     void failureLine(const QString& text);
-    // The reader's data rate for the demo's exchanges: the fast mode or the window's rate.
+    // The reader's data rate for the demo's exchanges: the fast mode or the window's rate;
+    // back from the fast mode where the demo chose it; the fast command forms, used only
+    // while the reader listens at the fast rate.
     void setFastRate(bool fast);
+    void leaveFastRate();
+    bool fastCodes() const;
 
     frmQA70NX_VX40GR_UI& window_;
     // The run gave up (no clean answer, the link lost for good); its log option; the
     // reader at the fast rate; the last register wait ended on its pattern.
     bool gaveUp_ = false;
     int runOption_ = 0;
-    bool fastRate_ = false;
+    std::optional<bool> fastRate_;  // none: the rate the window left
     bool lastPollMatched_ = false;
 };
 
