@@ -40,6 +40,8 @@ namespace dyntag {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+// The largest file the binary loaders take.
+constexpr qint64 kDemoFileMaxBytes = 1000000;
 const QString kTabs = QStringLiteral("\t\t\t");
 
 // CR LF, the stamp, TAB and the text.
@@ -62,6 +64,17 @@ const StartHints kStartHints[] = {
 };
 const char* const kStepCaptions[] = {"START", "Configure MAILBOX", "Send Password (FWU Demo)",
                                      "Transfer Data through MAILBOX", "Compare CRC", "END"};
+
+// The frames from `first` to `last` - 1 that a skip left out: "3" or "3 TO 7".
+QString MissingFrames(qint64 first, qint64 next)
+{
+    if (next <= first)
+        return QStringLiteral("FRAME ") + QString::number(next) + QStringLiteral(" OUT OF ORDER, FRAME ") +
+               QString::number(first);
+    if (next - 1 == first)
+        return QStringLiteral("FRAME ") + QString::number(first);
+    return QStringLiteral("FRAMES ") + QString::number(first) + QStringLiteral(" TO ") + QString::number(next - 1);
+}
 
 } // namespace
 
@@ -375,7 +388,7 @@ bool DynTagDemoPanel::takeData(const QString& name, const QByteArray& bytes)
     lblFileSizeBytes->setText(QStringLiteral("BYTES"));
     window_.log().Append(DemoLogLine(QStringLiteral("FILE SELECTED ")) + kCrLf + kTabs + QStringLiteral(">>> ") + name);
     strDemoFileData = QString::fromLatin1(bytes.toHex().toUpper());
-    txtCRCresultFromFile->setText(demo::ReversedPairs(crc));
+    txtCRCresultFromFile->setText(window_.revision().demoCrcPairsReversed ? demo::ReversedPairs(crc) : crc);
     window_.log().Append(DemoLogLine(QStringLiteral("FILE CRC")) + kCrLf + kTabs + QStringLiteral(">>> ") +
                          txtCRCresultFromFile->text());
     return true;
@@ -386,35 +399,47 @@ void DynTagDemoPanel::cmdLoadfile_BINARY_Click()
     tw::BusyGuard run(window_.busyState());
     if (!run)
         return;
-    const QString name = chooseDemoFile(QStringLiteral("Binary File (*.bin)|*.bin|"));
+    loadPlainFile(chooseDemoFile(QStringLiteral("Binary File (*.bin)|*.bin|")), false);
+    window_.EnableTagCommands(true);
+}
+
+void DynTagDemoPanel::loadPlainFile(const QString& name, bool padToWords)
+{
     tw::BusyPointer pointer;
     pointer.set(true);
+    const DynTagRevision& rev = window_.revision();
     const QString failed = QStringLiteral("File Importation Failed");
-    const QString title = QStringLiteral("File Importation and CRC calculation");
-    [&] {
-        if (name.isEmpty())
-            return;
-        QFile f(name);
-        if (!f.open(QIODevice::ReadOnly)) {
-            Yield();
-            tw::Dialogs::MsgBox(failed, tw::vbCritical, title);
-            return;
-        }
-        const QByteArray bytes = f.readAll();
-        if (bytes.size() > 1000000) {
-            tw::Dialogs::MsgBox(failed, tw::vbCritical,
-                                QStringLiteral("File length exceed MAX (0x") + tw::HexFormatN(qint32(bytes.size()), 6) + u')');
-            return;
-        }
-        if (bytes.size() % 2 != 0 || !takeData(name, bytes)) {
-            Yield();
-            tw::Dialogs::MsgBox(failed, tw::vbCritical, title);
-            return;
-        }
-        tw::Dialogs::MsgBox(QStringLiteral("File Successfully Imported"), tw::vbInformation, title);
-        cmd_START_R2H_DEMOS->setEnabled(true);
-    }();
-    window_.EnableTagCommands(true);
+    const QString title = QString::fromLatin1(rev.demoLoadTitle);
+    if (name.isEmpty())
+        return;
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Yield();
+        tw::Dialogs::MsgBox(failed, tw::vbCritical, title);
+        return;
+    }
+    // The size is judged before the file is read: a huge file is never held in memory.
+    const qint64 length = padToWords ? (f.size() + 3) / 4 * 4 : f.size();
+    if (length > kDemoFileMaxBytes) {
+        tw::Dialogs::MsgBox(failed, tw::vbCritical,
+                            QStringLiteral("File length exceed MAX (0x") +
+                                QString::number(length, 16).toUpper().rightJustified(6, u'0') + u')');
+        return;
+    }
+    QByteArray bytes = f.read(length);
+    if (bytes.size() != f.size()) {
+        Yield();
+        tw::Dialogs::MsgBox(failed, tw::vbCritical, title);
+        return;
+    }
+    bytes.append(QByteArray(length - bytes.size(), '\0'));
+    if ((!padToWords && bytes.size() % 2 != 0) || !takeData(name, bytes)) {
+        Yield();
+        tw::Dialogs::MsgBox(failed, tw::vbCritical, title);
+        return;
+    }
+    tw::Dialogs::MsgBox(QString::fromLatin1(rev.demoLoadedText), tw::vbInformation, title);
+    cmd_START_R2H_DEMOS->setEnabled(true);
 }
 
 void DynTagDemoPanel::cmdLoadfile_JPEG_Click()
@@ -426,6 +451,13 @@ void DynTagDemoPanel::cmdLoadfile_JPEG_Click()
         box->clear();
     const QString name =
         chooseDemoFile(QStringLiteral("JPEG File (*.jpeg)|*.jpeg|") + QStringLiteral("JPG File (*.jpg)|*.jpg|"));
+    const DynTagRevision& rev = window_.revision();
+    if (!rev.demoPictureAnalysed) {
+        // This revision's loader sends the picture as it is, padded to whole words.
+        loadPlainFile(name, true);
+        window_.EnableTagCommands(true);
+        return;
+    }
     tw::BusyPointer pointer;
     pointer.set(true);
     const QString title = QStringLiteral("IMAGE FILE ANALYSIS");
@@ -438,7 +470,7 @@ void DynTagDemoPanel::cmdLoadfile_JPEG_Click()
             tw::Dialogs::MsgBox(QStringLiteral("Image file corrupted, critical error detected"), tw::vbCritical, title);
             return;
         }
-        if (f.size() > 200000) {
+        if (f.size() > rev.demoPictureMaxBytes) {
             txtFileSize->setText(QString::number(f.size()));
             tw::Dialogs::MsgBox(QStringLiteral("Image file length exceed maximum size : 200k bytes MAX"), tw::vbCritical,
                                 title);
@@ -536,16 +568,28 @@ void DynTagDemoPanel::countRetry()
 void DynTagDemoPanel::exchange(const QString& code, const QString& fastCode, const QString& parameters,
                                const QString& title, Check check, const QVector<tw::MaskRange>& mask, bool blankLine)
 {
-    const QString request = requestHead(window_.chkFastOption->isChecked() ? fastCode : code) + parameters;
+    const QString request = requestHead(fastCodes() ? fastCode : code) + parameters;
     const QString shown = tw::MaskHexBytes(request, mask);
     QString answer;
-    for (;;) {
-        answer = window_.link().SendReceive(request).answer;
+    // Resent at the poll period, not as fast as the reader answers, and not for ever: a
+    // tag that has gone or a board that is unplugged ends the demo.
+    for (int resends = 0;; ++resends) {
+        const tw::ReaderResult r = window_.link().SendReceive(request);
+        answer = r.answer;
         window_.txt_VX40GR_request->setText(shown);
         window_.txt_VX40GR_answer->setText(answer);
+        if (linkStillLost(r))
+            break;
         const bool retry = retryNeeded(answer, check);
-        if (retry)
+        if (retry && resends >= demo::kResendBudget) {
+            giveUp(QStringLiteral("!!! NO CLEAN ANSWER FROM THE TAG AFTER ") + QString::number(resends) +
+                   QStringLiteral(" RESENDS : DEMO ENDED !!!"));
+            break;
+        }
+        if (retry) {
             countRetry();
+            pause(demo::kResendPeriodMs);
+        }
         Yield();
         if (stopped() || !retry)
             break;
@@ -553,6 +597,30 @@ void DynTagDemoPanel::exchange(const QString& code, const QString& fastCode, con
     logByOption((blankLine ? kCrLf : QString()) + DemoLogLine(title) + kCrLf + kTabs + QStringLiteral(">>> ") +
                 tw::App().gDllKwSendReceive + QStringLiteral(", ") + shown + kCrLf + kTabs + QStringLiteral("<<< ") +
                 answer);
+}
+
+bool DynTagDemoPanel::linkStillLost(const tw::ReaderResult& r)
+{
+    // The link layer has reconnected and sent once more: a link lost again is the board gone.
+    if (r.status != 5)
+        return false;
+    giveUp(QStringLiteral("!!! USB LINK LOST AFTER RECONNECTION : DEMO ENDED !!!"));
+    return true;
+}
+
+void DynTagDemoPanel::giveUp(const QString& why)
+{
+    failureLine(DemoLogLine(why));
+    gaveUp_ = true;
+    window_.boolDemoStop = true;
+}
+
+void DynTagDemoPanel::failureLine(const QString& text)
+{
+    if (runOption_ == 1)
+        strDemoLog += text;
+    else
+        window_.log().Append(text);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_PresentPassword(const QString& strPassword, const QString& strPasswordNumber,
@@ -637,30 +705,35 @@ int DynTagDemoPanel::PollDynamicRegisterPattern(const QString& pattern, qint32 m
         return 241;
     }
     cmdStop_R2H_Demo->setVisible(true);
+    // The fast form only while the reader listens at the fast rate.
+    const DynTagRevision& rev = window_.revision();
     const QString request =
-        requestHead(window_.chkFastOption->isChecked() ? codeFor(window_.revision().readDynamicCode, "CD")
-                                                       : QString::fromLatin1(window_.revision().readDynamicCode)) +
+        requestHead(fastCodes() ? codeFor(rev.readDynamicCode, "CD") : QString::fromLatin1(rev.readDynamicCode)) +
         QStringLiteral("0D");
     // One entry for the whole wait: each read adds its token to the answer line.
     logByOption(DemoLogLine(label) + kCrLf + kTabs + QStringLiteral(">>> ") + tw::App().gDllKwSendReceive +
                 QStringLiteral(", ") + request + kCrLf + kTabs + QStringLiteral("<<< "));
     qint32 n = 0;
     bool matched = false;
+    bool anyClean = false;
+    lastPollMatched_ = false;
+    // Every read, clean or not, is one of the wait's reads at its period: a tag that
+    // never answers cleanly uses the wait up and ends the demo.
     do {
         pause(waitMs);
-        QString answer;
-        for (;;) {
-            answer = window_.link().SendReceive(request).answer;
-            window_.txt_VX40GR_request->setText(request);
-            window_.txt_VX40GR_answer->setText(answer);
-            const bool clean = !answer.startsWith(QStringLiteral("8700")) && answer.endsWith(QStringLiteral("00")) &&
-                               tw::Mid(answer, 5, 2) == u"00";
-            if (!clean)
-                countRetry();
-            Yield();
-            if (clean || stopped())
-                break;
-        }
+        const tw::ReaderResult r = window_.link().SendReceive(request);
+        const QString answer = r.answer;
+        window_.txt_VX40GR_request->setText(request);
+        window_.txt_VX40GR_answer->setText(answer);
+        if (linkStillLost(r))
+            return 244;
+        const bool clean = !answer.startsWith(QStringLiteral("8700")) && answer.endsWith(QStringLiteral("00")) &&
+                           tw::Mid(answer, 5, 2) == u"00";
+        if (clean)
+            anyClean = true;
+        else
+            countRetry();
+        Yield();
         if (const std::optional<quint8> v = demo::RegisterValue(answer); v && wanted.matches(*v))
             matched = true;
         const QString token = demo::PollToken(answer);
@@ -673,6 +746,12 @@ int DynTagDemoPanel::PollDynamicRegisterPattern(const QString& pattern, qint32 m
         Yield();
         ++n;
     } while (n < maxPolls && !matched);
+    if (!anyClean) {
+        giveUp(QStringLiteral("!!! NO CLEAN ANSWER FROM THE TAG DURING ") + QString::number(n) +
+               QStringLiteral(" POLLS : DEMO ENDED !!!"));
+        return 244;
+    }
+    lastPollMatched_ = matched;
     return n > maxPolls ? 1 : 0;
 }
 
@@ -684,6 +763,8 @@ int DynTagDemoPanel::PollUntilHostReadMessage(qint32 maxPolls, qint32 waitMs)
     do {
         pause(waitMs);
         VX40GR_DEMO_ReadDynamicRegister(QStringLiteral("0D"), QStringLiteral("POLLING ON DYN REG UNTIL HOST READ MSG "));
+        if (gaveUp_)
+            return 98;
         const QString answer = answerBox();
         // The host has read the message: mailbox on, the reader's message gone.
         if (const std::optional<quint8> v = demo::RegisterValue(answer); v && (*v & 0x05) == 0x01)
@@ -750,14 +831,13 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
         report(DemoLogLine(message));
     };
     const bool fast = window_.chkFastOption->isChecked();
-    const bool hundred = (window_.link().DataRateCode & 16) != 0;
 
     const DynTagRevision& rev = window_.revision();
     // The fast forms of the mailbox and register writes run at the fast rate.
     const bool fastWrites = fast && rev.fastRegisterForms;
     [&] {
         if (fastWrites)
-            window_.link().ISO15693_SET_DATARATE(hundred ? 17 : 1);
+            setFastRate(false);
         struct Setting {
             const char* address;
             const char* value;
@@ -780,7 +860,7 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
                 return fail(1, QLatin1String(s.failure));
         }
         if (fastWrites)
-            window_.link().ISO15693_SET_DATARATE(hundred ? 20 : 4);
+            setFastRate(true);
         static constexpr Setting kDynamic[] = {
             {"0D", "00", "WRITE DYN REGISTER @00", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @00!!!"},
             {"0D", "01", "WRITE DYN REGISTER @01", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @01!!!"},
@@ -851,9 +931,13 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
         setStep(3, Step::Done);
         setStep(4, Step::Running);
         VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
+        if (gaveUp_)
+            return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
         const QString hostCrc = demo::HostCrc(answerBox()).value_or(QString());
         log.Append(kCrLf + DemoLogLine(QStringLiteral("---> CRC SENT BY HOST= ") + hostCrc));
-        const bool equal = hostCrc == demo::ReversedPairs(txtCRCresultFromFile->text());
+        // The host reports the CRC-32 most significant byte first.
+        const QString shown = txtCRCresultFromFile->text();
+        const bool equal = hostCrc == (rev.demoCrcPairsReversed ? demo::ReversedPairs(shown) : shown);
         if (equal) {
             setStep(4, Step::Done);
             report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
@@ -871,6 +955,27 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
     }();
 
     endRun(VX40GR_R2Hdemo_ProgressBar, option, elapsed);
+}
+
+void DynTagDemoPanel::setFastRate(bool fast)
+{
+    if (fastRate_ == fast)
+        return;
+    const bool hundred = (window_.link().DataRateCode & 16) != 0;
+    window_.link().ISO15693_SET_DATARATE(fast ? (hundred ? 20 : 4) : (hundred ? 17 : 1));
+    fastRate_ = fast;
+}
+
+void DynTagDemoPanel::leaveFastRate()
+{
+    if (fastRate_ == true)
+        setFastRate(false);
+}
+
+bool DynTagDemoPanel::fastCodes() const
+{
+    // Where the demo has not chosen the rate, the window's option decides.
+    return window_.chkFastOption->isChecked() && fastRate_.value_or(true);
 }
 
 void DynTagDemoPanel::beginRun(QProgressBar* progress)
@@ -892,6 +997,9 @@ void DynTagDemoPanel::beginRun(QProgressBar* progress)
     strDemoLog.clear();
     setStep(0, Step::Running);
     window_.boolDemoStop = false;
+    gaveUp_ = false;
+    fastRate_.reset();
+    runOption_ = logOption();
     iso15693::FlagRule rule;
     rule.select = window_.selectFlag();
     rule.address = window_.addressFlag();
@@ -933,6 +1041,7 @@ void DynTagDemoPanel::endRun(QProgressBar* progress, int option, const QElapsedT
         optDemo[i]->setEnabled(i < 3 || h2rOffered);
     cmdLoadfile_BINARY->setEnabled(true);
     cmdLoadfile_JPEG->setEnabled(true);
+    fastRate_.reset();
     window_.closeWhenPending();
 }
 
@@ -982,41 +1091,61 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
         return v;
     };
     const DynTagRevision& rev = window_.revision();
-    const bool hundred = (window_.link().DataRateCode & 16) != 0;
     // One revision stays at the fast rate for the whole transfer, the other switches to it
-    // for each fast read only and back to the high rate after it.
+    // for each fast read only and back to the high rate after it. The waits for the host
+    // always read the register at the high rate, which the tag answers there.
     const bool switchPerRead = fast && rev.demoRateSwitchPerFastRead;
     const bool trapped = ![&] {
         if (fast && !switchPerRead)
-            window_.link().ISO15693_SET_DATARATE(hundred ? 20 : 4);
+            setFastRate(true);
         setStep(3, Step::Running);
         QString received;
         qint64 frameCount = 0, frameNumber = 0;
         do {
-            if ((chkWithPoillingOnRegister->isChecked() || rev.demoPollsWithoutAsking) &&
-                PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100000, 10, pollLabel) > 240) {
-                fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
-                return true;
+            if (chkWithPoillingOnRegister->isChecked() || rev.demoPollsWithoutAsking) {
+                leaveFastRate();
+                if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100000, 10, pollLabel) > 240) {
+                    fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+                    return true;
+                }
             }
-            if (switchPerRead)
-                window_.link().ISO15693_SET_DATARATE(hundred ? 20 : 4);
+            if (fast)
+                setFastRate(true);
             if (fast)
                 VX40GR_DEMO_FastReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
             else
                 VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
+            if (gaveUp_) {
+                fail(3, QStringLiteral("!!! ERROR DETECTED DURING READ MSG!!!"));
+                return true;
+            }
             const std::optional<qint64> count = field(23, 4), number = field(27, 4), length = field(31, 2);
             // A message the demo cannot take still leaves the reader at the high rate.
             const auto refuse = [&] {
                 if (switchPerRead)
-                    window_.link().ISO15693_SET_DATARATE(hundred ? 17 : 1);
+                    setFastRate(false);
                 return false;
             };
             if (!count || !number || !length || !field(7, 2))
                 return refuse();
-            // The frame's data come from the message only: a length past its end is an error.
-            const QString data = tw::Mid(answerBox(), 33, int(2 * *length));
-            if (data.size() != 2 * *length || !memfile::HexBytes(data.toLatin1()))
+            // The frame's data come from the message only, which ends before the tag's
+            // CRC and the reader's status byte: a length past its end is an error.
+            const QString answer = answerBox();
+            const qsizetype messageEnd = answer.size() - 6;
+            if (32 + 2 * *length > messageEnd)
                 return refuse();
+            const QString data = tw::Mid(answer, 33, int(2 * *length));
+            if (!memfile::HexBytes(data.toLatin1()))
+                return refuse();
+            // The frames come one by one, numbered from 1: a number that skips means the
+            // mailbox lost messages (its watchdog), and the data would be joined with a gap.
+            if (*number != frameNumber + 1) {
+                if (switchPerRead)
+                    setFastRate(false);
+                fail(3, QStringLiteral("!!! FRAMES LOST IN THE MAILBOX : ") + MissingFrames(frameNumber + 1, *number) +
+                            QStringLiteral(" NOT RECEIVED !!!"));
+                return true;
+            }
             received += data;
             frameCount = *count;
             frameNumber = *number;
@@ -1025,7 +1154,7 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
             // Back to the high rate once the message is taken from the answer box, which the
             // select overwrites.
             if (switchPerRead)
-                window_.link().ISO15693_SET_DATARATE(hundred ? 17 : 1);
+                setFastRate(false);
             Yield();
         } while (frameNumber < frameCount);
         setStep(3, Step::Done);
@@ -1046,18 +1175,25 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
         }
         // The earlier revision's host first takes the CRC message; either host's verdict is
         // read once it is there (a read before it would return the reader's own message).
+        leaveFastRate();
         if (rev.demoFinalH2RAcknowledge)
             PollUntilHostReadMessage(10, window_.cboTempo->currentText().toInt());
-        if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10, pollLabel) > 240) {
+        if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10, pollLabel) > 240 || !lastPollMatched_) {
             fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
             return true;
         }
         VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"),
                                 rev.demoFinalH2RAcknowledge ? QStringLiteral("READ MESSAGE & CRC : ")
                                                             : QStringLiteral("READ ACKNOWLEDGE FOR CRC CHECK : "));
-        const std::optional<qint64> function = field(7, 2), status = field(11, 2);
-        if (!function || !status)
+        const std::optional<qint64> function = field(7, 2), type = field(9, 2), status = field(11, 2);
+        if (!function || !type || !status)
             return false;
+        // Only the host's message is its verdict: the reader's own CRC message, still in
+        // the mailbox, says nothing of the host's check.
+        if (tw::HexFormatN(qint32(*type), 2) != QLatin1String(demo::kHostMessageType)) {
+            fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+            return true;
+        }
         VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
         VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
         if (*status != 0) {

@@ -6,8 +6,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "shell/ExchangeLog.h"
+#include "shell/ReaderLibrary.h"
 
 class QCheckBox;
 class QComboBox;
@@ -114,6 +116,9 @@ private:
     bool takeData(const QString& name, const QByteArray& bytes);
     // The open dialog with the window's commands off: the chosen name, empty when none.
     QString chooseDemoFile(const QString& filter);
+    // The chosen file loaded as it is (its length judged before it is read), odd lengths
+    // refused, or padded with 00 to whole 4-byte words.
+    void loadPlainFile(const QString& name, bool padToWords);
     void exchange(const QString& code, const QString& fastCode, const QString& parameters, const QString& title,
                   Check check, const QVector<tw::MaskRange>& mask = {}, bool blankLine = false);
     QString requestHead(const QString& code) const;
@@ -133,8 +138,26 @@ private:
     void heading(int option);
     QString answerBox() const;
     bool stopped();
+    // The link reconnected and still lost: the demo gives up. False for any other result.
+    bool linkStillLost(const tw::ReaderResult& r);
+    // Ends the demo for want of a clean answer: its line, then the stop its steps read.
+    void giveUp(const QString& why);
+    // A failure line: the demo log with "Displayed Log at the end", else the window log.
+    void failureLine(const QString& text);
+    // The reader's data rate for the demo's exchanges: the fast mode or the window's rate;
+    // back from the fast mode where the demo chose it; the fast command forms, used only
+    // while the reader listens at the fast rate.
+    void setFastRate(bool fast);
+    void leaveFastRate();
+    bool fastCodes() const;
 
     frmQA70NX_VX40GR_UI& window_;
+    // The run gave up (no clean answer, the link lost for good); its log option; the
+    // reader at the fast rate; the last register wait ended on its pattern.
+    bool gaveUp_ = false;
+    int runOption_ = 0;
+    std::optional<bool> fastRate_;  // none: the rate the window left
+    bool lastPollMatched_ = false;
 };
 
 } // namespace dyntag

@@ -20,6 +20,15 @@ inline constexpr const char* kPasswordExchange = "08";
 // What the application answers a password it accepts.
 inline constexpr const char* kPasswordAccepted = "0801000000";
 
+// The message type of what the board's application writes (its acknowledges and CRC
+// message); the reader's own messages carry 00, its closing acknowledge 02.
+inline constexpr const char* kHostMessageType = "01";
+
+// A request the tag did not answer cleanly is sent again after this pause, and the demo
+// gives up after this many resends (about ten seconds without a clean answer).
+inline constexpr int kResendPeriodMs = 10;
+inline constexpr int kResendBudget = 1000;
+
 // A chained frame holds at most 256 bytes: 13 of header, so 243 of data.
 inline constexpr int kChainedHeaderBytes = 13;
 inline constexpr int kMaxFrames = 65535;

@@ -133,6 +133,11 @@ const DynTagRevision kCurrent{
     .demoPollsWithoutAsking = false,
     .demoFinalH2RAcknowledge = false,
     .pictureInUserDataFolder = false,
+    .demoLoadTitle = "File Importation and CRC calculation",
+    .demoLoadedText = "File Successfully Imported",
+    .demoPictureMaxBytes = 200000,
+    .demoPictureAnalysed = true,
+    .demoCrcPairsReversed = true,
 };
 
 const DynTagRevision kEarlier{
@@ -181,6 +186,11 @@ const DynTagRevision kEarlier{
     .demoPollsWithoutAsking = true,
     .demoFinalH2RAcknowledge = true,
     .pictureInUserDataFolder = true,
+    .demoLoadTitle = "Importation Result",
+    .demoLoadedText = "File Successfully Transfered",
+    .demoPictureMaxBytes = 1000000,
+    .demoPictureAnalysed = false,
+    .demoCrcPairsReversed = false,
 };
 
 } // namespace

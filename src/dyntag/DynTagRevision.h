@@ -153,6 +153,15 @@ struct DynTagRevision {
     bool demoFinalH2RAcknowledge;
     // The received picture goes to the per-user data folder (else the working folder).
     bool pictureInUserDataFolder;
+    // The demo file loaders: the title and text of the binary loader's outcome, the
+    // picture loader's limit (of its length padded to whole words) and whether it reads
+    // the picture's size, and whether the file's CRC-32 is shown with its byte pairs
+    // reversed (else as the CRC library gives it, which the host then reports alike).
+    const char* demoLoadTitle;
+    const char* demoLoadedText;
+    int demoPictureMaxBytes;
+    bool demoPictureAnalysed;
+    bool demoCrcPairsReversed;
 
     const RevisionTier& tierRow(int tier) const;
     // The revision's caption of a button (nullptr: the window's own).

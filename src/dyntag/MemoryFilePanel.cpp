@@ -36,6 +36,11 @@ namespace {
 
 // A run-time failure of a transfer: the handler's trap ends it.
 struct TransferTrap {};
+// The tag or the reader link failed under a block write: not the file's fault.
+struct TagTrap {
+    qint32 block;
+    QString what;
+};
 
 const QString kNl = QStringLiteral("\n");
 const QString kBinFilter = QStringLiteral("Binary File (*.bin;*.bed)|*.bin;*.bed|");
@@ -339,19 +344,19 @@ quint8 MemoryFilePanel::flagsByte() const
     return iso15693::RequestFlags(tw::App().gRequestFlagsBase, rule);
 }
 
+QString MemoryFilePanel::blockText(qint32 block) const
+{
+    return tw::HexFormatN(block, window_.extendedProduct() ? 4 : 2);
+}
+
+QString MemoryFilePanel::noAnswerAt(qint32 block) const
+{
+    return QStringLiteral("No tag answer at block 0x") + blockText(block) + u'.';
+}
+
 QString MemoryFilePanel::mismatchAddress(quint32 address) const
 {
     return tw::HexFormatN(qint32(address), 2 * tw::App().gProduct.NbAdressByte);
-}
-
-quint32 MemoryFilePanel::recordByteAddress(quint32 address) const
-{
-    return window_.recordAddressIsBlock() ? address * mf::kBlockBytes : address;
-}
-
-quint32 MemoryFilePanel::fileAddress(quint32 byteAddress) const
-{
-    return window_.recordAddressIsBlock() ? byteAddress / mf::kBlockBytes : byteAddress;
 }
 
 // ---------------------------------------------------------------------------
@@ -385,7 +390,7 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
     cmd.showBoxes = cmd.log;
     const iso15693::Exchange x = window_.link().Run(cmd);
     if (TooShortFrame(x.result))
-        throw TransferTrap{};
+        throw TagTrap{lngaddress, QStringLiteral("the tag answer was cut short")};
 
     WriteOutcome out;
     const iso15693::TagAnswer& a = x.answer;
@@ -517,6 +522,7 @@ std::optional<qint32> MemoryFilePanel::loadFrame(qint32 block, const QByteArray&
         ++refused_;
     } else if (w.replyLength == 0) {
         tw::Dialogs::MsgBox(QStringLiteral("no Tag Answer"), tw::vbInformation, QStringLiteral("Transfer interrupt"));
+        stoppedAt_ = noAnswerAt(block);
         return where;
     }
     prgLoadFile->setValue(progress);
@@ -543,8 +549,6 @@ qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
             throw TransferTrap{};
         if (rec->type == mf::kHexEnd)
             break;
-        if (rec->type == mf::kHexData)
-            rec->address = recordByteAddress(rec->address);
         struct Refusal {
             int type;
             const char* text;
@@ -580,25 +584,28 @@ qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
         }
         records.append({i + 1, *rec});
     }
+    // Records past the memory are asked about once, before the first write, so "No"
+    // leaves the tag as it was.
+    const quint32 lastByte = quint32(tw::App().gLastByteAddress);
+    for (const auto& [lineNumber, rec] : records) {
+        if (rec.address <= lastByte)
+            continue;
+        const int answer = tw::Dialogs::MsgBox(
+            QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(rec.address)) + kNl +
+                QStringLiteral(" which is outside the current memory.") + kNl +
+                QStringLiteral(" Do you want to continue anyway ?"),
+            tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
+        if (answer == tw::vbNo)
+            return -2;
+        break;
+    }
 
     prgLoadFile->setVisible(true);
     prgLoadFile->setRange(0, int(lines.size()));
     prgLoadFile->setValue(0);
-    const quint32 lastByte = quint32(tw::App().gLastByteAddress);
-    bool outsideAgreed = false;
     for (const auto& [lineNumber, rec] : records) {
-        const bool outside = rec.address > lastByte;
-        if (outside && !outsideAgreed) {
-            const int answer = tw::Dialogs::MsgBox(
-                QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(fileAddress(rec.address))) + kNl +
-                    QStringLiteral(" which is outside the current memory.") + kNl +
-                    QStringLiteral(" Do you want to continue anyway ?"),
-                tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
-            if (answer == tw::vbNo)
-                return -2;
-            outsideAgreed = true;
-        }
         // Records outside the memory do not advance the progress.
+        const bool outside = rec.address > lastByte;
         if (const std::optional<qint32> end = loadFrame(qint32(rec.address / mf::kBlockBytes), rec.data, lineNumber,
                                                         prgLoadFile->value() + (outside ? 0 : 1)))
             return *end;
@@ -620,8 +627,6 @@ qint32 MemoryFilePanel::LoadS19FileToEEPROM(const mf::Lines& lines, int NbByteFo
     QList<mf::SRecord> records;
     for (int i = span.first; i <= span.last; ++i) {
         std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
-        if (rec)
-            rec->address = recordByteAddress(rec->address);
         // A record reaches past its block or past the memory: the file is not an image of it.
         if (!rec || rec->data.isEmpty() || rec->address % mf::kBlockBytes + rec->data.size() > mf::kBlockBytes ||
             rec->address + rec->data.size() - 1 > lastByte)
@@ -640,6 +645,7 @@ qint32 MemoryFilePanel::LoadS19FileToEEPROM(const mf::Lines& lines, int NbByteFo
             ISO15693_ReadMemoryForFile(data, block, 1, false, window_.extendedProduct()) == 0) {
             // The bytes of the block that the record leaves out stay as the tag holds them.
             tw::Dialogs::MsgBox(QStringLiteral("no Tag Answer"), tw::vbInformation, QStringLiteral("Transfer interrupt"));
+            stoppedAt_ = noAnswerAt(block);
             return span.first + k + 1;
         }
         data.replace(int(rec.address % mf::kBlockBytes), rec.data.size(), rec.data);
@@ -708,6 +714,7 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
             Yield();
             const QString head = QStringLiteral(" Loading the File content into the MEMORY.") + kNl;
             refused_ = 0;
+            stoppedAt_.clear();
             const std::optional<qint32> ran = runOnFile(
                 head, {&MemoryFilePanel::LoadHexFileToEEPROM, &MemoryFilePanel::LoadS19FileToEEPROM,
                        &MemoryFilePanel::LoadBinFileToEEPROM},
@@ -737,8 +744,17 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
                 line = QStringLiteral(" File Importation Failed. Some errors occurs during File transfer process");
                 if (refused_ > 0)
                     line += kNl + u' ' + QString::number(refused_) + QStringLiteral(" blocks refused by the tag.");
+                if (!stoppedAt_.isEmpty())
+                    line += kNl + u' ' + stoppedAt_;
             }
             setReport(head + kNl + line + kNl);
+        } catch (const TagTrap& trap) {
+            // The file was sound: the tag or the link let the write down, and the user
+            // learns where the memory stops holding the file.
+            const QString why = QStringLiteral("File Importation Failed: ") + trap.what + QStringLiteral(" at block 0x") +
+                                blockText(trap.block) + u'.';
+            tw::Dialogs::MsgBox(why, tw::vbCritical, QStringLiteral("Importation Result"));
+            setReport(report_ + kNl + u' ' + why + kNl);
         } catch (const TransferTrap&) {
             tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed. Please check File format."), tw::vbCritical,
                                 QStringLiteral("Importation Result"));
@@ -897,8 +913,7 @@ qint32 MemoryFilePanel::compareRecords(const QList<std::pair<quint32, QByteArray
         const QString fileHex = QString::fromLatin1(data.toHex().toUpper());
         const QString memoryPart = memory.mid(2 * int(address % mf::kBlockBytes), fileHex.size());
         if (memoryPart.compare(fileHex, Qt::CaseInsensitive) != 0)
-            // Reported as the file names the record: its block number where records carry one.
-            mismatches_ << mf::MismatchLine(mismatchAddress(fileAddress(address)), memory, fileHex);
+            mismatches_ << mf::MismatchLine(mismatchAddress(address), memory, fileHex);
         Yield();
         prgLoadFile->setValue(prgLoadFile->value() + 1);
     }
@@ -929,7 +944,6 @@ qint32 MemoryFilePanel::CompareS19FileToEEPROM(const mf::Lines& lines, int NbByt
         std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
         if (!rec)
             throw TransferTrap{};
-        rec->address = recordByteAddress(rec->address);
         if (rec->data.isEmpty() || rec->address % mf::kBlockBytes + rec->data.size() > mf::kBlockBytes)
             return -1;
         records.append({rec->address, rec->data});
@@ -961,11 +975,11 @@ qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines)
                 tw::Dialogs::MsgBox(QStringLiteral("Data Size Record has to be equal to 4"), tw::vbInformation, integrity);
                 return -1;
             }
-            const quint32 address = recordByteAddress(base + rec->address);
+            const quint32 address = base + rec->address;
             if (address % mf::kBlockBytes != 0)
                 return -1;
             if (address > lastByte) {
-                tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(fileAddress(address))) +
+                tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(address)) +
                                         kNl + QStringLiteral(" which is outside the current memory.") + kNl,
                                     tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
                 return -2;

@@ -44,8 +44,6 @@ public:
     virtual bool writeMultiple() const = 0;
     // Blocks per Read Multiple Blocks of the save and the binary compare.
     virtual int readMultipleMaxBlocks() const = 0;
-    // The address of a HEX or S-record record is a block number (else a byte address).
-    virtual bool recordAddressIsBlock() const { return false; }
 };
 
 // A range box on leaving: empty gives 0, a value above the last block gives the last
@@ -159,16 +157,18 @@ private:
     // Each record's bytes against the block read for it; the mismatches go to the report.
     qint32 compareRecords(const QList<std::pair<quint32, QByteArray>>& records, int progressMax);
     QString mismatchAddress(quint32 address) const;
-    // A record's address as the byte address of the memory it names.
-    quint32 recordByteAddress(quint32 address) const;
-    // And back: the address a record names for a byte address (reports, questions).
-    quint32 fileAddress(quint32 byteAddress) const;
+    // A block number as the window's requests carry it, and the report line of a block
+    // write that got no answer.
+    QString blockText(qint32 block) const;
+    QString noAnswerAt(qint32 block) const;
     quint8 flagsByte() const;
 
     MemoryFileHost& window_;
     QString report_;
     QStringList mismatches_;
     int refused_ = 0;
+    // Where the last load stopped for want of a tag answer; empty when it did not.
+    QString stoppedAt_;
 };
 
 } // namespace dyntag

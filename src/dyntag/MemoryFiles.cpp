@@ -53,20 +53,24 @@ std::optional<Recognition> Recognise(const Lines& lines, const QString& fileName
     const QByteArray& first = lines.first();
     if (first.startsWith('S')) {
         // The record type of the second line tells the address width of the data records;
-        // a first line longer than a header (or data record) of that width is not one.
+        // a first line longer than a data record of that width is not one. A header record
+        // may carry any text its one-byte count allows (tools put their name or a file
+        // name there): 255 bytes after "S0" and the count.
         struct Width {
             char digit;
             int addressBytes;
             int longestFirstLine;
         };
         static constexpr Width kWidths[] = {{'0', 1, 16}, {'1', 2, 42}, {'2', 3, 44}, {'3', 4, 46}};
+        constexpr int kLongestHeader = 4 + 2 * 255;
         if (lines.size() < 2)
             return std::nullopt;
         const QByteArray& second = lines[1];
         const char digit = second.size() >= 2 ? second[1] : '\0';
+        const bool header = first.startsWith("S0");
         for (const Width& w : kWidths)
             if (w.digit == digit) {
-                if (first.size() > w.longestFirstLine)
+                if (first.size() > (header ? kLongestHeader : w.longestFirstLine))
                     return Recognition{};
                 return Recognition{Kind::SRecord, w.addressBytes};
             }

@@ -248,7 +248,6 @@ public:
     bool extendedProduct() const override { return false; }
     bool writeMultiple() const override { return false; }
     int readMultipleMaxBlocks() const override { return lngFileTransferReadMultipleMaxBlocks.toInt(); }
-    bool recordAddressIsBlock() const override { return true; }
 
     // ---- DynTagHost ----
     iso15693::Iso15693Link& link() override { return link_; }

@@ -12,12 +12,14 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 #include "SrecCat.h"
 #include "TransferFixture.h"
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/DynTagDemos.h"
+#include "shell/HexText.h"
 #include "shell/Settings.h"
 
 namespace demo = dyntag::demo;
@@ -275,6 +277,25 @@ QByteArray Jpeg(int width, int height, int total = 1000, quint8 marker = 0xC0, i
 
 } // namespace
 
+TEST_F(DemoWindow, TheBinaryLoaderJudgesTheSizeBeforeReading)
+{
+    OpenWithHost();
+    // Three gigabytes on disk, never read: the size alone refuses the file.
+    const QString path = File(QStringLiteral("huge.bin"), QByteArray());
+    QFile huge(path);
+    ASSERT_TRUE(huge.resize(3LL << 30));
+    dialogs.clear();
+    dialogs.answerText(path);
+    QElapsedTimer timer;
+    timer.start();
+    panel->cmdLoadfile_BINARY->click();
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->title, "File length exceed MAX (0xC0000000)");
+    EXPECT_FALSE(panel->cmd_START_R2H_DEMOS->isEnabled());
+    huge.remove();
+}
+
 TEST(DemoMessages, ThePictureSizeComesFromTheBaselineFrameHeader)
 {
     const std::optional<demo::PictureSize> size = demo::JpegImageSize(Jpeg(320, 240));
@@ -436,4 +457,148 @@ TEST_F(DemoWindow, TheDemosPresentTheTagPasswordThePasswordPaneOffers)
     EXPECT_EQ(frmQA70NX_VX40GR_UI::DefaultTagPassword(), QStringLiteral("0011223344556677"));
     tw::Settings::setValue(QStringLiteral("dyntag/defaultTagPassword"), QStringLiteral("7C3A95E1B4D2F6A8"));
     EXPECT_EQ(dyntag::DynTagDemoPanel::ConfigurationPassword(), QStringLiteral("7C3A95E1B4D2F6A8"));
+}
+
+// ---- demos that give up, frames the host's verdict needs ------------------------------
+
+#include "shell/Wait.h"
+
+TEST_F(DemoWindow, AGoneTagOrBoardEndsTheDemoWithItsErrorLine)
+{
+    struct Case {
+        const char* what;
+        bool unplug;
+        const char* reason;
+    } cases[] = {{"tag gone", false, "!!! NO CLEAN ANSWER FROM THE TAG AFTER 1000 RESENDS : DEMO ENDED !!!"},
+                 {"board unplugged", true, "!!! USB LINK LOST AFTER RECONNECTION : DEMO ENDED !!!"}};
+    for (const Case& c : cases) {
+        OpenWithHost();
+        panel->optLogManagement[2]->setChecked(true);
+        LoadData(RandomImage(300, 20));
+        // The tag gone from the field: nothing answers any more.
+        sim.SilenceNext(100000);
+        if (c.unplug)
+            sim.SetUsbPresent(false);
+        sim.ClearTrace();
+        // A stop the demo never needs: without it the run must end by itself.
+        bool stoppedByTest = false;
+        QTimer::singleShot(20000, panel, [&] {
+            stoppedByTest = true;
+            panel->cmdStop_R2H_Demo->click();
+        });
+        panel->cmd_START_R2H_DEMOS->click();
+        sim.SetUsbPresent(true);
+        sim.ClearFaults();
+        EXPECT_FALSE(stoppedByTest) << c.what;
+        const QString log = window->LogText();
+        EXPECT_TRUE(log.contains(c.reason)) << c.what;
+        EXPECT_TRUE(log.contains("!!! ERROR DETECTED DURING PRESENT PASSWORD!!!")) << c.what;
+        EXPECT_FALSE(log.contains("TRANSFER DONE SUCCESSFULLY")) << c.what;
+        EXPECT_TRUE(log.contains("--------------- FILE TRANSFER ENDED ---------------")) << c.what;
+        // Every resend is counted in view; nothing more is sent once the demo gave up.
+        const QStringList sent = Requests();
+        if (!c.unplug) {
+            EXPECT_EQ(panel->txtRetryNumber->text(), "1000") << c.what;
+            EXPECT_EQ(sent.size(), 1001) << c.what;
+        }
+        EXPECT_FALSE(panel->cmdStop_R2H_Demo->isVisibleTo(panel)) << c.what;
+    }
+}
+
+TEST_F(DemoWindow, ResendsWaitThePollPeriodAndStopEndsThem)
+{
+    OpenWithHost();
+    LoadData(RandomImage(300, 21));
+    sim.SilenceNext(100000);
+    // A tenth of the real waits: 10 ms become 1 ms, a thousand resends a second.
+    tw::SetWaitScale(0.1);
+    QTimer::singleShot(100, panel, [this] { panel->cmdStop_R2H_Demo->click(); });
+    sim.ClearTrace();
+    QElapsedTimer timer;
+    timer.start();
+    panel->cmd_START_R2H_DEMOS->click();
+    const qint64 elapsed = timer.elapsed();
+    tw::SetWaitScale(0);
+    sim.ClearFaults();
+    const int resends = panel->txtRetryNumber->text().toInt();
+    EXPECT_GT(resends, 0);
+    EXPECT_LT(resends, 1000);  // the stop ended them
+    // Each try that asked for another counts, the one the stop cut short too.
+    EXPECT_GE(Requests().size(), resends);
+    EXPECT_LE(Requests().size(), resends + 1);
+    // Not faster than the period allows.
+    EXPECT_GE(double(elapsed), 1.0 * resends * 0.9);
+    EXPECT_TRUE(window->boolDemoStop);
+}
+
+TEST_F(DemoWindow, ARegisterWaitWithoutACleanAnswerEndsWithinItsBudget)
+{
+    OpenWithHost();
+    panel->optLogManagement[0]->setChecked(true);
+    panel->strDemoRequestFlags = QStringLiteral("02");
+    sim.SilenceNext(100000);
+    sim.ClearTrace();
+    EXPECT_GT(panel->PollDynamicRegisterPattern("XXXXXX11", 5, 10, "WAIT"), 240);
+    EXPECT_EQ(Requests().size(), 5);
+    EXPECT_TRUE(window->LogText().contains("!!! NO CLEAN ANSWER FROM THE TAG DURING 5 POLLS : DEMO ENDED !!!"));
+    EXPECT_TRUE(window->boolDemoStop);
+}
+
+TEST_F(HostToReaderDemo, ASilentHostGivesNoVerdictAndNoSuccess)
+{
+    Start(RandomImage(40, 22), "0A", {{"silent", true}});
+    panel->cmd_START_H2R_DEMOS->click();
+    const QString log = window->LogText();
+    EXPECT_FALSE(log.contains("TRANSFER DONE SUCCESSFULLY")) << log.toStdString();
+    EXPECT_TRUE(log.contains("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+    EXPECT_FALSE(panel->txtH2RBytesNumber->isVisibleTo(panel));
+    EXPECT_NE(panel->chkDemoTimeLine[5]->checkState(), Qt::Checked);
+}
+
+TEST_F(HostToReaderDemo, AFrameLengthPastTheMessageOrASkippedFrameEndsTheTransfer)
+{
+    // A mailbox read answer around a message: result, length, flags, the message, the
+    // tag's CRC and the reader's status byte.
+    const auto read = [](const QString& message) {
+        return "80" + tw::HexFormatN(qint32(message.size() / 2 + 4), 2) + "00" + message + "ABCD" + "00";
+    };
+    const QString data = "00112233445566778899";
+    struct Case {
+        const char* what;
+        QString answer;
+        const char* line;
+    } cases[] = {
+        // One frame claiming 12 bytes where 10 stand before the CRC and the status byte.
+        {"length past the message", read("0A000001" "0000000A" "0001" "0001" "0C" + data),
+         "!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!"},
+        {"frame 3 first", read(demo::DataFrame("0A", 30, 3, 3, data)),
+         "!!! FRAMES LOST IN THE MAILBOX : FRAMES 1 TO 2 NOT RECEIVED !!!"},
+    };
+    for (const Case& c : cases) {
+        Start(RandomImage(40, 23), "0A");
+        sim.OverrideNext("QA70NXDll_SendReceive", 0, c.answer.toStdString());
+        panel->cmd_START_H2R_DEMOS->click();
+        const QString log = window->LogText();
+        EXPECT_TRUE(log.contains(c.line)) << c.what << ": " << log.toStdString();
+        EXPECT_FALSE(log.contains("TRANSFER DONE SUCCESSFULLY")) << c.what;
+        EXPECT_TRUE(LastWrite().isEmpty()) << c.what << ": no CRC message";
+    }
+}
+
+TEST_F(HostToReaderDemo, WithFastDataRateTheWaitsReadTheRegisterAtTheNormalRate)
+{
+    Start(RandomImage(500, 24), "0A", {{"frameSize", 243}});
+    window->chkFastOption->setChecked(true);
+    panel->chkWithPoillingOnRegister->setChecked(true);
+    sim.ClearTrace();
+    QTimer::singleShot(20000, panel, [this] { panel->cmdStop_H2R_Demo->click(); });
+    panel->cmd_START_H2R_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK ")) << window->LogText().toStdString();
+    // Three frames: the normal rate (and the normal register read) before each wait, the
+    // fast mode for each fast read; the verdict's wait at the normal rate again.
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"),
+              (QStringList{"011D", "010D", "011D", "010D", "011D", "010D", "011D", "010D"}))
+        << sim.RequestsOf("QA70NXDll_Select").join(' ').toStdString();
+    for (const QString& r : Requests())
+        EXPECT_NE(r.mid(2, 2), "CD") << r.toStdString();
 }

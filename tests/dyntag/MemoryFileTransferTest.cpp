@@ -170,7 +170,10 @@ TEST_F(MemoryFileTransfer, EachFormatLoadsSavesBackIdenticalAndComparesOk)
         const char* name;
         QStringList options;
     };
-    for (const Case& c : {Case{"image.hex", kSrecIntel4}, Case{"image.s19", kSrecMotorola4}, Case{"image.bin", {}}}) {
+    // srec_cat's own header (its address) is a long S0 record.
+    const QStringList motorolaWithHeader{"-motorola", "-Address_Length", "2", "-Output_Block_Size", "4"};
+    for (const Case& c : {Case{"image.hex", kSrecIntel4}, Case{"image.s19", kSrecMotorola4},
+                          Case{"header.s19", motorolaWithHeader}, Case{"image.bin", {}}}) {
         Open("VX40GR16K");
         const QByteArray image = RandomImage(2048, quint32(qHash(QByteArray(c.name))));
         const QString file = File(QString::fromLatin1(c.name), c.options.isEmpty() ? image : SrecCat(image, c.options));
@@ -206,8 +209,6 @@ TEST_F(MemoryFileTransfer, FilesOfOtherLayoutsAreRefusedWithTheirReason)
         {"extended linear record", {}, intelLinear,
          "Transfer interrupt : Extended Linear Address Record (not supported) found inside the Hex file",
          " Load File to EEPROM : File Format Problem.\n", " Comparaison OK \n\n"},
-        {"long S0 header", {}, {"-motorola", "-Address_Length", "2", "-Output_Block_Size", "4"},
-         "File Not Supported! Please, contact Application Team", " Loading the File content into the MEMORY.\n", ""},
         {"16-byte records", {}, intel16, "Transfer interrupt : Data Size Record has to be equal to 4",
          " Load File to EEPROM : File Format Problem.\n", " Comparaison process  : File Format Problem.\n"},
         {"HEX records across blocks", {"-offset", "2"}, kSrecIntel4,
@@ -323,19 +324,32 @@ TEST_F(MemoryFileTransfer, MissingAnswersStopsAndRangeErrorsEndATransferCleanly)
     // No tag: each transfer says so and writes no file.
     Open("VX40GR04K", nlohmann::json::object(), false);
     EXPECT_TRUE(Load(File(QStringLiteral("a.bin"), QByteArray(512, 1)))
-                    .endsWith(" File Importation Failed. Some errors occurs during File transfer process\n"));
+                    .endsWith(" File Importation Failed. Some errors occurs during File transfer process\n"
+                              " No tag answer at block 0x00.\n"));
     EXPECT_EQ(Boxes(), (QStringList{"no Tag Answer", "File Importation Failed"}));
     dialogs.clear();
     EXPECT_TRUE(Save(dir.filePath(QStringLiteral("none.bin"))).endsWith(" Save EEPROM in File interrupt : no Tag answer\n"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.bin"))));
     EXPECT_TRUE(Compare(dir.filePath(QStringLiteral("a.bin"))).endsWith(" Comparaison interrupt : no Tag answer\n"));
 
-    // An empty frame to a write ends in the failure trap.
+    // An empty or cut-short answer to a write is the tag's failure, not the file's: the
+    // user learns the block the load stopped at.
     Open("VX40GR04K");
     dialogs.clear();
     sim.OverrideNext("QA70NXDll_SendReceive", 0, "8000");
-    EXPECT_TRUE(Load(File(QStringLiteral("b.bin"), QByteArray(512, 2))).endsWith(" File Importation Failed. Please check file format\n"));
-    EXPECT_EQ(Boxes(), QStringList{"File Importation Failed. Please check File format."});
+    EXPECT_TRUE(Load(File(QStringLiteral("b.bin"), QByteArray(512, 2)))
+                    .endsWith(" File Importation Failed: the tag answer was cut short at block 0x00.\n"));
+    EXPECT_EQ(Boxes(), QStringList{"File Importation Failed: the tag answer was cut short at block 0x00."});
+    dialogs.clear();
+    sim.TruncateNext(2);
+    EXPECT_TRUE(Load(File(QStringLiteral("block5.hex"), ":04001400AABBCCDD00\n:00000001FF\n"))
+                    .endsWith(" File Importation Failed: the tag answer was cut short at block 0x05.\n"));
+    EXPECT_EQ(Boxes(), QStringList{"File Importation Failed: the tag answer was cut short at block 0x05."});
+    // A write the tag leaves unanswered names its block too.
+    dialogs.clear();
+    sim.SilenceNext(1);
+    EXPECT_TRUE(Load(File(QStringLiteral("block5.hex"), ":04001400AABBCCDD00\n:00000001FF\n"))
+                    .endsWith(" Some errors occurs during File transfer process\n No tag answer at block 0x05.\n"));
 
     // STOP during a load and during a save.
     dialogs.clear();

@@ -60,7 +60,11 @@ TEST(MemoryFileKind, FromTheFirstLinesElseFromTheName)
         {L({"S0030000FC", "S30900000000568A6AB0FE"}), "a", Kind::SRecord, 4},
         {L({"S0030000FC", "S00300"}), "a", Kind::SRecord, 1},
         {L({"S0030000FC", "S9030000FC"}), "a.bin", Kind::Unknown, 0},
-        {Lines{longS0, "S1070000568A6AB0FE"}, "a", Kind::Unknown, 0},
+        // A header holds any text its count allows (srec_cat names itself there).
+        {Lines{longS0, "S1070000568A6AB0FE"}, "a", Kind::SRecord, 2},
+        {Lines{"S0" + QByteArray(512, '0'), "S1070000568A6AB0FE"}, "a", Kind::SRecord, 2},
+        {Lines{"S0" + QByteArray(513, '0'), "S1070000568A6AB0FE"}, "a", Kind::Unknown, 0},
+        {Lines{"S1" + QByteArray(41, '0'), "S1070000568A6AB0FE"}, "a", Kind::Unknown, 0},
         {Lines{longS0.left(42), "S1070000568A6AB0FE"}, "a", Kind::SRecord, 2},
         {L({":0400000001020304F2", ":00000001FF"}), "a.bin", Kind::IntelHex, 0},
         {Lines{":" + QByteArray(520, '0')}, "a", Kind::IntelHex, 0},

@@ -25,9 +25,11 @@
 #include <memory>
 
 #include "DetectedReader.h"
+#include "SrecCat.h"
 #include "SimControl.h"
 #include "TempConfig.h"
 #include "dyntag/DataInPagePanel.h"
+#include "dyntag/MemoryFiles.h"
 #include "dyntag/Register.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "shell/AppState.h"
@@ -466,10 +468,10 @@ TEST_F(PwmWindow, FilesOfTheMemory)
     panel->cmdCompareFileEEPROM->click();
     EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("MEMORY(0x05) = 14151617 <--> FILE(0x05) = 14AA1617"))
         << panel->rtfEditArea->toPlainText().toStdString();
-    // A HEX record's address is the block number.
-    dialogs.answerText(File("block5.hex", ":04000500AABBCCDDE9\n:00000001FF\n"));
+    // A HEX record's address is a byte address: 0x14 is block 05.
+    dialogs.answerText(File("block5.hex", ":04001400AABBCCDDE9\n:00000001FF\n"));
     panel->cmdCompareFileEEPROM->click();
-    EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("MEMORY(0x05) = 14151617 <--> FILE(0x05) = AABBCCDD"))
+    EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("MEMORY(0x14) = 14151617 <--> FILE(0x14) = AABBCCDD"))
         << panel->rtfEditArea->toPlainText().toStdString();
     // An Intel HEX file without its end record is refused.
     dialogs.answerText(File("noeof.hex", ":0400050011223344xx\n"));
@@ -482,18 +484,21 @@ TEST_F(PwmWindow, SRecordsAndAStoppedLoad)
     Open();
     Tab(7);
     dyntag::MemoryFilePanel* panel = window->memoryFilePanel;
-    // An S1 record's address is the block number.
-    dialogs.answerText(File("one.s19", "S0030000FC\nS107000511223344FF\nS9030000FC\n"));
+    // An S1 record's address is a byte address: 0x14 is block 05.
+    dialogs.answerText(File("one.s19", "S0030000FC\nS107001411223344FF\nS9030000FC\n"));
     panel->cmdLoadFileToEeprom->click();
     EXPECT_EQ(Requests(), QStringList{"02210511223344"});
     EXPECT_EQ(Tag()["blocks"][5], "11223344");
-    // A record past the last block asks first, with the block number the file names.
+    // A record past the last byte asks first, with the address the file names, before
+    // any record is written: "No" leaves the tag as it was.
     sim.ClearTrace();
-    dialogs.answerText(File("outside.hex", ":040040001122334412\n:00000001FF\n"));
+    dialogs.answerText(File("outside.hex", ":040000001122334412\n:040100001122334412\n:00000001FF\n"));
     dialogs.answerMsgBox(tw::vbNo);
+    const nlohmann::json before = Tag()["blocks"];
     panel->cmdLoadFileToEeprom->click();
-    EXPECT_TRUE(dialogs.messages().join("|").contains("You're going to write Address : 0x40"));
+    EXPECT_TRUE(dialogs.messages().join("|").contains("You're going to write Address : 0x100"));
     EXPECT_TRUE(Requests().join("").isEmpty());
+    EXPECT_EQ(Tag()["blocks"], before);
     // STOP pressed while a binary image loads: the load ends after the block under way.
     sim.ClearTrace();
     dialogs.answerText(File("image.bin", QByteArray(256, '\x5A')));
@@ -503,6 +508,44 @@ TEST_F(PwmWindow, SRecordsAndAStoppedLoad)
     EXPECT_GE(Requests().size(), 1);
     EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains("Load File to EEPROM : reader problem."));
     EXPECT_TRUE(window->cmdReadSingleBlock->isEnabled());
+}
+
+TEST_F(PwmWindow, FilesOfOtherToolsLoadAtTheirByteAddresses)
+{
+    SKIP_WITHOUT_SREC_CAT();
+    // srec_cat's files (its S-records with its own long header) and the ones the
+    // dynamic-tag window's transfer code writes: each loads the whole 256-byte memory.
+    const QByteArray image = RandomImage(256, 11);
+    struct Case {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"tool.hex", SrecCat(image, kSrecIntel4)},
+        {"tool.s19", SrecCat(image, {"-motorola", "-Address_Length", "2", "-Output_Block_Size", "4"})},
+        {"own.hex", dyntag::memfile::WriteIntelHex(image)},
+        {"own.s19", dyntag::memfile::WriteSRecords(image, 2)},
+    };
+    for (const Case& c : cases) {
+        Open();
+        Tab(7);
+        dyntag::MemoryFilePanel* panel = window->memoryFilePanel;
+        ASSERT_FALSE(c.text.isEmpty()) << c.name;
+        dialogs.clear();
+        dialogs.answerText(File(c.name, c.text));
+        panel->cmdLoadFileToEeprom->click();
+        EXPECT_EQ(dialogs.messages(), QStringList{"File Successfully Transfered"}) << c.name;
+        EXPECT_EQ(Requests().size(), 64) << c.name;
+        EXPECT_EQ(Requests().value(5), "022105" + image.mid(20, 4).toHex().toUpper()) << c.name;
+        QByteArray memory;
+        const nlohmann::json tag = Tag();
+        for (const auto& b : tag["blocks"])
+            memory += QByteArray::fromHex(QByteArray::fromStdString(b.get<std::string>()));
+        EXPECT_EQ(memory, image) << c.name;
+        dialogs.clear();
+        dialogs.answerText(File(c.name, c.text));
+        panel->cmdCompareFileEEPROM->click();
+        EXPECT_TRUE(panel->rtfEditArea->toPlainText().contains(" Comparaison OK ")) << c.name;
+    }
 }
 
 TEST_F(PwmWindow, DataRateOptionsSelectTheirProtocolParameters)

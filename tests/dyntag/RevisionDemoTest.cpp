@@ -234,3 +234,60 @@ TEST_F(EarlierHostToReader, TheReceivedPictureGoesToTheUsersDataFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The earlier revision's loaders send the file as it is: up to 1,000,000 bytes (a picture
+// padded to whole words first, never analysed), their outcome titled "Importation Result",
+// the CRC-32 shown as the CRC library gives it.
+TEST_F(EarlierDemo, TheLoadersTakeTheirLimitsTitlesAndCrcFromTheRevision)
+{
+    OpenWithHost();
+    struct Case {
+        int demo;
+        int size;
+        const char* text;
+        const char* title;
+        const char* shownSize;  // empty: refused
+    } cases[] = {
+        {0, 1000000, "File Successfully Transfered", "Importation Result", "1000000"},
+        {0, 1000001, "File Importation Failed", "File length exceed MAX (0x0F4241)", ""},
+        {0, 3, "File Importation Failed", "Importation Result", ""},
+        {2, 999999, "File Successfully Transfered", "Importation Result", "1000000"},
+        {2, 999997, "File Successfully Transfered", "Importation Result", "1000000"},
+        {2, 1000001, "File Importation Failed", "File length exceed MAX (0x0F4244)", ""},
+        {2, 5, "File Successfully Transfered", "Importation Result", "8"},
+    };
+    for (const Case& c : cases) {
+        panel->optDemo[c.demo]->setChecked(true);
+        dialogs.clear();
+        // Not a picture: this revision does not look inside the file.
+        dialogs.answerText(File(QStringLiteral("demo.bin"), QByteArray(c.size, '\x31')));
+        (c.demo == 2 ? panel->cmdLoadfile_JPEG : panel->cmdLoadfile_BINARY)->click();
+        ASSERT_NE(dialogs.last(), nullptr) << c.size;
+        EXPECT_EQ(dialogs.last()->text, c.text) << c.size;
+        EXPECT_EQ(dialogs.last()->title, c.title) << c.size;
+        EXPECT_EQ(panel->txtFileSize->text(), c.shownSize) << c.size;
+    }
+    EXPECT_EQ(panel->strDemoFileData, "3131313131000000");  // five bytes and three of padding
+    panel->optDemo[0]->setChecked(true);
+    LoadData(QByteArray("12345678"));
+    EXPECT_EQ(panel->txtCRCresultFromFile->text(), "9AE0DAAF");
+    // The host reports the same digits: the comparison holds.
+    LoadData(RandomImage(600, 39));
+    panel->cmd_START_R2H_DEMOS->click();
+    EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK "));
+    EXPECT_TRUE(window->LogText().contains("---> CRC SENT BY HOST= " + panel->txtCRCresultFromFile->text()));
+}
+
+TEST_F(EarlierHostToReader, ASilentHostGivesNoVerdictAndNoSuccess)
+{
+    Start(RandomImage(300, 40), {{"silent", true}});
+    panel->cmd_START_H2R_DEMOS->click();
+    const QString log = window->LogText();
+    EXPECT_FALSE(log.contains("TRANSFER DONE SUCCESSFULLY"));
+    EXPECT_TRUE(log.contains("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+    EXPECT_EQ(Writes().size(), 1);  // the CRC message; no acknowledge of a verdict never given
+}
+
+} // namespace

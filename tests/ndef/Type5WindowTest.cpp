@@ -106,7 +106,7 @@ TEST_F(Type5Window, EmptyRecordListWritesTheEmptyRecord)
 {
     OpenVlo();
     window->records->cmdWriteMultiNdefRecords->click();
-    EXPECT_EQ(Requests(), QStringList({"260100", "022000", "0221010300D000", "02210200FE0000", "0221010303D000"}));
+    EXPECT_EQ(Requests(), QStringList({"260100", "022000", "022B", "0221010300D000", "02210200FE0000", "0221010303D000"}));
     EXPECT_EQ(Memory(1, 2), "0303D00000FE0000");
 }
 
@@ -145,8 +145,9 @@ TEST_F(Type5Window, SpecialFrameAndTwoByteBlocks)
     EXPECT_EQ(Write(message), "0");
     const QStringList r = Requests();
     EXPECT_EQ(r.at(1), "0A200000");
-    EXPECT_TRUE(r.at(2).startsWith("4A210100"));
-    EXPECT_EQ(r.at(3), "00");
+    EXPECT_EQ(r.at(2), "0A2B");
+    EXPECT_TRUE(r.at(3).startsWith("4A210100"));
+    EXPECT_EQ(r.at(4), "00");
     EXPECT_TRUE(r.last() == "00" && r.at(r.size() - 2).startsWith("4A210100030A"));
     EXPECT_EQ(ReadBack(), Decoded(message));
 }
@@ -269,12 +270,46 @@ TEST_F(Type5Window, ContainerWrittenThenReadBackInTheEditor)
     EXPECT_TRUE(Memory(2, 1).startsWith("0314"));
 }
 
+// The start values announce an eight-byte container: over a tag's message they are
+// written only when the user agrees.
+TEST_F(Type5Window, WriteCcFileAsksFirstWhenTheTagHoldsAMessage)
+{
+    OpenVlo();
+    const QString message = TextMessageOfBytes(20);
+    ASSERT_EQ(Write(message), "0");
+    const QString before = Memory(0, 2);
+    struct Case {
+        int answer;
+        bool written;
+    } cases[] = {{tw::vbNo, false}, {-1, false}, {tw::vbYes, true}};
+    for (const Case& c : cases) {
+        dialogs.clear();
+        if (c.answer >= 0)
+            dialogs.answerMsgBox(c.answer);
+        window->cmdWriteCCfileInYourType5Tag->click();
+        ASSERT_EQ(dialogs.messages().size(), 1) << c.answer;
+        EXPECT_TRUE(dialogs.messages().first().startsWith("Your tag holds an NDEF message")) << c.answer;
+        if (!c.written) {
+            EXPECT_EQ(Memory(0, 2), before) << c.answer;
+            EXPECT_EQ(ReadBack(), Decoded(message));
+        } else {
+            EXPECT_EQ(Memory(0, 1), "E1400000");
+        }
+    }
+    // A tag without a message is written at once.
+    OpenVlo("00000000");
+    dialogs.clear();
+    window->cmdWriteCCfileInYourType5Tag->click();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(Memory(0, 1), "E1400000");
+}
+
 TEST_F(Type5Window, RefusedBlock0WriteSkipsBlock1)
 {
     OpenVlo("E1401F00", {{"lockedBlocks", {0}}});
     window->chkUse8BytesCCFile->click();
     window->cmdWriteCCfileInYourType5Tag->click();
-    EXPECT_EQ(Requests(), QStringList({"260100", "022100E1400000"}));
+    EXPECT_EQ(Requests(), QStringList({"260100", "022000", "022001", "022100E1400000"}));
     EXPECT_EQ(Memory(0, 1), "E1401F00");
 }
 

@@ -1,5 +1,7 @@
 #include "Type5Fixture.h"
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 
 #include "ndef/Register.h"
 #include "ndef/codec/NdefTlv.h"
+#include "ndef/type5/Type5Tag.h"
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5VicinityTags.h"
 #include "shell/ProductDispatch.h"
 #include "shell/WindowNames.h"
@@ -19,7 +22,18 @@ namespace {
 
 using Window = frmQA70NX_NDEFmessage_Type5VicinityTags;
 
-class VicinityWindow : public Type5WindowTest<Window> {};
+class VicinityWindow : public Type5WindowTest<Window> {
+protected:
+    // A VLO2K holding a message of `bytes` bytes, the trace emptied: the message.
+    QString OpenVloHolding(int bytes)
+    {
+        OpenVlo();
+        const QString message = TextMessageOfBytes(bytes);
+        EXPECT_EQ(Write(message), "0");
+        sim.ClearTrace();
+        return message;
+    }
+};
 
 TEST_F(VicinityWindow, OpensWithEchoAndHighRateSelectAndTheRevision3RegisterWrite)
 {
@@ -53,11 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, VicinityRoundTrip, ::testing::Values(
 
 TEST_F(VicinityWindow, MessageOneByteTooLargeIsRefusedAndTheOldOneStays)
 {
-    OpenVlo();
-    const QString old = TextMessageOfBytes(20);
-    ASSERT_EQ(Write(old), "0");
+    const QString old = OpenVloHolding(20);
     const QString before = Memory(0, 64);
-    sim.ClearTrace();
     EXPECT_EQ(Write(TextMessageOfBytes(246)), "");
     EXPECT_TRUE(LogHasNote("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE (249 bytes, CC FILE data area 248 bytes)"));
     EXPECT_EQ(Memory(0, 64), before);
@@ -66,13 +77,70 @@ TEST_F(VicinityWindow, MessageOneByteTooLargeIsRefusedAndTheOldOneStays)
     EXPECT_EQ(ReadBack(), Decoded(old));
 }
 
+// A container that announces more than the tag holds: the memory behind the container
+// (Get System Information) bounds the message before any write, so the old one stays.
+TEST_F(VicinityWindow, AMessageBeyondTheTagsMemoryIsRefusedWhateverTheContainerAnnounces)
+{
+    struct Case {
+        const char* product;
+        const char* uid;
+        std::vector<std::string> cc;
+        int fits;  // the largest message the memory behind the container takes
+        int memoryBehind;
+    } cases[] = {
+        {"VLO2K", kOneByteUid, {"E1402000"}, 249, 252},                  // MLEN 256, 252 bytes behind
+        {"VLOQ16KE", kTwoByteUid, {"E1400000", "00000100"}, 2035, 2040},  // MLEN 2048, 2040 behind
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> blocks = c.cc;
+        blocks.push_back("FE000000");
+        Open(Type5TagEntry(c.product, c.uid, blocks));
+        const QString old = TextMessageOfBytes(20);
+        ASSERT_EQ(Write(old), "0") << c.product;
+        const int blocksOfTag = c.memoryBehind / 4 + int(c.cc.size());
+        const QString before = Memory(0, blocksOfTag);
+        sim.ClearTrace();
+        EXPECT_EQ(Write(TextMessageOfBytes(c.fits + 1)), "") << c.product;
+        EXPECT_TRUE(LogHasNote("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE (" + QString::number(c.memoryBehind + 1) +
+                               " bytes, tag memory behind the CC FILE " + QString::number(c.memoryBehind) + " bytes)"))
+            << c.product;
+        EXPECT_EQ(Memory(0, blocksOfTag), before) << c.product;
+        for (const QString& r : Requests())
+            EXPECT_NE(r.mid(2, 2), "21") << c.product << " " << r.toStdString();
+        EXPECT_EQ(ReadBack(), Decoded(old)) << c.product;
+        // The message that fills the memory to its last byte goes on.
+        const QString full = TextMessageOfBytes(c.fits);
+        EXPECT_EQ(Write(full), "0") << c.product;
+        EXPECT_EQ(ReadBack(), Decoded(full)) << c.product;
+    }
+}
+
+TEST(Type5SystemInfo, TheMemorySizeComesFromTheFieldsTheInfoFlagsAnnounce)
+{
+    struct Case {
+        const char* frame;
+        bool twoByteCount;
+        std::optional<int> bytes;
+    } cases[] = {
+        {"000F0100A4E3C24102E0" "00" "00" "3F" "03" "41", false, 256},   // DSFID, AFI, 64 blocks of 4
+        {"000F0100A4E3C24102E0" "00" "00" "FF01" "03" "4E", true, 2048}, // two-byte count
+        {"000C0100A4E3C24102E0" "07" "1F" "2C", false, 32 * 8},          // no DSFID/AFI, 8-byte blocks
+        {"00040100A4E3C24102E0" "FF07" "03", true, 8192},                 // the extended answer
+        {"000B0100A4E3C24102E0" "00" "00" "4E", false, std::nullopt},      // no size announced
+        {"000F0100A4E3C24102E0" "00" "00" "3F", false, std::nullopt},      // cut short
+        {"010F", false, std::nullopt},                                     // an error answer
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(type5::SystemInfoMemoryBytes(QString::fromLatin1(c.frame), c.twoByteCount), c.bytes) << c.frame;
+}
+
 TEST_F(VicinityWindow, WriteSendsBlocksWithZeroLengthThenTheLength)
 {
     OpenVlo();
     const QString message = TextMessageOfBytes(10);
     Write(message);
     const QString p = ndef::NdefTlvImage(message, true, u'F');
-    EXPECT_EQ(Requests(), QStringList({"260100", "022000", "02210" "1" + p.mid(0, 8), "022102" + p.mid(8, 8),
+    EXPECT_EQ(Requests(), QStringList({"260100", "022000", "022B", "02210" "1" + p.mid(0, 8), "022102" + p.mid(8, 8),
                                        "022103" + p.mid(16, 8), "022104" + p.mid(24, 8), "022101030A" + message.left(4)}));
     EXPECT_TRUE(Log().contains("\tWRITE Blocs 1 with DATA : 030A" + message.left(4) + "\r\n"));
 }
@@ -83,8 +151,9 @@ TEST_F(VicinityWindow, SpecialFrameWritesCarryTheOptionFlagAndEndOfFrameTheLengt
     const QString message = TextMessageOfBytes(10);
     EXPECT_EQ(Write(message), "0");
     const QStringList r = Requests();
-    ASSERT_EQ(r.size(), 2 + 2 * 5);
-    for (int i = 2; i < r.size(); i += 2) {
+    ASSERT_EQ(r.size(), 3 + 2 * 5);
+    EXPECT_EQ(r[2], "022B");
+    for (int i = 3; i < r.size(); i += 2) {
         EXPECT_TRUE(r[i].startsWith("4221")) << r[i].toStdString();
         EXPECT_EQ(r[i + 1], "00");
     }
@@ -162,7 +231,8 @@ TEST_F(VicinityWindow, TwoByteBlockNumbersFollowTheInventoriedTag)
     const QString message = TextMessageOfBytes(10);
     EXPECT_EQ(Write(message), "0");
     EXPECT_EQ(Requests().at(1), "0A200000");
-    EXPECT_TRUE(Requests().at(2).startsWith("0A210100"));
+    EXPECT_EQ(Requests().at(2), "0A2B");
+    EXPECT_TRUE(Requests().at(3).startsWith("0A210100"));
     EXPECT_EQ(ReadBack(), Decoded(message));
 }
 
@@ -219,6 +289,23 @@ TEST_F(VicinityWindow, InitialisationWritesTheContainerAndAnEmptyMessage)
     // The prepared tag takes a message.
     const QString message = TextMessageOfBytes(30);
     EXPECT_EQ(Write(message), "0");
+    EXPECT_EQ(ReadBack(), Decoded(message));
+}
+
+// MLEN 00 announces an eight-byte container this initialisation does not write.
+TEST_F(VicinityWindow, InitialisationRefusesADataAreaSizeOf00)
+{
+    const QString message = OpenVloHolding(20);
+    const QString before = Memory(0, 64);
+    for (const char* text : {"00", "0", ""}) {
+        dialogs.clear();
+        window->txtDataAreaSize->setText(QString::fromLatin1(text));
+        window->cmdInitializeYourType5Tag->click();
+        ASSERT_EQ(dialogs.messages().size(), 1) << text;
+        EXPECT_TRUE(dialogs.messages().first().contains("cannot be 00")) << text;
+    }
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_EQ(Memory(0, 64), before);
     EXPECT_EQ(ReadBack(), Decoded(message));
 }
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -119,6 +121,27 @@ QString WriteBlockRequest(int block, const QString& data, bool twoByte, bool opt
     if (UsesExtendedCommand(block, twoByte))
         return flags + QStringLiteral("31") + TwoBytesLsbFirst(block) + data;
     return flags + QStringLiteral("21") + tw::HexFormatN(block, 2) + data;
+}
+
+std::optional<int> SystemInfoMemoryBytes(const QString& frame, bool twoByteCount)
+{
+    bool ok = false;
+    const QByteArray bytes = tw::HexToBytes(frame, &ok);
+    if (!ok || bytes.size() < 2 || bytes[0] != 0)
+        return std::nullopt;
+    const quint8 info = quint8(bytes[1]);
+    if ((info & 0x04) == 0)
+        return std::nullopt;
+    int at = 2 + 8 + ((info & 0x01) ? 1 : 0) + ((info & 0x02) ? 1 : 0);
+    const int countBytes = twoByteCount ? 2 : 1;
+    if (bytes.size() < at + countBytes + 1)
+        return std::nullopt;
+    int countLess1 = quint8(bytes[at]);
+    if (twoByteCount)
+        countLess1 |= quint8(bytes[at + 1]) << 8;
+    at += countBytes;
+    const int blockBytes = (quint8(bytes[at]) & 0x1F) + 1;
+    return (countLess1 + 1) * blockBytes;
 }
 
 Type5Tag::Type5Tag(tw::LinkWindow window, tw::ExchangeLog* log, const Type5Rules& rules)
@@ -295,12 +318,24 @@ QString Type5Tag::WriteNdefMessage(const QString& messageHex)
     if (!cc)
         return {};
     const int n = int(messageHex.size() / 2);
-    // Refused before the first write: the message on the tag stays whole.
-    if (ndef::NdefTlvBytes(n) > cc->dataAreaBytes()) {
-        NoteLine(QStringLiteral("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE (") + QString::number(ndef::NdefTlvBytes(n))
+    // Refused before the first write: the message on the tag stays whole. A
+    // container may announce more than the tag holds; the memory behind it is the
+    // real bound, or the last block's write would fail after the length was zeroed.
+    const int tlvBytes = ndef::NdefTlvBytes(n);
+    if (tlvBytes > cc->dataAreaBytes()) {
+        NoteLine(QStringLiteral("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE (") + QString::number(tlvBytes)
                  + QStringLiteral(" bytes, CC FILE data area ") + QString::number(cc->dataAreaBytes())
                  + QStringLiteral(" bytes)"));
         return {};
+    }
+    if (const std::optional<int> memory = MemoryBytes()) {
+        const int behindCc = *memory - 4 * cc->firstDataBlock();
+        if (tlvBytes > behindCc) {
+            NoteLine(QStringLiteral("!!! NDEF MESSAGE TOO BIG VERSUS MEMORY SIZE (") + QString::number(tlvBytes)
+                     + QStringLiteral(" bytes, tag memory behind the CC FILE ") + QString::number(std::max(0, behindCc))
+                     + QStringLiteral(" bytes)"));
+            return {};
+        }
     }
     const bool special = cc->specialFrame();
     const int first = cc->firstDataBlock();
@@ -341,6 +376,46 @@ QString Type5Tag::WriteNdefMessage(const QString& messageHex)
     Yield();
     Yield();
     return QString::number(length.status);
+}
+
+std::optional<int> Type5Tag::MemoryBytes()
+{
+    const iso15693::Exchange x = link_.Run(
+        {.request = (twoByteBlockNumbers ? QStringLiteral("0A2B") : QStringLiteral("022B")), .title = QStringLiteral("GET SYSTEM INFO")});
+    if (x.answer.hasFrame)
+        if (const std::optional<int> bytes = SystemInfoMemoryBytes(x.answer.frame, twoByteBlockNumbers))
+            return bytes;
+    if (twoByteBlockNumbers)
+        return std::nullopt;
+    // Tags of more than 256 blocks leave the size out of the standard answer: the
+    // extended command asks for it alone (request field 04).
+    const iso15693::Exchange e =
+        link_.Run({.request = QStringLiteral("023B04"), .title = QStringLiteral("EXTENDED GET SYSTEM INFO")});
+    if (!e.answer.hasFrame)
+        return std::nullopt;
+    return SystemInfoMemoryBytes(e.answer.frame, true);
+}
+
+bool Type5Tag::HoldsNdefMessage()
+{
+    const BlockRead b0 = ReadBlock(0, QString::fromLatin1(rules_.readerCc0));
+    if (b0.outcome != BlockRead::Outcome::Ok)
+        return false;
+    ndef::Type5Cc cc = ndef::ParseType5Cc(b0.data);
+    if (!magicAccepted(cc.magic))
+        return false;
+    // The blocks up to the NDEF TLV's header, as the reader walks them.
+    QByteArray area;
+    ndef::TlvWalk walk;
+    for (int b = cc.firstDataBlock(); b < cc.firstDataBlock() + 3 && walk.outcome == ndef::TlvWalk::Outcome::Incomplete;
+         ++b) {
+        const BlockRead r = ReadBlock(b, QStringLiteral("READ EEPROM"));
+        if (r.outcome != BlockRead::Outcome::Ok)
+            return false;
+        area += r.data;
+        walk = ndef::WalkToNdefTlv(area);
+    }
+    return walk.outcome == ndef::TlvWalk::Outcome::NdefMessage;
 }
 
 NdefRead Type5Tag::ReadNdefMessage()

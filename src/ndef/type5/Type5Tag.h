@@ -53,6 +53,13 @@ QString ReadBlockRequest(int block, bool twoByte);
 QString WriteBlockRequest(int block, const QString& data, bool twoByte, bool optionFlag);
 bool UsesExtendedCommand(int block, bool twoByte);
 
+// The tag's memory in bytes from a Get System Information answer frame (flags,
+// info flags, UID, then the fields the info flags announce: DSFID 01, AFI 02,
+// memory size 04, block count - 1 in one byte, or two least significant first
+// with the protocol-extension flag or the extended command, then block size - 1
+// in its five low bits). None when the frame carries no memory size.
+std::optional<int> SystemInfoMemoryBytes(const QString& frame, bool twoByteCount);
+
 struct BlockRead {
     enum class Outcome { Ok, NoAnswer, TagError, Malformed };
     Outcome outcome = Outcome::NoAnswer;
@@ -102,6 +109,15 @@ public:
 
     // Reads the NDEF TLV; the log says why when nothing was found.
     NdefRead ReadNdefMessage();
+
+    // The tag's memory in bytes as Get System Information gives it (the extended
+    // command where the standard one leaves the size out); none when the tag does
+    // not tell.
+    std::optional<int> MemoryBytes();
+
+    // A container with the magic number and an NDEF TLV with a message behind it:
+    // what a new container would make unreadable.
+    bool HoldsNdefMessage();
 
     // Log note: stamp, text, line break.
     void NoteLine(const QString& text);

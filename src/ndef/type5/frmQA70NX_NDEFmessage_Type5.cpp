@@ -24,6 +24,7 @@
 #include "ndef/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
+#include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/Settings.h"
 
@@ -319,6 +320,16 @@ void frmQA70NX_NDEFmessage_Type5::cmdWriteCCfileInYourType5Tag_Click()
     for (int i = 0; i < 8; ++i)
         txtCCFileBytes[size_t(i)]->setText(ndef::FormatByteBox(txtCCFileBytes[size_t(i)]->text()));
     const QString cc = CcBoxesText();
+    // A new container over a tag's message can leave the message unreadable (the
+    // start values announce an eight-byte container with no data area).
+    if (tag_->HoldsNdefMessage() &&
+        tw::Dialogs::MsgBox(QStringLiteral("Your tag holds an NDEF message: the new CC File can make it unreadable.") +
+                                u'\n' + QStringLiteral("Do you want to write the CC File anyway ?"),
+                            tw::vbYesNo | tw::vbExclamation | tw::vbDefaultButton2,
+                            QStringLiteral("WRITE CC FILE")) != tw::vbYes) {
+        tag_->NoteLine(QStringLiteral("CC FILE not written"));
+        return;
+    }
     const auto label = [](int block, const QString& data) {
         return QStringLiteral("WRITE Block ") + QString::number(block) + QStringLiteral(" with DATA : ") + data;
     };

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ndef/composer/HexEntry.h"
+#include "shell/Dialogs.h"
 #include "shell/HexText.h"
 
 frmQA70NX_NDEFmessage_Type5VicinityTags::frmQA70NX_NDEFmessage_Type5VicinityTags(QWidget* parent)
@@ -102,6 +103,15 @@ void frmQA70NX_NDEFmessage_Type5VicinityTags::cmdInitializeYourType5Tag_Click()
     tw::BusyGuard run(panel->busy());
     if (!run)
         return;
+    // MLEN 00 announces the eight-byte container, which this initialisation does
+    // not write: neither NDEF window could use the tag afterwards.
+    txtDataAreaSize_LostFocus();
+    if (txtDataAreaSize->text() == u"00") {
+        tw::Dialogs::MsgBox(QStringLiteral("Data memory size in bytes \\ 8 cannot be 00: please enter the size of the "
+                                           "tag's data area in bytes divided by 8 (01 to FF)."),
+                            tw::vbExclamation, QString::fromLatin1(kCaption));
+        return;
+    }
     if (tag_->Inventory().isEmpty()) {
         iso15693::Yield();
         return;
