@@ -108,12 +108,17 @@ void FollowRule::windowOpening(const QString& window)
     const auto want = AntennaFor(window, tw::App().gProduct.Reference, desk);
     if (!want)
         return;
+    // The window's tags are laid on afresh, as a person puts down the tag they
+    // are about to work on: each starts in its power-on state, whatever an
+    // earlier window left it in.
     QStringList laid;
     for (qsizetype i = 0; i < desk.size(); ++i) {
-        if (desk[i].onAntenna != (*want)[i])
-            SimBoard::SetOnAntenna(desk[i].index, (*want)[i]);
-        if ((*want)[i])
+        if (desk[i].onAntenna)
+            SimBoard::SetOnAntenna(desk[i].index, false);
+        if ((*want)[i]) {
+            SimBoard::SetOnAntenna(desk[i].index, true);
             laid << (desk[i].product.isEmpty() ? desk[i].type : desk[i].product) + u' ' + desk[i].id;
+        }
     }
     lastAction_ = QStringLiteral("%1 opened: on the antenna %2").arg(window, laid.join(QStringLiteral(", ")));
     emit applied(lastAction_);
