@@ -147,8 +147,10 @@ QString HoldsOf(const QJsonObject& state)
     QStringList parts;
     if (state.contains(QStringLiteral("ndef")))
         parts << QStringLiteral("NDEF message");
-    if (state.contains(QStringLiteral("files")))
-        parts << QStringLiteral("%1 files").arg(state.value(QStringLiteral("files")).toArray().size());
+    if (state.contains(QStringLiteral("files"))) {
+        const qsizetype n = state.value(QStringLiteral("files")).toArray().size();
+        parts << (n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n));
+    }
     for (const char* key : {"blocks", "pages", "data"}) {
         const QJsonValue v = state.value(QLatin1String(key));
         if (!v.isUndefined() && HexBytes(v) > 0) {

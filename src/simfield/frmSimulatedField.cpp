@@ -64,6 +64,7 @@ frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
     cboFieldFile = new QComboBox(this);
     cboFieldFile->setObjectName(QStringLiteral("cboFieldFile"));
     cboFieldFile->addItems(FieldFiles());
+    cboFieldFile->setCurrentIndex(qMax(0, cboFieldFile->findText(QStringLiteral("field.json"))));
     files->addWidget(cboFieldFile, 1);
     cmdLoadField = new QPushButton(QStringLiteral("Load"), this);
     cmdLoadField->setObjectName(QStringLiteral("cmdLoadField"));
@@ -123,7 +124,8 @@ void frmSimulatedField::Refresh()
         on->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         on->setCheckState(t.onAntenna ? Qt::Checked : Qt::Unchecked);
         lstDesk->setItem(r, kAntennaColumn, on);
-        const QStringList cells{t.type + QStringLiteral(" (") + t.protocol + u')', t.product, t.id, t.holds};
+        const QString family = t.type == t.protocol ? t.type : t.type + QStringLiteral(" (") + t.protocol + u')';
+        const QStringList cells{family, t.product, t.id, t.holds};
         for (int c = 0; c < cells.size(); ++c)
             lstDesk->setItem(r, c + 1, new QTableWidgetItem(cells[c]));
     }

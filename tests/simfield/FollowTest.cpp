@@ -7,6 +7,7 @@
 
 #include "ProgramWindows.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 #include "simfield/FollowRule.h"
@@ -24,6 +25,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -258,6 +260,10 @@ TEST_F(SimulatedField, TheStatusBarButtonOpensTheFieldWindow)
     EXPECT_EQ(f->lstDesk->rowCount(), sim.TagCount());
     EXPECT_TRUE(f->chkFollow->isChecked());
     EXPECT_TRUE(f->cboFieldFile->findText(QStringLiteral("field.json")) >= 0);
+    QWidget* frame = tw::Windows().frame(tw::win::SimulatedField);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LE(frame->frameGeometry().bottom(), 768) << "the window opens whole on a laptop screen";
+    f->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frmSimulatedField.png"));
 }
 
 // Lays tags on and off between exchanges through the window's check boxes
@@ -370,6 +376,110 @@ TEST_F(SimulatedField, LoadingAFieldFileOfTheDataFolderReplacesTheDeskAndARefusa
     Item(QStringLiteral("NFC Type 2A - NDEF Message user interface"))->trigger();
     Settle();
     EXPECT_EQ(Antenna(), (std::vector<bool>{true}));
+}
+
+// Unplugged, the board's USB link fails as a pulled cable does; plugged, it connects.
+TEST_F(SimulatedField, TheUsbButtonUnplugsAndPlugsTheBoard)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Shown(f->cmdUsb->text()), QStringLiteral("Unplug USB"));
+    f->cmdUsb->click();
+    EXPECT_EQ(tw::Reader().QA70NXDll_Echo().status, 5);
+    EXPECT_EQ(Shown(f->cmdUsb->text()), QStringLiteral("Plug USB"));
+    f->cmdUsb->click();
+    EXPECT_EQ(tw::Reader().QA70NXDLL_USBconnect().status, 0);
+    EXPECT_EQ(tw::Reader().QA70NXDll_Echo().status, 0);
+}
+
+// The wired host of a dynamic tag starts a host-to-reader transfer of a file.
+TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    int row = -1;
+    for (int r = 0; r < f->lstDesk->rowCount(); ++r)
+        if (f->lstDesk->item(r, 2)->text() == QStringLiteral("VX40GR64K"))
+            row = r;
+    ASSERT_GE(row, 0);
+    f->lstDesk->selectRow(row);
+    ASSERT_TRUE(f->cmdHostSendFile->isEnabled());
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hello.bin");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Hello reader");
+    }
+    dialogs.answerText(path);
+    f->cmdHostSendFile->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(f->lblFollow->text().contains(QStringLiteral("hello.bin"))) << f->lblFollow->text().toStdString();
+
+    // A file that cannot be read says why and changes nothing.
+    dialogs.clear();
+    dialogs.answerText(dir.path() + QStringLiteral("/missing.bin"));
+    f->cmdHostSendFile->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The host does not send missing.bin")));
+}
+
+QStringList Lines(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// A tag lifted off while a window reads it: from the next exchange it answers
+// nothing, and the run ends as it ends for a tag that is not there.
+TEST_F(SimulatedField, ATagLiftedOffMidRunEndsTheRunAsALostTagDoes)
+{
+    Item(QStringLiteral("VLO1K"))->trigger();
+    Settle();
+    auto* w = qobject_cast<frmQA70NX_ISO15693_UI*>(tw::Windows().find(tw::win::ISO15693));
+    ASSERT_NE(w, nullptr);
+    int vlo1k = -1;
+    for (const auto& t : sim.TagList())
+        if (t["onAntenna"])
+            vlo1k = t["index"];
+    ASSERT_GE(vlo1k, 0);
+    w->tabStripchoice->setCurrentIndex(1);
+    w->txtUserAddress[0]->setText(QStringLiteral("00"));
+    w->txtUserAddress[1]->setText(QStringLiteral("07"));
+
+    auto* field = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(field, nullptr);
+    sim.ClearTrace();
+    int exchangesBefore = -1;
+    QTimer::singleShot(0, qApp, [&] {
+        exchangesBefore = static_cast<int>(sim.RequestsOf("QA70NXDll_SendReceive").size());
+        field->lstDesk->item(vlo1k, frmSimulatedField::kAntennaColumn)->setCheckState(Qt::Unchecked);
+    });
+    w->cmdReadSingleBlock->click();
+    Settle();
+    ASSERT_GT(exchangesBefore, 0) << "lifted before the run read a block";
+    EXPECT_TRUE(w->cmdReadSingleBlock->isEnabled());
+    const QStringList lifted = Lines(w->lstReadView);
+    // Every exchange after the lift heard nothing.
+    const auto trace = sim.Trace();
+    int n = 0;
+    for (const auto& e : trace) {
+        if (e.value("fn", std::string()) != "QA70NXDll_SendReceive")
+            continue;
+        if (n++ >= exchangesBefore)
+            EXPECT_EQ(e.value("answer", std::string()), "8700") << e.dump();
+    }
+    EXPECT_GT(n, exchangesBefore);
+
+    // The same read with the tag off from the start ends the same way.
+    w->cmdReadSingleBlock->click();
+    Settle();
+    const QStringList absent = Lines(w->lstReadView);
+    ASSERT_FALSE(lifted.isEmpty());
+    ASSERT_FALSE(absent.isEmpty());
+    EXPECT_EQ(lifted.last(), absent.last());
 }
 
 }  // namespace
