@@ -9,6 +9,7 @@
 #include "ndef/Register.h"
 #include "script/Register.h"
 #include "shell/WindowRegistry.h"
+#include "simfield/Register.h"
 #include "tools/Register.h"
 #include "type4a/Register.h"
 #include "vx40gm/Register.h"
@@ -23,6 +24,7 @@ void registerProgramWindows(tw::WindowRegistry& windows)
     registerIso15693Windows(windows);
     registerNdefWindows(windows);
     registerScriptWindows(windows);
+    registerSimFieldWindows(windows);
     registerToolWindows(windows);
     registerType4aWindows(windows);
     registerVx40gmWindows(windows);

@@ -254,6 +254,15 @@ int32_t QA70NXSim_SetTagState(int32_t index, const char* json)
     });
 }
 
+int32_t QA70NXSim_SetTagOnAntenna(int32_t index, int32_t on)
+{
+    return Control([&] {
+        if (index < 0)
+            throw std::runtime_error("no tag at index " + std::to_string(index));
+        sim::TheBoard().setTagOnAntenna(static_cast<size_t>(index), on != 0);
+    });
+}
+
 int32_t QA70NXSim_WiredExchange(int32_t index, const char* request, char* out, int32_t capacity)
 {
     std::string answer;

@@ -39,7 +39,9 @@ QA70NX_API int32_t QA70NXDll_Select(const char* request, char* answer);
 QA70NX_API int32_t QA70NXDll_CVCmd(const char* request, char* answer);
 QA70NX_API int32_t QA70NXDll_SendReceive(const char* request, char* answer);
 
-// ---- Control API of the simulated board (tests only; the program never calls it).
+// ---- Control API of the simulated board: the tests use it, and in the program
+// only the simulated board's own tool window and the antenna's follow rule (the
+// hand that places tags); the windows that talk to tags never call it.
 // Functions that return text write at most capacity - 1 characters and a NUL
 // into out and return the full length of the text (call again with a larger
 // buffer when the result is not below capacity). Others return 0 when done,
@@ -98,12 +100,18 @@ QA70NX_API int32_t QA70NXSim_SetExternalField(int32_t on);
 // Polling_Reading (hex text of the frame, without CRC).
 QA70NX_API int32_t QA70NXSim_QueueListenFrame(const char* hex);
 
-// Tags: their number, the list as a JSON array of {"index","type","protocol","id"},
+// Tags of the desk (every tag of the field file, on the antenna or not): their
+// number, the list as a JSON array of {"index","type","protocol","id","onAntenna"},
 // one tag's state as JSON, and writing one tag's state.
 QA70NX_API int32_t QA70NXSim_TagCount(void);
 QA70NX_API int32_t QA70NXSim_TagList(char* out, int32_t capacity);
 QA70NX_API int32_t QA70NXSim_TagState(int32_t index, char* out, int32_t capacity);
 QA70NX_API int32_t QA70NXSim_SetTagState(int32_t index, const char* json);
+// Lays tag index on the antenna (1) or lifts it off (0), between exchanges: a tag
+// laid on starts in its power-on state (powered at once while the reader's field
+// is on); one lifted off answers nothing from the next exchange. A saved field
+// keeps it ("onAntenna": false).
+QA70NX_API int32_t QA70NXSim_SetTagOnAntenna(int32_t index, int32_t on);
 // The wired (I2C) host of tag index sends one request (hex text) now, between RF frames:
 // its answer as hex text in out (empty when the tag has no wired side or does not
 // acknowledge); returns the answer's length, -1 when refused. A field file can plan such
@@ -113,7 +121,10 @@ QA70NX_API int32_t QA70NXSim_WiredExchange(int32_t index, const char* request, c
 QA70NX_API int32_t QA70NXSim_AdvanceClock(int32_t micros);
 // Board state as JSON: chip, protocol, selectParams, fieldOn, longFrames,
 // registers, listen, emulation state, link, clockMicros, the wired requests done
-// ("wired": [{"tag","request","answer"}]) and the number still planned ("wiredPending").
+// ("wired": [{"tag","request","answer"}]) and the number still planned ("wiredPending"),
+// the fields loaded since the library's own at start ("fieldLoads"), and the last
+// frame sent to the tags ("lastRequest", a name such as "REQA") with the indexes of
+// the tags that answered it ("answered"; two or more: a collision).
 QA70NX_API int32_t QA70NXSim_BoardState(char* out, int32_t capacity);
 // Every library call since the last reset or clear, as a JSON array of
 // {"fn","request","status","answer"}.

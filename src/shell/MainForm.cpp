@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "shell/AccessCodeDialog.h"
@@ -51,6 +52,13 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(StatusBarPanel1, 1);
     statusBar()->addPermanentWidget(StatusBarPanel2);
     statusBar()->addPermanentWidget(StatusBarPanel3);
+    cmdSimulatedField = new QPushButton(QStringLiteral("Simulated field"), this);
+    cmdSimulatedField->setObjectName(QStringLiteral("cmdSimulatedField"));
+    cmdSimulatedField->setVisible(false);
+    statusBar()->addPermanentWidget(cmdSimulatedField);
+    connect(cmdSimulatedField, &QPushButton::clicked, this, [this] {
+        tw::ShowWindow(tw::win::SimulatedField, cmdSimulatedField->text());
+    });
     connect(&tw::Connection(), &tw::ConnectionStatus::textChanged, StatusBarPanel1, &QLabel::setText);
 
     buildMenus();
@@ -239,6 +247,8 @@ void MainForm::MDIForm_Load()
     app.gMcuRevision = QStringLiteral("000");
 
     tw::ShowWindow(tw::win::Detection, QString());
+    cmdSimulatedField->setVisible(tw::Windows().isAvailable(tw::win::SimulatedField)
+                                  && tw::Reader().OptionalFunction("QA70NXSim_TagList"));
 
     app.gDecimalSeparator = tw::GetDecimalSeparator();
     app.gPasswordAccepted = false;

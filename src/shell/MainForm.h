@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QPushButton;
 class QMdiArea;
 class QMenu;
 
@@ -29,6 +30,9 @@ public:
     QLabel* StatusBarPanel1;
     QLabel* StatusBarPanel2;
     QLabel* StatusBarPanel3;
+    // At the right: the simulated board's field window, shown only when the
+    // reader library is the simulated board (it exports the control API).
+    QPushButton* cmdSimulatedField;
 
     // Menus. A top menu is shown and enabled through its menuAction().
     QMenu* mnuQA70NXcommands;

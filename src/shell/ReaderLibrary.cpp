@@ -96,6 +96,13 @@ bool ReaderLibrary::load()
     return true;
 }
 
+void* ReaderLibrary::OptionalFunction(const char* name)
+{
+    if (!load())
+        return nullptr;
+    return library_.Resolve(name);
+}
+
 void ReaderLibrary::tellStartNotice()
 {
     // The simulated board tells why it refused its field file (the real

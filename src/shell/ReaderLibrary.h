@@ -64,6 +64,10 @@ public:
     bool isLoaded();
     QString errorText() const { return error_; }
 
+    // A function the loaded library exports beyond the sixteen (the simulated
+    // board's control API), or nullptr: the real board's library has none.
+    void* OptionalFunction(const char* name);
+
     // The library file's name in the program's folder.
     static QString LibraryFileName() { return QStringLiteral("libQA70NX.so"); }
 

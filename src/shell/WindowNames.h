@@ -55,6 +55,10 @@ inline const QString DemoKitTools = QStringLiteral("frmQA70NX_DemoKit_tools");
 inline const QString CrcCalculation = QStringLiteral("frmQA70NX_CRC_calculation_tool");
 inline const QString TagEmulationDemo = QStringLiteral("frm_Type4A_TagEmulation_demo");
 
+// The simulated board's own window (the hand that places tags on its antenna),
+// opened from the main window's status bar when the library is the simulated one.
+inline const QString SimulatedField = QStringLiteral("frmSimulatedField");
+
 // The windows of the two other reader boards (nothing opens them).
 inline const QString DetectionVX40GN5526 = QStringLiteral("frmVX40GN5526_Detection");
 inline const QString DetectionVX40GN5520B = QStringLiteral("frmVX40GN5520B_Detection");

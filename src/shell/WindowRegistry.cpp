@@ -224,6 +224,10 @@ QWidget* WindowRegistry::load(const QString& name)
     if (it->window)
         return it->window;
     const Factory factory = it->factory; // the factory may register more windows
+    if (openingHook_) {
+        const OpeningHook hook = openingHook_;
+        hook(name);
+    }
     QWidget* w = factory();
     if (!w)
         return nullptr;
@@ -349,6 +353,7 @@ void WindowRegistry::clear()
             w->deleteLater();
     }
     entries_.clear();
+    openingHook_ = nullptr;
 }
 
 WindowRegistry& Windows()

@@ -68,7 +68,13 @@ public:
     QStringList runningAmong(const QStringList& names) const;
     QStringList registeredNames() const;
 
-    // Forgets every open window and factory (tests).
+    // Called with a window's name just before the registry makes it, so that
+    // what the window meets as it loads is in place first (the simulated
+    // board's antenna follows the window opened). One hook; null removes it.
+    using OpeningHook = std::function<void(const QString& name)>;
+    void setOpeningHook(OpeningHook hook) { openingHook_ = std::move(hook); }
+
+    // Forgets every open window, factory and the opening hook (tests).
     void clear();
 
 private:
@@ -83,6 +89,7 @@ private:
     QHash<QString, Entry> entries_;
     QPointer<QMdiArea> mdi_;
     QObject* watcher_ = nullptr;   // sees every registered window's close
+    OpeningHook openingHook_;
 };
 
 WindowRegistry& Windows();

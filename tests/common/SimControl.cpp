@@ -168,6 +168,12 @@ bool SimControl::SetTagState(int index, const nlohmann::json& state)
     return f && f(index, state.dump().c_str()) == 0;
 }
 
+bool SimControl::SetTagOnAntenna(int index, bool on)
+{
+    auto f = Sym<int32_t (*)(int32_t, int32_t)>("QA70NXSim_SetTagOnAntenna");
+    return f && f(index, on ? 1 : 0) == 0;
+}
+
 nlohmann::json SimControl::BoardState() const { return ParseOrNull(ReadNamed("QA70NXSim_BoardState")); }
 nlohmann::json SimControl::Trace() const { return ParseOrNull(ReadNamed("QA70NXSim_Trace")); }
 std::optional<std::string> SimControl::Wired(int index, const std::string& hex)

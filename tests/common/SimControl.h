@@ -61,6 +61,8 @@ public:
     nlohmann::json TagList() const;
     nlohmann::json TagState(int index) const;
     bool SetTagState(int index, const nlohmann::json& state);
+    // Lays tag index on the antenna or lifts it off (the desk keeps it).
+    bool SetTagOnAntenna(int index, bool on);
     nlohmann::json BoardState() const;
     // One request of tag index's wired (I2C) host, as hex: the answer ("" when the tag has
     // no wired side), or nullopt when the board refused the request.

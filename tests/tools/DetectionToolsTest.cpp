@@ -616,10 +616,9 @@ TEST_F(DetectionTools, TagDetectionFindsEveryTagKindOfTheDefaultField)
     t->txt_TagDetection_DacDataH_value->setText(QStringLiteral("A8"));
     t->cmd_TagDetection_Detection->click();
     EXPECT_EQ(t->txt_TagDetection_WUflags->text(), QStringLiteral("02"));
-    // The detection's field reset wakes the halted type 4A tag too: it and the
-    // type 2 tag answer together and their UIDs collide.
+    // The type 4A tag lies beside the antenna: the type 2 tag is found alone.
     EXPECT_EQ(t->panel().lblTagDetection_result->text(),
-              QStringLiteral("8 ISO15693 1 ISO14443-A TOPAZ1 ISO14443-B 1 FELICA"));
+              QStringLiteral("8 ISO15693 1 ISO14443-A 1 ISO14443-A TOPAZ1 ISO14443-B 1 FELICA"));
     EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
     EXPECT_EQ(t->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
     EXPECT_EQ(t->panel().txtFelicaDetectTags->text(), QStringLiteral("01012E4C2A1122334403014B024F49"));

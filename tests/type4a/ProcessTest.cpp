@@ -179,6 +179,13 @@ TEST_F(Zt52bTest, OnTheDefaultFieldTheTypeFourTagIsListedAndActivatedByItsUid)
 {
     Product("ZT52B64");
     ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+    // The type 4A tag waits beside the antenna: laid on with the other cards.
+    int type4a = -1;
+    for (const auto& t : sim.TagList())
+        if (t["type"] == "Type4A")
+            type4a = t["index"];
+    ASSERT_GE(type4a, 0);
+    ASSERT_TRUE(sim.SetTagOnAntenna(type4a, true));
     window = std::make_unique<frmQA70NX_ZT52B_UI>();
     window->cmd_ISO14443A_MultiTags_Process_QA70NX->click();
     int row = 0;

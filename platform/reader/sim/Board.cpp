@@ -130,6 +130,7 @@ Board::Board()
         std::cerr << "libQA70NX: " << startNotice_ << '\n';
         reset();
     }
+    fieldLoads_ = 0;  // the desk the library started with
 }
 
 std::string Board::takeStartNotice()
@@ -311,6 +312,8 @@ void Board::reset()
     sentFrames_.clear();
     listedLater14443A_.clear();
     field_.clear();
+    ++fieldLoads_;
+    lastHeard_ = {};
     resetChip();
     trace_.clear();
     clockMicros_ = 0;
@@ -570,6 +573,9 @@ nlohmann::json Board::state() const
         wired.push_back({{"tag", w.tag}, {"request", ToHex(w.request)}, {"answer", w.answer ? ToHex(*w.answer) : ""}});
     j["wired"] = wired;
     j["wiredPending"] = wiredPlan_.size();
+    j["fieldLoads"] = fieldLoads_;
+    j["lastRequest"] = lastHeard_.request;
+    j["answered"] = lastHeard_.tags;
     nlohmann::json r;
     r["analogIndex"] = HexByte(regs_.analogIndex);
     r["ARC_B"] = HexByte(regs_.analog[0x01]);
@@ -588,7 +594,8 @@ nlohmann::json Board::tagList() const
     nlohmann::json list = nlohmann::json::array();
     for (size_t i = 0; i < field_.size(); ++i) {
         const TagModel& t = field_.tag(i);
-        list.push_back({{"index", i}, {"type", t.type()}, {"protocol", ProtocolName(t.protocol())}, {"id", t.id()}});
+        list.push_back({{"index", i}, {"type", t.type()}, {"protocol", ProtocolName(t.protocol())}, {"id", t.id()},
+                        {"onAntenna", field_.onAntenna(i)}});
     }
     return list;
 }

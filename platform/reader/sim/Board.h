@@ -102,6 +102,9 @@ public:
     // requestStart returns status with no answer; the board does not see it.
     void failNextRequest(const std::string& requestStart, int32_t status);
     Field& field() { return field_; }
+    // Lays a tag of the desk on the antenna or lifts it off, between two
+    // exchanges; throws for an index out of range.
+    void setTagOnAntenna(size_t tag, bool on);
     // The level the tag detector measures on the antenna: kNoTagLevel moved by
     // each tag in the field, held within one byte.
     static constexpr uint8_t kNoTagLevel = 0xA2;
@@ -213,6 +216,15 @@ private:
     std::vector<Bytes> listedLater14443A_;  // UIDs the board command D1 lists
 
     Field field_;
+    // Fields loaded (or emptied by a reset) since the library loaded its own
+    // at start, so that a watcher of the desk can tell another was loaded.
+    int fieldLoads_ = 0;
+    // The last frame sent to the tags and which of them answered it.
+    struct Heard {
+        std::string request;
+        std::vector<size_t> tags;
+    };
+    Heard lastHeard_;
     std::deque<TraceEntry> trace_;
     std::string startNotice_;
 

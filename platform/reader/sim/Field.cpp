@@ -20,12 +20,26 @@ int IdleCallNumber(nlohmann::json& entry, const char* key)
     return n;
 }
 
+// A field entry's "onAntenna": absent true (a tag of an older field file lies
+// on the antenna).
+bool OnAntenna(nlohmann::json& entry)
+{
+    if (!entry.is_object() || !entry.contains("onAntenna"))
+        return true;
+    if (!entry["onAntenna"].is_boolean())
+        throw std::runtime_error("\"onAntenna\" is not true or false");
+    const bool on = entry["onAntenna"].get<bool>();
+    entry.erase("onAntenna");
+    return on;
+}
+
 }  // namespace
 
 void Field::load(const nlohmann::json& tags)
 {
     std::vector<std::unique_ptr<TagModel>> made;
     std::vector<int> leaves;
+    std::vector<bool> antenna;
     std::vector<Waiting> waiting;
     if (!tags.is_null()) {
         if (!tags.is_array())
@@ -33,21 +47,34 @@ void Field::load(const nlohmann::json& tags)
         for (nlohmann::json entry : tags) {
             const int arrives = IdleCallNumber(entry, "arrivesAtIdle");
             const int leavesAt = IdleCallNumber(entry, "leavesAtIdle");
+            const bool on = OnAntenna(entry);
             if (arrives && leavesAt && leavesAt <= arrives)
                 throw std::runtime_error("a tag leaves at an idle call before the one it arrives at");
             auto tag = MakeTag(entry);
             if (arrives) {
-                waiting.push_back({std::move(tag), arrives, leavesAt});
+                waiting.push_back({std::move(tag), arrives, leavesAt, on});
             } else {
                 made.push_back(std::move(tag));
                 leaves.push_back(leavesAt);
+                antenna.push_back(on);
             }
         }
     }
     tags_ = std::move(made);
     leavesAt_ = std::move(leaves);
+    onAntenna_ = std::move(antenna);
     waiting_ = std::move(waiting);
     idleCalls_ = 0;
+}
+
+void Field::setOnAntenna(size_t i, bool on, bool readerFieldOn)
+{
+    if (onAntenna_.at(i) == on)
+        return;
+    onAntenna_[i] = on;
+    tags_[i]->powerOff();
+    if (on && readerFieldOn)
+        tags_[i]->powerOn();
 }
 
 void Field::idleCall()
@@ -57,6 +84,7 @@ void Field::idleCall()
         if (leavesAt_[i] == idleCalls_) {
             tags_.erase(tags_.begin() + static_cast<std::ptrdiff_t>(i));
             leavesAt_.erase(leavesAt_.begin() + static_cast<std::ptrdiff_t>(i));
+            onAntenna_.erase(onAntenna_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
     for (auto it = waiting_.begin(); it != waiting_.end();) {
@@ -64,6 +92,7 @@ void Field::idleCall()
             it->tag->powerOff();
             tags_.push_back(std::move(it->tag));
             leavesAt_.push_back(it->leavesAt);
+            onAntenna_.push_back(it->onAntenna);
             it = waiting_.erase(it);
         } else {
             ++it;
@@ -74,8 +103,10 @@ void Field::idleCall()
 nlohmann::json Field::save() const
 {
     nlohmann::json tags = nlohmann::json::array();
-    auto entryOf = [](const TagModel& t, int arrivesAt, int leavesAt) {
+    auto entryOf = [](const TagModel& t, int arrivesAt, int leavesAt, bool onAntenna) {
         nlohmann::json entry = t.save();
+        if (!onAntenna)
+            entry["onAntenna"] = false;
         if (t.detectorShift() != TagModel::kDefaultDetectorShift)
             entry["detectorShift"] = t.detectorShift();
         if (arrivesAt)
@@ -87,16 +118,17 @@ nlohmann::json Field::save() const
     // The counts start again with the next loading, so what is left to come is
     // saved as counted from now.
     for (size_t i = 0; i < tags_.size(); ++i)
-        tags.push_back(entryOf(*tags_[i], 0, leavesAt_[i] ? leavesAt_[i] - idleCalls_ : 0));
+        tags.push_back(entryOf(*tags_[i], 0, leavesAt_[i] ? leavesAt_[i] - idleCalls_ : 0, onAntenna_[i]));
     for (const auto& w : waiting_)
-        tags.push_back(entryOf(*w.tag, w.arrivesAt - idleCalls_, w.leavesAt ? w.leavesAt - idleCalls_ : 0));
+        tags.push_back(entryOf(*w.tag, w.arrivesAt - idleCalls_, w.leavesAt ? w.leavesAt - idleCalls_ : 0, w.onAntenna));
     return tags;
 }
 
 void Field::powerOn()
 {
-    for (auto& t : tags_)
-        t->powerOn();
+    for (size_t i = 0; i < tags_.size(); ++i)
+        if (onAntenna_[i])
+            tags_[i]->powerOn();
 }
 
 void Field::powerOff()

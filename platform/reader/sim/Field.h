@@ -21,6 +21,7 @@ public:
     {
         tags_.clear();
         leavesAt_.clear();
+        onAntenna_.clear();
         waiting_.clear();
         idleCalls_ = 0;
     }
@@ -32,7 +33,15 @@ public:
     {
         tags_.push_back(std::move(t));
         leavesAt_.push_back(0);
+        onAntenna_.push_back(true);
     }
+
+    // The field file holds the whole desk; only the tags on the antenna are
+    // powered and answer. A tag put on enters unpowered, in its power-on state,
+    // and is powered at once when the reader's field is on, as a real tag laid
+    // on a live antenna; one taken off loses power and hears nothing more.
+    bool onAntenna(size_t i) const { return onAntenna_.at(i); }
+    void setOnAntenna(size_t i, bool on, bool readerFieldOn);
 
     void powerOn();
     void powerOff();
@@ -49,9 +58,11 @@ private:
         std::unique_ptr<TagModel> tag;
         int arrivesAt = 0;
         int leavesAt = 0;
+        bool onAntenna = true;
     };
     std::vector<std::unique_ptr<TagModel>> tags_;
     std::vector<int> leavesAt_;  // per tag of tags_, 0 when it stays
+    std::vector<bool> onAntenna_;  // per tag of tags_
     std::vector<Waiting> waiting_;
     int idleCalls_ = 0;
 };

@@ -41,6 +41,7 @@ CrcKind CrcOf(Protocol p)
 struct Reply {
     Bytes bytes;  // CRC included when the tag sends one
     ReplyShape shape;
+    size_t tag = 0;  // index in the field
 };
 
 // The answers of every tag of the protocol that heard the frame.
@@ -49,7 +50,7 @@ std::vector<Reply> Hear(Field& field, const Frame& f)
     std::vector<Reply> replies;
     for (size_t i = 0; i < field.size(); ++i) {
         TagModel& t = field.tag(i);
-        if (t.protocol() != f.protocol)
+        if (t.protocol() != f.protocol || !field.onAntenna(i))
             continue;
         const bool own = t.framesOwnCrc();
         // Frames whose CRC is missing or wrong reach only the tags that check
@@ -59,9 +60,9 @@ std::vector<Reply> Hear(Field& field, const Frame& f)
         auto out = t.onFrame(f);
         if (!out)
             continue;
-        Reply r{*out, t.lastReplyShape()};
+        Reply r{*out, t.lastReplyShape(), i};
         if (own) {
-            replies.push_back({std::move(r.bytes), ReplyShape{.crc = false}});
+            replies.push_back({std::move(r.bytes), ReplyShape{.crc = false}, i});
             continue;
         }
         // Only ISO14443-A frames come in bits; a FeliCa card may answer
@@ -156,6 +157,49 @@ std::vector<Reply> FirstPollingSlot(const Bytes& request, const Bytes& selectPar
     return {};
 }
 
+// What a person watching the field calls the request: the commands that
+// start a tag's session by their names, the others by their code.
+std::string RequestName(const Frame& f)
+{
+    const Bytes& b = f.bytes;
+    if (f.eofOnly)
+        return "an end of frame";
+    if (b.empty())
+        return "an empty frame";
+    switch (f.protocol) {
+    case Protocol::ISO14443A:
+        if (b.size() == 1 && f.lastByteBits == 7)
+            return b[0] == 0x26 ? "REQA" : b[0] == 0x52 ? "WUPA" : "a short frame";
+        if ((b[0] == 0x93 || b[0] == 0x95 || b[0] == 0x97) && b.size() >= 2)
+            return b[1] == 0x70 ? "SELECT" : "ANTICOLLISION";
+        if (b[0] == 0x50 && b.size() == 2)
+            return "HLTA";
+        if (b[0] == 0xE0)
+            return "RATS";
+        break;
+    case Protocol::ISO15693:
+        if (b.size() >= 2) {
+            if (b[1] == 0x01)
+                return "INVENTORY";
+            return "command " + HexByte(b[1]);
+        }
+        break;
+    case Protocol::ISO14443B:
+        if (b[0] == 0x05)
+            return b.size() >= 3 && (b[2] & 0x08) ? "WUPB" : "REQB";
+        if (b[0] == 0x1D)
+            return "ATTRIB";
+        break;
+    case Protocol::ISO18092:
+        if (b.size() >= 5 && (b[0] == 0x00 || (b[0] == 0x06 && b.size() >= 6 && b[1] == 0x00)))
+            return "POLLING";
+        break;
+    default:
+        break;
+    }
+    return "request " + HexByte(b[0]);
+}
+
 void BusyWait(double seconds)
 {
     const auto end = std::chrono::steady_clock::now() +
@@ -166,6 +210,13 @@ void BusyWait(double seconds)
 }
 
 }  // namespace
+
+void Board::setTagOnAntenna(size_t tag, bool on)
+{
+    if (tag >= field_.size())
+        throw std::runtime_error("no tag at index " + std::to_string(tag));
+    field_.setOnAntenna(tag, on, fieldOn_);
+}
 
 void Board::updateField()
 {
@@ -239,6 +290,7 @@ std::string Board::sendReceive(const Bytes& data)
 
     runDueWiredActions();
     ++rfFrames_;
+    lastHeard_ = {RequestName(f), {}};
     if (silenceNext_ > 0) {
         --silenceNext_;
         spendAirTime(airRequest, 0);
@@ -250,6 +302,8 @@ std::string Board::sendReceive(const Bytes& data)
     // frames without CRC), unless they check a CRC of their own.
     if (fieldOn_)
         replies = Hear(field_, f);
+    for (const auto& r : replies)
+        lastHeard_.tags.push_back(r.tag);
     if (replies.empty()) {
         spendAirTime(airRequest, 0);
         return "8700";

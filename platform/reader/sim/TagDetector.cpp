@@ -23,7 +23,8 @@ uint8_t Board::detectorLevel() const
 {
     int level = kNoTagLevel;
     for (size_t i = 0; i < field_.size(); ++i)
-        level += field_.tag(i).detectorShift();
+        if (field_.onAntenna(i))
+            level += field_.tag(i).detectorShift();
     return ClampByte(level);
 }
 

@@ -259,12 +259,20 @@ TEST_F(FieldFile, DefaultFieldBesideTheLibrary)
     // second sector is written only with password 1, ISO14443-A tags, a dynamic
     // tag and one of its earlier revision, a VX40GM512 and a VX40GM02K, the two PWM tags, a short-range ISO14443-B chip, a B-prime
     // card, an ISO14443-B type 4 card, a FeliCa card holding an NFC Forum type 3 message and a PicoPass card.
+    // Those on the antenna; the desk holds the others beside it (the type 4A tag
+    // among them), for the windows that lay them on.
     std::vector<std::string> types;
-    for (const auto& t : sim().TagList())
-        types.push_back(t["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "Type4A", "VX40GR", "VX40GR", "VX40GM", "VX40GM",
+    bool type4aBeside = false;
+    for (const auto& t : sim().TagList()) {
+        if (t["onAntenna"])
+            types.push_back(t["type"]);
+        else if (t["type"] == "Type4A")
+            type4aBeside = true;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"ISO15693", "ISO15693", "Type2", "Topaz", "VX40GR", "VX40GR", "VX40GM", "VX40GM",
                                                "VX40GR-PWM", "VX40GR-PWM",
                                                "ShortRange14443B", "BPrime", "Type4B", "FeliCa", "PicoPass"}));
+    EXPECT_TRUE(type4aBeside);
     EXPECT_EQ(sim().TagState(0)["uid"], "E00241C2E3A40001");
     EXPECT_EQ(sim().TagState(1)["uid"], "E00242C2E3A40002");
     lib.Select("010D");

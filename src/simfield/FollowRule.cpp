@@ -1,0 +1,127 @@
+#include "simfield/FollowRule.h"
+
+#include "shell/AppState.h"
+#include "shell/WindowNames.h"
+
+#include <set>
+
+namespace simfield {
+
+const std::vector<FollowRow>& FollowTable()
+{
+    using namespace tw::win;
+    static const std::vector<FollowRow> rows = {
+        {&ISO15693, Pick::ProductTags, {"ISO15693"}},
+        {&VX40GR, Pick::ProductTags, {"VX40GR", "ISO15693"}},
+        {&VX40GR_REVA, Pick::ProductTags, {"VX40GR"}},
+        {&VX40GR_PWM, Pick::ProductTags, {"VX40GR-PWM"}},
+        {&VX40GM, Pick::ProductTags, {"VX40GM", "VX40GR"}},
+        {&PicoPass, Pick::FirstOfFamilies, {"PicoPass"}},
+        {&ISO14443A, Pick::AllOfInterfaces, {"ISO14443A"}},
+        {&ZT52B, Pick::ProductTags, {"Type4A"}},
+        {&ZT52B_Password, Pick::ProductTags, {"Type4A"}},
+        {&ZT52B_Gpo, Pick::ProductTags, {"Type4A"}},
+        {&ISO14443B, Pick::ProductTags, {"ShortRange14443B"}},
+        {&ISO14443B_NFC, Pick::FirstOfFamilies, {"Type4B"}},
+        {&ISO14443B_BPRIME, Pick::FirstOfFamilies, {"BPrime"}},
+        {&ISO18092, Pick::FirstOfFamilies, {"FeliCa"}},
+        {&NdefType2A, Pick::FirstOfFamilies, {"Type2"}},
+        {&NdefType3, Pick::FirstOfFamilies, {"FeliCa"}},
+        {&NdefType4A, Pick::FirstOfFamilies, {"Type4A"}},
+        {&NdefType4B, Pick::FirstOfFamilies, {"Type4B"}},
+        // The NFC type 5 tag of the desk: a VLOQ16KE formatted for NDEF.
+        {&NdefType5, Pick::ProductTags, {"ISO15693"}, {"VLOQ16KE"}},
+        {&NdefType5Vicinity, Pick::ProductTags, {"ISO15693"}, {"VLOQ16KE"}},
+        {&TagDetection, Pick::OnePerInterface, {}},
+        {&AutoDetect, Pick::OnePerInterface, {}},
+    };
+    return rows;
+}
+
+std::optional<QVector<bool>> AntennaFor(const QString& window, const QString& product, const QVector<DeskTag>& desk)
+{
+    const FollowRow* row = nullptr;
+    for (const FollowRow& r : FollowTable())
+        if (*r.window == window)
+            row = &r;
+    if (!row)
+        return std::nullopt;
+
+    QVector<bool> on(desk.size(), false);
+    auto firstOfFamilies = [&]() -> bool {
+        for (const QString& family : row->families)
+            for (qsizetype i = 0; i < desk.size(); ++i)
+                if (desk[i].type == family) {
+                    on[i] = true;
+                    return true;
+                }
+        return false;
+    };
+    bool any = false;
+    switch (row->pick) {
+    case Pick::ProductTags: {
+        const QStringList products = row->products.isEmpty() ? QStringList{product} : row->products;
+        for (qsizetype i = 0; i < desk.size(); ++i)
+            if (row->families.contains(desk[i].type) && !desk[i].product.isEmpty()
+                && products.contains(desk[i].product, Qt::CaseInsensitive))
+                any = on[i] = true;
+        if (!any)
+            any = firstOfFamilies();
+        break;
+    }
+    case Pick::AllOfInterfaces:
+        for (qsizetype i = 0; i < desk.size(); ++i)
+            if (row->families.contains(desk[i].protocol))
+                any = on[i] = true;
+        break;
+    case Pick::FirstOfFamilies:
+        any = firstOfFamilies();
+        break;
+    case Pick::OnePerInterface: {
+        std::set<QString> seen;
+        for (qsizetype i = 0; i < desk.size(); ++i)
+            if (seen.insert(desk[i].protocol).second)
+                any = on[i] = true;
+        break;
+    }
+    }
+    if (!any)
+        return std::nullopt;
+    return on;
+}
+
+FollowRule& FollowRule::Instance()
+{
+    static FollowRule rule;
+    return rule;
+}
+
+void FollowRule::setEnabled(bool on) { enabled_ = on; }
+
+void FollowRule::adoptDesk() { knownLoads_ = SimBoard::FieldLoads(); }
+
+void FollowRule::windowOpening(const QString& window)
+{
+    if (!enabled_ || !SimBoard::Available() || SimBoard::FieldLoads() != knownLoads_)
+        return;
+    const QVector<DeskTag> desk = SimBoard::Desk();
+    const auto want = AntennaFor(window, tw::App().gProduct.Reference, desk);
+    if (!want)
+        return;
+    // The window's tags are laid on afresh, as a person puts down the tag they
+    // are about to work on: each starts in its power-on state, whatever an
+    // earlier window left it in.
+    QStringList laid;
+    for (qsizetype i = 0; i < desk.size(); ++i) {
+        if (desk[i].onAntenna)
+            SimBoard::SetOnAntenna(desk[i].index, false);
+        if ((*want)[i]) {
+            SimBoard::SetOnAntenna(desk[i].index, true);
+            laid << (desk[i].product.isEmpty() ? desk[i].type : desk[i].product) + u' ' + desk[i].id;
+        }
+    }
+    lastAction_ = QStringLiteral("%1 opened: on the antenna %2").arg(window, laid.join(QStringLiteral(", ")));
+    emit applied(lastAction_);
+}
+
+}  // namespace simfield

@@ -1,0 +1,13 @@
+#include "simfield/Register.h"
+
+#include "simfield/FollowRule.h"
+#include "simfield/frmSimulatedField.h"
+
+#include "shell/WindowNames.h"
+#include "shell/WindowRegistry.h"
+
+void registerSimFieldWindows(tw::WindowRegistry& registry)
+{
+    registry.registerWindow(tw::win::SimulatedField, [] { return new frmSimulatedField; });
+    registry.setOpeningHook([](const QString& name) { simfield::FollowRule::Instance().windowOpening(name); });
+}

@@ -1,0 +1,186 @@
+#include "simfield/SimBoard.h"
+
+#include "shell/ReaderLibrary.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace simfield {
+
+namespace {
+
+using TextOut = int32_t (*)(char*, int32_t);
+
+template <typename Fn>
+Fn Find(const char* name)
+{
+    return reinterpret_cast<Fn>(tw::Reader().OptionalFunction(name));
+}
+
+// A text the library writes into a buffer, read again with a larger one when
+// it did not fit.
+template <typename Call>
+QByteArray ReadText(Call&& call)
+{
+    std::vector<char> buffer(4097, '\0');
+    int32_t n = call(buffer.data(), static_cast<int32_t>(buffer.size()));
+    if (n >= static_cast<int32_t>(buffer.size())) {
+        buffer.assign(static_cast<size_t>(n) + 1, '\0');
+        n = call(buffer.data(), static_cast<int32_t>(buffer.size()));
+    }
+    if (n <= 0)
+        return {};
+    return QByteArray(buffer.data(), qMin<qsizetype>(n, static_cast<qsizetype>(buffer.size()) - 1));
+}
+
+QByteArray ReadNamed(const char* name)
+{
+    auto fn = Find<TextOut>(name);
+    return fn ? ReadText(fn) : QByteArray();
+}
+
+QString ByteCount(qsizetype n) { return QStringLiteral("%1 bytes").arg(n); }
+
+// Memory given as hex text, or as a list of hex blocks.
+qsizetype HexBytes(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString().size() / 2;
+    qsizetype n = 0;
+    for (const QJsonValue& b : v.toArray())
+        n += b.toString().size() / 2;
+    return n;
+}
+
+}  // namespace
+
+bool SimBoard::Available() { return Find<TextOut>("QA70NXSim_TagList") != nullptr; }
+
+QVector<DeskTag> SimBoard::Desk()
+{
+    QVector<DeskTag> desk;
+    const QJsonArray list = QJsonDocument::fromJson(ReadNamed("QA70NXSim_TagList")).array();
+    for (const QJsonValue& v : list) {
+        const QJsonObject o = v.toObject();
+        DeskTag t;
+        t.index = o.value(QStringLiteral("index")).toInt();
+        t.type = o.value(QStringLiteral("type")).toString();
+        t.protocol = o.value(QStringLiteral("protocol")).toString();
+        t.id = o.value(QStringLiteral("id")).toString();
+        t.onAntenna = o.value(QStringLiteral("onAntenna")).toBool(true);
+        const QJsonObject state = TagState(t.index);
+        t.product = state.value(QStringLiteral("product")).toString();
+        t.holds = HoldsOf(state);
+        t.wiredHost = state.contains(QStringLiteral("host"));
+        desk << t;
+    }
+    return desk;
+}
+
+QVector<bool> SimBoard::Antenna()
+{
+    QVector<bool> on;
+    for (const QJsonValue& v : QJsonDocument::fromJson(ReadNamed("QA70NXSim_TagList")).array())
+        on << v.toObject().value(QStringLiteral("onAntenna")).toBool(true);
+    return on;
+}
+
+bool SimBoard::SetOnAntenna(int index, bool on)
+{
+    auto fn = Find<int32_t (*)(int32_t, int32_t)>("QA70NXSim_SetTagOnAntenna");
+    return fn && fn(index, on ? 1 : 0) == 0;
+}
+
+QString SimBoard::LoadFieldFile(const QString& path)
+{
+    auto fn = Find<int32_t (*)(const char*)>("QA70NXSim_LoadFieldFile");
+    if (!fn)
+        return QStringLiteral("The reader library is not the simulated board.");
+    return fn(path.toUtf8().constData()) == 0 ? QString() : LastError();
+}
+
+std::optional<QByteArray> SimBoard::SaveFieldJson()
+{
+    const QByteArray text = ReadNamed("QA70NXSim_SaveFieldJson");
+    if (text.isEmpty())
+        return std::nullopt;
+    // Indented, as the delivered field files are, so a person can edit it.
+    return QJsonDocument::fromJson(text).toJson(QJsonDocument::Indented);
+}
+
+QJsonObject SimBoard::TagState(int index)
+{
+    auto fn = Find<int32_t (*)(int32_t, char*, int32_t)>("QA70NXSim_TagState");
+    if (!fn)
+        return {};
+    return QJsonDocument::fromJson(ReadText([fn, index](char* out, int32_t cap) { return fn(index, out, cap); }))
+        .object();
+}
+
+QString SimBoard::SetTagState(int index, const QJsonObject& state)
+{
+    auto fn = Find<int32_t (*)(int32_t, const char*)>("QA70NXSim_SetTagState");
+    if (!fn)
+        return QStringLiteral("The reader library is not the simulated board.");
+    const QByteArray text = QJsonDocument(state).toJson(QJsonDocument::Compact);
+    return fn(index, text.constData()) == 0 ? QString() : LastError();
+}
+
+QJsonObject SimBoard::BoardState() { return QJsonDocument::fromJson(ReadNamed("QA70NXSim_BoardState")).object(); }
+
+bool SimBoard::SetUsbPresent(bool present)
+{
+    auto fn = Find<int32_t (*)(int32_t)>("QA70NXSim_SetUsbPresent");
+    return fn && fn(present ? 1 : 0) == 0;
+}
+
+int SimBoard::FieldLoads() { return BoardState().value(QStringLiteral("fieldLoads")).toInt(-1); }
+
+QString SimBoard::LastError() { return QString::fromUtf8(ReadNamed("QA70NXSim_LastError")); }
+
+QString HoldsOf(const QJsonObject& state)
+{
+    QStringList parts;
+    if (state.contains(QStringLiteral("ndef")))
+        parts << QStringLiteral("NDEF message");
+    if (state.contains(QStringLiteral("files"))) {
+        const qsizetype n = state.value(QStringLiteral("files")).toArray().size();
+        parts << (n == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(n));
+    }
+    for (const char* key : {"blocks", "pages", "data"}) {
+        const QJsonValue v = state.value(QLatin1String(key));
+        if (!v.isUndefined() && HexBytes(v) > 0) {
+            parts << ByteCount(HexBytes(v));
+            break;
+        }
+    }
+    if (!state.value(QStringLiteral("mailbox")).toString().isEmpty())
+        parts << QStringLiteral("a mailbox message");
+    if (state.contains(QStringLiteral("host")))
+        parts << QStringLiteral("a wired host");
+    return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
+}
+
+QString LastRequestLine(const QJsonObject& boardState, const QVector<DeskTag>& desk)
+{
+    const QString request = boardState.value(QStringLiteral("lastRequest")).toString();
+    if (request.isEmpty())
+        return QStringLiteral("no request yet");
+    const QJsonArray answered = boardState.value(QStringLiteral("answered")).toArray();
+    if (answered.isEmpty())
+        return QStringLiteral("no tag answered %1").arg(request);
+    if (answered.size() > 1)
+        return QStringLiteral("collision: %1 tags answered %2").arg(answered.size()).arg(request);
+    const int i = answered.first().toInt();
+    QString who = QStringLiteral("tag %1").arg(i);
+    for (const DeskTag& t : desk)
+        if (t.index == i)
+            who = (t.product.isEmpty() ? t.type : t.product) + u' ' + t.id;
+    return QStringLiteral("%1 answered %2").arg(who, request);
+}
+
+}  // namespace simfield

@@ -1,0 +1,265 @@
+#include "simfield/frmSimulatedField.h"
+
+#include "simfield/FollowRule.h"
+
+#include "shell/Dialogs.h"
+#include "shell/UsageFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Simulated field");
+// A host-to-reader transfer is a demonstration of the mailbox, not a bulk copy.
+constexpr qint64 kMostHostFileBytes = 64 * 1024;
+
+QString DataFolder() { return tw::ProgramFolder() + QStringLiteral("/data"); }
+
+}  // namespace
+
+frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(kTitle);
+    auto* layout = new QVBoxLayout(this);
+
+    lstDesk = new QTableWidget(0, 5, this);
+    lstDesk->setObjectName(QStringLiteral("lstDesk"));
+    lstDesk->setHorizontalHeaderLabels({QStringLiteral("on the antenna"), QStringLiteral("Family"),
+                                        QStringLiteral("Product"), QStringLiteral("UID"), QStringLiteral("Holds")});
+    lstDesk->verticalHeader()->setVisible(false);
+    lstDesk->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstDesk->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstDesk->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstDesk->horizontalHeader()->setStretchLastSection(true);
+    lstDesk->setToolTip(QStringLiteral("Double-click a tag to lay it alone on the antenna"));
+    layout->addWidget(lstDesk, 1);
+
+    chkFollow = new QCheckBox(QStringLiteral("Follow the window opened"), this);
+    chkFollow->setObjectName(QStringLiteral("chkFollow"));
+    chkFollow->setChecked(simfield::FollowRule::Instance().enabled());
+    layout->addWidget(chkFollow);
+
+    lblLastRequest = new QLabel(this);
+    lblLastRequest->setObjectName(QStringLiteral("lblLastRequest"));
+    layout->addWidget(lblLastRequest);
+    lblFollow = new QLabel(simfield::FollowRule::Instance().lastAction(), this);
+    lblFollow->setObjectName(QStringLiteral("lblFollow"));
+    lblFollow->setWordWrap(true);
+    layout->addWidget(lblFollow);
+
+    auto* files = new QHBoxLayout;
+    files->addWidget(new QLabel(QStringLiteral("Field file"), this));
+    cboFieldFile = new QComboBox(this);
+    cboFieldFile->setObjectName(QStringLiteral("cboFieldFile"));
+    cboFieldFile->addItems(FieldFiles());
+    cboFieldFile->setCurrentIndex(qMax(0, cboFieldFile->findText(QStringLiteral("field.json"))));
+    files->addWidget(cboFieldFile, 1);
+    cmdLoadField = new QPushButton(QStringLiteral("Load"), this);
+    cmdLoadField->setObjectName(QStringLiteral("cmdLoadField"));
+    files->addWidget(cmdLoadField);
+    cmdSaveDesk = new QPushButton(QStringLiteral("Save the desk..."), this);
+    cmdSaveDesk->setObjectName(QStringLiteral("cmdSaveDesk"));
+    files->addWidget(cmdSaveDesk);
+    layout->addLayout(files);
+
+    auto* board = new QHBoxLayout;
+    cmdHostSendFile = new QPushButton(QStringLiteral("Host sends a file to the reader..."), this);
+    cmdHostSendFile->setObjectName(QStringLiteral("cmdHostSendFile"));
+    board->addWidget(cmdHostSendFile);
+    board->addStretch(1);
+    cmdUsb = new QPushButton(QStringLiteral("Unplug USB"), this);
+    cmdUsb->setObjectName(QStringLiteral("cmdUsb"));
+    board->addWidget(cmdUsb);
+    layout->addLayout(board);
+
+    connect(chkFollow, &QCheckBox::toggled, this, [](bool on) { simfield::FollowRule::Instance().setEnabled(on); });
+    connect(cmdLoadField, &QPushButton::clicked, this, &frmSimulatedField::cmdLoadField_Click);
+    connect(cmdSaveDesk, &QPushButton::clicked, this, &frmSimulatedField::cmdSaveDesk_Click);
+    connect(cmdHostSendFile, &QPushButton::clicked, this, &frmSimulatedField::cmdHostSendFile_Click);
+    connect(cmdUsb, &QPushButton::clicked, this, &frmSimulatedField::cmdUsb_Click);
+    connect(lstDesk, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { lstDesk_DoubleClick(row); });
+    connect(lstDesk, &QTableWidget::itemChanged, this, &frmSimulatedField::lstDesk_ItemChanged);
+    connect(lstDesk, &QTableWidget::itemSelectionChanged, this, &frmSimulatedField::updateButtons);
+    connect(&simfield::FollowRule::Instance(), &simfield::FollowRule::applied, this, [this](const QString& action) {
+        lblFollow->setText(action);
+        RefreshLive();
+    });
+
+    Refresh();
+
+    // The line follows the exchanges of the other windows as they happen.
+    live_ = new QTimer(this);
+    live_->setInterval(250);
+    connect(live_, &QTimer::timeout, this, &frmSimulatedField::RefreshLive);
+    live_->start();
+
+    resize(760, 460);
+}
+
+QStringList frmSimulatedField::FieldFiles()
+{
+    return QDir(DataFolder()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+}
+
+void frmSimulatedField::Refresh()
+{
+    desk_ = simfield::SimBoard::Desk();
+    filling_ = true;
+    lstDesk->setRowCount(static_cast<int>(desk_.size()));
+    for (int r = 0; r < desk_.size(); ++r) {
+        const simfield::DeskTag& t = desk_[r];
+        auto* on = new QTableWidgetItem;
+        on->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        on->setCheckState(t.onAntenna ? Qt::Checked : Qt::Unchecked);
+        lstDesk->setItem(r, kAntennaColumn, on);
+        const QString family = t.type == t.protocol ? t.type : t.type + QStringLiteral(" (") + t.protocol + u')';
+        const QStringList cells{family, t.product, t.id, t.holds};
+        for (int c = 0; c < cells.size(); ++c)
+            lstDesk->setItem(r, c + 1, new QTableWidgetItem(cells[c]));
+    }
+    filling_ = false;
+    lstDesk->resizeColumnsToContents();
+    RefreshLive();
+}
+
+void frmSimulatedField::RefreshLive()
+{
+    const QJsonObject state = simfield::SimBoard::BoardState();
+    lblLastRequest->setText(simfield::LastRequestLine(state, desk_));
+    const QVector<bool> antenna = simfield::SimBoard::Antenna();
+    if (antenna.size() != desk_.size()) {
+        Refresh();  // tags came or went (a field file's arrivals and departures)
+        return;
+    }
+    filling_ = true;
+    for (int r = 0; r < antenna.size(); ++r) {
+        desk_[r].onAntenna = antenna[r];
+        if (QTableWidgetItem* item = lstDesk->item(r, kAntennaColumn))
+            item->setCheckState(antenna[r] ? Qt::Checked : Qt::Unchecked);
+    }
+    filling_ = false;
+    updateButtons();
+}
+
+void frmSimulatedField::updateButtons()
+{
+    const int row = lstDesk->currentRow();
+    cmdHostSendFile->setEnabled(row >= 0 && row < desk_.size() && desk_[row].wiredHost);
+    cmdLoadField->setEnabled(cboFieldFile->count() > 0);
+    cmdUsb->setText(usbPresent_ ? QStringLiteral("Unplug USB") : QStringLiteral("Plug USB"));
+}
+
+void frmSimulatedField::lstDesk_ItemChanged(QTableWidgetItem* item)
+{
+    if (filling_ || !item || item->column() != kAntennaColumn)
+        return;
+    const int row = item->row();
+    if (row < 0 || row >= desk_.size())
+        return;
+    const bool on = item->checkState() == Qt::Checked;
+    if (!simfield::SimBoard::SetOnAntenna(desk_[row].index, on))
+        tw::Dialogs::MsgBox(simfield::SimBoard::LastError(), tw::vbExclamation, kTitle);
+    RefreshLive();
+}
+
+void frmSimulatedField::lstDesk_DoubleClick(int row)
+{
+    if (row < 0 || row >= desk_.size())
+        return;
+    for (int r = 0; r < desk_.size(); ++r)
+        simfield::SimBoard::SetOnAntenna(desk_[r].index, r == row);
+    RefreshLive();
+}
+
+void frmSimulatedField::cmdLoadField_Click()
+{
+    const QString name = cboFieldFile->currentText();
+    if (name.isEmpty())
+        return;
+    const QString why = simfield::SimBoard::LoadFieldFile(DataFolder() + u'/' + name);
+    if (!why.isEmpty()) {
+        tw::Dialogs::MsgBox(QStringLiteral("The field file %1 was not loaded: %2\nThe desk stays as it was.")
+                                .arg(name, why),
+                            tw::vbExclamation, kTitle);
+        return;
+    }
+    simfield::FollowRule::Instance().adoptDesk();
+    lblFollow->setText(QStringLiteral("%1 loaded").arg(name));
+    Refresh();
+}
+
+void frmSimulatedField::cmdSaveDesk_Click()
+{
+    const QString path = tw::Dialogs::GetSaveFileName(this, QStringLiteral("Save the desk as a field file"),
+                                                      DataFolder(), QStringLiteral("Field file (*.json)|*.json"));
+    if (path.isEmpty())
+        return;
+    const auto text = simfield::SimBoard::SaveFieldJson();
+    QString why;
+    if (!text) {
+        why = simfield::SimBoard::LastError();
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.commit())
+            why = file.errorString();
+    }
+    if (!why.isEmpty())
+        tw::Dialogs::MsgBox(QStringLiteral("The desk was not saved to %1: %2").arg(path, why), tw::vbExclamation,
+                            kTitle);
+}
+
+void frmSimulatedField::cmdHostSendFile_Click()
+{
+    const int row = lstDesk->currentRow();
+    if (row < 0 || row >= desk_.size() || !desk_[row].wiredHost)
+        return;
+    const QString path = tw::Dialogs::GetOpenFileName(this, QStringLiteral("File the host sends to the reader"),
+                                                      QString(), QStringLiteral("All files (*.*)|*.*"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    QString why;
+    QByteArray data;
+    if (!file.open(QIODevice::ReadOnly))
+        why = file.errorString();
+    else if (file.size() == 0)
+        why = QStringLiteral("the file is empty");
+    else if (file.size() > kMostHostFileBytes)
+        why = QStringLiteral("the host sends at most %1 bytes").arg(kMostHostFileBytes);
+    else
+        data = file.readAll();
+    if (why.isEmpty()) {
+        QJsonObject state = simfield::SimBoard::TagState(desk_[row].index);
+        QJsonObject host = state.value(QStringLiteral("host")).toObject();
+        host.insert(QStringLiteral("send"), QString::fromLatin1(data.toHex().toUpper()));
+        state.insert(QStringLiteral("host"), host);
+        why = simfield::SimBoard::SetTagState(desk_[row].index, state);
+    }
+    if (!why.isEmpty()) {
+        tw::Dialogs::MsgBox(QStringLiteral("The host does not send %1: %2").arg(QFileInfo(path).fileName(), why),
+                            tw::vbExclamation, kTitle);
+        return;
+    }
+    lblFollow->setText(QStringLiteral("The host of %1 puts %2 (%3 bytes) in the mailbox for the reader")
+                           .arg(desk_[row].id, QFileInfo(path).fileName())
+                           .arg(data.size()));
+}
+
+void frmSimulatedField::cmdUsb_Click()
+{
+    if (simfield::SimBoard::SetUsbPresent(!usbPresent_))
+        usbPresent_ = !usbPresent_;
+    updateButtons();
+}

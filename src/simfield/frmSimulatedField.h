@@ -1,0 +1,60 @@
+#pragma once
+
+// The simulated board's field window: the desk of tags, which lie on the
+// antenna, the last request and who answered it, the field files, the wired
+// hosts' actions and the board's USB plug. It is no window of the reader's
+// program: it stands for the hand that places tags on a real antenna.
+
+#include "simfield/SimBoard.h"
+
+#include <QVector>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class QTimer;
+
+class frmSimulatedField : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSimulatedField(QWidget* parent = nullptr);
+
+    QTableWidget* lstDesk;
+    QCheckBox* chkFollow;
+    QComboBox* cboFieldFile;
+    QPushButton* cmdLoadField;
+    QPushButton* cmdSaveDesk;
+    QPushButton* cmdHostSendFile;
+    QPushButton* cmdUsb;
+    QLabel* lblLastRequest;
+    QLabel* lblFollow;
+
+    // Column of the "on the antenna" check boxes.
+    static constexpr int kAntennaColumn = 0;
+
+    // The desk read again from the board (after a load, a follow, a test).
+    void Refresh();
+    // The live line and the check boxes, as the board has them now.
+    void RefreshLive();
+
+    void cmdLoadField_Click();
+    void cmdSaveDesk_Click();
+    void cmdHostSendFile_Click();
+    void cmdUsb_Click();
+    void lstDesk_DoubleClick(int row);
+    void lstDesk_ItemChanged(QTableWidgetItem* item);
+
+    // The field files of the program's data folder, by name.
+    static QStringList FieldFiles();
+
+private:
+    QVector<simfield::DeskTag> desk_;
+    bool usbPresent_ = true;
+    bool filling_ = false;
+    QTimer* live_;
+    void updateButtons();
+};

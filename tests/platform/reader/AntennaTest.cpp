@@ -1,0 +1,121 @@
+// Tags laid on the antenna and lifted off between exchanges: the desk keeps
+// every tag of the field file, only those on the antenna answer, and a saved
+// field keeps which ones lie there.
+
+#include "ReaderCalls.h"
+
+namespace {
+
+using nlohmann::json;
+
+json Vlo2k(const char* uid) { return {{"type", "ISO15693"}, {"product", "VLO2K"}, {"uid", uid}}; }
+
+json TwoTags() { return {{"tags", {Vlo2k("E00241C2E3A40001"), Vlo2k("E00241C2E3A40002")}}}; }
+
+class Antenna : public ReaderTest {
+protected:
+    // A one-slot inventory: the answer's UID, or "" for silence, "collision"
+    // when the reader flags one.
+    std::string OneSlotInventory()
+    {
+        const Call r = lib.SendReceive("260100");
+        if (r.answer == "8700")
+            return "";
+        if (r.answer.size() >= 30 && r.answer.substr(r.answer.size() - 2) != "00")
+            return "collision";
+        return r.answer.substr(8, 16);
+    }
+};
+
+TEST_F(Antenna, OnlyTagsOnTheAntennaAnswerFromTheNextExchange)
+{
+    ASSERT_TRUE(sim().LoadField(TwoTags()));
+    lib.Select("010D");
+    EXPECT_EQ(OneSlotInventory(), "collision");
+    EXPECT_EQ(sim().BoardState()["answered"], json::array({0, 1}));
+    EXPECT_EQ(sim().BoardState()["lastRequest"], "INVENTORY");
+
+    ASSERT_TRUE(sim().SetTagOnAntenna(0, false));
+    EXPECT_EQ(OneSlotInventory(), "0200A4E3C24102E0");
+    EXPECT_EQ(sim().BoardState()["answered"], json::array({1}));
+    // The desk still holds it, and says where it lies.
+    ASSERT_EQ(sim().TagCount(), 2);
+    EXPECT_EQ(sim().TagList()[0]["onAntenna"], false);
+    EXPECT_EQ(sim().TagList()[1]["onAntenna"], true);
+
+    ASSERT_TRUE(sim().SetTagOnAntenna(1, false));
+    EXPECT_EQ(OneSlotInventory(), "");
+    EXPECT_EQ(sim().BoardState()["answered"], json::array());
+
+    ASSERT_TRUE(sim().SetTagOnAntenna(0, true));
+    EXPECT_EQ(OneSlotInventory(), "0100A4E3C24102E0");
+}
+
+TEST_F(Antenna, ATagLaidOnStartsInItsPowerOnState)
+{
+    ASSERT_TRUE(sim().LoadField(json{{"tags", {Vlo2k("E00241C2E3A40001")}}}));
+    lib.Select("010D");
+    // Stay quiet: the tag no longer answers an inventory while the field stays on.
+    lib.SendReceive("22020100A4E3C24102E0");
+    ASSERT_EQ(OneSlotInventory(), "");
+    ASSERT_TRUE(sim().SetTagOnAntenna(0, false));
+    ASSERT_TRUE(sim().SetTagOnAntenna(0, true));
+    EXPECT_EQ(OneSlotInventory(), "0100A4E3C24102E0") << "lifted and laid on again, the tag is no longer quiet";
+}
+
+TEST_F(Antenna, ASavedAndReloadedDeskKeepsWhichTagsLieOnTheAntenna)
+{
+    ASSERT_TRUE(sim().LoadField(TwoTags()));
+    ASSERT_TRUE(sim().SetTagOnAntenna(1, false));
+    const json saved = sim().SaveField();
+    EXPECT_EQ(saved["tags"][1]["onAntenna"], false);
+    EXPECT_FALSE(saved["tags"][0].contains("onAntenna")) << "a tag on the antenna is saved as before";
+
+    ASSERT_TRUE(sim().Reset());
+    ASSERT_TRUE(sim().LoadField(saved));
+    ASSERT_EQ(sim().TagCount(), 2);
+    EXPECT_EQ(sim().TagList()[0]["onAntenna"], true);
+    EXPECT_EQ(sim().TagList()[1]["onAntenna"], false);
+    lib.Select("010D");
+    EXPECT_EQ(OneSlotInventory(), "0100A4E3C24102E0");
+}
+
+TEST_F(Antenna, RefusedRequestsLeaveTheDeskAsItWas)
+{
+    json bad = TwoTags();
+    bad["tags"][0]["onAntenna"] = "no";
+    ASSERT_TRUE(sim().LoadField(TwoTags()));
+    EXPECT_FALSE(sim().LoadField(bad));
+    EXPECT_NE(sim().LastError().find("onAntenna"), std::string::npos) << sim().LastError();
+    EXPECT_FALSE(sim().SetTagOnAntenna(2, false));
+    EXPECT_FALSE(sim().SetTagOnAntenna(-1, false));
+    EXPECT_EQ(sim().TagCount(), 2);
+    EXPECT_EQ(sim().TagList()[0]["onAntenna"], true);
+}
+
+TEST_F(Antenna, TheTagDetectorFeelsOnlyTheTagsOnTheAntenna)
+{
+    ASSERT_TRUE(sim().LoadField(TwoTags()));
+    // Two tags at the default shift take the level from A2 to 72, outside 98..A8.
+    EXPECT_EQ(lib.CVCmd("02A398A8").answer, "0000");
+    EXPECT_EQ(lib.CVCmd("02A200").answer, "800100");
+    ASSERT_TRUE(sim().SetTagOnAntenna(0, false));
+    ASSERT_TRUE(sim().SetTagOnAntenna(1, false));
+    EXPECT_EQ(lib.CVCmd("02A398A8").answer, "0000");
+    EXPECT_EQ(lib.CVCmd("02A200").answer, "800101");
+}
+
+TEST_F(Antenna, TheLastRequestNamesWhoAnsweredIt)
+{
+    ASSERT_TRUE(sim().LoadField(json{{"tags",
+                                      {{{"type", "Type2"}, {"uid", "04A1B2C3D4E5F6"}},
+                                       {{"type", "Type2"}, {"uid", "04A1B2C3D4E5F7"}}}}}));
+    lib.Select("02000280");
+    lib.SendReceive("2607");
+    EXPECT_EQ(sim().BoardState()["lastRequest"], "REQA");
+    EXPECT_EQ(sim().BoardState()["answered"], json::array({0, 1}));
+    lib.SendReceive("932008");
+    EXPECT_EQ(sim().BoardState()["lastRequest"], "ANTICOLLISION");
+}
+
+}  // namespace

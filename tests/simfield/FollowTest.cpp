@@ -1,0 +1,488 @@
+// The simulated field a user handles: on the default field, each window
+// opened from its menu finds the tags it is for on the antenna and does its
+// main job against them; the field window lays tags on and off between
+// exchanges, and a tag lifted off mid-run ends the run as a lost tag does.
+
+#include "shell/ShellWindowFixture.h"
+
+#include "ProgramWindows.h"
+#include "cards/frmQA70NX_PicoPass_UI.h"
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "shell/ReaderLibrary.h"
+#include "shell/Wait.h"
+#include "simfield/FollowRule.h"
+#include "tools/frmQA70NX_TagDetection_UI.h"
+#include "simfield/frmSimulatedField.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using nlohmann::json;
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QString Shown(const QString& caption) { return tw::ShownCaption(caption).simplified(); }
+
+// Every text the window shows a user: logs, lists, boxes and labels.
+QString ShownTexts(QWidget* w)
+{
+    QStringList out;
+    for (auto* e : w->findChildren<QTextEdit*>())
+        out << e->toPlainText();
+    for (auto* e : w->findChildren<QPlainTextEdit*>())
+        out << e->toPlainText();
+    for (auto* l : w->findChildren<QListWidget*>())
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+    for (auto* e : w->findChildren<QLineEdit*>())
+        out << e->text();
+    for (auto* l : w->findChildren<QLabel*>())
+        out << l->text();
+    return out.join(u'\n');
+}
+
+// The frames the board answered with a tag's answer since the trace was cleared:
+// a frame exchange that heard something, or a board inventory that listed a tag.
+int TagAnswers(const SimControl& sim)
+{
+    int n = 0;
+    for (const auto& e : sim.Trace()) {
+        const std::string fn = e.value("fn", std::string());
+        const std::string req = e.value("request", std::string());
+        const std::string ans = e.value("answer", std::string());
+        if (e.value("status", -1) != 0 || ans.size() < 4)
+            continue;
+        const bool frame = fn == "QA70NXDll_SendReceive" || (fn == "QA70NXDll_CVCmd" && req.rfind("0104", 0) == 0);
+        const bool listing = fn == "QA70NXDll_CVCmd" && (req.rfind("02A0", 0) == 0 || req.rfind("02D0", 0) == 0);
+        if (frame && ans.rfind("87", 0) != 0 && ans.rfind("8", 0) == 0)
+            ++n;
+        else if (frame && ans.rfind("90", 0) == 0)
+            ++n;
+        else if (listing && ans.size() >= 6 && ans.substr(4, 2) != "00")
+            ++n;
+    }
+    return n;
+}
+
+struct MenuCase {
+    const char* item;       // the menu item, as the menu shows it
+    const QString* window;
+    // The main job: the buttons clicked in turn, by caption, or a step of its own.
+    QStringList buttons;
+    std::function<void(QWidget*)> job = nullptr;
+};
+
+const QString kAnticollision = QStringLiteral("Anticollision");
+const QString kReadNdef = QStringLiteral("READ NDEF MESSAGE");
+
+std::vector<MenuCase> Cases()
+{
+    using namespace tw::win;
+    std::vector<MenuCase> cases;
+    for (const char* p : {"VLO1K", "VLO2K", "VLOQ2K", "VLOQ64K", "ZT52A64", "ZT52A04E", "ZT52A16E", "ZT52A64E"})
+        cases.push_back({p, &ISO15693, {kAnticollision}});
+    for (const char* p : {"VX40GM512", "VX40GM02K"})
+        cases.push_back({p, &VX40GM, {kAnticollision}});
+    for (const char* p : {"VX40GM16K", "VX40GM64K", "VX40GR04K", "VX40GR16K", "VX40GR64K"})
+        cases.push_back({p, &VX40GR, {kAnticollision}});
+    for (const char* p : {"VX40GR02K-W1", "VX40GR02K-W2"})
+        cases.push_back({p, &VX40GR_PWM, {kAnticollision}});
+    cases.push_back({"PICOPASS", &PicoPass, {}, [](QWidget* w) {
+                         auto* pico = static_cast<frmQA70NX_PicoPass_UI*>(w);
+                         pico->cmdACTALL[1]->click();
+                         pico->cmdIDENTIFY[1]->click();
+                     }});
+    cases.push_back({"Vicinity Tags - NDEF Message user interface", &NdefType5Vicinity, {kReadNdef}});
+    cases.push_back({"NFC Type 5 - NDEF Message user interface", &NdefType5, {kReadNdef}});
+    cases.push_back({"ISO14443-A Cards commands", &ISO14443A, {QStringLiteral("REQA")}});
+    cases.push_back({"TOPAZ", &ISO14443A, {QStringLiteral("REQA")}});
+    for (const char* p : {"ZT52B02", "ZT52B64", "PLIX2K-D", "VX40GP16K (PLIX16K)", "VX40GP02K-P (PLIX2KL-P)",
+                          "VX40GP512B"})
+        cases.push_back({p, &ZT52B, {QStringLiteral("One Tag Anticollision & Selection Process")}});
+    // Opens on the type 4A tag; its commands wait for a password typed in.
+    cases.push_back({"Password management for ZT52B & PLIX products", &ZT52B_Password, {}});
+    cases.push_back({"NFC Type 2A - NDEF Message user interface", &NdefType2A, {kReadNdef}});
+    cases.push_back({"NFC Type 4A - NDEF Message user interface", &NdefType4A, {kReadNdef}});
+    cases.push_back({"ISO14443-B Cards commands", &ISO14443B_NFC, {QStringLiteral("REQB SENSB_REQ")}});
+    cases.push_back({"ISO14443-B NFC commands", &ISO14443B_NFC, {QStringLiteral("REQB SENSB_REQ")}});
+    for (const char* p : {"BRN512", "BRV512", "BRN2K", "BRN4K", "BRNQ4K", "VX40GQ512-AC", "VX40GQ512-AT",
+                          "VX40GQ02K", "VX40GQ04K"})
+        cases.push_back({p, &ISO14443B, {QStringLiteral("Initiate")}});
+    cases.push_back({"NFC Type 4B - NDEF Message user interface", &NdefType4B, {kReadNdef}});
+    cases.push_back({"ISO18092 Cards commands", &ISO18092, {QStringLiteral("POLLING command")}});
+    cases.push_back({"NFC Type 3 - NDEF Message user interface", &NdefType3, {kReadNdef}});
+    cases.push_back({"Auto Detect tool", &AutoDetect, {QStringLiteral("Launch Auto Detection")}});
+    // Calibrated on the empty antenna, as on a bench, then the tags laid back
+    // on wake the detector and every probe meets one.
+    cases.push_back({"Tag Detection tool", &TagDetection, {}, [](QWidget* w) {
+                         auto* t = static_cast<frmQA70NX_TagDetection_UI*>(w);
+                         const QVector<bool> on = simfield::SimBoard::Antenna();
+                         for (int i = 0; i < on.size(); ++i)
+                             simfield::SimBoard::SetOnAntenna(i, false);
+                         t->cmd_TagDetection_calibration->click();
+                         for (int i = 0; i < on.size(); ++i)
+                             simfield::SimBoard::SetOnAntenna(i, on[i]);
+                         for (QCheckBox* c : t->panel().chkTagDetSelectProtocols)
+                             c->setChecked(true);
+                         t->cmd_TagDetection_Detection->click();
+                     }});
+    return cases;
+}
+
+class SimulatedField : public ShellWindowTest {
+protected:
+    void SetUp() override
+    {
+        ShellWindowTest::SetUp();
+        tw::SetWaitScale(0.0);
+        registerProgramWindows(tw::Windows());
+        ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+        // The desk the program starts with.
+        simfield::FollowRule::Instance().setEnabled(true);
+        simfield::FollowRule::Instance().adoptDesk();
+        Start();
+        main->show();
+        main->runPasswordDialog = [](auto&) { return 0; };
+        Detect();
+        Choose(1);
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        simfield::FollowRule::Instance().setEnabled(true);
+        ShellWindowTest::TearDown();
+    }
+
+    QAction* Item(const QString& shown)
+    {
+        QList<QAction*> stack;
+        for (QAction* top : main->menuBar()->actions())
+            stack << top;
+        while (!stack.isEmpty()) {
+            QAction* a = stack.takeFirst();
+            if (a->menu()) {
+                stack << a->menu()->actions();
+                continue;
+            }
+            if (Shown(a->text()) == shown)
+                return a;
+        }
+        return nullptr;
+    }
+
+    static QPushButton* Button(QWidget* w, const QString& caption)
+    {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->isVisibleTo(w) && b->isEnabled() && Shown(b->text()) == caption)
+                return b;
+        return nullptr;
+    }
+
+    std::vector<bool> Antenna() const
+    {
+        std::vector<bool> on;
+        for (const auto& t : sim.TagList())
+            on.push_back(t.value("onAntenna", true));
+        return on;
+    }
+};
+
+TEST_F(SimulatedField, EveryWindowOpenedFromItsMenuDoesItsJobOnTheDefaultField)
+{
+    for (const MenuCase& c : Cases()) {
+        SCOPED_TRACE(c.item);
+        for (const QString& n : tw::Windows().registeredNames())
+            if (n != tw::win::Detection)
+                tw::Windows().close(n);
+        Settle();
+        QAction* item = Item(QString::fromUtf8(c.item));
+        ASSERT_NE(item, nullptr);
+        if (!item->isVisible() || !item->isEnabled()) {
+            ADD_FAILURE() << "the menu item is not offered";
+            continue;
+        }
+        sim.ClearTrace();
+        item->trigger();
+        Settle();
+        QWidget* w = tw::Windows().find(*c.window);
+        ASSERT_NE(w, nullptr) << "the window did not open";
+
+        // The follow rule laid the tags of its row on the antenna, and the window's
+        // product has a tag of its own.
+        const auto desk = simfield::SimBoard::Desk();
+        const auto want = simfield::AntennaFor(*c.window, tw::App().gProduct.Reference, desk);
+        ASSERT_TRUE(want.has_value()) << "no tag of the desk for this window";
+        const auto on = Antenna();
+        for (qsizetype i = 0; i < desk.size(); ++i)
+            EXPECT_EQ(on[static_cast<size_t>(i)], (*want)[i]) << desk[i].type.toStdString() << " " << desk[i].id.toStdString();
+
+        if (c.job)
+            c.job(w);
+        for (const QString& caption : c.buttons) {
+            QPushButton* b = Button(w, caption);
+            ASSERT_NE(b, nullptr) << caption.toStdString();
+            b->click();
+            Settle();
+        }
+        if (c.job || !c.buttons.isEmpty())
+            EXPECT_GT(TagAnswers(sim), 0) << "no tag answered: " << sim.Trace().dump();
+        const QString texts = ShownTexts(w);
+        EXPECT_FALSE(texts.contains(QStringLiteral("NO TAG"), Qt::CaseInsensitive)) << texts.toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("INVENTORY FAIL"), Qt::CaseInsensitive)) << texts.toStdString();
+    }
+}
+
+TEST_F(SimulatedField, TheStatusBarButtonOpensTheFieldWindow)
+{
+    ASSERT_TRUE(main->cmdSimulatedField->isVisibleTo(main.get()));
+    main->cmdSimulatedField->click();
+    Settle();
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().find(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lstDesk->rowCount(), sim.TagCount());
+    EXPECT_TRUE(f->chkFollow->isChecked());
+    EXPECT_TRUE(f->cboFieldFile->findText(QStringLiteral("field.json")) >= 0);
+    QWidget* frame = tw::Windows().frame(tw::win::SimulatedField);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LE(frame->frameGeometry().bottom(), 768) << "the window opens whole on a laptop screen";
+    f->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frmSimulatedField.png"));
+}
+
+// Lays tags on and off between exchanges through the window's check boxes
+// and double-click, and names the collision on its live line.
+TEST_F(SimulatedField, TagsGoOnAndOffBetweenExchangesAndTheLineNamesTheCollision)
+{
+    ASSERT_TRUE(sim.LoadField(json{{"tags",
+                                    {{{"type", "Type2"}, {"uid", "04A1B2C3D4E5F6"}},
+                                     {{"type", "Type2"}, {"uid", "04A1B2C3D4E5F7"}, {"onAntenna", false}}}}}));
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->lstDesk->rowCount(), 2);
+    EXPECT_EQ(f->lstDesk->item(1, frmSimulatedField::kAntennaColumn)->checkState(), Qt::Unchecked);
+
+    // Each REQA after a field reset, so every tag on the antenna is in IDLE.
+    auto& reader = tw::Reader();
+    auto reqa = [&] {
+        reader.QA70NXDll_FieldOff();
+        reader.QA70NXDll_Select(QStringLiteral("02000280"));
+        const QString answer = reader.QA70NXDll_SendReceive(QStringLiteral("2607")).answer;
+        f->RefreshLive();
+        return answer;
+    };
+    EXPECT_EQ(reqa().left(4), QStringLiteral("8005"));
+    EXPECT_TRUE(f->lblLastRequest->text().contains(QStringLiteral("04A1B2C3D4E5F6 answered REQA")))
+        << f->lblLastRequest->text().toStdString();
+
+    f->lstDesk->item(1, frmSimulatedField::kAntennaColumn)->setCheckState(Qt::Checked);
+    EXPECT_EQ(sim.TagList()[1]["onAntenna"], true);
+    reqa();
+    EXPECT_EQ(f->lblLastRequest->text(), QStringLiteral("collision: 2 tags answered REQA"));
+
+    f->lstDesk_DoubleClick(1);
+    EXPECT_EQ(sim.TagList()[0]["onAntenna"], false);
+    EXPECT_EQ(sim.TagList()[1]["onAntenna"], true);
+    reqa();
+    EXPECT_TRUE(f->lblLastRequest->text().contains(QStringLiteral("04A1B2C3D4E5F7 answered REQA")))
+        << f->lblLastRequest->text().toStdString();
+
+    f->lstDesk->item(1, frmSimulatedField::kAntennaColumn)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(reqa(), QStringLiteral("8700"));
+    EXPECT_EQ(f->lblLastRequest->text(), QStringLiteral("no tag answered REQA"));
+}
+
+// A field loaded by someone else (a test) is not the desk the rule follows.
+TEST_F(SimulatedField, AFieldLoadedFromOutsideIsLeftAsItIs)
+{
+    ASSERT_TRUE(sim.LoadField(json{{"tags",
+                                    {{{"type", "ISO15693"}, {"product", "VLO2K"}, {"uid", "E00241C2E3A40001"}},
+                                     {{"type", "Type2"}, {"uid", "04A1B2C3D4E5F6"}}}}}));
+    Item(QStringLiteral("NFC Type 2A - NDEF Message user interface"))->trigger();
+    Settle();
+    EXPECT_EQ(Antenna(), (std::vector<bool>{true, true}));
+
+    // Adopted, or loaded in the field window, it is followed.
+    simfield::FollowRule::Instance().adoptDesk();
+    tw::Windows().close(tw::win::NdefType2A);
+    Settle();
+    Item(QStringLiteral("NFC Type 2A - NDEF Message user interface"))->trigger();
+    Settle();
+    EXPECT_EQ(Antenna(), (std::vector<bool>{false, true}));
+
+    // Switched off, the antenna stays as the user left it.
+    simfield::FollowRule::Instance().setEnabled(false);
+    tw::Windows().close(tw::win::NdefType2A);
+    Settle();
+    Item(QStringLiteral("VLO2K"))->trigger();
+    Settle();
+    EXPECT_EQ(Antenna(), (std::vector<bool>{false, true}));
+}
+
+TEST_F(SimulatedField, TheWindowSavesTheDeskWithItsFlagsAndSaysWhyASaveFailed)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    f->lstDesk_DoubleClick(0);
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/desk.json");
+    dialogs.answerText(path);
+    f->cmdSaveDesk->click();
+    ASSERT_TRUE(QFile::exists(path));
+    const int tags = sim.TagCount();
+
+    ASSERT_TRUE(sim.LoadFieldFile(path)) << sim.LastError();
+    ASSERT_EQ(sim.TagCount(), tags);
+    const auto on = Antenna();
+    EXPECT_TRUE(on[0]);
+    for (size_t i = 1; i < on.size(); ++i)
+        EXPECT_FALSE(on[i]) << i;
+
+    dialogs.clear();
+    dialogs.answerText(dir.path() + QStringLiteral("/no such folder/desk.json"));
+    f->cmdSaveDesk->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The desk was not saved"))) << dialogs.last()->text.toStdString();
+}
+
+TEST_F(SimulatedField, LoadingAFieldFileOfTheDataFolderReplacesTheDeskAndARefusalKeepsIt)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    const int index = f->cboFieldFile->findText(QStringLiteral("field-type2.json"));
+    ASSERT_GE(index, 0);
+    f->cboFieldFile->setCurrentIndex(index);
+    f->cmdLoadField->click();
+    EXPECT_EQ(sim.TagCount(), 1);
+    EXPECT_EQ(f->lstDesk->rowCount(), 1);
+    // The loaded desk is followed.
+    sim.SetTagOnAntenna(0, false);
+    Item(QStringLiteral("NFC Type 2A - NDEF Message user interface"))->trigger();
+    Settle();
+    EXPECT_EQ(Antenna(), (std::vector<bool>{true}));
+}
+
+// Unplugged, the board's USB link fails as a pulled cable does; plugged, it connects.
+TEST_F(SimulatedField, TheUsbButtonUnplugsAndPlugsTheBoard)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Shown(f->cmdUsb->text()), QStringLiteral("Unplug USB"));
+    f->cmdUsb->click();
+    EXPECT_EQ(tw::Reader().QA70NXDll_Echo().status, 5);
+    EXPECT_EQ(Shown(f->cmdUsb->text()), QStringLiteral("Plug USB"));
+    f->cmdUsb->click();
+    EXPECT_EQ(tw::Reader().QA70NXDLL_USBconnect().status, 0);
+    EXPECT_EQ(tw::Reader().QA70NXDll_Echo().status, 0);
+}
+
+// The wired host of a dynamic tag starts a host-to-reader transfer of a file.
+TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    int row = -1;
+    for (int r = 0; r < f->lstDesk->rowCount(); ++r)
+        if (f->lstDesk->item(r, 2)->text() == QStringLiteral("VX40GR64K"))
+            row = r;
+    ASSERT_GE(row, 0);
+    f->lstDesk->selectRow(row);
+    ASSERT_TRUE(f->cmdHostSendFile->isEnabled());
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hello.bin");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Hello reader");
+    }
+    dialogs.answerText(path);
+    f->cmdHostSendFile->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(f->lblFollow->text().contains(QStringLiteral("hello.bin"))) << f->lblFollow->text().toStdString();
+
+    // A file that cannot be read says why and changes nothing.
+    dialogs.clear();
+    dialogs.answerText(dir.path() + QStringLiteral("/missing.bin"));
+    f->cmdHostSendFile->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The host does not send missing.bin")));
+}
+
+QStringList Lines(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// A tag lifted off while a window reads it: from the next exchange it answers
+// nothing, and the run ends as it ends for a tag that is not there.
+TEST_F(SimulatedField, ATagLiftedOffMidRunEndsTheRunAsALostTagDoes)
+{
+    Item(QStringLiteral("VLO1K"))->trigger();
+    Settle();
+    auto* w = qobject_cast<frmQA70NX_ISO15693_UI*>(tw::Windows().find(tw::win::ISO15693));
+    ASSERT_NE(w, nullptr);
+    int vlo1k = -1;
+    for (const auto& t : sim.TagList())
+        if (t["onAntenna"])
+            vlo1k = t["index"];
+    ASSERT_GE(vlo1k, 0);
+    w->tabStripchoice->setCurrentIndex(1);
+    w->txtUserAddress[0]->setText(QStringLiteral("00"));
+    w->txtUserAddress[1]->setText(QStringLiteral("07"));
+
+    auto* field = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(field, nullptr);
+    sim.ClearTrace();
+    int exchangesBefore = -1;
+    QTimer::singleShot(0, qApp, [&] {
+        exchangesBefore = static_cast<int>(sim.RequestsOf("QA70NXDll_SendReceive").size());
+        field->lstDesk->item(vlo1k, frmSimulatedField::kAntennaColumn)->setCheckState(Qt::Unchecked);
+    });
+    w->cmdReadSingleBlock->click();
+    Settle();
+    ASSERT_GT(exchangesBefore, 0) << "lifted before the run read a block";
+    EXPECT_TRUE(w->cmdReadSingleBlock->isEnabled());
+    const QStringList lifted = Lines(w->lstReadView);
+    // Every exchange after the lift heard nothing.
+    const auto trace = sim.Trace();
+    int n = 0;
+    for (const auto& e : trace) {
+        if (e.value("fn", std::string()) != "QA70NXDll_SendReceive")
+            continue;
+        if (n++ >= exchangesBefore)
+            EXPECT_EQ(e.value("answer", std::string()), "8700") << e.dump();
+    }
+    EXPECT_GT(n, exchangesBefore);
+
+    // The same read with the tag off from the start ends the same way.
+    w->cmdReadSingleBlock->click();
+    Settle();
+    const QStringList absent = Lines(w->lstReadView);
+    ASSERT_FALSE(lifted.isEmpty());
+    ASSERT_FALSE(absent.isEmpty());
+    EXPECT_EQ(lifted.last(), absent.last());
+}
+
+}  // namespace
