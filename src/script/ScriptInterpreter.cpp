@@ -16,15 +16,10 @@ namespace tw::script {
 namespace {
 
 // A WAIT of n yields is a wait of n + 1 microseconds (the one wait helper),
-// taken in slices so that STOP ends a long one at once.
-constexpr long long kWaitSlice = 20000;
+// which STOP ends at once.
 void WaitStoppable(long long yields)
 {
-    do {
-        const long long slice = std::min(yields, kWaitSlice);
-        WaitYields(slice);
-        yields -= slice;
-    } while (yields > 0 && !App().gStopRequested);
+    WaitYields(yields, [] { return App().gStopRequested; });
 }
 } // namespace
 
