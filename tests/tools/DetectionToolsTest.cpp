@@ -235,25 +235,29 @@ TEST_F(DetectionTools, AutoDetectLoopModes)
     }
 }
 
-TEST_F(DetectionTools, AutoDetectModeThreeEndsThePassOnABadCrcInventory)
+TEST_F(DetectionTools, AutoDetectModeThreeProbesTheOtherInterfacesAfterABadCrcInventory)
 {
-    Load(kVlo1 + "," + kCardA);
+    Load(kVlo1 + "," + kTopazTag);
     AutoDetect* a = OpenAutoDetect();
     tw::App().gMcuRevision = QStringLiteral("1.4.0");
     a->optLoopAutoDetectionTool[AutoDetect::UntilFoundThenThisTag]->setChecked(true);
     // The board flags the first inventory answer and its CRC is wrong: 99, no tag.
     ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, "800D0000" "0100A4E3C24102E0" "0000" "01"));
     const QString& log = a->log().LogText();
-    RunUntil(a->cmd_Auto_Detection_Process, [&] { return Count(log, QStringLiteral("INVENTORY")) >= 3; },
+    // (Or after a few passes, should the cycle never get past the inventory.)
+    RunUntil(a->cmd_Auto_Detection_Process,
+             [&] {
+                 return Count(log, QStringLiteral("ISO14443-A TOPAZ RID")) >= 2 ||
+                        Count(log, QStringLiteral("INVENTORY")) >= 4;
+             },
              [a] { a->cmdStopLoop->click(); });
     EXPECT_TRUE(log.contains(QStringLiteral("0000" "01  01 -> CRC HS (expected=38CE)")));
-    // The first pass ended after its ISO15693 probe; the second found the
-    // tag and narrowed the cycle to ISO15693 (and Topaz).
-    const int secondPass = int(log.indexOf(QStringLiteral("INVENTORY"), log.indexOf(QStringLiteral("INVENTORY")) + 1));
-    EXPECT_FALSE(log.left(secondPass).contains(QStringLiteral("ISO14443-A REQA")));
-    EXPECT_EQ(Count(log, QStringLiteral("ISO14443-A REQA")), 0);
-    EXPECT_EQ(a->panel().lblTagDetection_result->text(), QStringLiteral("1 ISO15693 "));
-    EXPECT_EQ(a->panel().txtISO15693DetectTags->text(), QStringLiteral("UID = E00241C2E3A40001"));
+    // The first pass went on past the failed inventory and found the Topaz
+    // card, which narrowed the cycle to ISO14443-A and Topaz: no inventory since.
+    EXPECT_EQ(Count(log, QStringLiteral("INVENTORY")), 1);
+    EXPECT_GE(Count(log, QStringLiteral("ISO14443-A REQA")), 2);
+    EXPECT_EQ(a->panel().lblTagDetection_result->text(), QStringLiteral("1 ISO14443-A Topaz"));
+    EXPECT_EQ(a->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
 }
 
 TEST_F(DetectionTools, Iso15693ProbeByFirmwareAndAnswer)
