@@ -514,6 +514,8 @@ TEST_F(DetectionTools, ParameterBoxesTakeHexBytesAndStepByFour)
 
 TEST_F(DetectionTools, DetectionRunsProbeTheTickedProtocolsWhenTheDetectorWakesTheChip)
 {
+    const std::string kReqbCard =
+        R"({"type":"Scripted","protocol":"ISO14443B","replies":[{"request":"050000","reply":"50AABBCCDD11223344556677"}]})";
     struct Case {
         const char* what;
         std::string tags;
@@ -530,9 +532,12 @@ TEST_F(DetectionTools, DetectionRunsProbeTheTickedProtocolsWhenTheDetectorWakesT
         {"a Topaz card and two short-range chips", kTopazTag + "," + ShortRange(3, 1) + "," + ShortRange(12, 2),
          {kTopaz, kShortRangeB}, true, "02", "1 ISO14443-A TOPAZ2 ISO14443-B ", true},
         {"no protocol ticked: tag detection only", kCardA, {}, true, "02", "", true},
-        {"a REQB card but no short-range chip: the count replaces the REQB result",
-         R"({"type":"Scripted","protocol":"ISO14443B","replies":[{"request":"050000","reply":"50AABBCCDD11223344556677"}]})",
-         {kIso14443B, kShortRangeB}, true, "02", "", false},
+        {"a REQB card but no short-range chip: the REQB card counts",
+         kReqbCard, {kIso14443B, kShortRangeB}, true, "02", "1 ISO14443-B ", true},
+        {"a REQB card beside a short-range chip: each counted", kReqbCard + "," + ShortRange(5, 1),
+         {kIso14443B, kShortRangeB}, true, "02", "1 ISO14443-B 1 ISO14443-B ", true},
+        {"two short-range chips and no REQB card", ShortRange(3, 1) + "," + ShortRange(12, 2),
+         {kIso14443B, kShortRangeB}, true, "02", "2 ISO14443-B ", true},
         {"every kind: A card and FeliCa", kCardA + "," + kFelica, {kIso14443A, kIso18092}, true, "02",
          "1 ISO14443-A 1 FELICA", true},
     };
@@ -623,7 +628,7 @@ TEST_F(DetectionTools, TagDetectionFindsEveryTagKindOfTheDefaultField)
     // The detection's field reset wakes the halted type 4A tag too: it and the
     // type 2 tag answer together and their UIDs collide.
     EXPECT_EQ(t->panel().lblTagDetection_result->text(),
-              QStringLiteral("8 ISO15693 1 ISO14443-A TOPAZ1 ISO14443-B 1 FELICA"));
+              QStringLiteral("8 ISO15693 1 ISO14443-A TOPAZ1 ISO14443-B 1 ISO14443-B 1 FELICA"));
     EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
     EXPECT_EQ(t->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
     EXPECT_EQ(t->panel().txtFelicaDetectTags->text(), QStringLiteral("01012E4C2A1122334403014B024F49"));
