@@ -260,6 +260,25 @@ TEST_F(DetectionTools, AutoDetectModeThreeProbesTheOtherInterfacesAfterABadCrcIn
     EXPECT_EQ(a->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
 }
 
+TEST_F(DetectionTools, Iso15693ProbeChoosesTheBoardAnticollisionByTheFirmwareParts)
+{
+    Load(kVlo1);
+    AutoDetect* a = OpenAutoDetect();
+    struct Case {
+        const char* firmware;
+        bool board;  // the board's anticollision, else the one-slot inventory
+    };
+    for (const Case c : {Case{"1.4.1", true}, Case{"1.4.0", false}, Case{"1.3.10", false}, Case{"1.10.0", true},
+                         Case{"2.0", true}, Case{"000", false}}) {
+        SCOPED_TRACE(c.firmware);
+        tw::App().gMcuRevision = QString::fromLatin1(c.firmware);
+        sim.ClearTrace();
+        EXPECT_EQ(a->probes().ProbeISO15693(false, true), 1);
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").contains(QStringLiteral("02A00126")), c.board);
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive").contains(QStringLiteral("260100")), !c.board);
+    }
+}
+
 TEST_F(DetectionTools, Iso15693ProbeByFirmwareAndAnswer)
 {
     Load(kVlo1 + "," + kVlo2);
