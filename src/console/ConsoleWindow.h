@@ -257,6 +257,9 @@ private:
     // An optional pair of parameter bytes ticked on or off: its boxes, the length, its request boxes.
     void toggleOptionalPair(QCheckBox* check, const std::array<QLineEdit*, 2>& boxes, int firstFrameBox);
     void setByteBoxVisible(int index, bool visible);
+    // Shows exactly the request boxes the length box names: what is sent is
+    // what the row shows.
+    void showSentBoxes();
     void showCode02Row();
     int bitEditorProtocol() const;
     void setBitEditorProtocol(int option);

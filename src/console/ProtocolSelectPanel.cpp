@@ -97,6 +97,14 @@ void ReaderChipConsole::setByteBoxVisible(int index, bool visible)
         column->setVisible(visible);
 }
 
+void ReaderChipConsole::showSentBoxes()
+{
+    bool ok = false;
+    const int length = tw::HexValue(txtCode02Frame[1]->text(), &ok);
+    for (int k = 2; k < 7; ++k)
+        setByteBoxVisible(k, ok && k <= 1 + length);
+}
+
 void ReaderChipConsole::showCode02Row()
 {
     cmdSendCommandCode02->show();
@@ -168,7 +176,6 @@ void ReaderChipConsole::OptProtocolCode_Click(int index)
 
     txtCode02Frame[1]->setText("02");
     txtCode02Frame[2]->setText(option.code);
-    setByteBoxVisible(6, false);
     switch (option.extra) {
     case kAfdtBytes12:
         FraByte12Config->setTitle(option.extraCaption);
@@ -178,17 +185,13 @@ void ReaderChipConsole::OptProtocolCode_Click(int index)
             txtCode02Frame[4]->setText(txtByte12Configuration[0]->text());
             txtCode02Frame[5]->setText(txtByte12Configuration[1]->text());
         }
-        setByteBoxVisible(4, OptByte12optional->isChecked());
-        setByteBoxVisible(5, OptByte12optional->isChecked());
         break;
     case kIso18092Byte1: {
         FraByte1Config->setTitle(option.extraCaption);
         rebuildByte1();
-        setByteBoxVisible(5, false);
         OptFelicaByte23optional->setChecked(false);
         const bool slot = chkiso18092_SlotCounterByte1->isChecked();
         txtCode02Frame[1]->setText(slot ? "03" : "02");
-        setByteBoxVisible(4, slot);
         for (QLineEdit* bit : txtBitsByte1)
             bit->setEnabled(slot);
         txtByte1Configuration->setEnabled(slot);
@@ -202,10 +205,11 @@ void ReaderChipConsole::OptProtocolCode_Click(int index)
         break;
     }
     case kNoExtra:
-        setByteBoxVisible(4, false);
-        setByteBoxVisible(5, false);
         break;
     }
+    // Whatever an optional byte's own handler did to the length on the way
+    // (unticking "AFDT optional" lowers it), the row shows what goes out.
+    showSentBoxes();
 }
 
 // ---- lists and bit boxes ------------------------------------------------------------------
@@ -251,9 +255,7 @@ void ReaderChipConsole::txtCode02Frame_LostFocus(int index)
             return;
         }
         box->setText(rewritten);
-        // The row shows the boxes the length names.
-        for (int k = 2; k < 7; ++k)
-            setByteBoxVisible(k, k <= 1 + length);
+        showSentBoxes();
         return;
     }
     box->setText(rewritten);
@@ -311,9 +313,7 @@ void ReaderChipConsole::toggleOptionalPair(QCheckBox* check, const std::array<QL
         if (on)
             for (int i = 0; i < 2; ++i)
                 txtCode02Frame[size_t(firstFrameBox + i)]->setText(boxes[size_t(i)]->text());
-        const int sent = tw::HexValue(txtCode02Frame[1]->text());
-        for (int k = 2; k < 7; ++k)
-            setByteBoxVisible(k, k <= 1 + sent);
+        showSentBoxes();
     }
     for (QLineEdit* box : boxes)
         box->setEnabled(on);
@@ -342,8 +342,6 @@ void ReaderChipConsole::chkiso18092_SlotCounterByte1_Click()
     list(kIso18092SlotCounter)->setEnabled(on);
     OptFelicaByte23optional->setChecked(false);
     OptFelicaByte23optional->setEnabled(on);
-    setByteBoxVisible(4, on);
-    setByteBoxVisible(5, false);
-    setByteBoxVisible(6, false);
     txtCode02Frame[1]->setText(on ? "03" : "02");
+    showSentBoxes();
 }

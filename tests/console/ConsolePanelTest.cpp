@@ -238,6 +238,34 @@ TEST_F(ConsoleTest, OptionalParameterBytes)
     EXPECT_EQ(w.txtByte12Configuration[0]->text(), "05");
 }
 
+TEST_F(ConsoleTest, TheRowShowsWhatIsSentAfterTheOptionalBytesWereLeft)
+{
+    for (const Chip chip : {Chip::QB70NX, Chip::QA70NX}) {
+        ReaderChipConsole& w = Open(chip);
+        w.chooseCommand(" 02 : Protocol Select ");
+        Click(w.OptProtocolCode[kOptIso18092]);
+        w.chkiso18092_SlotCounterByte1->click();
+        w.OptFelicaByte23optional->click();
+        EXPECT_EQ(Shown02(w), "02 05 04 51 10 00 00");
+        Click(w.OptProtocolCode[kOptIso15693]);
+        EXPECT_EQ(Shown02(w), "02 02 01 0D");
+        // Coming back unticks "AFDT optional": the byte 1 stays, bytes 2 and 3 go.
+        Click(w.OptProtocolCode[kOptIso18092]);
+        EXPECT_FALSE(w.OptFelicaByte23optional->isChecked());
+        EXPECT_EQ(Shown02(w), "02 03 04 51 10");
+        sim.ClearTrace();
+        Click(w.cmdSendCommandCode02);
+        EXPECT_EQ(CommandRequests(), QStringList({"0102030451" "10"}));
+        // The same after the AFDT bytes of the ISO14443 readers.
+        Click(w.OptProtocolCode[kOptIso14443A]);
+        w.OptByte12optional->click();
+        Click(w.OptProtocolCode[kOptIso18092]);
+        EXPECT_EQ(Shown02(w), "02 03 04 51 10");
+        Click(w.OptProtocolCode[kOptIso14443B]);
+        EXPECT_EQ(Shown02(w), "02 04 03 01 00 00");
+    }
+}
+
 TEST_F(ConsoleTest, LengthBoxCannotNameMoreBoxesThanTheRowHas)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
