@@ -162,11 +162,13 @@ void ReaderChipConsole::OptProtocolCode_Click(int index)
         list(id)->show();
     auto* grid = qobject_cast<QGridLayout*>(FraByte0Config->layout());
     for (size_t k = 0; k < option.rfu.size() && k < lblBitsByte0.size(); ++k) {
-        // Beside the highest bit of the group it marks.
+        // Beside the bits of the group it marks, level with its connector or stub.
+        const auto [high, low] = option.rfu[k];
         if (grid)
-            grid->addWidget(lblBitsByte0[k], 1 + (7 - option.rfu[k].first), 2);
+            grid->addWidget(lblBitsByte0[k], 1 + (7 - high), 3, high - low + 1, 1, Qt::AlignVCenter);
         lblBitsByte0[k]->show();
     }
+    fieldDiagramByte0->setFields(Byte0Fields(option));
     if (std::find(option.lists.begin(), option.lists.end(), kAppendCRC) != option.lists.end())
         pick(list(kAppendCRC), txtBitsByte0[0]->text() == "0" ? " 0 : No Append CRC " : " 1 : Append CRC ");
     FraByte0Config->show();
