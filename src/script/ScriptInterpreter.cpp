@@ -292,8 +292,8 @@ ReaderResult ScriptInterpreter::sendReceive(const QString& request)
 void ScriptInterpreter::waitTempo()
 {
     // The least time between two polls, events processed meanwhile; at least
-    // one yield, also with a tempo of 0.
-    WaitYields(qint64(lngPollingTempoMs) * 1000);
+    // one yield, also with a tempo of 0. "Stop polling" or STOP ends it at once.
+    WaitYields(qint64(lngPollingTempoMs) * 1000, [this] { return pollingStopped(); });
 }
 
 // ---- flow commands ---------------------------------------------------------------

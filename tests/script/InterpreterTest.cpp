@@ -296,3 +296,17 @@ TEST_F(ScriptTest, StopEndsARealWaitAtOnce)
     EXPECT_TRUE(LogText().contains(msg::kStopped));
     EXPECT_TRUE(sim.RequestsOf("QA70NXDll_Echo").isEmpty());
 }
+
+TEST_F(ScriptTest, StopPollingEndsALongPollingTempoAtOnce)
+{
+    RealWaits real;
+    // Ten seconds between two polls of a tag that never answers as hoped.
+    window->rtfScriptLoadFileEdit->setPlainText(
+        QStringLiteral("SET_TEMPO_FOR_POLLING,10000\nQA70NX_SENDRECV_POLLING_UNTIL_ANSWER,022001,0011223344"));
+    QTimer::singleShot(300, window, [this] { window->cmdStopPolling->click(); });
+    QElapsedTimer wall;
+    wall.start();
+    window->cmdLaunchScript->click();
+    EXPECT_LT(wall.elapsed(), 2000) << "the tempo wait went on after Stop polling";
+    EXPECT_TRUE(LogText().contains(QStringLiteral("POLLING STOPPED BY USER"))) << LogText().toStdString();
+}
