@@ -35,29 +35,25 @@ void WaitYields(long long yields, const std::function<bool()>& stopped)
         return;
     }
 
-    QEventLoop loop;
+    // The dispatcher sleeps until the next event; the timer only wakes it at
+    // the end. Events are processed as a yield processes them.
     QTimer end;
     end.setSingleShot(true);
     end.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer check;
-    if (stopped) {
-        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-            if (stopped())
-                loop.quit();
-        });
+    QTimer check;  // wakes the wait to look at the stop check
+    if (stopped)
         check.start(kStopCheckMs);
-    }
     for (;;) {
         if (stopped && stopped())
             return;
         const long long left = micros - timer.nsecsElapsed() / 1000;
         if (left <= 0)
             return;
-        // Whole milliseconds, rounded up: a wait is never shorter than asked.
-        end.start(static_cast<int>(std::min<long long>((left + 999) / 1000, 1'000'000'000)));
-        loop.exec();
-        end.stop();
+        if (!end.isActive()) {
+            // Whole milliseconds, rounded up: a wait is never shorter than asked.
+            end.start(static_cast<int>(std::min<long long>((left + 999) / 1000, 1'000'000'000)));
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 

@@ -4,8 +4,8 @@
 
 // The one wait of the program. Waits are counted in event-loop
 // yields; here a wait of N yields is a timed wait of N microseconds during which
-// events keep being processed, so the window stays alive. The wait sleeps on a
-// timer in a local event loop (it costs no processor time) and ends early when
+// events keep being processed, so the window stays alive. The wait sleeps until
+// the next event or its timer (it costs no processor time) and ends early when
 // the stop check given to it reports a stop. Tests scale it down (to zero: a
 // single pass of the event loop).
 namespace tw {
