@@ -1,5 +1,7 @@
 #include "console/ChipTable.h"
 
+#include <algorithm>
+
 namespace tw::console {
 
 const std::vector<CommandRow>& Commands()
@@ -57,6 +59,8 @@ const QStringList kAReaderRates = {" 00 : 106k ", " 01 : 212k ", " 10 : RFU ", "
 const QStringList kBReaderRates = {" 00 : 106k ", " 01 : RFU ", " 10 : RFU ", " 11 : RFU "};
 const QStringList kFReaderRates = {" 00 : RFU ", " 01 : 212k ", " 10 : 424k ", " 11 : RFU "};
 const QStringList kACardRates = {" 00 : 106k ", " 01 : 212k ", " 10 : 424k ", " 11 : RFU "};
+const QStringList kBCardRates = {" 00 : 106k ", " 01 : 212k ", " 10 : 424k ", " 11 : 847k "};
+const QStringList kCardFieldItems = {" 0 : return an error if no field ", " 1 : wait for field "};
 
 QStringList SlotItems()
 {
@@ -92,6 +96,12 @@ const std::array<ParamList, kParamListCount>& ParamLists()
         {"cboISO14443Acard_Field", {" 0 : return an error if no field ", " 1 : wait for field "},
          " 1 : wait for field ", 0, 3, 3},
         {"cboISO14443Acard_Clk", {" 0 : HFO ", " 1 : ClkRec "}, " 0 : HFO ", 0, 1, 1},
+        {"cboISO14443Bcard_TransDataRate", kBCardRates, " 00 : 106k ", 0, 7, 6},
+        {"cboISO14443Bcard_RecepDataRate", kBCardRates, " 00 : 106k ", 0, 5, 4},
+        {"cboISO14443Bcard_Field", kCardFieldItems, " 0 : return an error if no field ", 0, 3, 3},
+        {"cboISO14443Bcard_Clk", {" 0 : HFO ", " 1 : ClkRec "}, " 0 : HFO ", 0, 1, 1},
+        {"cboISO18092card_Field", kCardFieldItems, " 0 : return an error if no field ", 0, 3, 3},
+        {"cboISO18092card_Clk", {" 0 : HFO ", " 1 : ClkRec "}, " 0 : HFO ", 0, 1, 1},
     }};
     return lists;
 }
@@ -113,8 +123,25 @@ const std::array<ProtocolOption, kProtocolOptionCount>& ProtocolOptions()
          "ISO18092 reader byte 1 configuration"},
         {"12 : ISO14443-A", "12", "ISO14443-A card byte 0 configuration",
          {kIso14443ACardTx, kIso14443ACardRx, kIso14443ACardField, kIso14443ACardClk}, {{0, 0}, {2, 2}}, 0x08, true, kNoExtra, {}},
+        {"13 : ISO14443-B", "13", "ISO14443-B card byte 0 configuration",
+         {kIso14443BCardTx, kIso14443BCardRx, kIso14443BCardField, kIso14443BCardClk, kAppendCRC}, {{2, 2}}, 0x01, true,
+         kNoExtra, {}},
+        {"14 : ISO18092", "14", "ISO18092 card byte 0 configuration", {kIso18092CardField, kIso18092CardClk, kAppendCRC},
+         {{2, 2}, {7, 4}}, 0x01, true, kNoExtra, {}},
     }};
     return options;
+}
+
+std::vector<std::pair<int, int>> Byte0Fields(const ProtocolOption& option)
+{
+    std::vector<std::pair<int, int>> fields = option.rfu;
+    for (ParamListId id : option.lists) {
+        const ParamList& list = ParamLists()[size_t(id)];
+        if (list.byte == 0)
+            fields.emplace_back(list.highBit, list.lowBit);
+    }
+    std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return fields;
 }
 
 namespace {

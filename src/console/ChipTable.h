@@ -68,6 +68,8 @@ enum ParamListId {
     kIso18092ReaderTx, kIso18092ReaderRx,
     kIso18092Disregard, kIso18092SlotCounter,
     kIso14443ACardTx, kIso14443ACardRx, kIso14443ACardField, kIso14443ACardClk,
+    kIso14443BCardTx, kIso14443BCardRx, kIso14443BCardField, kIso14443BCardClk,
+    kIso18092CardField, kIso18092CardClk,
     kParamListCount
 };
 
@@ -94,7 +96,11 @@ struct ProtocolOption {
     QString extraCaption;   // caption of the optional-bytes editor
 };
 enum ProtocolOptionId { kOptFieldOff, kOptIso15693, kOptIso14443A, kOptIso14443B, kOptIso18092,
-                        kOptCardIso14443A, kProtocolOptionCount };
+                        kOptCardIso14443A, kOptCardIso14443B, kOptCardIso18092, kProtocolOptionCount };
+// The fields of an option's byte 0, bit 7 first: the bits each list sets and
+// the groups no list sets, each (high bit, low bit). Together they cover the
+// eight bits once.
+std::vector<std::pair<int, int>> Byte0Fields(const ProtocolOption& option);
 const std::array<ProtocolOption, kProtocolOptionCount>& ProtocolOptions();
 
 // What changes from chip to chip.

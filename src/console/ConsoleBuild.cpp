@@ -427,7 +427,7 @@ QWidget* ReaderChipConsole::buildProtocolSelectPanel()
     {
         auto* g = new QGridLayout(FraByte0Config);
         txtLabelByte0 = Label("Protocol byte 0 configuration", FraByte0Config, "txtLabelByte0");
-        g->addWidget(txtLabelByte0, 0, 0, 1, 3);
+        g->addWidget(txtLabelByte0, 0, 0, 1, 4);
         for (int bit = 7; bit >= 0; --bit) {
             const int r = 1 + (7 - bit);
             g->addWidget(Label(QString::number(bit), FraByte0Config), r, 0);
@@ -437,9 +437,12 @@ QWidget* ReaderChipConsole::buildProtocolSelectPanel()
             txtBitsByte0[bit]->setAlignment(Qt::AlignCenter);
             g->addWidget(txtBitsByte0[bit], r, 1);
         }
+        // The field diagram between the bit boxes and what sets them.
+        fieldDiagramByte0 = new FieldDiagram(txtBitsByte0, FraByte0Config);
+        g->addWidget(fieldDiagramByte0, 1, 2, 8, 1);
         for (int k = 0; k < 2; ++k) {
             lblBitsByte0[k] = Label("RFU", FraByte0Config, QString("lblBitsByte0(%1)").arg(k));
-            g->addWidget(lblBitsByte0[k], 1, 2);
+            g->addWidget(lblBitsByte0[k], 1, 3);
         }
         for (int id = 0; id < kParamListCount; ++id) {
             const ParamList& def = ParamLists()[size_t(id)];
@@ -448,13 +451,16 @@ QWidget* ReaderChipConsole::buildProtocolSelectPanel()
             box->setEditable(false);
             paramList[size_t(id)] = box;
             connect(box, &QComboBox::activated, this, [this, id](int) { ParamList_Click(id); });
+            // Beside the bits it sets, level with the field's connector or stub.
             if (def.byte == 0)
-                g->addWidget(box, 1 + (7 - def.highBit), 2);
+                g->addWidget(box, 1 + (7 - def.highBit), 3, def.highBit - def.lowBit + 1, 1, Qt::AlignVCenter);
         }
         g->addWidget(Label("byte 0 = ", FraByte0Config), 9, 0, 1, 2);
         txtByte0Configuration = makeByteBox("txtByte0Configuration", [this] { txtByte0Configuration_LostFocus(); });
         txtByte0Configuration->setFixedWidth(34);
         g->addWidget(txtByte0Configuration, 9, 2, Qt::AlignLeft);
+        // Room to spare goes to the lists, so the bit numbers stay by their boxes.
+        g->setColumnStretch(3, 1);
     }
     editors->addWidget(FraByte0Config);
 

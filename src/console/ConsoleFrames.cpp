@@ -79,6 +79,12 @@ Request AssembleGeneric(const GenericFrame& f)
     } else if (code == "55") {
         frame = b[0];
     }
+    if (withData && code == "09") {
+        const auto value = WriteValueByte(f.data);
+        if (!value)
+            return Refuse(WriteValueMessage());
+        return Request{kRequestPrefix + frame + *value, {}};
+    }
     if (withData) {
         if (!IsHexDigits(f.data) || f.data.size() % 2 != 0)
             return Refuse("Invalid Data: check for Hexadecimal format or # of data");
@@ -105,6 +111,18 @@ QString RewriteBitBox(const QString& text, const QString& previous)
     if (!ReadHex(text, &value))
         return previous;
     return QString::number(value & 1);
+}
+
+std::optional<QString> WriteValueByte(const QString& text)
+{
+    if (text.isEmpty() || text.size() > kWriteValueDigits || !IsHexDigits(text))
+        return std::nullopt;
+    return text.size() == 1 ? QStringLiteral("0") + text : text;
+}
+
+QString WriteValueMessage()
+{
+    return QStringLiteral("Invalid Data: the register value is one byte, one or two hexadecimal digits");
 }
 
 QString PadDataBox(const QString& text, bool padAtEnd)

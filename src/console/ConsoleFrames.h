@@ -61,6 +61,14 @@ QString RewriteBitBox(const QString& text, const QString& previous);
 // (or, where a chip's console pads the other way, at the end).
 QString PadDataBox(const QString& text, bool padAtEnd);
 
+// The value of a register write is one byte: one or two hex digits, a single
+// digit going out with a "0" in front ("5" is 05) in every chip's console.
+// None for anything else (no digit, more than two, not hex).
+std::optional<QString> WriteValueByte(const QString& text);
+QString WriteValueMessage();
+// The value box of a register write takes no more digits than its byte has.
+inline constexpr int kWriteValueDigits = 2;
+
 // Data box text that is not only hex digits (pasted text).
 bool IsHexDigits(const QString& text);
 

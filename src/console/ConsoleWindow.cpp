@@ -266,11 +266,13 @@ void ReaderChipConsole::showGenericCommand(const CommandRow& row)
         txtCodeXXFrameData->setText(strSavedData[row.code]);
         txtCodeXXFrameData->setReadOnly(false);
         txtCodeXXFrameData->setFixedWidth(4215 / 15);
+        txtCodeXXFrameData->setMaxLength(32767);
         txtCodeXXFrameData->show();
         lblCmdCodeXX[2]->show();
     } else if (row.dataBox == DataBox::Narrow) {
         txtCodeXXFrameData->setText(strSavedData[row.code]);
         txtCodeXXFrameData->setFixedWidth(495 / 15);
+        txtCodeXXFrameData->setMaxLength(kWriteValueDigits);
         applyValueBoxRule();
     }
     if (row.code == "03") {

@@ -18,6 +18,7 @@
 #include "console/AnswerDecoding.h"
 #include "console/ChipTable.h"
 #include "console/ConsoleFrames.h"
+#include "console/FieldDiagram.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 
@@ -143,6 +144,7 @@ public:
     std::array<QLineEdit*, 8> txtBitsByte0{};
     QLineEdit* txtByte0Configuration = nullptr;
     std::array<QLabel*, 2> lblBitsByte0{};
+    tw::console::FieldDiagram* fieldDiagramByte0 = nullptr;  // connectors, brackets and stubs
     std::array<QComboBox*, tw::console::kParamListCount> paramList{};   // by ParamListId
     QComboBox* list(tw::console::ParamListId id) const { return paramList[size_t(id)]; }
     QGroupBox* FraByte1Config = nullptr;
@@ -257,6 +259,9 @@ private:
     // An optional pair of parameter bytes ticked on or off: its boxes, the length, its request boxes.
     void toggleOptionalPair(QCheckBox* check, const std::array<QLineEdit*, 2>& boxes, int firstFrameBox);
     void setByteBoxVisible(int index, bool visible);
+    // Shows exactly the request boxes the length box names: what is sent is
+    // what the row shows.
+    void showSentBoxes();
     void showCode02Row();
     int bitEditorProtocol() const;
     void setBitEditorProtocol(int option);

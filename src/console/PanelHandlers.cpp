@@ -202,9 +202,20 @@ void ReaderChipConsole::txtCodeXXFrameData_LostFocus()
         refuse("Invalid Data: check for Hexadecimal format or # of data");
         return;
     }
-    const QString data = PadDataBox(text, variant_.padDataAtEnd);
-    txtCodeXXFrameData->setText(data);
     const QString code = currentCommandCode();
+    if (code == "09") {
+        // An emptied box stays so (a send then says why it does not go out).
+        if (text.isEmpty())
+            return;
+        const auto value = WriteValueByte(text);
+        if (!value) {
+            refuse(WriteValueMessage());
+            return;
+        }
+        txtCodeXXFrameData->setText(*value);
+    }
+    const QString data = code == "09" ? txtCodeXXFrameData->text() : PadDataBox(text, variant_.padDataAtEnd);
+    txtCodeXXFrameData->setText(data);
     if (code == "04" || code == "06") {
         if (const auto length = DataLengthByte(data))
             txtCodeXXFrame[1]->setText(*length);

@@ -97,6 +97,14 @@ void ReaderChipConsole::setByteBoxVisible(int index, bool visible)
         column->setVisible(visible);
 }
 
+void ReaderChipConsole::showSentBoxes()
+{
+    bool ok = false;
+    const int length = tw::HexValue(txtCode02Frame[1]->text(), &ok);
+    for (int k = 2; k < 7; ++k)
+        setByteBoxVisible(k, ok && k <= 1 + length);
+}
+
 void ReaderChipConsole::showCode02Row()
 {
     cmdSendCommandCode02->show();
@@ -154,11 +162,13 @@ void ReaderChipConsole::OptProtocolCode_Click(int index)
         list(id)->show();
     auto* grid = qobject_cast<QGridLayout*>(FraByte0Config->layout());
     for (size_t k = 0; k < option.rfu.size() && k < lblBitsByte0.size(); ++k) {
-        // Beside the highest bit of the group it marks.
+        // Beside the bits of the group it marks, level with its connector or stub.
+        const auto [high, low] = option.rfu[k];
         if (grid)
-            grid->addWidget(lblBitsByte0[k], 1 + (7 - option.rfu[k].first), 2);
+            grid->addWidget(lblBitsByte0[k], 1 + (7 - high), 3, high - low + 1, 1, Qt::AlignVCenter);
         lblBitsByte0[k]->show();
     }
+    fieldDiagramByte0->setFields(Byte0Fields(option));
     if (std::find(option.lists.begin(), option.lists.end(), kAppendCRC) != option.lists.end())
         pick(list(kAppendCRC), txtBitsByte0[0]->text() == "0" ? " 0 : No Append CRC " : " 1 : Append CRC ");
     FraByte0Config->show();
@@ -168,7 +178,6 @@ void ReaderChipConsole::OptProtocolCode_Click(int index)
 
     txtCode02Frame[1]->setText("02");
     txtCode02Frame[2]->setText(option.code);
-    setByteBoxVisible(6, false);
     switch (option.extra) {
     case kAfdtBytes12:
         FraByte12Config->setTitle(option.extraCaption);
@@ -178,17 +187,13 @@ void ReaderChipConsole::OptProtocolCode_Click(int index)
             txtCode02Frame[4]->setText(txtByte12Configuration[0]->text());
             txtCode02Frame[5]->setText(txtByte12Configuration[1]->text());
         }
-        setByteBoxVisible(4, OptByte12optional->isChecked());
-        setByteBoxVisible(5, OptByte12optional->isChecked());
         break;
     case kIso18092Byte1: {
         FraByte1Config->setTitle(option.extraCaption);
         rebuildByte1();
-        setByteBoxVisible(5, false);
         OptFelicaByte23optional->setChecked(false);
         const bool slot = chkiso18092_SlotCounterByte1->isChecked();
         txtCode02Frame[1]->setText(slot ? "03" : "02");
-        setByteBoxVisible(4, slot);
         for (QLineEdit* bit : txtBitsByte1)
             bit->setEnabled(slot);
         txtByte1Configuration->setEnabled(slot);
@@ -202,10 +207,11 @@ void ReaderChipConsole::OptProtocolCode_Click(int index)
         break;
     }
     case kNoExtra:
-        setByteBoxVisible(4, false);
-        setByteBoxVisible(5, false);
         break;
     }
+    // Whatever an optional byte's own handler did to the length on the way
+    // (unticking "AFDT optional" lowers it), the row shows what goes out.
+    showSentBoxes();
 }
 
 // ---- lists and bit boxes ------------------------------------------------------------------
@@ -251,9 +257,7 @@ void ReaderChipConsole::txtCode02Frame_LostFocus(int index)
             return;
         }
         box->setText(rewritten);
-        // The row shows the boxes the length names.
-        for (int k = 2; k < 7; ++k)
-            setByteBoxVisible(k, k <= 1 + length);
+        showSentBoxes();
         return;
     }
     box->setText(rewritten);
@@ -311,9 +315,7 @@ void ReaderChipConsole::toggleOptionalPair(QCheckBox* check, const std::array<QL
         if (on)
             for (int i = 0; i < 2; ++i)
                 txtCode02Frame[size_t(firstFrameBox + i)]->setText(boxes[size_t(i)]->text());
-        const int sent = tw::HexValue(txtCode02Frame[1]->text());
-        for (int k = 2; k < 7; ++k)
-            setByteBoxVisible(k, k <= 1 + sent);
+        showSentBoxes();
     }
     for (QLineEdit* box : boxes)
         box->setEnabled(on);
@@ -342,8 +344,6 @@ void ReaderChipConsole::chkiso18092_SlotCounterByte1_Click()
     list(kIso18092SlotCounter)->setEnabled(on);
     OptFelicaByte23optional->setChecked(false);
     OptFelicaByte23optional->setEnabled(on);
-    setByteBoxVisible(4, on);
-    setByteBoxVisible(5, false);
-    setByteBoxVisible(6, false);
     txtCode02Frame[1]->setText(on ? "03" : "02");
+    showSentBoxes();
 }

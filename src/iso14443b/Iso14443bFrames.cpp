@@ -1,5 +1,6 @@
 #include "iso14443b/Iso14443bFrames.h"
 
+#include "shell/FirmwareRevision.h"
 #include "shell/HexText.h"
 
 namespace iso14443b {
@@ -52,13 +53,9 @@ qint32 WrappedCount(qint32 first, qint32 last, qint32 wrap)
     return last >= first ? last - first + 1 : wrap + last - first + 2;
 }
 
-qint32 FirmwareNumber(const QString& mcuRevision)
+bool DirectBPrimeFrames(const QString& mcuRevision)
 {
-    QString digits = mcuRevision;
-    digits.remove(u'.');
-    bool ok = false;
-    const qint32 n = digits.toInt(&ok);
-    return ok ? n : 0;
+    return tw::FirmwareAtLeast(mcuRevision, QLatin1String(kDirectBPrimeFirmware));
 }
 
 QString TransparentRequest(const QString& frame)

@@ -46,13 +46,12 @@ qint32 WrappedCount(qint32 first, qint32 last, qint32 wrap);
 
 // ---- B-prime tags ------------------------------------------------------------
 
-// Board firmware number: the revision without its dots read as a decimal
-// number (3.6.3 -> 363, 3.10.0 -> 3100). A text that gives no number counts as
-// 0, the oldest firmware.
-qint32 FirmwareNumber(const QString& mcuRevision);
-// Board firmware below this number carries B-prime frames only inside the
+// Board firmware before this revision carries B-prime frames only inside the
 // chip's send/receive command 04.
-constexpr qint32 kDirectBPrimeFirmware = 363;
+constexpr const char* kDirectBPrimeFirmware = "3.6.3";
+// Whether the board's firmware (tw::FirmwareAtLeast: compared by its parts;
+// an unknown revision is the oldest) sends B-prime frames directly.
+bool DirectBPrimeFrames(const QString& mcuRevision);
 
 // The transparent form of a frame for old firmware: "01", "04", the length
 // (whole bytes of the frame's digits) and the frame, and that request as the

@@ -288,7 +288,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::Form_Load()
     txt_ISO14443Bprime_answer->setText(r.answer);
     log_.ExchangeLogEntry(QStringLiteral("B PRIME CONFIGURATION : "), kCVCmdKeyword, QStringLiteral("02 A5"), r.answer);
 
-    const bool direct = FirmwareNumber(app.gMcuRevision) >= kDirectBPrimeFirmware;
+    const bool direct = DirectBPrimeFrames(app.gMcuRevision);
     txt_ISO14443Bprime_AnyFrame->setVisible(direct);
     cmd_ISO14443Bprime_SendFrame->setVisible(direct);
 }
@@ -427,7 +427,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::SetBusyPointer(bool on)
 
 QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame, const QString& label)
 {
-    const bool direct = FirmwareNumber(tw::App().gMcuRevision) >= kDirectBPrimeFirmware;
+    const bool direct = DirectBPrimeFrames(tw::App().gMcuRevision);
     const QString request = direct ? frame : TransparentRequest(frame);
     const tw::ReaderResult r = WithReconnect(
         [&] { return direct ? tw::Reader().QA70NXDll_SendReceive(request) : tw::Reader().QA70NXDll_CVCmd(request); },
@@ -449,7 +449,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_SendFrame_Click()
         Yield();
         return;
     }
-    if (FirmwareNumber(tw::App().gMcuRevision) < kDirectBPrimeFirmware)
+    if (!DirectBPrimeFrames(tw::App().gMcuRevision))
         return;
     const tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(text); },
                                              [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });

@@ -16,15 +16,10 @@ namespace tw::script {
 namespace {
 
 // A WAIT of n yields is a wait of n + 1 microseconds (the one wait helper),
-// taken in slices so that STOP ends a long one at once.
-constexpr long long kWaitSlice = 20000;
+// which STOP ends at once.
 void WaitStoppable(long long yields)
 {
-    do {
-        const long long slice = std::min(yields, kWaitSlice);
-        WaitYields(slice);
-        yields -= slice;
-    } while (yields > 0 && !App().gStopRequested);
+    WaitYields(yields, [] { return App().gStopRequested; });
 }
 } // namespace
 
@@ -297,8 +292,8 @@ ReaderResult ScriptInterpreter::sendReceive(const QString& request)
 void ScriptInterpreter::waitTempo()
 {
     // The least time between two polls, events processed meanwhile; at least
-    // one yield, also with a tempo of 0.
-    WaitYields(qint64(lngPollingTempoMs) * 1000);
+    // one yield, also with a tempo of 0. "Stop polling" or STOP ends it at once.
+    WaitYields(qint64(lngPollingTempoMs) * 1000, [this] { return pollingStopped(); });
 }
 
 // ---- flow commands ---------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "shell/AppState.h"
+#include "shell/FirmwareRevision.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/MainForm.h"
 #include "shell/ReaderLibrary.h"
@@ -434,10 +435,8 @@ void frmQA70NX_Detection::laterTick()
     Frame1->hide();
     FraChoise->show();
 
-    QString mcu = app.gMcuRevision;
-    mcu.remove(u'.');
     const bool rev4 = app.gReaderIdn.endsWith(u'4');
-    if (app.gDllRevision >= 12 && mcu.toInt() >= 371 && rev4) {
+    if (app.gDllRevision >= 12 && tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("3.7.1")) && rev4) {
         setFormHeight(3990);
         FraQA70NXupdateNeeded->hide();
     } else {

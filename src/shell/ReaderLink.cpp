@@ -8,6 +8,7 @@
 #include "shell/ConnectionStatus.h"
 #include "shell/Detection.h"
 #include "shell/ExchangeLog.h"
+#include "shell/FirmwareRevision.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
@@ -371,22 +372,15 @@ bool ChipRevisionIs(QChar digit)
     return !idn.isEmpty() && idn.back() == digit;
 }
 
+// Long frames need board firmware above 3.6.4 (compared by its parts; an
+// unknown revision is the oldest).
+bool FirmwareTakesLongFrames() { return CompareFirmwareRevisions(App().gMcuRevision, QStringLiteral("3.6.4")) > 0; }
+
 // Long frames need chip revision 4, library 1.2 and board firmware above 3.6.4.
 bool LongFramesAllowed()
 {
     const AppState& app = App();
-    QString digits = app.gMcuRevision;
-    digits.remove(u'.');
-    bool ok = false;
-    const int mcu = digits.toInt(&ok);
-    return ChipRevisionIs(u'4') && app.gDllRevision >= 12 && ok && mcu > 364;
-}
-
-int McuRevisionNumber(bool* ok)
-{
-    QString digits = App().gMcuRevision;
-    digits.remove(u'.');
-    return digits.toInt(ok);
+    return ChipRevisionIs(u'4') && app.gDllRevision >= 12 && FirmwareTakesLongFrames();
 }
 
 bool Applies(When when)
@@ -418,9 +412,7 @@ void RefreshMcuRevision()
 // comparison with 1.2 lets every revision from 2 up pass.
 bool Type4ALongFrames()
 {
-    bool ok = false;
-    const int mcu = McuRevisionNumber(&ok);
-    return ChipRevisionIs(u'4') && App().gDllRevision >= 1.2 && ok && mcu > 364;
+    return ChipRevisionIs(u'4') && App().gDllRevision >= 1.2 && FirmwareTakesLongFrames();
 }
 
 int DataRateParameterByte(int requestCode, int answerCode)

@@ -2,23 +2,59 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tw {
 namespace {
 double gScale = 1.0;
-}
+
+// How often a sleeping wait looks at its stop check: a STOP ends it within
+// this time, at a cost of a few wake-ups per second.
+constexpr int kStopCheckMs = 10;
+// Below this a timer cannot be trusted to wake in time; such a short wait
+// keeps yielding until it is over.
+constexpr long long kShortestTimedMicros = 1000;
+} // namespace
 
 void SetWaitScale(double scale) { gScale = scale < 0 ? 0 : scale; }
 double WaitScale() { return gScale; }
 
-void WaitYields(long long yields)
+void WaitYields(long long yields, const std::function<bool()>& stopped)
 {
     const long long micros = static_cast<long long>(static_cast<double>(yields) * gScale);
     QElapsedTimer timer;
     timer.start();
-    do {
-        QCoreApplication::processEvents();
-    } while (timer.nsecsElapsed() / 1000 < micros);
+    // At least one pass of the event loop, whatever the length.
+    QCoreApplication::processEvents();
+    if (micros < kShortestTimedMicros) {
+        while (timer.nsecsElapsed() / 1000 < micros && !(stopped && stopped()))
+            QCoreApplication::processEvents();
+        return;
+    }
+
+    // The dispatcher sleeps until the next event; the timer only wakes it at
+    // the end. Events are processed as a yield processes them.
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    QTimer check;  // wakes the wait to look at the stop check
+    if (stopped)
+        check.start(kStopCheckMs);
+    for (;;) {
+        if (stopped && stopped())
+            return;
+        const long long left = micros - timer.nsecsElapsed() / 1000;
+        if (left <= 0)
+            return;
+        if (!end.isActive()) {
+            // Whole milliseconds, rounded up: a wait is never shorter than asked.
+            end.start(static_cast<int>(std::min<long long>((left + 999) / 1000, 1'000'000'000)));
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 } // namespace tw

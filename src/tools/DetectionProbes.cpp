@@ -6,6 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/ExchangeLog.h"
+#include "shell/FirmwareRevision.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
@@ -76,15 +77,6 @@ bool IsFullInventoryAnswer(const QString& answer)
 {
     // 80, length 0D, flags, DSFID, eight UID bytes, CRC and reader status.
     return answer.size() == 4 + 2 * 0x0D && answer.startsWith(QStringLiteral("800D"));
-}
-
-int FirmwareNumber(const QString& mcuRevision)
-{
-    QString digits = mcuRevision;
-    digits.remove(u'.');
-    bool ok = false;
-    const int n = digits.toInt(&ok);
-    return ok ? n : 0;
 }
 
 QStringList BoardAnticollisionUids(const QString& answer)
@@ -216,7 +208,7 @@ int DetectionProbes::ProbeISO15693(bool boolDisplay, bool boolSelectProtocol)
     }
 
     int result = 0;
-    if (FirmwareNumber(tw::App().gMcuRevision) < kBoardAnticollisionFirmware) {
+    if (!tw::FirmwareAtLeast(tw::App().gMcuRevision, QLatin1String(kBoardAnticollisionFirmware))) {
         // One-slot inventory: flags 26, Inventory 01, mask length 00.
         const ReaderResult r = exchange({.call = Call::SendReceive, .request = QStringLiteral("260100"),
                                          .reconnect = Rc::Iso15693, .label = QStringLiteral("INVENTORY"),

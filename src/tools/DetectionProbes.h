@@ -50,11 +50,8 @@ bool IsCleanShortRangeAnswer(const QString& answer);
 // The inventory answer of one ISO15693 tag: result code 80, length 0D
 // (flags, DSFID, UID, CRC, reader status).
 bool IsFullInventoryAnswer(const QString& answer);
-// The board firmware revision as the probe compares it: the dots removed,
-// read as a decimal number ("1.4.1" gives 141); 0 when that is no number.
-int FirmwareNumber(const QString& mcuRevision);
 // The firmware from which the ISO15693 probe uses the board's anticollision.
-inline constexpr int kBoardAnticollisionFirmware = 141;
+inline constexpr const char* kBoardAnticollisionFirmware = "1.4.1";
 // The UIDs of the board's ISO15693 anticollision answer, most significant
 // byte first, as many as the answer holds whole records for, at most its count.
 QStringList BoardAnticollisionUids(const QString& answer);

@@ -179,7 +179,8 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
     enum Probe { P15693, P14443A, P14443B, PShortRange, PFelica, kProbes };
     std::array<bool, kProbes> enabled{};
     enabled.fill(true);
-    std::array<int, kProbes> results{};
+    // Whether each probe's last run found a tag (a bad CRC's 99 is no find).
+    std::array<bool, kProbes> foundBy{};
     bool firstFind = true;
 
     EnableAutoDetectControls(false);
@@ -205,11 +206,12 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
             link_.POR_ResetSet_HF2RF(true);
 
             const int mode = loopMode();
-            // The probes in their order; in mode 3 a probe with a result
-            // above 0 (a bad CRC's 99 included) ends the pass's probing.
+            // The probes in their order; in mode 3 the probe that found a tag
+            // ends the pass's probing. A probe that failed (a bad CRC's 99, no
+            // answer) does not: the other interfaces are still probed.
             struct Step {
                 int box;
-                int probe;  // index into enabled/results; -1 for Topaz
+                int probe;  // index into enabled/foundBy; -1 for Topaz
                 int (DetectionProbes::*run)(bool, bool);
                 bool (*counts)(int);
                 QString text;  // appended after the count
@@ -233,14 +235,14 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
                     continue;
                 const int r = (probes_.*s.run)(true, true);
                 // Topaz shares the ISO14443-A result.
-                results[size_t(s.probe >= 0 ? s.probe : P14443A)] = r;
+                foundBy[size_t(s.probe >= 0 ? s.probe : P14443A)] = s.counts(r);
                 if (s.counts(r)) {
                     panel_.lblTagDetection_result->setText(panel_.lblTagDetection_result->text() +
                                                            QString::number(r) + s.text);
                     panel_.ShowVerdict(true);
                     found = true;
                 }
-                if (mode == UntilFoundThenThisTag && r > 0)
+                if (mode == UntilFoundThenThisTag && s.counts(r))
                     break;
             }
 
@@ -258,7 +260,7 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
                 enabled.fill(false);
                 int chosen = -1;
                 for (int p = 0; p < kProbes && chosen < 0; ++p)
-                    if (results[size_t(p)] >= 1)
+                    if (foundBy[size_t(p)])
                         chosen = p;
                 if (chosen >= 0)
                     enabled[size_t(chosen)] = true;

@@ -528,8 +528,9 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
             if (ticked(kIso14443B))
                 results[kIso14443B] = probes_.ProbeISO14443B(true, true);
             if (ticked(kShortRangeB)) {
-                // One ISO14443-B result: the short-range count replaces REQB's.
-                results[kIso14443B] = probes_.ProbeShortRangeB(true, true);
+                // The short-range chips are counted apart from the REQB card:
+                // a field can hold both kinds.
+                results[kShortRangeB] = probes_.ProbeShortRangeB(true, true);
                 Yield();
             }
             if (ticked(kIso18092))
@@ -548,9 +549,11 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
                 text += QStringLiteral("1 ISO14443-A TOPAZ");
                 detected = true;
             }
-            if (results[kIso14443B] > 0) {
-                text += QString::number(results[kIso14443B]) + QStringLiteral(" ISO14443-B ");
-                detected = true;
+            for (const int b : {kIso14443B, kShortRangeB}) {
+                if (results[size_t(b)] > 0) {
+                    text += QString::number(results[size_t(b)]) + QStringLiteral(" ISO14443-B ");
+                    detected = true;
+                }
             }
             if (results[kIso18092] == 1) {
                 text += QStringLiteral("1 FELICA");

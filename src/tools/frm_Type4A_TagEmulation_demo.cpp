@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "ndef/composer/HexEntry.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
@@ -326,6 +328,7 @@ QString frm_Type4A_TagEmulation_demo::WriteNDEFMessage(QString& message)
 bool frm_Type4A_TagEmulation_demo::ResetLogFile()
 {
     closeLogFile();
+    idleLogged_.clear();
     const QString path = LogFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -336,11 +339,61 @@ bool frm_Type4A_TagEmulation_demo::ResetLogFile()
     return ok;
 }
 
+QString frm_Type4A_TagEmulation_demo::LogFileTail(const QString& path, int lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // From the end backwards, a chunk at a time, until `lines` line ends are
+    // behind the start; the file's own last line end closes the last line.
+    constexpr qint64 kChunk = 1 << 16;
+    const qint64 size = file.size();
+    qint64 start = size;
+    int ends = 0;
+    bool cut = false;
+    QByteArray chunk;
+    while (start > 0 && !cut) {
+        const qint64 from = std::max<qint64>(0, start - kChunk);
+        if (!file.seek(from))
+            return {};
+        chunk = file.read(start - from);
+        for (qsizetype i = chunk.size() - 1; i >= 0; --i) {
+            if (chunk[i] != '\n' || from + i == size - 1)
+                continue;
+            if (++ends >= lines) {
+                start = from + i + 1;
+                cut = true;
+                break;
+            }
+        }
+        if (!cut)
+            start = from;
+    }
+    if (!file.seek(start))
+        return {};
+    const QString tail = QString::fromLatin1(file.readAll());
+    if (!cut)
+        return tail;
+    // How many lines are left out: the line ends before the start.
+    if (!file.seek(0))
+        return tail;
+    qint64 leftOut = 0;
+    for (qint64 read = 0; read < start;) {
+        chunk = file.read(std::min(kChunk, start - read));
+        if (chunk.isEmpty())
+            break;
+        leftOut += chunk.count('\n');
+        read += chunk.size();
+    }
+    return QStringLiteral("[... %1 earlier lines of the log are not shown here; the whole log is in %2 ...]\r\n")
+               .arg(leftOut)
+               .arg(QDir::toNativeSeparators(path)) +
+           tail;
+}
+
 void frm_Type4A_TagEmulation_demo::showLogFile()
 {
-    QFile file(LogFilePath());
-    if (file.open(QIODevice::ReadOnly))
-        RichTextBoxLog->setPlainText(QString::fromLatin1(file.readAll()));
+    RichTextBoxLog->setPlainText(LogFileTail(LogFilePath(), kPaneLines));
 }
 
 void frm_Type4A_TagEmulation_demo::closeLogFile()
@@ -351,12 +404,24 @@ void frm_Type4A_TagEmulation_demo::closeLogFile()
 
 void frm_Type4A_TagEmulation_demo::Exchange(const char* label, Word word, const QString& request,
                                             const QString& answer, const QString& requestNote,
-                                            const QString& answerNote)
+                                            const QString& answerNote, Entry kind)
 {
     txtRequest->setText(request);
     txtAnswer->setText(answer);
     if (!gLogActive || !logFile_.isOpen())
         return;
+    // An idle loop polls thousands of times a second: its entries are
+    // written when they change, not at every call.
+    if (kind == Entry::OncePerChange) {
+        const QString key = QString::fromLatin1(label);
+        const QString seen = request + requestNote + u'\n' + answer + answerNote;
+        const auto last = idleLogged_.constFind(key);
+        if (last != idleLogged_.cend() && *last == seen)
+            return;
+        idleLogged_.insert(key, seen);
+    } else {
+        idleLogged_.clear();
+    }
     static const char* const kWords[] = {"QA70NXDll_CVCMD", "QA70NXDll_IDN", "QA70NXDll_SELECT", "QA70NXDll_RESETSPI",
                                          "QA70NXDll_POLLING_READING"};
     const EntryTabs& tabs = TabsOf(label);
@@ -371,10 +436,10 @@ void frm_Type4A_TagEmulation_demo::Exchange(const char* label, Word word, const 
 
 // ---- reader-chip procedures ---------------------------------------------------------
 
-QString frm_Type4A_TagEmulation_demo::CVCmd(const char* label, const QString& request)
+QString frm_Type4A_TagEmulation_demo::CVCmd(const char* label, const QString& request, Entry entry)
 {
     const QString answer = tw::Reader().QA70NXDll_CVCmd(request).answer;
-    Exchange(label, Word::CVCmd, request, answer);
+    Exchange(label, Word::CVCmd, request, answer, {}, {}, entry);
     return answer;
 }
 
@@ -422,7 +487,7 @@ void frm_Type4A_TagEmulation_demo::AcFilterReturnIdle() { CVCmd("AC FILTER retur
 
 bool frm_Type4A_TagEmulation_demo::ReaderPollField()
 {
-    const QString answer = CVCmd("POLL FIELD", QStringLiteral("010300"));
+    const QString answer = CVCmd("POLL FIELD", QStringLiteral("010300"), Entry::OncePerChange);
     if (answer == QLatin1String("000100") || answer == QLatin1String("000101")) {
         lblWarningNoAnswerFromQC70NX->hide();
         return answer == QLatin1String("000101");
@@ -432,7 +497,7 @@ bool frm_Type4A_TagEmulation_demo::ReaderPollField()
     return !answer.isEmpty();
 }
 
-void frm_Type4A_TagEmulation_demo::ListenMode() { CVCmd("LISTEN MODE", QStringLiteral("010500")); }
+void frm_Type4A_TagEmulation_demo::ListenMode(Entry entry) { CVCmd("LISTEN MODE", QStringLiteral("010500"), entry); }
 
 QString frm_Type4A_TagEmulation_demo::ReaderPollingReading()
 {
@@ -440,7 +505,9 @@ QString frm_Type4A_TagEmulation_demo::ReaderPollingReading()
     QString note;
     if (answer.startsWith(QLatin1String("80")) && answer.endsWith(QLatin1String("08")) && answer.size() >= 10)
         note = QStringLiteral("\t\t [> ") + answer.mid(4, answer.size() - 10) + QStringLiteral(" ] ");
-    Exchange("POLLING READING", Word::PollingReading, QStringLiteral("010300"), answer, note);
+    // A frame is always logged; a poll that brought none is idle.
+    Exchange("POLLING READING", Word::PollingReading, QStringLiteral("010300"), answer, note, {},
+             answer.startsWith(QLatin1String("80")) ? Entry::Always : Entry::OncePerChange);
     if (answer.isEmpty())
         lblWarningNoAnswerFromQC70NX->show();
     else if (answer.endsWith(QLatin1String("08")))
@@ -567,7 +634,7 @@ void frm_Type4A_TagEmulation_demo::EmulationLoop()
         } else {
             if (app.gEmulationStop)
                 break;
-            ListenMode();
+            ListenMode(Entry::OncePerChange);
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
         }

@@ -6,6 +6,7 @@
 // the user stops it. The emulated tag serves the message composed here.
 
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,11 @@ public:
 
     // The log file, in the user's data folder.
     static QString LogFilePath();
+    // What the pane shows of the log file at the stop: its last `lines` lines,
+    // after a line saying how many earlier ones are left out (the file keeps
+    // them all), so a long run does not freeze the window while it loads.
+    static QString LogFileTail(const QString& path, int lines);
+    static constexpr int kPaneLines = 10000;
 
     void Form_Load();
     void cmd_Activate_TagEmulation_Click();
@@ -74,10 +80,13 @@ private:
     void closeLogFile();
 
     // One reader-library exchange: request and answer shown, and logged
-    // while the log is on.
+    // while the log is on. The idle polls of the loop are logged once per
+    // change: an idle entry that repeats the last one of its label, with no
+    // other entry between, is not written again.
     enum class Word { CVCmd, Idn, Select, ResetSpi, PollingReading };
+    enum class Entry { Always, OncePerChange };
     void Exchange(const char* label, Word word, const QString& request, const QString& answer,
-                  const QString& requestNote = {}, const QString& answerNote = {});
+                  const QString& requestNote = {}, const QString& answerNote = {}, Entry entry = Entry::Always);
     QString ReaderResetSpi();
     QString ReaderEcho();
     void ReaderIdn();
@@ -87,10 +96,10 @@ private:
     void AcFilterReturnHalt();
     void AcFilterReturnIdle();
     bool ReaderPollField();
-    void ListenMode();
+    void ListenMode(Entry entry = Entry::Always);
     QString ReaderPollingReading();
     void SendResponse(const QString& answer);
-    QString CVCmd(const char* label, const QString& request);
+    QString CVCmd(const char* label, const QString& request, Entry entry = Entry::Always);
 
     void EmulationLoop();
 
@@ -98,4 +107,6 @@ private:
     tw::tools::Type4AEmulatedTag tag_;
     tw::BusyState busy_;
     QFile logFile_;
+    // The idle entries logged since the last other entry: label -> request and answer.
+    QHash<QString, QString> idleLogged_;
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 
 using namespace tw::console;
 
@@ -149,6 +150,164 @@ TEST_F(ConsoleTest, ByteZeroBitEditor)
     EXPECT_EQ(tw::App().gBitEditorProtocol, 99);
 }
 
+// The fields of byte 0 as "7:6 5:4 3 2 1 0", bit 7 first.
+QString FieldsText(const std::vector<std::pair<int, int>>& fields)
+{
+    QStringList out;
+    for (const auto& [high, low] : fields)
+        out << (high == low ? QString::number(high) : QStringLiteral("%1:%2").arg(high).arg(low));
+    return out.join(' ');
+}
+
+TEST_F(ConsoleTest, EachOptionDrawsItsFieldDiagramWithItsListsBesideTheirBits)
+{
+    struct Case {
+        int option;
+        const char* caption;
+        const char* fields;               // what the diagram joins
+        std::vector<ParamListId> lists;   // shown
+        std::vector<const char*> rfu;     // the fields the "RFU" labels 0 and 1 mark
+        const char* firstFrame;
+    };
+    const Case cases[] = {
+        {kOptFieldOff, "Field Off byte 0 configuration", "7:0", {}, {"7:0"}, "02 02 00 00"},
+        {kOptIso15693, "ISO15693 reader byte 0 configuration", "7:6 5:4 3 2 1 0",
+         {kIso15693DataRate, kIso15693Delay, kIso15693Modulation, kIso15693Subcarrier, kAppendCRC}, {"7:6"},
+         "02 02 01 0D"},
+        {kOptIso14443A, "ISO14443-A reader byte 0 configuration", "7:6 5:4 3 2:0",
+         {kIso14443AReaderTx, kIso14443AReaderRx}, {"2:0", "3"}, "02 02 02 00"},
+        {kOptIso14443B, "ISO14443-B reader byte 0 configuration", "7:6 5:4 3:1 0",
+         {kIso14443BReaderTx, kIso14443BReaderRx, kAppendCRC}, {"3:1"}, "02 02 03 01"},
+        {kOptIso18092, "ISO18092 reader byte 0 configuration", "7:6 5:4 3:1 0",
+         {kIso18092ReaderTx, kIso18092ReaderRx, kAppendCRC}, {"3:1"}, "02 02 04 51"},
+        {kOptCardIso14443A, "ISO14443-A card byte 0 configuration", "7:6 5:4 3 2 1 0",
+         {kIso14443ACardTx, kIso14443ACardRx, kIso14443ACardField, kIso14443ACardClk}, {"0", "2"}, "02 02 12 08"},
+        {kOptCardIso14443B, "ISO14443-B card byte 0 configuration", "7:6 5:4 3 2 1 0",
+         {kIso14443BCardTx, kIso14443BCardRx, kIso14443BCardField, kIso14443BCardClk, kAppendCRC}, {"2"},
+         "02 02 13 01"},
+        {kOptCardIso18092, "ISO18092 card byte 0 configuration", "7:4 3 2 1 0",
+         {kIso18092CardField, kIso18092CardClk, kAppendCRC}, {"2", "7:4"}, "02 02 14 01"},
+    };
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.resize(w.sizeHint().expandedTo(QSize(1000, 700)));
+    w.show();
+    w.chooseCommand(" 02 : Protocol Select ");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        // The one handler serves every option, offered by the chip or not.
+        Click(w.OptProtocolCode[size_t(c.option)]);
+        QApplication::processEvents();
+        w.FraByte0Config->layout()->activate();
+        EXPECT_EQ(w.txtLabelByte0->text(), c.caption);
+        EXPECT_EQ(Shown02(w), c.firstFrame);
+        const FieldDiagram* diagram = w.fieldDiagramByte0;
+        ASSERT_FALSE(diagram->isHidden());
+        EXPECT_EQ(FieldsText(diagram->fields()), c.fields);
+
+        // One connector per bit, long for a one-bit field; a bracket and a
+        // stub per field of several bits.
+        int longs = 0, shorts = 0, brackets = 0, stubs = 0;
+        for (const auto& line : diagram->lines()) {
+            if (line.from.x() == line.to.x())
+                ++brackets;
+            else if (line.from.x() == 0)
+                (line.to.x() == diagram->width() ? longs : shorts) += 1;
+            else
+                ++stubs;
+        }
+        int oneBit = 0, bits = 0, groups = 0;
+        for (const auto& [high, low] : diagram->fields()) {
+            bits += high - low + 1;
+            (high == low ? oneBit : groups) += 1;
+        }
+        EXPECT_EQ(bits, 8) << "the fields cover the byte once";
+        EXPECT_EQ(longs, oneBit);
+        EXPECT_EQ(shorts, 8 - oneBit);
+        EXPECT_EQ(brackets, groups);
+        EXPECT_EQ(stubs, groups);
+
+        // Each field's list or label stands where its connector or stub ends.
+        auto standsAt = [&](QWidget* what, const std::pair<int, int>& field) {
+            const int middle = what->mapTo(w.FraByte0Config, what->rect().center()).y();
+            const int meet = diagram->mapTo(w.FraByte0Config, QPoint(0, diagram->fieldMeetY(field))).y();
+            EXPECT_NEAR(middle, meet, 3) << what->objectName().toStdString();
+            EXPECT_GE(what->mapTo(w.FraByte0Config, QPoint(0, 0)).x(),
+                      diagram->mapTo(w.FraByte0Config, QPoint(diagram->width(), 0)).x());
+        };
+        for (int id = 0; id < kParamListCount; ++id) {
+            const bool expected = std::find(c.lists.begin(), c.lists.end(), id) != c.lists.end();
+            const ParamList& def = ParamLists()[size_t(id)];
+            if (def.byte != 0)
+                continue;
+            EXPECT_EQ(!w.list(ParamListId(id))->isHidden(), expected) << def.name;
+            if (expected)
+                standsAt(w.list(ParamListId(id)), {def.highBit, def.lowBit});
+        }
+        for (size_t k = 0; k < w.lblBitsByte0.size(); ++k) {
+            QLabel* rfu = w.lblBitsByte0[k];
+            EXPECT_EQ(!rfu->isHidden(), k < c.rfu.size()) << k;
+            if (k < c.rfu.size()) {
+                EXPECT_EQ(rfu->text(), "RFU");
+                const auto field = std::find_if(diagram->fields().begin(), diagram->fields().end(), [&](const auto& f) {
+                    return FieldsText({f}) == c.rfu[k];
+                });
+                ASSERT_NE(field, diagram->fields().end()) << c.rfu[k];
+                standsAt(rfu, *field);
+            }
+        }
+        if (c.option == kOptCardIso18092)
+            w.grab().save(qEnvironmentVariable("TAGWERK_SHOTS", "/nonexistent") + "/console_field_diagram.png");
+    }
+}
+
+TEST_F(ConsoleTest, CardOptions13And14SetTheirBitsThroughTheirOwnLists)
+{
+    auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
+    w.chooseCommand(" 02 : Protocol Select ");
+    struct ListCase {
+        ParamListId id;
+        QStringList items;
+        const char* atLoad;
+    };
+    const QStringList rates = {" 00 : 106k ", " 01 : 212k ", " 10 : 424k ", " 11 : 847k "};
+    const QStringList field = {" 0 : return an error if no field ", " 1 : wait for field "};
+    const QStringList clock = {" 0 : HFO ", " 1 : ClkRec "};
+    for (const ListCase& l : {ListCase{kIso14443BCardTx, rates, " 00 : 106k "},
+                              ListCase{kIso14443BCardRx, rates, " 00 : 106k "},
+                              ListCase{kIso14443BCardField, field, " 0 : return an error if no field "},
+                              ListCase{kIso14443BCardClk, clock, " 0 : HFO "},
+                              ListCase{kIso18092CardField, field, " 0 : return an error if no field "},
+                              ListCase{kIso18092CardClk, clock, " 0 : HFO "}}) {
+        QStringList items;
+        for (int i = 0; i < w.list(l.id)->count(); ++i)
+            items << w.list(l.id)->itemText(i);
+        EXPECT_EQ(items, l.items) << ParamLists()[size_t(l.id)].name;
+        EXPECT_EQ(w.list(l.id)->currentText(), l.atLoad) << ParamLists()[size_t(l.id)].name;
+    }
+
+    Click(w.OptProtocolCode[kOptCardIso14443B]);
+    EXPECT_EQ(w.list(kAppendCRC)->currentText(), " 1 : Append CRC ");
+    ReaderChipConsole::pick(w.list(kIso14443BCardTx), " 11 : 847k ");
+    ReaderChipConsole::pick(w.list(kIso14443BCardRx), " 10 : 424k ");
+    ReaderChipConsole::pick(w.list(kIso14443BCardField), " 1 : wait for field ");
+    ReaderChipConsole::pick(w.list(kIso14443BCardClk), " 1 : ClkRec ");
+    EXPECT_EQ(Bits(w.txtBitsByte0), "11101011");
+    EXPECT_EQ(Shown02(w), "02 02 13 EB");
+    sim.ClearTrace();
+    Click(w.cmdSendCommandCode02);
+    EXPECT_EQ(CommandRequests(), QStringList({"01020213EB"}));
+
+    Click(w.OptProtocolCode[kOptCardIso18092]);
+    ReaderChipConsole::pick(w.list(kIso18092CardField), " 1 : wait for field ");
+    ReaderChipConsole::pick(w.list(kIso18092CardClk), " 1 : ClkRec ");
+    EXPECT_EQ(Shown02(w), "02 02 14 0B");
+    // Each option keeps its own bits.
+    Click(w.OptProtocolCode[kOptCardIso14443B]);
+    EXPECT_EQ(Shown02(w), "02 02 13 EB");
+    Click(w.OptProtocolCode[kOptCardIso18092]);
+    EXPECT_EQ(Shown02(w), "02 02 14 0B");
+}
+
 TEST_F(ConsoleTest, AfdtBytesAfterATypedLengthAddAndRemoveExactlyTwo)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
@@ -236,6 +395,34 @@ TEST_F(ConsoleTest, OptionalParameterBytes)
     Type(w.txtCode02Frame[4], "");
     EXPECT_EQ(w.txtCode02Frame[4]->text(), "");
     EXPECT_EQ(w.txtByte12Configuration[0]->text(), "05");
+}
+
+TEST_F(ConsoleTest, TheRowShowsWhatIsSentAfterTheOptionalBytesWereLeft)
+{
+    for (const Chip chip : {Chip::QB70NX, Chip::QA70NX}) {
+        ReaderChipConsole& w = Open(chip);
+        w.chooseCommand(" 02 : Protocol Select ");
+        Click(w.OptProtocolCode[kOptIso18092]);
+        w.chkiso18092_SlotCounterByte1->click();
+        w.OptFelicaByte23optional->click();
+        EXPECT_EQ(Shown02(w), "02 05 04 51 10 00 00");
+        Click(w.OptProtocolCode[kOptIso15693]);
+        EXPECT_EQ(Shown02(w), "02 02 01 0D");
+        // Coming back unticks "AFDT optional": the byte 1 stays, bytes 2 and 3 go.
+        Click(w.OptProtocolCode[kOptIso18092]);
+        EXPECT_FALSE(w.OptFelicaByte23optional->isChecked());
+        EXPECT_EQ(Shown02(w), "02 03 04 51 10");
+        sim.ClearTrace();
+        Click(w.cmdSendCommandCode02);
+        EXPECT_EQ(CommandRequests(), QStringList({"0102030451" "10"}));
+        // The same after the AFDT bytes of the ISO14443 readers.
+        Click(w.OptProtocolCode[kOptIso14443A]);
+        w.OptByte12optional->click();
+        Click(w.OptProtocolCode[kOptIso18092]);
+        EXPECT_EQ(Shown02(w), "02 03 04 51 10");
+        Click(w.OptProtocolCode[kOptIso14443B]);
+        EXPECT_EQ(Shown02(w), "02 04 03 01 00 00");
+    }
 }
 
 TEST_F(ConsoleTest, LengthBoxCannotNameMoreBoxesThanTheRowHas)

@@ -28,19 +28,19 @@ TEST_F(ConsoleTest, QA70NXWriteRegisterPresetsAreTheArcBSet)
     EXPECT_EQ(Row(w.txtCodeXXFrame), "09 03 68 00 01");
     EXPECT_TRUE(w.txtCodeXXFrameData->isHidden());
 
-    // The value typed under the ARC_B update is kept, padded at its end in this console.
+    // The value typed under the ARC_B update is kept, one digit padded in front.
     Click(w.optCmd09WriteRegister[1]);
     EXPECT_EQ(Row(w.txtCodeXXFrame), "09 04 68 01 01");
     Type(w.txtCodeXXFrameData, "5");
-    EXPECT_EQ(w.txtCodeXXFrameData->text(), "50");
-    EXPECT_EQ(w.strSavedArcBValue, "50");
+    EXPECT_EQ(w.txtCodeXXFrameData->text(), "05");
+    EXPECT_EQ(w.strSavedArcBValue, "05");
     EXPECT_EQ(w.strSavedAccAValue, "00");
     sim.ClearTrace();
     Click(w.cmdSendCommandCodeXX);
-    EXPECT_EQ(CommandRequests(), QStringList({"010904680101" "50"}));
+    EXPECT_EQ(CommandRequests(), QStringList({"010904680101" "05"}));
     Click(w.optCmd09WriteRegister[2]);
     Click(w.optCmd09WriteRegister[1]);
-    EXPECT_EQ(w.txtCodeXXFrameData->text(), "50");
+    EXPECT_EQ(w.txtCodeXXFrameData->text(), "05");
 
     Click(w.optCmd09WriteRegister[6]);   // XMV3 RF Enable: no value byte
     EXPECT_TRUE(w.txtCodeXXFrameData->isHidden());
@@ -225,6 +225,48 @@ TEST_F(ConsoleTest, QA70NXCardOptionsAreNeitherShownNorReachable)
     EXPECT_EQ(w.list(kIso14443ACardTx)->itemText(3), " 11 : 847k ");
     EXPECT_EQ(w.list(kIso14443ACardRx)->itemText(3), " 11 : 847k ");
     EXPECT_EQ(w.list(kIso14443ACardField)->currentText(), " 0 : return an error if no field ");
+}
+
+TEST_F(ConsoleTest, WriteRegisterValueIsOneByteInEveryConsole)
+{
+    struct Case {
+        Chip chip;
+        const char* head;  // the request before the value byte, under the first value preset
+    };
+    const Case cases[] = {
+        {Chip::QA70NX, "010904680101"},
+        {Chip::QB70NX, "010904680104"},
+        {Chip::QC70NX, "010904680104"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.chip));
+        ReaderChipConsole& w = Open(c.chip);
+        w.chooseCommand(" 09 : WrReg ");
+        Click(w.optCmd09WriteRegister[1]);
+        ASSERT_FALSE(w.txtCodeXXFrameData->isHidden());
+        // One digit goes out with a 0 in front; a third key is not taken.
+        Type(w.txtCodeXXFrameData, "5");
+        EXPECT_EQ(w.txtCodeXXFrameData->text(), "05");
+        sim.ClearTrace();
+        Click(w.cmdSendCommandCodeXX);
+        EXPECT_EQ(CommandRequests(), QStringList({QString(c.head) + "05"}));
+        Type(w.txtCodeXXFrameData, "A7F");
+        EXPECT_EQ(w.txtCodeXXFrameData->text(), "A7");
+        // Pasted text is cut to the byte; digits beyond it never go out.
+        Paste(w.txtCodeXXFrameData, "123");
+        EXPECT_EQ(w.txtCodeXXFrameData->text(), "12");
+        const int before = dialogs.count(tw::DialogDouble::Kind::MsgBox);
+        sim.ClearTrace();
+        w.txtCodeXXFrameData->setMaxLength(32767);  // as if the box had kept them
+        w.txtCodeXXFrameData->setText("123");
+        Click(w.cmdSendCommandCodeXX);
+        EXPECT_TRUE(CommandRequests().isEmpty());
+        // An emptied value box is not sent either.
+        w.txtCodeXXFrameData->setText(QString());
+        Click(w.cmdSendCommandCodeXX);
+        EXPECT_TRUE(CommandRequests().isEmpty());
+        EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), before + 2);
+    }
 }
 
 TEST_F(ConsoleTest, WriteRegisterPresetsSendTheirFramesPerChip)

@@ -5,15 +5,15 @@
 
 using namespace iso14443b;
 
-TEST(Iso14443bFrames, FirmwareNumberDropsTheDotsAndCountsNoNumberAsTheOldest)
+TEST(Iso14443bFrames, DirectFramesFromFirmware363ByItsPartsAndUnknownFirmwareAsTheOldest)
 {
     struct Case {
         const char* revision;
-        qint32 number;
+        bool direct;
     };
-    for (const Case c : {Case{"3.6.2", 362}, Case{"3.6.3", 363}, Case{"3.10.0", 3100}, Case{"000", 0}, Case{"", 0},
-                         Case{"3.x.1", 0}})
-        EXPECT_EQ(FirmwareNumber(c.revision), c.number) << c.revision;
+    for (const Case c : {Case{"3.6.2", false}, Case{"3.6.3", true}, Case{"3.10.0", true}, Case{"3.5.10", false},
+                         Case{"000", false}, Case{"", false}, Case{"3.x.1", false}})
+        EXPECT_EQ(DirectBPrimeFrames(c.revision), c.direct) << c.revision;
 }
 
 TEST(Iso14443bFrames, TransparentFormCountsWholeBytesOfTheFrame)

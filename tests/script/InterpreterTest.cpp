@@ -3,6 +3,12 @@
 
 #include "script/ScriptFixture.h"
 
+#include <QElapsedTimer>
+
+#include <ctime>
+
+#include "shell/Wait.h"
+
 using namespace tw::script;
 
 TEST_F(ScriptTest, AnEmptyEditorRunsNothing)
@@ -247,4 +253,60 @@ TEST_F(ScriptTest, TimeStampsAreMonthDayYearOnEveryLocale)
     QLocale::setDefault(before);
     static const QRegularExpression entry(QStringLiteral("^\\r\\n\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\\tREM,  x$"));
     EXPECT_TRUE(entry.match(LogText()).hasMatch()) << LogText().toStdString();
+}
+
+namespace {
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// Waits at their real length for the test's time.
+struct RealWaits {
+    RealWaits() { tw::SetWaitScale(1.0); }
+    ~RealWaits() { tw::SetWaitScale(0.0); }
+};
+} // namespace
+
+TEST_F(ScriptTest, AWaitSleepsWithoutSpendingProcessorTime)
+{
+    RealWaits real;
+    window->rtfScriptLoadFileEdit->setPlainText(QStringLiteral("WAIT,1000000"));
+    QElapsedTimer wall;
+    const double cpuBefore = ProcessCpuMs();
+    wall.start();
+    window->cmdLaunchScript->click();
+    const double cpu = ProcessCpuMs() - cpuBefore;
+    EXPECT_GE(wall.elapsed(), 990);
+    EXPECT_LT(cpu, 50.0) << "a wait of one second cost " << cpu << " ms of processor time";
+    EXPECT_TRUE(LogText().contains(QStringLiteral("WAIT, 1000000")));
+}
+
+TEST_F(ScriptTest, StopEndsARealWaitAtOnce)
+{
+    RealWaits real;
+    window->rtfScriptLoadFileEdit->setPlainText(QStringLiteral("WAIT,9999999\nQA70NX_ECHO"));
+    QTimer::singleShot(100, window, [this] { window->cmdLaunchScriptSTOP->click(); });
+    QElapsedTimer wall;
+    wall.start();
+    window->cmdLaunchScript->click();
+    EXPECT_LT(wall.elapsed(), 1000) << "a wait of ten seconds went on after STOP";
+    EXPECT_TRUE(LogText().contains(msg::kStopped));
+    EXPECT_TRUE(sim.RequestsOf("QA70NXDll_Echo").isEmpty());
+}
+
+TEST_F(ScriptTest, StopPollingEndsALongPollingTempoAtOnce)
+{
+    RealWaits real;
+    // Ten seconds between two polls of a tag that never answers as hoped.
+    window->rtfScriptLoadFileEdit->setPlainText(
+        QStringLiteral("SET_TEMPO_FOR_POLLING,10000\nQA70NX_SENDRECV_POLLING_UNTIL_ANSWER,022001,0011223344"));
+    QTimer::singleShot(300, window, [this] { window->cmdStopPolling->click(); });
+    QElapsedTimer wall;
+    wall.start();
+    window->cmdLaunchScript->click();
+    EXPECT_LT(wall.elapsed(), 2000) << "the tempo wait went on after Stop polling";
+    EXPECT_TRUE(LogText().contains(QStringLiteral("POLLING STOPPED BY USER"))) << LogText().toStdString();
 }

@@ -191,8 +191,8 @@ TEST_F(ReaderLinkTest, ChipRevisionDecidesXmv3LongFramesAndPicoPassFrame)
     type5.DEMO_QA70NX_A_reconnect_iso15693(false, "01050D");
     EXPECT_EQ(Calls(sim), (kLinkTest + QStringList{"Select 01050D", "CVCmd 02A8"}));
 
-    // Library 1.1 or firmware 3.6.4: no long frames.
-    for (auto [dll, mcu] : {std::pair{11, "3.7.1"}, std::pair{12, "3.6.4"}}) {
+    // Library 1.1 or firmware 3.6.4 (or 3.5.10, compared by its parts): no long frames.
+    for (auto [dll, mcu] : {std::pair{11, "3.7.1"}, std::pair{12, "3.6.4"}, std::pair{12, "3.5.10"}}) {
         tw::App().gDllRevision = dll;
         tw::App().gMcuRevision = mcu;
         sim.SetHandleCheckResults({0, 0});

@@ -28,3 +28,16 @@ TEST(Wait, ScaledToZeroStillYieldsOnce)
     EXPECT_TRUE(fired);
     EXPECT_LT(t.elapsed(), 1000);
 }
+
+TEST(Wait, EndsEarlyWhenItsStopCheckReportsAStop)
+{
+    tw::SetWaitScale(1.0);
+    bool stop = false;
+    QTimer::singleShot(30, [&] { stop = true; });
+    QElapsedTimer t;
+    t.start();
+    tw::WaitYields(5'000'000, [&] { return stop; });  // 5 s
+    EXPECT_GE(t.elapsed(), 29);
+    EXPECT_LT(t.elapsed(), 1000);
+    tw::SetWaitScale(0.0);
+}

@@ -235,25 +235,48 @@ TEST_F(DetectionTools, AutoDetectLoopModes)
     }
 }
 
-TEST_F(DetectionTools, AutoDetectModeThreeEndsThePassOnABadCrcInventory)
+TEST_F(DetectionTools, AutoDetectModeThreeProbesTheOtherInterfacesAfterABadCrcInventory)
 {
-    Load(kVlo1 + "," + kCardA);
+    Load(kVlo1 + "," + kTopazTag);
     AutoDetect* a = OpenAutoDetect();
     tw::App().gMcuRevision = QStringLiteral("1.4.0");
     a->optLoopAutoDetectionTool[AutoDetect::UntilFoundThenThisTag]->setChecked(true);
     // The board flags the first inventory answer and its CRC is wrong: 99, no tag.
     ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, "800D0000" "0100A4E3C24102E0" "0000" "01"));
     const QString& log = a->log().LogText();
-    RunUntil(a->cmd_Auto_Detection_Process, [&] { return Count(log, QStringLiteral("INVENTORY")) >= 3; },
+    // (Or after a few passes, should the cycle never get past the inventory.)
+    RunUntil(a->cmd_Auto_Detection_Process,
+             [&] {
+                 return Count(log, QStringLiteral("ISO14443-A TOPAZ RID")) >= 2 ||
+                        Count(log, QStringLiteral("INVENTORY")) >= 4;
+             },
              [a] { a->cmdStopLoop->click(); });
     EXPECT_TRUE(log.contains(QStringLiteral("0000" "01  01 -> CRC HS (expected=38CE)")));
-    // The first pass ended after its ISO15693 probe; the second found the
-    // tag and narrowed the cycle to ISO15693 (and Topaz).
-    const int secondPass = int(log.indexOf(QStringLiteral("INVENTORY"), log.indexOf(QStringLiteral("INVENTORY")) + 1));
-    EXPECT_FALSE(log.left(secondPass).contains(QStringLiteral("ISO14443-A REQA")));
-    EXPECT_EQ(Count(log, QStringLiteral("ISO14443-A REQA")), 0);
-    EXPECT_EQ(a->panel().lblTagDetection_result->text(), QStringLiteral("1 ISO15693 "));
-    EXPECT_EQ(a->panel().txtISO15693DetectTags->text(), QStringLiteral("UID = E00241C2E3A40001"));
+    // The first pass went on past the failed inventory and found the Topaz
+    // card, which narrowed the cycle to ISO14443-A and Topaz: no inventory since.
+    EXPECT_EQ(Count(log, QStringLiteral("INVENTORY")), 1);
+    EXPECT_GE(Count(log, QStringLiteral("ISO14443-A REQA")), 2);
+    EXPECT_EQ(a->panel().lblTagDetection_result->text(), QStringLiteral("1 ISO14443-A Topaz"));
+    EXPECT_EQ(a->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
+}
+
+TEST_F(DetectionTools, Iso15693ProbeChoosesTheBoardAnticollisionByTheFirmwareParts)
+{
+    Load(kVlo1);
+    AutoDetect* a = OpenAutoDetect();
+    struct Case {
+        const char* firmware;
+        bool board;  // the board's anticollision, else the one-slot inventory
+    };
+    for (const Case c : {Case{"1.4.1", true}, Case{"1.4.0", false}, Case{"1.3.10", false}, Case{"1.10.0", true},
+                         Case{"2.0", true}, Case{"000", false}}) {
+        SCOPED_TRACE(c.firmware);
+        tw::App().gMcuRevision = QString::fromLatin1(c.firmware);
+        sim.ClearTrace();
+        EXPECT_EQ(a->probes().ProbeISO15693(false, true), 1);
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").contains(QStringLiteral("02A00126")), c.board);
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive").contains(QStringLiteral("260100")), !c.board);
+    }
 }
 
 TEST_F(DetectionTools, Iso15693ProbeByFirmwareAndAnswer)
@@ -510,6 +533,8 @@ TEST_F(DetectionTools, ParameterBoxesTakeHexBytesAndStepByFour)
 
 TEST_F(DetectionTools, DetectionRunsProbeTheTickedProtocolsWhenTheDetectorWakesTheChip)
 {
+    const std::string kReqbCard =
+        R"({"type":"Scripted","protocol":"ISO14443B","replies":[{"request":"050000","reply":"50AABBCCDD11223344556677"}]})";
     struct Case {
         const char* what;
         std::string tags;
@@ -526,9 +551,12 @@ TEST_F(DetectionTools, DetectionRunsProbeTheTickedProtocolsWhenTheDetectorWakesT
         {"a Topaz card and two short-range chips", kTopazTag + "," + ShortRange(3, 1) + "," + ShortRange(12, 2),
          {kTopaz, kShortRangeB}, true, "02", "1 ISO14443-A TOPAZ2 ISO14443-B ", true},
         {"no protocol ticked: tag detection only", kCardA, {}, true, "02", "", true},
-        {"a REQB card but no short-range chip: the count replaces the REQB result",
-         R"({"type":"Scripted","protocol":"ISO14443B","replies":[{"request":"050000","reply":"50AABBCCDD11223344556677"}]})",
-         {kIso14443B, kShortRangeB}, true, "02", "", false},
+        {"a REQB card but no short-range chip: the REQB card counts",
+         kReqbCard, {kIso14443B, kShortRangeB}, true, "02", "1 ISO14443-B ", true},
+        {"a REQB card beside a short-range chip: each counted", kReqbCard + "," + ShortRange(5, 1),
+         {kIso14443B, kShortRangeB}, true, "02", "1 ISO14443-B 1 ISO14443-B ", true},
+        {"two short-range chips and no REQB card", ShortRange(3, 1) + "," + ShortRange(12, 2),
+         {kIso14443B, kShortRangeB}, true, "02", "2 ISO14443-B ", true},
         {"every kind: A card and FeliCa", kCardA + "," + kFelica, {kIso14443A, kIso18092}, true, "02",
          "1 ISO14443-A 1 FELICA", true},
     };
@@ -618,7 +646,7 @@ TEST_F(DetectionTools, TagDetectionFindsEveryTagKindOfTheDefaultField)
     EXPECT_EQ(t->txt_TagDetection_WUflags->text(), QStringLiteral("02"));
     // The type 4A tag lies beside the antenna: the type 2 tag is found alone.
     EXPECT_EQ(t->panel().lblTagDetection_result->text(),
-              QStringLiteral("8 ISO15693 1 ISO14443-A 1 ISO14443-A TOPAZ1 ISO14443-B 1 FELICA"));
+              QStringLiteral("8 ISO15693 1 ISO14443-A 1 ISO14443-A TOPAZ1 ISO14443-B 1 ISO14443-B 1 FELICA"));
     EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
     EXPECT_EQ(t->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
     EXPECT_EQ(t->panel().txtFelicaDetectTags->text(), QStringLiteral("01012E4C2A1122334403014B024F49"));

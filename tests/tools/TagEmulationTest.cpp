@@ -4,6 +4,7 @@
 
 #include "ToolsFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -383,3 +384,71 @@ TEST_F(TagEmulation, ConfigureRefusesWhatTheNdefFileCannotTake)
 }
 
 } // namespace
+
+TEST_F(TagEmulation, IdlePollsAreLoggedOncePerChangeNotPerCall)
+{
+    struct Case {
+        const char* what;
+        bool field;  // an outside field that sends no frame
+        std::vector<std::pair<const char*, int>> entries;  // entry -> times in the file
+    };
+    const Case cases[] = {
+        {"no field: the field wait polls", false, {{"\tPOLL FIELD\t", 1}, {"\tLISTEN MODE\t", 0}}},
+        {"a silent field: the loop polls", true,
+         {{"\tPOLL FIELD\t", 1}, {"\tPOLLING READING\t", 1}, {"\tLISTEN MODE\t", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Demo* demo = OpenDemo(R"({"script":"frames","frames":[]})");
+        ASSERT_NE(demo, nullptr);
+        ASSERT_TRUE(sim.LoadField(std::string(R"({"chip":"QB70NX"})")));
+        ASSERT_TRUE(sim.SetExternalField(c.field));
+        demo->cmdLogDisplayOnOff->click();
+        sim.ClearTrace();
+        RunUntil(demo, [this] { return Requests("QA70NXDll_CVCmd").count(QStringLiteral("010300")) +
+                                           int(sim.RequestsOf("QA70NXDll_Polling_Reading").size()) >= 300; });
+        QFile file(Demo::LogFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString log = QString::fromLatin1(file.readAll());
+        for (const auto& [entry, times] : c.entries)
+            EXPECT_EQ(log.count(QString::fromLatin1(entry)), times) << entry << "\n" << log.left(3000).toStdString();
+        main.reset();
+    }
+}
+
+TEST(TagEmulationLogTail, ThePaneGetsTheFilesLastLinesAndALineSayingWhatIsLeftOut)
+{
+    const QString path = QDir::tempPath() + QStringLiteral("/tagwerk-emulation-tail-test.txt");
+    auto write = [&](int lines, bool lastLineEnded) {
+        QByteArray text;
+        for (int i = 1; i <= lines; ++i)
+            text += "line " + QByteArray::number(i) + (i < lines || lastLineEnded ? "\r\n" : "");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(text), text.size());
+    };
+    struct Case {
+        int lines;
+        bool lastLineEnded;
+        int shown;
+        int first;  // the first line shown
+    };
+    for (const Case c : {Case{5, true, 10, 1}, Case{10, true, 10, 1}, Case{11, true, 10, 2},
+                         Case{25000, true, 10000, 15001}, Case{25000, false, 10000, 15001},
+                         Case{30000, true, 10000, 20001}}) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines, last ended " << c.lastLineEnded);
+        write(c.lines, c.lastLineEnded);
+        const QString pane = Demo::LogFileTail(path, c.shown);
+        const QStringList got = pane.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const bool cut = c.first > 1;
+        ASSERT_EQ(got.size(), std::min(c.lines, c.shown) + (cut ? 1 : 0));
+        if (cut)
+            EXPECT_EQ(got.front(), QStringLiteral("[... %1 earlier lines of the log are not shown here; the whole log is in %2 ...]")
+                                       .arg(c.first - 1)
+                                       .arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(got.at(cut ? 1 : 0), QStringLiteral("line %1").arg(c.first));
+        EXPECT_EQ(got.back(), QStringLiteral("line %1").arg(c.lines));
+    }
+    QFile::remove(path);
+    EXPECT_EQ(Demo::LogFileTail(path, 10), QString()) << "no file, nothing shown";
+}
