@@ -1,4 +1,5 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/FrameBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -317,6 +318,11 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
     connect(chkExtendedOption, &QCheckBox::clicked, this, [this] { chkExtendedOption_Click(); });
+    for (QLineEdit* box : addressBoxes())
+        iso15693::WatchAddressBox(box);
+    iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
+    for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
+        iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { log_.ClearLog(); });
     connect(cmdSaveLog, &QPushButton::clicked, this, [this] { log_.SaveLog(this); });
 }
@@ -587,15 +593,21 @@ void frmQA70NX_VX40GR_UI::chkExtendedOption_Click()
     const bool extended = chkExtendedOption->isChecked();
     app.gLastPageIndex = extended ? lngProductLastPageIndex : 255;
     const int width = extended ? 4 : 2;
-    for (QLineEdit* box : {txtUserSingleAddress[0], txtUserSingleAddress[1], txtUserReadMultipleAddress[0],
-                           txtUserReadMultipleAddress[1]}) {
-        const qint32 value = box->text().toInt(nullptr, 16) & app.gLastPageIndex;
+    // Every box that names a block takes the new width, the write-multiple pair too: a
+    // two-digit 02 left in extended mode would write blocks 0002 on instead of 0200.
+    for (QLineEdit* box : addressBoxes()) {
+        bool ok = false;
+        const qint32 value = tw::HexValue(box->text(), &ok);
         box->setMaxLength(width);
-        box->setText(tw::HexFormatN(value, width));
+        if (ok)
+            box->setText(tw::HexFormatN(extended ? value : (value & 0xFF), width));
     }
+    bool lockOk = false;
+    const bool lockOne = tw::HexValue(cboLockBlockNumber->currentText(), &lockOk) != 0 && lockOk;
     cboLockBlockNumber->clear();
     cboLockBlockNumber->addItems(extended ? QStringList{QStringLiteral("0000"), QStringLiteral("0001")}
                                           : QStringList{QStringLiteral("00"), QStringLiteral("01")});
+    cboLockBlockNumber->setCurrentIndex(lockOne ? 1 : 0);
     const QString prefix = extended ? QStringLiteral("Extended ") : QString();
     showFastCaptions(chkFastOption->isChecked());
     cmdShowWriteSingleBlockData->setText(prefix + QStringLiteral("Write Single Block"));
@@ -604,6 +616,12 @@ void frmQA70NX_VX40GR_UI::chkExtendedOption_Click()
     cmdGetMultipleBlockSecurityStatus->setText(
         prefix + (bss ? QString::fromLatin1(bss->text) : QStringLiteral("Get Multiple Blocks Security Status")));
     cmdLockBlock->setText(prefix + QStringLiteral("Lock Block"));
+}
+
+std::array<QLineEdit*, 6> frmQA70NX_VX40GR_UI::addressBoxes() const
+{
+    return {txtUserSingleAddress[0],        txtUserSingleAddress[1],        txtUserReadMultipleAddress[0],
+            txtUserReadMultipleAddress[1],  txtUserWriteMultipleAddress[0], txtUserWriteMultipleAddress[1]};
 }
 
 void frmQA70NX_VX40GR_UI::runRead(const std::function<void()>& read)
@@ -637,6 +655,8 @@ std::optional<iso15693::BlockRange> frmQA70NX_VX40GR_UI::startRead(const std::ar
     std::optional<iso15693::BlockRange> range = iso15693::ReadBlockRange(boxes[0], boxes[1]);
     if (!range)
         return range;
+    if (boxes == txtUserSingleAddress && extendedRangeRefused(boxes))
+        return std::nullopt;
     tw::AppState& app = tw::App();
     app.gCmdBlockBytes = app.gBlockSizeBytes;
     lstReadView->clear();

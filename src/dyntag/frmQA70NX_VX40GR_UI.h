@@ -344,12 +344,15 @@ private:
     void buildInfoPane(QWidget* pane);
     void connectInfoAndLocks();
     void setRequestField(quint8 value);
-    // The AFI and DSFID boxes: hex keys only, one byte on leaving. True: the event is eaten.
-    bool filterByteValueBox(QObject* watched, QEvent* event);
     // One command with the window's commands off; `reopenAddresses`: the address boxes of the
     // &EEPROM pane are editable again afterwards.
     void runTagCommand(const std::function<void()>& command, bool reopenAddresses = true);
     int blockAddressWidth() const;
+    // The six block-address boxes of the &EEPROM pane: single, read-multiple, write-multiple.
+    std::array<QLineEdit*, 6> addressBoxes() const;
+    // With "Extended commands": a from-to range that ends below its start or past the
+    // memory, refused with its message (true). Call once the boxes are checked as hex.
+    bool extendedRangeRefused(const std::array<QLineEdit*, 2>& boxes);
     void buildMailboxPane(QWidget* pane);
     void connectMailboxPane();
     // A register or mailbox read: commands off, the block write panel closed, the read.

@@ -225,8 +225,6 @@ void frmQA70NX_VX40GR_UI::txt_VX40GR_AnyFrame_LostFocus()
 
 bool frmQA70NX_VX40GR_UI::eventFilter(QObject* watched, QEvent* event)
 {
-    if (filterByteValueBox(watched, event))
-        return true;
     if (event->type() == QEvent::KeyPress && watched == lstReadView) {
         // The paging keys move the read view's sixteen lines over the whole buffer.
         if (const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key())) {

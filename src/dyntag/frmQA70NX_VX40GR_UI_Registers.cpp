@@ -18,6 +18,7 @@
 
 #include "dyntag/BitGrid.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/FrameBoxes.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void frmQA70NX_VX40GR_UI::cmdReadCFG_Click()
     runRegisterRead(true, [this] {
         txtCFGAddress->setReadOnly(true);
         const auto unlock = qScopeGuard([this] { txtCFGAddress->setReadOnly(false); });
-        if (!tw::CheckHexAddress(txtCFGAddress->text()))
+        if (!iso15693::CheckAddressFits(txtCFGAddress->text(), 2))
             return;
         const qint32 pointer = tw::HexValue(txtCFGAddress->text()) & 0xFF;
         if (const int row = dyntag::StaticRegisterRow(pointer, vx40gmLayout())) {

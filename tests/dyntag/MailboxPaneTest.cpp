@@ -70,7 +70,6 @@ TEST_F(MailboxPane, ReadMessageListsFourBytesALineAtTheirAddresses)
     };
     OpenMailbox({{"mailbox", FullMessage()}});
     for (const Case& c : {Case{"F0", 16, "02AC02F00F", 4, "F0   F0 F1 F2 F3 ", "FC   FC FD FE FF ", 1},
-                          Case{"1F0", 1, "02AC02F000", 1, "F0   ", "F0   ", 1},
                           Case{"00", 100, "02AC020063", 16, "24   24 25 26 27 ", "60   60 61 62 63 ", 10}}) {
         window->txtMSGAddress->setText(c.pointer);
         window->cboMSGreadNbBytes->setCurrentText(QString::number(c.count));
@@ -84,15 +83,19 @@ TEST_F(MailboxPane, ReadMessageListsFourBytesALineAtTheirAddresses)
     }
 }
 
-TEST_F(MailboxPane, AMailboxPointerThatIsNoHexSendsNothing)
+TEST_F(MailboxPane, AMailboxPointerThatIsNoHexOrNoByteSendsNothing)
 {
     OpenMailbox();
-    window->txtMSGAddress->setText("G0");
-    sim.ClearTrace();
-    window->cmdReadMSG->click();
-    EXPECT_TRUE(Requests().isEmpty());
-    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1);
-    EXPECT_TRUE(window->cmdReadMSG->isEnabled());
+    // "1F0" is no one-byte pointer: it was once cut to F0 and read from there.
+    for (const char* pointer : {"G0", "1F0"}) {
+        window->txtMSGAddress->setText(pointer);
+        sim.ClearTrace();
+        dialogs.clear();
+        window->cmdReadMSG->click();
+        EXPECT_TRUE(Requests().isEmpty()) << pointer;
+        EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1) << pointer;
+        EXPECT_TRUE(window->cmdReadMSG->isEnabled()) << pointer;
+    }
 }
 
 TEST_F(MailboxPane, WriteMessageSendsTheBoxesBytesWithTheirLengthByte)

@@ -180,15 +180,38 @@ TEST_F(DynTagWindow, ExtendedCommandsReachTheWholeMemoryWithTwoByteAddresses)
     window->chkExtendedOption->click();
     EXPECT_EQ(tw::App().gLastPageIndex, 2047);
     EXPECT_EQ(window->txtUserSingleAddress[1]->text(), "00FF");
-    window->txtUserSingleAddress[0]->setText("07FF");
-    window->txtUserSingleAddress[1]->setText("0000");
+    window->txtUserSingleAddress[0]->setText("07FE");
+    window->txtUserSingleAddress[1]->setText("07FF");
     sim.ClearTrace();
     window->cmdReadSingleBlock->click();
-    EXPECT_EQ(Requests(), (QStringList{"0230FF07", "02300000"}));
-    EXPECT_EQ(View().value(0).left(7), "07FF   ");
+    EXPECT_EQ(Requests(), (QStringList{"0230FE07", "0230FF07"}));
+    EXPECT_EQ(View().value(0).left(7), "07FE   ");
     window->chkExtendedOption->click();
     EXPECT_EQ(tw::App().gLastPageIndex, 255);
-    EXPECT_EQ(window->txtUserSingleAddress[0]->text(), "FF");
+    EXPECT_EQ(window->txtUserSingleAddress[0]->text(), "FE");
+}
+
+// Two-byte addresses do not wrap: a range that ends below its start would read round the
+// whole memory (0010 to 0005: 2038 blocks).
+TEST_F(DynTagWindow, ExtendedRangesEndingBelowTheirStartSendNothing)
+{
+    for (const char* product : {"VX40GR64K", "VX40GR64K_cut1.1"}) {
+        Open(product);
+        window->chkExtendedOption->click();
+        window->txtUserSingleAddress[0]->setText("0010");
+        window->txtUserSingleAddress[1]->setText("0005");
+        for (QPushButton* read : {window->cmdReadSingleBlock, window->cmdGetMultipleBlockSecurityStatus}) {
+            sim.ClearTrace();
+            dialogs.clear();
+            read->click();
+            EXPECT_TRUE(Requests().isEmpty()) << product << " " << read->text().toStdString();
+            ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1) << product;
+            EXPECT_EQ(dialogs.last()->title, "Block range");
+            EXPECT_TRUE(read->isEnabled());
+            EXPECT_FALSE(window->busy());
+        }
+        window.reset();
+    }
 }
 
 TEST_F(DynTagWindow, ABadAddressWarnsAndSendsNothing)
