@@ -156,14 +156,14 @@ void frmQA70NX_VX40GR_UI::cmdExtendedGetSystemInfo_Click()
 
 void frmQA70NX_VX40GR_UI::cmdWriteAFI_Click()
 {
-    if (!tw::CheckWholeHexData(txtAFIdata2write->text()))
+    if (!tw::CheckHexData(txtAFIdata2write->text()))
         return;
     runTagCommand([this] { commands_.WriteAFI(tw::HexFormatN(tw::HexValue(txtAFIdata2write->text()) & 0xFF, 2)); });
 }
 
 void frmQA70NX_VX40GR_UI::cmdWriteDSFID_Click()
 {
-    if (!tw::CheckWholeHexData(txtDSFIDdata2write->text()))
+    if (!tw::CheckHexData(txtDSFIDdata2write->text()))
         return;
     runTagCommand(
         [this] { commands_.WriteDSFID(tw::HexFormatN(tw::HexValue(txtDSFIDdata2write->text()) & 0xFF, 2)); });

@@ -24,6 +24,9 @@ void ByteBox_LostFocus(QLineEdit* box, int mask)
 
 void MaskLength_LostFocus(QLineEdit* length, const MaskValueBoxes& values)
 {
+    // An empty box is left, and the mask boxes with it, until a length is typed.
+    if (length->text().isEmpty())
+        return;
     bool ok = false;
     const qint32 value = tw::HexValue(length->text(), &ok);
     if (ok) {
@@ -53,7 +56,8 @@ void WatchInventoryBoxes(QLineEdit* afi, QLineEdit* length, const MaskValueBoxes
 
 bool CheckInventoryBoxes(bool afiOption, const QLineEdit* afi, const QLineEdit* length, const MaskValueBoxes& values)
 {
-    if (afiOption && !tw::CheckWholeHexData(afi->text()))
+    // An empty AFI box sends no AFI byte (the request as the windows have always built it).
+    if (afiOption && !afi->text().isEmpty() && !tw::CheckWholeHexData(afi->text()))
         return false;
     if (!tw::CheckWholeHexData(length->text()))
         return false;
@@ -86,6 +90,15 @@ void AddressBox_LostFocus(QLineEdit* box)
         return;
     const qint32 last = LastAddressFor(box);
     box->setText(tw::HexFormatN(value > last || value < 0 ? last : value, width));
+}
+
+void MaskedAddressBox_LostFocus(QLineEdit* box, qint32 mask)
+{
+    const QString text = box->text().trimmed();
+    bool ok = true;
+    const qint32 value = text.isEmpty() ? 0 : tw::HexValue(text, &ok);
+    if (ok)
+        box->setText(tw::HexFormatN(value & mask, std::min(box->maxLength(), 8)));
 }
 
 void WatchAddressBox(QLineEdit* box)

@@ -23,15 +23,16 @@ void WatchHexBox(QLineEdit* box, std::function<void()> onLeave = {});
 // One byte: the value AND `mask` as two digits ("5" -> "05").
 void ByteBox_LostFocus(QLineEdit* box, int mask = 0xFF);
 // The mask length (bits): the value AND 7F as two digits, and above 40 (the 64 bits of a
-// UID) "00"; then only the mask value boxes that length needs are shown.
+// UID) "00"; then only the mask value boxes that length needs are shown. An empty box
+// changes nothing.
 void MaskLength_LostFocus(QLineEdit* length, const MaskValueBoxes& values);
 void ShowMaskBoxes(const QLineEdit* length, const MaskValueBoxes& values);
 // The inventory's AFI, mask length and mask value boxes with their rules.
 void WatchInventoryBoxes(QLineEdit* afi, QLineEdit* length, const MaskValueBoxes& values);
 
-// The inventory's boxes as the request takes them: the AFI (when its option is ticked),
-// the mask length and the mask bytes it needs, each whole hex bytes. Else the data
-// warning, and false.
+// The inventory's boxes as the request takes them: the AFI (when its option is ticked and
+// the box holds text), the mask length and the mask bytes it needs, each whole hex bytes.
+// Else the data warning, and false.
 bool CheckInventoryBoxes(bool afiOption, const QLineEdit* afi, const QLineEdit* length,
                          const MaskValueBoxes& values);
 
@@ -42,6 +43,8 @@ qint32 LastAddressFor(const QLineEdit* box);
 // larger one becomes the last block; at the box's width (its MaxLength).
 void AddressBox_LostFocus(QLineEdit* box);
 void WatchAddressBox(QLineEdit* box);
+// A block address box whose value is ANDed with `mask` on leaving (empty: zeros).
+void MaskedAddressBox_LostFocus(QLineEdit* box, qint32 mask);
 
 // A block number or register pointer as typed: hex whose value fits the address field (one
 // byte, or two with extended commands). Anything else shows the address warning.
