@@ -520,6 +520,7 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
         watched << box;
     for (QWidget* w : watched)
         w->installEventFilter(this);
+    iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
     lstReadView->viewport()->installEventFilter(this);
 }
 
