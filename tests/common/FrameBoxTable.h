@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -67,4 +70,17 @@ inline void ExpectNothingSentFrom(SimControl& sim, tw::DialogDouble& dialogs, co
             << warning->text.toStdString();
     }
     box->setText(before);
+}
+
+// The rows of an inventory's AFI, mask length and first mask value box, which every window
+// of the ISO15693 family has.
+inline std::vector<FrameBoxRow> InventoryBoxRows(QCheckBox* afiOption, QLineEdit* afi, QLineEdit* length,
+                                                 const std::array<QLineEdit*, 8>& values, QPushButton* inventory)
+{
+    const auto send = [inventory] { inventory->click(); };
+    return {
+        {"inventory AFI", [afi] { return afi; }, send, {"7", "zz"}, [afiOption] { afiOption->setChecked(true); }},
+        {"mask length", [length] { return length; }, send, {"7", "G1"}},
+        {"mask value", [values] { return values[0]; }, send, {"7", "zz"}, [length] { length->setText("08"); }},
+    };
 }

@@ -20,15 +20,10 @@ TEST_F(DynTagFrameBoxes, NoBoxSendsTextThatIsNotWholeHexBytes)
         SCOPED_TRACE(product);
         Open(product);
         frmQA70NX_VX40GR_UI* w = window.get();
-        const auto afiOn = [w] { w->chkInventoryAFIOptions->setChecked(true); };
-        const auto maskOf8 = [w] { w->txtInventoryMaskLenght->setText("08"); };
-        const FrameBoxRow rows[] = {
-            {"inventory AFI", [w] { return w->txtInventoryOptionalAFI; }, [w] { w->cmdInventory->click(); },
-             {"7", "zz", "1G"}, afiOn},
-            {"mask length", [w] { return w->txtInventoryMaskLenght; }, [w] { w->cmdInventory->click(); },
-             {"7", "G1"}},
-            {"mask value", [w] { return w->txtInventoryMaskValue[0]; }, [w] { w->cmdInventory->click(); },
-             {"7", "zz"}, maskOf8},
+        std::vector<FrameBoxRow> rows = InventoryBoxRows(w->chkInventoryAFIOptions, w->txtInventoryOptionalAFI,
+                                                         w->txtInventoryMaskLenght, w->txtInventoryMaskValue,
+                                                         w->cmdInventory);
+        rows.insert(rows.end(), {
             {"any frame", [w] { return w->txt_VX40GR_AnyFrame; }, [w] { w->cmd_VX40GR_SendFrame->click(); },
              {"26010g", "260190000", "26 01"}},
             {"read single from", [w] { return w->txtUserSingleAddress[0]; },
@@ -49,7 +44,7 @@ TEST_F(DynTagFrameBoxes, NoBoxSendsTextThatIsNotWholeHexBytes)
             {"AFI value", [w] { return w->txtAFIdata2write; }, [w] { w->cmdWriteAFI->click(); }, {"zz", "", "1G"}},
             {"DSFID value", [w] { return w->txtDSFIDdata2write; }, [w] { w->cmdWriteDSFID->click(); },
              {"zz", ""}},
-        };
+        });
         for (const FrameBoxRow& row : rows)
             ExpectNothingSentFrom(sim, dialogs, row);
         EXPECT_FALSE(window->busy());

@@ -567,13 +567,10 @@ TEST_F(PwmWindow, NoFrameBoxSendsTextThatIsNotWholeHexBytes)
 {
     Open();
     frmQA70NX_VX40GR_PWM_UI* w = window.get();
-    const FrameBoxRow rows[] = {
-        {"inventory AFI", [w] { return w->txtInventoryOptionalAFI; }, [w] { w->cmdInventory->click(); },
-         {"7", "zz"}, [w] { w->chkInventoryAFIOptions->setChecked(true); }},
-        {"mask length", [w] { return w->txtInventoryMaskLenght; }, [w] { w->cmdInventory->click(); },
-         {"7", "G1"}},
-        {"mask value", [w] { return w->txtInventoryMaskValue[0]; }, [w] { w->cmdInventory->click(); },
-         {"7", "zz"}, [w] { w->txtInventoryMaskLenght->setText("08"); }},
+    std::vector<FrameBoxRow> rows = InventoryBoxRows(w->chkInventoryAFIOptions, w->txtInventoryOptionalAFI,
+                                                     w->txtInventoryMaskLenght, w->txtInventoryMaskValue,
+                                                     w->cmdInventory);
+    rows.insert(rows.end(), {
         {"any frame", [w] { return w->txt_VX40GR_PWM_AnyFrame; }, [w] { w->cmd_VX40GR_PWM_SendFrame->click(); },
          {"26010g", "260190000"}},
         {"read single from", [w] { return w->txtUserSingleAddress[0]; }, [w] { w->cmdReadSingleBlock->click(); },
@@ -582,7 +579,7 @@ TEST_F(PwmWindow, NoFrameBoxSendsTextThatIsNotWholeHexBytes)
          [w] { w->cmdReadMultipleBlocks->click(); }, {"zz"}},
         {"AFI value", [w] { return w->txtAFIdata2write; }, [w] { w->cmdWriteAFI->click(); }, {"zz", ""}},
         {"DSFID value", [w] { return w->txtDSFIDdata2write; }, [w] { w->cmdWriteDSFID->click(); }, {"zz", ""}},
-    };
+    });
     for (const FrameBoxRow& row : rows)
         ExpectNothingSentFrom(sim, dialogs, row);
 }

@@ -18,16 +18,12 @@ TEST_F(Vx40gmWindow, NoFrameBoxSendsTextThatIsNotWholeHexBytes)
 {
     OpenOne("VX40GM512");
     frmQA70NX_VX40GM_UI* w = window;
-    const auto maskOf8 = [w] { w->txtInventoryMaskLenght->setText("08"); };
     const auto readMaskOf8 = [w] { w->txtInventoryReadMaskLenght->setText("08"); };
     const auto easMask08 = [w] { w->cboMaskEnableEAS->setCurrentText("08"); };
-    const FrameBoxRow rows[] = {
-        {"inventory AFI", [w] { return w->txtInventoryOptionalAFI; }, [w] { w->cmdInventory->click(); },
-         {"7", "zz"}, [w] { w->chkInventoryAFIOptions->setChecked(true); }},
-        {"mask length", [w] { return w->txtInventoryMaskLenght; }, [w] { w->cmdInventory->click(); },
-         {"7", "G1"}},
-        {"mask value", [w] { return w->txtInventoryMaskValue[0]; }, [w] { w->cmdInventory->click(); },
-         {"7", "zz"}, maskOf8},
+    std::vector<FrameBoxRow> rows = InventoryBoxRows(w->chkInventoryAFIOptions, w->txtInventoryOptionalAFI,
+                                                     w->txtInventoryMaskLenght, w->txtInventoryMaskValue,
+                                                     w->cmdInventory);
+    rows.insert(rows.end(), {
         {"inventory read AFI", [w] { return w->txtInventoryReadOptionalAFI; },
          [w] { w->cmdInventoryRead->click(); }, {"7", "zz"},
          [w] { w->chkInventoryReadAFIOptions->setChecked(true); }},
@@ -45,7 +41,7 @@ TEST_F(Vx40gmWindow, NoFrameBoxSendsTextThatIsNotWholeHexBytes)
         {"DSFID value", [w] { return w->txtDSFIDdata2write; }, [w] { w->cmdWriteDSFID->click(); }, {"zz", ""}},
         {"EAS ID", [w] { return w->txtEASiDenableEAS[0]; }, [w] { w->cmdEnableEAS[1]->click(); },
          {"7", "zz"}, easMask08},
-    };
+    });
     for (const FrameBoxRow& row : rows)
         ExpectNothingSentFrom(sim, dialogs, row);
 }
