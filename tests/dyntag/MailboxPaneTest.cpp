@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,38 @@ TEST_F(MailboxPane, ReadMessageListsFourBytesALineAtTheirAddresses)
         EXPECT_TRUE(View().first().startsWith(c.first)) << View().first().toStdString();
         EXPECT_TRUE(View().last().startsWith(c.last)) << View().last().toStdString();
         EXPECT_EQ(tw::App().gReadViewTop, c.top) << c.pointer;
+    }
+}
+
+// The mailbox's lines hold four bytes each: the paging keys step by 4 within one byte, also
+// with two-byte block addresses ticked (Home once showed 1B, 1C, ...).
+TEST_F(MailboxPane, PagingStepsByFourBytesALine)
+{
+    for (const char* product : {"VX40GR16K", "VX40GR64K_cut1.1"}) {
+        SCOPED_TRACE(product);
+        window.reset();
+        Open(product, {{"mailbox", FullMessage()}, {"vcc", true}, {"dynamicRegisters", {{"MB_CTRL_Dyn", "01"}}}});
+        window->tabStripchoice->setCurrentIndex(2);
+        window->chkExtendedOption->click();
+        window->tabStripchoice->setCurrentIndex(4);
+        ASSERT_EQ(tw::App().gCurrentTab, 5);
+        window->txtMSGAddress->setText("00");
+        window->cboMSGreadNbBytes->setCurrentText("100");
+        window->cmdReadMSG->click();
+        ASSERT_EQ(View().size(), 16);
+        ASSERT_TRUE(View().first().startsWith("24   ")) << View().first().toStdString();
+        const auto press = [this](Qt::Key key) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(window->lstReadView, &down);
+        };
+        press(Qt::Key_Home);
+        EXPECT_EQ(tw::App().gReadViewTop, 1);
+        EXPECT_TRUE(View().value(0).startsWith("00   00 01 02 03 ")) << View().value(0).toStdString();
+        EXPECT_TRUE(View().value(1).startsWith("04   04 05 06 07 ")) << View().value(1).toStdString();
+        EXPECT_TRUE(View().value(15).startsWith("3C   ")) << View().value(15).toStdString();
+        press(Qt::Key_End);
+        EXPECT_EQ(tw::App().gReadViewTop, 10);
+        EXPECT_TRUE(View().value(0).startsWith("24   24 25 26 27 ")) << View().value(0).toStdString();
     }
 }
 
