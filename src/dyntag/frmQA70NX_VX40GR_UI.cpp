@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -461,9 +462,21 @@ void frmQA70NX_VX40GR_UI::Form_Unload()
 void frmQA70NX_VX40GR_UI::closeEvent(QCloseEvent* event)
 {
     if (busy_.busy()) {
-        // A read is under way inside its handler: stop it and close once it has ended.
-        tw::App().gStopRequested = true;
-        closePending_ = true;
+        // A command is under way inside its handler: every kind of run is told to stop (the
+        // loops, the range writes, the register and block runs), and the window closes once
+        // it has ended, so no handler runs on in a deleted window.
+        tw::AppState& app = tw::App();
+        app.gStopRequested = true;
+        app.gRangeOpRunning = false;
+        boolInventoryLoop = false;
+        busy_.RequestStop();
+        if (!closePending_) {
+            closePending_ = true;
+            tw::WhenNoCommandRuns([self = QPointer<frmQA70NX_VX40GR_UI>(this)] {
+                if (self)
+                    self->close();
+            });
+        }
         event->ignore();
         return;
     }
