@@ -281,7 +281,10 @@ void DynTagCommands::lock(const BlockWrite& row, qint32 block)
     blockWrite(row, block, QString(), 1);
 }
 
-void DynTagCommands::ISO15693_LockBlock(qint32 block) { lock({"22", 1, false, false, "LOCK", true}, block); }
+void DynTagCommands::ISO15693_LockBlock(qint32 block)
+{
+    lock({"22", 1, false, false, host_.lockBlockTitle(), true}, block);
+}
 void DynTagCommands::ISO15693_ExtendedLockBlock(qint32 block)
 {
     lock({"32", 2, false, false, "EXTENDED LOCK", true}, block);

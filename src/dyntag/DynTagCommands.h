@@ -56,6 +56,8 @@ public:
     // The password commands' format text names the reader's result code ("(80) ...")
     // instead of the tag's flags byte.
     virtual bool passwordFormatNamesResultCode() const { return false; }
+    // The log title of Lock Block.
+    virtual const char* lockBlockTitle() const { return "LOCK"; }
 };
 
 // Static register rows: the pointer-to-row rule of the two layouts (0: no row).

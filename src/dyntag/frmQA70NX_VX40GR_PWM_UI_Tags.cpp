@@ -318,8 +318,7 @@ void frmQA70NX_VX40GR_PWM_UI::listAnticollision(bool cumulative)
         tw::AppState& app = tw::App();
         if (!cumulative)
             lstTransponderUID->clear();
-        const QString request = startAnticollision(cumulative ? QStringLiteral("INVENTORY response")
-                                                              : QStringLiteral("ANTICOLLISION response"));
+        const QString request = startAnticollision(QStringLiteral("ANTICOLLISION response"));
         do {
             const tw::ReaderResult r = link_.CVCmd(request);
             Yield();

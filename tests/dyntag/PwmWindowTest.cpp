@@ -584,4 +584,17 @@ TEST_F(PwmWindow, NoFrameBoxSendsTextThatIsNotWholeHexBytes)
         ExpectNothingSentFrom(sim, dialogs, row);
 }
 
+// The window's own names: Lock Block is logged as "LOCK BLOCK", and the cumulative
+// anticollision captions its list "ANTICOLLISION response".
+TEST_F(PwmWindow, LockBlockAndCumulativeAnticollisionCarryTheWindowsTitles)
+{
+    Open();
+    window->cboLockBlockNumber->setCurrentText("05");
+    window->cmdLockBlock->click();
+    EXPECT_EQ(Requests(), QStringList{"022205"});
+    EXPECT_TRUE(window->LogText().contains("LOCK BLOCK")) << window->LogText().toStdString();
+    window->cmdAntiCollisionVX40GR_PWM_NoErase->click();
+    EXPECT_EQ(window->FraInventoryMultiTags->title(), "ANTICOLLISION response");
+}
+
 } // namespace
