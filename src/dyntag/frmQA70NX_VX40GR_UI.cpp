@@ -358,8 +358,8 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     cboLockBlockNumber->clear();
     cboLockBlockNumber->addItems({QStringLiteral("00"), QStringLiteral("01")});
     cboPasswordNumber->clear();
-    cboPasswordNumber->addItems({QStringLiteral("00h = Password configuration"), QStringLiteral("01h = Pswd1"),
-                                 QStringLiteral("02h = Pswd2"), QStringLiteral("03h = Pswd3")});
+    for (int i = 0; i < revision_.passwordNumberCount; ++i)
+        cboPasswordNumber->addItem(QString::fromLatin1(revision_.passwordNumbers[i]));
 
     switch (app.gProduct.Density) {
     case 4:
@@ -569,6 +569,12 @@ void frmQA70NX_VX40GR_UI::collectCommands()
         button->setText(QString::fromLatin1(own->text));
         if (own->fastForm)
             fastCaptions_.append({button, button->text()});
+        // A command the revision has no fast form of is off while "Fast data rate" is ticked,
+        // as the block writes are.
+        else if (alwaysSwitched_.removeAll(button) > 0) {
+            noFastForm_ << button;
+            fastKeeps_ << button;
+        }
     }
     const std::pair<Caption, QLabel*> labels[] = {
         {Caption::ConfigurationPointerLabel, Label10}, {Caption::MessageLengthLabel, lblReadMSGLen},

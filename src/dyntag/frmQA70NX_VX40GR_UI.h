@@ -344,6 +344,8 @@ private:
     void buildInfoPane(QWidget* pane);
     void connectInfoAndLocks();
     void setRequestField(quint8 value);
+    // The request-field grid for the byte (its values, and the revision's flag texts).
+    void showRequestField(quint8 value);
     // One command with the window's commands off; `reopenAddresses`: the address boxes of the
     // &EEPROM pane are editable again afterwards.
     void runTagCommand(const std::function<void()>& command, bool reopenAddresses = true);

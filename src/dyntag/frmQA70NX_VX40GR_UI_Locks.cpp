@@ -102,7 +102,7 @@ void frmQA70NX_VX40GR_UI::connectInfoAndLocks()
         bool ok = false;
         const qint32 value = tw::HexValue(txtExtendedGetSystemInfoReqField->text(), &ok);
         if (ok)
-            fgGetSystemInfoRequestField->ShowValue(static_cast<quint8>(value));
+            showRequestField(static_cast<quint8>(value));
     });
     setRequestField(kRequestFieldDefault);
 }
@@ -110,7 +110,20 @@ void frmQA70NX_VX40GR_UI::connectInfoAndLocks()
 void frmQA70NX_VX40GR_UI::setRequestField(quint8 value)
 {
     txtExtendedGetSystemInfoReqField->setText(tw::HexFormatN(value, 2));
+    showRequestField(value);
+}
+
+void frmQA70NX_VX40GR_UI::showRequestField(quint8 value)
+{
     fgGetSystemInfoRequestField->ShowValue(value);
+    // The revision that names each flag by its state says what the byte asks for.
+    if (revision_.requestFieldSetTexts && revision_.requestFieldClearedTexts) {
+        QStringList names;
+        for (int bit = 0; bit < 8; ++bit)
+            names << QString::fromLatin1((value >> bit) & 1 ? revision_.requestFieldSetTexts[bit]
+                                                            : revision_.requestFieldClearedTexts[bit]);
+        fgGetSystemInfoRequestField->SetNames(names);
+    }
 }
 
 void frmQA70NX_VX40GR_UI::ByteValueBox_LostFocus(QLineEdit* box)

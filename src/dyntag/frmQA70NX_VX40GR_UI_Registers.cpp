@@ -329,6 +329,7 @@ void frmQA70NX_VX40GR_UI::cmdManageGPO_Click(int index)
     if (!run)
         return;
     const GpoCommand& row = kGpoCommands[std::clamp(index, 0, 2)];
-    commands_.ManageGPO(QString::fromLatin1(row.value), QString::fromLatin1(row.title));
+    commands_.ManageGPO(QString::fromLatin1(row.value),
+                        QString::fromLatin1(revision_.manageGpoTitle ? revision_.manageGpoTitle : row.title));
     iso15693::Yield();
 }
