@@ -604,6 +604,17 @@ void DynTagCommands::writeDynamic(bool fast, const QString& value, qint32 pointe
     iso15693::Yield();
 }
 
+void DynTagCommands::WriteDynamicRegister02(const QString& value)
+{
+    host_.setExplanation(QString());
+    const DynTagRevision& rev = host_.revision();
+    const auto x = run(iso15693::BuildRequest(flags(), QString::fromLatin1(rev.writeDynamicCode), true, uid(),
+                                              QStringLiteral("02") + value),
+                       QString::fromLatin1(rev.ehOneClickWriteTitle), true);
+    Analyse(host_, x.answer, Done(host_, FirstByteItem(x.answer)), true);
+    iso15693::Yield();
+}
+
 qint32 DynTagCommands::ISO15693_ReadDynamicConfiguration(qint32 pointer) { return readDynamic(false, pointer); }
 qint32 DynTagCommands::ISO15693_FastReadDynamicConfiguration(qint32 pointer) { return readDynamic(true, pointer); }
 void DynTagCommands::ISO15693_WriteDynamicConfiguration(const QString& v, qint32 p) { writeDynamic(false, v, p); }

@@ -105,6 +105,9 @@ struct DynTagRevision {
     // the number), and their count.
     const char* const* passwordNumbers;
     int passwordNumberCount;
+    // "Write Dynamic Register (0x02)" writes the byte of its value box at once, under this
+    // log title (nullptr: the button opens the write panel in its register mode).
+    const char* ehOneClickWriteTitle;
     // The log title of every Manage GPO button (nullptr: each button's own).
     const char* manageGpoTitle;
     // The request-field grid's flag texts for a set and a cleared bit, b0 first (nullptr:

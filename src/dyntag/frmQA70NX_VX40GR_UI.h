@@ -212,6 +212,8 @@ public:
     dyntag::DataInPagePanel* fraPageWriteMSG;
     QGroupBox* FraMbCtrl;
     QLineEdit* txtDynCFG_0x0D;
+    // The value of the one-click Write Dynamic Register (0x02) (shown where the revision has it).
+    QLineEdit* txtDynCFG_0x02 = nullptr;
     dyntag::BitGrid* fgDYNCFGMBHelp;
 
     // ---- dynamic registers: read buttons 1 (EH_CTRL_Dyn), 3 (MB_CTRL_Dyn), 4 (GPO_CTRL_Dyn) ----
@@ -281,6 +283,7 @@ public:
     void cmdCancelWriteMSG_Click();
     void cmdReadDYNCFG_Click(int index);
     void cmdManageGPO_Click(int index);
+    void cmdWriteDynCFG_0x02_Click();
     void ShowCFGRegisterHelp(int row);
     void cmdGetSystemInfo_Click();
     void cmdExtendedGetSystemInfo_Click();

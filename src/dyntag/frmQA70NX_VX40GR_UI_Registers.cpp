@@ -293,6 +293,13 @@ void frmQA70NX_VX40GR_UI::buildRegisterPanes()
         fgDYNCFGEHHelp = new dyntag::BitGrid(kEhCtrlBits, {34, 100, 34}, eh);
         e->addWidget(cmdReadDYNCFG[1], 0, 0);
         e->addWidget(cmdShowWriteDYNCFGData0x02, 1, 0);
+        // The value box of the revisions whose button writes the register at once.
+        txtDynCFG_0x02 = new QLineEdit(QStringLiteral("00"), eh);
+        txtDynCFG_0x02->setMaxLength(2);
+        txtDynCFG_0x02->setMaximumWidth(50);
+        txtDynCFG_0x02->setVisible(revision_.ehOneClickWriteTitle != nullptr);
+        iso15693::WatchHexBox(txtDynCFG_0x02, [this] { iso15693::ByteBox_LostFocus(txtDynCFG_0x02); });
+        e->addWidget(txtDynCFG_0x02, 1, 1);
         e->addWidget(fgDYNCFGEHHelp, 2, 0);
         e->setRowStretch(3, 1);
         l->addWidget(eh);
@@ -320,6 +327,16 @@ void frmQA70NX_VX40GR_UI::connectRegisterPanes()
     connect(cmdReadCFG, &QPushButton::clicked, this, [this] { cmdReadCFG_Click(); });
     for (int i = 0; i < 3; ++i)
         connect(cmdManageGPO[i], &QPushButton::clicked, this, [this, i] { cmdManageGPO_Click(i); });
+}
+
+void frmQA70NX_VX40GR_UI::cmdWriteDynCFG_0x02_Click()
+{
+    if (!tw::CheckWholeHexData(txtDynCFG_0x02->text()))
+        return;
+    runTagCommand([this] {
+        lblWriteTime->clear();
+        commands_.WriteDynamicRegister02(txtDynCFG_0x02->text());
+    });
 }
 
 void frmQA70NX_VX40GR_UI::cmdManageGPO_Click(int index)

@@ -100,7 +100,12 @@ void frmQA70NX_VX40GR_UI::connectWritePanel()
             [this] { openWritePanel(chkExtendedOption->isChecked() ? kWriteExtendedMultiple : kWriteMultiple); });
     connect(cmdShowWriteCFGData, &QPushButton::clicked, this, [this] { openWritePanel(kWriteConfiguration); });
     connect(cmdShowWriteDYNCFGData0x0D, &QPushButton::clicked, this, [this] { openWritePanel(kWriteMbCtrl); });
-    connect(cmdShowWriteDYNCFGData0x02, &QPushButton::clicked, this, [this] { openWritePanel(kWriteEhCtrl); });
+    connect(cmdShowWriteDYNCFGData0x02, &QPushButton::clicked, this, [this] {
+        if (revision_.ehOneClickWriteTitle)
+            cmdWriteDynCFG_0x02_Click();
+        else
+            openWritePanel(kWriteEhCtrl);
+    });
     connect(cmdShowPresentPasswordData, &QPushButton::clicked, this, [this] { openWritePanel(kPresentPassword); });
     connect(cmdShowWritePasswordData, &QPushButton::clicked, this, [this] { openWritePanel(kWritePassword); });
     connect(fraPageWrite->cmdWriteUser, &QPushButton::clicked, this, [this] { cmdWriteUser_Click(); });

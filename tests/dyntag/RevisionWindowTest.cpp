@@ -131,6 +131,40 @@ TEST_F(EarlierWindow, PasswordsManageGpoAndTheRequestFieldComeFromItsRow)
     }
 }
 
+// The earlier window's "Write Dynamic Register (0x02)" writes the byte of its value box at
+// once; the current window's button opens the write panel.
+TEST_F(EarlierWindow, WriteDynamicRegister02WritesItsValueBoxAtOnce)
+{
+    Open(kEarlier);
+    frmQA70NX_VX40GR_UI* w = window.get();
+    w->show();
+    w->tabStripchoice->setCurrentIndex(6);
+    ASSERT_TRUE(w->txtDynCFG_0x02->isVisible());
+    w->txtDynCFG_0x02->setText("05");
+    sim.ClearTrace();
+    w->cmdShowWriteDYNCFGData0x02->click();
+    EXPECT_EQ(Requests(), QStringList{"02AF020205"});
+    EXPECT_TRUE(w->LogText().contains("WRITE DYNAMIC CFG (Address 0x02)"));
+    EXPECT_EQ(w->lblWriteTime->text(), "OK");
+    EXPECT_EQ(w->txt_VX40GR_answer_Explanation->text(), "Done");
+    EXPECT_FALSE(w->fraPageWrite->isVisible());
+    // Half a byte never goes out.
+    w->txtDynCFG_0x02->setText("5");
+    sim.ClearTrace();
+    w->cmdShowWriteDYNCFGData0x02->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    window.reset();
+
+    Open("VX40GR64K");
+    window->show();
+    window->tabStripchoice->setCurrentIndex(6);
+    EXPECT_FALSE(window->txtDynCFG_0x02->isVisible());
+    sim.ClearTrace();
+    window->cmdShowWriteDYNCFGData0x02->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_TRUE(window->fraPageWrite->isVisible());
+}
+
 TEST_F(EarlierWindow, TiersAreItsOwn)
 {
     struct Case {
