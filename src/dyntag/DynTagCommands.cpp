@@ -281,7 +281,10 @@ void DynTagCommands::lock(const BlockWrite& row, qint32 block)
     blockWrite(row, block, QString(), 1);
 }
 
-void DynTagCommands::ISO15693_LockBlock(qint32 block) { lock({"22", 1, false, false, "LOCK", true}, block); }
+void DynTagCommands::ISO15693_LockBlock(qint32 block)
+{
+    lock({"22", 1, false, false, host_.lockBlockTitle(), true}, block);
+}
 void DynTagCommands::ISO15693_ExtendedLockBlock(qint32 block)
 {
     lock({"32", 2, false, false, "EXTENDED LOCK", true}, block);
@@ -408,18 +411,30 @@ qint32 DynTagCommands::ISO15693_ExtendedGetMultipleBlockSecurityStatus(qint32 f,
 struct DynTagCommands::Mailbox {
     bool fast;
     const DynTagRevision& revision;
-    // The fast forms of the current revision are the normal codes with C for A.
+    // The fast forms are the revision's own codes; a command the revision has no fast form
+    // of goes out in its normal form, never with a code the tag does not know.
+    const char* fastCode(char normal) const
+    {
+        switch (normal) {
+        case 'A': return revision.fastWriteMessageCode;
+        case 'B': return revision.fastReadMessageLengthCode;
+        case 'C': return revision.fastReadMessageCode;
+        default: return nullptr;
+        }
+    }
     QString code(char normal) const
     {
-        if (fast && normal == 'C')
-            return QString::fromLatin1(revision.fastReadMessageCode);
-        return QString(QLatin1Char(fast ? 'C' : 'A')) + QLatin1Char(normal);
+        if (const char* f = fast ? fastCode(normal) : nullptr)
+            return QString::fromLatin1(f);
+        return QLatin1Char('A') + QString(QLatin1Char(normal));
     }
     QString title(const char* normal) const
     {
         if (fast && normal == revision.readMessageTitle)
             return QString::fromLatin1(revision.fastReadMessageTitle);
-        return (fast ? QStringLiteral("FAST ") : QString()) + QString::fromLatin1(normal);
+        const bool fastForm = fast && ((normal == revision.readMessageLengthTitle && revision.fastReadMessageLengthCode)
+                                       || (normal == revision.writeMessageTitle && revision.fastWriteMessageCode));
+        return (fastForm ? QStringLiteral("FAST ") : QString()) + QString::fromLatin1(normal);
     }
 };
 
@@ -551,9 +566,10 @@ qint32 DynTagCommands::readDynamic(bool fast, qint32 pointer)
     app.gTagMemory.Clear();
     host_.showDynamicBits(pointer, std::nullopt);
     const DynTagRevision& rev = host_.revision();
+    fast = fast && rev.fastReadDynamicCode;
     const QString title = (fast ? QStringLiteral("FAST ") : QString())
                           + RevisionTitle(rev.readDynamicTitle, pointer, DynamicRegisterName(pointer));
-    const QString code = fast ? QStringLiteral("CD") : QString::fromLatin1(rev.readDynamicCode);
+    const QString code = QString::fromLatin1(fast ? rev.fastReadDynamicCode : rev.readDynamicCode);
     const auto x = run(iso15693::BuildRequest(flags(), code, true, uid(), tw::HexFormatN(pointer, 2)),
                        title, host_.alwaysLog());
     const TagAnswer& a = x.answer;
@@ -575,15 +591,27 @@ void DynTagCommands::writeDynamic(bool fast, const QString& value, qint32 pointe
 {
     host_.setExplanation(QString());
     const DynTagRevision& rev = host_.revision();
+    fast = fast && rev.fastWriteDynamicCode;
     // The fast titles open with two parentheses, as the window's log has always shown them.
     const QString title =
         fast ? QStringLiteral("FAST WRITE DYNAMIC CONFIGURATION ((") + DynamicRegisterName(pointer)
                    + QStringLiteral(" @0x") + tw::HexFormatN(pointer, 2) + QStringLiteral(")")
              : RevisionTitle(rev.writeDynamicTitle, pointer, DynamicRegisterName(pointer));
-    const QString code = fast ? QStringLiteral("CE") : QString::fromLatin1(rev.writeDynamicCode);
+    const QString code = QString::fromLatin1(fast ? rev.fastWriteDynamicCode : rev.writeDynamicCode);
     const auto x = run(iso15693::BuildRequest(flags(), code, true, uid(), tw::HexFormatN(pointer, 2) + value),
                        title, true);
     tw::App().gTagMemory.AddItem(RegisterWriteOutcome(host_, x.answer));
+    iso15693::Yield();
+}
+
+void DynTagCommands::WriteDynamicRegister02(const QString& value)
+{
+    host_.setExplanation(QString());
+    const DynTagRevision& rev = host_.revision();
+    const auto x = run(iso15693::BuildRequest(flags(), QString::fromLatin1(rev.writeDynamicCode), true, uid(),
+                                              QStringLiteral("02") + value),
+                       QString::fromLatin1(rev.ehOneClickWriteTitle), true);
+    Analyse(host_, x.answer, Done(host_, FirstByteItem(x.answer)), true);
     iso15693::Yield();
 }
 

@@ -56,6 +56,8 @@ public:
     // The password commands' format text names the reader's result code ("(80) ...")
     // instead of the tag's flags byte.
     virtual bool passwordFormatNamesResultCode() const { return false; }
+    // The log title of Lock Block.
+    virtual const char* lockBlockTitle() const { return "LOCK"; }
 };
 
 // Static register rows: the pointer-to-row rule of the two layouts (0: no row).
@@ -99,6 +101,9 @@ public:
     qint32 ISO15693_ReadDynamicConfiguration(qint32 pointer);
     qint32 ISO15693_FastReadDynamicConfiguration(qint32 pointer);
     void ISO15693_WriteDynamicConfiguration(const QString& value, qint32 pointer);
+    // The one-click write of dynamic register 02 (the revision's ehOneClickWriteTitle): the
+    // value as typed, the result in the write-time label and the explanation only.
+    void WriteDynamicRegister02(const QString& value);
     void ISO15693_FastWriteDynamicConfiguration(const QString& value, qint32 pointer);
 
     // Static registers.

@@ -73,6 +73,19 @@ const ButtonCaption kEarlierCaptions[] = {
 
 const char* const kEarlierStaticHeaders[] = {"INDEX", "LABEL", "DATA"};
 
+const char* const kCurrentPasswords[] = {"00h = Password configuration", "01h = Pswd1", "02h = Pswd2",
+                                         "03h = Pswd3"};
+const char* const kEarlierPasswords[] = {"0", "1", "2", "3"};
+
+const char* const kEarlierRequestFieldSet[] = {"DSFID requested",        "AFI requested",
+                                               "MemSize requested",      "ICRef requested",
+                                               "MOI requested",          "VICC CmdList requested",
+                                               "CSI Info requested",     "ReqFieldSize 2 Bytes"};
+const char* const kEarlierRequestFieldCleared[] = {"DSFID not requested",    "AFI not requested",
+                                                   "MemSize not requested",  "ICRef not requested",
+                                                   "MOI not requested",      "VICC CmdList not requested",
+                                                   "CSI Info not requested", "ReqFieldSize 1 Byte"};
+
 // tier, Get N BSS blocks, read multiple blocks, message read / write bytes, bytes by demo
 // frame (list end, preset), file transfer blocks.
 constexpr RevisionTier kCurrentTiers[] = {
@@ -103,9 +116,19 @@ const DynTagRevision kCurrent{
     .ehCtrlBits = nullptr,
     .mbCtrlBits = nullptr,
     .gpoCtrlBits = nullptr,
+    .passwordNumbers = kCurrentPasswords,
+    .passwordNumberCount = int(std::size(kCurrentPasswords)),
+    .ehOneClickWriteTitle = nullptr,
+    .manageGpoTitle = nullptr,
+    .requestFieldSetTexts = nullptr,
+    .requestFieldClearedTexts = nullptr,
     .readDynamicCode = "AD",
     .writeDynamicCode = "AE",
     .fastReadMessageCode = "CC",
+    .fastReadMessageLengthCode = "CB",
+    .fastWriteMessageCode = "CA",
+    .fastReadDynamicCode = "CD",
+    .fastWriteDynamicCode = "CE",
     .fastRegisterForms = true,
     .readMessageLengthTitle = "READ MESSAGE LENGTH (MB_LEN_Dyn)",
     .readMessageTitle = "READ MESSAGE (MB_Dyn Bytes)",
@@ -156,9 +179,19 @@ const DynTagRevision kEarlier{
     .ehCtrlBits = "EH_EN|EH_ON|Field_ON|REG_VCC_ON|CVReserved|CVReserved|CVReserved|CVReserved",
     .mbCtrlBits = "MBEN|HostPutMsg|RFPutMsg|CVReserved|HostMissMsg|RFMissMsg|HostCurrentMsg|RFCurrentMsg",
     .gpoCtrlBits = "",
+    .passwordNumbers = kEarlierPasswords,
+    .passwordNumberCount = int(std::size(kEarlierPasswords)),
+    .ehOneClickWriteTitle = "WRITE DYNAMIC CFG (Address 0x02)",
+    .manageGpoTitle = "MANAGE GPO",
+    .requestFieldSetTexts = kEarlierRequestFieldSet,
+    .requestFieldClearedTexts = kEarlierRequestFieldCleared,
     .readDynamicCode = "AE",
     .writeDynamicCode = "AF",
     .fastReadMessageCode = "AD",
+    .fastReadMessageLengthCode = nullptr,
+    .fastWriteMessageCode = nullptr,
+    .fastReadDynamicCode = nullptr,
+    .fastWriteDynamicCode = nullptr,
     .fastRegisterForms = false,
     .readMessageLengthTitle = "READ MSG LEN",
     .readMessageTitle = "READ MSG",

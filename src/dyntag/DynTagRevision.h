@@ -101,10 +101,30 @@ struct DynTagRevision {
     const char* mbCtrlBits;
     const char* gpoCtrlBits;
 
+    // The password numbers the PASSWORD pane offers (the first two characters of each are
+    // the number), and their count.
+    const char* const* passwordNumbers;
+    int passwordNumberCount;
+    // "Write Dynamic Register (0x02)" writes the byte of its value box at once, under this
+    // log title (nullptr: the button opens the write panel in its register mode).
+    const char* ehOneClickWriteTitle;
+    // The log title of every Manage GPO button (nullptr: each button's own).
+    const char* manageGpoTitle;
+    // The request-field grid's flag texts for a set and a cleared bit, b0 first (nullptr:
+    // the grid shows the bit names whatever their state).
+    const char* const* requestFieldSetTexts;
+    const char* const* requestFieldClearedTexts;
+
     // Custom codes (after the flags byte; the maker code follows).
     const char* readDynamicCode;
     const char* writeDynamicCode;
     const char* fastReadMessageCode;
+    // The fast forms of the mailbox length, the message write and the dynamic register read
+    // and write (nullptr: the revision has none, and its buttons are off in fast mode).
+    const char* fastReadMessageLengthCode;
+    const char* fastWriteMessageCode;
+    const char* fastReadDynamicCode;
+    const char* fastWriteDynamicCode;
     // The revision has the fast forms of the mailbox length, the message write and the
     // dynamic registers (CA, CB, CD, CE).
     bool fastRegisterForms;

@@ -263,6 +263,7 @@ public:
     void setWriteTime(const QString& text) override;
     void setSystemInfoLines(const QStringList& lines) override;
     bool passwordFormatNamesResultCode() const override { return true; }
+    const char* lockBlockTitle() const override { return "LOCK BLOCK"; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,6 +15,7 @@
 
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
+#include "iso15693/FrameBoxes.h"
 #include "iso15693/Iso15693Frames.h"
 #include "iso15693/TagList.h"
 #include "shell/AppState.h"
@@ -273,6 +274,9 @@ void frmQA70NX_VX40GR_PWM_UI::buildPasswordPane(QWidget* pane)
 
 void frmQA70NX_VX40GR_PWM_UI::cmdInventory_Click()
 {
+    if (!iso15693::CheckInventoryBoxes(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI,
+                                       txtInventoryMaskLenght, txtInventoryMaskValue))
+        return;
     runCommand([this] {
         tw::AppState& app = tw::App();
         txt_VX40GR_PWM_answer_Explanation->clear();
@@ -314,8 +318,7 @@ void frmQA70NX_VX40GR_PWM_UI::listAnticollision(bool cumulative)
         tw::AppState& app = tw::App();
         if (!cumulative)
             lstTransponderUID->clear();
-        const QString request = startAnticollision(cumulative ? QStringLiteral("INVENTORY response")
-                                                              : QStringLiteral("ANTICOLLISION response"));
+        const QString request = startAnticollision(QStringLiteral("ANTICOLLISION response"));
         do {
             const tw::ReaderResult r = link_.CVCmd(request);
             Yield();
@@ -514,9 +517,10 @@ void frmQA70NX_VX40GR_PWM_UI::showResult(const QString& address)
 
 void frmQA70NX_VX40GR_PWM_UI::cmdLockBlock_Click()
 {
-    if (!tw::CheckHexAddress(cboLockBlockNumber->currentText()))
+    // A lock is for good: a number that is no one-byte block is refused, never cut.
+    if (!iso15693::CheckAddressFits(cboLockBlockNumber->currentText(), 2))
         return;
-    const qint32 block = tw::HexValue(cboLockBlockNumber->currentText()) & 0xFF;
+    const qint32 block = tw::HexValue(cboLockBlockNumber->currentText());
     runCommand([this, block] {
         fraPageWrite->setVisible(false);
         lblWriteTime->clear();

@@ -1,4 +1,5 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/FrameBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -317,6 +319,11 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
     connect(chkExtendedOption, &QCheckBox::clicked, this, [this] { chkExtendedOption_Click(); });
+    for (QLineEdit* box : addressBoxes())
+        iso15693::WatchAddressBox(box);
+    iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
+    for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
+        iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { log_.ClearLog(); });
     connect(cmdSaveLog, &QPushButton::clicked, this, [this] { log_.SaveLog(this); });
 }
@@ -351,8 +358,8 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     cboLockBlockNumber->clear();
     cboLockBlockNumber->addItems({QStringLiteral("00"), QStringLiteral("01")});
     cboPasswordNumber->clear();
-    cboPasswordNumber->addItems({QStringLiteral("00h = Password configuration"), QStringLiteral("01h = Pswd1"),
-                                 QStringLiteral("02h = Pswd2"), QStringLiteral("03h = Pswd3")});
+    for (int i = 0; i < revision_.passwordNumberCount; ++i)
+        cboPasswordNumber->addItem(QString::fromLatin1(revision_.passwordNumbers[i]));
 
     switch (app.gProduct.Density) {
     case 4:
@@ -455,9 +462,21 @@ void frmQA70NX_VX40GR_UI::Form_Unload()
 void frmQA70NX_VX40GR_UI::closeEvent(QCloseEvent* event)
 {
     if (busy_.busy()) {
-        // A read is under way inside its handler: stop it and close once it has ended.
-        tw::App().gStopRequested = true;
-        closePending_ = true;
+        // A command is under way inside its handler: every kind of run is told to stop (the
+        // loops, the range writes, the register and block runs), and the window closes once
+        // it has ended, so no handler runs on in a deleted window.
+        tw::AppState& app = tw::App();
+        app.gStopRequested = true;
+        app.gRangeOpRunning = false;
+        boolInventoryLoop = false;
+        busy_.RequestStop();
+        if (!closePending_) {
+            closePending_ = true;
+            tw::WhenNoCommandRuns([self = QPointer<frmQA70NX_VX40GR_UI>(this)] {
+                if (self)
+                    self->close();
+            });
+        }
         event->ignore();
         return;
     }
@@ -550,6 +569,12 @@ void frmQA70NX_VX40GR_UI::collectCommands()
         button->setText(QString::fromLatin1(own->text));
         if (own->fastForm)
             fastCaptions_.append({button, button->text()});
+        // A command the revision has no fast form of is off while "Fast data rate" is ticked,
+        // as the block writes are.
+        else if (alwaysSwitched_.removeAll(button) > 0) {
+            noFastForm_ << button;
+            fastKeeps_ << button;
+        }
     }
     const std::pair<Caption, QLabel*> labels[] = {
         {Caption::ConfigurationPointerLabel, Label10}, {Caption::MessageLengthLabel, lblReadMSGLen},
@@ -587,15 +612,21 @@ void frmQA70NX_VX40GR_UI::chkExtendedOption_Click()
     const bool extended = chkExtendedOption->isChecked();
     app.gLastPageIndex = extended ? lngProductLastPageIndex : 255;
     const int width = extended ? 4 : 2;
-    for (QLineEdit* box : {txtUserSingleAddress[0], txtUserSingleAddress[1], txtUserReadMultipleAddress[0],
-                           txtUserReadMultipleAddress[1]}) {
-        const qint32 value = box->text().toInt(nullptr, 16) & app.gLastPageIndex;
+    // Every box that names a block takes the new width, the write-multiple pair too: a
+    // two-digit 02 left in extended mode would write blocks 0002 on instead of 0200.
+    for (QLineEdit* box : addressBoxes()) {
+        bool ok = false;
+        const qint32 value = tw::HexValue(box->text(), &ok);
         box->setMaxLength(width);
-        box->setText(tw::HexFormatN(value, width));
+        if (ok)
+            box->setText(tw::HexFormatN(extended ? value : (value & 0xFF), width));
     }
+    bool lockOk = false;
+    const bool lockOne = tw::HexValue(cboLockBlockNumber->currentText(), &lockOk) != 0 && lockOk;
     cboLockBlockNumber->clear();
     cboLockBlockNumber->addItems(extended ? QStringList{QStringLiteral("0000"), QStringLiteral("0001")}
                                           : QStringList{QStringLiteral("00"), QStringLiteral("01")});
+    cboLockBlockNumber->setCurrentIndex(lockOne ? 1 : 0);
     const QString prefix = extended ? QStringLiteral("Extended ") : QString();
     showFastCaptions(chkFastOption->isChecked());
     cmdShowWriteSingleBlockData->setText(prefix + QStringLiteral("Write Single Block"));
@@ -604,6 +635,12 @@ void frmQA70NX_VX40GR_UI::chkExtendedOption_Click()
     cmdGetMultipleBlockSecurityStatus->setText(
         prefix + (bss ? QString::fromLatin1(bss->text) : QStringLiteral("Get Multiple Blocks Security Status")));
     cmdLockBlock->setText(prefix + QStringLiteral("Lock Block"));
+}
+
+std::array<QLineEdit*, 6> frmQA70NX_VX40GR_UI::addressBoxes() const
+{
+    return {txtUserSingleAddress[0],        txtUserSingleAddress[1],        txtUserReadMultipleAddress[0],
+            txtUserReadMultipleAddress[1],  txtUserWriteMultipleAddress[0], txtUserWriteMultipleAddress[1]};
 }
 
 void frmQA70NX_VX40GR_UI::runRead(const std::function<void()>& read)
@@ -637,6 +674,8 @@ std::optional<iso15693::BlockRange> frmQA70NX_VX40GR_UI::startRead(const std::ar
     std::optional<iso15693::BlockRange> range = iso15693::ReadBlockRange(boxes[0], boxes[1]);
     if (!range)
         return range;
+    if (boxes == txtUserSingleAddress && extendedRangeRefused(boxes))
+        return std::nullopt;
     tw::AppState& app = tw::App();
     app.gCmdBlockBytes = app.gBlockSizeBytes;
     lstReadView->clear();

@@ -212,6 +212,8 @@ public:
     dyntag::DataInPagePanel* fraPageWriteMSG;
     QGroupBox* FraMbCtrl;
     QLineEdit* txtDynCFG_0x0D;
+    // The value of the one-click Write Dynamic Register (0x02) (shown where the revision has it).
+    QLineEdit* txtDynCFG_0x02 = nullptr;
     dyntag::BitGrid* fgDYNCFGMBHelp;
 
     // ---- dynamic registers: read buttons 1 (EH_CTRL_Dyn), 3 (MB_CTRL_Dyn), 4 (GPO_CTRL_Dyn) ----
@@ -281,6 +283,7 @@ public:
     void cmdCancelWriteMSG_Click();
     void cmdReadDYNCFG_Click(int index);
     void cmdManageGPO_Click(int index);
+    void cmdWriteDynCFG_0x02_Click();
     void ShowCFGRegisterHelp(int row);
     void cmdGetSystemInfo_Click();
     void cmdExtendedGetSystemInfo_Click();
@@ -344,12 +347,17 @@ private:
     void buildInfoPane(QWidget* pane);
     void connectInfoAndLocks();
     void setRequestField(quint8 value);
-    // The AFI and DSFID boxes: hex keys only, one byte on leaving. True: the event is eaten.
-    bool filterByteValueBox(QObject* watched, QEvent* event);
+    // The request-field grid for the byte (its values, and the revision's flag texts).
+    void showRequestField(quint8 value);
     // One command with the window's commands off; `reopenAddresses`: the address boxes of the
     // &EEPROM pane are editable again afterwards.
     void runTagCommand(const std::function<void()>& command, bool reopenAddresses = true);
     int blockAddressWidth() const;
+    // The six block-address boxes of the &EEPROM pane: single, read-multiple, write-multiple.
+    std::array<QLineEdit*, 6> addressBoxes() const;
+    // With "Extended commands": a from-to range that ends below its start or past the
+    // memory, refused with its message (true). Call once the boxes are checked as hex.
+    bool extendedRangeRefused(const std::array<QLineEdit*, 2>& boxes);
     void buildMailboxPane(QWidget* pane);
     void connectMailboxPane();
     // A register or mailbox read: commands off, the block write panel closed, the read.

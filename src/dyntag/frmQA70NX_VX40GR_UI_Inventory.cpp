@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/FrameBoxes.h"
 #include "iso15693/Iso15693Frames.h"
 #include "iso15693/TagList.h"
 #include "shell/AppState.h"
@@ -108,6 +109,8 @@ void frmQA70NX_VX40GR_UI::connectInventoryPane()
     for (QCheckBox* box : chk_Select_Address_flag)
         connect(box, &QCheckBox::clicked, this, [this] { chk_Select_Address_flag_Click(); });
     txtTransponderUID->installEventFilter(this);
+    iso15693::WatchInventoryBoxes(txtInventoryOptionalAFI, txtInventoryMaskLenght, txtInventoryMaskValue);
+    iso15693::ShowMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
     lblChoosenTag->installEventFilter(this);
     lblChoosenTag->setCursor(Qt::PointingHandCursor);
 }
@@ -119,6 +122,9 @@ void frmQA70NX_VX40GR_UI::cmdInventory_Click()
 {
     tw::BusyGuard run(busy_);
     if (!run)
+        return;
+    if (!iso15693::CheckInventoryBoxes(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI,
+                                       txtInventoryMaskLenght, txtInventoryMaskValue))
         return;
     tw::AppState& app = tw::App();
     EnableTagCommands(false);

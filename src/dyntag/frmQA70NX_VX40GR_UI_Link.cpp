@@ -225,12 +225,14 @@ void frmQA70NX_VX40GR_UI::txt_VX40GR_AnyFrame_LostFocus()
 
 bool frmQA70NX_VX40GR_UI::eventFilter(QObject* watched, QEvent* event)
 {
-    if (filterByteValueBox(watched, event))
-        return true;
     if (event->type() == QEvent::KeyPress && watched == lstReadView) {
         // The paging keys move the read view's sixteen lines over the whole buffer.
         if (const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key())) {
-            memoryList_.KeyDown(code);
+            // The mailbox pane lists four message bytes a line, at one-byte addresses.
+            if (tw::App().gCurrentTab == 5)
+                memoryList_.KeyDown(code, 4, 0xFF, 2);
+            else
+                memoryList_.KeyDown(code);
             return true;
         }
     }

@@ -16,6 +16,7 @@
 #include "dyntag/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/FrameBoxes.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
@@ -95,38 +96,39 @@ void frmQA70NX_VX40GR_UI::connectInfoAndLocks()
     connect(cmdGetMultipleBlockSecurityStatus, &QPushButton::clicked, this,
             [this] { cmdGetMultipleBlockSecurityStatus_Click(); });
     for (QLineEdit* box : {txtAFIdata2write, txtDSFIDdata2write})
-        box->installEventFilter(this);
+        iso15693::WatchHexBox(box, [this, box] { ByteValueBox_LostFocus(box); });
+    iso15693::WatchHexBox(txtExtendedGetSystemInfoReqField, [this] {
+        iso15693::ByteBox_LostFocus(txtExtendedGetSystemInfoReqField);
+        bool ok = false;
+        const qint32 value = tw::HexValue(txtExtendedGetSystemInfoReqField->text(), &ok);
+        if (ok)
+            showRequestField(static_cast<quint8>(value));
+    });
     setRequestField(kRequestFieldDefault);
 }
 
 void frmQA70NX_VX40GR_UI::setRequestField(quint8 value)
 {
     txtExtendedGetSystemInfoReqField->setText(tw::HexFormatN(value, 2));
+    showRequestField(value);
+}
+
+void frmQA70NX_VX40GR_UI::showRequestField(quint8 value)
+{
     fgGetSystemInfoRequestField->ShowValue(value);
+    // The revision that names each flag by its state says what the byte asks for.
+    if (revision_.requestFieldSetTexts && revision_.requestFieldClearedTexts) {
+        QStringList names;
+        for (int bit = 0; bit < 8; ++bit)
+            names << QString::fromLatin1((value >> bit) & 1 ? revision_.requestFieldSetTexts[bit]
+                                                            : revision_.requestFieldClearedTexts[bit]);
+        fgGetSystemInfoRequestField->SetNames(names);
+    }
 }
 
 void frmQA70NX_VX40GR_UI::ByteValueBox_LostFocus(QLineEdit* box)
 {
-    bool ok = false;
-    const qint32 value = tw::HexValue(box->text(), &ok);
-    if (!box->text().isEmpty() && ok)
-        box->setText(tw::HexFormatN(value & 0xFF, 2));
-}
-
-bool frmQA70NX_VX40GR_UI::filterByteValueBox(QObject* watched, QEvent* event)
-{
-    if (watched != txtAFIdata2write && watched != txtDSFIDdata2write)
-        return false;
-    if (event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty() && text.at(0).unicode() >= 32 && !tw::IsHexDigit(text.at(0))) {
-            QApplication::beep();
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusOut) {
-        ByteValueBox_LostFocus(static_cast<QLineEdit*>(watched));
-    }
-    return false;
+    iso15693::ByteBox_LostFocus(box);
 }
 
 void frmQA70NX_VX40GR_UI::setSystemInfoLines(const QStringList& lines)
@@ -160,6 +162,8 @@ void frmQA70NX_VX40GR_UI::cmdGetSystemInfo_Click()
 
 void frmQA70NX_VX40GR_UI::cmdExtendedGetSystemInfo_Click()
 {
+    if (!tw::CheckWholeHexData(txtExtendedGetSystemInfoReqField->text()))
+        return;
     runTagCommand([this] { commands_.ExtendedGetSystemInfo(txtExtendedGetSystemInfoReqField->text()); });
 }
 
@@ -203,8 +207,9 @@ int frmQA70NX_VX40GR_UI::blockAddressWidth() const
 
 void frmQA70NX_VX40GR_UI::cmdLockBlock_Click()
 {
-    // The number can be typed: anything that is not hex is refused before a lock is sent.
-    if (!tw::CheckHexAddress(cboLockBlockNumber->currentText()))
+    // The number can be typed: anything that is not hex, or that the address field of the
+    // mode cannot carry, is refused before a lock is sent (a lock is for good).
+    if (!iso15693::CheckAddressFits(cboLockBlockNumber->currentText(), blockAddressWidth()))
         return;
     const qint32 block = tw::HexValue(cboLockBlockNumber->currentText());
     runRegisterRead(true, [this, block] {
@@ -228,6 +233,10 @@ void frmQA70NX_VX40GR_UI::cmdGetMultipleBlockSecurityStatus_Click()
             box->setReadOnly(true);
         const int width = blockAddressWidth();
         if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) || !tw::CheckHexAddress(txtUserSingleAddress[1]->text())) {
+            lstReadView->setVisible(false);
+            return;
+        }
+        if (extendedRangeRefused(txtUserSingleAddress)) {
             lstReadView->setVisible(false);
             return;
         }

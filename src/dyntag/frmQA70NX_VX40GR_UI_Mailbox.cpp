@@ -16,6 +16,7 @@
 #include "dyntag/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/FrameBoxes.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
@@ -163,7 +164,7 @@ void frmQA70NX_VX40GR_UI::cmdReadMSGLEN_Click()
 void frmQA70NX_VX40GR_UI::cmdReadMSG_Click()
 {
     runRegisterRead(true, [this] {
-        if (!tw::CheckHexAddress(txtMSGAddress->text()))
+        if (!iso15693::CheckAddressFits(txtMSGAddress->text(), 2))
             return;
         const qint32 pointer = tw::HexValue(txtMSGAddress->text()) & 0xFF;
         const qint32 count = std::clamp(cboMSGreadNbBytes->currentText().toInt(), 1, 256);

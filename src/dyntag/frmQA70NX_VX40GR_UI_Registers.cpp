@@ -18,6 +18,7 @@
 
 #include "dyntag/BitGrid.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/FrameBoxes.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void frmQA70NX_VX40GR_UI::cmdReadCFG_Click()
     runRegisterRead(true, [this] {
         txtCFGAddress->setReadOnly(true);
         const auto unlock = qScopeGuard([this] { txtCFGAddress->setReadOnly(false); });
-        if (!tw::CheckHexAddress(txtCFGAddress->text()))
+        if (!iso15693::CheckAddressFits(txtCFGAddress->text(), 2))
             return;
         const qint32 pointer = tw::HexValue(txtCFGAddress->text()) & 0xFF;
         if (const int row = dyntag::StaticRegisterRow(pointer, vx40gmLayout())) {
@@ -292,6 +293,13 @@ void frmQA70NX_VX40GR_UI::buildRegisterPanes()
         fgDYNCFGEHHelp = new dyntag::BitGrid(kEhCtrlBits, {34, 100, 34}, eh);
         e->addWidget(cmdReadDYNCFG[1], 0, 0);
         e->addWidget(cmdShowWriteDYNCFGData0x02, 1, 0);
+        // The value box of the revisions whose button writes the register at once.
+        txtDynCFG_0x02 = new QLineEdit(QStringLiteral("00"), eh);
+        txtDynCFG_0x02->setMaxLength(2);
+        txtDynCFG_0x02->setMaximumWidth(50);
+        txtDynCFG_0x02->setVisible(revision_.ehOneClickWriteTitle != nullptr);
+        iso15693::WatchHexBox(txtDynCFG_0x02, [this] { iso15693::ByteBox_LostFocus(txtDynCFG_0x02); });
+        e->addWidget(txtDynCFG_0x02, 1, 1);
         e->addWidget(fgDYNCFGEHHelp, 2, 0);
         e->setRowStretch(3, 1);
         l->addWidget(eh);
@@ -321,6 +329,16 @@ void frmQA70NX_VX40GR_UI::connectRegisterPanes()
         connect(cmdManageGPO[i], &QPushButton::clicked, this, [this, i] { cmdManageGPO_Click(i); });
 }
 
+void frmQA70NX_VX40GR_UI::cmdWriteDynCFG_0x02_Click()
+{
+    if (!tw::CheckWholeHexData(txtDynCFG_0x02->text()))
+        return;
+    runTagCommand([this] {
+        lblWriteTime->clear();
+        commands_.WriteDynamicRegister02(txtDynCFG_0x02->text());
+    });
+}
+
 void frmQA70NX_VX40GR_UI::cmdManageGPO_Click(int index)
 {
     // Runs alone, with the window's commands as they are.
@@ -328,6 +346,7 @@ void frmQA70NX_VX40GR_UI::cmdManageGPO_Click(int index)
     if (!run)
         return;
     const GpoCommand& row = kGpoCommands[std::clamp(index, 0, 2)];
-    commands_.ManageGPO(QString::fromLatin1(row.value), QString::fromLatin1(row.title));
+    commands_.ManageGPO(QString::fromLatin1(row.value),
+                        QString::fromLatin1(revision_.manageGpoTitle ? revision_.manageGpoTitle : row.title));
     iso15693::Yield();
 }

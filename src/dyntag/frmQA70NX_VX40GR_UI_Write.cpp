@@ -12,6 +12,7 @@
 
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/FrameBoxes.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
@@ -99,7 +100,12 @@ void frmQA70NX_VX40GR_UI::connectWritePanel()
             [this] { openWritePanel(chkExtendedOption->isChecked() ? kWriteExtendedMultiple : kWriteMultiple); });
     connect(cmdShowWriteCFGData, &QPushButton::clicked, this, [this] { openWritePanel(kWriteConfiguration); });
     connect(cmdShowWriteDYNCFGData0x0D, &QPushButton::clicked, this, [this] { openWritePanel(kWriteMbCtrl); });
-    connect(cmdShowWriteDYNCFGData0x02, &QPushButton::clicked, this, [this] { openWritePanel(kWriteEhCtrl); });
+    connect(cmdShowWriteDYNCFGData0x02, &QPushButton::clicked, this, [this] {
+        if (revision_.ehOneClickWriteTitle)
+            cmdWriteDynCFG_0x02_Click();
+        else
+            openWritePanel(kWriteEhCtrl);
+    });
     connect(cmdShowPresentPasswordData, &QPushButton::clicked, this, [this] { openWritePanel(kPresentPassword); });
     connect(cmdShowWritePasswordData, &QPushButton::clicked, this, [this] { openWritePanel(kWritePassword); });
     connect(fraPageWrite->cmdWriteUser, &QPushButton::clicked, this, [this] { cmdWriteUser_Click(); });
@@ -137,22 +143,13 @@ void frmQA70NX_VX40GR_UI::openWritePanel(int mode)
     };
     if ((row->lock == Lock::SingleAddress && !addressesValid(txtUserSingleAddress))
         || (row->lock == Lock::MultipleAddress && !addressesValid(txtUserWriteMultipleAddress))
-        || (mode == kWriteConfiguration && !tw::CheckHexAddress(txtCFGAddress->text()))) {
+        || (mode == kWriteConfiguration && !iso15693::CheckAddressFits(txtCFGAddress->text(), 2))) {
         EnableTagCommands(true);
         return;
     }
-    // Two-byte addresses do not wrap: the range is counted before anything is written, and
-    // one that ends below its start or past the memory is refused.
-    if (row->lock == Lock::SingleAddress && chkExtendedOption->isChecked()) {
-        const qint32 first = tw::HexValue(txtUserSingleAddress[0]->text());
-        const qint32 last = tw::HexValue(txtUserSingleAddress[1]->text());
-        if (last < first || last > lngProductLastPageIndex) {
-            tw::Dialogs::MsgBox(QStringLiteral("The range must end at or after its start and at block ")
-                                    + tw::HexFormatN(lngProductLastPageIndex, 4) + QStringLiteral(" at most."),
-                                tw::vbExclamation, QStringLiteral("Block range"));
-            EnableTagCommands(true);
-            return;
-        }
+    if (row->lock == Lock::SingleAddress && extendedRangeRefused(txtUserSingleAddress)) {
+        EnableTagCommands(true);
+        return;
     }
     app.gWriteUserMode = mode;
     const bool fast = chkFastOption->isChecked() && row->fastCaption;
@@ -187,6 +184,23 @@ void frmQA70NX_VX40GR_UI::openWritePanel(int mode)
     fraPageWrite->ClearFill();
     fraPageWrite->setVisible(true);
     fraPageWrite->PWData[0]->setFocus();
+}
+
+bool frmQA70NX_VX40GR_UI::extendedRangeRefused(const std::array<QLineEdit*, 2>& boxes)
+{
+    // Two-byte addresses do not wrap: a range is counted before anything is sent, and one
+    // that ends below its start (thousands of blocks round the memory) or past the memory
+    // is refused.
+    if (!chkExtendedOption->isChecked())
+        return false;
+    const qint32 first = tw::HexValue(boxes[0]->text());
+    const qint32 last = tw::HexValue(boxes[1]->text());
+    if (last >= first && last <= lngProductLastPageIndex)
+        return false;
+    tw::Dialogs::MsgBox(QStringLiteral("The range must end at or after its start and at block ")
+                            + tw::HexFormatN(lngProductLastPageIndex, 4) + QStringLiteral(" at most."),
+                        tw::vbExclamation, QStringLiteral("Block range"));
+    return true;
 }
 
 void frmQA70NX_VX40GR_UI::mskFillPage_LostFocus()

@@ -4,35 +4,15 @@
 // character that the box does not take beeps and is dropped (control keys
 // pass), and leaving the box runs its rewrite.
 
-#include <QObject>
-
-#include <functional>
+#include "shell/BoxKeys.h"
 
 class QLineEdit;
 
 namespace iso14443b {
 
-enum class KeyRule {
-    Hex,  // 0-9, A-F, a-f
-    Bit,  // 0 and 1
-};
-
-class BoxKeys : public QObject {
-    Q_OBJECT
-public:
-    // Watches `box` for the life of the box. `beforeKey` runs for a taken
-    // character before it lands (the box's text as it is then).
-    BoxKeys(QLineEdit* box, KeyRule rule, std::function<void()> onLeave,
-            std::function<void()> beforeKey = {});
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    KeyRule rule_;
-    std::function<void()> onLeave_;
-    std::function<void()> beforeKey_;
-};
+// The key filter of the small boxes is the program's one (shell/BoxKeys).
+using tw::BoxKeys;
+using tw::KeyRule;
 
 // A box's text in red, or back in the window-text colour.
 void SetRedText(QLineEdit* box, bool red);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "iso15693/FrameBoxes.h"
 #include "iso15693/TagList.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
@@ -122,31 +123,17 @@ void frmQA70NX_ISO15693_UI::lblChoosenTag_Click()
 
 void frmQA70NX_ISO15693_UI::txtInventoryMask_LostFocus(QLineEdit* box, int mask)
 {
-    bool ok = false;
-    const qint32 value = tw::HexValue(box->text(), &ok);
-    if (ok)
-        box->setText(tw::HexFormatN(value & mask, 2));
+    iso15693::ByteBox_LostFocus(box, mask);
 }
 
 void frmQA70NX_ISO15693_UI::txtInventoryMaskLenght_LostFocus()
 {
-    bool ok = false;
-    const qint32 value = tw::HexValue(txtInventoryMaskLenght->text(), &ok);
-    if (ok) {
-        const qint32 bits = value & 0x7F;
-        // A mask holds at most the 64 bits of a UID.
-        txtInventoryMaskLenght->setText(bits > 0x40 ? QStringLiteral("00") : tw::HexFormatN(bits, 2));
-    }
-    ShowInventoryMaskBoxes();
+    iso15693::MaskLength_LostFocus(txtInventoryMaskLenght, txtInventoryMaskValue);
 }
 
 void frmQA70NX_ISO15693_UI::ShowInventoryMaskBoxes()
 {
-    bool ok = false;
-    const qint32 bits = tw::HexValue(txtInventoryMaskLenght->text(), &ok);
-    const int shown = ok ? MaskByteCount(bits) : 0;
-    for (int i = 0; i < 8; ++i)
-        txtInventoryMaskValue[i]->setVisible(i < shown);
+    iso15693::ShowMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
 }
 
 // ---------------------------------------------------------------------------

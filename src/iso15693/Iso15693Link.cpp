@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "shell/AppState.h"
+#include "shell/HexText.h"
 
 namespace iso15693 {
 
@@ -82,13 +83,24 @@ tw::ReaderResult Iso15693Link::withRepair(const std::function<tw::ReaderResult()
     return r;
 }
 
+bool Iso15693Link::Refuses(const QString& request)
+{
+    // Half a byte or a character that is no hex digit would reach the tag as some other
+    // command, or as none the user asked for: such a request never leaves the window.
+    return !tw::CheckWholeHexData(request);
+}
+
 tw::ReaderResult Iso15693Link::SendReceive(const QString& request)
 {
+    if (Refuses(request))
+        return RefusedRequest();
     return withRepair([&] { return tw::Reader().QA70NXDll_SendReceive(request); });
 }
 
 tw::ReaderResult Iso15693Link::CVCmd(const QString& request)
 {
+    if (Refuses(request))
+        return RefusedRequest();
     return withRepair([&] { return tw::Reader().QA70NXDll_CVCmd(request); });
 }
 
@@ -183,7 +195,13 @@ void Iso15693Link::WindowStartUp(bool longFrames)
 Exchange Iso15693Link::Run(const CommandExchange& cmd)
 {
     Exchange x;
-    x.result = SendReceive(cmd.request);
+    if (Refuses(cmd.request)) {
+        // Nothing went out: no boxes, no log entry, and the command sees no answer.
+        x.result = RefusedRequest();
+        x.answer = CheckAnswer(x.result.status, x.result.answer, cmd.acceptLong);
+        return x;
+    }
+    x.result = withRepair([&] { return tw::Reader().QA70NXDll_SendReceive(cmd.request); });
     if (cmd.showBoxes) {
         if (showRequest)
             showRequest(tw::MaskHexBytes(cmd.request, cmd.mask));

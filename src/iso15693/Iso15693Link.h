@@ -71,6 +71,8 @@ public:
 
     // Library calls with the repair of a lost link: on status 5 the protocol
     // is selected again for DataRateCode and the same call is made once more.
+    // A request that is not whole hex bytes is refused with the data warning and not sent:
+    // the result is RefusedRequest().
     tw::ReaderResult SendReceive(const QString& request);
     tw::ReaderResult CVCmd(const QString& request);
     tw::ReaderResult Select(const QString& request);
@@ -96,6 +98,12 @@ public:
     // A log entry (standard layout) with the given masks.
     void LogEntry(const QString& title, const QString& keyword, const QString& request,
                   const QString& answer, const QVector<tw::MaskRange>& mask = {});
+
+    // True (the warning shown) when the request is not whole hex bytes.
+    static bool Refuses(const QString& request);
+    static tw::ReaderResult RefusedRequest() { return {kRefusedStatus, QString()}; }
+    // The status of a request that was never sent.
+    static constexpr qint32 kRefusedStatus = -2;
 
 private:
     tw::ReaderResult withRepair(const std::function<tw::ReaderResult()>& call);

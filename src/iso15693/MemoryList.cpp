@@ -42,20 +42,34 @@ void MemoryList::Fill(qint32 first, qint32 count)
 
 void MemoryList::KeyDown(int keyCode)
 {
+    page(keyCode, 1, [this](qint32 address) { return address_(address & tw::App().gLastPageIndex); });
+}
+
+void MemoryList::KeyDown(int keyCode, qint32 step, qint32 mask, int width)
+{
+    page(keyCode, step, [mask, width](qint32 address) { return tw::HexFormatN(address & mask, width); });
+}
+
+void MemoryList::page(int keyCode, qint32 step, const std::function<QString(qint32)>& label)
+{
     tw::AppState& app = tw::App();
     if (!list_ || list_->count() == 0)
         return;
     const qint32 size = app.gTagMemory.Size();
-    // The first line's address tells which block the buffer's first item holds.
+    // The first line's address tells which address the buffer's first item holds; a view
+    // whose first line is no address (a message) does not page.
     const QString firstLine = list_->item(0)->text();
-    const qint32 shown = tw::HexValue(firstLine.left(firstLine.indexOf(kThreeBlanks)));
-    const qint32 base = shown - (app.gReadViewTop - 1);
+    bool ok = false;
+    const qint32 shown = tw::HexValue(firstLine.left(firstLine.indexOf(kThreeBlanks)), &ok);
+    if (!ok)
+        return;
+    const qint32 base = shown - step * (app.gReadViewTop - 1);
     const int row = list_->currentRow();
     auto refill = [&](qint32 top) {
         app.gReadViewTop = top;
         list_->clear();
         for (qint32 k = top; k <= top + kLines - 1 && k <= size; ++k)
-            list_->addItem(address_((base + k - 1) & app.gLastPageIndex) + kThreeBlanks + app.gTagMemory.Contenu(k));
+            list_->addItem(label(base + step * (k - 1)) + kThreeBlanks + app.gTagMemory.Contenu(k));
     };
     const qint32 top = app.gReadViewTop;
     switch (keyCode) {

@@ -23,10 +23,15 @@ public:
     void Fill(qint32 first, qint32 count);
     // One paging key, by its Basic key code (33 Page Up to 40 Down); other codes do nothing.
     void KeyDown(int keyCode);
+    // The same over lines that stand `step` addresses apart, labelled (address AND mask) at
+    // `width` digits: the mailbox's lines of four bytes page by 4 within one byte.
+    void KeyDown(int keyCode, qint32 step, qint32 mask, int width);
     // The Basic key code of a Qt key the list pages with, 0 for any other key.
     static int PagingKeyCode(int qtKey);
 
 private:
+    void page(int keyCode, qint32 step, const std::function<QString(qint32 address)>& label);
+
     QListWidget* list_ = nullptr;
     std::function<QString(qint32)> address_;
 };

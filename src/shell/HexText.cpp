@@ -96,6 +96,16 @@ bool CheckHexData(const QString& text, bool spaced)
     return false;
 }
 
+bool IsWholeHexBytes(const QString& text)
+{
+    return !text.isEmpty() && text.size() % 2 == 0 && IsHexText(text);
+}
+
+bool CheckWholeHexData(const QString& text)
+{
+    return IsWholeHexBytes(text) || CheckHexData(QString());
+}
+
 QString ByteToBinString(quint8 value)
 {
     QString s(8, u'0');

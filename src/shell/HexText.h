@@ -39,6 +39,12 @@ bool CheckHexAddress(const QString& text);
 // separator. On failure shows "Invalid Data: check for Hexadecimal format or # of data".
 bool CheckHexData(const QString& text, bool spaced = false);
 
+// A request's text: as CheckHexData, and besides whole bytes only (an even number of
+// digits, no blank), so that no frame goes out with half a byte.
+bool CheckWholeHexData(const QString& text);
+// True when the text is whole hex bytes (non-empty, an even number of hex digits).
+bool IsWholeHexBytes(const QString& text);
+
 // ---- binary text ----------------------------------------------------------
 
 QString ByteToBinString(quint8 value);          // bit 7 first

@@ -15,6 +15,7 @@
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
+#include "iso15693/FrameBoxes.h"
 
 using iso15693::InventoryTag;
 using iso15693::Yield;
@@ -45,8 +46,10 @@ std::optional<QString> frmQA70NX_VX40GM_UI::inventoryRequest(const QString& code
                                                              QLineEdit* maskLength,
                                                              const std::array<QLineEdit*, 8>& masks) const
 {
-    // An empty mask length cannot be read as a number: nothing is sent.
+    // An empty mask length cannot be read as a number: nothing is sent; nor is half a byte.
     if (maskLength->text().isEmpty())
+        return std::nullopt;
+    if (!iso15693::CheckInventoryBoxes(afi->isChecked(), afiBox, maskLength, masks))
         return std::nullopt;
     QStringList maskTexts;
     for (QLineEdit* box : masks)
@@ -273,40 +276,17 @@ void frmQA70NX_VX40GM_UI::txtTransponderUID_LostFocus()
 
 void frmQA70NX_VX40GM_UI::optionBoxLostFocus(QLineEdit* box)
 {
-    if (box->text().isEmpty())
-        return;
-    box->setText(tw::HexFormatN(tw::HexValue(box->text()) & 0xFF, 2));
-}
-
-// Mask lengths run from 00 to 40 (64 bits, the whole UID).
-void frmQA70NX_VX40GM_UI::maskLengthLostFocus(QLineEdit* box, const std::function<void()>& showBoxes)
-{
-    if (box->text().isEmpty())
-        return;
-    qint32 value = tw::HexValue(box->text()) & 0x7F;
-    if (value > 0x40)
-        value = 0;
-    box->setText(tw::HexFormatN(value, 2));
-    showBoxes();
-}
-
-void frmQA70NX_VX40GM_UI::showMaskBoxes(QLineEdit* maskLength, const std::array<QLineEdit*, 8>& masks)
-{
-    bool ok = false;
-    const qint32 bits = tw::HexValue(maskLength->text(), &ok);
-    const int n = ok ? iso15693::MaskByteCount(bits) : 0;
-    for (int i = 0; i < 8; ++i)
-        masks[i]->setVisible(i < n);
+    iso15693::ByteBox_LostFocus(box);
 }
 
 void frmQA70NX_VX40GM_UI::ShowInventoryMaskBoxes()
 {
-    showMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
+    iso15693::ShowMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
 }
 
 void frmQA70NX_VX40GM_UI::ShowInventoryReadMaskBoxes()
 {
-    showMaskBoxes(txtInventoryReadMaskLenght, txtInventoryReadMaskValue);
+    iso15693::ShowMaskBoxes(txtInventoryReadMaskLenght, txtInventoryReadMaskValue);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
+#include "iso15693/FrameBoxes.h"
 
 #include <algorithm>
 
@@ -519,6 +520,7 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
         watched << box;
     for (QWidget* w : watched)
         w->installEventFilter(this);
+    iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
     lstReadView->viewport()->installEventFilter(this);
 }
 
@@ -841,9 +843,9 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
         else if (watched == mskFillPage)
             mskFillPage_LostFocus();
         else if (watched == txtInventoryMaskLenght)
-            maskLengthLostFocus(txtInventoryMaskLenght, [this] { ShowInventoryMaskBoxes(); });
+            iso15693::MaskLength_LostFocus(txtInventoryMaskLenght, txtInventoryMaskValue);
         else if (watched == txtInventoryReadMaskLenght)
-            maskLengthLostFocus(txtInventoryReadMaskLenght, [this] { ShowInventoryReadMaskBoxes(); });
+            iso15693::MaskLength_LostFocus(txtInventoryReadMaskLenght, txtInventoryReadMaskValue);
         else if (watched == txtUserSingleAddress[0] || watched == txtUserSingleAddress[1])
             txtUserSingleAddress_LostFocus(watched == txtUserSingleAddress[1] ? 1 : 0);
         else if (watched == txtUserReadMultipleAddress[0] || watched == txtUserReadMultipleAddress[1])

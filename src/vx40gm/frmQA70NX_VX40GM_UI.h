@@ -432,8 +432,6 @@ private:
     void listHeader(bool numbered);
     void addTagLine(const QString& number, const iso15693::InventoryTag& tag);
     void optionBoxLostFocus(QLineEdit* box);
-    void maskLengthLostFocus(QLineEdit* box, const std::function<void()>& showBoxes);
-    void showMaskBoxes(QLineEdit* maskLength, const std::array<QLineEdit*, 8>& masks);
     void resetAllToReady(bool withinCommand);
     void anticollision(bool cumulative);
     void initiateCommand(bool inventory);

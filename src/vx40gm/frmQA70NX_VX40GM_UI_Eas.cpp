@@ -18,6 +18,7 @@
 #include "shell/HexText.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
+#include "iso15693/FrameBoxes.h"
 
 using iso15693::Yield;
 using namespace vx40gm::widgets;
@@ -47,6 +48,7 @@ QWidget* frmQA70NX_VX40GM_UI::buildEasPage()
         box->setMaxLength(2);
         box->setAlignment(Qt::AlignCenter);
         box->setFixedWidth(TextWidth(box, QStringLiteral("WWW")));
+        iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
     }
     cmdShowWriteEASiD = new QPushButton(QStringLiteral("Write EAS ID"), page);
     cmdShowWriteEASconfig = new QPushButton(QStringLiteral("Write EAS Config"), page);

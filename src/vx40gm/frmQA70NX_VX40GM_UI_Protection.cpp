@@ -183,13 +183,14 @@ frmQA70NX_VX40GM_UI::ShortCommand frmQA70NX_VX40GM_UI::IdentifierCommand(const c
 // A write sends its box's value at once; the window stays as it is.
 void frmQA70NX_VX40GM_UI::cmdWriteAFI_Click()
 {
-    if (!busy() && requireUid(chk_Select_Address_flag[1]->isChecked()))
+    // The value is the request's last byte: an empty box would send Write AFI without it.
+    if (!busy() && tw::CheckWholeHexData(txtAFIdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked()))
         shortCommand(IdentifierCommand("27", txtAFIdata2write->text(), "WRITE AFI"));
 }
 
 void frmQA70NX_VX40GM_UI::cmdWriteDSFID_Click()
 {
-    if (!busy() && requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!busy() && tw::CheckWholeHexData(txtDSFIDdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked()))
         shortCommand(IdentifierCommand("29", txtDSFIDdata2write->text(), "WRITE DSFID"));
 }
 

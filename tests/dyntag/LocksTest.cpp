@@ -73,6 +73,44 @@ TEST_F(Locks, ABlockNumberThatIsNoHexLocksNothing)
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1);
 }
 
+// A lock is for good: a number the mode's address field cannot carry is refused, never cut
+// to the block it ends in ("123" was once locked as block 23, "100" as block 00).
+TEST_F(Locks, ABlockNumberThatDoesNotFitTheModeLocksNothing)
+{
+    struct Case {
+        bool extended;
+        const char* block;
+    };
+    for (const Case& c : {Case{false, "123"}, Case{false, "100"}, Case{false, "0100"}, Case{true, "10000"}}) {
+        window.reset();
+        Open("VX40GR16K");
+        if (c.extended)
+            window->chkExtendedOption->click();
+        window->cboLockBlockNumber->setCurrentText(c.block);
+        sim.ClearTrace();
+        dialogs.clear();
+        window->cmdLockBlock->click();
+        EXPECT_TRUE(Requests().isEmpty()) << c.block;
+        EXPECT_EQ(dialogs.messages(), QStringList{"Invalid Address: check for Hexadecimal format or Adress value"})
+            << c.block;
+        EXPECT_EQ(sim.TagState(0)["lockedBlocks"], nlohmann::json::array()) << c.block;
+        EXPECT_TRUE(window->cmdLockBlock->isEnabled());
+    }
+}
+
+TEST_F(Locks, ExtendedCommandsKeepTheLockListsChoice)
+{
+    Open("VX40GR16K");
+    window->cboLockBlockNumber->setCurrentIndex(1);
+    window->chkExtendedOption->click();
+    EXPECT_EQ(window->cboLockBlockNumber->currentText(), "0001");
+    window->chkExtendedOption->click();
+    EXPECT_EQ(window->cboLockBlockNumber->currentText(), "01");
+    window->cboLockBlockNumber->setCurrentIndex(0);
+    window->chkExtendedOption->click();
+    EXPECT_EQ(window->cboLockBlockNumber->currentText(), "0000");
+}
+
 TEST_F(Locks, SecurityStatusIsAskedInRequestsOfTheTiersSize)
 {
     struct Case {

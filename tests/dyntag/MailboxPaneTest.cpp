@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +71,6 @@ TEST_F(MailboxPane, ReadMessageListsFourBytesALineAtTheirAddresses)
     };
     OpenMailbox({{"mailbox", FullMessage()}});
     for (const Case& c : {Case{"F0", 16, "02AC02F00F", 4, "F0   F0 F1 F2 F3 ", "FC   FC FD FE FF ", 1},
-                          Case{"1F0", 1, "02AC02F000", 1, "F0   ", "F0   ", 1},
                           Case{"00", 100, "02AC020063", 16, "24   24 25 26 27 ", "60   60 61 62 63 ", 10}}) {
         window->txtMSGAddress->setText(c.pointer);
         window->cboMSGreadNbBytes->setCurrentText(QString::number(c.count));
@@ -84,15 +84,51 @@ TEST_F(MailboxPane, ReadMessageListsFourBytesALineAtTheirAddresses)
     }
 }
 
-TEST_F(MailboxPane, AMailboxPointerThatIsNoHexSendsNothing)
+// The mailbox's lines hold four bytes each: the paging keys step by 4 within one byte, also
+// with two-byte block addresses ticked (Home once showed 1B, 1C, ...).
+TEST_F(MailboxPane, PagingStepsByFourBytesALine)
+{
+    for (const char* product : {"VX40GR16K", "VX40GR64K_cut1.1"}) {
+        SCOPED_TRACE(product);
+        window.reset();
+        Open(product, {{"mailbox", FullMessage()}, {"vcc", true}, {"dynamicRegisters", {{"MB_CTRL_Dyn", "01"}}}});
+        window->tabStripchoice->setCurrentIndex(2);
+        window->chkExtendedOption->click();
+        window->tabStripchoice->setCurrentIndex(4);
+        ASSERT_EQ(tw::App().gCurrentTab, 5);
+        window->txtMSGAddress->setText("00");
+        window->cboMSGreadNbBytes->setCurrentText("100");
+        window->cmdReadMSG->click();
+        ASSERT_EQ(View().size(), 16);
+        ASSERT_TRUE(View().first().startsWith("24   ")) << View().first().toStdString();
+        const auto press = [this](Qt::Key key) {
+            QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(window->lstReadView, &down);
+        };
+        press(Qt::Key_Home);
+        EXPECT_EQ(tw::App().gReadViewTop, 1);
+        EXPECT_TRUE(View().value(0).startsWith("00   00 01 02 03 ")) << View().value(0).toStdString();
+        EXPECT_TRUE(View().value(1).startsWith("04   04 05 06 07 ")) << View().value(1).toStdString();
+        EXPECT_TRUE(View().value(15).startsWith("3C   ")) << View().value(15).toStdString();
+        press(Qt::Key_End);
+        EXPECT_EQ(tw::App().gReadViewTop, 10);
+        EXPECT_TRUE(View().value(0).startsWith("24   24 25 26 27 ")) << View().value(0).toStdString();
+    }
+}
+
+TEST_F(MailboxPane, AMailboxPointerThatIsNoHexOrNoByteSendsNothing)
 {
     OpenMailbox();
-    window->txtMSGAddress->setText("G0");
-    sim.ClearTrace();
-    window->cmdReadMSG->click();
-    EXPECT_TRUE(Requests().isEmpty());
-    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1);
-    EXPECT_TRUE(window->cmdReadMSG->isEnabled());
+    // "1F0" is no one-byte pointer: it was once cut to F0 and read from there.
+    for (const char* pointer : {"G0", "1F0"}) {
+        window->txtMSGAddress->setText(pointer);
+        sim.ClearTrace();
+        dialogs.clear();
+        window->cmdReadMSG->click();
+        EXPECT_TRUE(Requests().isEmpty()) << pointer;
+        EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1) << pointer;
+        EXPECT_TRUE(window->cmdReadMSG->isEnabled()) << pointer;
+    }
 }
 
 TEST_F(MailboxPane, WriteMessageSendsTheBoxesBytesWithTheirLengthByte)

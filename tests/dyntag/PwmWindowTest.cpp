@@ -27,6 +27,7 @@
 #include "DetectedReader.h"
 #include "SrecCat.h"
 #include "SimControl.h"
+#include "FrameBoxTable.h"
 #include "TempConfig.h"
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/MemoryFiles.h"
@@ -599,6 +600,44 @@ TEST_F(PwmWindow, SendEofAndTheAnyFrameBox)
     window->cmd_VX40GR_PWM_SendFrame->click();
     EXPECT_EQ(Requests(), QStringList{"022000"});
     EXPECT_TRUE(window->LogText().contains("SEND FRAME"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PwmWindow, NoFrameBoxSendsTextThatIsNotWholeHexBytes)
+{
+    Open();
+    frmQA70NX_VX40GR_PWM_UI* w = window.get();
+    std::vector<FrameBoxRow> rows = InventoryBoxRows(w->chkInventoryAFIOptions, w->txtInventoryOptionalAFI,
+                                                     w->txtInventoryMaskLenght, w->txtInventoryMaskValue,
+                                                     w->cmdInventory);
+    rows.insert(rows.end(), {
+        {"any frame", [w] { return w->txt_VX40GR_PWM_AnyFrame; }, [w] { w->cmd_VX40GR_PWM_SendFrame->click(); },
+         {"26010g", "260190000"}},
+        {"read single from", [w] { return w->txtUserSingleAddress[0]; }, [w] { w->cmdReadSingleBlock->click(); },
+         {"zz"}},
+        {"read multiple", [w] { return w->txtUserReadMultipleAddress[0]; },
+         [w] { w->cmdReadMultipleBlocks->click(); }, {"zz"}},
+        {"AFI value", [w] { return w->txtAFIdata2write; }, [w] { w->cmdWriteAFI->click(); }, {"zz", ""}},
+        {"DSFID value", [w] { return w->txtDSFIDdata2write; }, [w] { w->cmdWriteDSFID->click(); }, {"zz", ""}},
+    });
+    for (const FrameBoxRow& row : rows)
+        ExpectNothingSentFrom(sim, dialogs, row);
+}
+
+// The window's own names: Lock Block is logged as "LOCK BLOCK", and the cumulative
+// anticollision captions its list "ANTICOLLISION response".
+TEST_F(PwmWindow, LockBlockAndCumulativeAnticollisionCarryTheWindowsTitles)
+{
+    Open();
+    window->cboLockBlockNumber->setCurrentText("05");
+    window->cmdLockBlock->click();
+    EXPECT_EQ(Requests(), QStringList{"022205"});
+    EXPECT_TRUE(window->LogText().contains("LOCK BLOCK")) << window->LogText().toStdString();
+    window->cmdAntiCollisionVX40GR_PWM_NoErase->click();
+    EXPECT_EQ(window->FraInventoryMultiTags->title(), "ANTICOLLISION response");
 }
 
 } // namespace

@@ -73,9 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "READ MSG LEN", {"05 "}, "Data = 05 ", "--"},
         RevisionCase{"EarlierReadMessage", true, [](C& c) { c.ISO15693_ReadMessage(0x10 - 0x10, 6, 4); },
                      {"02AC020005"}, "READ MSG", {"10 11 12 13 ", "14 15   "}, "Data = 10 11 12 13 14 15   ", "--"},
-        // A later-revision code is unknown to the earlier silicon.
+        // The earlier silicon has no fast dynamic read: the layer never sends it the later
+        // revision's CD, only its own normal form.
         RevisionCase{"EarlierHasNoFastDynamicRead", true, [](C& c) { c.ISO15693_FastReadDynamicConfiguration(0x0D); },
-                     {"02CD020D"}, "FAST READ DYNAMIC", {kFromHost}, kFromHost, "--"},
+                     {"02AE020D"}, "READ DYNAMIC REGISTER (0x0D)", {"01 "}, "Data = 01 ", "--"},
         RevisionCase{"EarlierSecurityStatusTitle", true,
                      [](C& c) { c.ISO15693_ExtendedGetMultipleBlockSecurityStatus(0x123, 3); }, {"023C23010200"},
                      "GET EXTENDED MULTIPLE BLOCK SECURITY STATUS", {"00", "00", "00"}, "Data =  00 00 00", "--"}),

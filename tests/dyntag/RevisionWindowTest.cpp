@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -43,6 +44,125 @@ TEST_F(EarlierWindow, OpensThroughTheDispatchWithItsEightPanes)
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
     windows.close("frmQA70NX_VX40GR_REVA_UI");
     QCoreApplication::processEvents();
+}
+
+// The earlier silicon has fast forms only for the block reads and Read MSG: with "Fast data
+// rate" ticked its other register and mailbox buttons are off (they once sent the current
+// revision's CB, CA, CD and CE), also after a command has run.
+TEST_F(EarlierWindow, FastDataRateTurnsOffTheButtonsWithoutAFastForm)
+{
+    struct Case {
+        const char* product;
+        bool offInFast;
+    };
+    for (const Case& c : {Case{kEarlier, true}, Case{"VX40GR64K", false}}) {
+        SCOPED_TRACE(c.product);
+        Open(c.product, {{"vcc", true}, {"dynamicRegisters", {{"MB_CTRL_Dyn", "01"}}}});
+        frmQA70NX_VX40GR_UI* w = window.get();
+        const QList<QPushButton*> withoutFastForm = {w->cmdReadMSGLEN,       w->cmdShowWriteMSGData,
+                                                     w->cmdReadDYNCFG[1],    w->cmdReadDYNCFG[3],
+                                                     w->cmdReadDYNCFG[4],    w->cmdShowWriteDYNCFGData0x0D,
+                                                     w->cmdShowWriteDYNCFGData0x02};
+        w->chkFastOption->click();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (QPushButton* b : withoutFastForm)
+                EXPECT_EQ(b->isEnabled(), !c.offInFast) << b->text().toStdString() << " pass " << pass;
+            EXPECT_TRUE(w->cmdReadMSG->isEnabled());
+            EXPECT_TRUE(w->cmdReadSingleBlock->isEnabled());
+            // A fast read in between switches the commands off and on again.
+            w->tabStripchoice->setCurrentIndex(4);
+            w->txtMSGAddress->setText("00");
+            sim.ClearTrace();
+            w->cmdReadMSG->click();
+            EXPECT_EQ(Requests().value(0).mid(2, 2), c.offInFast ? "AD" : "CC");
+        }
+        w->chkFastOption->click();
+        for (QPushButton* b : withoutFastForm)
+            EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+        window.reset();
+    }
+}
+
+// What the earlier window takes from its row and not from the current window: the password
+// numbers, the Manage GPO log title and the request-field grid's texts by bit state.
+TEST_F(EarlierWindow, PasswordsManageGpoAndTheRequestFieldComeFromItsRow)
+{
+    struct Case {
+        const char* product;
+        QStringList passwords;
+        const char* gpoTitle;
+        QStringList flagsAtLoad;  // FLAG NAME of b2, b6 and b7
+        QStringList flagsAfterB2; // the same once b2 is clicked
+    };
+    const Case cases[] = {
+        {kEarlier, {"0", "1", "2", "3"}, R"(\tMANAGE GPO\r\n)",
+         {"MemSize requested", "CSI Info not requested", "ReqFieldSize 1 Byte"},
+         {"MemSize not requested", "CSI Info not requested", "ReqFieldSize 1 Byte"}},
+        {"VX40GR64K",
+         {"00h = Password configuration", "01h = Pswd1", "02h = Pswd2", "03h = Pswd3"},
+         R"(\tMANAGE GPO \(Send Interrupt\)\r\n)",
+         {"VICC memory size", "CSI Information", "Extended Get System Info parameter"},
+         {"VICC memory size", "CSI Information", "Extended Get System Info parameter"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        Open(c.product);
+        frmQA70NX_VX40GR_UI* w = window.get();
+        QStringList passwords;
+        for (int i = 0; i < w->cboPasswordNumber->count(); ++i)
+            passwords << w->cboPasswordNumber->itemText(i);
+        EXPECT_EQ(passwords, c.passwords);
+        EXPECT_EQ(w->cboPasswordNumber->currentIndex(), 0);
+
+        w->cmdManageGPO[0]->click();
+        EXPECT_TRUE(w->LogText().contains(QRegularExpression(QString::fromLatin1(c.gpoTitle))))
+            << w->LogText().toStdString();
+
+        const auto flags = [w] {
+            return QStringList{w->fgGetSystemInfoRequestField->item(2, 1)->text(),
+                               w->fgGetSystemInfoRequestField->item(6, 1)->text(),
+                               w->fgGetSystemInfoRequestField->item(7, 1)->text()};
+        };
+        EXPECT_EQ(flags(), c.flagsAtLoad);
+        emit w->fgGetSystemInfoRequestField->cellClicked(2, 2);
+        EXPECT_EQ(w->txtExtendedGetSystemInfoReqField->text(), "3B");
+        EXPECT_EQ(flags(), c.flagsAfterB2);
+        window.reset();
+    }
+}
+
+// The earlier window's "Write Dynamic Register (0x02)" writes the byte of its value box at
+// once; the current window's button opens the write panel.
+TEST_F(EarlierWindow, WriteDynamicRegister02WritesItsValueBoxAtOnce)
+{
+    Open(kEarlier);
+    frmQA70NX_VX40GR_UI* w = window.get();
+    w->show();
+    w->tabStripchoice->setCurrentIndex(6);
+    ASSERT_TRUE(w->txtDynCFG_0x02->isVisible());
+    w->txtDynCFG_0x02->setText("05");
+    sim.ClearTrace();
+    w->cmdShowWriteDYNCFGData0x02->click();
+    EXPECT_EQ(Requests(), QStringList{"02AF020205"});
+    EXPECT_TRUE(w->LogText().contains("WRITE DYNAMIC CFG (Address 0x02)"));
+    EXPECT_EQ(w->lblWriteTime->text(), "OK");
+    EXPECT_EQ(w->txt_VX40GR_answer_Explanation->text(), "Done");
+    EXPECT_FALSE(w->fraPageWrite->isVisible());
+    // Half a byte never goes out.
+    w->txtDynCFG_0x02->setText("5");
+    sim.ClearTrace();
+    w->cmdShowWriteDYNCFGData0x02->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    window.reset();
+
+    Open("VX40GR64K");
+    window->show();
+    window->tabStripchoice->setCurrentIndex(6);
+    EXPECT_FALSE(window->txtDynCFG_0x02->isVisible());
+    sim.ClearTrace();
+    window->cmdShowWriteDYNCFGData0x02->click();
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_TRUE(window->fraPageWrite->isVisible());
 }
 
 TEST_F(EarlierWindow, TiersAreItsOwn)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "DynTagWindowFixture.h"
+#include "dyntag/DataInPagePanel.h"
 #include "dyntag/Register.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
@@ -180,15 +182,38 @@ TEST_F(DynTagWindow, ExtendedCommandsReachTheWholeMemoryWithTwoByteAddresses)
     window->chkExtendedOption->click();
     EXPECT_EQ(tw::App().gLastPageIndex, 2047);
     EXPECT_EQ(window->txtUserSingleAddress[1]->text(), "00FF");
-    window->txtUserSingleAddress[0]->setText("07FF");
-    window->txtUserSingleAddress[1]->setText("0000");
+    window->txtUserSingleAddress[0]->setText("07FE");
+    window->txtUserSingleAddress[1]->setText("07FF");
     sim.ClearTrace();
     window->cmdReadSingleBlock->click();
-    EXPECT_EQ(Requests(), (QStringList{"0230FF07", "02300000"}));
-    EXPECT_EQ(View().value(0).left(7), "07FF   ");
+    EXPECT_EQ(Requests(), (QStringList{"0230FE07", "0230FF07"}));
+    EXPECT_EQ(View().value(0).left(7), "07FE   ");
     window->chkExtendedOption->click();
     EXPECT_EQ(tw::App().gLastPageIndex, 255);
-    EXPECT_EQ(window->txtUserSingleAddress[0]->text(), "FF");
+    EXPECT_EQ(window->txtUserSingleAddress[0]->text(), "FE");
+}
+
+// Two-byte addresses do not wrap: a range that ends below its start would read round the
+// whole memory (0010 to 0005: 2038 blocks).
+TEST_F(DynTagWindow, ExtendedRangesEndingBelowTheirStartSendNothing)
+{
+    for (const char* product : {"VX40GR64K", "VX40GR64K_cut1.1"}) {
+        Open(product);
+        window->chkExtendedOption->click();
+        window->txtUserSingleAddress[0]->setText("0010");
+        window->txtUserSingleAddress[1]->setText("0005");
+        for (QPushButton* read : {window->cmdReadSingleBlock, window->cmdGetMultipleBlockSecurityStatus}) {
+            sim.ClearTrace();
+            dialogs.clear();
+            read->click();
+            EXPECT_TRUE(Requests().isEmpty()) << product << " " << read->text().toStdString();
+            ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1) << product;
+            EXPECT_EQ(dialogs.last()->title, "Block range");
+            EXPECT_TRUE(read->isEnabled());
+            EXPECT_FALSE(window->busy());
+        }
+        window.reset();
+    }
 }
 
 TEST_F(DynTagWindow, ABadAddressWarnsAndSendsNothing)
@@ -239,6 +264,69 @@ TEST_F(DynTagWindow, UnloadResetsTheReaderLink)
     for (const auto& e : sim.Trace())
         calls << QString::fromStdString(e.value("fn", ""));
     EXPECT_EQ(calls, (QStringList{"QA70NXDll_ResetSPI", "QA70NXDll_Echo"}));
+}
+
+} // namespace
+
+namespace {
+
+// Closing the window while a run goes on stops the run, and the window closes once it has
+// ended (a 240-block write once ran to its end, and a loop never did).
+TEST_F(DynTagWindow, ClosingDuringAnyRunStopsItAndThenCloses)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmQA70NX_VX40GR_UI*)> start;
+        int mostRequests;
+    };
+    const Case cases[] = {
+        {"inventory loop",
+         [](frmQA70NX_VX40GR_UI* w) {
+             w->chkLoop->click();
+             w->cmdInventory->click();
+         },
+         3},
+        {"anticollision loop",
+         [](frmQA70NX_VX40GR_UI* w) {
+             w->chkLoop->click();
+             w->cmdAntiCollisionVX40GR->click();
+         },
+         3},
+        {"range write",
+         [](frmQA70NX_VX40GR_UI* w) {
+             w->txtUserSingleAddress[0]->setText("00");
+             w->txtUserSingleAddress[1]->setText("EF");
+             w->cmdShowWriteSingleBlockData->click();
+             w->fraPageWrite->cmdWriteUser->click();
+         },
+         3},
+        {"register run", [](frmQA70NX_VX40GR_UI* w) { w->cmdReadAllCFG->click(); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("VX40GR64K");
+        frmQA70NX_VX40GR_UI* w = window.get();
+        w->show();
+        sim.ClearTrace();
+        bool closedInRun = false;
+        QTimer::singleShot(0, w, [w, &closedInRun] {
+            closedInRun = w->busy();
+            w->close();
+        });
+        // Should the close be lost, the run is ended from here so that the test ends.
+        QTimer::singleShot(2000, w, [w] {
+            w->boolInventoryLoop = false;
+            tw::App().gRangeOpRunning = false;
+        });
+        c.start(w);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(closedInRun);
+        EXPECT_LE(Requests().size(), c.mostRequests);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_FALSE(w->busy());
+        window.reset();
+    }
 }
 
 } // namespace

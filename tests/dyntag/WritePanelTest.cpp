@@ -154,6 +154,37 @@ TEST_F(WritePanel, ExtendedWritesAddressTheWholeMemory)
     EXPECT_EQ(window->lstReadView->item(0)->text().left(7), "07FF   ");
 }
 
+// "Extended commands" gives the write-multiple address box four digits too: 0200 once
+// became 02, and blocks 0002-0003 were overwritten while the view said "No error".
+TEST_F(WritePanel, ExtendedWriteMultipleBlocksWritesTheBlocksItsAddressNames)
+{
+    for (const char* product : {"VX40GR64K", "VX40GR64K_cut1.1"}) {
+        Open(product);
+        window->chkExtendedOption->click();
+        EXPECT_EQ(window->txtUserWriteMultipleAddress[0]->maxLength(), 4) << product;
+        EXPECT_EQ(window->txtUserWriteMultipleAddress[0]->text(), "0000") << product;
+        window->txtUserWriteMultipleAddress[0]->setText("0200");
+        EXPECT_EQ(window->txtUserWriteMultipleAddress[0]->text(), "0200");
+        window->cboWriteMultipleBlocksNumber->setCurrentText("2");
+        window->cmdShowWriteMultipleBlocksData->click();
+        ASSERT_TRUE(PanelOpen()) << product;
+        EXPECT_EQ(panel()->cmdWriteUser->text(), "Extended Write Multiple Blocks");
+        Fill("5A");
+        sim.ClearTrace();
+        panel()->cmdWriteUser->click();
+        EXPECT_EQ(Requests(), QStringList{"023400020100" + QString("5A").repeated(8)}) << product;
+        EXPECT_EQ(Block(0x200), "5A5A5A5A") << product;
+        EXPECT_EQ(Block(0x201), "5A5A5A5A") << product;
+        EXPECT_EQ(Block(2), "00000000") << product;
+        EXPECT_EQ(Block(3), "00000000") << product;
+        // Back to one-byte addresses the box keeps its low byte at two digits.
+        window->chkExtendedOption->click();
+        EXPECT_EQ(window->txtUserWriteMultipleAddress[0]->maxLength(), 2);
+        EXPECT_EQ(window->txtUserWriteMultipleAddress[0]->text(), "00");
+        window.reset();
+    }
+}
+
 TEST_F(WritePanel, RegisterAndPasswordModesSendTheirCommand)
 {
     struct Case {

@@ -188,10 +188,13 @@ TEST_F(Vx40gmProtection, AfiAndDsfidBoxesTakeOneHexByte)
             EXPECT_EQ(box->text(), c.shown) << c.typed;
         }
     }
-    // An empty box sends no value byte.
+    // An empty box is no value: Write AFI never goes out without its byte.
     window->txtAFIdata2write->clear();
+    sim.ClearTrace();
     window->cmdWriteAFI->click();
-    EXPECT_EQ(Requests().last(), "0227");
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_EQ(dialogs.messages().value(dialogs.messages().size() - 1),
+              "Invalid Data: check for Hexadecimal format or # of data");
 }
 
 TEST_F(Vx40gmProtection, LockDsfidNeedsValidAddressBoxesLockAfiDoesNot)

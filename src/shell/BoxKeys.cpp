@@ -1,0 +1,55 @@
+#include "shell/BoxKeys.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "shell/HexText.h"
+
+namespace tw {
+
+namespace {
+
+bool Takes(KeyRule rule, QChar c)
+{
+    switch (rule) {
+    case KeyRule::Hex:
+        return IsHexDigit(c);
+    case KeyRule::Bit:
+        return c == u'0' || c == u'1';
+    case KeyRule::Decimal:
+        return c >= u'0' && c <= u'9';
+    }
+    return false;
+}
+
+} // namespace
+
+BoxKeys::BoxKeys(QLineEdit* box, KeyRule rule, std::function<void()> onLeave, std::function<void()> beforeKey)
+    : QObject(box), rule_(rule), onLeave_(std::move(onLeave)), beforeKey_(std::move(beforeKey))
+{
+    box->installEventFilter(this);
+}
+
+bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (!text.isEmpty() && text.at(0).unicode() >= 32) {
+            if (!Takes(rule_, text.at(0))) {
+                QApplication::beep();
+                return true;
+            }
+            if (beforeKey_)
+                beforeKey_();
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        // The box's own context menu (paste) taking the focus is no leaving.
+        if (onLeave_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            onLeave_();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tw
