@@ -180,9 +180,12 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
     auto* root = new QGridLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
     root->setVerticalSpacing(4);
-    root->addWidget(buildTagInformation(), 0, 0);
-    root->addWidget(buildExchangeBoxes(), 0, 1);
-    root->addWidget(buildDataRateFrame(), 0, 2);
+    const std::initializer_list<QWidget*> top{buildTagInformation(), buildExchangeBoxes(), buildDataRateFrame()};
+    int column = 0;
+    for (QWidget* box : top) {
+        box->layout()->setContentsMargins(6, 6, 6, 6);
+        root->addWidget(box, 0, column++);
+    }
 
     tabStripchoice = new QTabBar(this);
     tabStripchoice->setExpanding(false);
