@@ -386,13 +386,14 @@ void NdefComposerPanel::buildControls()
     cmdSaveLog = new QPushButton(QStringLiteral("save log"), FraLog);
     cmdSaveLog->setObjectName("cmdSaveLog");
     {
-        auto* v = new QVBoxLayout(FraLog);
-        v->addWidget(rtfLogEdit);
-        auto* buttons = new QHBoxLayout;
+        // The buttons in a column beside the pane.
+        auto* h = new QHBoxLayout(FraLog);
+        h->addWidget(rtfLogEdit, 1);
+        auto* buttons = new QVBoxLayout;
         buttons->addWidget(cmdClearLog);
         buttons->addWidget(cmdSaveLog);
         buttons->addStretch();
-        v->addLayout(buttons);
+        h->addLayout(buttons);
     }
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
     connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
