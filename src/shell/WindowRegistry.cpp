@@ -148,16 +148,17 @@ private:
         return {-horizontalScrollBar()->value(), -verticalScrollBar()->value()};
     }
 
-    // The window fills the visible part. A window laid out by a layout gives
-    // way down to what its layout needs, so that on a low screen its log
-    // shrinks instead of its buttons going out of view; a window of placed
-    // controls keeps its load size and scrolls.
+    // The window fills the visible part, never narrower than its load width.
+    // A window laid out by a layout gives way in height down to what its
+    // layout needs, so that under a screen's title bars its log shrinks
+    // instead of its buttons going out of view; a window of placed controls
+    // keeps its load height and scrolls.
     void fitWindow()
     {
         if (!window_ || !isVisible())
             return;
         const QSize least = window_->layout() ? window_->minimumSizeHint().expandedTo(window_->minimumSize()) : load_;
-        const QSize size = least.expandedTo(viewport()->size());
+        const QSize size = QSize(load_.width(), least.height()).expandedTo(least).expandedTo(viewport()->size());
         fitted_ = size;
         if (window_->size() == size)
             return;
