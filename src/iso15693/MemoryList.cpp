@@ -1,6 +1,8 @@
 #include "iso15693/MemoryList.h"
 
 #include <QListWidget>
+#include <QObject>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -13,8 +15,74 @@ namespace {
 
 const QString kThreeBlanks = QStringLiteral("   ");
 constexpr qint32 kLines = 16;
+// Lines a notch of the wheel moves, as a list of the desktop moves them.
+constexpr qint32 kWheelLines = 3;
+
+// Turns the wheel over the list's lines into moves of the sixteen lines: the
+// list holds only the lines shown, so its own scrolling has nothing to move.
+class WheelPager : public QObject {
+public:
+    WheelPager(MemoryList& lines, QObject* parent) : QObject(parent), lines_(lines) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QObject::eventFilter(watched, event);
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        eighths_ += wheel->angleDelta().y();
+        const int notches = eighths_ / 120;
+        eighths_ -= notches * 120;
+        if (notches)
+            lines_.Scroll(-notches * kWheelLines);
+        return true;
+    }
+
+private:
+    MemoryList& lines_;
+    int eighths_ = 0;
+};
 
 } // namespace
+
+void MemoryList::setList(QListWidget* list)
+{
+    list_ = list;
+    if (list_)
+        list_->viewport()->installEventFilter(new WheelPager(*this, list_));
+}
+
+qint32 MemoryList::base() const
+{
+    const QString firstLine = list_->item(0)->text();
+    const qint32 shown = tw::HexValue(firstLine.left(firstLine.indexOf(kThreeBlanks)));
+    return shown - (tw::App().gReadViewTop - 1);
+}
+
+void MemoryList::refill(qint32 base, qint32 top)
+{
+    tw::AppState& app = tw::App();
+    const qint32 size = app.gTagMemory.Size();
+    app.gReadViewTop = top;
+    list_->clear();
+    for (qint32 k = top; k <= top + kLines - 1 && k <= size; ++k)
+        list_->addItem(address_((base + k - 1) & app.gLastPageIndex) + kThreeBlanks + app.gTagMemory.Contenu(k));
+}
+
+void MemoryList::Scroll(qint32 lines)
+{
+    if (!list_ || list_->count() == 0)
+        return;
+    const qint32 size = tw::App().gTagMemory.Size();
+    const qint32 top = tw::App().gReadViewTop;
+    const qint32 to = std::clamp<qint32>(top + lines, 1, std::max<qint32>(1, size - (kLines - 1)));
+    if (to == top)
+        return;
+    const int row = list_->currentRow();
+    refill(base(), to);
+    if (row >= 0)
+        list_->setCurrentRow(std::min(row, list_->count() - 1));
+}
 
 MemoryList::MemoryList(std::function<QString(qint32)> address)
     : address_(std::move(address))
@@ -47,16 +115,9 @@ void MemoryList::KeyDown(int keyCode)
         return;
     const qint32 size = app.gTagMemory.Size();
     // The first line's address tells which block the buffer's first item holds.
-    const QString firstLine = list_->item(0)->text();
-    const qint32 shown = tw::HexValue(firstLine.left(firstLine.indexOf(kThreeBlanks)));
-    const qint32 base = shown - (app.gReadViewTop - 1);
+    const qint32 first = base();
     const int row = list_->currentRow();
-    auto refill = [&](qint32 top) {
-        app.gReadViewTop = top;
-        list_->clear();
-        for (qint32 k = top; k <= top + kLines - 1 && k <= size; ++k)
-            list_->addItem(address_((base + k - 1) & app.gLastPageIndex) + kThreeBlanks + app.gTagMemory.Contenu(k));
-    };
+    auto refill = [&](qint32 top) { this->refill(first, top); };
     const qint32 top = app.gReadViewTop;
     switch (keyCode) {
     case 35: // End
