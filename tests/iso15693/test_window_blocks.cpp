@@ -102,12 +102,8 @@ TEST_F(Iso15693Window, ReadOfSixteenAndSeventeenBlocks)
 
 TEST_F(Iso15693Window, PagingKeysMoveTheSixteenLineWindow)
 {
-    OpenOne("VLO2K", {{"blocks", NumberedBlocks(64)}});
-    UserMode();
-    Range("00", "27");   // 40 blocks
-    window->cmdReadSingleBlock->click();
-    QListWidget* list = window->lstReadView;
-    auto firstShown = [&] { return list->item(0)->text().left(4); };
+    QListWidget* list = ReadFortyBlocks(NumberedBlocks(64));
+    auto firstShown = [&] { return FirstShown(); };
     EXPECT_EQ(tw::App().gReadViewTop, 25);
     Key(list, Qt::Key_Home);
     EXPECT_EQ(firstShown(), "0000");
@@ -539,12 +535,8 @@ TEST_F(Iso15693Window, LockBlockAddressedAndWithABadAddress)
 
 TEST_F(Iso15693Window, TheWheelMovesTheSixteenLinesWithinTheBuffer)
 {
-    OpenOne("VLO2K", {{"blocks", NumberedBlocks(64)}});
-    UserMode();
-    Range("00", "27");   // 40 blocks
-    window->cmdReadSingleBlock->click();
-    QListWidget* list = window->lstReadView;
-    auto firstShown = [&] { return list->item(0)->text().left(4); };
+    QListWidget* list = ReadFortyBlocks(NumberedBlocks(64));
+    auto firstShown = [&] { return FirstShown(); };
     auto wheel = [&](int notches) {
         const QPointF at(10, 10);
         QWheelEvent turn(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
