@@ -22,6 +22,7 @@
 #include "iso14443b/Iso14443bFrames.h"
 #include "iso14443b/ReaderSetUp.h"
 #include "shell/AppState.h"
+#include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Settings.h"
 #include "shell/Wait.h"
@@ -298,10 +299,14 @@ void frmQA70NX_PicoPass_UI::buildControls()
         cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), FraLog);
         cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), FraLog);
         cmdResetSetH2RF = new QPushButton(QStringLiteral("Launch RF POR"), FraLog);
-        l->addWidget(rtfPicoPassLogEdit, 0, 0, 1, 4);
-        l->addWidget(cmdClearLog, 1, 0);
+        tw::KeepLogLines(rtfPicoPassLogEdit);
+        // The buttons in a column beside the pane.
+        l->addWidget(rtfPicoPassLogEdit, 0, 0, 4, 1);
+        l->addWidget(cmdClearLog, 0, 1);
         l->addWidget(cmdSaveLog, 1, 1);
-        l->addWidget(cmdResetSetH2RF, 1, 3);
+        l->addWidget(cmdResetSetH2RF, 2, 1);
+        l->setRowStretch(3, 1);
+        l->setColumnStretch(0, 1);
     }
 
     auto* right = new QVBoxLayout;
@@ -310,6 +315,12 @@ void frmQA70NX_PicoPass_UI::buildControls()
     right->addWidget(addressRow);
     right->addWidget(memory->ViewColumn(this), 1);
 
+    // Narrow margins: the commands and an eight-line log fit a laptop's
+    // screen under a title bar.
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
+    for (QGroupBox* box : {FraPicopassDataRate, FraPicoPassCommands, FraLog})
+        box->layout()->setContentsMargins(6, 6, 6, 6);
     root->addWidget(FraPicopassDataRate, 0, 0);
     root->addWidget(FraPicoPassCommands, 1, 0);
     root->addWidget(FraLog, 2, 0);

@@ -56,9 +56,11 @@ DataInPagePanel::DataInPagePanel(int bytesPerBox, int widestBox, int columns, QW
     } else {
         l->addWidget(lblAutoFill, rows, 0);
         l->addWidget(mskFillPage, rows, 1);
-        l->addWidget(cmdWriteUser, rows + 1, 0, 1, 2);
-        l->addWidget(cmdCancelWriteUser, rows + 2, 0, 1, 2);
-        l->setRowStretch(rows + 3, 1);
+        // Write and Cancel side by side: four boxes and the buttons stay
+        // within the height of the log beside them.
+        l->addWidget(cmdWriteUser, rows + 1, 0);
+        l->addWidget(cmdCancelWriteUser, rows + 1, 1);
+        l->setRowStretch(rows + 2, 1);
     }
 }
 

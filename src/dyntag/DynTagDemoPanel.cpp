@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -163,6 +164,7 @@ void DynTagDemoPanel::buildControls()
                 cboPassword[i]->addItem(QString::number(d, 16).toUpper());
             p->addWidget(cboPassword[i], i / 4, i % 4);
         }
+        p->setHorizontalSpacing(3);
         const QString preset = FirmwareUpgradePassword();
         for (int i = 0; i < 8; ++i) {
             cboPassword[i]->setCurrentText(preset.mid(i, 1));
@@ -193,10 +195,12 @@ void DynTagDemoPanel::buildControls()
         lblExplanations_2 = new QLabel(QStringLiteral("4) CLICK TO LAUNCH FIRMWARE UPGRADE DEMO"), run);
         l->addWidget(Label18, 0, 0, 1, 2);
         l->addWidget(lblExplanations_2, 1, 0, 1, 2);
+        // STOP under START, so that the three columns of the panel fit the
+        // window's width.
         l->addWidget(cmd_START_R2H_DEMOS, 2, 0);
-        l->addWidget(cmdStop_R2H_Demo, 2, 1);
-        l->addWidget(VX40GR_R2Hdemo_ProgressBar, 3, 0, 1, 2);
-        l->addWidget(lblNbBytesTransfered, 4, 0, 1, 2);
+        l->addWidget(cmdStop_R2H_Demo, 3, 0);
+        l->addWidget(VX40GR_R2Hdemo_ProgressBar, 4, 0, 1, 2);
+        l->addWidget(lblNbBytesTransfered, 5, 0, 1, 2);
     }
 
     auto* line = new QGroupBox(this);
@@ -232,7 +236,7 @@ void DynTagDemoPanel::buildControls()
         lblH2Rcrc = new QLabel(QStringLiteral("CRC =  "), FraH2R);
         txtH2Rcrc = new QLineEdit(FraH2R);
         pict_H2R_demo = new QLabel(FraH2R);
-        pict_H2R_demo->setMinimumSize(160, 120);
+        pict_H2R_demo->setMinimumSize(100, 75);
         pict_H2R_demo->setScaledContents(true);
         rtfDemoR2HEdit = new QPlainTextEdit(FraH2R);
         rtfDemoR2HEdit->setReadOnly(true);
@@ -245,18 +249,21 @@ void DynTagDemoPanel::buildControls()
         }
         txtH2RBytesNumber->setReadOnly(true);
         txtH2Rcrc->setReadOnly(true);
-        l->addWidget(new QLabel(QStringLiteral("1) CLICK TO LAUNCH FIRWARE UPGRADE DEMO"), FraH2R), 0, 0, 1, 3);
-        l->addWidget(new QLabel(QStringLiteral("2) LAUNCH DEMO ON VX40GR-VOYAGER"), FraH2R), 1, 0, 1, 3);
-        l->addWidget(cmd_START_H2R_DEMOS, 2, 0, 1, 2);
-        l->addWidget(cmdStop_H2R_Demo, 2, 2);
-        l->addWidget(VX40GR_H2Rdemo_ProgressBar, 3, 0, 1, 3);
-        l->addWidget(lblH2RBytesNumber, 4, 0);
-        l->addWidget(txtH2RBytesNumber, 4, 1);
-        l->addWidget(lblH2RBytesNumberBytes, 4, 2);
-        l->addWidget(lblH2Rcrc, 5, 0);
-        l->addWidget(txtH2Rcrc, 5, 1);
-        l->addWidget(pict_H2R_demo, 6, 0, 1, 3);
-        l->addWidget(rtfDemoR2HEdit, 6, 0, 1, 3);
+        l->addWidget(new QLabel(QStringLiteral("1) CLICK TO LAUNCH FIRWARE UPGRADE DEMO"), FraH2R), 0, 0, 1, 4);
+        l->addWidget(new QLabel(QStringLiteral("2) LAUNCH DEMO ON VX40GR-VOYAGER"), FraH2R), 1, 0, 1, 4);
+        // The received picture or data beside the counters, not under them:
+        // the panel stays as low as the tab pages beside it.
+        l->addWidget(cmd_START_H2R_DEMOS, 2, 0, 1, 3);
+        l->addWidget(cmdStop_H2R_Demo, 3, 0, 1, 3);
+        l->addWidget(VX40GR_H2Rdemo_ProgressBar, 4, 0, 1, 3);
+        l->addWidget(lblH2RBytesNumber, 5, 0);
+        l->addWidget(txtH2RBytesNumber, 5, 1);
+        l->addWidget(lblH2RBytesNumberBytes, 5, 2);
+        l->addWidget(lblH2Rcrc, 6, 0);
+        l->addWidget(txtH2Rcrc, 6, 1);
+        l->addWidget(pict_H2R_demo, 2, 3, 5, 1);
+        l->addWidget(rtfDemoR2HEdit, 2, 3, 5, 1);
+        l->setColumnStretch(3, 1);
     }
 
     FraLogManagement = new QGroupBox(QStringLiteral(" LOG MANAGEMENT "), this);
@@ -282,13 +289,35 @@ void DynTagDemoPanel::buildControls()
     FraRetryNumber->setSizePolicy(keep);
     FraRetryNumber->setVisible(false);
 
-    root->addWidget(demos, 0, 0);
-    root->addWidget(FraLogManagement, 1, 0, 2, 1);
-    root->addWidget(file, 0, 1, 3, 1);
-    root->addWidget(FraH2R, 0, 1, 3, 1);
-    root->addWidget(run, 0, 2);
-    root->addWidget(line, 1, 2);
-    root->addWidget(FraRetryNumber, 2, 2);
+    // Three columns of their own, so that the panel is as high as its
+    // highest column, not as the rows of all three.
+    demos->layout()->setSpacing(2);
+    FraLogManagement->layout()->setSpacing(2);
+    auto* choices = new QVBoxLayout;
+    choices->addWidget(demos);
+    choices->addWidget(FraLogManagement);
+    choices->addStretch();
+    auto* source = new QVBoxLayout;
+    source->addWidget(file, 1);
+    source->addWidget(FraH2R, 1);
+    source->addWidget(FraRetryNumber);
+    run->layout()->setSpacing(2);
+    static_cast<QGridLayout*>(line->layout())->setVerticalSpacing(2);
+    static_cast<QGridLayout*>(line->layout())->setHorizontalSpacing(2);
+    line->layout()->setContentsMargins(6, 6, 6, 6);
+    auto* progress = new QVBoxLayout;
+    progress->addWidget(run);
+    progress->addWidget(line);
+    progress->addStretch();
+    // Narrow margins inside the frames: the three columns and their frames
+    // fit the window's width in every demo.
+    for (QGroupBox* box : findChildren<QGroupBox*>())
+        if (box->layout())
+            box->layout()->setContentsMargins(6, 6, 6, 6);
+    root->setHorizontalSpacing(2);
+    root->addLayout(choices, 0, 0);
+    root->addLayout(source, 0, 1);
+    root->addLayout(progress, 0, 2);
     root->setColumnStretch(1, 1);
 
     connect(cmdLoadfile_BINARY, &QPushButton::clicked, this, [this] { cmdLoadfile_BINARY_Click(); });

@@ -26,6 +26,7 @@
 #include "iso15693/Iso15693Frames.h"
 #include "iso15693/TagList.h"
 #include "shell/AppState.h"
+#include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
 
@@ -129,14 +130,16 @@ QGroupBox* frmQA70NX_VX40GR_PWM_UI::buildDataRateFrame()
     const char* const rates[] = {"Low", "High", "Low two SC", "High two SC"};
     auto* pourcent = new QButtonGroup(FraDataRate);
     auto* rate = new QButtonGroup(FraDataRate);
+    // The modulation depth is a third column beside the rates: the frame is
+    // lower, so the tab pages below keep their height.
     for (int i = 0; i < 2; ++i) {
         pourcent->addButton(optPourcent[i], i);
-        l->addWidget(optPourcent[i], 0, i);
+        l->addWidget(optPourcent[i], i, 2);
     }
     for (int i = 0; i < 4; ++i) {
         optDataRate[i] = new QRadioButton(QString::fromLatin1(rates[i]), FraDataRate);
         rate->addButton(optDataRate[i], i);
-        l->addWidget(optDataRate[i], 1 + i / 2, i % 2);
+        l->addWidget(optDataRate[i], i / 2, i % 2);
     }
     optPourcent[0]->setChecked(true);
     optDataRate[1]->setChecked(true);
@@ -157,14 +160,19 @@ QWidget* frmQA70NX_VX40GR_PWM_UI::buildLogArea()
     cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), box);
     cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), box);
     lblLoopCount = new QLabel(box);
-    l->addWidget(cmdRF_OFF, 0, 0);
-    l->addWidget(cmdRF_ON, 0, 1);
-    l->addWidget(cmdSendEOF, 0, 2);
-    l->addWidget(cmdRFpor, 0, 3);
-    l->addWidget(rtfVX40GR_PWMLogEdit, 1, 0, 1, 4);
-    l->addWidget(cmdSaveLog, 2, 0);
-    l->addWidget(cmdClearLog, 2, 1);
-    l->addWidget(lblLoopCount, 2, 2, 1, 2);
+    // The buttons stand in two columns beside the pane, so that the pane
+    // keeps its lines in the window's height.
+    tw::KeepLogLines(rtfVX40GR_PWMLogEdit);
+    l->addWidget(rtfVX40GR_PWMLogEdit, 0, 0, 5, 1);
+    l->addWidget(cmdRF_OFF, 0, 1);
+    l->addWidget(cmdRF_ON, 0, 2);
+    l->addWidget(cmdSendEOF, 1, 1);
+    l->addWidget(cmdRFpor, 1, 2);
+    l->addWidget(cmdSaveLog, 2, 1);
+    l->addWidget(cmdClearLog, 2, 2);
+    l->addWidget(lblLoopCount, 3, 1, 1, 2);
+    l->setRowStretch(4, 1);
+    l->setColumnStretch(0, 1);
     return box;
 }
 
@@ -173,9 +181,12 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
     auto* root = new QGridLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
     root->setVerticalSpacing(4);
-    root->addWidget(buildTagInformation(), 0, 0);
-    root->addWidget(buildExchangeBoxes(), 0, 1);
-    root->addWidget(buildDataRateFrame(), 0, 2);
+    const std::initializer_list<QWidget*> top{buildTagInformation(), buildExchangeBoxes(), buildDataRateFrame()};
+    int column = 0;
+    for (QWidget* box : top) {
+        box->layout()->setContentsMargins(6, 6, 6, 6);
+        root->addWidget(box, 0, column++);
+    }
 
     tabStripchoice = new QTabBar(this);
     tabStripchoice->setExpanding(false);
@@ -205,6 +216,11 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
         memoryFilePanel->FraMemoryMapping->setVisible(false);
         l->addWidget(memoryFilePanel);
     }
+    // Narrow margins inside the pages' frames: the highest page and the log
+    // below it fit a laptop's screen.
+    for (QGroupBox* box : panes->findChildren<QGroupBox*>())
+        if (box->layout())
+            box->layout()->setContentsMargins(6, 6, 6, 6);
     root->addWidget(tabStripchoice, 1, 0, 1, 3);
     root->addWidget(panes, 2, 0, 1, 3);
 

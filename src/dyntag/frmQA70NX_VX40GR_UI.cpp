@@ -25,6 +25,7 @@
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
+#include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 
 using dyntag::FillNumbers;
@@ -97,6 +98,8 @@ frmQA70NX_VX40GR_UI::~frmQA70NX_VX40GR_UI()
 void frmQA70NX_VX40GR_UI::buildControls()
 {
     auto* root = new QGridLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
 
     frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
     {
@@ -117,6 +120,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
     auto* exchange = new QGroupBox(QStringLiteral("Request / Answer"), this);
     {
         auto* l = new QGridLayout(exchange);
+        l->setVerticalSpacing(3);
         txt_VX40GR_request = new QLineEdit(exchange);
         txt_VX40GR_answer = new QLineEdit(exchange);
         txt_VX40GR_answer_Explanation = new QLineEdit(exchange);
@@ -239,6 +243,8 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(cboTempo, 1, 3);
         demoPanel = new dyntag::DynTagDemoPanel(*this, pane);
         l->addWidget(demoPanel, 2, 0, 1, 5);
+        l->setContentsMargins(0, 2, 0, 2);
+        l->setVerticalSpacing(4);
         l->setRowStretch(3, 1);
         l->setColumnStretch(4, 1);
     }
@@ -254,6 +260,10 @@ void frmQA70NX_VX40GR_UI::buildControls()
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
     memoryList_.setList(lstReadView);
+    // The mailbox pane lists four message bytes a line, at one-byte addresses.
+    memoryList_.setLineRule([] {
+        return tw::App().gCurrentTab == 5 ? iso15693::MemoryList::LineRule{4, 0xFF, 2} : iso15693::MemoryList::LineRule{};
+    });
 
     FraLog = new QGroupBox(QStringLiteral("LOG"), this);
     {
@@ -272,13 +282,18 @@ void frmQA70NX_VX40GR_UI::buildControls()
             keep.setRetainSizeWhenHidden(true);
             b->setSizePolicy(keep);
         }
-        l->addWidget(cmdRF_ON, 0, 0);
-        l->addWidget(cmdRF_OFF, 0, 1);
-        l->addWidget(cmdRFpor, 0, 2);
-        l->addWidget(rtfVX40GRLogEdit, 1, 0, 1, 3);
-        l->addWidget(cmdSaveLog, 2, 0);
-        l->addWidget(cmdClearLog, 2, 1);
-        l->addWidget(lblLoopCount, 2, 2);
+        // The buttons stand in a column beside the pane, so that the pane
+        // keeps its lines in the window's height.
+        tw::KeepLogLines(rtfVX40GRLogEdit);
+        l->addWidget(rtfVX40GRLogEdit, 0, 0, 7, 1);
+        l->addWidget(cmdRF_ON, 0, 1);
+        l->addWidget(cmdRF_OFF, 1, 1);
+        l->addWidget(cmdRFpor, 2, 1);
+        l->addWidget(cmdSaveLog, 3, 1);
+        l->addWidget(cmdClearLog, 4, 1);
+        l->addWidget(lblLoopCount, 5, 1);
+        l->setRowStretch(6, 1);
+        l->setColumnStretch(0, 1);
     }
 
     FraDataRate = buildDataRateFrame();

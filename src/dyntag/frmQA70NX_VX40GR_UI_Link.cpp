@@ -54,17 +54,19 @@ QGroupBox* frmQA70NX_VX40GR_UI::buildDataRateFrame()
         l->addWidget(optDataRate[i], i / 2, i % 2);
     }
     optDataRate[1]->setChecked(true);
+    // The modulation depth is a third column beside the rates: the frame is
+    // lower, so the tab pages below keep their height.
     auto* pourcent = new QWidget(frame);
-    auto* p = new QHBoxLayout(pourcent);
+    auto* p = new QVBoxLayout(pourcent);
     p->setContentsMargins(0, 0, 0, 0);
     optPourcent[0] = new QRadioButton(QStringLiteral("10%"), pourcent);
     optPourcent[1] = new QRadioButton(QStringLiteral("100%"), pourcent);
     optPourcent[0]->setChecked(true);
     p->addWidget(optPourcent[0]);
     p->addWidget(optPourcent[1]);
-    l->addWidget(pourcent, 2, 0, 1, 2);
+    l->addWidget(pourcent, 0, 2, 2, 1);
     chkFastOption = new QCheckBox(QStringLiteral("Fast data rate"), frame);
-    l->addWidget(chkFastOption, 3, 0, 1, 2);
+    l->addWidget(chkFastOption, 2, 0, 1, 3);
     return frame;
 }
 

@@ -89,7 +89,9 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
         fill->addWidget(mskFillPage);
         fill->addStretch();
         l->addLayout(fill);
-        auto* buttons = new QHBoxLayout;
+        // Write above Cancel: the write button's caption names the block, and
+        // both side by side are wider than the memory column.
+        auto* buttons = new QVBoxLayout;
         cmdWriteUser = new QPushButton(QStringLiteral("Write"), fraPageWrite);
         cmdCancelWriteTest = new QPushButton(QStringLiteral("Cancel"), fraPageWrite);
         buttons->addWidget(cmdWriteUser);

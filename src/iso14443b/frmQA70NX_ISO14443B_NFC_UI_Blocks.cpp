@@ -380,11 +380,12 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildFileFrames()
         auto* cl = new QVBoxLayout(FraCCfileAnalysis);
         cl->setSpacing(2);
         fraCCfileNumber = new QGroupBox(QStringLiteral("Available NDEF files"), FraCCfileAnalysis);
-        auto* nl = new QHBoxLayout(fraCCfileNumber);
+        // Two rows of four: eight options side by side are wider than the column.
+        auto* nl = new QGridLayout(fraCCfileNumber);
         nl->setSpacing(2);
         for (int i = 0; i < 8; ++i) {
             optNDEFfileNumber[i] = new QRadioButton(QString::number(i + 1), fraCCfileNumber);
-            nl->addWidget(optNDEFfileNumber[i]);
+            nl->addWidget(optNDEFfileNumber[i], i / 4, i % 4);
         }
         cl->addWidget(fraCCfileNumber);
         FraCCfileData = new QGroupBox(FraCCfileAnalysis);

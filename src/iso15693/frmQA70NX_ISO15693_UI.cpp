@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "shell/AppState.h"
+#include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "shell/Wait.h"
@@ -469,7 +470,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
         chkDisableDataLog = new QCheckBox(FraLog);
         lblWriteTime = new QLabel(FraLog);
         lblLoopCount = new QLabel(FraLog);
-        rtfISO15693LogEdit->setMinimumHeight(4 * rtfISO15693LogEdit->fontMetrics().lineSpacing() + 12);
+        tw::KeepLogLines(rtfISO15693LogEdit);
         auto* times = new QVBoxLayout;
         times->addWidget(lblWriteTime);
         times->addWidget(lblLoopCount);
@@ -499,6 +500,19 @@ void frmQA70NX_ISO15693_UI::buildControls()
     memory->addWidget(lstReadView);
     memory->addWidget(fraPageWrite);
     memory->addStretch();
+    // Narrow margins, here and inside the panes' frames: the panes, an
+    // eight-line log and the request and answer fit a laptop's screen.
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(4);
+    for (QWidget* pane : {FraMode[1], FraMode[2]})
+        for (QGroupBox* box : pane->findChildren<QGroupBox*>())
+            if (box->layout())
+                box->layout()->setContentsMargins(6, 6, 6, 6);
+    for (QGroupBox* box : {frmWriteTime, FraDataRate, FraLog})
+        box->layout()->setContentsMargins(6, 6, 6, 6);
+    static_cast<QGridLayout*>(FraLog->layout())->setVerticalSpacing(2);
+    fra->layout()->setContentsMargins(4, 0, 4, 0);
+    fra->layout()->setSpacing(4);
     root->addWidget(frmWriteTime, 0, 0);
     root->addWidget(FraDataRate, 0, 1);
     root->addWidget(tabStripchoice, 1, 0, 1, 2);

@@ -112,6 +112,14 @@ frmQA70NX_Script::frmQA70NX_Script(QWidget* parent)
     column->addStretch(1);
     column->addWidget(cmdSaveScriptLog);
     column->addWidget(cmdEraseScriptLog);
+    // "Stop polling" and the pass counter keep their room while hidden: the
+    // buttons below them stay where they are when they show during a run.
+    for (QWidget* w : {static_cast<QWidget*>(cmdStopPolling), static_cast<QWidget*>(lblLoopCount)}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
+    lblLoopCount->setMinimumHeight(lblLoopCount->fontMetrics().lineSpacing());
     auto* columnBox = new QWidget(this);
     columnBox->setObjectName(QStringLiteral("fraScriptButtons"));
     columnBox->setLayout(column);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextCursor>
 
 #include "shell/AppState.h"
@@ -286,6 +287,18 @@ bool ExchangeLog::SaveLog(QWidget* parent)
         return false;
     file.write(withCrLf(logText_).toUtf8());
     return file.commit();
+}
+
+int LogPaneHeight(const QPlainTextEdit* pane, int lines)
+{
+    const int text = lines * pane->fontMetrics().lineSpacing() + 2 * int(pane->document()->documentMargin());
+    const int bar = pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pane);
+    return text + 2 * pane->frameWidth() + bar;
+}
+
+void KeepLogLines(QPlainTextEdit* pane, int lines)
+{
+    pane->setMinimumHeight(LogPaneHeight(pane, lines));
 }
 
 } // namespace tw

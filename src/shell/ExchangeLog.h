@@ -110,4 +110,13 @@ private:
     QVector<MaskRange> maskAnswer_;
 };
 
+// The fewest lines a window's log pane shows: enough to follow a command's
+// exchanges without scrolling.
+inline constexpr int kLogLinesInView = 8;
+// The height a log pane needs to show that many lines whole, with its frame
+// and its horizontal scroll bar (its lines do not wrap).
+int LogPaneHeight(const QPlainTextEdit* pane, int lines = kLogLinesInView);
+// A pane placed by a layout keeps that height at least.
+void KeepLogLines(QPlainTextEdit* pane, int lines = kLogLinesInView);
+
 } // namespace tw

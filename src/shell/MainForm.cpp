@@ -55,6 +55,9 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     cmdSimulatedField = new QPushButton(QStringLiteral("Simulated field"), this);
     cmdSimulatedField->setObjectName(QStringLiteral("cmdSimulatedField"));
     cmdSimulatedField->setVisible(false);
+    // As high as the panels' text, so the status bar takes no room from the windows.
+    cmdSimulatedField->setFlat(true);
+    cmdSimulatedField->setFixedHeight(StatusBarPanel2->sizeHint().height());
     statusBar()->addPermanentWidget(cmdSimulatedField);
     connect(cmdSimulatedField, &QPushButton::clicked, this, [this] {
         tw::ShowWindow(tw::win::SimulatedField, cmdSimulatedField->text());

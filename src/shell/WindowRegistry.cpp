@@ -42,6 +42,7 @@ public:
     }
 
     QSize sizeHint() const override { return window_ ? load_.expandedTo(window_->minimumSizeHint()) : load_; }
+    QSize loadSize() const { return load_; }
 
     // Sizes the MDI frame to hold the whole window, bounded by the shown
     // area (never smaller than it is when growOnly). A hidden area sizes and
@@ -147,13 +148,17 @@ private:
         return {-horizontalScrollBar()->value(), -verticalScrollBar()->value()};
     }
 
-    // The window fills the visible part, never less than its load size.
+    // The window fills the visible part, never narrower than its load width.
+    // A window laid out by a layout gives way in height down to what its
+    // layout needs, so that under a screen's title bars its log shrinks
+    // instead of its buttons going out of view; a window of placed controls
+    // keeps its load height and scrolls.
     void fitWindow()
     {
         if (!window_ || !isVisible())
             return;
-        // A window laid out by a layout is never squeezed below what it needs.
-        const QSize size = load_.expandedTo(viewport()->size()).expandedTo(window_->minimumSizeHint());
+        const QSize least = window_->layout() ? window_->minimumSizeHint().expandedTo(window_->minimumSize()) : load_;
+        const QSize size = QSize(load_.width(), least.height()).expandedTo(least).expandedTo(viewport()->size());
         fitted_ = size;
         if (window_->size() == size)
             return;
@@ -277,6 +282,12 @@ QWidget* WindowRegistry::find(const QString& name) const
 {
     const auto it = entries_.constFind(name);
     return it == entries_.constEnd() ? nullptr : it->window.data();
+}
+
+QSize FramedLoadSize(const QMdiSubWindow* frame)
+{
+    auto* holder = frame ? dynamic_cast<const WindowFrame*>(frame->widget()) : nullptr;
+    return holder ? holder->loadSize() : QSize();
 }
 
 QMdiSubWindow* WindowRegistry::frame(const QString& name) const

@@ -30,6 +30,10 @@ protected:
 // its frame around it. Where the area is smaller the frame takes the area's
 // size and scroll bars reach the rest: the window itself never shrinks below
 // its load size. A window that resizes itself later takes its frame along.
+// The size a framed window asked for when it was loaded (or gave itself
+// since); an invalid size for a frame that holds no registered window.
+QSize FramedLoadSize(const QMdiSubWindow* frame);
+
 class WindowRegistry {
 public:
     using Factory = std::function<QWidget*()>;

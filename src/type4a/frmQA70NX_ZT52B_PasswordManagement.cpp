@@ -127,23 +127,28 @@ frmQA70NX_ZT52B_PasswordManagement::frmQA70NX_ZT52B_PasswordManagement(QWidget* 
             g->addWidget(lblWriteLock, row, 2);
         connect(c.button, &QPushButton::clicked, this, [this, a] { AccessButton_Click(Access(a)); });
     }
-    // What the asterisks of the captions mean, under each frame's buttons (the
-    // two password notes side by side).
+    // What the asterisks of the captions mean, beside each frame's buttons,
+    // so that the frames and the log fit a laptop's screen.
     for (int f = 0; f < 2; ++f) {
         const char* what = f == 0 ? "Read" : "Write";
+        auto* notes = new QVBoxLayout;
         for (const char* op : {"Lock", "Unlock", "Permanently Lock"})
-            grids[f]->addWidget(new QLabel(QStringLiteral("*Write password required to %1 %2 access")
-                                               .arg(QLatin1String(op), QLatin1String(what)),
-                                           frames[f]),
-                                grids[f]->rowCount(), 0, 1, 3);
+            notes->addWidget(new QLabel(QStringLiteral("*Write password required to %1 %2 access")
+                                            .arg(QLatin1String(op), QLatin1String(what)),
+                                        frames[f]));
+        notes->addStretch();
+        grids[f]->addLayout(notes, 0, 3, grids[f]->rowCount(), 1);
         grids[f]->setVerticalSpacing(1);
     }
-    auto* changeNotes = new QHBoxLayout;
+    auto* changeNotes = new QVBoxLayout;
     changeNotes->addWidget(new QLabel(QStringLiteral("**Write password required to Change READ password"), FraChangePassword));
-    changeNotes->addSpacing(12);
     changeNotes->addWidget(new QLabel(QStringLiteral("***Write password required to Change WRITE password"), FraChangePassword));
     changeNotes->addStretch();
-    grids[2]->addLayout(changeNotes, grids[2]->rowCount(), 0, 1, 3);
+    grids[2]->addLayout(changeNotes, 0, 3, grids[2]->rowCount(), 1);
+    for (int f = 0; f < 3; ++f) {
+        grids[f]->setContentsMargins(6, 6, 6, 6);
+        grids[f]->setColumnStretch(3, 1);
+    }
     grids[0]->addWidget(new QLabel(QStringLiteral("NOTE : an NDEF File locked in Read mode is not NFC compliant"), FraRead),
                         grids[0]->rowCount(), 0, 1, 3);
     grids[1]->addWidget(new QLabel(QStringLiteral("NOTE : an NDEF File locked with password in Write mode is not NFC compliant"),
@@ -187,10 +192,15 @@ frmQA70NX_ZT52B_PasswordManagement::frmQA70NX_ZT52B_PasswordManagement(QWidget* 
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
     rtfPLIX2KLPasswordLogEdit = log_.pane();
     rtfPLIX2KLPasswordLogEdit->setParent(this);
+    tw::KeepLogLines(rtfPLIX2KLPasswordLogEdit);
     auto* logRow = new QHBoxLayout;
     logRow->addStretch();
     logRow->addWidget(cmdClearLog);
     auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->setSpacing(4);
+    rights->setContentsMargins(6, 6, 6, 6);
+    FraFilesForNdefUI->layout()->setContentsMargins(6, 2, 6, 2);
     main->addWidget(lblTitle);
     main->addWidget(fraPasswordManagement, 3);
     main->addLayout(logRow);

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "shell/AppState.h"
+#include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "vx40gm/Vx40gmFrames.h"
@@ -97,7 +98,8 @@ frmQA70NX_VX40GM_UI::~frmQA70NX_VX40GM_UI()
 void frmQA70NX_VX40GM_UI::buildControls()
 {
     auto* root = new QGridLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setVerticalSpacing(4);
 
     frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
     {
@@ -208,6 +210,7 @@ void frmQA70NX_VX40GM_UI::buildControls()
         buttons->addWidget(lblLoopCount, 3, 0, 1, 2);
         buttons->setRowStretch(4, 1);
         l->addLayout(buttons, 0, 0);
+        tw::KeepLogLines(rtfVX40GMLogEdit);
         l->addWidget(rtfVX40GMLogEdit, 0, 1);
         l->setColumnStretch(1, 1);
     }
@@ -215,6 +218,10 @@ void frmQA70NX_VX40GM_UI::buildControls()
     // Top: the tag's flags, the reader's data rate, the exchange boxes (these take what
     // is left); then the tab strip and the page; at the bottom the log beside the memory
     // view and the write panel.
+    // Narrow margins in the top frames: the page and an eight-line log fit
+    // a laptop's screen.
+    for (QGroupBox* box : {frmWriteTime, FraDataRate})
+        box->layout()->setContentsMargins(6, 6, 6, 6);
     auto* top = new QHBoxLayout;
     top->addWidget(frmWriteTime);
     top->addWidget(FraDataRate);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 
+#include "FramedSize.h"
 #include "cards/Register.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
 #include "cards/frmQA70NX_NDEFmessage_Type3.h"
@@ -39,11 +40,11 @@ protected:
         ADD_FAILURE() << "no menu item " << caption.toStdString();
     }
 
-    // The window opens whole at its load size.
+    // The window opens whole at its load size (lower where its frame is).
     static void ExpectLoadSize(QWidget* w, QSize size)
     {
         w->grab().save(QCoreApplication::applicationDirPath() + "/" + w->objectName() + ".png");
-        EXPECT_EQ(w->size(), size);
+        EXPECT_EQ(w->size(), FramedSize(w->objectName(), size));
         EXPECT_LE(w->minimumSizeHint().width(), size.width());
         EXPECT_LE(w->minimumSizeHint().height(), size.height());
     }

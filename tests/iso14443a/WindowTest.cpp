@@ -1,6 +1,7 @@
 // The console as a whole: opened from its menu items at its size, its load and
 // modes, RF POR, STOP, the raw frame and the pure splits of its answers.
 
+#include "FramedSize.h"
 #include "ConsoleFixture.h"
 
 #include <QAbstractButton>
@@ -196,7 +197,7 @@ TEST(ConsoleMenu, BothItemsOpenTheConsoleWhole)
             EXPECT_EQ(w->windowTitle(), c.title);
             QApplication::processEvents();
             EXPECT_GE(w->width(), frmQA70NX_ISO14443A_UI::kLoadWidth);
-            EXPECT_GE(w->height(), frmQA70NX_ISO14443A_UI::kLoadHeight);
+            EXPECT_GE(w->height(), FramedSize(tw::win::ISO14443A, {frmQA70NX_ISO14443A_UI::kLoadWidth, frmQA70NX_ISO14443A_UI::kLoadHeight}).height());
             if (c.item == 0) {
                 w->cmdReadNdefIso1443A->click();
                 EXPECT_FALSE(w->txtNDEFmessage->toPlainText().isEmpty()) << "the default field's type 2 tag";

@@ -156,6 +156,17 @@ protected:
     }
 
     void UserMode() { window->tabStripchoice->setCurrentIndex(1); }
+    // Forty blocks of a tag holding `blocks` read into the memory list.
+    QListWidget* ReadFortyBlocks(const nlohmann::json& blocks)
+    {
+        OpenOne("VLO2K", {{"blocks", blocks}});
+        UserMode();
+        Range("00", "27");
+        window->cmdReadSingleBlock->click();
+        return window->lstReadView;
+    }
+    // The address of the memory list's first line.
+    QString FirstShown() const { return window->lstReadView->item(0)->text().left(4); }
 
     // Runs `action` at the first yield of the command that follows.
     static void DuringNextRun(std::function<void()> action, int delayMs = 0)

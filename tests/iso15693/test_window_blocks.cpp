@@ -102,12 +102,8 @@ TEST_F(Iso15693Window, ReadOfSixteenAndSeventeenBlocks)
 
 TEST_F(Iso15693Window, PagingKeysMoveTheSixteenLineWindow)
 {
-    OpenOne("VLO2K", {{"blocks", NumberedBlocks(64)}});
-    UserMode();
-    Range("00", "27");   // 40 blocks
-    window->cmdReadSingleBlock->click();
-    QListWidget* list = window->lstReadView;
-    auto firstShown = [&] { return list->item(0)->text().left(4); };
+    QListWidget* list = ReadFortyBlocks(NumberedBlocks(64));
+    auto firstShown = [&] { return FirstShown(); };
     EXPECT_EQ(tw::App().gReadViewTop, 25);
     Key(list, Qt::Key_Home);
     EXPECT_EQ(firstShown(), "0000");
@@ -535,4 +531,30 @@ TEST_F(Iso15693Window, LockBlockAddressedAndWithABadAddress)
     window->cmdLockBlock->click();
     EXPECT_TRUE(Requests().isEmpty());
     EXPECT_TRUE(window->cmdLockBlock->isEnabled());
+}
+
+TEST_F(Iso15693Window, TheWheelMovesTheSixteenLinesWithinTheBuffer)
+{
+    QListWidget* list = ReadFortyBlocks(NumberedBlocks(64));
+    auto firstShown = [&] { return FirstShown(); };
+    auto wheel = [&](int notches) {
+        const QPointF at(10, 10);
+        QWheelEvent turn(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list->viewport(), &turn);
+    };
+    Key(list, Qt::Key_Home);
+    wheel(-1);   // towards the user: down the memory
+    EXPECT_EQ(firstShown(), "0003");
+    EXPECT_EQ(tw::App().gReadViewTop, 4);
+    wheel(-10);
+    EXPECT_EQ(firstShown(), "0018");   // not past the last line
+    EXPECT_EQ(list->item(15)->text(), "0027   " + Item(0x27));
+    wheel(2);
+    EXPECT_EQ(firstShown(), "0012");
+    wheel(10);
+    EXPECT_EQ(firstShown(), "0000");
+    // The paging keys go on from where the wheel left the lines.
+    Key(list, Qt::Key_PageDown);
+    EXPECT_EQ(firstShown(), "0010");
 }

@@ -5,13 +5,19 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <functional>
 
 #include "WindowWalk.h"
+#include "shell/ExchangeLog.h"
+#include "shell/WindowRegistry.h"
 
 namespace {
 
@@ -62,6 +68,15 @@ const Case kCases[] = {
      "squeezed"},
 };
 
+// The fault the case shows is among those found; a sound window has none.
+void ExpectFinds(const char* what, const QStringList& faults, const char* finds)
+{
+    if (!*finds)
+        EXPECT_TRUE(faults.isEmpty()) << what << ": " << faults.join(u'\n').toStdString();
+    else
+        EXPECT_TRUE(faults.join(u'\n').contains(QLatin1String(finds))) << what << ": " << faults.join(u'\n').toStdString();
+}
+
 } // namespace
 
 TEST(LayoutFaults, FindsEachFaultAndNothingInASoundWindow)
@@ -71,12 +86,74 @@ TEST(LayoutFaults, FindsEachFaultAndNothingInASoundWindow)
         window.resize(300, 200);
         c.build(&window);
         window.show();
-        const QStringList faults = walk::LayoutFaults(&window, nullptr);
-        if (!*c.finds) {
-            EXPECT_TRUE(faults.isEmpty()) << c.what << ": " << faults.join(u'\n').toStdString();
-            continue;
-        }
-        EXPECT_TRUE(faults.join(u'\n').contains(QLatin1String(c.finds)))
-            << c.what << ": " << faults.join(u'\n').toStdString();
+        ExpectFinds(c.what, walk::LayoutFaults(&window, nullptr), c.finds);
+    }
+}
+
+// ---- what a framed window misses on its screen --------------------------------
+
+namespace {
+
+QWidget* LaidOutWindow(int logLines, int leastHeight)
+{
+    auto* w = new QWidget;
+    auto* layout = new QVBoxLayout(w);
+    auto* log = new tw::ExchangeLog(w);
+    log->pane()->setMinimumHeight(tw::LogPaneHeight(log->pane(), logLines));
+    log->pane()->setMaximumHeight(tw::LogPaneHeight(log->pane(), logLines));
+    layout->addWidget(log->pane());
+    auto* filler = new QWidget(w);
+    filler->setMinimumHeight(leastHeight);
+    layout->addWidget(filler);
+    layout->addWidget(new QPushButton(QStringLiteral("Save Log"), w));
+    w->resize(400, 360);
+    return w;
+}
+
+struct ScreenCase {
+    const char* what;
+    std::function<QWidget*()> build;
+    const char* finds;   // part of the fault text; "" for a sound window
+};
+
+const ScreenCase kScreenCases[] = {
+    {"sound window", [] { return LaidOutWindow(8, 20); }, ""},
+    {"a log of three lines", [] { return LaidOutWindow(3, 20); }, "log pane"},
+    {"a layout that needs more than the load size", [] { return LaidOutWindow(8, 300); }, "load size"},
+    {"a button below the frame's view",
+     [] {
+         auto* w = new QWidget;
+         (new QPushButton(QStringLiteral("Write"), w))->setGeometry(10, 600, 100, 28);
+         w->resize(400, 640);
+         return w;
+     },
+     "out of view"},
+    {"an answer cut by its box",
+     [] {
+         auto* w = new QWidget;
+         auto* box = new QLineEdit(QStringLiteral("800298A8"), w);
+         box->setReadOnly(true);
+         box->setGeometry(10, 10, 30, 22);
+         w->resize(400, 300);
+         return w;
+     },
+     "is cut"},
+};
+
+} // namespace
+
+TEST(ScreenFaults, FindsWhatAFramedWindowMissesAndNothingInASoundOne)
+{
+    for (const ScreenCase& c : kScreenCases) {
+        QMdiArea area;
+        area.resize(800, 500);
+        area.show();
+        tw::WindowRegistry registry;
+        registry.setMdiArea(&area);
+        registry.registerWindow(QStringLiteral("window"), c.build);
+        QWidget* window = registry.open(QStringLiteral("window"));
+        QCoreApplication::processEvents();
+        ExpectFinds(c.what, walk::ScreenFaults(window, registry.frame(QStringLiteral("window"))), c.finds);
+        registry.clear();
     }
 }

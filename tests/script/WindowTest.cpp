@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "script/frmScriptHelp.h"
 
 using namespace tw::script;
@@ -202,4 +204,24 @@ TEST_F(ScriptTest, TheSampleScriptsRunCleanAgainstTheDefaultField)
         EXPECT_FALSE(log.contains(QStringLiteral("POLLING STOPPED"))) << name << log.toStdString();
     }
     EXPECT_TRUE(LogText().contains(QStringLiteral("<<< 80170048656C6C6F"))) << LogText().toStdString();
+}
+
+TEST_F(ScriptTest, TheButtonsStayInPlaceWhenStopPollingAndThePassCounterShow)
+{
+    // What a polling line and a looped run show, as the interpreter shows them.
+    ScriptHost& host = *window;
+    auto places = [this] {
+        QCoreApplication::processEvents();
+        return std::vector<int>{window->cmdScriptLoad->mapTo(window, QPoint()).y(),
+                                window->cmdLaunchScript->mapTo(window, QPoint()).y(),
+                                window->cmdLaunchScriptSTOP->mapTo(window, QPoint()).y()};
+    };
+    const auto before = places();
+    host.showStopPolling(true);
+    host.setPassCount(QStringLiteral("pass 1"));
+    host.showPassCount(true);
+    EXPECT_EQ(places(), before);
+    host.showStopPolling(false);
+    host.showPassCount(false);
+    EXPECT_EQ(places(), before);
 }

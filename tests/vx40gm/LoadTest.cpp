@@ -1,6 +1,7 @@
 // The VX40GM window opened from the menu: caption, tier of the reader, lists, address
 // boxes, the reader set-up's log, the data-rate options and the reader field buttons.
 
+#include "FramedSize.h"
 #include "Vx40gmFixture.h"
 
 namespace vx40gmtest {
@@ -211,7 +212,8 @@ TEST_F(Vx40gmWindow, TheIso15693MenuOpensTheWindowForBothProducts)
         ASSERT_NE(w, nullptr) << product;
         EXPECT_EQ(w->windowTitle(), QStringLiteral("   VX40GM  user interface  ") + product);
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->size(), QSize(951, 697));
+        EXPECT_EQ(w->size(), FramedSize(QStringLiteral("frmQA70NX_VX40GM_UI"), QSize(951, 697)));
+        EXPECT_LE(w->minimumSizeHint().height(), 697);
         // The default field's tag of that product answers the window's first block read.
         w->tabStripchoice->setCurrentIndex(2);
         w->txtTransponderUID->setText(product == QLatin1String("VX40GM512") ? "E002A10000000512" : "E002A10000002048");

@@ -20,8 +20,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
@@ -31,10 +35,12 @@
 #include "SimControl.h"
 #include "TempConfig.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AccessCodeDialog.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
+#include "shell/ExchangeLog.h"
 #include "shell/Detection.h"
 #include "shell/Dialogs.h"
 #include "shell/MainForm.h"
@@ -81,6 +87,8 @@ const NamedState kNamedStates[] = {
          ReadBlocks(w);
          w->cmdShowWriteSingleBlockData->click();
      }},
+    {tw::win::ISO14443B_NFC, QStringLiteral("NFC TYPE 4B TAG panel"),
+     [](QWidget* window) { static_cast<frmQA70NX_ISO14443B_NFC_UI*>(window)->cmdShowWindows[1]->click(); }},
     // The ISO14443-A console with the default field's type 2 tag.
     {tw::win::ISO14443A, QStringLiteral("NDEF read"),
      [](QWidget* window) { static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmdReadNdefIso1443A->click(); }},
@@ -181,12 +189,14 @@ struct WindowWalk::Impl {
     }
 
     // The window as it opened, then its tabs, its command list and the
-    // option buttons that change what it shows, then its named states.
+    // option buttons that change what it shows, the write panels its
+    // buttons open, then its named states.
     void visitStates(const QString& name, QWidget* w)
     {
         QPointer<QWidget> alive = w;
         show(name, w, QString());
         optionStates(name, w, QString());
+        panelStates(name, w, QString());
 
         auto* tabs = w->findChild<QTabBar*>();
         if (tabs && tabs->isVisibleTo(w)) {
@@ -195,6 +205,7 @@ struct WindowWalk::Impl {
                 const QString state = QStringLiteral("tab %1").arg(ShownText(tabs->tabText(i)).trimmed());
                 show(name, w, state);
                 optionStates(name, w, state);
+                panelStates(name, w, state);
             }
         }
 
@@ -217,6 +228,38 @@ struct WindowWalk::Impl {
             s.reach(w);
             if (alive)
                 show(name, w, s.state);
+        }
+    }
+
+    // Each "Write…" button that opens a panel of data to write is one more
+    // state; the panel's Cancel closes it again.
+    void panelStates(const QString& name, QWidget* w, const QString& base)
+    {
+        QPointer<QWidget> alive = w;
+        const QList<QPushButton*> buttons = w->findChildren<QPushButton*>();
+        for (const QPointer<QPushButton> button : buttons) {
+            if (!alive || !button || !button->isVisibleTo(w) || !button->isEnabled()
+                || !ShownText(button->text()).trimmed().startsWith(QLatin1String("Write"), Qt::CaseInsensitive))
+                continue;
+            const auto before = ShownSet(w);
+            button->click();
+            Settle();
+            if (!alive)
+                return;
+            const auto after = ShownSet(w);
+            if (after == before || !button)
+                continue;
+            const QString state = (base.isEmpty() ? QString() : base + QStringLiteral(", "))
+                                  + QStringLiteral("panel %1").arg(ShownText(button->text()).trimmed());
+            show(name, w, state);
+            for (QPushButton* cancel : w->findChildren<QPushButton*>()) {
+                if (alive && !before.contains(cancel) && cancel->isVisibleTo(w)
+                    && ShownText(cancel->text()).trimmed().compare(QLatin1String("Cancel"), Qt::CaseInsensitive) == 0) {
+                    cancel->click();
+                    Settle();
+                    break;
+                }
+            }
         }
     }
 
@@ -273,14 +316,17 @@ WindowWalk::WindowWalk(QSize screen) : impl_(std::make_unique<Impl>())
         dialog.show();
         Settle();
         impl_->visit(Step{impl_->item, tw::win::Password, QString(), &dialog, nullptr});
+        // The right code, as a user types it: the window behind it is walked too.
+        dialog.txtPassword->setText(tw::App().gPasswordText);
+        dialog.cmdOK->click();
         dialog.hide();
-        tw::App().gPasswordAccepted = false;
-        return int(QDialog::Rejected);
+        return int(dialog.result());
     };
     m.MDIForm_Load();
-    // The frame takes the whole screen, as maximised on a laptop.
+    // The frame takes the whole screen but its title bar, as maximised on a
+    // laptop under a window manager.
     m.setWindowState(Qt::WindowNoState);
-    m.setGeometry(QRect(QPoint(0, 0), screen));
+    m.setGeometry(QRect(QPoint(0, 0), screen - QSize(0, kTitleBarHeight)));
     m.show();
     Settle();
 }
@@ -470,6 +516,77 @@ QString CaptionFault(const QWidget* w)
     return {};
 }
 
+// The room a line edit gives its text: its width less its frame and the
+// edit's own margins on both sides.
+int TextRoom(const QLineEdit* box)
+{
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const QMargins margins = box->textMargins();
+    return box->width() - 2 * frame - 4 - margins.left() - margins.right();
+}
+
+// Controls a user must reach without scrolling: command buttons and the
+// request and answer boxes.
+bool MustBeInView(const QWidget* w)
+{
+    return qobject_cast<const QPushButton*>(w) || qobject_cast<const QLineEdit*>(w)
+           || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// What a framed window shows without scrolling on the screen it stands on.
+void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<const QWidget*>& shown,
+                QStringList& faults)
+{
+    auto* scroller = qobject_cast<const QAbstractScrollArea*>(frame->widget());
+    if (!scroller)
+        return;
+    const QSize load = tw::FramedLoadSize(frame);
+    const QSize least = window->layout() ? window->minimumSizeHint().expandedTo(window->minimumSize())
+                                         : window->minimumSize();
+    if (load.isValid() && (least.width() > load.width() || least.height() > load.height()))
+        faults << QStringLiteral("the window needs at least %1x%2, more than its load size %3x%4")
+                      .arg(least.width()).arg(least.height()).arg(load.width()).arg(load.height());
+
+    // A laid-out window gives way down to its least size: when that is more
+    // than the frame shows, the frame scrolls.
+    const QSize room = scroller->size();
+    if (window->layout() && (least.width() > room.width() || least.height() > room.height()))
+        faults << QStringLiteral("the window needs at least %1x%2, more than its frame shows (%3x%4)")
+                      .arg(least.width()).arg(least.height()).arg(room.width()).arg(room.height());
+
+    // The part of the window in view when its frame is scrolled to the start.
+    const QRect view(QPoint(0, 0), scroller->viewport()->size());
+    QSet<const QWidget*> logs;
+    for (const tw::ExchangeLog* log : window->findChildren<tw::ExchangeLog*>())
+        if (log->pane())
+            logs.insert(log->pane());
+    for (const QWidget* w : shown) {
+        const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (logs.contains(w)) {
+            auto* pane = static_cast<const QPlainTextEdit*>(w);
+            const int margin = int(pane->document()->documentMargin());
+            const int inView = place.intersected(view).height() - (pane->height() - pane->viewport()->height());
+            const int lines = qMax(0, inView - 2 * margin) / pane->fontMetrics().lineSpacing();
+            if (lines < kLeastLogLines)
+                faults << QStringLiteral("the log pane %1 shows %2 lines in view (at least %3)")
+                              .arg(NameOf(w)).arg(lines).arg(kLeastLogLines);
+            continue;
+        }
+        if (MustBeInView(w) && !view.contains(place))
+            faults << QStringLiteral("%1 is out of view at %2,%3 (the frame shows %4x%5)")
+                          .arg(NameOf(w)).arg(place.x()).arg(place.y()).arg(view.width()).arg(view.height());
+        // A read-only box shows its answer whole, unless it already spans
+        // most of the window: such a box cannot grow, its text scrolls.
+        if (auto* box = qobject_cast<const QLineEdit*>(w);
+            box && box->isReadOnly() && !box->text().isEmpty() && box->width() * 4 < window->width() * 3) {
+            const int need = box->fontMetrics().horizontalAdvance(box->displayText());
+            if (need > TextRoom(box))
+                faults << QStringLiteral("%1: \"%2\" is cut (needs %3 px, has %4)")
+                              .arg(NameOf(w), box->displayText().left(40)).arg(need).arg(TextRoom(box));
+        }
+    }
+}
+
 } // namespace
 
 QStringList LayoutFaults(const QWidget* window, const QMdiSubWindow* frame)
@@ -537,6 +654,17 @@ QStringList LayoutFaults(const QWidget* window, const QMdiSubWindow* frame)
                 faults << QStringLiteral("%1 and %2 overlap").arg(NameOf(a), NameOf(b));
         }
     }
+    return faults;
+}
+
+QStringList ScreenFaults(const QWidget* window, const QMdiSubWindow* frame)
+{
+    QStringList faults;
+    if (!frame)
+        return faults;
+    QList<const QWidget*> shown;
+    CollectShown(window, window, shown);
+    ViewFaults(window, frame, shown, faults);
     return faults;
 }
 

@@ -21,6 +21,12 @@ class QWidget;
 namespace walk {
 
 inline constexpr QSize kLaptopScreen{1366, 768};
+// What a window manager takes of that screen for the main window's title bar:
+// the main window's client area is the screen less this (its MDI area is then
+// about 700 px high, as on a laptop).
+inline constexpr int kTitleBarHeight = 30;
+// The fewest lines a log pane shows in view.
+inline constexpr int kLeastLogLines = 8;
 
 struct Step {
     QString item;          // the menu item chosen ("" for the start-up window)
@@ -54,5 +60,12 @@ private:
 // control, a frame that shows less than the window without scroll bars.
 // Each text names the controls by their object names.
 QStringList LayoutFaults(const QWidget* window, const QMdiSubWindow* frame);
+
+// What a person would miss in a framed window on the screen it stands on,
+// without scrolling: a least size larger than the size the window loads at or
+// than its frame shows, a command button or request/answer box out of view,
+// a log pane of fewer than kLeastLogLines lines in view, a read-only box whose
+// text is cut. Nothing for a dialog of its own (frame nullptr).
+QStringList ScreenFaults(const QWidget* window, const QMdiSubWindow* frame);
 
 } // namespace walk

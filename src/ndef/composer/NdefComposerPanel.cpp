@@ -287,6 +287,10 @@ void NdefComposerPanel::buildControls()
     txtBTLocalName = LineBox("txtBTLocalName", 20, FraOOBoptions);
     cboUUDIexamples = new QComboBox(FraOOBoptions);
     cboUUDIexamples->setObjectName("cboUUDIexamples");
+    // The examples are long; the list opens wide enough to read them, the box
+    // itself need not be as wide as the longest.
+    cboUUDIexamples->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboUUDIexamples->setMinimumContentsLength(18);
     {
         auto* v = new QVBoxLayout(FraNDEFbluetooth);
         v->addWidget(new QLabel(QStringLiteral("Configure with your Bluetooth device informations"), FraNDEFbluetooth));
@@ -307,7 +311,9 @@ void NdefComposerPanel::buildControls()
         const std::array<const char*, 3> classLabels{"Service class", "Major Device class", "Minor Device class"};
         for (int i = 0; i < 3; ++i) {
             txtBTClassDevice[size_t(i)] = LineBox(QStringLiteral("txtBTClassDevice_%1").arg(i), 2, FraOOBoptions);
-            g->addWidget(new QLabel(QString::fromLatin1(classLabels[size_t(i)]), FraOOBoptions), 1, 1 + i);
+            auto* caption = new QLabel(QString::fromLatin1(classLabels[size_t(i)]), FraOOBoptions);
+            caption->setWordWrap(true);
+            g->addWidget(caption, 1, 1 + i);
             g->addWidget(txtBTClassDevice[size_t(i)], 0, 1 + i);
         }
         g->addWidget(chkOptLocalName, 2, 0);
@@ -335,9 +341,11 @@ void NdefComposerPanel::buildControls()
         auto* v = new QVBoxLayout(FraBINARYmessage);
         v->addWidget(new QLabel(QStringLiteral("Please type in your BINARY data (Hexadecimal) : "), FraBINARYmessage));
         v->addWidget(txtBINARYmessage);
-        v->addWidget(new QLabel(QStringLiteral(
+        auto* note = new QLabel(QStringLiteral(
             "Hexadecimal data will be written in NDEF file without header (NDEF length will be updated)"),
-            FraBINARYmessage));
+            FraBINARYmessage);
+        note->setWordWrap(true);
+        v->addWidget(note);
         new HexEntryFilter(txtBINARYmessage, [this] { txtBINARYmessage_LostFocus(); },
                            [this] { txtBINARYmessage_ControlKey(); });
     }
@@ -372,18 +380,20 @@ void NdefComposerPanel::buildControls()
     FraLog->setObjectName("FraLog");
     rtfLogEdit = log_->pane();
     rtfLogEdit->setObjectName(options_.logPaneName);
+    tw::KeepLogLines(rtfLogEdit);
     cmdClearLog = new QPushButton(QStringLiteral("clear log"), FraLog);
     cmdClearLog->setObjectName("cmdClearLog");
     cmdSaveLog = new QPushButton(QStringLiteral("save log"), FraLog);
     cmdSaveLog->setObjectName("cmdSaveLog");
     {
-        auto* v = new QVBoxLayout(FraLog);
-        v->addWidget(rtfLogEdit);
-        auto* buttons = new QHBoxLayout;
+        // The buttons in a column beside the pane.
+        auto* h = new QHBoxLayout(FraLog);
+        h->addWidget(rtfLogEdit, 1);
+        auto* buttons = new QVBoxLayout;
         buttons->addWidget(cmdClearLog);
         buttons->addWidget(cmdSaveLog);
         buttons->addStretch();
-        v->addLayout(buttons);
+        h->addLayout(buttons);
     }
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
     connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });

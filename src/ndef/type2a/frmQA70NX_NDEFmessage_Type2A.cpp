@@ -81,12 +81,14 @@ void frmQA70NX_NDEFmessage_Type2A::buildControls()
         }
         auto* warning = new QLabel(QStringLiteral("This function will modify the CC File of your Tag"));
         warning->setAlignment(Qt::AlignCenter);
-        g->addWidget(cmdInitializeYourType2ATag, 0, 0, 2, 1);
-        g->addWidget(new QLabel(QStringLiteral("Version : ")), 0, 1);
-        g->addWidget(txtVersion, 0, 2);
-        g->addWidget(new QLabel(QStringLiteral("Data memory size in bytes \\ 8 : ")), 1, 1);
-        g->addWidget(txtDataAreaSize, 1, 2);
-        g->addWidget(warning, 2, 0, 1, 3);
+        warning->setWordWrap(true);
+        // One column, so that the composer beside it keeps its room.
+        g->addWidget(cmdInitializeYourType2ATag, 0, 0, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Version : ")), 1, 0);
+        g->addWidget(txtVersion, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Data memory size in bytes \\ 8 : ")), 2, 0);
+        g->addWidget(txtDataAreaSize, 2, 1);
+        g->addWidget(warning, 3, 0, 1, 2);
     }
 
     LayOut(QStringLiteral("NFC Type 2A - NDEF Message user interface"), QStringLiteral("lbl_title_ISO14443A_2"),

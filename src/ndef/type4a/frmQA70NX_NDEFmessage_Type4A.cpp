@@ -76,7 +76,9 @@ void frmQA70NX_NDEFmessage_Type4A::buildControls()
         auto* label3 = new QLabel(QStringLiteral("VX40GP16K VX40GP64K ZT52B only"));
         label3->setObjectName(QStringLiteral("Label3"));
         label3->setAlignment(Qt::AlignCenter);
-        f->addWidget(label4);
+        // The caption on the options' row: the frame stays low.
+        options->insertWidget(0, label4);
+        f->setContentsMargins(6, 4, 6, 4);
         f->addLayout(options);
         f->addWidget(label3);
     }
@@ -127,24 +129,27 @@ void frmQA70NX_NDEFmessage_Type4A::buildControls()
     auto* top = new QHBoxLayout;
     top->addWidget(lbl_title_ISO14443A, 1);
     top->addWidget(FraFilesForNdefUI);
-    auto* passwords = new QHBoxLayout;
+    // The password choices stand beside the log, under the Mifare button:
+    // the pages and an eight-line log fit a laptop's screen.
+    auto* side = new QVBoxLayout;
+    side->addWidget(cmdMifareInitProcedure);
     for (auto [check, box] : {std::pair{chkPresentReadPassword, txtPasswordRead16Bytes},
                               std::pair{chkPresentWritePassword, txtPasswordWrite16Bytes}}) {
-        auto* column = new QVBoxLayout;
-        column->addWidget(check);
-        column->addWidget(box, 0, Qt::AlignLeft);
-        passwords->addLayout(column);
-        passwords->addStretch();
+        side->addWidget(check);
+        side->addWidget(box, 0, Qt::AlignLeft);
     }
+    side->addStretch();
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(panel->FraLog, 1);
-    bottom->addWidget(cmdMifareInitProcedure, 0, Qt::AlignTop);
+    bottom->addLayout(side);
 
+    root->setContentsMargins(4, 4, 4, 4);
+    v->setContentsMargins(6, 4, 6, 4);
+    v->setSpacing(4);
     v->addLayout(top);
     v->addWidget(TabNdefMessageAction);
     for (QWidget* page : {FraReadNDEFmessage, FraPrepareNDEFmessage, static_cast<QWidget*>(FraWriteNDEFmessage)})
         v->addWidget(page, 3);
-    v->addLayout(passwords);
     v->addLayout(bottom, 1);
     v->addWidget(FraAnticolRoutine);
     for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})

@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         if (step.frame && (step.frame->widget()->width() < step.window->width()
                            || step.frame->widget()->height() < step.window->height()))
             step.window->grab().save(base + QStringLiteral("-whole.png"));
-        for (const QString& f : walk::LayoutFaults(step.window, step.frame))
+        for (const QString& f : walk::LayoutFaults(step.window, step.frame) + walk::ScreenFaults(step.window, step.frame))
             faultLines << step.label() + QStringLiteral(": ") + f;
     });
     for (const QString& line : faultLines)
