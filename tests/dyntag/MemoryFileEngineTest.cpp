@@ -12,6 +12,18 @@ namespace mf = dyntag::memfile;
 const mf::RequestContext kPlain{0x02, QString()};
 const mf::RequestContext kAddressed{0x22, QStringLiteral("0807060504030201")};
 
+// The request and its log title; nullptr: nothing may be sent.
+void ExpectRequest(const std::optional<mf::BlockRequest>& r, const char* request, const char* title)
+{
+    if (!request) {
+        EXPECT_FALSE(r.has_value());
+        return;
+    }
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->request, QLatin1String(request));
+    EXPECT_EQ(r->title, QLatin1String(title));
+}
+
 struct WriteCase {
     const char* name;
     mf::RequestContext context;
@@ -29,14 +41,7 @@ class MemoryFileWriteRequest : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(MemoryFileWriteRequest, CarriesTheBlocksInTheirForm)
 {
     const WriteCase& c = GetParam();
-    const std::optional<mf::BlockRequest> r = mf::WriteBlocksRequest(c.context, c.block, c.data, c.extended, c.multiple);
-    if (!c.request) {
-        EXPECT_FALSE(r.has_value());
-        return;
-    }
-    ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->request, QLatin1String(c.request));
-    EXPECT_EQ(r->title, QLatin1String(c.title));
+    ExpectRequest(mf::WriteBlocksRequest(c.context, c.block, c.data, c.extended, c.multiple), c.request, c.title);
 }
 
 const QByteArray kOne = QByteArray::fromHex("11223344");
@@ -73,15 +78,8 @@ class MemoryFileReadRequest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(MemoryFileReadRequest, UsesTheFormOfItsOptions)
 {
     const ReadCase& c = GetParam();
-    const std::optional<mf::BlockRequest> r =
-        mf::ReadBlocksRequest(kPlain, c.block, c.count, c.multiple, c.extended, c.fast);
-    if (!c.request) {
-        EXPECT_FALSE(r.has_value());
-        return;
-    }
-    ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->request, QLatin1String(c.request));
-    EXPECT_EQ(r->title, QLatin1String(c.title));
+    ExpectRequest(mf::ReadBlocksRequest(kPlain, c.block, c.count, c.multiple, c.extended, c.fast), c.request,
+                  c.title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
