@@ -1,6 +1,5 @@
 #include "dyntag/MemoryFileEngine.h"
 
-#include "dyntag/MemoryFiles.h"
 #include "shell/HexText.h"
 
 namespace dyntag::memfile {
@@ -128,6 +127,130 @@ QString SingleBlockText(int status, const QString& answer, qint32 byteCount, con
     if (a.hasFrame && a.ResponseFlags() == u"01")
         return QStringLiteral("error:") + answer.mid(4, a.frame.size() + 4);
     return noAnswer;
+}
+
+namespace {
+
+const QString kNotStandardSRecord = QStringLiteral("Error : not a standard S-Record File");
+
+} // namespace
+
+TransferPlan<HexLoadRecord> PlanHexLoad(const Lines& lines)
+{
+    TransferPlan<HexLoadRecord> plan;
+    const auto refuse = [&](const char* text, qint32 result) {
+        plan.refusal = FileRefusal{QString::fromLatin1(text), result};
+        plan.records.clear();
+        return plan;
+    };
+    if (lines.isEmpty() || lines.last() != kHexEndRecord)
+        return refuse("End-of-File Record not found", -1);
+    struct TypeRefusal {
+        int type;
+        const char* text;
+        qint32 result;
+    };
+    static constexpr TypeRefusal kRefusals[] = {
+        {kHexSegment, "Transfer interrupt : Extended Segment Address Record (not supported) found inside the Hex file", -4},
+        {kHexLinear, "Transfer interrupt : Extended Linear Address Record (not supported) found inside the Hex file", -5},
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::optional<HexRecord> rec = ParseHexRecord(lines[i]);
+        if (!rec) {
+            plan.unreadable = true;
+            plan.records.clear();
+            return plan;
+        }
+        if (rec->type == kHexEnd)
+            break;
+        if (rec->type != kHexData) {
+            for (const TypeRefusal& r : kRefusals)
+                if (r.type == rec->type)
+                    return refuse(r.text, r.result);
+            return refuse("Transfer interrupt : Record Type not supported found inside the Hex file", -6);
+        }
+        if (rec->byteCount == 0)
+            continue;
+        if (rec->byteCount != kBlockBytes)
+            return refuse("Transfer interrupt : Data Size Record has to be equal to 4", -1);
+        // A record across two blocks would be written to the wrong bytes.
+        if (rec->address % kBlockBytes != 0)
+            return refuse("Transfer interrupt : Data Record address has to be a multiple of 4", -1);
+        plan.records.append({i + 1, *rec});
+    }
+    return plan;
+}
+
+namespace {
+
+// The data records between header and terminator, each parsed and then judged: `judge`
+// gives the record to keep, or none once it has marked the plan refused or unreadable.
+template <typename Record, typename Judge>
+TransferPlan<Record> PlanSRecords(const Lines& lines, int addressBytes, Judge judge)
+{
+    TransferPlan<Record> plan;
+    const SRecordSpan span = FindSRecordData(lines, addressBytes);
+    if (span.error != 0) {
+        plan.refusal = FileRefusal{kNotStandardSRecord, span.error};
+        return plan;
+    }
+    for (int i = span.first; i <= span.last; ++i) {
+        const std::optional<SRecord> rec = ParseSRecord(lines[i], addressBytes);
+        plan.unreadable = !rec;
+        const std::optional<Record> kept = rec ? judge(*rec, plan) : std::nullopt;
+        if (!kept) {
+            plan.records.clear();
+            return plan;
+        }
+        plan.records.append(*kept);
+    }
+    return plan;
+}
+
+bool InsideOneBlock(const SRecord& rec)
+{
+    return !rec.data.isEmpty() && rec.address % kBlockBytes + rec.data.size() <= kBlockBytes;
+}
+
+} // namespace
+
+TransferPlan<SRecord> PlanSRecordLoad(const Lines& lines, int addressBytes, quint32 lastByte)
+{
+    return PlanSRecords<SRecord>(lines, addressBytes,
+                                 [lastByte](const SRecord& rec, TransferPlan<SRecord>& plan) -> std::optional<SRecord> {
+                                     // A record reaches past its block or past the memory: the
+                                     // file is not an image of it.
+                                     if (InsideOneBlock(rec) && rec.address + rec.data.size() - 1 <= lastByte)
+                                         return rec;
+                                     plan.unreadable = true;
+                                     return std::nullopt;
+                                 });
+}
+
+TransferPlan<AddressedBytes> PlanSRecordCompare(const Lines& lines, int addressBytes)
+{
+    return PlanSRecords<AddressedBytes>(
+        lines, addressBytes,
+        [](const SRecord& rec, TransferPlan<AddressedBytes>& plan) -> std::optional<AddressedBytes> {
+            if (InsideOneBlock(rec))
+                return AddressedBytes{rec.address, rec.data};
+            plan.refusal = FileRefusal{QString(), -1};
+            return std::nullopt;
+        });
+}
+
+QStringList BinaryMismatchLines(const QByteArray& memory, const QByteArray& file, int addressDigits)
+{
+    QStringList lines;
+    for (qsizetype k = 0; k < file.size(); k += kBlockBytes) {
+        const QByteArray mem = memory.mid(k, kBlockBytes);
+        const QByteArray fil = file.mid(k, kBlockBytes);
+        if (mem == fil)
+            continue;
+        lines << MismatchLine(tw::HexFormatN(qint32(k / kBlockBytes), addressDigits),
+                              QString::fromLatin1(mem.toHex().toUpper()), QString::fromLatin1(fil.toHex().toUpper()));
+    }
+    return lines;
 }
 
 } // namespace dyntag::memfile

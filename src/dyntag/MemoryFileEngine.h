@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
 
+#include "dyntag/MemoryFiles.h"
 #include "iso15693/Iso15693Frames.h"
 
 // The tag side of the FILE TRANSFER pane, with no widgets: the block writes and reads of
@@ -55,5 +58,41 @@ std::optional<QString> SingleBlockRequest(const RequestContext& context, qint32 
 // The compare's text of a single-block answer: the data bytes spaced ("00 11 22 33 "),
 // "error:" with the tag's error code and CRC, or `noAnswer`.
 QString SingleBlockText(int status, const QString& answer, qint32 byteCount, const QString& noAnswer);
+
+// Why a file is refused before the tag is touched: the message box's text (empty: the
+// procedure ends without one) and the procedure's result.
+struct FileRefusal {
+    QString text;
+    qint32 result = 0;
+};
+
+// The records a load or compare goes through, judged whole before the first exchange so
+// that a refused file leaves the tag as it was. `unreadable`: a line is no record at all
+// (the transfer's file-format failure). A refused or unreadable file has no records.
+template <typename Record>
+struct TransferPlan {
+    std::optional<FileRefusal> refusal;
+    bool unreadable = false;
+    QList<Record> records;
+    bool go() const { return !refusal && !unreadable; }
+};
+
+// An Intel HEX load: its four-byte data records on block bounds, each with its 1-based
+// line number; address records and other types are refused, since the load writes the
+// 16-bit addresses as they stand.
+using HexLoadRecord = std::pair<int, HexRecord>;
+TransferPlan<HexLoadRecord> PlanHexLoad(const Lines& lines);
+
+// An S-record load: the data records between header and terminator, each inside one
+// block and inside the memory (last byte `lastByte`).
+TransferPlan<SRecord> PlanSRecordLoad(const Lines& lines, int addressBytes, quint32 lastByte);
+
+// An S-record compare: each record's address and bytes, each inside one block.
+using AddressedBytes = std::pair<quint32, QByteArray>;
+TransferPlan<AddressedBytes> PlanSRecordCompare(const Lines& lines, int addressBytes);
+
+// The report lines of a binary compare: one per four-byte block that differs, its block
+// number with `addressDigits` digits, then the memory's and the file's bytes.
+QStringList BinaryMismatchLines(const QByteArray& memory, const QByteArray& file, int addressDigits);
 
 } // namespace dyntag::memfile

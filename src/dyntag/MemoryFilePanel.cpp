@@ -469,54 +469,14 @@ std::optional<qint32> MemoryFilePanel::loadFrame(qint32 block, const QByteArray&
 
 qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
 {
-    const QString integrity = QStringLiteral("Hex File Integrity report");
-    if (lines.last() != mf::kHexEndRecord) {
-        tw::Dialogs::MsgBox(QStringLiteral("End-of-File Record not found"), tw::vbInformation, integrity);
-        return -1;
+    const mf::TransferPlan<mf::HexLoadRecord> plan = mf::PlanHexLoad(lines);
+    if (plan.unreadable)
+        throw TransferTrap{};
+    if (plan.refusal) {
+        tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Hex File Integrity report"));
+        return plan.refusal->result;
     }
-    // Every record is judged before the first write, so a refused file leaves the tag as it was.
-    QList<std::pair<int, mf::HexRecord>> records;
-    for (int i = 0; i < lines.size(); ++i) {
-        std::optional<mf::HexRecord> rec = mf::ParseHexRecord(lines[i]);
-        if (!rec)
-            throw TransferTrap{};
-        if (rec->type == mf::kHexEnd)
-            break;
-        struct Refusal {
-            int type;
-            const char* text;
-            qint32 result;
-        };
-        static constexpr Refusal kRefusals[] = {
-            {mf::kHexSegment, "Transfer interrupt : Extended Segment Address Record (not supported) found inside the Hex file", -4},
-            {mf::kHexLinear, "Transfer interrupt : Extended Linear Address Record (not supported) found inside the Hex file", -5},
-        };
-        if (rec->type != mf::kHexData) {
-            const char* text = "Transfer interrupt : Record Type not supported found inside the Hex file";
-            qint32 result = -6;
-            for (const Refusal& r : kRefusals)
-                if (r.type == rec->type) {
-                    text = r.text;
-                    result = r.result;
-                }
-            tw::Dialogs::MsgBox(QString::fromLatin1(text), tw::vbInformation, integrity);
-            return result;
-        }
-        if (rec->byteCount == 0)
-            continue;
-        if (rec->byteCount != mf::kBlockBytes) {
-            tw::Dialogs::MsgBox(QStringLiteral("Transfer interrupt : Data Size Record has to be equal to 4"),
-                                tw::vbInformation, integrity);
-            return -1;
-        }
-        if (rec->address % mf::kBlockBytes != 0) {
-            // A record across two blocks would be written to the wrong bytes.
-            tw::Dialogs::MsgBox(QStringLiteral("Transfer interrupt : Data Record address has to be a multiple of 4"),
-                                tw::vbInformation, integrity);
-            return -1;
-        }
-        records.append({i + 1, *rec});
-    }
+    const auto& records = plan.records;
     // Records past the memory are asked about once, before the first write, so "No"
     // leaves the tag as it was.
     const quint32 lastByte = quint32(tw::App().gLastByteAddress);
@@ -550,22 +510,16 @@ qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
 
 qint32 MemoryFilePanel::LoadS19FileToEEPROM(const mf::Lines& lines, int NbByteForAddress)
 {
-    const QString notStandard = QStringLiteral("Error : not a standard S-Record File");
     const mf::SRecordSpan span = mf::FindSRecordData(lines, NbByteForAddress);
-    if (span.error != 0) {
-        tw::Dialogs::MsgBox(notStandard, tw::vbInformation, QStringLiteral("Error in S-Record File"));
-        return span.error;
+    const mf::TransferPlan<mf::SRecord> plan =
+        mf::PlanSRecordLoad(lines, NbByteForAddress, quint32(tw::App().gLastByteAddress));
+    if (plan.refusal) {
+        tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Error in S-Record File"));
+        return plan.refusal->result;
     }
-    const quint32 lastByte = quint32(tw::App().gLastByteAddress);
-    QList<mf::SRecord> records;
-    for (int i = span.first; i <= span.last; ++i) {
-        std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
-        // A record reaches past its block or past the memory: the file is not an image of it.
-        if (!rec || rec->data.isEmpty() || rec->address % mf::kBlockBytes + rec->data.size() > mf::kBlockBytes ||
-            rec->address + rec->data.size() - 1 > lastByte)
-            throw TransferTrap{};
-        records.append(*rec);
-    }
+    if (plan.unreadable)
+        throw TransferTrap{};
+    const QList<mf::SRecord>& records = plan.records;
 
     prgLoadFile->setVisible(true);
     prgLoadFile->setRange(0, int(records.size()));
@@ -803,16 +757,7 @@ qint32 MemoryFilePanel::CompareBinFileToBUFFER(const QByteArray& file)
         tw::Dialogs::MsgBox(QStringLiteral(" Verify OK    "), tw::vbInformation, QStringLiteral("Verify Result    "));
         return 0;
     }
-    mismatches_.clear();
-    for (qint32 k = 0; k < n; k += mf::kBlockBytes) {
-        const QByteArray mem = image.mid(k, mf::kBlockBytes);
-        const QByteArray fil = file.mid(k, mf::kBlockBytes);
-        if (mem == fil)
-            continue;
-        mismatches_ << mf::MismatchLine(mismatchAddress(quint32(k / mf::kBlockBytes)),
-                                        QString::fromLatin1(mem.toHex().toUpper()),
-                                        QString::fromLatin1(fil.toHex().toUpper()));
-    }
+    mismatches_ = mf::BinaryMismatchLines(image, file, 2 * tw::App().gProduct.NbAdressByte);
     report_ += kNl + QStringLiteral(" RESULT : ") + QString::number(mismatches_.size()) +
                QStringLiteral(" address failed detected : ") + kNl + kNl;
     for (const QString& line : mismatches_)
@@ -866,22 +811,15 @@ qint32 MemoryFilePanel::compareRecords(const QList<std::pair<quint32, QByteArray
 
 qint32 MemoryFilePanel::CompareS19FileToEEPROM(const mf::Lines& lines, int NbByteForAddress)
 {
-    const mf::SRecordSpan span = mf::FindSRecordData(lines, NbByteForAddress);
-    if (span.error != 0) {
-        tw::Dialogs::MsgBox(QStringLiteral("Error : not a standard S-Record File"), tw::vbInformation,
-                            QStringLiteral("Error in S-Record File"));
-        return span.error;
+    const mf::TransferPlan<mf::AddressedBytes> plan = mf::PlanSRecordCompare(lines, NbByteForAddress);
+    if (plan.unreadable)
+        throw TransferTrap{};
+    if (plan.refusal) {
+        if (!plan.refusal->text.isEmpty())
+            tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Error in S-Record File"));
+        return plan.refusal->result;
     }
-    QList<std::pair<quint32, QByteArray>> records;
-    for (int i = span.first; i <= span.last; ++i) {
-        std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
-        if (!rec)
-            throw TransferTrap{};
-        if (rec->data.isEmpty() || rec->address % mf::kBlockBytes + rec->data.size() > mf::kBlockBytes)
-            return -1;
-        records.append({rec->address, rec->data});
-    }
-    return compareRecords(records, int(records.size()));
+    return compareRecords(plan.records, int(plan.records.size()));
 }
 
 qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines)

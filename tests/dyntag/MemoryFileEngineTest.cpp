@@ -153,4 +153,123 @@ TEST(MemoryFileAnswers, TheCompareReadsOneBlockAsSpacedBytesOrTheTagsError)
     EXPECT_EQ(mf::SingleBlockText(0, "800800ZZ223344AAAA00", 4, none), none);
 }
 
+mf::Lines LinesOf(std::initializer_list<const char*> lines)
+{
+    mf::Lines out;
+    for (const char* l : lines)
+        out << QByteArray(l);
+    return out;
+}
+
+struct PlanCase {
+    const char* name;
+    mf::Lines lines;
+    bool unreadable;
+    const char* refusal;  // nullptr: none
+    qint32 result;
+    int records;
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
+
+template <typename Plan>
+void ExpectPlan(const Plan& plan, const PlanCase& c)
+{
+    EXPECT_EQ(plan.unreadable, c.unreadable);
+    ASSERT_EQ(plan.refusal.has_value(), c.refusal != nullptr);
+    if (plan.refusal) {
+        EXPECT_EQ(plan.refusal->text, QLatin1String(c.refusal));
+        EXPECT_EQ(plan.refusal->result, c.result);
+    }
+    EXPECT_EQ(plan.records.size(), c.records);
+    EXPECT_EQ(plan.go(), !c.unreadable && !c.refusal);
+}
+
+class HexLoadPlan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(HexLoadPlan, JudgesTheWholeFileBeforeTheFirstWrite)
+{
+    ExpectPlan(mf::PlanHexLoad(GetParam().lines), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HexLoadPlan,
+    ::testing::Values(
+        PlanCase{"two data records, an empty one skipped",
+                 LinesOf({":0400000011223344FF", ":00000400FC", ":0400040055667788FF", ":00000001FF"}), false, nullptr,
+                 0, 2},
+        PlanCase{"no end record", LinesOf({":0400000011223344FF"}), false, "End-of-File Record not found", -1, 0},
+        PlanCase{"no lines", mf::Lines{}, false, "End-of-File Record not found", -1, 0},
+        PlanCase{"a line that is no record", LinesOf({":0400000011223344FF", ":04ZZ", ":00000001FF"}), true, nullptr,
+                 0, 0},
+        PlanCase{"segment address record",
+                 LinesOf({":020000021000EC", ":00000001FF"}), false,
+                 "Transfer interrupt : Extended Segment Address Record (not supported) found inside the Hex file", -4,
+                 0},
+        PlanCase{"linear address record", LinesOf({":020000040001F9", ":00000001FF"}), false,
+                 "Transfer interrupt : Extended Linear Address Record (not supported) found inside the Hex file", -5, 0},
+        PlanCase{"another record type", LinesOf({":0400000512345678E3", ":00000001FF"}), false,
+                 "Transfer interrupt : Record Type not supported found inside the Hex file", -6, 0},
+        PlanCase{"a record of two bytes", LinesOf({":020000001122CB", ":00000001FF"}), false,
+                 "Transfer interrupt : Data Size Record has to be equal to 4", -1, 0},
+        PlanCase{"a record across two blocks", LinesOf({":0400020011223344FF", ":00000001FF"}), false,
+                 "Transfer interrupt : Data Record address has to be a multiple of 4", -1, 0}));
+
+TEST(HexLoadPlanLines, EachRecordKeepsItsLineNumber)
+{
+    const auto plan = mf::PlanHexLoad(LinesOf({":00000400FC", ":0400080011223344FF", ":00000001FF"}));
+    ASSERT_EQ(plan.records.size(), 1);
+    EXPECT_EQ(plan.records[0].first, 2);
+    EXPECT_EQ(plan.records[0].second.address, 8u);
+}
+
+class SRecordLoadPlan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(SRecordLoadPlan, TakesOnlyRecordsInsideOneBlockAndTheMemory)
+{
+    ExpectPlan(mf::PlanSRecordLoad(GetParam().lines, 2, 0x1F), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SRecordLoadPlan,
+    ::testing::Values(
+        PlanCase{"two records, one short", LinesOf({"S0030000FC", "S1070000112233449E", "S1050004AABB00", "S9030000FC"}),
+                 false, nullptr, 0, 2},
+        PlanCase{"two headers", LinesOf({"S0030000FC", "S0030000FC", "S1070000112233449E"}), false,
+                 "Error : not a standard S-Record File", -1, 0},
+        PlanCase{"a record across two blocks", LinesOf({"S1070002112233449E"}), true, nullptr, 0, 0},
+        PlanCase{"a record past the memory", LinesOf({"S1070020112233449E"}), true, nullptr, 0, 0},
+        PlanCase{"a line that is no record", LinesOf({"S10Z0000"}), true, nullptr, 0, 0}));
+
+class SRecordComparePlan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(SRecordComparePlan, TakesEachRecordInsideOneBlock)
+{
+    ExpectPlan(mf::PlanSRecordCompare(GetParam().lines, 2), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SRecordComparePlan,
+    ::testing::Values(
+        PlanCase{"records anywhere in the address space", LinesOf({"S1070000112233449E", "S1071000112233449E"}), false,
+                 nullptr, 0, 2},
+        PlanCase{"two terminators", LinesOf({"S1070000112233449E", "S9030000FC", "S9030000FC"}), false,
+                 "Error : not a standard S-Record File", -2, 0},
+        PlanCase{"a record across two blocks: refused without a message", LinesOf({"S1070002112233449E"}), false, "",
+                 -1, 0},
+        PlanCase{"a line that is no record", LinesOf({"S10Z0000"}), true, nullptr, 0, 0}));
+
+TEST(MemoryFileCompare, EachDifferingBlockIsOneReportLine)
+{
+    const QByteArray file = QByteArray::fromHex("00112233445566778899AABB");
+    QByteArray memory = file;
+    memory[5] = char(0xFF);
+    memory[11] = char(0x00);
+    const QStringList lines = mf::BinaryMismatchLines(memory, file, 4);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], mf::MismatchLine("0001", "44FF6677", "44556677"));
+    EXPECT_EQ(lines[1], mf::MismatchLine("0002", "8899AA00", "8899AABB"));
+    EXPECT_TRUE(mf::BinaryMismatchLines(file, file, 4).isEmpty());
+}
+
 } // namespace
