@@ -1,6 +1,7 @@
 #include "dyntag/DynTagDemoEngine.h"
 
 #include "dyntag/DynTagDemos.h"
+#include "dyntag/MemoryFiles.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/HexText.h"
 
@@ -11,7 +12,55 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTabs = QStringLiteral("\t\t\t");
 
+// A field of a read answer by its text position (from 1) and digits; none when the
+// answer is too short or the field is not hex.
+std::optional<qint64> AnswerField(const QString& answer, int position, int digits)
+{
+    const QString text = tw::Mid(answer, position, digits);
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok, 16);
+    if (text.size() != digits || !ok)
+        return std::nullopt;
+    return v;
+}
+
 } // namespace
+
+std::optional<HostFrame> ParseHostFrame(const QString& answer)
+{
+    const std::optional<qint64> count = AnswerField(answer, 23, 4), number = AnswerField(answer, 27, 4),
+                                length = AnswerField(answer, 31, 2);
+    if (!count || !number || !length || !AnswerField(answer, 7, 2))
+        return std::nullopt;
+    // The frame's data come from the message only, which ends before the tag's CRC and
+    // the reader's status byte: a length past its end is an error.
+    const qsizetype messageEnd = answer.size() - 6;
+    if (32 + 2 * *length > messageEnd)
+        return std::nullopt;
+    const QString data = tw::Mid(answer, 33, int(2 * *length));
+    if (!memfile::HexBytes(data.toLatin1()))
+        return std::nullopt;
+    return HostFrame{*count, *number, data};
+}
+
+std::optional<HostVerdict> ParseHostVerdict(const QString& answer)
+{
+    const std::optional<qint64> function = AnswerField(answer, 7, 2), type = AnswerField(answer, 9, 2),
+                                status = AnswerField(answer, 11, 2);
+    if (!function || !type || !status)
+        return std::nullopt;
+    return HostVerdict{*function, *type, *status};
+}
+
+QString MissingFrames(qint64 first, qint64 next)
+{
+    if (next <= first)
+        return QStringLiteral("FRAME ") + QString::number(next) + QStringLiteral(" OUT OF ORDER, FRAME ") +
+               QString::number(first);
+    if (next - 1 == first)
+        return QStringLiteral("FRAME ") + QString::number(first);
+    return QStringLiteral("FRAMES ") + QString::number(first) + QStringLiteral(" TO ") + QString::number(next - 1);
+}
 
 QString DemoLogLine(const QString& text) { return kCrLf + tw::LogTimeStamp() + u'\t' + text; }
 

@@ -104,6 +104,29 @@ private:
     bool lastPollMatched_ = false;
 };
 
+// A host-to-reader frame as the mailbox read answers it: the frame count and number
+// (four digits each) and the frame's data bytes.
+struct HostFrame {
+    qint64 count = 0;
+    qint64 number = 0;
+    QString data;
+};
+// None when a field is short or not hex, or the data would run past the message (into
+// the tag's CRC and the reader's status byte).
+std::optional<HostFrame> ParseHostFrame(const QString& answer);
+
+// The host's closing message: function, message type and status.
+struct HostVerdict {
+    qint64 function = 0;
+    qint64 type = 0;
+    qint64 status = 0;
+};
+std::optional<HostVerdict> ParseHostVerdict(const QString& answer);
+
+// The frames a skip left out, from `first` to `next` - 1: "FRAME 3", "FRAMES 3 TO 7", or
+// the order fault when the number went back.
+QString MissingFrames(qint64 first, qint64 next);
+
 // CR LF, the stamp, TAB and the text: one line of a demo's log.
 QString DemoLogLine(const QString& text);
 

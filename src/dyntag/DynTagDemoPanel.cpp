@@ -63,17 +63,6 @@ const StartHints kStartHints[] = {
 const char* const kStepCaptions[] = {"START", "Configure MAILBOX", "Send Password (FWU Demo)",
                                      "Transfer Data through MAILBOX", "Compare CRC", "END"};
 
-// The frames from `first` to `last` - 1 that a skip left out: "3" or "3 TO 7".
-QString MissingFrames(qint64 first, qint64 next)
-{
-    if (next <= first)
-        return QStringLiteral("FRAME ") + QString::number(next) + QStringLiteral(" OUT OF ORDER, FRAME ") +
-               QString::number(first);
-    if (next - 1 == first)
-        return QStringLiteral("FRAME ") + QString::number(first);
-    return QStringLiteral("FRAMES ") + QString::number(first) + QStringLiteral(" TO ") + QString::number(next - 1);
-}
-
 } // namespace
 
 QString DynTagDemoPanel::ConfigurationPassword()
@@ -904,16 +893,6 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
     };
     const bool fast = window_.chkFastOption->isChecked();
     const QString pollLabel = QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC");
-    // A frame's fields by their text positions in the read answer; no value when the
-    // answer is too short or a field is not hex: the run ends in its error trap.
-    const auto field = [&](int position, int digits) -> std::optional<qint64> {
-        const QString text = tw::Mid(answerBox(), position, digits);
-        bool ok = false;
-        const qint64 v = text.toLongLong(&ok, 16);
-        if (text.size() != digits || !ok)
-            return std::nullopt;
-        return v;
-    };
     const DynTagRevision& rev = window_.revision();
     // One revision stays at the fast rate for the whole transfer, the other switches to it
     // for each fast read only and back to the high rate after it. The waits for the host
@@ -943,36 +922,26 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
                 fail(3, QStringLiteral("!!! ERROR DETECTED DURING READ MSG!!!"));
                 return true;
             }
-            const std::optional<qint64> count = field(23, 4), number = field(27, 4), length = field(31, 2);
-            // A message the demo cannot take still leaves the reader at the high rate.
-            const auto refuse = [&] {
+            // A message the demo cannot take (the run ends in its error trap) still leaves
+            // the reader at the high rate.
+            const std::optional<HostFrame> frame = ParseHostFrame(answerBox());
+            if (!frame) {
                 if (switchPerRead)
                     engine_.SetFastRate(false);
                 return false;
-            };
-            if (!count || !number || !length || !field(7, 2))
-                return refuse();
-            // The frame's data come from the message only, which ends before the tag's
-            // CRC and the reader's status byte: a length past its end is an error.
-            const QString answer = answerBox();
-            const qsizetype messageEnd = answer.size() - 6;
-            if (32 + 2 * *length > messageEnd)
-                return refuse();
-            const QString data = tw::Mid(answer, 33, int(2 * *length));
-            if (!memfile::HexBytes(data.toLatin1()))
-                return refuse();
+            }
             // The frames come one by one, numbered from 1: a number that skips means the
             // mailbox lost messages (its watchdog), and the data would be joined with a gap.
-            if (*number != frameNumber + 1) {
+            if (frame->number != frameNumber + 1) {
                 if (switchPerRead)
                     engine_.SetFastRate(false);
-                fail(3, QStringLiteral("!!! FRAMES LOST IN THE MAILBOX : ") + MissingFrames(frameNumber + 1, *number) +
-                            QStringLiteral(" NOT RECEIVED !!!"));
+                fail(3, QStringLiteral("!!! FRAMES LOST IN THE MAILBOX : ") +
+                            MissingFrames(frameNumber + 1, frame->number) + QStringLiteral(" NOT RECEIVED !!!"));
                 return true;
             }
-            received += data;
-            frameCount = *count;
-            frameNumber = *number;
+            received += frame->data;
+            frameCount = frame->count;
+            frameNumber = frame->number;
             VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
             VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
             // Back to the high rate once the message is taken from the answer box, which the
@@ -1009,18 +978,18 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
         VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"),
                                 rev.demoFinalH2RAcknowledge ? QStringLiteral("READ MESSAGE & CRC : ")
                                                             : QStringLiteral("READ ACKNOWLEDGE FOR CRC CHECK : "));
-        const std::optional<qint64> function = field(7, 2), type = field(9, 2), status = field(11, 2);
-        if (!function || !type || !status)
+        const std::optional<HostVerdict> verdict = ParseHostVerdict(answerBox());
+        if (!verdict)
             return false;
         // Only the host's message is its verdict: the reader's own CRC message, still in
         // the mailbox, says nothing of the host's check.
-        if (tw::HexFormatN(qint32(*type), 2) != QLatin1String(demo::kHostMessageType)) {
+        if (tw::HexFormatN(qint32(verdict->type), 2) != QLatin1String(demo::kHostMessageType)) {
             fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
             return true;
         }
         VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
         VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
-        if (*status != 0) {
+        if (verdict->status != 0) {
             setStep(4, Step::Failed);
             report(kCrLf + kTabs + QStringLiteral("---> CRC COMPAISON HS ") + kCrLf + kTabs +
                    QStringLiteral("---> DATA CORRUPTION DURING DATA TRANSFER") +
@@ -1036,7 +1005,7 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
                 w->setVisible(true);
             report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
                    QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
-            if (tw::HexFormatN(qint32(*function), 2) == QLatin1String(demo::kH2rImage)) {
+            if (tw::HexFormatN(qint32(verdict->function), 2) == QLatin1String(demo::kH2rImage)) {
                 QDir folder = QDir::current();
                 if (rev.pictureInUserDataFolder) {
                     folder.setPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -1060,7 +1029,7 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
         chkDemoTimeLine[4]->setCheckState(Qt::Checked);
         setStep(5, Step::Running);
         if (rev.demoFinalH2RAcknowledge)
-            VX40GR_DEMO_WriteMailbox(demo::TransferAcknowledge(tw::App().gDemoCommandCode, *status == 0),
+            VX40GR_DEMO_WriteMailbox(demo::TransferAcknowledge(tw::App().gDemoCommandCode, verdict->status == 0),
                                      QStringLiteral("SEND ACKNOWLEDGE : "));
         setStep(5, Step::Done);
         return true;

@@ -252,4 +252,50 @@ TEST(DemoEngine, TheFastRateIsSelectedOnceAndLeftForTheWindowsRate)
     EXPECT_EQ(reader.rates, (QList<int>{20, 17}));
 }
 
+// A mailbox read of a host-to-reader frame: flags, function and type, six more message
+// bytes, frame count and number, data length, data, then the tag's CRC and the status.
+QString HostAnswer(const char* function, const char* count, const char* number, const char* length, const char* data)
+{
+    return QStringLiteral("800F00") + QLatin1String(function) + QStringLiteral("34000000000000") +
+           QLatin1String(count) + QLatin1String(number) + QLatin1String(length) + QLatin1String(data) +
+           QStringLiteral("AAAA00");
+}
+
+TEST(DemoHostFrame, TakesTheDataOnlyFromAWholeMessage)
+{
+    const std::optional<dyntag::HostFrame> frame = dyntag::ParseHostFrame(HostAnswer("12", "0003", "0001", "02", "ABCD"));
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->count, 3);
+    EXPECT_EQ(frame->number, 1);
+    EXPECT_EQ(frame->data, "ABCD");
+    const QString refused[] = {
+        HostAnswer("12", "0003", "0001", "03", "ABCD"),  // a length past the message
+        HostAnswer("12", "0003", "0001", "02", "ABZZ"),  // data that are not hex
+        HostAnswer("1Z", "0003", "0001", "02", "ABCD"),  // a function that is not hex
+        HostAnswer("12", "00G3", "0001", "02", "ABCD"),  // a count that is not hex
+        QStringLiteral("8005000100AA00"),                // too short for the fields
+        QStringLiteral("8700"),
+    };
+    for (const QString& answer : refused)
+        EXPECT_FALSE(dyntag::ParseHostFrame(answer).has_value()) << answer.toStdString();
+}
+
+TEST(DemoHostFrame, TheVerdictIsFunctionTypeAndStatus)
+{
+    const std::optional<dyntag::HostVerdict> v = dyntag::ParseHostVerdict("800700A5B10100AAAA00");
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->function, 0xA5);
+    EXPECT_EQ(v->type, 0xB1);
+    EXPECT_EQ(v->status, 0x01);
+    EXPECT_FALSE(dyntag::ParseHostVerdict("800700A5").has_value());
+    EXPECT_FALSE(dyntag::ParseHostVerdict("800700A5B1X100AAAA00").has_value());
+}
+
+TEST(DemoHostFrame, MissingFramesNameTheGap)
+{
+    EXPECT_EQ(dyntag::MissingFrames(3, 4), "FRAME 3");
+    EXPECT_EQ(dyntag::MissingFrames(3, 8), "FRAMES 3 TO 7");
+    EXPECT_EQ(dyntag::MissingFrames(3, 2), "FRAME 2 OUT OF ORDER, FRAME 3");
+}
+
 } // namespace
