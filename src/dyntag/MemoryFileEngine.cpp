@@ -135,16 +135,43 @@ const QString kNotStandardSRecord = QStringLiteral("Error : not a standard S-Rec
 
 } // namespace
 
+namespace {
+
+// Marks the plan refused; false, so that a judge can end the walk with it.
+template <typename Record>
+bool Refuse(TransferPlan<Record>& plan, QString text, qint32 result, std::optional<quint32> outside = std::nullopt)
+{
+    plan.refusal = FileRefusal{std::move(text), result, outside};
+    return false;
+}
+
+// The records of an Intel HEX file up to its end record, each parsed and then judged with
+// its line index: `judge` keeps what it takes and gives false once it has refused the file.
+template <typename Record, typename Judge>
+TransferPlan<Record> PlanHexRecords(const Lines& lines, Judge judge)
+{
+    TransferPlan<Record> plan;
+    if (lines.isEmpty() || lines.last() != kHexEndRecord) {
+        Refuse(plan, QStringLiteral("End-of-File Record not found"), -1);
+        return plan;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::optional<HexRecord> rec = ParseHexRecord(lines[i]);
+        plan.unreadable = !rec;
+        if (!rec || !judge(*rec, i, plan)) {
+            plan.records.clear();
+            return plan;
+        }
+        if (rec->type == kHexEnd)
+            break;
+    }
+    return plan;
+}
+
+} // namespace
+
 TransferPlan<HexLoadRecord> PlanHexLoad(const Lines& lines)
 {
-    TransferPlan<HexLoadRecord> plan;
-    const auto refuse = [&](const char* text, qint32 result) {
-        plan.refusal = FileRefusal{QString::fromLatin1(text), result};
-        plan.records.clear();
-        return plan;
-    };
-    if (lines.isEmpty() || lines.last() != kHexEndRecord)
-        return refuse("End-of-File Record not found", -1);
     struct TypeRefusal {
         int type;
         const char* text;
@@ -153,32 +180,60 @@ TransferPlan<HexLoadRecord> PlanHexLoad(const Lines& lines)
     static constexpr TypeRefusal kRefusals[] = {
         {kHexSegment, "Transfer interrupt : Extended Segment Address Record (not supported) found inside the Hex file", -4},
         {kHexLinear, "Transfer interrupt : Extended Linear Address Record (not supported) found inside the Hex file", -5},
+        {-1, "Transfer interrupt : Record Type not supported found inside the Hex file", -6},
     };
-    for (int i = 0; i < lines.size(); ++i) {
-        const std::optional<HexRecord> rec = ParseHexRecord(lines[i]);
-        if (!rec) {
-            plan.unreadable = true;
-            plan.records.clear();
-            return plan;
+    return PlanHexRecords<HexLoadRecord>(lines, [](const HexRecord& rec, int i, TransferPlan<HexLoadRecord>& plan) {
+        if (rec.type == kHexEnd)
+            return true;
+        if (rec.type != kHexData) {
+            // The last row stands for every other type.
+            const TypeRefusal* r = kRefusals;
+            while (r->type != -1 && r->type != rec.type)
+                ++r;
+            return Refuse(plan, QString::fromLatin1(r->text), r->result);
         }
-        if (rec->type == kHexEnd)
-            break;
-        if (rec->type != kHexData) {
-            for (const TypeRefusal& r : kRefusals)
-                if (r.type == rec->type)
-                    return refuse(r.text, r.result);
-            return refuse("Transfer interrupt : Record Type not supported found inside the Hex file", -6);
-        }
-        if (rec->byteCount == 0)
-            continue;
-        if (rec->byteCount != kBlockBytes)
-            return refuse("Transfer interrupt : Data Size Record has to be equal to 4", -1);
+        if (rec.byteCount == 0)
+            return true;
+        if (rec.byteCount != kBlockBytes)
+            return Refuse(plan, QStringLiteral("Transfer interrupt : Data Size Record has to be equal to 4"), -1);
         // A record across two blocks would be written to the wrong bytes.
-        if (rec->address % kBlockBytes != 0)
-            return refuse("Transfer interrupt : Data Record address has to be a multiple of 4", -1);
-        plan.records.append({i + 1, *rec});
-    }
-    return plan;
+        if (rec.address % kBlockBytes != 0)
+            return Refuse(plan, QStringLiteral("Transfer interrupt : Data Record address has to be a multiple of 4"), -1);
+        plan.records.append({i + 1, rec});
+        return true;
+    });
+}
+
+TransferPlan<AddressedBytes> PlanHexCompare(const Lines& lines, quint32 lastByte)
+{
+    quint32 base = 0;
+    return PlanHexRecords<AddressedBytes>(lines, [&](const HexRecord& rec, int, TransferPlan<AddressedBytes>& plan) {
+        switch (rec.type) {
+        case kHexEnd: return true;
+        case kHexData: {
+            if (rec.byteCount == 0)
+                return true;
+            if (rec.byteCount != kBlockBytes)
+                return Refuse(plan, QStringLiteral("Data Size Record has to be equal to 4"), -1);
+            const quint32 address = base + rec.address;
+            if (address % kBlockBytes != 0)
+                return Refuse(plan, QString(), -1);
+            if (address > lastByte)
+                return Refuse(plan, QString(), -2, address);
+            plan.records.append({address, rec.data});
+            return true;
+        }
+        case kHexSegment:
+        case kHexLinear: {
+            if (rec.byteCount != 2 || rec.address != 0)
+                return Refuse(plan, QString(), rec.type == kHexSegment ? -4 : -5);
+            const quint32 value = quint32(quint8(rec.data[0])) << 8 | quint8(rec.data[1]);
+            base = rec.type == kHexSegment ? value * 16 : value * 65536;
+            return true;
+        }
+        default: return Refuse(plan, QString(), -6);
+        }
+    });
 }
 
 namespace {
@@ -191,7 +246,7 @@ TransferPlan<Record> PlanSRecords(const Lines& lines, int addressBytes, Judge ju
     TransferPlan<Record> plan;
     const SRecordSpan span = FindSRecordData(lines, addressBytes);
     if (span.error != 0) {
-        plan.refusal = FileRefusal{kNotStandardSRecord, span.error};
+        Refuse(plan, kNotStandardSRecord, span.error);
         return plan;
     }
     for (int i = span.first; i <= span.last; ++i) {
@@ -234,7 +289,7 @@ TransferPlan<AddressedBytes> PlanSRecordCompare(const Lines& lines, int addressB
         [](const SRecord& rec, TransferPlan<AddressedBytes>& plan) -> std::optional<AddressedBytes> {
             if (InsideOneBlock(rec))
                 return AddressedBytes{rec.address, rec.data};
-            plan.refusal = FileRefusal{QString(), -1};
+            Refuse(plan, QString(), -1);
             return std::nullopt;
         });
 }

@@ -64,6 +64,8 @@ QString SingleBlockText(int status, const QString& answer, qint32 byteCount, con
 struct FileRefusal {
     QString text;
     qint32 result = 0;
+    // A compare record past the memory: the address the user is told of.
+    std::optional<quint32> outsideAddress;
 };
 
 // The records a load or compare goes through, judged whole before the first exchange so
@@ -87,8 +89,14 @@ TransferPlan<HexLoadRecord> PlanHexLoad(const Lines& lines);
 // block and inside the memory (last byte `lastByte`).
 TransferPlan<SRecord> PlanSRecordLoad(const Lines& lines, int addressBytes, quint32 lastByte);
 
-// An S-record compare: each record's address and bytes, each inside one block.
+// A record of a compare: its address and bytes.
 using AddressedBytes = std::pair<quint32, QByteArray>;
+
+// An Intel HEX compare: its four-byte data records, at the addresses the extended
+// segment and linear address records give, inside the memory (last byte `lastByte`).
+TransferPlan<AddressedBytes> PlanHexCompare(const Lines& lines, quint32 lastByte);
+
+// An S-record compare: each record's address and bytes, each inside one block.
 TransferPlan<AddressedBytes> PlanSRecordCompare(const Lines& lines, int addressBytes);
 
 // The report lines of a binary compare: one per four-byte block that differs, its block

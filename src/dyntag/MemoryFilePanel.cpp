@@ -824,53 +824,20 @@ qint32 MemoryFilePanel::CompareS19FileToEEPROM(const mf::Lines& lines, int NbByt
 
 qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines)
 {
-    const QString integrity = QStringLiteral("Hex File Integrity report");
-    if (lines.last() != mf::kHexEndRecord) {
-        tw::Dialogs::MsgBox(QStringLiteral("End-of-File Record not found"), tw::vbInformation, integrity);
-        return -1;
+    const mf::TransferPlan<mf::AddressedBytes> plan =
+        mf::PlanHexCompare(lines, quint32(tw::App().gLastByteAddress));
+    if (plan.unreadable)
+        throw TransferTrap{};
+    if (plan.refusal) {
+        if (const std::optional<quint32> address = plan.refusal->outsideAddress)
+            tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(*address)) + kNl +
+                                    QStringLiteral(" which is outside the current memory.") + kNl,
+                                tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
+        else if (!plan.refusal->text.isEmpty())
+            tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Hex File Integrity report"));
+        return plan.refusal->result;
     }
-    const quint32 lastByte = quint32(tw::App().gLastByteAddress);
-    QList<std::pair<quint32, QByteArray>> records;
-    quint32 base = 0;
-    for (const QByteArray& line : lines) {
-        const std::optional<mf::HexRecord> rec = mf::ParseHexRecord(line);
-        if (!rec)
-            throw TransferTrap{};
-        if (rec->type == mf::kHexEnd)
-            break;
-        switch (rec->type) {
-        case mf::kHexData: {
-            if (rec->byteCount == 0)
-                continue;
-            if (rec->byteCount != mf::kBlockBytes) {
-                tw::Dialogs::MsgBox(QStringLiteral("Data Size Record has to be equal to 4"), tw::vbInformation, integrity);
-                return -1;
-            }
-            const quint32 address = base + rec->address;
-            if (address % mf::kBlockBytes != 0)
-                return -1;
-            if (address > lastByte) {
-                tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(address)) +
-                                        kNl + QStringLiteral(" which is outside the current memory.") + kNl,
-                                    tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
-                return -2;
-            }
-            records.append({address, rec->data});
-            break;
-        }
-        case mf::kHexSegment:
-        case mf::kHexLinear: {
-            if (rec->byteCount != 2 || rec->address != 0)
-                return rec->type == mf::kHexSegment ? -4 : -5;
-            const quint32 value = quint32(quint8(rec->data[0])) << 8 | quint8(rec->data[1]);
-            base = rec->type == mf::kHexSegment ? value * 16 : value * 65536;
-            break;
-        }
-        default:
-            return -6;
-        }
-    }
-    return compareRecords(records, int(lines.size()));
+    return compareRecords(plan.records, int(lines.size()));
 }
 
 void MemoryFilePanel::cmdCompareFileEEPROM_Click()

@@ -259,6 +259,41 @@ INSTANTIATE_TEST_SUITE_P(
                  -1, 0},
         PlanCase{"a line that is no record", LinesOf({"S10Z0000"}), true, nullptr, 0, 0}));
 
+class HexComparePlan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(HexComparePlan, FollowsTheAddressRecordsInsideTheMemory)
+{
+    ExpectPlan(mf::PlanHexCompare(GetParam().lines, 0x1FFFF), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HexComparePlan,
+    ::testing::Values(
+        PlanCase{"data after a linear address record",
+                 LinesOf({":020000040001F9", ":0400100011223344FF", ":00000001FF"}), false, nullptr, 0, 1},
+        PlanCase{"no end record", LinesOf({":0400000011223344FF"}), false, "End-of-File Record not found", -1, 0},
+        PlanCase{"a record of two bytes", LinesOf({":020000001122CB", ":00000001FF"}), false,
+                 "Data Size Record has to be equal to 4", -1, 0},
+        PlanCase{"a record across two blocks: refused without a message",
+                 LinesOf({":0400020011223344FF", ":00000001FF"}), false, "", -1, 0},
+        PlanCase{"a segment record of another size", LinesOf({":03000002100000EB", ":00000001FF"}), false, "", -4, 0},
+        PlanCase{"a linear record not at 0", LinesOf({":020010040001E9", ":00000001FF"}), false, "", -5, 0},
+        PlanCase{"another record type", LinesOf({":0400000512345678E3", ":00000001FF"}), false, "", -6, 0},
+        PlanCase{"a line that is no record", LinesOf({":04ZZ", ":00000001FF"}), true, nullptr, 0, 0}));
+
+TEST(HexComparePlanAddresses, ASegmentMovesTheRecordsAndPastTheMemoryIsRefused)
+{
+    const auto plan = mf::PlanHexCompare(LinesOf({":020000021000EC", ":0400080011223344FF", ":00000001FF"}), 0x1FFFF);
+    ASSERT_EQ(plan.records.size(), 1);
+    EXPECT_EQ(plan.records[0].first, 0x10008u);
+    EXPECT_EQ(plan.records[0].second, QByteArray::fromHex("11223344"));
+    const auto outside = mf::PlanHexCompare(LinesOf({":020000040002F8", ":0400000011223344FF", ":00000001FF"}), 0x1FFFF);
+    ASSERT_TRUE(outside.refusal.has_value());
+    EXPECT_EQ(outside.refusal->result, -2);
+    EXPECT_EQ(outside.refusal->outsideAddress, std::optional<quint32>(0x20000u));
+    EXPECT_TRUE(outside.records.isEmpty());
+}
+
 TEST(MemoryFileCompare, EachDifferingBlockIsOneReportLine)
 {
     const QByteArray file = QByteArray::fromHex("00112233445566778899AABB");
