@@ -22,7 +22,6 @@
 #include "dyntag/DynTagDemoEngine.h"
 #include "dyntag/DynTagDemos.h"
 #include "dyntag/MemoryFilePanel.h"
-#include "dyntag/MemoryFiles.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
