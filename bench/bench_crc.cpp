@@ -1,11 +1,10 @@
 // The CRC helpers over a short frame (256 bytes) and a large buffer (64 KiB),
-// and each next to its peer in the same run: the CRC32 class next to zlib's
-// crc32(), the CRC-16 helpers next to a plain 256-entry table written here.
+// and each next to its peer in the same run: the CRC-16 helpers next to a plain
+// 256-entry table written here.
 #include "BenchMain.h"
 #include <QApplication>
 #include <QByteArray>
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <array>
 #include <random>
@@ -49,15 +48,6 @@ void BM_CRC_B_OfBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_CRC32_Class(benchmark::State& state)
-{
-    const QByteArray bytes = data(state.range(0));
-    tw::CRC32 crc;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(crc.CRC(bytes));
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
 void BM_CRC32_Library(benchmark::State& state)
 {
     const QByteArray bytes = data(state.range(0));
@@ -71,22 +61,6 @@ void BM_CRC32_Library(benchmark::State& state)
 }
 
 // ---- ratios -----------------------------------------------------------------
-
-void BM_Ratio_CRC32_ClassVsZlib(benchmark::State& state)
-{
-    const QByteArray bytes = data(1024 * 1024);
-    tw::CRC32 crc;
-    const auto* p = reinterpret_cast<const Bytef*>(bytes.constData());
-    for (auto _ : state) {
-        const auto [ours, zlib] = bench::TimeByTurns(
-            [&] { benchmark::DoNotOptimize(crc.CRC(bytes)); },
-            [&] { benchmark::DoNotOptimize(crc32(0L, p, uInt(bytes.size()))); }, 10, 15);
-        bench::ReportRatio(state, {"CRC32 class vs zlib crc32(), 1 MiB", ours / 1000, zlib / 1000, 2.0, "us"});
-    }
-    if (quint32(crc.CRC(bytes)) != crc32(0L, p, uInt(bytes.size())))
-        state.SkipWithError("the CRC32 class and zlib disagree");
-}
-BENCHMARK(BM_Ratio_CRC32_ClassVsZlib)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 // The peer: CRC-16 of ISO/IEC 13239 (reflected 8408) one table lookup per byte.
 struct PlainTableCrc16 {
@@ -175,7 +149,6 @@ BENCHMARK(BM_Ratio_CRC16_HelpersVsPlainTable)->Iterations(1)->Unit(benchmark::kM
 BENCHMARK(BM_CRC16_HexString)->Arg(256)->Arg(64 * 1024);
 BENCHMARK(BM_CRC_A_OfHexString)->Arg(256)->Arg(64 * 1024);
 BENCHMARK(BM_CRC_B_OfBytes)->Arg(256)->Arg(64 * 1024);
-BENCHMARK(BM_CRC32_Class)->Arg(256)->Arg(64 * 1024);
 BENCHMARK(BM_CRC32_Library)->Arg(256)->Arg(64 * 1024);
 
 int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

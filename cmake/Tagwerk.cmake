@@ -1,15 +1,20 @@
-# tagwerk_folder(<folder> [DEPS lib...])
+# tagwerk_folder(<folder> [DEPS lib...] [EXCLUDE subfolder...])
 # Builds src/<folder> as the static library tw_<folder> from every source file in it
-# (subfolders included). A folder without sources yet builds nothing.
+# (subfolders included, but for the EXCLUDE subfolders, which build a library of their
+# own). A folder without sources yet builds nothing.
 function(tagwerk_folder folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+    list(FILTER hdrs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
-  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(tw_${folder} STATIC ${srcs} ${hdrs})
   target_include_directories(tw_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(tw_${folder} PUBLIC Qt6::Widgets ${ARG_DEPS})

@@ -20,9 +20,9 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 
+#include "dyntag/DynTagDemoEngine.h"
 #include "dyntag/DynTagDemos.h"
 #include "dyntag/MemoryFilePanel.h"
-#include "dyntag/MemoryFiles.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
@@ -45,9 +45,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr qint64 kDemoFileMaxBytes = 1000000;
 const QString kTabs = QStringLiteral("\t\t\t");
 
-// CR LF, the stamp, TAB and the text.
-QString DemoLogLine(const QString& text) { return kCrLf + tw::LogTimeStamp() + u'\t' + text; }
-
 const char* const kDemoCaptions[] = {"R2H Data Transfer", "R2H Firmware Upgrade", "R2H Image Transfer",
                                      "H2R Image transfer", "H2R Data transfer"};
 const char* const kDemoCodes[] = {demo::kR2hData, demo::kR2hFirmware, demo::kR2hImage, demo::kH2rImage,
@@ -66,17 +63,6 @@ const StartHints kStartHints[] = {
 const char* const kStepCaptions[] = {"START", "Configure MAILBOX", "Send Password (FWU Demo)",
                                      "Transfer Data through MAILBOX", "Compare CRC", "END"};
 
-// The frames from `first` to `last` - 1 that a skip left out: "3" or "3 TO 7".
-QString MissingFrames(qint64 first, qint64 next)
-{
-    if (next <= first)
-        return QStringLiteral("FRAME ") + QString::number(next) + QStringLiteral(" OUT OF ORDER, FRAME ") +
-               QString::number(first);
-    if (next - 1 == first)
-        return QStringLiteral("FRAME ") + QString::number(first);
-    return QStringLiteral("FRAMES ") + QString::number(first) + QStringLiteral(" TO ") + QString::number(next - 1);
-}
-
 } // namespace
 
 QString DynTagDemoPanel::ConfigurationPassword()
@@ -94,7 +80,8 @@ QString DynTagDemoPanel::FirmwareUpgradePassword()
     return value.size() == 8 && tw::IsHexText(value) ? value.toUpper() : fallback;
 }
 
-DynTagDemoPanel::DynTagDemoPanel(frmQA70NX_VX40GR_UI& window, QWidget* parent) : QWidget(parent), window_(window)
+DynTagDemoPanel::DynTagDemoPanel(frmQA70NX_VX40GR_UI& window, QWidget* parent)
+    : QWidget(parent), window_(window), engine_(window.revision(), engineIo())
 {
     setObjectName(QStringLiteral("DynTagDemoPanel"));
     buildControls();
@@ -573,75 +560,35 @@ bool DynTagDemoPanel::stopped()
 
 QString DynTagDemoPanel::answerBox() const { return window_.txt_VX40GR_answer->text(); }
 
-QString DynTagDemoPanel::requestHead(const QString& code) const
+DynTagDemoEngine::Io DynTagDemoPanel::engineIo()
 {
-    return strDemoRequestFlags + code + QLatin1String(iso15693::kMakerCode) +
-           (window_.addressFlag() ? tw::App().gSelectedUidLsbFirst : QString());
-}
-
-bool DynTagDemoPanel::retryNeeded(const QString& answer, Check check) const
-{
-    if (check == Check::Write)
-        return answer.startsWith(QStringLiteral("8700")) || !answer.endsWith(QStringLiteral("00"));
-    // A busy mailbox answers its error 0F; long reads start A0.
-    return (answer.startsWith(QStringLiteral("80")) && tw::Mid(answer, 5, 4) == u"010F") ||
-           !(answer.startsWith(QStringLiteral("80")) || answer.startsWith(QStringLiteral("A0")));
+    DynTagDemoEngine::Io io;
+    io.sendReceive = [this](const QString& request) { return window_.link().SendReceive(request); };
+    io.show = [this](const QString& request, const QString& answer) {
+        window_.txt_VX40GR_request->setText(request);
+        window_.txt_VX40GR_answer->setText(answer);
+    };
+    io.countRetry = [this] { countRetry(); };
+    io.log = [this](const QString& text) { logByOption(text); };
+    io.failure = [this](const QString& text) { failureLine(text); };
+    io.stopped = [this] { return stopped(); };
+    io.stop = [this] { window_.boolDemoStop = true; };
+    io.pollStarting = [this] { cmdStop_R2H_Demo->setVisible(true); };
+    io.pause = [](qint32 waitMs) { tw::WaitYields(qint64(waitMs) * 1000); };
+    io.yield = [] { Yield(); };
+    io.requestFlags = [this] { return strDemoRequestFlags; };
+    io.addressedUid = [this] { return window_.addressFlag() ? tw::App().gSelectedUidLsbFirst : QString(); };
+    io.fastOption = [this] { return window_.chkFastOption->isChecked(); };
+    io.keyword = [] { return tw::App().gDllKwSendReceive; };
+    io.dataRateCode = [this] { return window_.link().DataRateCode; };
+    io.selectDataRate = [this](int code) { window_.link().ISO15693_SET_DATARATE(code); };
+    return io;
 }
 
 void DynTagDemoPanel::countRetry()
 {
     FraRetryNumber->setVisible(true);
     txtRetryNumber->setText(QString::number(txtRetryNumber->text().toLongLong() + 1));
-}
-
-void DynTagDemoPanel::exchange(const QString& code, const QString& fastCode, const QString& parameters,
-                               const QString& title, Check check, const QVector<tw::MaskRange>& mask, bool blankLine)
-{
-    const QString request = requestHead(fastCodes() ? fastCode : code) + parameters;
-    const QString shown = tw::MaskHexBytes(request, mask);
-    QString answer;
-    // Resent at the poll period, not as fast as the reader answers, and not for ever: a
-    // tag that has gone or a board that is unplugged ends the demo.
-    for (int resends = 0;; ++resends) {
-        const tw::ReaderResult r = window_.link().SendReceive(request);
-        answer = r.answer;
-        window_.txt_VX40GR_request->setText(shown);
-        window_.txt_VX40GR_answer->setText(answer);
-        if (linkStillLost(r))
-            break;
-        const bool retry = retryNeeded(answer, check);
-        if (retry && resends >= demo::kResendBudget) {
-            giveUp(QStringLiteral("!!! NO CLEAN ANSWER FROM THE TAG AFTER ") + QString::number(resends) +
-                   QStringLiteral(" RESENDS : DEMO ENDED !!!"));
-            break;
-        }
-        if (retry) {
-            countRetry();
-            pause(demo::kResendPeriodMs);
-        }
-        Yield();
-        if (stopped() || !retry)
-            break;
-    }
-    logByOption((blankLine ? kCrLf : QString()) + DemoLogLine(title) + kCrLf + kTabs + QStringLiteral(">>> ") +
-                tw::App().gDllKwSendReceive + QStringLiteral(", ") + shown + kCrLf + kTabs + QStringLiteral("<<< ") +
-                answer);
-}
-
-bool DynTagDemoPanel::linkStillLost(const tw::ReaderResult& r)
-{
-    // The link layer has reconnected and sent once more: a link lost again is the board gone.
-    if (r.status != 5)
-        return false;
-    giveUp(QStringLiteral("!!! USB LINK LOST AFTER RECONNECTION : DEMO ENDED !!!"));
-    return true;
-}
-
-void DynTagDemoPanel::giveUp(const QString& why)
-{
-    failureLine(DemoLogLine(why));
-    gaveUp_ = true;
-    window_.boolDemoStop = true;
 }
 
 void DynTagDemoPanel::failureLine(const QString& text)
@@ -655,160 +602,50 @@ void DynTagDemoPanel::failureLine(const QString& text)
 void DynTagDemoPanel::VX40GR_DEMO_PresentPassword(const QString& strPassword, const QString& strPasswordNumber,
                                                   const QString& strLog)
 {
-    // The password's eight bytes follow flags, code, maker code, the UID and the number.
-    const int first = 3 + (window_.addressFlag() ? int(tw::App().gSelectedUidLsbFirst.size() / 2) : 0) + 1;
-    exchange(QStringLiteral("B3"), QStringLiteral("B3"), strPasswordNumber + strPassword, strLog, Check::Write,
-             {tw::MaskRange{first, 8}});
+    engine_.PresentPassword(strPassword, strPasswordNumber, strLog);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_WriteStaticRegister(const QString& address, const QString& value,
                                                       const QString& strLog)
 {
-    exchange(QStringLiteral("A1"), QStringLiteral("A1"), address + value, strLog, Check::Write);
-}
-
-// The revision's code, or its fast form where the revision has one.
-QString DynTagDemoPanel::codeFor(const char* code, const char* fastForm) const
-{
-    return QString::fromLatin1(window_.revision().fastRegisterForms ? fastForm : code);
+    engine_.WriteStaticRegister(address, value, strLog);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_ReadDynamicRegister(const QString& address, const QString& strLog)
 {
-    const DynTagRevision& rev = window_.revision();
-    exchange(QString::fromLatin1(rev.readDynamicCode), codeFor(rev.readDynamicCode, "CD"), address, strLog,
-             Check::Write);
+    engine_.ReadDynamicRegister(address, strLog);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_WriteDynamicRegister(const QString& address, const QString& value,
                                                        const QString& strLog)
 {
-    const DynTagRevision& rev = window_.revision();
-    exchange(QString::fromLatin1(rev.writeDynamicCode), codeFor(rev.writeDynamicCode, "CE"), address + value, strLog,
-             Check::Write);
+    engine_.WriteDynamicRegister(address, value, strLog);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_WriteMailbox(const QString& strData2Transfer, const QString& strLog)
 {
-    exchange(QStringLiteral("AA"), codeFor("AA", "CA"),
-             tw::HexFormatN(qint32(strData2Transfer.size() / 2 - 1), 2) + strData2Transfer, strLog, Check::Write, {},
-             true);
+    engine_.WriteMailbox(strData2Transfer, strLog);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_ReadMailbox(const QString& index, const QString& count, const QString& strLog)
 {
-    exchange(QStringLiteral("AC"), codeFor("AC", "CC"), index + count, strLog, Check::Read);
+    engine_.ReadMailbox(index, count, strLog);
 }
 
 void DynTagDemoPanel::VX40GR_DEMO_FastReadMailbox(const QString& index, const QString& count, const QString& strLog)
 {
-    const QString code = QString::fromLatin1(window_.revision().fastReadMessageCode);
-    exchange(code, code, index + count, strLog, Check::Read);
-}
-
-// ---------------------------------------------------------------------------
-// Polling
-
-void DynTagDemoPanel::pause(qint32 waitMs)
-{
-    tw::WaitYields(qint64(waitMs) * 1000);
-}
-
-void DynTagDemoPanel::closingEntry(const QString& subject, const QString& message)
-{
-    logByOption(DemoLogLine(QStringLiteral(">>> ") + subject) + kCrLf + kTabs + message);
-    window_.boolDemoStop = true;
+    engine_.FastReadMailbox(index, count, strLog);
 }
 
 int DynTagDemoPanel::PollDynamicRegisterPattern(const QString& pattern, qint32 maxPolls, qint32 waitMs,
                                                 const QString& label)
 {
-    demo::RegisterPattern wanted;
-    const int check = demo::ParsePattern(pattern, wanted);
-    if (check == 240) {
-        closingEntry(pattern, QStringLiteral("!!! Script Error : No Data found for this dll command !!! "));
-        return 240;
-    }
-    if (check == 241) {
-        closingEntry(pattern, QStringLiteral("!!! Script Error : Data format must be 0 1 or X !!! "));
-        return 241;
-    }
-    cmdStop_R2H_Demo->setVisible(true);
-    // The fast form only while the reader listens at the fast rate.
-    const DynTagRevision& rev = window_.revision();
-    const QString request =
-        requestHead(fastCodes() ? codeFor(rev.readDynamicCode, "CD") : QString::fromLatin1(rev.readDynamicCode)) +
-        QStringLiteral("0D");
-    // One entry for the whole wait: each read adds its token to the answer line.
-    logByOption(DemoLogLine(label) + kCrLf + kTabs + QStringLiteral(">>> ") + tw::App().gDllKwSendReceive +
-                QStringLiteral(", ") + request + kCrLf + kTabs + QStringLiteral("<<< "));
-    qint32 n = 0;
-    bool matched = false;
-    bool anyClean = false;
-    lastPollMatched_ = false;
-    // Every read, clean or not, is one of the wait's reads at its period: a tag that
-    // never answers cleanly uses the wait up and ends the demo.
-    do {
-        pause(waitMs);
-        const tw::ReaderResult r = window_.link().SendReceive(request);
-        const QString answer = r.answer;
-        window_.txt_VX40GR_request->setText(request);
-        window_.txt_VX40GR_answer->setText(answer);
-        if (linkStillLost(r))
-            return 244;
-        const bool clean = !answer.startsWith(QStringLiteral("8700")) && answer.endsWith(QStringLiteral("00")) &&
-                           tw::Mid(answer, 5, 2) == u"00";
-        if (clean)
-            anyClean = true;
-        else
-            countRetry();
-        Yield();
-        if (const std::optional<quint8> v = demo::RegisterValue(answer); v && wanted.matches(*v))
-            matched = true;
-        const QString token = demo::PollToken(answer);
-        if (!token.isEmpty())
-            logByOption(token);
-        if (stopped()) {
-            closingEntry(pattern, QStringLiteral("POLLING STOPPED BY USER"));
-            return 243;
-        }
-        Yield();
-        ++n;
-    } while (n < maxPolls && !matched);
-    if (!anyClean) {
-        giveUp(QStringLiteral("!!! NO CLEAN ANSWER FROM THE TAG DURING ") + QString::number(n) +
-               QStringLiteral(" POLLS : DEMO ENDED !!!"));
-        return 244;
-    }
-    lastPollMatched_ = matched;
-    return n > maxPolls ? 1 : 0;
+    return engine_.PollDynamicRegisterPattern(pattern, maxPolls, waitMs, label);
 }
 
 int DynTagDemoPanel::PollUntilHostReadMessage(qint32 maxPolls, qint32 waitMs)
 {
-    cmdStop_R2H_Demo->setVisible(true);
-    qint32 n = 0;
-    bool matched = false;
-    do {
-        pause(waitMs);
-        VX40GR_DEMO_ReadDynamicRegister(QStringLiteral("0D"), QStringLiteral("POLLING ON DYN REG UNTIL HOST READ MSG "));
-        if (gaveUp_)
-            return 98;
-        const QString answer = answerBox();
-        // The host has read the message: mailbox on, the reader's message gone.
-        if (const std::optional<quint8> v = demo::RegisterValue(answer); v && (*v & 0x05) == 0x01)
-            matched = true;
-        const QString token = demo::PollToken(answer);
-        if (!token.isEmpty())
-            logByOption(token);
-        if (stopped()) {
-            closingEntry(QStringLiteral("1"), QStringLiteral("POLLING STOPPED BY USER"));
-            return 99;
-        }
-        Yield();
-        ++n;
-    } while (n <= maxPolls && !matched);
-    return 0;
+    return engine_.PollUntilHostReadMessage(maxPolls, waitMs);
 }
 
 // ---------------------------------------------------------------------------
@@ -866,7 +703,7 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
     const bool fastWrites = fast && rev.fastRegisterForms;
     [&] {
         if (fastWrites)
-            setFastRate(false);
+            engine_.SetFastRate(false);
         struct Setting {
             const char* address;
             const char* value;
@@ -889,7 +726,7 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
                 return fail(1, QLatin1String(s.failure));
         }
         if (fastWrites)
-            setFastRate(true);
+            engine_.SetFastRate(true);
         static constexpr Setting kDynamic[] = {
             {"0D", "00", "WRITE DYN REGISTER @00", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @00!!!"},
             {"0D", "01", "WRITE DYN REGISTER @01", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @01!!!"},
@@ -907,10 +744,7 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
             QString password;
             for (QComboBox* box : cboPassword)
                 password += box->currentText();
-            // The password's four bytes (message bytes 5 to 8) are masked in the box and the log.
-            const int first = 3 + (window_.addressFlag() ? int(app.gSelectedUidLsbFirst.size() / 2) : 0) + 1 + 5;
-            exchange(QStringLiteral("AA"), codeFor("AA", "CA"), QStringLiteral("08") + demo::PasswordMessage(password),
-                     QStringLiteral("PRESENT PASSWORD FOR FWU"), Check::Write, {tw::MaskRange{first, 4}}, true);
+            engine_.WriteFirmwarePassword(demo::PasswordMessage(password), QStringLiteral("PRESENT PASSWORD FOR FWU"));
             if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 1000, 10,
                                            QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE ACK MSG ")) > 0)
                 return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
@@ -960,7 +794,7 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
         setStep(3, Step::Done);
         setStep(4, Step::Running);
         VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
-        if (gaveUp_)
+        if (engine_.GaveUp())
             return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
         const QString hostCrc = demo::HostCrc(answerBox()).value_or(QString());
         log.Append(kCrLf + DemoLogLine(QStringLiteral("---> CRC SENT BY HOST= ") + hostCrc));
@@ -986,27 +820,6 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
     endRun(VX40GR_R2Hdemo_ProgressBar, option, elapsed);
 }
 
-void DynTagDemoPanel::setFastRate(bool fast)
-{
-    if (fastRate_ == fast)
-        return;
-    const bool hundred = (window_.link().DataRateCode & 16) != 0;
-    window_.link().ISO15693_SET_DATARATE(fast ? (hundred ? 20 : 4) : (hundred ? 17 : 1));
-    fastRate_ = fast;
-}
-
-void DynTagDemoPanel::leaveFastRate()
-{
-    if (fastRate_ == true)
-        setFastRate(false);
-}
-
-bool DynTagDemoPanel::fastCodes() const
-{
-    // Where the demo has not chosen the rate, the window's option decides.
-    return window_.chkFastOption->isChecked() && fastRate_.value_or(true);
-}
-
 void DynTagDemoPanel::beginRun(QProgressBar* progress)
 {
     FraRetryNumber->setVisible(false);
@@ -1026,8 +839,7 @@ void DynTagDemoPanel::beginRun(QProgressBar* progress)
     strDemoLog.clear();
     setStep(0, Step::Running);
     window_.boolDemoStop = false;
-    gaveUp_ = false;
-    fastRate_.reset();
+    engine_.BeginRun();
     runOption_ = logOption();
     iso15693::FlagRule rule;
     rule.select = window_.selectFlag();
@@ -1070,7 +882,7 @@ void DynTagDemoPanel::endRun(QProgressBar* progress, int option, const QElapsedT
         optDemo[i]->setEnabled(i < 3 || h2rOffered);
     cmdLoadfile_BINARY->setEnabled(true);
     cmdLoadfile_JPEG->setEnabled(true);
-    fastRate_.reset();
+    engine_.EndRun();
     window_.closeWhenPending();
 }
 
@@ -1109,16 +921,6 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
     };
     const bool fast = window_.chkFastOption->isChecked();
     const QString pollLabel = QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC");
-    // A frame's fields by their text positions in the read answer; no value when the
-    // answer is too short or a field is not hex: the run ends in its error trap.
-    const auto field = [&](int position, int digits) -> std::optional<qint64> {
-        const QString text = tw::Mid(answerBox(), position, digits);
-        bool ok = false;
-        const qint64 v = text.toLongLong(&ok, 16);
-        if (text.size() != digits || !ok)
-            return std::nullopt;
-        return v;
-    };
     const DynTagRevision& rev = window_.revision();
     // One revision stays at the fast rate for the whole transfer, the other switches to it
     // for each fast read only and back to the high rate after it. The waits for the host
@@ -1126,64 +928,54 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
     const bool switchPerRead = fast && rev.demoRateSwitchPerFastRead;
     const bool trapped = ![&] {
         if (fast && !switchPerRead)
-            setFastRate(true);
+            engine_.SetFastRate(true);
         setStep(3, Step::Running);
         QString received;
         qint64 frameCount = 0, frameNumber = 0;
         do {
             if (chkWithPoillingOnRegister->isChecked() || rev.demoPollsWithoutAsking) {
-                leaveFastRate();
+                engine_.LeaveFastRate();
                 if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100000, 10, pollLabel) > 240) {
                     fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
                     return true;
                 }
             }
             if (fast)
-                setFastRate(true);
+                engine_.SetFastRate(true);
             if (fast)
                 VX40GR_DEMO_FastReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
             else
                 VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
-            if (gaveUp_) {
+            if (engine_.GaveUp()) {
                 fail(3, QStringLiteral("!!! ERROR DETECTED DURING READ MSG!!!"));
                 return true;
             }
-            const std::optional<qint64> count = field(23, 4), number = field(27, 4), length = field(31, 2);
-            // A message the demo cannot take still leaves the reader at the high rate.
-            const auto refuse = [&] {
+            // A message the demo cannot take (the run ends in its error trap) still leaves
+            // the reader at the high rate.
+            const std::optional<HostFrame> frame = ParseHostFrame(answerBox());
+            if (!frame) {
                 if (switchPerRead)
-                    setFastRate(false);
+                    engine_.SetFastRate(false);
                 return false;
-            };
-            if (!count || !number || !length || !field(7, 2))
-                return refuse();
-            // The frame's data come from the message only, which ends before the tag's
-            // CRC and the reader's status byte: a length past its end is an error.
-            const QString answer = answerBox();
-            const qsizetype messageEnd = answer.size() - 6;
-            if (32 + 2 * *length > messageEnd)
-                return refuse();
-            const QString data = tw::Mid(answer, 33, int(2 * *length));
-            if (!memfile::HexBytes(data.toLatin1()))
-                return refuse();
+            }
             // The frames come one by one, numbered from 1: a number that skips means the
             // mailbox lost messages (its watchdog), and the data would be joined with a gap.
-            if (*number != frameNumber + 1) {
+            if (frame->number != frameNumber + 1) {
                 if (switchPerRead)
-                    setFastRate(false);
-                fail(3, QStringLiteral("!!! FRAMES LOST IN THE MAILBOX : ") + MissingFrames(frameNumber + 1, *number) +
-                            QStringLiteral(" NOT RECEIVED !!!"));
+                    engine_.SetFastRate(false);
+                fail(3, QStringLiteral("!!! FRAMES LOST IN THE MAILBOX : ") +
+                            MissingFrames(frameNumber + 1, frame->number) + QStringLiteral(" NOT RECEIVED !!!"));
                 return true;
             }
-            received += data;
-            frameCount = *count;
-            frameNumber = *number;
+            received += frame->data;
+            frameCount = frame->count;
+            frameNumber = frame->number;
             VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
             VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
             // Back to the high rate once the message is taken from the answer box, which the
             // select overwrites.
             if (switchPerRead)
-                setFastRate(false);
+                engine_.SetFastRate(false);
             Yield();
         } while (frameNumber < frameCount);
         setStep(3, Step::Done);
@@ -1204,28 +996,28 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
         }
         // The earlier revision's host first takes the CRC message; either host's verdict is
         // read once it is there (a read before it would return the reader's own message).
-        leaveFastRate();
+        engine_.LeaveFastRate();
         if (rev.demoFinalH2RAcknowledge)
             PollUntilHostReadMessage(10, window_.cboTempo->currentText().toInt());
-        if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10, pollLabel) > 240 || !lastPollMatched_) {
+        if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10, pollLabel) > 240 || !engine_.LastPollMatched()) {
             fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
             return true;
         }
         VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"),
                                 rev.demoFinalH2RAcknowledge ? QStringLiteral("READ MESSAGE & CRC : ")
                                                             : QStringLiteral("READ ACKNOWLEDGE FOR CRC CHECK : "));
-        const std::optional<qint64> function = field(7, 2), type = field(9, 2), status = field(11, 2);
-        if (!function || !type || !status)
+        const std::optional<HostVerdict> verdict = ParseHostVerdict(answerBox());
+        if (!verdict)
             return false;
         // Only the host's message is its verdict: the reader's own CRC message, still in
         // the mailbox, says nothing of the host's check.
-        if (tw::HexFormatN(qint32(*type), 2) != QLatin1String(demo::kHostMessageType)) {
+        if (tw::HexFormatN(qint32(verdict->type), 2) != QLatin1String(demo::kHostMessageType)) {
             fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
             return true;
         }
         VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
         VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
-        if (*status != 0) {
+        if (verdict->status != 0) {
             setStep(4, Step::Failed);
             report(kCrLf + kTabs + QStringLiteral("---> CRC COMPAISON HS ") + kCrLf + kTabs +
                    QStringLiteral("---> DATA CORRUPTION DURING DATA TRANSFER") +
@@ -1241,7 +1033,7 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
                 w->setVisible(true);
             report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
                    QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
-            if (tw::HexFormatN(qint32(*function), 2) == QLatin1String(demo::kH2rImage)) {
+            if (tw::HexFormatN(qint32(verdict->function), 2) == QLatin1String(demo::kH2rImage)) {
                 QDir folder = QDir::current();
                 if (rev.pictureInUserDataFolder) {
                     folder.setPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -1265,7 +1057,7 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
         chkDemoTimeLine[4]->setCheckState(Qt::Checked);
         setStep(5, Step::Running);
         if (rev.demoFinalH2RAcknowledge)
-            VX40GR_DEMO_WriteMailbox(demo::TransferAcknowledge(tw::App().gDemoCommandCode, *status == 0),
+            VX40GR_DEMO_WriteMailbox(demo::TransferAcknowledge(tw::App().gDemoCommandCode, verdict->status == 0),
                                      QStringLiteral("SEND ACKNOWLEDGE : "));
         setStep(5, Step::Done);
         return true;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "dyntag/DynTagDemoEngine.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 
@@ -27,7 +28,8 @@ namespace dyntag {
 // The FTM DEMOS pane of the dynamic-tag window: a file sent through the tag's mailbox to
 // the board's application on the tag's wired side, in chained frames, timed and checked
 // by CRC-32 ("R2H Data Transfer", "R2H Firmware Upgrade", "R2H Image Transfer"). The
-// request operations of the demos retry until the reader answers cleanly or STOP.
+// request operations of the demos retry until the reader answers cleanly or STOP; they
+// are DynTagDemoEngine's, and the pane moves text between its controls and the engine.
 class DynTagDemoPanel : public QWidget {
 public:
     DynTagDemoPanel(frmQA70NX_VX40GR_UI& window, QWidget* parent);
@@ -108,7 +110,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class Check { Write, Read };
+    using Check = DynTagDemoEngine::Check;
     enum class Step { Idle, Running, Done, Failed };
     void buildControls();
     // Loaded data of a file that passed its checks: size, log lines, hex text and CRC-32;
@@ -119,17 +121,11 @@ private:
     // The chosen file loaded as it is (its length judged before it is read), odd lengths
     // refused, or padded with 00 to whole 4-byte words.
     void loadPlainFile(const QString& name, bool padToWords);
-    void exchange(const QString& code, const QString& fastCode, const QString& parameters, const QString& title,
-                  Check check, const QVector<tw::MaskRange>& mask = {}, bool blankLine = false);
-    QString requestHead(const QString& code) const;
-    QString codeFor(const char* code, const char* fastForm) const;
-    bool retryNeeded(const QString& answer, Check check) const;
+    DynTagDemoEngine::Io engineIo();
     void countRetry();
     int logOption() const;
     // Text for the log of the option: window log (0), demo log (1), nowhere (2).
     void logByOption(const QString& text);
-    void pause(qint32 waitMs);
-    void closingEntry(const QString& subject, const QString& message);
     void setStep(int step, Step state);
     // The demo run's frame: commands and choice off, stop shown; its end: the ending line,
     // the time, everything usable again.
@@ -138,26 +134,13 @@ private:
     void heading(int option);
     QString answerBox() const;
     bool stopped();
-    // The link reconnected and still lost: the demo gives up. False for any other result.
-    bool linkStillLost(const tw::ReaderResult& r);
-    // Ends the demo for want of a clean answer: its line, then the stop its steps read.
-    void giveUp(const QString& why);
     // A failure line: the demo log with "Displayed Log at the end", else the window log.
     void failureLine(const QString& text);
-    // The reader's data rate for the demo's exchanges: the fast mode or the window's rate;
-    // back from the fast mode where the demo chose it; the fast command forms, used only
-    // while the reader listens at the fast rate.
-    void setFastRate(bool fast);
-    void leaveFastRate();
-    bool fastCodes() const;
 
     frmQA70NX_VX40GR_UI& window_;
-    // The run gave up (no clean answer, the link lost for good); its log option; the
-    // reader at the fast rate; the last register wait ended on its pattern.
-    bool gaveUp_ = false;
+    // The log option of the running demo.
     int runOption_ = 0;
-    std::optional<bool> fastRate_;  // none: the rate the window left
-    bool lastPollMatched_ = false;
+    DynTagDemoEngine engine_;
 };
 
 } // namespace dyntag

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "dyntag/DynTagCommands.h"
+#include "dyntag/MemoryFileEngine.h"
 #include "shell/ExchangeLog.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
@@ -47,55 +48,6 @@ const QString kBinFilter = QStringLiteral("Binary File (*.bin;*.bed)|*.bin;*.bed
 const QString kNoTagAnswer = QStringLiteral("no Tag answer");
 
 qint32 MemoryBytes() { return tw::App().gProduct.Density * 128; }
-
-// The four forms of a block write, by multiple and extended.
-struct WriteForm {
-    const char* code;
-    const char* title;
-};
-constexpr WriteForm kWriteForms[2][2] = {
-    {{"21", "WRITE SINGLE BLOCK"}, {"31", "EXTENDED WRITE SINGLE BLOCK"}},
-    {{"24", "WRITE MULTIPLE BLOCK"}, {"34", "EXTENDED WRITE MULTIPLE BLOCK"}},
-};
-
-// The eight forms of a chunk read, by fast, multiple and extended.
-struct ReadForm {
-    const char* code;
-    const char* title;
-};
-constexpr ReadForm kReadForms[2][2][2] = {
-    {{{"20", "READ SINGLE BLOCK"}, {"30", "EXTENDED READ SINGLE BLOCK"}},
-     {{"23", "READ MULTIPLE BLOCK"}, {"33", "EXTENDED READ MULTIPLE BLOCK"}}},
-    {{{"C0", "FAST READ SINGLE BLOCK"}, {"C4", "FAST EXTENDED READ SINGLE BLOCK"}},
-     {{"C3", "FAST READ MULTIPLE BLOCK"}, {"C5", "FAST EXTENDED READ MULTIPLE BLOCK"}}},
-};
-
-// A block number or count in its field: one byte, or two bytes low byte first. No value
-// when it does not fit.
-std::optional<QString> NumberField(qint32 value, bool twoBytes)
-{
-    if (value < 0 || value > (twoBytes ? 0xFFFF : 0xFF))
-        return std::nullopt;
-    return iso15693::BlockNumberText(value, twoBytes ? 2 : 1);
-}
-
-// "80" with a length byte below 3 has no room for a reply's CRC and status byte.
-bool TooShortFrame(const tw::ReaderResult& r)
-{
-    if (r.status != 0 || !r.answer.startsWith(QStringLiteral("80")))
-        return false;
-    bool ok = false;
-    const int length = r.answer.mid(2, 2).toInt(&ok, 16);
-    return !ok || length < 3;
-}
-
-QString Spaced(const QByteArray& bytes)
-{
-    QString out;
-    for (char b : bytes)
-        out += tw::HexFormatN(quint8(b), 2) + u' ';
-    return out;
-}
 
 } // namespace
 
@@ -362,51 +314,51 @@ QString MemoryFilePanel::mismatchAddress(quint32 address) const
 // ---------------------------------------------------------------------------
 // Tag access
 
+mf::RequestContext MemoryFilePanel::requestContext() const
+{
+    return mf::RequestContext{flagsByte(), window_.addressFlag() ? tw::App().gSelectedUidLsbFirst : QString()};
+}
+
 MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngaddress, const QByteArray& abytVector,
                                                                    bool boolExtendedCommand, bool boolMultipleWrite)
 {
     txtAnswer->clear();
-    const qint32 blocks = qint32(abytVector.size()) / mf::kBlockBytes;
-    const std::optional<QString> blockField = NumberField(lngaddress, boolExtendedCommand);
-    const std::optional<QString> countField =
-        boolMultipleWrite ? NumberField(blocks - 1, boolExtendedCommand) : std::optional<QString>(QString());
-    if (!blockField || !countField) {
-        // Block numbers that do not fit the request's field would reach another block.
+    const std::optional<mf::BlockRequest> write =
+        mf::WriteBlocksRequest(requestContext(), lngaddress, abytVector, boolExtendedCommand, boolMultipleWrite);
+    if (!write) {
         txtAnswer->setText(QStringLiteral("block number out of range: not sent"));
         Yield();
         return WriteOutcome{0, true};
     }
-    const WriteForm& form = kWriteForms[boolMultipleWrite][boolExtendedCommand];
-    const QString uid = window_.addressFlag() ? tw::App().gSelectedUidLsbFirst : QString();
-    const QString request =
-        iso15693::BuildRequest(flagsByte(), QLatin1String(form.code), false, uid,
-                               *blockField + *countField + QString::fromLatin1(abytVector.toHex().toUpper()));
-    txtRequest->setText(request);
+    txtRequest->setText(write->request);
 
     iso15693::CommandExchange cmd;
-    cmd.request = request;
-    cmd.title = QLatin1String(form.title);
+    cmd.request = write->request;
+    cmd.title = write->title;
     cmd.log = window_.alwaysLog();
     cmd.showBoxes = cmd.log;
     const iso15693::Exchange x = window_.link().Run(cmd);
-    if (TooShortFrame(x.result))
+    if (mf::TooShortFrame(x.result.status, x.result.answer))
         throw TagTrap{lngaddress, QStringLiteral("the tag answer was cut short")};
 
     WriteOutcome out;
-    const iso15693::TagAnswer& a = x.answer;
-    if (!a.hasFrame) {
-        window_.setExplanation(window_.answerBoxText());
-    } else if (a.ResponseFlags() == u"00") {
+    const mf::WriteVerdict v = mf::JudgeWrite(x.answer);
+    switch (v.outcome) {
+    case mf::WriteVerdict::Outcome::NoFrame: window_.setExplanation(window_.answerBoxText()); break;
+    case mf::WriteVerdict::Outcome::Written:
         window_.setWriteTime(QStringLiteral("OK"));
         window_.setExplanation(QStringLiteral("Done"));
-    } else if (a.ResponseFlags() == u"01") {
+        break;
+    case mf::WriteVerdict::Outcome::Refused:
         window_.setWriteTime(QStringLiteral("HS"));
-        window_.setExplanation(dyntag::ISO15693_ErrorCodeText(a.Byte(1)));
+        window_.setExplanation(dyntag::ISO15693_ErrorCodeText(v.errorCode));
         out.refused = true;
-    } else {
-        window_.setExplanation(u'(' + a.ResponseFlags() + QStringLiteral(") Answer format problem"));
+        break;
+    case mf::WriteVerdict::Outcome::BadFormat:
+        window_.setExplanation(u'(' + v.flags + QStringLiteral(") Answer format problem"));
+        break;
     }
-    out.replyLength = a.hasFrame ? qint32(a.frame.size()) : 0;
+    out.replyLength = v.replyLength;
     Yield();
     return out;
 }
@@ -423,33 +375,24 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
         Yield();
         return 0;
     };
-    const std::optional<QString> blockField = NumberField(firstBlock, extended);
-    const std::optional<QString> countField =
-        multiple ? NumberField(blockCount - 1, extended) : std::optional<QString>(QString());
-    if (!blockField || !countField)
+    const std::optional<mf::BlockRequest> read =
+        mf::ReadBlocksRequest(requestContext(), firstBlock, blockCount, multiple, extended, window_.fastOption());
+    if (!read)
         return fail();
-    const bool fast = window_.fastOption();
-    const ReadForm& form = kReadForms[fast][multiple][extended];
-    const QString uid = window_.addressFlag() ? tw::App().gSelectedUidLsbFirst : QString();
-    const QString request =
-        iso15693::BuildRequest(flagsByte(), QLatin1String(form.code), fast, uid, *blockField + *countField);
-    txtRequest->setText(request);
+    txtRequest->setText(read->request);
 
     iso15693::CommandExchange cmd;
-    cmd.request = request;
-    cmd.title = QLatin1String(form.title);
+    cmd.request = read->request;
+    cmd.title = read->title;
     cmd.log = window_.alwaysLog();
     const iso15693::Exchange x = window_.link().Run(cmd);
-    const iso15693::TagAnswer& a = x.answer;
-    if (!a.hasFrame || a.ResponseFlags() != u"00" || a.Data().size() < 2 * bytes)
-        return fail();
-    const std::optional<QByteArray> data = mf::HexBytes(a.Data().left(2 * bytes).toLatin1());
+    const std::optional<QByteArray> data = mf::ReadBlocksData(x.answer, bytes);
     if (!data)
         return fail();
     buffer.replace(0, bytes, *data);
-    txtAnswer->setText(a.Data());
+    txtAnswer->setText(x.answer.Data());
     Yield();
-    return qint32(a.frame.size());
+    return qint32(x.answer.frame.size());
 }
 
 QString MemoryFilePanel::ReadPage_I2C_RF(qint32 lngaddress, qint32 lngPageSize)
@@ -462,23 +405,13 @@ QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32
     txtAnswer->clear();
     // Two-byte block numbers go with the extended Read Single Block; the standard one
     // carries a one-byte number.
-    const bool extended = addressBytes == 2;
-    const QString uid = window_.addressFlag() ? tw::App().gSelectedUidLsbFirst : QString();
     QString text = kNoTagAnswer;
-    if (const std::optional<QString> field = NumberField(blockNumber, extended)) {
-        const QString request = iso15693::BuildRequest(flagsByte(), QLatin1String(extended ? "30" : "20"), false, uid,
-                                                       *field);
-        txtRequest->setText(request);
-        const tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
+    if (const std::optional<QString> request = mf::SingleBlockRequest(requestContext(), blockNumber, addressBytes == 2)) {
+        txtRequest->setText(*request);
+        const tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(*request);
         if (r.status == 5)
             Yield();
-        const iso15693::TagAnswer a = iso15693::CheckAnswer(r.status, r.answer);
-        if (a.hasFrame && a.ResponseFlags() == u"00" && a.Data().size() >= 2 * byteCount) {
-            text = Spaced(*mf::HexBytes(a.Data().left(2 * byteCount).toLatin1()));
-        } else if (a.hasFrame && a.ResponseFlags() == u"01") {
-            // The error code with its CRC, as the tag sent them.
-            text = QStringLiteral("error:") + r.answer.mid(4, a.frame.size() + 4);
-        }
+        text = mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
     }
     txtAnswer->setText(text);
     Yield();
@@ -536,54 +469,14 @@ std::optional<qint32> MemoryFilePanel::loadFrame(qint32 block, const QByteArray&
 
 qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
 {
-    const QString integrity = QStringLiteral("Hex File Integrity report");
-    if (lines.last() != mf::kHexEndRecord) {
-        tw::Dialogs::MsgBox(QStringLiteral("End-of-File Record not found"), tw::vbInformation, integrity);
-        return -1;
+    const mf::TransferPlan<mf::HexLoadRecord> plan = mf::PlanHexLoad(lines);
+    if (plan.unreadable)
+        throw TransferTrap{};
+    if (plan.refusal) {
+        tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Hex File Integrity report"));
+        return plan.refusal->result;
     }
-    // Every record is judged before the first write, so a refused file leaves the tag as it was.
-    QList<std::pair<int, mf::HexRecord>> records;
-    for (int i = 0; i < lines.size(); ++i) {
-        std::optional<mf::HexRecord> rec = mf::ParseHexRecord(lines[i]);
-        if (!rec)
-            throw TransferTrap{};
-        if (rec->type == mf::kHexEnd)
-            break;
-        struct Refusal {
-            int type;
-            const char* text;
-            qint32 result;
-        };
-        static constexpr Refusal kRefusals[] = {
-            {mf::kHexSegment, "Transfer interrupt : Extended Segment Address Record (not supported) found inside the Hex file", -4},
-            {mf::kHexLinear, "Transfer interrupt : Extended Linear Address Record (not supported) found inside the Hex file", -5},
-        };
-        if (rec->type != mf::kHexData) {
-            const char* text = "Transfer interrupt : Record Type not supported found inside the Hex file";
-            qint32 result = -6;
-            for (const Refusal& r : kRefusals)
-                if (r.type == rec->type) {
-                    text = r.text;
-                    result = r.result;
-                }
-            tw::Dialogs::MsgBox(QString::fromLatin1(text), tw::vbInformation, integrity);
-            return result;
-        }
-        if (rec->byteCount == 0)
-            continue;
-        if (rec->byteCount != mf::kBlockBytes) {
-            tw::Dialogs::MsgBox(QStringLiteral("Transfer interrupt : Data Size Record has to be equal to 4"),
-                                tw::vbInformation, integrity);
-            return -1;
-        }
-        if (rec->address % mf::kBlockBytes != 0) {
-            // A record across two blocks would be written to the wrong bytes.
-            tw::Dialogs::MsgBox(QStringLiteral("Transfer interrupt : Data Record address has to be a multiple of 4"),
-                                tw::vbInformation, integrity);
-            return -1;
-        }
-        records.append({i + 1, *rec});
-    }
+    const auto& records = plan.records;
     // Records past the memory are asked about once, before the first write, so "No"
     // leaves the tag as it was.
     const quint32 lastByte = quint32(tw::App().gLastByteAddress);
@@ -617,22 +510,16 @@ qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
 
 qint32 MemoryFilePanel::LoadS19FileToEEPROM(const mf::Lines& lines, int NbByteForAddress)
 {
-    const QString notStandard = QStringLiteral("Error : not a standard S-Record File");
     const mf::SRecordSpan span = mf::FindSRecordData(lines, NbByteForAddress);
-    if (span.error != 0) {
-        tw::Dialogs::MsgBox(notStandard, tw::vbInformation, QStringLiteral("Error in S-Record File"));
-        return span.error;
+    const mf::TransferPlan<mf::SRecord> plan =
+        mf::PlanSRecordLoad(lines, NbByteForAddress, quint32(tw::App().gLastByteAddress));
+    if (plan.refusal) {
+        tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Error in S-Record File"));
+        return plan.refusal->result;
     }
-    const quint32 lastByte = quint32(tw::App().gLastByteAddress);
-    QList<mf::SRecord> records;
-    for (int i = span.first; i <= span.last; ++i) {
-        std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
-        // A record reaches past its block or past the memory: the file is not an image of it.
-        if (!rec || rec->data.isEmpty() || rec->address % mf::kBlockBytes + rec->data.size() > mf::kBlockBytes ||
-            rec->address + rec->data.size() - 1 > lastByte)
-            throw TransferTrap{};
-        records.append(*rec);
-    }
+    if (plan.unreadable)
+        throw TransferTrap{};
+    const QList<mf::SRecord>& records = plan.records;
 
     prgLoadFile->setVisible(true);
     prgLoadFile->setRange(0, int(records.size()));
@@ -870,16 +757,7 @@ qint32 MemoryFilePanel::CompareBinFileToBUFFER(const QByteArray& file)
         tw::Dialogs::MsgBox(QStringLiteral(" Verify OK    "), tw::vbInformation, QStringLiteral("Verify Result    "));
         return 0;
     }
-    mismatches_.clear();
-    for (qint32 k = 0; k < n; k += mf::kBlockBytes) {
-        const QByteArray mem = image.mid(k, mf::kBlockBytes);
-        const QByteArray fil = file.mid(k, mf::kBlockBytes);
-        if (mem == fil)
-            continue;
-        mismatches_ << mf::MismatchLine(mismatchAddress(quint32(k / mf::kBlockBytes)),
-                                        QString::fromLatin1(mem.toHex().toUpper()),
-                                        QString::fromLatin1(fil.toHex().toUpper()));
-    }
+    mismatches_ = mf::BinaryMismatchLines(image, file, 2 * tw::App().gProduct.NbAdressByte);
     report_ += kNl + QStringLiteral(" RESULT : ") + QString::number(mismatches_.size()) +
                QStringLiteral(" address failed detected : ") + kNl + kNl;
     for (const QString& line : mismatches_)
@@ -933,73 +811,33 @@ qint32 MemoryFilePanel::compareRecords(const QList<std::pair<quint32, QByteArray
 
 qint32 MemoryFilePanel::CompareS19FileToEEPROM(const mf::Lines& lines, int NbByteForAddress)
 {
-    const mf::SRecordSpan span = mf::FindSRecordData(lines, NbByteForAddress);
-    if (span.error != 0) {
-        tw::Dialogs::MsgBox(QStringLiteral("Error : not a standard S-Record File"), tw::vbInformation,
-                            QStringLiteral("Error in S-Record File"));
-        return span.error;
+    const mf::TransferPlan<mf::AddressedBytes> plan = mf::PlanSRecordCompare(lines, NbByteForAddress);
+    if (plan.unreadable)
+        throw TransferTrap{};
+    if (plan.refusal) {
+        if (!plan.refusal->text.isEmpty())
+            tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Error in S-Record File"));
+        return plan.refusal->result;
     }
-    QList<std::pair<quint32, QByteArray>> records;
-    for (int i = span.first; i <= span.last; ++i) {
-        std::optional<mf::SRecord> rec = mf::ParseSRecord(lines[i], NbByteForAddress);
-        if (!rec)
-            throw TransferTrap{};
-        if (rec->data.isEmpty() || rec->address % mf::kBlockBytes + rec->data.size() > mf::kBlockBytes)
-            return -1;
-        records.append({rec->address, rec->data});
-    }
-    return compareRecords(records, int(records.size()));
+    return compareRecords(plan.records, int(plan.records.size()));
 }
 
 qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines)
 {
-    const QString integrity = QStringLiteral("Hex File Integrity report");
-    if (lines.last() != mf::kHexEndRecord) {
-        tw::Dialogs::MsgBox(QStringLiteral("End-of-File Record not found"), tw::vbInformation, integrity);
-        return -1;
+    const mf::TransferPlan<mf::AddressedBytes> plan =
+        mf::PlanHexCompare(lines, quint32(tw::App().gLastByteAddress));
+    if (plan.unreadable)
+        throw TransferTrap{};
+    if (plan.refusal) {
+        if (const std::optional<quint32> address = plan.refusal->outsideAddress)
+            tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(*address)) + kNl +
+                                    QStringLiteral(" which is outside the current memory.") + kNl,
+                                tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
+        else if (!plan.refusal->text.isEmpty())
+            tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Hex File Integrity report"));
+        return plan.refusal->result;
     }
-    const quint32 lastByte = quint32(tw::App().gLastByteAddress);
-    QList<std::pair<quint32, QByteArray>> records;
-    quint32 base = 0;
-    for (const QByteArray& line : lines) {
-        const std::optional<mf::HexRecord> rec = mf::ParseHexRecord(line);
-        if (!rec)
-            throw TransferTrap{};
-        if (rec->type == mf::kHexEnd)
-            break;
-        switch (rec->type) {
-        case mf::kHexData: {
-            if (rec->byteCount == 0)
-                continue;
-            if (rec->byteCount != mf::kBlockBytes) {
-                tw::Dialogs::MsgBox(QStringLiteral("Data Size Record has to be equal to 4"), tw::vbInformation, integrity);
-                return -1;
-            }
-            const quint32 address = base + rec->address;
-            if (address % mf::kBlockBytes != 0)
-                return -1;
-            if (address > lastByte) {
-                tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(address)) +
-                                        kNl + QStringLiteral(" which is outside the current memory.") + kNl,
-                                    tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
-                return -2;
-            }
-            records.append({address, rec->data});
-            break;
-        }
-        case mf::kHexSegment:
-        case mf::kHexLinear: {
-            if (rec->byteCount != 2 || rec->address != 0)
-                return rec->type == mf::kHexSegment ? -4 : -5;
-            const quint32 value = quint32(quint8(rec->data[0])) << 8 | quint8(rec->data[1]);
-            base = rec->type == mf::kHexSegment ? value * 16 : value * 65536;
-            break;
-        }
-        default:
-            return -6;
-        }
-    }
-    return compareRecords(records, int(lines.size()));
+    return compareRecords(plan.records, int(lines.size()));
 }
 
 void MemoryFilePanel::cmdCompareFileEEPROM_Click()

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "dyntag/DynTagCommands.h"
+#include "dyntag/MemoryFileEngine.h"
 #include "dyntag/MemoryFiles.h"
 
 namespace tw {
@@ -57,7 +58,8 @@ void RememberFileFolder(const QString& path);
 
 // The FILE TRANSFER pane of the dynamic-tag window: the whole user memory saved to a
 // binary file, a binary, Intel HEX or S-record file loaded into the memory or compared
-// with it, over the window's ISO15693 link with its flags, data rate and log option.
+// with it, over the window's ISO15693 link with its flags, data rate and log option. Its
+// requests and answer judges are those of MemoryFileEngine.
 class MemoryFilePanel : public QWidget {
 public:
     MemoryFilePanel(MemoryFileHost& window, QWidget* parent);
@@ -162,6 +164,7 @@ private:
     QString blockText(qint32 block) const;
     QString noAnswerAt(qint32 block) const;
     quint8 flagsByte() const;
+    memfile::RequestContext requestContext() const;
 
     MemoryFileHost& window_;
     QString report_;

@@ -2,16 +2,12 @@
 
 #include <array>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include "shell/HexText.h"
 
 namespace tw {
 namespace {
 
-// Reflected CRCs (ISO/IEC 13239 CRC-16, IEEE 802.3 CRC-32) by table lookup,
+// Reflected CRCs (the CRC-16 of ISO/IEC 13239 and its relatives) by table lookup,
 // eight bytes per step ("slicing by eight"): table k holds the register change
 // a byte causes when k more bytes follow it, so the eight lookups of one step
 // are independent of each other and the processor runs them side by side.
@@ -58,58 +54,6 @@ struct ReflectedCrc {
 };
 
 using Crc16 = ReflectedCrc<quint16, 0x8408>;
-using Crc32 = ReflectedCrc<quint32, 0xEDB88320u>;
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// CRC-32 of long buffers by carry-less multiplication (PCLMULQDQ): four lanes
-// of 16 bytes are folded forward over 64 bytes at a time, then into one lane;
-// that lane and the tail then go through the tables from a zero register,
-// which gives the same remainder. The constants are x^(64*8+32), x^(64*8-32),
-// x^(16*8+32) and x^(16*8-32) modulo the polynomial, bit-reflected.
-__attribute__((target("pclmul,sse2"))) inline __m128i load(const quint8* at)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-
-__attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i x, __m128i k, __m128i next)
-{
-    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
-}
-
-__attribute__((target("pclmul,sse2"))) quint32 crc32Folded(quint32 crc, const quint8* p, qsizetype n)
-{
-    __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(int(crc)));
-    __m128i x1 = load(p + 16);
-    __m128i x2 = load(p + 32);
-    __m128i x3 = load(p + 48);
-    p += 64;
-    n -= 64;
-    const __m128i k64 = _mm_set_epi64x(0x1C6E41596, 0x154442BD4);
-    for (; n >= 64; p += 64, n -= 64) {
-        x0 = fold(x0, k64, load(p));
-        x1 = fold(x1, k64, load(p + 16));
-        x2 = fold(x2, k64, load(p + 32));
-        x3 = fold(x3, k64, load(p + 48));
-    }
-    const __m128i k16 = _mm_set_epi64x(0x0CCAA009E, 0x1751997D0);
-    x0 = fold(x0, k16, x1);
-    x0 = fold(x0, k16, x2);
-    x0 = fold(x0, k16, x3);
-    for (; n >= 16; p += 16, n -= 16)
-        x0 = fold(x0, k16, load(p));
-    alignas(16) quint8 lane[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lane), x0);
-    return Crc32::update(Crc32::update(0, lane, 16), p, n);
-}
-
-quint32 crc32Update(quint32 crc, const quint8* p, qsizetype n)
-{
-    static const bool folding = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
-    return folding && n >= 64 ? crc32Folded(crc, p, n) : Crc32::update(crc, p, n);
-}
-#else
-quint32 crc32Update(quint32 crc, const quint8* p, qsizetype n) { return Crc32::update(crc, p, n); }
-#endif
 
 constexpr quint16 kCrcAStart = 0x6363;
 constexpr quint16 kCrcBStart = 0xFFFF;
@@ -246,27 +190,5 @@ qint16 ShiftLeft5Bits(qint16 v)
 {
     return static_cast<qint16>(((static_cast<unsigned>(v) & 0x7FFF) << 5) & 0xFF);
 }
-
-// ---- CRC32 ---------------------------------------------------------------
-
-CRC32::CRC32() = default;
-
-quint32 CRC32::ComputeCRC32(const QByteArray& bytes) const
-{
-    return ~crc32Update(0xFFFFFFFFu, reinterpret_cast<const quint8*>(bytes.constData()), bytes.size());
-}
-
-qint32 CRC32::CRC(const QByteArray& bytes)
-{
-    checkSum_ = static_cast<qint32>(ComputeCRC32(bytes));
-    return checkSum_;
-}
-
-QString CRC32::Check() const
-{
-    return HexFormatN(static_cast<qint32>(ComputeCRC32(QByteArrayLiteral("123456789"))), 8);
-}
-
-QString CRC32::Poly() const { return QStringLiteral("EDB88320"); }
 
 } // namespace tw

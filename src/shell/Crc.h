@@ -38,19 +38,4 @@ qint16 ShiftLeft4Bits(qint16 v);
 qint16 ShiftRight3Bits(qint16 v);
 qint16 ShiftLeft5Bits(qint16 v);
 
-// CRC-32 of IEEE 802.3 (reflected polynomial EDB88320), table-driven.
-class CRC32 {
-public:
-    CRC32();
-    QString Check() const;          // CRC of "123456789": CBF43926
-    qint32 CheckSum() const { return checkSum_; }
-    QString Poly() const;           // EDB88320
-    qint32 CRC(const QByteArray& bytes);
-
-private:
-    quint32 ComputeCRC32(const QByteArray& bytes) const;
-
-    qint32 checkSum_ = 0;
-};
-
 } // namespace tw

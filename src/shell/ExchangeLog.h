@@ -8,23 +8,11 @@
 #include <QTimer>
 #include <QVector>
 
+#include "shell/MaskedHex.h"
+
 class QWidget;
 
 namespace tw {
-
-// A byte range of a hex text (0-based byte index, counted over hex digits,
-// blanks skipped) whose digits are masked: passwords and keys never reach a log.
-struct MaskRange {
-    int firstByte = 0;
-    int byteCount = 0;
-};
-
-// Masks the digits of the given byte ranges of a hex text with '*', keeping
-// blanks and every other character. Used for log entries and request boxes.
-QString MaskHexBytes(const QString& hex, const QVector<MaskRange>& ranges);
-
-// The entry's date and time stamp: "MM-dd-yyyy HH:mm:ss", on every locale.
-QString LogTimeStamp();
 
 // A window's exchange log: its text LogText and its read-only pane. Entries are
 // only appended (to the text and at the pane's end), so an entry costs the same

@@ -83,17 +83,6 @@ TEST(Crc, Steps)
     EXPECT_EQ(ShiftLeft4Bits(255), 0xF0);
 }
 
-TEST(Crc, Crc32Class)
-{
-    CRC32 crc;
-    EXPECT_EQ(crc.Check(), "CBF43926");
-    EXPECT_EQ(crc.Poly(), "EDB88320");
-    EXPECT_EQ(crc.CheckSum(), 0);
-    EXPECT_EQ(static_cast<quint32>(crc.CRC(QByteArray("123456789"))), 0xCBF43926u);
-    EXPECT_EQ(static_cast<quint32>(crc.CheckSum()), 0xCBF43926u);
-    EXPECT_EQ(crc.CRC(QByteArray()), 0);
-}
-
 namespace {
 
 // The CRCs computed one bit at a time, straight from their definitions
@@ -110,17 +99,6 @@ QString BitwiseCrc16(const QByteArray& bytes, quint16 start, bool complement)
     if (complement)
         crc = quint16(~crc);
     return QString::asprintf("%02X%02X", crc & 0xFF, crc >> 8);
-}
-
-quint32 BitwiseCrc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFFu;
-    for (char c : bytes) {
-        crc ^= quint8(c);
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
 }
 
 // Frames of every length up to 300 bytes and a few large buffers, random bytes.
@@ -151,8 +129,6 @@ TEST(Crc, EveryLengthAndByteGivesTheCrcOfTheDefinition)
         EXPECT_EQ(CRC_A_OfHexString(BytesToHex(frame, " ")), a) << n;
         EXPECT_EQ(CRC_B_OfHexString(BytesToHex(frame)), b) << n;
         EXPECT_EQ(CRC16_HexString(BytesToHex(frame).toLower()), b) << n;
-        CRC32 crc;
-        EXPECT_EQ(quint32(crc.CRC(frame)), BitwiseCrc32(frame)) << n;
         // A count below the array's size covers only that many bytes.
         EXPECT_EQ(CRC_A_OfBytes(frame, n - (n > 1)), BitwiseCrc16(frame.left(n - (n > 1)), 0x6363, false)) << n;
     }

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include "shell/Crc.h"
 #include "shell/Crc32Library.h"
 
 TEST(Crc32Library, LoadsFromTheProgramsFolder)
@@ -21,14 +20,30 @@ TEST(Crc32Library, GivesTheIeeeCheckValue)
     EXPECT_EQ(tw::DLLCompute_CRC32_Text(QByteArray()), "00000000");
 }
 
-TEST(Crc32Library, AgreesWithTheTableDrivenClass)
+namespace {
+
+// CRC-32 of IEEE 802.3 one bit at a time, straight from its definition (reflected
+// polynomial EDB88320, register started at all ones, result complemented).
+quint32 BitwiseCrc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+} // namespace
+
+TEST(Crc32Library, AgreesWithTheBitwiseDefinition)
 {
     QByteArray data;
     for (int i = 0; i < 70000; ++i)
         data.append(static_cast<char>((i * 7 + i / 251) & 0xFF));
-    tw::CRC32 table;
     for (qsizetype len : {qsizetype(1), qsizetype(255), qsizetype(4096), data.size()}) {
         const QByteArray part = data.left(len);
-        EXPECT_EQ(static_cast<qint32>(tw::DLLCompute_CRC32(part)), table.CRC(part)) << len;
+        EXPECT_EQ(tw::DLLCompute_CRC32(part), BitwiseCrc32(part)) << len;
     }
 }

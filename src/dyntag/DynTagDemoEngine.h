@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+#include "dyntag/DynTagRevision.h"
+#include "shell/MaskedHex.h"
+#include "shell/ReaderLibrary.h"
+
+// The request side of the FTM demos, with no widgets: the demo's custom requests over the
+// ISO15693 flags and maker code, resent until the reader answers cleanly, the mailbox
+// register polled, and the run given up when the tag or the board has gone. The view
+// gives it the reader exchange and its boxes, log and stop through Io.
+namespace dyntag {
+
+class DynTagDemoEngine {
+public:
+    // What an answer must be for the request not to be sent again: a write wants the tag's
+    // clean status; a read wants a frame and no busy mailbox.
+    enum class Check { Write, Read };
+
+    struct Io {
+        std::function<tw::ReaderResult(const QString&)> sendReceive;  // with the link's repair
+        std::function<void(const QString& request, const QString& answer)> show;
+        std::function<void()> countRetry;
+        std::function<void(const QString&)> log;      // an entry, by the log option
+        std::function<void(const QString&)> failure;  // a failure line
+        std::function<bool()> stopped;                // the user's STOP or the window closing
+        std::function<void()> stop;                   // ends the run: the flag its steps read
+        std::function<void()> pollStarting;           // a register wait begins (STOP shown)
+        std::function<void(qint32 ms)> pause;
+        std::function<void()> yield;
+        std::function<QString()> requestFlags;        // the flags byte as two digits
+        std::function<QString()> addressedUid;        // the UID, LSB first, or empty
+        std::function<bool()> fastOption;             // the window's fast option
+        std::function<QString()> keyword;             // the library keyword of the log
+        std::function<int()> dataRateCode;            // the window's last rate select
+        std::function<void(int code)> selectDataRate;
+    };
+
+    DynTagDemoEngine(const DynTagRevision& revision, Io io);
+
+    // A new run: nothing given up, the rate the window left.
+    void BeginRun();
+    // The rate back to the window's at the run's end.
+    void EndRun() { fastRate_.reset(); }
+
+    // One request with its resends and its log entry; the password bytes of `mask` shown
+    // as stars in the box and the log. The answer is left in Answer().
+    void Exchange(const QString& code, const QString& fastCode, const QString& parameters, const QString& title,
+                  Check check, const QVector<tw::MaskRange>& mask = {}, bool blankLine = false);
+
+    void PresentPassword(const QString& password, const QString& number, const QString& title);
+    void WriteStaticRegister(const QString& address, const QString& value, const QString& title);
+    void ReadDynamicRegister(const QString& address, const QString& title);
+    void WriteDynamicRegister(const QString& address, const QString& value, const QString& title);
+    void WriteMailbox(const QString& data, const QString& title);
+    // Writes the nine-byte password message of the firmware-upgrade demo, its four password
+    // bytes masked.
+    void WriteFirmwarePassword(const QString& message, const QString& title);
+    void ReadMailbox(const QString& index, const QString& count, const QString& title);
+    void FastReadMailbox(const QString& index, const QString& count, const QString& title);
+
+    // Reads the mailbox register until it matches `pattern` (bits 0, 1 or X, b7 first):
+    // 0 on a match, 240/241 for a pattern that is no pattern, 243 stopped, 244 given up.
+    int PollDynamicRegisterPattern(const QString& pattern, qint32 maxPolls, qint32 waitMs, const QString& label);
+    // Reads the mailbox register until the host has read the reader's message:
+    // 0, 98 given up, 99 stopped.
+    int PollUntilHostReadMessage(qint32 maxPolls, qint32 waitMs);
+
+    // The reader's data rate for the demo's exchanges: the fast mode or the window's rate.
+    void SetFastRate(bool fast);
+    void LeaveFastRate();
+    // The fast command forms, used only while the reader listens at the fast rate.
+    bool FastCodes() const;
+
+    // The request's start: flags, code, maker code and, addressed, the UID.
+    QString RequestHead(const QString& code) const;
+    static bool RetryNeeded(const QString& answer, Check check);
+    // The revision's code, or its fast form where the revision has one.
+    QString CodeFor(const char* code, const char* fastForm) const;
+    // The first byte of a password that follows flags, code, maker code and the UID.
+    int PasswordFirstByte() const;
+
+    const QString& Answer() const { return answer_; }
+    bool GaveUp() const { return gaveUp_; }
+    bool LastPollMatched() const { return lastPollMatched_; }
+
+private:
+    bool linkStillLost(const tw::ReaderResult& r);
+    void giveUp(const QString& why);
+    void closingEntry(const QString& subject, const QString& message);
+    void show(const QString& request, const tw::ReaderResult& r);
+
+    const DynTagRevision& rev_;
+    Io io_;
+    QString answer_;
+    // The run gave up (no clean answer, the link lost for good); the reader at the fast
+    // rate; the last register wait ended on its pattern.
+    bool gaveUp_ = false;
+    std::optional<bool> fastRate_;  // none: the rate the window left
+    bool lastPollMatched_ = false;
+};
+
+// A host-to-reader frame as the mailbox read answers it: the frame count and number
+// (four digits each) and the frame's data bytes.
+struct HostFrame {
+    qint64 count = 0;
+    qint64 number = 0;
+    QString data;
+};
+// None when a field is short or not hex, or the data would run past the message (into
+// the tag's CRC and the reader's status byte).
+std::optional<HostFrame> ParseHostFrame(const QString& answer);
+
+// The host's closing message: function, message type and status.
+struct HostVerdict {
+    qint64 function = 0;
+    qint64 type = 0;
+    qint64 status = 0;
+};
+std::optional<HostVerdict> ParseHostVerdict(const QString& answer);
+
+// The frames a skip left out, from `first` to `next` - 1: "FRAME 3", "FRAMES 3 TO 7", or
+// the order fault when the number went back.
+QString MissingFrames(qint64 first, qint64 next);
+
+// CR LF, the stamp, TAB and the text: one line of a demo's log.
+QString DemoLogLine(const QString& text);
+
+} // namespace dyntag

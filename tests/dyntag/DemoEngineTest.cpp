@@ -1,0 +1,301 @@
+// The FTM demos' request side alone, over a scripted reader: the requests each revision
+// sends, when a request goes again, how a wait for the host ends.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <deque>
+
+#include "dyntag/DynTagDemoEngine.h"
+#include "dyntag/DynTagRevision.h"
+
+namespace {
+
+using Check = dyntag::DynTagDemoEngine::Check;
+
+// A reader that answers from a script (the last answer again once it runs out) and keeps
+// what the engine sent, showed, logged and selected.
+struct ScriptedReader {
+    std::deque<tw::ReaderResult> script;
+    tw::ReaderResult last{0, QStringLiteral("8005000100AA00")};
+    QStringList sent, shown, logged, failures;
+    QList<int> pauses, rates;
+    int retries = 0;
+    int stops = 0;
+    bool stopRequested = false;
+    bool fastOption = false;
+    QString uid;
+    int dataRateCode = 1;
+
+    void answer(std::initializer_list<const char*> answers, int status = 0)
+    {
+        for (const char* a : answers)
+            script.push_back({status, QString::fromLatin1(a)});
+    }
+
+    dyntag::DynTagDemoEngine::Io io()
+    {
+        dyntag::DynTagDemoEngine::Io io;
+        io.sendReceive = [this](const QString& request) {
+            sent << request;
+            if (!script.empty()) {
+                last = script.front();
+                script.pop_front();
+            }
+            return last;
+        };
+        io.show = [this](const QString& request, const QString&) { shown << request; };
+        io.countRetry = [this] { ++retries; };
+        io.log = [this](const QString& text) { logged << text; };
+        io.failure = [this](const QString& text) { failures << text; };
+        io.stopped = [this] { return stopRequested || stops > 0; };
+        io.stop = [this] { ++stops; };
+        io.pollStarting = [] {};
+        io.pause = [this](qint32 ms) { pauses << ms; };
+        io.yield = [] {};
+        io.requestFlags = [] { return QStringLiteral("02"); };
+        io.addressedUid = [this] { return uid; };
+        io.fastOption = [this] { return fastOption; };
+        io.keyword = [] { return QStringLiteral("SendReceive"); };
+        io.dataRateCode = [this] { return dataRateCode; };
+        io.selectDataRate = [this](int code) {
+            rates << code;
+            dataRateCode = code;
+        };
+        return io;
+    }
+};
+
+struct RequestCase {
+    const char* name;
+    bool earlier;  // the earlier silicon revision's row
+    bool fast;     // the window's fast option, the demo leaving the rate to it
+    std::function<void(dyntag::DynTagDemoEngine&)> run;
+    const char* request;
+};
+
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
+class DemoEngineRequest : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(DemoEngineRequest, SendsTheRevisionsFrame)
+{
+    const RequestCase& c = GetParam();
+    ScriptedReader reader;
+    reader.fastOption = c.fast;
+    dyntag::DynTagDemoEngine engine(c.earlier ? dyntag::EarlierRevision() : dyntag::CurrentRevision(), reader.io());
+    engine.BeginRun();
+    c.run(engine);
+    ASSERT_EQ(reader.sent.size(), 1);
+    EXPECT_EQ(reader.sent[0], QLatin1String(c.request));
+}
+
+using E = dyntag::DynTagDemoEngine;
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DemoEngineRequest,
+    ::testing::Values(
+        RequestCase{"static write", false, false, [](E& e) { e.WriteStaticRegister("0D", "01", "T"); }, "02A1020D01"},
+        RequestCase{"dynamic read", false, false, [](E& e) { e.ReadDynamicRegister("0D", "T"); }, "02AD020D"},
+        RequestCase{"dynamic read, fast form", false, true, [](E& e) { e.ReadDynamicRegister("0D", "T"); },
+                    "02CD020D"},
+        RequestCase{"earlier dynamic read, no fast form", true, true,
+                    [](E& e) { e.ReadDynamicRegister("0D", "T"); }, "02AE020D"},
+        RequestCase{"dynamic write", false, false, [](E& e) { e.WriteDynamicRegister("0D", "01", "T"); },
+                    "02AE020D01"},
+        RequestCase{"dynamic write, fast form", false, true, [](E& e) { e.WriteDynamicRegister("0D", "01", "T"); },
+                    "02CE020D01"},
+        RequestCase{"mailbox write: length less one, then the data", false, false,
+                    [](E& e) { e.WriteMailbox("A5B6", "T"); }, "02AA0201A5B6"},
+        RequestCase{"mailbox write, fast form", false, true, [](E& e) { e.WriteMailbox("A5", "T"); }, "02CA0200A5"},
+        RequestCase{"earlier mailbox write keeps AA", true, true, [](E& e) { e.WriteMailbox("A5", "T"); },
+                    "02AA0200A5"},
+        RequestCase{"mailbox read", false, false, [](E& e) { e.ReadMailbox("00", "00", "T"); }, "02AC020000"},
+        RequestCase{"fast mailbox read", false, false, [](E& e) { e.FastReadMailbox("00", "00", "T"); },
+                    "02CC020000"},
+        RequestCase{"earlier fast mailbox read", true, false, [](E& e) { e.FastReadMailbox("00", "00", "T"); },
+                    "02AD020000"},
+        RequestCase{"present password", false, false,
+                    [](E& e) { e.PresentPassword("0011223344556677", "00", "T"); }, "02B302000011223344556677"}));
+
+TEST(DemoEngine, AnAddressedRequestCarriesTheUidAndMasksThePasswordAfterIt)
+{
+    ScriptedReader reader;
+    reader.uid = QStringLiteral("0102030405060708");
+    dyntag::DynTagDemoEngine engine(dyntag::CurrentRevision(), reader.io());
+    engine.PresentPassword("1122334455667788", "00", "PRESENT PASSWORD CONFIG");
+    EXPECT_EQ(reader.sent.value(0), "02B3020102030405060708001122334455667788");
+    EXPECT_EQ(reader.shown.value(0), "02B302010203040506070800****************");
+    ASSERT_EQ(reader.logged.size(), 1);
+    EXPECT_FALSE(reader.logged[0].contains("1122334455667788"));
+    EXPECT_TRUE(reader.logged[0].contains("PRESENT PASSWORD CONFIG"));
+}
+
+TEST(DemoEngine, TheFirmwarePasswordsFourBytesAreMasked)
+{
+    ScriptedReader reader;
+    dyntag::DynTagDemoEngine engine(dyntag::CurrentRevision(), reader.io());
+    // Message bytes 0 to 4 are the exchange head, 5 to 8 the password.
+    engine.WriteFirmwarePassword("0A00000004DEADBEEF", "PRESENT PASSWORD FOR FWU");
+    EXPECT_EQ(reader.sent.value(0), "02AA02080A00000004DEADBEEF");
+    EXPECT_EQ(reader.shown.value(0), "02AA02080A00000004********");
+}
+
+struct RetryCase {
+    const char* answer;
+    Check check;
+    bool retry;
+};
+
+class DemoEngineRetry : public ::testing::TestWithParam<RetryCase> {};
+
+TEST_P(DemoEngineRetry, JudgesTheAnswer)
+{
+    const RetryCase& c = GetParam();
+    EXPECT_EQ(dyntag::DynTagDemoEngine::RetryNeeded(QLatin1String(c.answer), c.check), c.retry) << c.answer;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DemoEngineRetry,
+                         ::testing::Values(RetryCase{"8700", Check::Write, true},
+                                           RetryCase{"80040000AA00", Check::Write, false},
+                                           RetryCase{"80040000AA01", Check::Write, true},
+                                           RetryCase{"8005010FAAAA00", Check::Read, true},  // mailbox busy
+                                           RetryCase{"80050012AAAA00", Check::Read, false},
+                                           RetryCase{"A0050012AAAA00", Check::Read, false},  // long read
+                                           RetryCase{"8700", Check::Read, true}));
+
+TEST(DemoEngine, ANoAnswerIsResentAtThePollPeriodAndLoggedOnceWithTheLastAnswer)
+{
+    ScriptedReader reader;
+    reader.answer({"8700", "8700", "80040000AA00"});
+    dyntag::DynTagDemoEngine engine(dyntag::CurrentRevision(), reader.io());
+    engine.WriteStaticRegister("0D", "01", "WRITE CONFIG MB_EN = 01");
+    EXPECT_EQ(reader.sent.size(), 3);
+    EXPECT_EQ(reader.retries, 2);
+    EXPECT_EQ(reader.pauses, (QList<int>{10, 10}));
+    ASSERT_EQ(reader.logged.size(), 1);
+    EXPECT_TRUE(reader.logged[0].endsWith("<<< 80040000AA00"));
+    EXPECT_EQ(engine.Answer(), "80040000AA00");
+    EXPECT_FALSE(engine.GaveUp());
+}
+
+TEST(DemoEngine, ALinkLostAfterTheReconnectEndsTheRun)
+{
+    ScriptedReader reader;
+    reader.answer({""}, 5);
+    dyntag::DynTagDemoEngine engine(dyntag::CurrentRevision(), reader.io());
+    engine.WriteMailbox("A5", "SEND FRAME");
+    EXPECT_EQ(reader.sent.size(), 1);
+    EXPECT_TRUE(engine.GaveUp());
+    EXPECT_EQ(reader.stops, 1);
+    ASSERT_EQ(reader.failures.size(), 1);
+    EXPECT_TRUE(reader.failures[0].endsWith("!!! USB LINK LOST AFTER RECONNECTION : DEMO ENDED !!!"));
+    // A new run starts with nothing given up.
+    engine.BeginRun();
+    EXPECT_FALSE(engine.GaveUp());
+}
+
+struct PollCase {
+    const char* name;
+    const char* pattern;
+    std::vector<const char*> answers;
+    bool stopAtOnce;
+    int result;
+    int reads;
+    const char* logEnd;  // the end of the last log entry
+};
+
+void PrintTo(const PollCase& c, std::ostream* os) { *os << c.name; }
+
+class DemoEnginePoll : public ::testing::TestWithParam<PollCase> {};
+
+TEST_P(DemoEnginePoll, WaitsForTheRegister)
+{
+    const PollCase& c = GetParam();
+    ScriptedReader reader;
+    for (const char* a : c.answers)
+        reader.script.push_back({0, QString::fromLatin1(a)});
+    reader.stopRequested = c.stopAtOnce;
+    dyntag::DynTagDemoEngine engine(dyntag::CurrentRevision(), reader.io());
+    EXPECT_EQ(engine.PollDynamicRegisterPattern(QLatin1String(c.pattern), 5, 10, "POLLING"), c.result);
+    EXPECT_EQ(reader.sent.size(), c.reads);
+    ASSERT_FALSE(reader.logged.isEmpty() && reader.failures.isEmpty());
+    const QString last = reader.failures.isEmpty() ? reader.logged.last() : reader.failures.last();
+    EXPECT_TRUE(last.endsWith(QLatin1String(c.logEnd))) << last.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, DemoEnginePoll,
+    ::testing::Values(
+        PollCase{"the host's message comes on the third read", "XXXXXX11",
+                 {"8005000100AA00", "8005010FAAAA00", "8005000300AA00"}, false, 0, 3, " 03"},
+        PollCase{"a pattern of the wrong length", "XX11", {}, false, 240, 0,
+                 "!!! Script Error : No Data found for this dll command !!! "},
+        PollCase{"a pattern with other characters", "XXXXXX1Z", {}, false, 241, 0,
+                 "!!! Script Error : Data format must be 0 1 or X !!! "},
+        PollCase{"stopped by the user", "XXXXXX11", {"8005000100AA00"}, true, 243, 1, "POLLING STOPPED BY USER"},
+        PollCase{"never a clean answer", "XXXXXX11", {"8700"}, false, 244, 5,
+                 "!!! NO CLEAN ANSWER FROM THE TAG DURING 5 POLLS : DEMO ENDED !!!"}));
+
+TEST(DemoEngine, TheFastRateIsSelectedOnceAndLeftForTheWindowsRate)
+{
+    ScriptedReader reader;
+    reader.fastOption = true;
+    reader.dataRateCode = 17;  // 100% modulation, high rate
+    dyntag::DynTagDemoEngine engine(dyntag::CurrentRevision(), reader.io());
+    engine.BeginRun();
+    engine.SetFastRate(true);
+    engine.SetFastRate(true);
+    EXPECT_TRUE(engine.FastCodes());
+    engine.LeaveFastRate();
+    EXPECT_FALSE(engine.FastCodes());
+    engine.LeaveFastRate();
+    EXPECT_EQ(reader.rates, (QList<int>{20, 17}));
+}
+
+// A mailbox read of a host-to-reader frame: flags, function and type, six more message
+// bytes, frame count and number, data length, data, then the tag's CRC and the status.
+QString HostAnswer(const char* function, const char* count, const char* number, const char* length, const char* data)
+{
+    return QStringLiteral("800F00") + QLatin1String(function) + QStringLiteral("34000000000000") +
+           QLatin1String(count) + QLatin1String(number) + QLatin1String(length) + QLatin1String(data) +
+           QStringLiteral("AAAA00");
+}
+
+TEST(DemoHostFrame, TakesTheDataOnlyFromAWholeMessage)
+{
+    const std::optional<dyntag::HostFrame> frame = dyntag::ParseHostFrame(HostAnswer("12", "0003", "0001", "02", "ABCD"));
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->count, 3);
+    EXPECT_EQ(frame->number, 1);
+    EXPECT_EQ(frame->data, "ABCD");
+    const QString refused[] = {
+        HostAnswer("12", "0003", "0001", "03", "ABCD"),  // a length past the message
+        HostAnswer("12", "0003", "0001", "02", "ABZZ"),  // data that are not hex
+        HostAnswer("1Z", "0003", "0001", "02", "ABCD"),  // a function that is not hex
+        HostAnswer("12", "00G3", "0001", "02", "ABCD"),  // a count that is not hex
+        QStringLiteral("8005000100AA00"),                // too short for the fields
+        QStringLiteral("8700"),
+    };
+    for (const QString& answer : refused)
+        EXPECT_FALSE(dyntag::ParseHostFrame(answer).has_value()) << answer.toStdString();
+}
+
+TEST(DemoHostFrame, TheVerdictIsFunctionTypeAndStatus)
+{
+    const std::optional<dyntag::HostVerdict> v = dyntag::ParseHostVerdict("800700A5B10100AAAA00");
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(v->function, 0xA5);
+    EXPECT_EQ(v->type, 0xB1);
+    EXPECT_EQ(v->status, 0x01);
+    EXPECT_FALSE(dyntag::ParseHostVerdict("800700A5").has_value());
+    EXPECT_FALSE(dyntag::ParseHostVerdict("800700A5B1X100AAAA00").has_value());
+}
+
+TEST(DemoHostFrame, MissingFramesNameTheGap)
+{
+    EXPECT_EQ(dyntag::MissingFrames(3, 4), "FRAME 3");
+    EXPECT_EQ(dyntag::MissingFrames(3, 8), "FRAMES 3 TO 7");
+    EXPECT_EQ(dyntag::MissingFrames(3, 2), "FRAME 2 OUT OF ORDER, FRAME 3");
+}
+
+} // namespace
