@@ -535,8 +535,8 @@ void IsoDepPane::copyPassword()
     showState();
 }
 
-// The boxes' texts back into the request (the data box only when it shows
-// its text, not a masked password).
+// The boxes' texts back into the request. A masked data box still holds the
+// password the user typed: masking hides it on screen, it does not replace it.
 void IsoDepPane::readBoxes()
 {
     request_.iPcb = iBlockRequest[0]->text();
@@ -545,8 +545,7 @@ void IsoDepPane::readBoxes()
     request_.p1 = iBlockRequest[4]->text();
     request_.p2 = iBlockRequest[5]->text();
     request_.lc = iBlockRequest[6]->text();
-    if (iBlockRequest[7]->echoMode() == QLineEdit::Normal)
-        request_.data = iBlockRequest[7]->text();
+    request_.data = iBlockRequest[7]->text();
     request_.le = iBlockRequest[8]->text();
     request_.iCrc = iBlockRequest[9]->text();
     request_.rPcb = rBlockRequest[0]->text();

@@ -134,6 +134,25 @@ TEST_F(Pane, APasswordIsMaskedInTheDataBoxTheRequestBoxAndTheLog)
     EXPECT_EQ(p.iBlockRequest[7]->echoMode(), QLineEdit::Normal);
 }
 
+TEST_F(Pane, APasswordTypedIntoTheMaskedDataBoxIsThePasswordSent)
+{
+    Load(Tag());
+    IsoDepPane& p = Open();
+    p.cmdSendReceive_Iblock->click();
+    p.optRequestCommand[kVerify]->click();
+    p.optPassword[1]->click();
+    ASSERT_EQ(p.iBlockRequest[7]->echoMode(), QLineEdit::Password);
+    const QString typed = "00112233445566778899AABBCCDDEEFF";
+    p.iBlockRequest[7]->setText(typed);
+    sim.ClearTrace();
+    p.cmdSendReceive_Iblock->click();
+    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_TRUE(sent.last().contains(typed)) << sent.last().toStdString();
+    EXPECT_FALSE(sent.last().contains("5D2B8F47A1C9E36B4F7A2D95C18E6B3A")) << "not the default password";
+    EXPECT_FALSE(LogText().contains(typed));
+}
+
 TEST_F(Pane, EditingABoxRecomputesItsRowsCrc)
 {
     IsoDepPane& p = Open();
