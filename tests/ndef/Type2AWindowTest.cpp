@@ -1,6 +1,7 @@
 // The type 2A NDEF window against a simulated NFC Forum type 2 tag: the TLV
 // walk finds where to write, the message goes on the tag with its length
 // written last, reads back decoded, and the container can be initialised.
+#include "LogTranscript.h"
 #include "Type5Fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -209,6 +210,45 @@ TEST_F(Type2AWindow, ActivationWalksTheCascadeOfEachUidSize)
         EXPECT_EQ(Requests().filter(QRegularExpression("^9[357]70")).size(), c.selects) << c.uid;
         EXPECT_TRUE(Requests().filter(QRegularExpression("^E0")).isEmpty());
     }
+}
+
+TEST_F(Type2AWindow, ActivationLogsEachStepUnderItsTitle)
+{
+    Open({{"type", "ISO14443A"}, {"uid", "04A1B2C3D4E5F6"}, {"sak", "00"}});
+    const qsizetype from = Log().size();
+    window->cmdIso14443ACompleteProcedure_Click();
+    EXPECT_EQ(LogTranscript(Log().mid(from)),
+              "\\r\\n"
+              "\\r\\n"
+              "<stamp>\\tQA70NX RF OFF\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SELECT, 0000\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tRF OFF\\r\\n"
+              "<stamp>\\tQA70NX CONFIGURATION : ISO14443-A protocol\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SELECT, 02000280\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tISO14443-A : CONFIG\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_CVCmd, 0109043A0004\\r\\n"
+              "\\t\\t\\t<<< 8200\\r\\n"
+              "<stamp>\\tISO14443-A : INCREASE DEMOD GAIN\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_CVCmd, 010904680101\\r\\n"
+              "\\t\\t\\t<<< 8200\\r\\n"
+              "<stamp>\\tRF ON\\r\\n"
+              "<stamp>\\tISO14443A REQ-A\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 2607\\r\\n"
+              "\\t\\t\\t<<< 4400\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 932008\\r\\n"
+              "\\t\\t\\t<<< 8804A1B29F\\r\\n"
+              "<stamp>\\tISO14443A SELECT 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 93708804A1B29F28\\r\\n"
+              "\\t\\t\\t<<< 04DA17\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 952008\\r\\n"
+              "\\t\\t\\t<<< C3D4E5F604\\r\\n"
+              "<stamp>\\tISO14443A SELECT 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570C3D4E5F60428\\r\\n"
+              "\\t\\t\\t<<< 00FE51");
 }
 
 TEST_F(Type2AWindow, NoTagStopsAfterTheRequest)
