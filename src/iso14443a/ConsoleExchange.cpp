@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "iso14443a/Iso14443aFrames.h"
+#include "iso14443a/OneTagActivation.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
@@ -265,56 +266,52 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
 {
     txtAnticolisionProcessUID->clear();
     fgAnticolProcess->clearContents();
-    auto send = [this](int row, const QString& name, const QString& label, QString frame) {
+    OneTagActivationRow row;
+    row.wupa = chkREQAorWUPA->isChecked();
+    row.rule = CascadeRule::SakBit;
+    // Each step goes through the frame transmission: the console computes the
+    // SELECT's CRC_A itself and sends it with flag 08.
+    const auto send = [this, &row](const ActivationStep& step) {
+        QString name, label, frame = step.frame;
+        switch (step.kind) {
+        case ActivationStepKind::Wake:
+            name = row.wupa ? QStringLiteral("  WUP A") : QStringLiteral("  REQ A");
+            label = row.wupa ? QStringLiteral("ISO14443A WUP-A") : QStringLiteral("ISO14443A REQ-A");
+            break;
+        case ActivationStepKind::Anticollision:
+            name = QStringLiteral("  ANTICOL %1").arg(step.level);
+            label = QStringLiteral("ISO14443A ANTICOL %1").arg(step.level);
+            break;
+        case ActivationStepKind::Select:
+            name = QStringLiteral("  SELECT %1").arg(step.level);
+            label = QStringLiteral("ISO14443A SELECT %1").arg(step.level);
+            frame += tw::CRC_A_OfHexString(frame);
+            break;
+        }
         txtRequestFrame->setText(frame);
         txtFrameName->setText(label);
         ISO14443A_TransmitFrame(frame);
-        gridRow(row, name, frame + QStringLiteral(" "), txt_ISO14443A_answer->text() + QStringLiteral(" "));
-        return txt_ISO14443A_answer->text();
+        const int gridLine = step.kind == ActivationStepKind::Wake ? 1
+                             : step.kind == ActivationStepKind::Anticollision ? 2 * step.level
+                                                                               : 2 * step.level + 1;
+        gridRow(gridLine, name, frame + QStringLiteral(" "), txt_ISO14443A_answer->text() + QStringLiteral(" "));
+        if (step.kind == ActivationStepKind::Wake) {
+            const QString atqa = txt_ISO14443A_answer->text();
+            const SensRes sens = atqa.isEmpty() ? NoSensRes() : DecodeSensRes(atqa);
+            lblSensRepFrame->setText(sens.frame);
+            lblSensRepUID->setText(sens.uidSize);
+            lblSensRepRFUbit->setText(sens.rfuBit);
+            lblSensRepAnticolBits->setText(sens.anticolBits);
+            lblSensRepRFUbits->setText(sens.rfuBits);
+        }
+        return txtAnswerFrame->text();
     };
-
-    const bool wupa = chkREQAorWUPA->isChecked();
-    const QString atqa = wupa ? send(1, QStringLiteral("  WUP A"), QStringLiteral("ISO14443A WUP-A"), QStringLiteral("52"))
-                              : send(1, QStringLiteral("  REQ A"), QStringLiteral("ISO14443A REQ-A"), QStringLiteral("26"));
-    const SensRes sens = atqa.isEmpty() ? NoSensRes() : DecodeSensRes(atqa);
-    lblSensRepFrame->setText(sens.frame);
-    lblSensRepUID->setText(sens.uidSize);
-    lblSensRepRFUbit->setText(sens.rfuBit);
-    lblSensRepAnticolBits->setText(sens.anticolBits);
-    lblSensRepRFUbits->setText(sens.rfuBits);
-    if (atqa.isEmpty())
-        return false;
-
-    for (int level = 1; level <= 3; ++level) {
-        const QString sel = SelCode(level - 1);
-        const QString part = tw::Mid(send(2 * level, QStringLiteral("  ANTICOL %1").arg(level),
-                                          QStringLiteral("ISO14443A ANTICOL %1").arg(level), sel + QStringLiteral("20")),
-                                     1, 10);
-        if (part.isEmpty())
-            return false;
-        const QString uid = tw::Left(part, 2) == u"88" ? tw::Mid(part, 3, 6) : tw::Mid(part, 1, 8);
-        txtAnticolisionProcessUID->setText(txtAnticolisionProcessUID->text() + uid);
-        const QString head = sel + QStringLiteral("70") + part;
-        const QString sak = tw::Left(send(2 * level + 1, QStringLiteral("  SELECT %1").arg(level),
-                                          QStringLiteral("ISO14443A SELECT %1").arg(level),
-                                          head + tw::CRC_A_OfHexString(head)),
-                                     2);
-        if (sak.isEmpty())
-            return false;
-        // The SAK's cascade bit (04) says the UID goes on at the next level.
-        bool ok = false;
-        const bool cascade = (tw::HexValue(sak, &ok) & 0x04) && ok;
-        if (!cascade) {
-            tw::WaitYields(1);
-            return true;
-        }
-        if (level == 3) {
-            tw::WaitYields(1);
-            return false;
-        }
-        tw::WaitYields(1);
-    }
-    return false;
+    const ActivationResult result = ActivateOneTag(row, send);
+    txtAnticolisionProcessUID->setText(result.uid);
+    if (result.end == ActivationEnd::Collision)
+        log_.Note(txtFrameName->text(), QLatin1String(kCollisionLine));
+    tw::WaitYields(1);
+    return result.end == ActivationEnd::Selected;
 }
 
 // ---- RATS and PPS -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "ConsoleFixture.h"
 
 #include <QFocusEvent>
+#include <QRegularExpression>
 
 namespace {
 
@@ -137,11 +138,15 @@ TEST_F(Console, OneTagProcessWithoutATagShowsThePlaceholders)
     EXPECT_EQ(GridRows(), 1);
 }
 
-TEST_F(Console, OneTagProcessFailsOnCollidingCards)
+TEST_F(Console, OneTagProcessStopsAtACollisionWithoutSelecting)
 {
     Open(nlohmann::json::array({Card("ISO14443A", "11223344"), Card("ISO14443A", "11223322")}));
     EXPECT_FALSE(window->ISO14443A_AnticollisionProcess());
-    EXPECT_EQ(GridRows(), 3) << "the select of the merged bytes gets no answer";
+    EXPECT_EQ(GridRows(), 2) << "no SELECT with the merged bytes";
+    EXPECT_TRUE(Requests().filter(QRegularExpression("^9370")).isEmpty());
+    EXPECT_TRUE(window->txtAnticolisionProcessUID->text().isEmpty());
+    EXPECT_TRUE(Log().endsWith("\tISO14443A ANTICOL 1\r\n\t\t\t>>> collision: more than one tag answered"))
+        << Log().toStdString();
 }
 
 TEST_F(Console, AnticollisionProcessFollowsTheCascadeTag)
