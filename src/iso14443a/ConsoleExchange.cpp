@@ -205,14 +205,27 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
     txtAnticolisionProcessUID->clear();
     fgAnticolProcess->clearContents();
 
-    auto step = [this](int row, const char* name, const QString& request, const QString& label, int flag) {
-        ISO14443A_ShowTransmissionFlag(flag);
+    OneTagActivationRow row;
+    row.rule = CascadeRule::CascadeTag;
+    row.anticollisionArgument = txtISO14443A_Anticol_Arg->text();
+    QString label;
+    const auto send = [this, &label](const ActivationStep& step) {
+        static const char* names[] = {"ANTICOL 1", "SELECT 1", "ANTICOL 2", "SELECT 2", "ANTICOL 3", "SELECT 3"};
+        const bool wake = step.kind == ActivationStepKind::Wake;
+        const bool select = step.kind == ActivationStepKind::Select;
+        const int gridLine = wake ? 1 : select ? 2 * step.level + 1 : 2 * step.level;
+        const QString name = wake ? QStringLiteral("REQ A") : QString::fromLatin1(names[gridLine - 2]);
+        label = wake     ? QStringLiteral("ISO14443-A REQA")
+                : select ? QStringLiteral("ISO14443-A SELECT %1").arg(step.level)
+                         : QStringLiteral("ISO14443-A ANTICOL %1").arg(step.level);
+        const QString request = step.frame + tw::HexFormatN(step.flag, 2);
+        ISO14443A_ShowTransmissionFlag(step.flag);
         txt_ISO14443A_answer->clear();
         clearAnalysis();
         const tw::ReaderResult r = sendReceive(request);
         txt_ISO14443A_request->setText(request);
         txt_ISO14443A_answer->setText(r.answer);
-        gridRow(row, QString::fromLatin1(name), QStringLiteral(" ") + request, QStringLiteral(" ") + r.answer);
+        gridRow(gridLine, name, QStringLiteral(" ") + request, QStringLiteral(" ") + r.answer);
         log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
         if (r.answer.startsWith(u"8000"))
             tw::WaitYields(1);
@@ -220,31 +233,10 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
             ISO14443A_ShowResponseAnalysis(r.answer, false);
         return r.answer;
     };
-
-    const QString reqa = step(1, "REQ A", QStringLiteral("2607"), QStringLiteral("ISO14443-A REQA"), kFlagShortFrame);
-    bool goOn = reqa.startsWith(u"80") || reqa.startsWith(u"90");
-    if (reqa.startsWith(u"80") && !reqa.startsWith(u"8000"))
-        tw::WaitYields(1);
-    QString uidPart;
-    for (int n = 1; goOn && n <= 3; ++n) {
-        static const char* names[] = {"ANTICOL 1", "SELECT 1", "ANTICOL 2", "SELECT 2", "ANTICOL 3", "SELECT 3"};
-        const QString sel = SelCode(n - 1);
-        const QString anticol = step(2 * n, names[2 * n - 2], sel + txtISO14443A_Anticol_Arg->text() + QStringLiteral("08"),
-                                     QStringLiteral("ISO14443-A ANTICOL %1").arg(n), kFlagBytes);
-        if (!anticol.startsWith(u"80"))
-            break;
-        if (!anticol.startsWith(u"8000")) {
-            uidPart = tw::Mid(anticol, 5, 10);
-            const QString bytes = tw::Mid(anticol, 5, 2) == u"88" ? tw::Mid(anticol, 7, 6) : tw::Mid(anticol, 5, 8);
-            txtAnticolisionProcessUID->setText(n == 1 ? bytes : txtAnticolisionProcessUID->text() + bytes);
-        }
-        const QString select = step(2 * n + 1, names[2 * n - 1], sel + QStringLiteral("70") + uidPart + QStringLiteral("28"),
-                                    QStringLiteral("ISO14443-A SELECT %1").arg(n), kFlagCrc);
-        if (!select.startsWith(u"80") || n == 3)
-            break;
-        goOn = uidPart.startsWith(u"88");
-        tw::WaitYields(1);
-    }
+    const ActivationResult result = ActivateOneTag(row, send);
+    txtAnticolisionProcessUID->setText(result.uid);
+    if (result.end == ActivationEnd::Collision)
+        log_.Note(label, QLatin1String(kCollisionLine));
     tw::WaitYields(1);
     EnableConsoleButtons(true);
 }

@@ -52,7 +52,11 @@ ActivationResult ActivateOneTag(const OneTagActivationRow& row, const SendActiva
         result.level = s.level;
         result.lastStep = s.kind;
         const QString answer = send(s);
-        if (AnswerShowsCollision(answer)) {
+        // Cards of different ATQA collide in the wake-up's answer as a matter of
+        // course (ISO/IEC 14443-3 goes on to the anticollision, where only the
+        // cards that take part in it answer); in the UID and the SAK a collision
+        // means the bytes belong to no single card.
+        if (s.kind != ActivationStepKind::Wake && AnswerShowsCollision(answer)) {
             result.end = ActivationEnd::Collision;
             result.uid.clear();
             return false;
@@ -70,8 +74,6 @@ ActivationResult ActivateOneTag(const OneTagActivationRow& row, const SendActiva
     bool woken = false;
     for (int attempt = 0; attempt < std::max(1, row.wakeAttempts) && !woken; ++attempt) {
         woken = step(wake, &result.atqa);
-        if (result.end == ActivationEnd::Collision)
-            return result;
     }
     if (!woken)
         return result;

@@ -7,9 +7,10 @@
 // further cascade level follows, how a step is sent, shown and logged) is the
 // caller's row and its send function. No widgets here: the caller owns them.
 //
-// A collision stops the activation where it is seen: when two cards answer,
-// the bits the reader merged are no card's UID, and a SELECT with them would
-// pick no card (or the wrong one).
+// A collision in an anticollision or SELECT answer stops the activation there:
+// when two cards answer, the bits the reader merged are no card's UID, and a
+// SELECT with them would pick no card (or the wrong one). The wake-up's ATQA
+// may collide: the anticollision sorts the cards out.
 
 #include <QString>
 

@@ -138,15 +138,27 @@ TEST_F(Console, OneTagProcessWithoutATagShowsThePlaceholders)
     EXPECT_EQ(GridRows(), 1);
 }
 
-TEST_F(Console, OneTagProcessStopsAtACollisionWithoutSelecting)
+TEST_F(Console, BothProcessesStopAtACollisionWithoutSelecting)
 {
-    Open(nlohmann::json::array({Card("ISO14443A", "11223344"), Card("ISO14443A", "11223322")}));
-    EXPECT_FALSE(window->ISO14443A_AnticollisionProcess());
-    EXPECT_EQ(GridRows(), 2) << "no SELECT with the merged bytes";
-    EXPECT_TRUE(Requests().filter(QRegularExpression("^9370")).isEmpty());
-    EXPECT_TRUE(window->txtAnticolisionProcessUID->text().isEmpty());
-    EXPECT_TRUE(Log().endsWith("\tISO14443A ANTICOL 1\r\n\t\t\t>>> collision: more than one tag answered"))
-        << Log().toStdString();
+    const struct {
+        const char* process;
+        QPushButton* frmQA70NX_ISO14443A_UI::*button;
+        const char* lastTitle;
+    } cases[] = {
+        {"one-tag process", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW, "ISO14443A ANTICOL 1"},
+        {"anticollision process", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process, "ISO14443-A ANTICOL 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.process);
+        Open(nlohmann::json::array({Card("ISO14443A", "11223344"), Card("ISO14443A", "11223322")}));
+        ((*window).*c.button)->click();
+        EXPECT_EQ(GridRows(), 2) << "no SELECT with the merged bytes";
+        EXPECT_TRUE(Requests().filter(QRegularExpression("^9370")).isEmpty()) << Requests().join(' ').toStdString();
+        EXPECT_TRUE(window->txtAnticolisionProcessUID->text().isEmpty());
+        EXPECT_TRUE(Log().endsWith(QStringLiteral("\t%1\r\n\t\t\t>>> collision: more than one tag answered")
+                                       .arg(QLatin1String(c.lastTitle))))
+            << Log().toStdString();
+    }
 }
 
 TEST_F(Console, AnticollisionProcessFollowsTheCascadeTag)
