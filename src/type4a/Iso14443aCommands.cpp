@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "iso14443a/Iso14443aFrames.h"
+#include "iso14443a/OneTagActivation.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
@@ -90,6 +91,7 @@ QString frmQA70NX_ZT52B_UI::transmit(QString& frame, bool sdd)
         r = tw::Reader().QA70NXDll_SendReceive(request);
     }
     txtAnswerFrame_->setText(r.answer);
+    lastReaderAnswer_ = r.answer;
     log_.ExchangeLogEntry(txtFrameName_->text(), tw::App().gDllKwSendReceive, logged, r.answer);
     // An "80" answer shorter than its own status trailer carries no frame.
     const QString answer = iso14443a::TransmitFrameData(r.answer);
@@ -422,35 +424,49 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticollisionProcess(bool trace)
     txtAnticolisionProcessUID->clear();
     fgAnticolProcess->clearContents();
 
-    const WakeUp wake = WakeUpOf(chkREQAorWUPA[0]->isChecked());
-    txtRequestFrame_->setText(wake.frame);
-    txtFrameName_->setText(wake.name);
-    QString frame = wake.frame;
-    const QString sensRes = ISO14443A_TransmitFrame(frame);
-    gridRow(1, wake.row, wake.frame, txt_ISO14443A_answer->text());
-    if (!SensResReadable(sensRes))
-        return;
-    ShowSensRes(sensRes);
-    if (sensRes.isEmpty())
-        return;
-
-    for (int level = 1; level <= 3; ++level) {
-        const QString anticol = SelCode(level) + QStringLiteral("20");
-        txtRequestFrame_->setText(anticol);
-        txtFrameName_->setText(QStringLiteral("ISO14443A ANTICOL %1").arg(level));
-        QString f = anticol;
-        const QString answer = ISO14443A_TransmitFrame(f);
-        gridRow(2 * level, QStringLiteral("  ANTICOL %1").arg(level), anticol, txt_ISO14443A_answer->text());
-        if (answer.isEmpty())
-            return;
-        const QString part = answer.left(10);
-        txtAnticolisionProcessUID->setText(txtAnticolisionProcessUID->text() +
-                                           (part.startsWith(QLatin1String("88")) ? part.mid(2, 6) : part.left(8)));
-        QString select = SelCode(level) + QStringLiteral("70") + part;
-        select += tw::CRC_A_OfHexString(select);
-        if (!selectStep(level, select, false))
-            return;
-    }
+    iso14443a::OneTagActivationRow row;
+    row.wupa = chkREQAorWUPA[0]->isChecked();
+    row.rule = iso14443a::CascadeRule::SakValue;
+    const WakeUp wake = WakeUpOf(row.wupa);
+    const auto send = [this, &wake](const iso14443a::ActivationStep& step) {
+        using Kind = iso14443a::ActivationStepKind;
+        QString frame = step.frame;
+        QString name;
+        int gridLine = 1;
+        switch (step.kind) {
+        case Kind::Wake:
+            txtFrameName_->setText(wake.name);
+            name = wake.row;
+            break;
+        case Kind::Anticollision:
+            txtFrameName_->setText(QStringLiteral("ISO14443A ANTICOL %1").arg(step.level));
+            name = QStringLiteral("  ANTICOL %1").arg(step.level);
+            gridLine = 2 * step.level;
+            break;
+        case Kind::Select:
+            frame += tw::CRC_A_OfHexString(frame);
+            txtFrameName_->setText(QStringLiteral("ISO14443A SELECT %1").arg(step.level));
+            name = QStringLiteral("  SELECT %1").arg(step.level);
+            gridLine = 2 * step.level + 1;
+            break;
+        }
+        const QString request = frame;
+        txtRequestFrame_->setText(request);
+        const QString data = ISO14443A_TransmitFrame(frame);
+        gridRow(gridLine, name, request, txt_ISO14443A_answer->text());
+        if (step.kind == Kind::Wake) {
+            if (!SensResReadable(data))
+                return QString();
+            ShowSensRes(data);
+        }
+        return lastReaderAnswer_;
+    };
+    const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, send);
+    txtAnticolisionProcessUID->setText(result.uid);
+    boolTagSelected = result.end == iso14443a::ActivationEnd::Selected;
+    if (result.end == iso14443a::ActivationEnd::Collision)
+        log_.Note(txtFrameName_->text(), QLatin1String(iso14443a::kCollisionLine));
+    Yield();
 }
 
 void frmQA70NX_ZT52B_UI::ISO14443A_AnticolProcessOnSelectedUID(bool trace)

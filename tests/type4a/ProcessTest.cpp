@@ -4,6 +4,7 @@
 #include "Type4aFixture.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 namespace {
@@ -50,6 +51,30 @@ TEST_F(Zt52bTest, TheOneTagProcessAndTheCompleteActivationLogEachStepUnderItsTit
               "<stamp>\\tISO14443A REQ-A\\r\\n"
               "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 26 07\\r\\n"
               "\\t\\t\\t<<< 8700");
+}
+
+TEST_F(Zt52bTest, TheOneTagProcessAndTheCompleteActivationStopAtACollision)
+{
+    const struct {
+        const char* run;
+        QPushButton* frmQA70NX_ZT52B_UI::*button;
+    } cases[] = {
+        {"one-tag process", &frmQA70NX_ZT52B_UI::cmd_ISO14443A_Anticol_Process_QA70NX},
+        {"complete activation", &frmQA70NX_ZT52B_UI::cmdIso14443ACompleteProcedure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        Open({Tag("04A1B2C3D4E5F6"), Tag("0451A2B3C4D5E6")});
+        ((*window).*c.button)->click();
+        const QStringList sent = Sent();
+        EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
+        EXPECT_TRUE(sent.filter(QRegularExpression("^E0")).isEmpty()) << "no RATS";
+        EXPECT_TRUE(window->txtAnticolisionProcessUID->text().isEmpty());
+        EXPECT_TRUE(window->LogText().contains(
+            "\tISO14443A ANTICOL 1\r\n\t\t\t>>> collision: more than one tag answered"))
+            << window->LogText().toStdString();
+        EXPECT_EQ(sim.TagState(0).value("state", ""), "Ready");
+    }
 }
 
 TEST_F(Zt52bTest, TheOneTagProcessWalksAsManyLevelsAsTheSaksAsk)
