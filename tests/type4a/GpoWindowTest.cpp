@@ -113,6 +113,18 @@ TEST_F(GpoWindow, TheActivationLogsEachStepUnderItsTitle)
               "\\t\\t\\t<<< 0578807002A546");
 }
 
+TEST_F(GpoWindow, TheActivationStopsAtACollisionWithoutSelecting)
+{
+    OpenGpo({Tag("04A1B2C3D4E5F6"), Tag("0451A2B3C4D5E6")});
+    EXPECT_EQ(gpo->sequence().ActivateType4Tag(), type4a::Activated::No);
+    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+    EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
+    EXPECT_TRUE(sent.filter(QRegularExpression("^E0")).isEmpty()) << "no RATS";
+    EXPECT_TRUE(gpo->LogText().endsWith(
+        "\tISO14443A ANTICOL 1 : CMD 0x93\r\n\t\t\t>>> collision: more than one tag answered"))
+        << gpo->LogText().toStdString();
+}
+
 TEST_F(GpoWindow, TheGpoByteIsDecodedIntoItsModeAndLock)
 {
     const std::pair<const char*, const char*> cases[] = {
