@@ -367,6 +367,19 @@ TEST_F(DetectionTools, Iso14443AProbeLogsEachStepUnderItsTitle)
               "\\t\\t\\t<<< 800608B6DD080000");
 }
 
+TEST_F(DetectionTools, Iso14443AProbeStopsAtACollisionWithoutSelecting)
+{
+    Load(R"({"type":"ISO14443A","uid":"04A1B2C3D4E5F6"},{"type":"ISO14443A","uid":"0451A2B3C4D5E6"})");
+    AutoDetect* a = OpenAutoDetect();
+    EXPECT_EQ(a->probes().ProbeISO14443A(true, true), 0);
+    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+    EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
+    EXPECT_TRUE(a->panel().txtISO14443ADetectTags->text().isEmpty());
+    EXPECT_TRUE(a->log().LogText().endsWith(
+        "\tISO14443-A ANTICOL 1\r\n\t\t\t>>> collision: more than one tag answered"))
+        << a->log().LogText().toStdString();
+}
+
 TEST_F(DetectionTools, TopazProbeTakesTheUidFromTheRidAnswer)
 {
     Load(kTopazTag);
