@@ -72,6 +72,16 @@ TEST_F(ScriptTest, TheCascadeLogsEachStepUnderItsTitle)
               "\\t\\t\\t ");
 }
 
+TEST_F(ScriptTest, TheCascadeStopsAtACollisionWithoutSelecting)
+{
+    sim.LoadField(R"({"tags":[{"type":"ISO14443A","uid":"04A1B2C3D4E5F6"},{"type":"ISO14443A","uid":"0451A2B3C4D5E6"}]})");
+    const QString log = Run(QStringLiteral("QA70NX_SELECT,02000280\nQA70NX_ISO14443-A_AnticolSelect123"));
+    EXPECT_FALSE(log.contains(QStringLiteral("ISO14443-A SELECT 1"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("--> UID =")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\r\n\r\n\t\t\t--> collision: more than one tag answered")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("\t------ ISO14443-A END OF ANTICOLISION ALGORITHM ------\r\n\t\t\t ")));
+}
+
 TEST_F(ScriptTest, TheCascadeWithoutACardTriesTheWakeUpTwice)
 {
     window->rtfScriptLoadFileEdit->setPlainText(QStringLiteral("QA70NX_ISO14443-A_SEND_APDU,00"));
