@@ -153,21 +153,17 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_HLTA_Click()
 
 // ---- cascade levels by hand ---------------------------------------------------
 
-namespace {
-QString SelCode(int level) { return tw::HexFormatN(0x93 + 2 * level, 2); }
-}  // namespace
-
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Click(int index)
 {
     ISO14443A_ShowTransmissionFlag(kFlagBytes);
-    levelExchange(SelCode(index) + txtISO14443A_Anticol_Arg->text() + txt_ISO14443A_transFlag->text(),
+    levelExchange(SelectCode(index + 1) + txtISO14443A_Anticol_Arg->text() + txt_ISO14443A_transFlag->text(),
                   QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes);
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
 {
     ISO14443A_ShowTransmissionFlag(kFlagCrc);
-    levelExchange(SelCode(index) + QStringLiteral("70") + txtUIDforSelect123->text() +
+    levelExchange(SelectCode(index + 1) + QStringLiteral("70") + txtUIDforSelect123->text() +
                       txt_ISO14443A_transFlag->text(),
                   QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc);
 }

@@ -13,8 +13,9 @@ constexpr int kCollisionBit = 0x80;
 constexpr int kSakCascadeBit = 0x04;
 const QString kCascadeTag = QStringLiteral("88");
 
-// Whether the level's SELECT answer asks for the next cascade level.
-bool NextLevel(CascadeRule rule, int level, const QString& uidPart, const QString& sak)
+}  // namespace
+
+bool AsksForNextLevel(CascadeRule rule, int level, const QString& uidPart, const QString& sak)
 {
     switch (rule) {
     case CascadeRule::SakBit: {
@@ -29,8 +30,6 @@ bool NextLevel(CascadeRule rule, int level, const QString& uidPart, const QStrin
     }
     return false;
 }
-
-}  // namespace
 
 QString SelectCode(int level) { return tw::HexFormatN(0x93 + 2 * (level - 1), 2); }
 
@@ -91,7 +90,7 @@ ActivationResult ActivateOneTag(const OneTagActivationRow& row, const SendActiva
         if (!step({ActivationStepKind::Select, level, sel + QStringLiteral("70") + uidPart, kFlagCrc}, &sak))
             return result;
         result.sak = sak.left(2);
-        if (!NextLevel(row.rule, level, uidPart, result.sak)) {
+        if (!AsksForNextLevel(row.rule, level, uidPart, result.sak)) {
             result.end = ActivationEnd::Selected;
             return result;
         }

@@ -72,6 +72,11 @@ ActivationResult ActivateOneTag(const OneTagActivationRow& row, const SendActiva
 // ErrorStatus (the collision byte and bit indexes follow it).
 bool AnswerShowsCollision(const QString& answer);
 
+// Whether a level's SELECT answer (its SAK, two hex digits) or its UID part asks
+// for the next cascade level under the rule. The cascade tag rule never asks for
+// a fourth level.
+bool AsksForNextLevel(CascadeRule rule, int level, const QString& uidPart, const QString& sak);
+
 // The cascade levels' select codes (SEL): 93, 95, 97.
 QString SelectCode(int level);
 

@@ -1,5 +1,6 @@
 #include "type4a/Activation.h"
 
+#include "iso14443a/OneTagActivation.h"
 #include "shell/HexText.h"
 
 namespace type4a {
@@ -61,12 +62,9 @@ SelectParts SelectPartsOfUid(const QString& uid)
 
 AfterSak AfterSelect(int level, const QString& sak)
 {
-    const bool cascade = sak == QLatin1String("04");
-    switch (level) {
-    case 1: return cascade || sak == QLatin1String("24") ? AfterSak::NextLevel : AfterSak::Selected;
-    case 2: return cascade ? AfterSak::NextLevel : AfterSak::Selected;
-    default: return cascade ? AfterSak::NotSelected : AfterSak::Selected;
-    }
+    if (!iso14443a::AsksForNextLevel(iso14443a::CascadeRule::SakValue, level, {}, sak))
+        return AfterSak::Selected;
+    return level >= 3 ? AfterSak::NotSelected : AfterSak::NextLevel;
 }
 
 BoardTagList ParseBoardTagList(const QString& answer, int wanted)

@@ -42,11 +42,6 @@ void Yield()
     tw::WaitYields(1);
 }
 
-QString SelCode(int level)
-{
-    return tw::HexFormatN(0x93 + 2 * (level - 1), 2);
-}
-
 }  // namespace
 
 // A command of the window: busy for its run (a click meanwhile is ignored),
@@ -309,7 +304,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Anticol_Click(int index)
     Zt52bCommand run(*this);
     if (!run)
         return;
-    QString frame = SelCode(index + 1) + QStringLiteral("20");
+    QString frame = iso14443a::SelectCode(index + 1) + QStringLiteral("20");
     txtFrameName_->setText(QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1));
     ISO14443A_TransmitSddFrame(frame);
 }
@@ -327,7 +322,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Select_Click(int index)
         txtUIDforSelect123->setPalette(p);
         return;
     }
-    QString frame = SelCode(index + 1) + QStringLiteral("70") + uid;
+    QString frame = iso14443a::SelectCode(index + 1) + QStringLiteral("70") + uid;
     frame += tw::CRC_A_OfHexString(frame);
     txtFrameName_->setText(QStringLiteral("ISO14443-A SELECT %1").arg(index + 1));
     ISO14443A_TransmitFrame(frame);
@@ -492,7 +487,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticolProcessOnSelectedUID(bool trace)
     if (sensRes.isEmpty())
         return;
     for (int level = 1; level <= 3; ++level) {
-        QString select = SelCode(level) + QStringLiteral("70") + parts.part[size_t(level - 1)];
+        QString select = iso14443a::SelectCode(level) + QStringLiteral("70") + parts.part[size_t(level - 1)];
         select += tw::CRC_A_OfHexString(select);
         if (!selectStep(level, select, trace))
             return;
