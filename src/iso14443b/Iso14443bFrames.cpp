@@ -73,8 +73,9 @@ QString TransparentLogged(const QString& frame)
 
 bool GoodBPrimeAnswer(const QString& answer)
 {
-    return (answer.startsWith(QLatin1String("80")) || answer.startsWith(QLatin1String("83")))
-           && answer.endsWith(QLatin1String("00"));
+    // Only result code 80 carries a card's frame; 82 to 8F are the reader's
+    // error codes (83 after the field went off), whatever their last byte.
+    return answer.startsWith(QLatin1String("80")) && answer.endsWith(QLatin1String("00"));
 }
 
 std::array<QString, 4> AnswerBytes(const QString& answer)
