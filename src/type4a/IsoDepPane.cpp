@@ -268,6 +268,8 @@ QWidget* IsoDepPane::buildRequestRows()
     chkAutoFollowBlockNumber = new QCheckBox("auto follow B.N.", box);
     chkAckNack = new QCheckBox("b5 : ACK/NACK (R-Block)", box);
     cmd_RBlock_Chaining = new QPushButton("0 : Ack", box);
+    sendLocked_.insert(sendLocked_.end(), {cmd_Request_PCB_BlockNumber, chkAutoFollowBlockNumber, chkAckNack,
+                                           cmd_RBlock_Chaining});
     for (QWidget* w : std::initializer_list<QWidget*>{cmd_Request_PCB_BlockNumber, chkAutoFollowBlockNumber, chkAckNack,
                                                       cmd_RBlock_Chaining})
         options->addWidget(w);
@@ -343,6 +345,7 @@ QWidget* IsoDepPane::buildCommands()
         onChosen(optRequestCommand[i], [this, i] { commands_.optRequestCommand_Click(i); });
     }
     v->addWidget(presets);
+    sendLocked_.push_back(presets);
 
     FraBasicFunctions = new QGroupBox(column);
     auto* bg = new QGridLayout(FraBasicFunctions);
@@ -396,6 +399,7 @@ QWidget* IsoDepPane::buildCommands()
         onChosen(optNDEFfileNumber[i], [this, i] { commands_.optNDEFfileNumber_Click(i); });
     }
     v->addWidget(files);
+    sendLocked_.insert(sendLocked_.end(), {FraBasicFunctions, FraPasswords, FraReadWriteAccess, files});
 
     auto* sequences = new QHBoxLayout;
     cmdSelectAppliSequence = new QPushButton("select Appli", column);
@@ -496,6 +500,8 @@ void IsoDepPane::EnableControls(bool enabled)
 {
     for (QAbstractButton* b : commandButtons_)
         b->setEnabled(enabled);
+    for (QWidget* w : sendLocked_)
+        w->setEnabled(enabled);
     FraChainingManagement->setEnabled(enabled);
     cmdShowLockManagement->setEnabled(enabled);
 }
