@@ -17,12 +17,14 @@
 #include "iso14443a/OneTagActivation.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
+#include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 #include "type4a/Activation.h"
+#include "type4a/IsoDepRequest.h"
 #include "type4a/frmQA70NX_ZT52B_RATS_UI.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 
@@ -689,10 +691,12 @@ void frmQA70NX_ZT52B_UI::txtDIDvalue_LostFocus(int index)
     QLineEdit* box = txtDIDvalue[size_t(index)];
     const QString text = box->text().toUpper();
     box->setText(text);
-    bool ok = false;
-    const int value = text.isEmpty() ? 0 : tw::HexValue(text, &ok) & 0xF;
     // Text that is no hex (pasted) counts as an empty box.
-    const int did = text.isEmpty() || !ok ? 0 : value;
+    int did = DidOfText(text);
+    if (did == kReservedDid) {
+        tw::Dialogs::MsgBox(QLatin1String(kReservedDidWarning), tw::vbExclamation);
+        did = DidOfText(txtDIDvalue[size_t(1 - index)]->text());   // the other box still holds the DID in use
+    }
     for (QLineEdit* b : txtDIDvalue)
         b->setText(tw::HexFormatN(did, 2));
     txtRATSparameter[1]->setText(tw::HexFormatN(did, 1));
