@@ -488,7 +488,6 @@ void IsoDepPane::Load()
     FitRows(fgSystemFile);
     for (int i = 0; i < 10; ++i)
         optReadSystemArea[i]->setVisible(i < rows.size());
-    optReadSystemArea[4]->setEnabled(plix);  // "CV reserved" is read through the whole file only
     optRequestCommand[kSignatureFile]->setVisible(host_.Reference() == "VX40GP512B");
     Check(optRequestCommand[kAppSelect], true);
     Check(optReadSystemArea[kReadAllSystemFile], true);
@@ -623,8 +622,10 @@ void IsoDepPane::showState()
         SetCell(fgSystemFile, r, 1, s.systemRows[r]);
     for (int t = 1; t <= 5; ++t)
         optReadSystemArea[t]->setToolTip(s.systemTooltips[t]);
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 11; ++i) {
         Check(optReadSystemArea[i], s.systemArea == i);
+        optReadSystemArea[i]->setEnabled(s.systemAreaEnabled[size_t(i)]);
+    }
     for (int i = 0; i < 2; ++i) {
         Check(chkUIDsize[i], i == 0 ? s.uid.uid7 : s.uid.uid10);
         chkUIDsize[i]->setStyleSheet(s.uidRed ? "color: rgb(255, 0, 0)" : QString());

@@ -54,6 +54,9 @@ Type4Commands::Type4Commands(IsoDepRequest& request, IsoDepEngine& engine, QStri
       maxReadLength_(maxReadLength), variant_(variant)
 {
     s_.operationShown.fill(true);
+    s_.systemAreaEnabled.fill(true);
+    // "CV reserved" of the ZT52B is read through the whole file only.
+    s_.systemAreaEnabled[4] = layout_ == SystemLayout::Plix2kl;
 }
 
 void Type4Commands::writeApdu(const QString& cla, const QString& ins, const QString& p1, const QString& p2,
@@ -182,6 +185,9 @@ void Type4Commands::optRequestCommand_Click(int index)
 void Type4Commands::OptSelectReadUpdate_Click(int index)
 {
     s_.operation = index;
+    if (layout_ == SystemLayout::Plix2kl)
+        for (int field : {0, 3, 4, 5, 6})
+            s_.systemAreaEnabled[size_t(field)] = index != kUpdateBinary;
     switch (index) {
     case kSelect:
         writeApdu("00", "A4", "00", s_.version1 ? "00" : "0C", "02", selectedFileId(), "");

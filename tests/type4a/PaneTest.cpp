@@ -153,6 +153,28 @@ TEST_F(Pane, APasswordTypedIntoTheMaskedDataBoxIsThePasswordSent)
     EXPECT_FALSE(LogText().contains(typed));
 }
 
+TEST_F(Pane, UpdateBinaryOfAPlixSystemFileLeavesOnlyItsWritableFieldsToChoose)
+{
+    const struct {
+        const char* reference;
+        int operation;
+        std::array<bool, 11> enabled;
+    } cases[] = {
+        {"PLIX2KL", kUpdateBinary, {false, true, true, false, false, false, false, true, true, true, true}},
+        {"PLIX2KL", kReadBinary, {true, true, true, true, true, true, true, true, true, true, true}},
+        {"ZT52B64", kUpdateBinary, {true, true, true, true, false, true, true, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reference) + " operation " + std::to_string(c.operation));
+        IsoDepPane& p = Open(c.reference);
+        p.optRequestCommand[kSystemFile]->click();
+        p.OptSelectReadUpdate[kUpdateBinary]->click();
+        p.OptSelectReadUpdate[c.operation]->click();
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(p.optReadSystemArea[i]->isEnabled(), c.enabled[size_t(i)]) << "field option " << i;
+    }
+}
+
 TEST_F(Pane, EditingABoxRecomputesItsRowsCrc)
 {
     IsoDepPane& p = Open();
