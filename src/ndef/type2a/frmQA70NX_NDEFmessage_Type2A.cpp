@@ -52,7 +52,7 @@ QString Blocks(int first)
 
 frmQA70NX_NDEFmessage_Type2A::frmQA70NX_NDEFmessage_Type2A(QWidget* parent)
     : Iso14443aNdefWindow(tw::LinkWindow::frmQA70NX_NDEFmessage_Type2A,
-                          NdefPanelOptions{.variant = NdefPanelVariant::SingleRecordTag}, parent)
+                          NdefPanelOptions{.variant = NdefPanelVariant::SingleRecordTag, .mimeHidden = true}, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_NDEFmessage_Type2A"));
     setWindowTitle(QString::fromLatin1(kCaption));
