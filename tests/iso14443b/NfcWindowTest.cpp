@@ -106,7 +106,8 @@ TEST_F(NfcBWindow, ReqbFramesFollowTheOptionsAndTheBits)
     w->txt_ISO14443B_ReqB_Param[0]->setText("0");
     w->txt_iso14443B_reqB_afi->clear();
     w->cmd_ISO14443B_ReqBWupB->click();
-    EXPECT_EQ(Sent(), (QStringList{"050000", "050008", "050018", "050001", "0500"}));
+    // An empty AFI box is AFI 00: a REQB never goes out without its AFI byte.
+    EXPECT_EQ(Sent(), (QStringList{"050000", "050008", "050018", "050001", "050000"}));
     EXPECT_TRUE(w->LogText().contains("REQB/SENSB_REQ"));
     EXPECT_TRUE(w->LogText().contains("WUPB/ALLB_REQ"));
 }
