@@ -70,7 +70,10 @@ AfterSak AfterSelect(int level, const QString& sak)
 BoardTagList ParseBoardTagList(const QString& answer, int wanted)
 {
     BoardTagList list;
-    if (!answer.startsWith(QLatin1String("80")))
+    // After long-frame mode a list over 255 bytes comes as "A0" or "C0" (the
+    // length's ninth and tenth bit); the entries follow the count all the same.
+    const QString code = answer.left(2).toUpper();
+    if (code != QLatin1String("80") && code != QLatin1String("A0") && code != QLatin1String("C0"))
         return list;
     list.listed = true;
     bool ok = false;

@@ -538,10 +538,22 @@ void frmQA70NX_ZT52B_UI::ISO14443A_MultiTagsAnticolProcess(bool logFlag)
         }
         return tags.complete && int(tags.entries.size()) == wanted;
     };
+    // The board counts every tag it found; the grid shows ten, and an answer
+    // the window cannot read leaves the rest out: the log says so.
+    int found = 0;
+    auto sayWhenCut = [&] {
+        const int shown = row - 1;
+        if (shown < found)
+            log_.Append(QString::fromLatin1(kTraceIndent) +
+                        QStringLiteral(" --> Multi Tags Anticollision process : list cut, %1 of %2 tags shown")
+                            .arg(shown)
+                            .arg(found));
+    };
     auto errorEnd = [&] {
         if (logFlag)
             log_.Append(QString::fromLatin1(kTraceIndent) +
                         QStringLiteral(" --> Multi Tags Anticollision process : error handle"));
+        sayWhenCut();
         Yield();
     };
 
@@ -557,6 +569,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_MultiTagsAnticolProcess(bool logFlag)
                               r.answer);
     }
     BoardTagList first = ParseBoardTagList(r.answer, 0);
+    found = first.count;
     if (first.listed) {
         if (!first.complete)
             return errorEnd();
@@ -579,6 +592,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_MultiTagsAnticolProcess(bool logFlag)
             }
         }
     }
+    sayWhenCut();
     fieldOffAndOn();
     Yield();
 }

@@ -208,6 +208,27 @@ TEST_F(Zt52bTest, TheMultiTagRunListsUpToTenTags)
     }
 }
 
+TEST_F(Zt52bTest, TheMultiTagRunReadsTheLongAnswerAndSaysWhenTheListIsCut)
+{
+    const struct {
+        int tags;
+        int rows;
+    } runs[] = {{7, 7}, {11, 10}, {30, 10}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.tags);
+        Open(Tags(r.tags));
+        window->cmd_ISO14443A_MultiTags_Process_QA70NX->click();
+        for (int row = 1; row <= 10; ++row)
+            EXPECT_EQ(Cell(window->fgMultiTagsAnticolProcess, row, 0).isEmpty(), row > r.rows) << row;
+        const QString cut = QStringLiteral(" --> Multi Tags Anticollision process : list cut, %1 of %2 tags shown")
+                                .arg(r.rows)
+                                .arg(r.tags);
+        EXPECT_EQ(window->LogText().contains(cut), r.rows < r.tags) << window->LogText().toStdString();
+        EXPECT_EQ(window->LogText().contains("list cut"), r.rows < r.tags);
+        window.reset();
+    }
+}
+
 TEST_F(Zt52bTest, AClickedUidOfTheListIsThenSelectedAlone)
 {
     Open({Tag("10112233", {}, "ISO14443A"), Tag(kUid7), Tag("12112233", {}, "ISO14443A")});
