@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "iso14443b/BoxKeys.h"
+#include "iso14443b/Iso14443bFrames.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
@@ -733,6 +734,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdReadAllSequence_Click()
     run([this] {
         cmdStopPolling->show();
         txtFrameName->setText(QStringLiteral("NFC SEND I-Block"));
+        commands_.setMaxReadLength(iso14443b::ReadBinaryChunk(txtAttriBrequest_MaxFrameSize->text(), request_.withDid(),
+                                                   commands_.state().ccValues[2]));
         commands_.cmdReadAllSequence_Click();
         txtRequestFrame->setText(commands_.state().requestFrame);
         txtAnswerFrame->setText(commands_.state().answerFrame);

@@ -445,6 +445,11 @@ void Type4Commands::cmdReadAllSequence_Click()
         return;
     }
     readInChunks();
+    showFileReadInChunks();
+}
+
+void Type4Commands::showFileReadInChunks()
+{
     s_.binaryData = engine_.dataReadAll();
     s_.ndefAnalysisShown = true;
     if (s_.command == kSignatureFile) {
@@ -453,8 +458,7 @@ void Type4Commands::cmdReadAllSequence_Click()
     } else {
         s_.decodedShown = true;
         s_.fileFrameCaption = "  NDEF File ";
-        QString data = s_.binaryData;
-        s_.decodedMessage = ndef::NDEFMessageDecoding(data);
+        s_.decodedMessage = decoded(s_.binaryData);
     }
 }
 
@@ -464,10 +468,21 @@ void Type4Commands::readThreeBlocks()
 {
     if (s_.command == kSystemFile)
         s_.systemArea = kReadAllSystemFile;
-    for (const int operation : {kSelect, kReadLength, kReadBinary}) {
+    for (const int operation : {kSelect, kReadLength}) {
         OptSelectReadUpdate_Click(operation);
         cmdSendReceive_Iblock_Click();
     }
+    // One Read Binary carries one byte of Le and no more than the card's MLe
+    // and the reader's frame allow: a longer file is read in chunks.
+    bool ok = false;
+    const int length = s_.readLength.toInt(&ok, 16);
+    if ((s_.command == kNdefFile || s_.command == kSignatureFile) && ok && s_.readLength.size() == 4 && length > 0) {
+        readInChunks();
+        showFileReadInChunks();
+        return;
+    }
+    OptSelectReadUpdate_Click(kReadBinary);
+    cmdSendReceive_Iblock_Click();
 }
 
 // The file after its two length bytes, in Read Binary chunks of at most the

@@ -135,6 +135,7 @@ private:
     void applySystemView(const SystemFileView& v);
     void clearSystemRows();
     void readInChunks();
+    void showFileReadInChunks();
     void readThreeBlocks();
     QString decoded(const QString& message);
     void toggleIfFollowing();
