@@ -316,6 +316,46 @@ TEST_F(Type2AWindow, InitialisationWritesContainerAndEmptyMessage)
     EXPECT_TRUE(Log().contains("!!! EMPTY NDEF MESSAGE"));
 }
 
+TEST_F(Type2AWindow, InitialisationReportsWhatTheTagHoldsAndAsksBeforeReplacingAMessage)
+{
+    const QString message = "D101055402656E4869";
+    const QString area = "0309" + message + "FE";
+    const struct {
+        const char* name;
+        const char* cc;
+        QString area;
+        int answer;             // to the overwrite question; 0: none asked
+        const char* line;
+        const char* ccAfter;
+        bool messageKept;
+    } cases[] = {
+        {"blank tag", "00000000", "FFFFFFFF", 0, "TAG INITIALIZED SUCCESSFULLY : CC E1101200", "E1101200", false},
+        // The CC's bits can only be set: E1100600 with 12 written holds 16.
+        {"written CC", "E1100600", "0300FE", 0, "!!! TAG NOT INITIALIZED : THE TAG HOLDS CC E1101600 AND BLOC 1 03000000",
+         "E1101600", false},
+        {"message, kept", "E1101200", area, tw::vbNo, "INITIALIZATION CANCELLED : NDEF MESSAGE KEPT", "E1101200", true},
+        {"message, replaced", "E1101200", area, tw::vbYes, "TAG INITIALIZED SUCCESSFULLY : CC E1101200", "E1101200",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(Type2Tag(c.cc, c.area));
+        dialogs.clear();
+        if (c.answer)
+            dialogs.answerMsgBox(c.answer);
+        window->rtfNdefMessageEdit->setPlainText("an earlier listing");
+        window->txtVersion->setText("10");
+        window->txtDataAreaSize->setText("12");
+        window->cmdInitializeYourType2ATag->click();
+        EXPECT_EQ(dialogs.messages().size(), c.answer ? 1 : 0);
+        EXPECT_TRUE(Log().contains(c.line)) << Log().right(600).toStdString();
+        EXPECT_EQ(Log().contains("TAG INITIALIZED SUCCESSFULLY"), QString(c.line).startsWith("TAG INITIALIZED"));
+        EXPECT_EQ(QString::fromStdString(sim.TagState(0)["cc"].get<std::string>()), c.ccAfter);
+        EXPECT_EQ(Area(4).startsWith("0309" + message), c.messageKept) << Area(4).toStdString();
+        EXPECT_TRUE(window->rtfNdefMessageEdit->toPlainText().isEmpty()) << "no stale listing";
+    }
+}
+
 TEST_F(Type2AWindow, ContainerBoxesTakeHexDigitsAndShowTwo)
 {
     Open(Type2Tag("00000000", "00"));
