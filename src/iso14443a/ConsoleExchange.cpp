@@ -198,6 +198,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_Click()
 void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
 {
     EnableConsoleButtons(false);
+    type2Pages_ = 0;   // another tag may answer now
     txtAnticolisionProcessUID->clear();
     fgAnticolProcess->clearContents();
 
@@ -252,6 +253,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW_Click()
 
 bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
 {
+    type2Pages_ = 0;   // another tag may answer now
     txtAnticolisionProcessUID->clear();
     fgAnticolProcess->clearContents();
     OneTagActivationRow row;
