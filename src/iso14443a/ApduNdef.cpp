@@ -176,15 +176,19 @@ void frmQA70NX_ISO14443A_UI::cmdReadNdefIso1443A_Click()
     txtNDEFmessage->clear();
     runAnticollisionProcess();
     // Pages 3 to 18 in four READs, then on four pages at a time while the
-    // NDEF TLV's length asks for more, up to the product's last page.
+    // NDEF TLV's length asks for more, up to the last page of the tag's data
+    // area: its CC (page 3) gives the area's size in 8-byte units from page 4.
     QString area;
-    for (qint32 page = 3; page <= app.gLastPageIndex; page += 4) {
+    qint32 lastPage = app.gLastPageIndex;
+    for (qint32 page = 3; page <= lastPage; page += 4) {
         if (page > 15 && area.size() / 2 >= NdefAreaBytesNeeded(area))
             break;
         const QString text = ISO14443A_Type2ReadText(page);
         if (text == u"error")
             return;
         area += tw::RemoveBlanks(text);
+        if (page == 3)
+            lastPage = Type2LastDataPage(area, lastPage);
     }
     ISO14443A_DecodeNdefArea(area);
     tw::WaitYields(1);

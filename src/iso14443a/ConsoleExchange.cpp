@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "iso14443a/Iso14443aFrames.h"
+#include "iso14443a/OneTagActivation.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
@@ -152,21 +153,17 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_HLTA_Click()
 
 // ---- cascade levels by hand ---------------------------------------------------
 
-namespace {
-QString SelCode(int level) { return tw::HexFormatN(0x93 + 2 * level, 2); }
-}  // namespace
-
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Click(int index)
 {
     ISO14443A_ShowTransmissionFlag(kFlagBytes);
-    levelExchange(SelCode(index) + txtISO14443A_Anticol_Arg->text() + txt_ISO14443A_transFlag->text(),
+    levelExchange(SelectCode(index + 1) + txtISO14443A_Anticol_Arg->text() + txt_ISO14443A_transFlag->text(),
                   QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes);
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
 {
     ISO14443A_ShowTransmissionFlag(kFlagCrc);
-    levelExchange(SelCode(index) + QStringLiteral("70") + txtUIDforSelect123->text() +
+    levelExchange(SelectCode(index + 1) + QStringLiteral("70") + txtUIDforSelect123->text() +
                       txt_ISO14443A_transFlag->text(),
                   QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc);
 }
@@ -201,17 +198,31 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_Click()
 void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
 {
     EnableConsoleButtons(false);
+    type2Pages_ = 0;   // another tag may answer now
     txtAnticolisionProcessUID->clear();
     fgAnticolProcess->clearContents();
 
-    auto step = [this](int row, const char* name, const QString& request, const QString& label, int flag) {
-        ISO14443A_ShowTransmissionFlag(flag);
+    OneTagActivationRow row;
+    row.rule = CascadeRule::CascadeTag;
+    row.anticollisionArgument = txtISO14443A_Anticol_Arg->text();
+    QString label;
+    const auto send = [this, &label](const ActivationStep& step) {
+        static const char* names[] = {"ANTICOL 1", "SELECT 1", "ANTICOL 2", "SELECT 2", "ANTICOL 3", "SELECT 3"};
+        const bool wake = step.kind == ActivationStepKind::Wake;
+        const bool select = step.kind == ActivationStepKind::Select;
+        const int gridLine = wake ? 1 : select ? 2 * step.level + 1 : 2 * step.level;
+        const QString name = wake ? QStringLiteral("REQ A") : QString::fromLatin1(names[gridLine - 2]);
+        label = wake     ? QStringLiteral("ISO14443-A REQA")
+                : select ? QStringLiteral("ISO14443-A SELECT %1").arg(step.level)
+                         : QStringLiteral("ISO14443-A ANTICOL %1").arg(step.level);
+        const QString request = step.frame + tw::HexFormatN(step.flag, 2);
+        ISO14443A_ShowTransmissionFlag(step.flag);
         txt_ISO14443A_answer->clear();
         clearAnalysis();
         const tw::ReaderResult r = sendReceive(request);
         txt_ISO14443A_request->setText(request);
         txt_ISO14443A_answer->setText(r.answer);
-        gridRow(row, QString::fromLatin1(name), QStringLiteral(" ") + request, QStringLiteral(" ") + r.answer);
+        gridRow(gridLine, name, QStringLiteral(" ") + request, QStringLiteral(" ") + r.answer);
         log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
         if (r.answer.startsWith(u"8000"))
             tw::WaitYields(1);
@@ -219,31 +230,10 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
             ISO14443A_ShowResponseAnalysis(r.answer, false);
         return r.answer;
     };
-
-    const QString reqa = step(1, "REQ A", QStringLiteral("2607"), QStringLiteral("ISO14443-A REQA"), kFlagShortFrame);
-    bool goOn = reqa.startsWith(u"80") || reqa.startsWith(u"90");
-    if (reqa.startsWith(u"80") && !reqa.startsWith(u"8000"))
-        tw::WaitYields(1);
-    QString uidPart;
-    for (int n = 1; goOn && n <= 3; ++n) {
-        static const char* names[] = {"ANTICOL 1", "SELECT 1", "ANTICOL 2", "SELECT 2", "ANTICOL 3", "SELECT 3"};
-        const QString sel = SelCode(n - 1);
-        const QString anticol = step(2 * n, names[2 * n - 2], sel + txtISO14443A_Anticol_Arg->text() + QStringLiteral("08"),
-                                     QStringLiteral("ISO14443-A ANTICOL %1").arg(n), kFlagBytes);
-        if (!anticol.startsWith(u"80"))
-            break;
-        if (!anticol.startsWith(u"8000")) {
-            uidPart = tw::Mid(anticol, 5, 10);
-            const QString bytes = tw::Mid(anticol, 5, 2) == u"88" ? tw::Mid(anticol, 7, 6) : tw::Mid(anticol, 5, 8);
-            txtAnticolisionProcessUID->setText(n == 1 ? bytes : txtAnticolisionProcessUID->text() + bytes);
-        }
-        const QString select = step(2 * n + 1, names[2 * n - 1], sel + QStringLiteral("70") + uidPart + QStringLiteral("28"),
-                                    QStringLiteral("ISO14443-A SELECT %1").arg(n), kFlagCrc);
-        if (!select.startsWith(u"80") || n == 3)
-            break;
-        goOn = uidPart.startsWith(u"88");
-        tw::WaitYields(1);
-    }
+    const ActivationResult result = ActivateOneTag(row, send);
+    txtAnticolisionProcessUID->setText(result.uid);
+    if (result.end == ActivationEnd::Collision)
+        log_.Note(label, QLatin1String(kCollisionLine));
     tw::WaitYields(1);
     EnableConsoleButtons(true);
 }
@@ -263,58 +253,55 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW_Click()
 
 bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
 {
+    type2Pages_ = 0;   // another tag may answer now
     txtAnticolisionProcessUID->clear();
     fgAnticolProcess->clearContents();
-    auto send = [this](int row, const QString& name, const QString& label, QString frame) {
+    OneTagActivationRow row;
+    row.wupa = chkREQAorWUPA->isChecked();
+    row.rule = CascadeRule::SakBit;
+    // Each step goes through the frame transmission: the console computes the
+    // SELECT's CRC_A itself and sends it with flag 08.
+    const auto send = [this, &row](const ActivationStep& step) {
+        QString name, label, frame = step.frame;
+        switch (step.kind) {
+        case ActivationStepKind::Wake:
+            name = row.wupa ? QStringLiteral("  WUP A") : QStringLiteral("  REQ A");
+            label = row.wupa ? QStringLiteral("ISO14443A WUP-A") : QStringLiteral("ISO14443A REQ-A");
+            break;
+        case ActivationStepKind::Anticollision:
+            name = QStringLiteral("  ANTICOL %1").arg(step.level);
+            label = QStringLiteral("ISO14443A ANTICOL %1").arg(step.level);
+            break;
+        case ActivationStepKind::Select:
+            name = QStringLiteral("  SELECT %1").arg(step.level);
+            label = QStringLiteral("ISO14443A SELECT %1").arg(step.level);
+            frame += tw::CRC_A_OfHexString(frame);
+            break;
+        }
         txtRequestFrame->setText(frame);
         txtFrameName->setText(label);
         ISO14443A_TransmitFrame(frame);
-        gridRow(row, name, frame + QStringLiteral(" "), txt_ISO14443A_answer->text() + QStringLiteral(" "));
-        return txt_ISO14443A_answer->text();
+        const int gridLine = step.kind == ActivationStepKind::Wake ? 1
+                             : step.kind == ActivationStepKind::Anticollision ? 2 * step.level
+                                                                               : 2 * step.level + 1;
+        gridRow(gridLine, name, frame + QStringLiteral(" "), txt_ISO14443A_answer->text() + QStringLiteral(" "));
+        if (step.kind == ActivationStepKind::Wake) {
+            const QString atqa = txt_ISO14443A_answer->text();
+            const SensRes sens = atqa.isEmpty() ? NoSensRes() : DecodeSensRes(atqa);
+            lblSensRepFrame->setText(sens.frame);
+            lblSensRepUID->setText(sens.uidSize);
+            lblSensRepRFUbit->setText(sens.rfuBit);
+            lblSensRepAnticolBits->setText(sens.anticolBits);
+            lblSensRepRFUbits->setText(sens.rfuBits);
+        }
+        return txtAnswerFrame->text();
     };
-
-    const bool wupa = chkREQAorWUPA->isChecked();
-    const QString atqa = wupa ? send(1, QStringLiteral("  WUP A"), QStringLiteral("ISO14443A WUP-A"), QStringLiteral("52"))
-                              : send(1, QStringLiteral("  REQ A"), QStringLiteral("ISO14443A REQ-A"), QStringLiteral("26"));
-    const SensRes sens = atqa.isEmpty() ? NoSensRes() : DecodeSensRes(atqa);
-    lblSensRepFrame->setText(sens.frame);
-    lblSensRepUID->setText(sens.uidSize);
-    lblSensRepRFUbit->setText(sens.rfuBit);
-    lblSensRepAnticolBits->setText(sens.anticolBits);
-    lblSensRepRFUbits->setText(sens.rfuBits);
-    if (atqa.isEmpty())
-        return false;
-
-    for (int level = 1; level <= 3; ++level) {
-        const QString sel = SelCode(level - 1);
-        const QString part = tw::Mid(send(2 * level, QStringLiteral("  ANTICOL %1").arg(level),
-                                          QStringLiteral("ISO14443A ANTICOL %1").arg(level), sel + QStringLiteral("20")),
-                                     1, 10);
-        if (part.isEmpty())
-            return false;
-        const QString uid = tw::Left(part, 2) == u"88" ? tw::Mid(part, 3, 6) : tw::Mid(part, 1, 8);
-        txtAnticolisionProcessUID->setText(txtAnticolisionProcessUID->text() + uid);
-        const QString head = sel + QStringLiteral("70") + part;
-        const QString sak = tw::Left(send(2 * level + 1, QStringLiteral("  SELECT %1").arg(level),
-                                          QStringLiteral("ISO14443A SELECT %1").arg(level),
-                                          head + tw::CRC_A_OfHexString(head)),
-                                     2);
-        if (sak.isEmpty())
-            return false;
-        // The SAK's cascade bit (04) says the UID goes on at the next level.
-        bool ok = false;
-        const bool cascade = (tw::HexValue(sak, &ok) & 0x04) && ok;
-        if (!cascade) {
-            tw::WaitYields(1);
-            return true;
-        }
-        if (level == 3) {
-            tw::WaitYields(1);
-            return false;
-        }
-        tw::WaitYields(1);
-    }
-    return false;
+    const ActivationResult result = ActivateOneTag(row, send);
+    txtAnticolisionProcessUID->setText(result.uid);
+    if (result.end == ActivationEnd::Collision)
+        log_.Note(txtFrameName->text(), QLatin1String(kCollisionLine));
+    tw::WaitYields(1);
+    return result.end == ActivationEnd::Selected;
 }
 
 // ---- RATS and PPS -------------------------------------------------------------------

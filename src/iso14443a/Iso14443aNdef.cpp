@@ -1,5 +1,7 @@
 #include "iso14443a/Iso14443aNdef.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 
 #include "ndef/codec/NdefBytes.h"
@@ -232,6 +234,15 @@ NdefAreaText ISO14443A_DecodeNdefArea(const QString& areaHex)
             break;
     }
     return out;
+}
+
+qint32 Type2LastDataPage(const QString& fromPage3, qint32 otherwise)
+{
+    bool ok = false;
+    const int size = fromPage3.mid(4, 2).toInt(&ok, 16);
+    if (fromPage3.left(2).compare(QLatin1String("E1"), Qt::CaseInsensitive) != 0 || !ok || size == 0)
+        return otherwise;
+    return std::min(3 + 2 * size, 0xFF);
 }
 
 }  // namespace iso14443a

@@ -24,4 +24,9 @@ NdefAreaText ISO14443A_DecodeNdefArea(const QString& areaHex);
 // the first bytes hold no NDEF message TLV.
 int NdefAreaBytesNeeded(const QString& areaHex);
 
+// The last page of a type 2 tag's data area from its CC (the first four bytes
+// of `fromPage3`): magic E1, then the size byte counts 8-byte units from page 4
+// (NFC Forum type 2). `otherwise` when the CC is not there.
+qint32 Type2LastDataPage(const QString& fromPage3, qint32 otherwise);
+
 }  // namespace iso14443a

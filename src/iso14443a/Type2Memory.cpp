@@ -2,6 +2,8 @@
 // WRITE with the memory list and the "Data in Page" panel, and the Topaz
 // commands that share them.
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -99,6 +101,8 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
             result = 16;
             if (answer.startsWith(u"80")) {
                 const QString data = TransmitFrameData(answer);
+                if (answer.endsWith(u"00"))
+                    learnType2Size(start + k, data);
                 for (int i = 0; i < 4; ++i) {
                     if (answer.endsWith(u"00"))
                         app.gTagMemory.AddItem(SpacedBytes(data.mid(8 * i, 2 * bytesPerLine)));
@@ -136,12 +140,57 @@ QString frmQA70NX_ISO14443A_UI::ISO14443A_Type2ReadText(qint32 page)
     return text;
 }
 
+qint32 frmQA70NX_ISO14443A_UI::lastTagAddress()
+{
+    constexpr qint32 kTopazLastByte = 0x77;   // static memory: blocks 0 to E of 8 bytes
+    constexpr qint32 kType2LastPage = 0xFF;
+    return TopazMode() ? kTopazLastByte : kType2LastPage;
+}
+
+qint32 frmQA70NX_ISO14443A_UI::listedPage(qint32 page) const
+{
+    if (TopazMode())
+        return page;
+    return type2Pages_ > 0 ? page % type2Pages_ : page & 0xFF;
+}
+
+// A READ answers four pages from its address and goes on from page 0 past the
+// tag's end. Page 0 holds UID0-UID2 and BCC0 (ISO/IEC 14443-3: BCC0 = 88 xor
+// UID0 xor UID1 xor UID2), so a later page of the answer equal to it shows
+// where the tag wrapped; a CC (page 3, magic E1) gives at least its data area.
+void frmQA70NX_ISO14443A_UI::learnType2Size(qint32 start, const QString& data)
+{
+    const QString uid = txtAnticolisionProcessUID->text();
+    if (uid.size() == 14 && start > 0) {
+        bool ok = false;
+        const int bcc0 = 0x88 ^ uid.mid(0, 2).toInt(&ok, 16) ^ uid.mid(2, 2).toInt(&ok, 16) ^ uid.mid(4, 2).toInt(&ok, 16);
+        const QString page0 = uid.left(6) + tw::HexFormatN(bcc0, 2);
+        const QString page1 = uid.mid(6, 8);   // UID3-UID6
+        for (int k = 1; k < 4; ++k) {
+            const bool zero = data.mid(8 * k, 8).compare(page0, Qt::CaseInsensitive) == 0;
+            const bool one = k == 3 || data.mid(8 * (k + 1), 8).compare(page1, Qt::CaseInsensitive) == 0;
+            if (zero && one && ok) {
+                type2Pages_ = start + k;
+                return;
+            }
+        }
+    }
+    if (start <= 3 && start + 3 >= 3) {
+        const QString cc = data.mid(8 * (3 - start), 8);
+        bool ok = false;
+        const int size = cc.mid(4, 2).toInt(&ok, 16);
+        if (cc.startsWith(QLatin1String("E1"), Qt::CaseInsensitive) && ok && size > 0)
+            type2Pages_ = std::max(type2Pages_, std::min(4 + 2 * size, 0x100));
+    }
+}
+
 void frmQA70NX_ISO14443A_UI::listTagMemoryLines(qint32 start, int count)
 {
     tw::AppState& app = tw::App();
     app.gReadViewTop = 1;
+    // Each line under the page it holds.
     for (int k = 0; k < count && k < app.gTagMemory.Size(); ++k)
-        lstReadView->addItem(tw::HexFormat4((start + k) & app.gLastPageIndex) + QStringLiteral("   ") +
+        lstReadView->addItem(tw::HexFormat4(listedPage(start + k)) + QStringLiteral("   ") +
                              app.gTagMemory.Contenu(k + 1));
 }
 
@@ -171,7 +220,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
         finish();
         return;
     }
-    const qint32 start = tw::HexValue(txtUserAddress[0]->text()) & app.gLastPageIndex;
+    const qint32 start = std::min(tw::HexValue(txtUserAddress[0]->text()), lastTagAddress());
     txtUserAddress[0]->setText(tw::HexFormatN(start, 2));
     txtUserAddress[1]->setText(tw::HexFormatN(start, 2));
     lstReadView->clear();
@@ -192,11 +241,11 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
 
 void frmQA70NX_ISO14443A_UI::txtUserAddress_LostFocus(int index)
 {
-    // Masked with the last page index, as reads and writes are.
+    // Held within the tag's addresses, as reads and writes are.
     QLineEdit* box = txtUserAddress[index];
     bool ok = false;
     const qint32 value = box->text().isEmpty() ? 0 : tw::HexValue(box->text(), &ok);
-    box->setText(tw::HexFormatN((ok ? value : 0) & tw::App().gLastPageIndex, box->maxLength()));
+    box->setText(tw::HexFormatN(std::min(ok ? value : 0, lastTagAddress()), box->maxLength()));
 }
 
 void frmQA70NX_ISO14443A_UI::lstReadView_KeyDown(int keyCode) { memoryList_.KeyDown(keyCode); }
@@ -313,7 +362,7 @@ void frmQA70NX_ISO14443A_UI::cmdWriteUser_Click()
         EnableConsoleButtons(true);
         return;
     }
-    const qint32 start = tw::HexValue(txtUserAddress[0]->text()) & app.gLastPageIndex;
+    const qint32 start = std::min(tw::HexValue(txtUserAddress[0]->text()), lastTagAddress());
     const int n = txtPageSize->text().toInt();
     const bool topaz = TopazMode();
     const int last = std::min(15, topaz ? n - 1 : (n - 1) / std::max<int>(1, app.gBlockSizeBytes));

@@ -257,6 +257,15 @@ private:
     void runAnticollisionProcess();
     QString type2Exchange(const QString& request, const QString& label, bool analyse = false);
     void listTagMemoryLines(qint32 start, int count);
+    // The last address the memory commands reach, from the tag rather than the
+    // products file: a Topaz's byte addresses 00-77, a type 2 tag's pages as far
+    // as the READ's one-byte page number goes (the tag itself wraps past its end).
+    static qint32 lastTagAddress();
+    // The page a listed line holds: a READ past the tag's last page goes on
+    // from page 0 (the wrap seen in an answer, or the end its CC announces).
+    qint32 listedPage(qint32 page) const;
+    void learnType2Size(qint32 start, const QString& data);
+    qint32 type2Pages_ = 0;   // the tag's page count, once an answer told it; 0: not known
     void openType2Write(int mode);
     void openTopazWrite(int mode);
     void openWritePanel(int mode, int byteCount, const QString& writeCaption);

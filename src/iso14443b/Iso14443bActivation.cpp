@@ -1,6 +1,7 @@
 #include "iso14443b/Iso14443bActivation.h"
 
 #include "iso14443b/Iso14443bFrames.h"
+#include "ndef/activation/Iso14443bActivation.h"
 #include "shell/HexText.h"
 
 namespace iso14443b {
@@ -36,7 +37,7 @@ QString ReqbParamByte(const std::array<QString, 8>& bits)
 
 QString ReqbRequest(const QString& afi, const std::array<QString, 8>& bits)
 {
-    return QStringLiteral("05") + afi + ReqbParamByte(bits);
+    return QStringLiteral("05") + ndefb::ReqbAfiByte(afi) + ReqbParamByte(bits);
 }
 
 AtqbView DecodeAtqb(const QString& a)

@@ -1,5 +1,7 @@
 #include "iso14443b/Iso14443bFrames.h"
 
+#include <algorithm>
+
 #include "shell/FirmwareRevision.h"
 #include "shell/HexText.h"
 
@@ -70,8 +72,9 @@ QString TransparentLogged(const QString& frame)
 
 bool GoodBPrimeAnswer(const QString& answer)
 {
-    return (answer.startsWith(QLatin1String("80")) || answer.startsWith(QLatin1String("83")))
-           && answer.endsWith(QLatin1String("00"));
+    // Only result code 80 carries a card's frame; 82 to 8F are the reader's
+    // error codes (83 after the field went off), whatever their last byte.
+    return answer.startsWith(QLatin1String("80")) && answer.endsWith(QLatin1String("00"));
 }
 
 std::array<QString, 4> AnswerBytes(const QString& answer)
@@ -112,6 +115,20 @@ QString BPrimeItem(const QString& answer, int firstByte, int bytes)
     for (int i = 0; i < bytes; ++i)
         item += tw::Mid(answer, 5 + 2 * (firstByte + i), 2) + u' ';
     return item;
+}
+
+int ReadBinaryChunk(const QString& attribParam2, bool withDid, const QString& mleText)
+{
+    static constexpr int kFsdOfFsdi[9] = {16, 24, 32, 40, 48, 64, 96, 128, 256};
+    bool ok = false;
+    const int fsdi = attribParam2.trimmed().toInt(&ok, 16) & 0x0F;
+    const int fsd = ok && fsdi < 9 ? kFsdOfFsdi[fsdi] : 256;   // codes above 8 are RFU: the largest
+    constexpr int kPcb = 1, kStatusWord = 2, kCrcB = 2;
+    int chunk = std::min(255, fsd - kPcb - (withDid ? 1 : 0) - kStatusWord - kCrcB);
+    const int mle = mleText.trimmed().toInt(&ok, 16);
+    if (ok && mle > 0)
+        chunk = std::min(chunk, mle);   // the data one Read Binary may return (NFC Forum type 4)
+    return std::max(1, chunk);
 }
 
 } // namespace iso14443b

@@ -84,4 +84,11 @@ QString BPrimeCommandByte(const BPrimeCommand& command, qint32 address);
 // blank after it (missing characters read as nothing).
 QString BPrimeItem(const QString& answer, int firstByte, int bytes);
 
+// The most bytes one Read Binary of the NFC-B window asks for: the card's MLe
+// (from its CC, when read: text such as " 003B"), and what fits in a frame of
+// the FSD the ATTRIB announced (its parameter 2's low four bits, FSDI; ISO/IEC
+// 14443-3) after the PCB, the optional DID, the status word and the CRC_B;
+// never more than the 255 of a one-byte Le.
+int ReadBinaryChunk(const QString& attribParam2, bool withDid, const QString& mleText);
+
 } // namespace iso14443b

@@ -21,8 +21,10 @@
 #include <QVBoxLayout>
 
 #include "iso14443b/BoxKeys.h"
+#include "iso14443b/Iso14443bFrames.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
+#include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "type4a/IsoDepBoxes.h"
 
@@ -733,6 +735,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdReadAllSequence_Click()
     run([this] {
         cmdStopPolling->show();
         txtFrameName->setText(QStringLiteral("NFC SEND I-Block"));
+        commands_.setMaxReadLength(iso14443b::ReadBinaryChunk(txtAttriBrequest_MaxFrameSize->text(), request_.withDid(),
+                                                   commands_.state().ccValues[2]));
         commands_.cmdReadAllSequence_Click();
         txtRequestFrame->setText(commands_.state().requestFrame);
         txtAnswerFrame->setText(commands_.state().answerFrame);
@@ -768,14 +772,16 @@ void frmQA70NX_ISO14443B_NFC_UI::chkPcbField_Click(int index)
 void frmQA70NX_ISO14443B_NFC_UI::txtDIDvalue_LostFocus(int index)
 {
     readBoxes();
-    const QString text = txtDIDvalue[index]->text().toUpper();
-    bool ok = false;
-    const int value = text.toInt(&ok, 16);
-    const QString did = text.isEmpty() || !ok ? QStringLiteral("00") : tw::HexFormatN(value & 0x0F, 2);
+    int value = type4a::DidOfText(txtDIDvalue[index]->text().toUpper());
+    if (value == type4a::kReservedDid) {
+        tw::Dialogs::MsgBox(QLatin1String(type4a::kReservedDidWarning), tw::vbExclamation);
+        value = type4a::DidOfText(txtDIDvalue[1 - index]->text());   // the other box still holds the DID in use
+    }
+    const QString did = tw::HexFormatN(value, 2);
     txtDIDvalue[0]->setText(did);
     txtDIDvalue[1]->setText(did);
     request_.didValue = did;
-    if ((value & 0x0F) > 0 || request_.withDid())
+    if (value > 0 || request_.withDid())
         request_.SetWithDid(true);
     request_.UpdateAllCrcs();
     showState();

@@ -4,6 +4,7 @@
 // and a later check of its answer).
 
 
+#include "iso14443a/OneTagActivation.h"
 #include "script/ScriptInterpreter.h"
 #include "script/ScriptLanguage.h"
 #include "shell/AppState.h"
@@ -17,13 +18,8 @@ namespace {
 
 bool Answered(const QString& answer) { return answer.startsWith(QLatin1String("80")); }
 
-// The reader's transmission flags of ISO14443-A frames: 7 bits, no CRC (REQA);
-// 8 bits, no CRC (anticollision); 8 bits with CRC_A appended (select, blocks).
-constexpr const char* kShortFrame = "07";
-constexpr const char* kNoCrc = "08";
+// The reader's transmission flag of ISO-DEP blocks: 8 bits with CRC_A appended.
 constexpr const char* kWithCrc = "28";
-// The cascade tag that announces a further cascade level (ISO/IEC 14443-3).
-constexpr const char* kCascadeTag = "88";
 } // namespace
 
 using I = ScriptInterpreter;
@@ -56,40 +52,38 @@ void ScriptInterpreter::ISO14443A_AnticolSelect123()
     const QString end = kCrLf + kCrLf + QStringLiteral("\t------ ISO14443-A END OF ANTICOLISION ALGORITHM ------") +
                         kAnswerIndent + u' ';
 
-    const QString reqa = QStringLiteral("26") + QLatin1String(kShortFrame);
-    if (!Answered(send(QStringLiteral("ISO14443-A REQA"), reqa)) &&
-        !Answered(send(QStringLiteral("ISO14443-A REQA"), reqa))) {
+    // The script tries the wake-up twice before it gives up; the next level
+    // follows when the level's UID part begins with the cascade tag.
+    iso14443a::OneTagActivationRow row;
+    row.rule = iso14443a::CascadeRule::CascadeTag;
+    row.wakeAttempts = 2;
+    const auto step = [&send](const iso14443a::ActivationStep& s) {
+        using Kind = iso14443a::ActivationStepKind;
+        const QString n = QString::number(s.level);
+        const QString label = s.kind == Kind::Wake            ? QStringLiteral("ISO14443-A REQA")
+                              : s.kind == Kind::Anticollision ? QStringLiteral("ISO14443-A ANTICOL ") + n
+                                                              : QStringLiteral("ISO14443-A SELECT ") + n;
+        return send(label, s.frame + HexFormatN(s.flag, 2));
+    };
+    const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, step);
+    switch (result.end) {
+    case iso14443a::ActivationEnd::Selected:
+        YieldOnce();
+        append(kCrLf + kCrLf + QStringLiteral("\t\t\t--> UID = ") + result.uid + kAnswerIndent +
+               QStringLiteral("--> TAG selected"));
         append(end);
         return;
+    case iso14443a::ActivationEnd::Collision:
+        append(kCrLf + kCrLf + QStringLiteral("\t\t\t--> ") + QLatin1String(iso14443a::kCollisionLine));
+        append(end);
+        return;
+    case iso14443a::ActivationEnd::NoAnswer:
+    case iso14443a::ActivationEnd::NotSelected:
+        // Nothing woke: the algorithm ends; a later step that went silent leaves it there.
+        if (result.lastStep == iso14443a::ActivationStepKind::Wake)
+            append(end);
+        return;
     }
-    // Levels 1 to 3 (SEL 93, 95, 97): the next level follows when the level's
-    // UID part begins with the cascade tag.
-    static const char* const kSel[] = {"93", "95", "97"};
-    QString uid;
-    for (int level = 1; level <= 3; ++level) {
-        const QString sel = QLatin1String(kSel[level - 1]);
-        const QString n = QString::number(level);
-        YieldOnce();
-        const QString anticol =
-            send(QStringLiteral("ISO14443-A ANTICOL ") + n, sel + QStringLiteral("20") + QLatin1String(kNoCrc));
-        if (!Answered(anticol))
-            return;
-        const QString uidCl = Mid(anticol, 5, 10);   // four UID bytes and the BCC, as sent
-        const bool cascade = uidCl.startsWith(QLatin1String(kCascadeTag));
-        uid += cascade ? Mid(anticol, 7, 6) : Mid(anticol, 5, 8);
-        const QString select =
-            send(QStringLiteral("ISO14443-A SELECT ") + n, sel + QStringLiteral("70") + uidCl + QLatin1String(kWithCrc));
-        if (!Answered(select))
-            return;
-        if (level < 3)
-            YieldOnce();
-        if (!cascade)
-            break;
-    }
-    YieldOnce();
-    YieldOnce();
-    append(kCrLf + kCrLf + QStringLiteral("\t\t\t--> UID = ") + uid + kAnswerIndent + QStringLiteral("--> TAG selected"));
-    append(end);
 }
 
 void ScriptInterpreter::TogglePcb()

@@ -1,5 +1,7 @@
 #include "tools/DetectionProbes.h"
 
+#include "iso14443a/OneTagActivation.h"
+
 #include <QLineEdit>
 #include <QStringList>
 
@@ -62,9 +64,6 @@ void SetText(QLineEdit* box, const QString& text)
 }
 
 QString Text(const QLineEdit* box) { return box ? box->text() : QString(); }
-
-// ISO14443-A cascade levels: select code of each level.
-constexpr const char* kSel[] = {"93", "95", "97"};
 
 } // namespace
 
@@ -285,40 +284,26 @@ int DetectionProbes::ProbeISO14443A(bool boolDisplay, bool boolSelectProtocol)
     }
 
     SetText(boxes_.iso14443a, QString());
-    auto rf = [&](const QString& request, const QString& label) {
-        exchange({.call = Call::SendReceive, .request = request, .reconnect = Rc::A, .label = label,
-                  .keyword = kSendReceiveKw},
+    iso14443a::OneTagActivationRow row;
+    row.rule = iso14443a::CascadeRule::CascadeTag;
+    QString label;
+    const auto rf = [&](const iso14443a::ActivationStep& step) {
+        using Kind = iso14443a::ActivationStepKind;
+        const QString n = QString::number(step.level);
+        label = step.kind == Kind::Wake            ? QStringLiteral("ISO14443-A REQA")
+                : step.kind == Kind::Anticollision ? QStringLiteral("ISO14443-A ANTICOL ") + n
+                                                   : QStringLiteral("ISO14443-A SELECT ") + n;
+        exchange({.call = Call::SendReceive, .request = step.frame + tw::HexFormatN(step.flag, 2), .reconnect = Rc::A,
+                  .label = label, .keyword = kSendReceiveKw},
                  boolDisplay);
-        return ResultCode80(Text(boxes_.answer));
-    };
-    const bool answered = rf(QStringLiteral("2607"), QStringLiteral("ISO14443-A REQA"));
-    Yield();
-    if (!answered)
-        return 0;
-    for (int level = 1; level <= 3; ++level) {
-        const QString sel = QString::fromLatin1(kSel[level - 1]);
-        const QString n = QString::number(level);
-        if (!rf(sel + "2008", QStringLiteral("ISO14443-A ANTICOL ") + n)) {
-            Yield();
-            return 0;
-        }
-        // The level's four bytes and BCC, as received; a cascade tag 88 in
-        // front means three UID bytes here and more at the next level.
-        const QString part = Mid(Text(boxes_.answer), 5, 10);
-        const bool cascade = part.startsWith(QStringLiteral("88"));
-        const QString uidPart = cascade ? Mid(part, 3, 6) : Left(part, 8);
-        SetText(boxes_.iso14443a, (level == 1 ? QString() : Text(boxes_.iso14443a)) + uidPart);
-        if (!rf(sel + "70" + part + "28", QStringLiteral("ISO14443-A SELECT ") + n)) {
-            Yield();
-            return 0;
-        }
         Yield();
-        if (level == 3 || !cascade) {
-            Yield();
-            return 1;
-        }
-    }
-    return 0;
+        return Text(boxes_.answer);
+    };
+    const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, rf);
+    SetText(boxes_.iso14443a, result.uid);
+    if (result.end == iso14443a::ActivationEnd::Collision)
+        log_.Note(label, QLatin1String(iso14443a::kCollisionLine));
+    return result.end == iso14443a::ActivationEnd::Selected ? 1 : 0;
 }
 
 int DetectionProbes::ProbeTopaz(bool boolDisplay, bool boolSelectProtocol)

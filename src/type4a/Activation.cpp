@@ -1,5 +1,6 @@
 #include "type4a/Activation.h"
 
+#include "iso14443a/OneTagActivation.h"
 #include "shell/HexText.h"
 
 namespace type4a {
@@ -61,18 +62,18 @@ SelectParts SelectPartsOfUid(const QString& uid)
 
 AfterSak AfterSelect(int level, const QString& sak)
 {
-    const bool cascade = sak == QLatin1String("04");
-    switch (level) {
-    case 1: return cascade || sak == QLatin1String("24") ? AfterSak::NextLevel : AfterSak::Selected;
-    case 2: return cascade ? AfterSak::NextLevel : AfterSak::Selected;
-    default: return cascade ? AfterSak::NotSelected : AfterSak::Selected;
-    }
+    if (!iso14443a::AsksForNextLevel(iso14443a::CascadeRule::SakValue, level, {}, sak))
+        return AfterSak::Selected;
+    return level >= 3 ? AfterSak::NotSelected : AfterSak::NextLevel;
 }
 
 BoardTagList ParseBoardTagList(const QString& answer, int wanted)
 {
     BoardTagList list;
-    if (!answer.startsWith(QLatin1String("80")))
+    // After long-frame mode a list over 255 bytes comes as "A0" or "C0" (the
+    // length's ninth and tenth bit); the entries follow the count all the same.
+    const QString code = answer.left(2).toUpper();
+    if (code != QLatin1String("80") && code != QLatin1String("A0") && code != QLatin1String("C0"))
         return list;
     list.listed = true;
     bool ok = false;

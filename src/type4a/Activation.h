@@ -32,13 +32,14 @@ SelectParts SelectPartsOfUid(const QString& uid);
 enum class AfterSak { NextLevel, Selected, NotSelected };
 AfterSak AfterSelect(int level, const QString& sak);
 
-// The board's answer to its anticollision requests: "80", a length, a count,
+// The board's answer to its anticollision requests: "80" (or, for more than
+// 255 bytes after long-frame mode, "A0" or "C0"), a length, a count,
 // then 11-byte entries (UID length L in 4, 7, 10, then the UID padded to 10
 // bytes). `entries` holds the UIDs of the first `wanted` entries as far as the
 // answer holds them; `complete` is false when an entry or the count could not
 // be read (the list stops there).
 struct BoardTagList {
-    bool listed = false;    // the answer begins "80"
+    bool listed = false;    // the answer begins "80", "A0" or "C0"
     int count = 0;
     QStringList entries;
     bool complete = true;

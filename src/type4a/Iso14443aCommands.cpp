@@ -14,14 +14,17 @@
 #include <optional>
 
 #include "iso14443a/Iso14443aFrames.h"
+#include "iso14443a/OneTagActivation.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
+#include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 #include "type4a/Activation.h"
+#include "type4a/IsoDepRequest.h"
 #include "type4a/frmQA70NX_ZT52B_RATS_UI.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 
@@ -39,11 +42,6 @@ constexpr int kMultiTagRows = 10;
 void Yield()
 {
     tw::WaitYields(1);
-}
-
-QString SelCode(int level)
-{
-    return tw::HexFormatN(0x93 + 2 * (level - 1), 2);
 }
 
 }  // namespace
@@ -90,6 +88,7 @@ QString frmQA70NX_ZT52B_UI::transmit(QString& frame, bool sdd)
         r = tw::Reader().QA70NXDll_SendReceive(request);
     }
     txtAnswerFrame_->setText(r.answer);
+    lastReaderAnswer_ = r.answer;
     log_.ExchangeLogEntry(txtFrameName_->text(), tw::App().gDllKwSendReceive, logged, r.answer);
     // An "80" answer shorter than its own status trailer carries no frame.
     const QString answer = iso14443a::TransmitFrameData(r.answer);
@@ -307,7 +306,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Anticol_Click(int index)
     Zt52bCommand run(*this);
     if (!run)
         return;
-    QString frame = SelCode(index + 1) + QStringLiteral("20");
+    QString frame = iso14443a::SelectCode(index + 1) + QStringLiteral("20");
     txtFrameName_->setText(QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1));
     ISO14443A_TransmitSddFrame(frame);
 }
@@ -325,7 +324,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Select_Click(int index)
         txtUIDforSelect123->setPalette(p);
         return;
     }
-    QString frame = SelCode(index + 1) + QStringLiteral("70") + uid;
+    QString frame = iso14443a::SelectCode(index + 1) + QStringLiteral("70") + uid;
     frame += tw::CRC_A_OfHexString(frame);
     txtFrameName_->setText(QStringLiteral("ISO14443-A SELECT %1").arg(index + 1));
     ISO14443A_TransmitFrame(frame);
@@ -422,35 +421,49 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticollisionProcess(bool trace)
     txtAnticolisionProcessUID->clear();
     fgAnticolProcess->clearContents();
 
-    const WakeUp wake = WakeUpOf(chkREQAorWUPA[0]->isChecked());
-    txtRequestFrame_->setText(wake.frame);
-    txtFrameName_->setText(wake.name);
-    QString frame = wake.frame;
-    const QString sensRes = ISO14443A_TransmitFrame(frame);
-    gridRow(1, wake.row, wake.frame, txt_ISO14443A_answer->text());
-    if (!SensResReadable(sensRes))
-        return;
-    ShowSensRes(sensRes);
-    if (sensRes.isEmpty())
-        return;
-
-    for (int level = 1; level <= 3; ++level) {
-        const QString anticol = SelCode(level) + QStringLiteral("20");
-        txtRequestFrame_->setText(anticol);
-        txtFrameName_->setText(QStringLiteral("ISO14443A ANTICOL %1").arg(level));
-        QString f = anticol;
-        const QString answer = ISO14443A_TransmitFrame(f);
-        gridRow(2 * level, QStringLiteral("  ANTICOL %1").arg(level), anticol, txt_ISO14443A_answer->text());
-        if (answer.isEmpty())
-            return;
-        const QString part = answer.left(10);
-        txtAnticolisionProcessUID->setText(txtAnticolisionProcessUID->text() +
-                                           (part.startsWith(QLatin1String("88")) ? part.mid(2, 6) : part.left(8)));
-        QString select = SelCode(level) + QStringLiteral("70") + part;
-        select += tw::CRC_A_OfHexString(select);
-        if (!selectStep(level, select, false))
-            return;
-    }
+    iso14443a::OneTagActivationRow row;
+    row.wupa = chkREQAorWUPA[0]->isChecked();
+    row.rule = iso14443a::CascadeRule::SakValue;
+    const WakeUp wake = WakeUpOf(row.wupa);
+    const auto send = [this, &wake](const iso14443a::ActivationStep& step) {
+        using Kind = iso14443a::ActivationStepKind;
+        QString frame = step.frame;
+        QString name;
+        int gridLine = 1;
+        switch (step.kind) {
+        case Kind::Wake:
+            txtFrameName_->setText(wake.name);
+            name = wake.row;
+            break;
+        case Kind::Anticollision:
+            txtFrameName_->setText(QStringLiteral("ISO14443A ANTICOL %1").arg(step.level));
+            name = QStringLiteral("  ANTICOL %1").arg(step.level);
+            gridLine = 2 * step.level;
+            break;
+        case Kind::Select:
+            frame += tw::CRC_A_OfHexString(frame);
+            txtFrameName_->setText(QStringLiteral("ISO14443A SELECT %1").arg(step.level));
+            name = QStringLiteral("  SELECT %1").arg(step.level);
+            gridLine = 2 * step.level + 1;
+            break;
+        }
+        const QString request = frame;
+        txtRequestFrame_->setText(request);
+        const QString data = ISO14443A_TransmitFrame(frame);
+        gridRow(gridLine, name, request, txt_ISO14443A_answer->text());
+        if (step.kind == Kind::Wake) {
+            if (!SensResReadable(data))
+                return QString();
+            ShowSensRes(data);
+        }
+        return lastReaderAnswer_;
+    };
+    const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, send);
+    txtAnticolisionProcessUID->setText(result.uid);
+    boolTagSelected = result.end == iso14443a::ActivationEnd::Selected;
+    if (result.end == iso14443a::ActivationEnd::Collision)
+        log_.Note(txtFrameName_->text(), QLatin1String(iso14443a::kCollisionLine));
+    Yield();
 }
 
 void frmQA70NX_ZT52B_UI::ISO14443A_AnticolProcessOnSelectedUID(bool trace)
@@ -476,7 +489,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticolProcessOnSelectedUID(bool trace)
     if (sensRes.isEmpty())
         return;
     for (int level = 1; level <= 3; ++level) {
-        QString select = SelCode(level) + QStringLiteral("70") + parts.part[size_t(level - 1)];
+        QString select = iso14443a::SelectCode(level) + QStringLiteral("70") + parts.part[size_t(level - 1)];
         select += tw::CRC_A_OfHexString(select);
         if (!selectStep(level, select, trace))
             return;
@@ -525,10 +538,22 @@ void frmQA70NX_ZT52B_UI::ISO14443A_MultiTagsAnticolProcess(bool logFlag)
         }
         return tags.complete && int(tags.entries.size()) == wanted;
     };
+    // The board counts every tag it found; the grid shows ten, and an answer
+    // the window cannot read leaves the rest out: the log says so.
+    int found = 0;
+    auto sayWhenCut = [&] {
+        const int shown = row - 1;
+        if (shown < found)
+            log_.Append(QString::fromLatin1(kTraceIndent) +
+                        QStringLiteral(" --> Multi Tags Anticollision process : list cut, %1 of %2 tags shown")
+                            .arg(shown)
+                            .arg(found));
+    };
     auto errorEnd = [&] {
         if (logFlag)
             log_.Append(QString::fromLatin1(kTraceIndent) +
                         QStringLiteral(" --> Multi Tags Anticollision process : error handle"));
+        sayWhenCut();
         Yield();
     };
 
@@ -544,6 +569,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_MultiTagsAnticolProcess(bool logFlag)
                               r.answer);
     }
     BoardTagList first = ParseBoardTagList(r.answer, 0);
+    found = first.count;
     if (first.listed) {
         if (!first.complete)
             return errorEnd();
@@ -566,6 +592,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_MultiTagsAnticolProcess(bool logFlag)
             }
         }
     }
+    sayWhenCut();
     fieldOffAndOn();
     Yield();
 }
@@ -678,10 +705,12 @@ void frmQA70NX_ZT52B_UI::txtDIDvalue_LostFocus(int index)
     QLineEdit* box = txtDIDvalue[size_t(index)];
     const QString text = box->text().toUpper();
     box->setText(text);
-    bool ok = false;
-    const int value = text.isEmpty() ? 0 : tw::HexValue(text, &ok) & 0xF;
     // Text that is no hex (pasted) counts as an empty box.
-    const int did = text.isEmpty() || !ok ? 0 : value;
+    int did = DidOfText(text);
+    if (did == kReservedDid) {
+        tw::Dialogs::MsgBox(QLatin1String(kReservedDidWarning), tw::vbExclamation);
+        did = DidOfText(txtDIDvalue[size_t(1 - index)]->text());   // the other box still holds the DID in use
+    }
     for (QLineEdit* b : txtDIDvalue)
         b->setText(tw::HexFormatN(did, 2));
     txtRATSparameter[1]->setText(tw::HexFormatN(did, 1));

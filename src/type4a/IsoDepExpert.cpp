@@ -64,6 +64,7 @@ void IsoDepPane::buildRequestExperts(QGroupBox* box, QGridLayout* g, int row)
     did->addWidget(chkPcbField[0]);
     did->addWidget(cmd_Request_with_DID);
     experts->addWidget(FraDidOption);
+    sendLocked_.push_back(FraDidOption);
 
     FraVersion = new QGroupBox(box);
     auto* ver = new QHBoxLayout(FraVersion);

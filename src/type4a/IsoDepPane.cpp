@@ -268,6 +268,8 @@ QWidget* IsoDepPane::buildRequestRows()
     chkAutoFollowBlockNumber = new QCheckBox("auto follow B.N.", box);
     chkAckNack = new QCheckBox("b5 : ACK/NACK (R-Block)", box);
     cmd_RBlock_Chaining = new QPushButton("0 : Ack", box);
+    sendLocked_.insert(sendLocked_.end(), {cmd_Request_PCB_BlockNumber, chkAutoFollowBlockNumber, chkAckNack,
+                                           cmd_RBlock_Chaining});
     for (QWidget* w : std::initializer_list<QWidget*>{cmd_Request_PCB_BlockNumber, chkAutoFollowBlockNumber, chkAckNack,
                                                       cmd_RBlock_Chaining})
         options->addWidget(w);
@@ -343,6 +345,7 @@ QWidget* IsoDepPane::buildCommands()
         onChosen(optRequestCommand[i], [this, i] { commands_.optRequestCommand_Click(i); });
     }
     v->addWidget(presets);
+    sendLocked_.push_back(presets);
 
     FraBasicFunctions = new QGroupBox(column);
     auto* bg = new QGridLayout(FraBasicFunctions);
@@ -396,6 +399,7 @@ QWidget* IsoDepPane::buildCommands()
         onChosen(optNDEFfileNumber[i], [this, i] { commands_.optNDEFfileNumber_Click(i); });
     }
     v->addWidget(files);
+    sendLocked_.insert(sendLocked_.end(), {FraBasicFunctions, FraPasswords, FraReadWriteAccess, files});
 
     auto* sequences = new QHBoxLayout;
     cmdSelectAppliSequence = new QPushButton("select Appli", column);
@@ -484,7 +488,6 @@ void IsoDepPane::Load()
     FitRows(fgSystemFile);
     for (int i = 0; i < 10; ++i)
         optReadSystemArea[i]->setVisible(i < rows.size());
-    optReadSystemArea[4]->setEnabled(plix);  // "CV reserved" is read through the whole file only
     optRequestCommand[kSignatureFile]->setVisible(host_.Reference() == "VX40GP512B");
     Check(optRequestCommand[kAppSelect], true);
     Check(optReadSystemArea[kReadAllSystemFile], true);
@@ -496,6 +499,8 @@ void IsoDepPane::EnableControls(bool enabled)
 {
     for (QAbstractButton* b : commandButtons_)
         b->setEnabled(enabled);
+    for (QWidget* w : sendLocked_)
+        w->setEnabled(enabled);
     FraChainingManagement->setEnabled(enabled);
     cmdShowLockManagement->setEnabled(enabled);
 }
@@ -535,8 +540,8 @@ void IsoDepPane::copyPassword()
     showState();
 }
 
-// The boxes' texts back into the request (the data box only when it shows
-// its text, not a masked password).
+// The boxes' texts back into the request. A masked data box still holds the
+// password the user typed: masking hides it on screen, it does not replace it.
 void IsoDepPane::readBoxes()
 {
     request_.iPcb = iBlockRequest[0]->text();
@@ -545,8 +550,7 @@ void IsoDepPane::readBoxes()
     request_.p1 = iBlockRequest[4]->text();
     request_.p2 = iBlockRequest[5]->text();
     request_.lc = iBlockRequest[6]->text();
-    if (iBlockRequest[7]->echoMode() == QLineEdit::Normal)
-        request_.data = iBlockRequest[7]->text();
+    request_.data = iBlockRequest[7]->text();
     request_.le = iBlockRequest[8]->text();
     request_.iCrc = iBlockRequest[9]->text();
     request_.rPcb = rBlockRequest[0]->text();
@@ -618,8 +622,10 @@ void IsoDepPane::showState()
         SetCell(fgSystemFile, r, 1, s.systemRows[r]);
     for (int t = 1; t <= 5; ++t)
         optReadSystemArea[t]->setToolTip(s.systemTooltips[t]);
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 11; ++i) {
         Check(optReadSystemArea[i], s.systemArea == i);
+        optReadSystemArea[i]->setEnabled(s.systemAreaEnabled[size_t(i)]);
+    }
     for (int i = 0; i < 2; ++i) {
         Check(chkUIDsize[i], i == 0 ? s.uid.uid7 : s.uid.uid10);
         chkUIDsize[i]->setStyleSheet(s.uidRed ? "color: rgb(255, 0, 0)" : QString());

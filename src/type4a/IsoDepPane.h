@@ -148,6 +148,9 @@ private:
     IsoDepEngine engine_;
     Type4Commands commands_;
     std::vector<QAbstractButton*> commandButtons_;
+    // Presets, options and block-number controls: a change while a block is
+    // under way would rewrite the request the running command goes on with.
+    std::vector<QWidget*> sendLocked_;
 };
 
 }  // namespace type4a

@@ -5,6 +5,14 @@
 
 namespace type4a {
 
+int DidOfText(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 16);
+    return text.isEmpty() || !ok ? 0 : (value & 0x0F);
+}
+
+
 namespace {
 
 constexpr int kBlockNumberBit = 0x01;

@@ -12,6 +12,14 @@
 
 namespace type4a {
 
+// The DID (CID) a DID box's text gives: its low four bits; an empty or non-hex
+// text gives 0. CID 15 is reserved by ISO/IEC 14443-4, so 0F is no DID: the
+// window refuses it with kReservedDidWarning and keeps the DID it had.
+int DidOfText(const QString& text);
+inline constexpr int kReservedDid = 0x0F;
+inline constexpr const char* kReservedDidWarning =
+    "DID 0F is reserved (CID 15, ISO/IEC 14443-4): please choose a DID from 00 to 0E";
+
 class IsoDepRequest {
 public:
     explicit IsoDepRequest(const IsoDepAir& air = IsoDepAirA());

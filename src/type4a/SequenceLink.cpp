@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "iso14443a/OneTagActivation.h"
 #include "shell/Crc.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -27,19 +28,14 @@ tw::ReaderResult SendReceive(tw::ReaderLink& link, const QString& request)
     return r;
 }
 
-struct ActivationStep {
-    const char* title;
-    const char* command;   // before the frame data of the anticollision, for a SELECT
-    const char* flag;
-};
-const ActivationStep kReqa{"ISO14443A REQ-A : CMD 0x26", "26", "07"};
-const ActivationStep kAnticol[3] = {{"ISO14443A ANTICOL 1 : CMD 0x93", "9320", "08"},
-                                    {"ISO14443A ANTICOL 2 : CMD 0x95 0x20", "9520", "08"},
-                                    {"ISO14443A ANTICOL 3 : CMD 0x97 0x20", "9720", "08"}};
-const ActivationStep kSelect[3] = {{"ISO14443A SELECT 1 : CMD 0x93 0x70", "9370", "28"},
-                                   {"ISO14443A SELECT 2 : CMD 0x95 0x70", "9570", "28"},
-                                   {"ISO14443A SELECT 3 : CMD 0x97 0x70", "9770", "28"}};
-const ActivationStep kRats{"ISO14443-A RATS : CMD 0xE0", "E040", "28"};
+// The log titles of the activation's steps, level by level.
+const char* const kReqaTitle = "ISO14443A REQ-A : CMD 0x26";
+const char* const kAnticolTitles[3] = {"ISO14443A ANTICOL 1 : CMD 0x93", "ISO14443A ANTICOL 2 : CMD 0x95 0x20",
+                                       "ISO14443A ANTICOL 3 : CMD 0x97 0x20"};
+const char* const kSelectTitles[3] = {"ISO14443A SELECT 1 : CMD 0x93 0x70", "ISO14443A SELECT 2 : CMD 0x95 0x70",
+                                      "ISO14443A SELECT 3 : CMD 0x97 0x70"};
+const char* const kRatsTitle = "ISO14443-A RATS : CMD 0xE0";
+const char* const kRatsRequest = "E04028";
 
 // Verify (20) and Change reference data (24) carry a password after Lc.
 QVector<tw::MaskRange> PasswordMask(const QString& iblock)
@@ -110,55 +106,50 @@ Activated SequenceLink::ActivateType4Tag()
     return ISO14443A_AnticolSelectRATS();
 }
 
-bool SequenceLink::ActivationRequest(const QString& title, const QString& request)
+bool SequenceLink::ActivationRequest(const QString& title, const QString& request, QString* answer)
 {
     txtFrameName = title;
     const tw::ReaderResult r = SendReceive(link_, request);
     bool ok = true;
     txtAnswerFrame = FrameData(r.answer, &ok);
     log_->ExchangeLogEntry(txtFrameName, kSendReceive, request, txtAnswerFrame);
+    if (answer)
+        *answer = r.answer;
     return ok;
 }
 
 Activated SequenceLink::ISO14443A_AnticolSelectRATS()
 {
-    const auto send = [this](const ActivationStep& step, const QString& data = {}) {
-        return ActivationRequest(QLatin1String(step.title),
-                                 QLatin1String(step.command) + data + QLatin1String(step.flag));
-    };
-    if (!send(kReqa))
-        return Activated::Broken;
-    if (txtAnswerFrame.isEmpty())
-        return Activated::No;
-    for (int level = 0; level < 3; ++level) {
-        QCoreApplication::processEvents();
-        if (!send(kAnticol[level]))
-            return Activated::Broken;
-        if (txtAnswerFrame.isEmpty())
-            return Activated::No;
-        if (!send(kSelect[level], txtAnswerFrame))
-            return Activated::Broken;
-        if (txtAnswerFrame.isEmpty())
-            return Activated::No;
-        const QString sak = txtAnswerFrame.left(2).toUpper();
-        const bool next = sak == u"04" || (level == 0 && sak == u"24");
-        if (!next)
-            break;
-        if (level == 2) {
-            QCoreApplication::processEvents();
-            return Activated::No;
+    iso14443a::OneTagActivationRow row;
+    row.rule = iso14443a::CascadeRule::SakValue;
+    bool broken = false;
+    const auto send = [this, &broken](const iso14443a::ActivationStep& step) {
+        using Kind = iso14443a::ActivationStepKind;
+        const char* title = step.kind == Kind::Wake            ? kReqaTitle
+                            : step.kind == Kind::Anticollision ? kAnticolTitles[step.level - 1]
+                                                               : kSelectTitles[step.level - 1];
+        QString answer;
+        if (!ActivationRequest(QLatin1String(title), step.frame + tw::HexFormatN(step.flag, 2), &answer)) {
+            broken = true;
+            return QString();
         }
+        return answer;
+    };
+    const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, send);
+    if (broken)
+        return Activated::Broken;
+    if (result.end == iso14443a::ActivationEnd::Collision)
+        log_->Note(txtFrameName, QLatin1String(iso14443a::kCollisionLine));
+    if (result.end != iso14443a::ActivationEnd::Selected) {
+        QCoreApplication::processEvents();
+        return Activated::No;
     }
-    txtFrameName = QLatin1String(kRats.title);
-    const QString request = QLatin1String(kRats.command) + QLatin1String(kRats.flag);
-    const tw::ReaderResult r = SendReceive(link_, request);
-    bool ok = true;
-    txtAnswerFrame = FrameData(r.answer, &ok);
-    log_->ExchangeLogEntry(txtFrameName, kSendReceive, request, txtAnswerFrame);
+    QString answer;
+    const bool ok = ActivationRequest(QLatin1String(kRatsTitle), QLatin1String(kRatsRequest), &answer);
     QCoreApplication::processEvents();
     if (!ok)
         return Activated::Broken;
-    return r.answer.startsWith(u"80") ? Activated::Yes : Activated::No;
+    return answer.startsWith(u"80") ? Activated::Yes : Activated::No;
 }
 
 QString SequenceLink::NFC_SendIblock(const QString& iblock)

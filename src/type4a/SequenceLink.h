@@ -69,8 +69,9 @@ public:
     void LineBreak();
 
 private:
-    // One activation request; false when the answer could not be split.
-    bool ActivationRequest(const QString& title, const QString& request);
+    // One activation request, logged with its frame data; false when the
+    // answer could not be split. `answer` takes the reader's whole answer.
+    bool ActivationRequest(const QString& title, const QString& request, QString* answer = nullptr);
 
     tw::ReaderLink link_;
     tw::ExchangeLog* log_;

@@ -53,6 +53,9 @@ Type4Commands::Type4Commands(IsoDepRequest& request, IsoDepEngine& engine, QStri
       maxReadLength_(maxReadLength), variant_(variant)
 {
     s_.operationShown.fill(true);
+    s_.systemAreaEnabled.fill(true);
+    // "CV reserved" of the ZT52B is read through the whole file only.
+    s_.systemAreaEnabled[4] = layout_ == SystemLayout::Plix2kl;
 }
 
 void Type4Commands::writeApdu(const QString& cla, const QString& ins, const QString& p1, const QString& p2,
@@ -181,6 +184,9 @@ void Type4Commands::optRequestCommand_Click(int index)
 void Type4Commands::OptSelectReadUpdate_Click(int index)
 {
     s_.operation = index;
+    if (layout_ == SystemLayout::Plix2kl)
+        for (int field : {0, 3, 4, 5, 6})
+            s_.systemAreaEnabled[size_t(field)] = index != kUpdateBinary;
     switch (index) {
     case kSelect:
         writeApdu("00", "A4", "00", s_.version1 ? "00" : "0C", "02", selectedFileId(), "");
@@ -432,6 +438,11 @@ void Type4Commands::cmdReadAllSequence_Click()
         return;
     }
     readInChunks();
+    showFileReadInChunks();
+}
+
+void Type4Commands::showFileReadInChunks()
+{
     s_.binaryData = engine_.dataReadAll();
     s_.ndefAnalysisShown = true;
     if (s_.command == kSignatureFile) {
@@ -440,8 +451,7 @@ void Type4Commands::cmdReadAllSequence_Click()
     } else {
         s_.decodedShown = true;
         s_.fileFrameCaption = "  NDEF File ";
-        QString data = s_.binaryData;
-        s_.decodedMessage = ndef::NDEFMessageDecoding(data);
+        s_.decodedMessage = decoded(s_.binaryData);
     }
 }
 
@@ -451,10 +461,21 @@ void Type4Commands::readThreeBlocks()
 {
     if (s_.command == kSystemFile)
         s_.systemArea = kReadAllSystemFile;
-    for (const int operation : {kSelect, kReadLength, kReadBinary}) {
+    for (const int operation : {kSelect, kReadLength}) {
         OptSelectReadUpdate_Click(operation);
         cmdSendReceive_Iblock_Click();
     }
+    // One Read Binary carries one byte of Le and no more than the card's MLe
+    // and the reader's frame allow: a longer file is read in chunks.
+    bool ok = false;
+    const int length = s_.readLength.toInt(&ok, 16);
+    if ((s_.command == kNdefFile || s_.command == kSignatureFile) && ok && s_.readLength.size() == 4 && length > 0) {
+        readInChunks();
+        showFileReadInChunks();
+        return;
+    }
+    OptSelectReadUpdate_Click(kReadBinary);
+    cmdSendReceive_Iblock_Click();
 }
 
 // The file after its two length bytes, in Read Binary chunks of at most the

@@ -58,6 +58,9 @@ struct Type4PaneState {
     int access = 0;          // optReadWriteAccess: read right, write right
     bool version1 = false;   // "v 1.0" (else "v 2.0")
     int systemArea = kReadAllSystemFile;
+    // optReadSystemArea 0 to 10 enabled; a PLIX2KL's fields 0, 3, 4, 5 and 6
+    // are read only, so Update Binary disables them.
+    std::array<bool, 11> systemAreaEnabled{};
     bool autoFollow = false;  // "auto follow B.N."
     UidSize uid;
     bool uidRed = false;
@@ -132,6 +135,7 @@ private:
     void applySystemView(const SystemFileView& v);
     void clearSystemRows();
     void readInChunks();
+    void showFileReadInChunks();
     void readThreeBlocks();
     QString decoded(const QString& message);
     void toggleIfFollowing();

@@ -211,7 +211,7 @@ QWidget* frmQA70NX_ZT52B_UI::buildIso14443aPage()
             g->addWidget(cmd_ISO14443A_Select[i], 3, i);
         }
         auto* uidRow = new QHBoxLayout;
-        uidRow->addWidget(Label(QStringLiteral("UID && BCC for SEL REQ : "), commands));
+        uidRow->addWidget(Label(QStringLiteral("UID & BCC for SEL REQ : "), commands));
         txtUIDforSelect123 = Box(QString(), 16, 16, commands);
         uidRow->addWidget(txtUIDforSelect123);
         txtNVBforAnticol123 = Box(QStringLiteral("20"), 2, 2, commands);

@@ -227,6 +227,7 @@ private:
     void connectHandlers();
     void layOutGrids();
     QString transmit(QString& frame, bool sdd);
+    QString lastReaderAnswer_;   // the last transmission's whole answer, trailer included
     void runProcessButton(bool multiTag);
     void sendWithCrc(const QString& name, const QString& frameBytes);
     void clearSensRes();

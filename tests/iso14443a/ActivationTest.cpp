@@ -1,9 +1,11 @@
 // Wake-up, halt, the cascade levels by hand, the two anticollision processes,
 // RATS and PPS, driven through the console's buttons.
 
+#include "LogTranscript.h"
 #include "ConsoleFixture.h"
 
 #include <QFocusEvent>
+#include <QRegularExpression>
 
 namespace {
 
@@ -136,11 +138,27 @@ TEST_F(Console, OneTagProcessWithoutATagShowsThePlaceholders)
     EXPECT_EQ(GridRows(), 1);
 }
 
-TEST_F(Console, OneTagProcessFailsOnCollidingCards)
+TEST_F(Console, BothProcessesStopAtACollisionWithoutSelecting)
 {
-    Open(nlohmann::json::array({Card("ISO14443A", "11223344"), Card("ISO14443A", "11223322")}));
-    EXPECT_FALSE(window->ISO14443A_AnticollisionProcess());
-    EXPECT_EQ(GridRows(), 3) << "the select of the merged bytes gets no answer";
+    const struct {
+        const char* process;
+        QPushButton* frmQA70NX_ISO14443A_UI::*button;
+        const char* lastTitle;
+    } cases[] = {
+        {"one-tag process", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW, "ISO14443A ANTICOL 1"},
+        {"anticollision process", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process, "ISO14443-A ANTICOL 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.process);
+        Open(nlohmann::json::array({Card("ISO14443A", "11223344"), Card("ISO14443A", "11223322")}));
+        ((*window).*c.button)->click();
+        EXPECT_EQ(GridRows(), 2) << "no SELECT with the merged bytes";
+        EXPECT_TRUE(Requests().filter(QRegularExpression("^9370")).isEmpty()) << Requests().join(' ').toStdString();
+        EXPECT_TRUE(window->txtAnticolisionProcessUID->text().isEmpty());
+        EXPECT_TRUE(Log().endsWith(QStringLiteral("\t%1\r\n\t\t\t>>> collision: more than one tag answered")
+                                       .arg(QLatin1String(c.lastTitle))))
+            << Log().toStdString();
+    }
 }
 
 TEST_F(Console, AnticollisionProcessFollowsTheCascadeTag)
@@ -162,6 +180,54 @@ TEST_F(Console, AnticollisionProcessEndsAtTheFirstSilentStep)
     EXPECT_EQ(GridRows(), 1);
     EXPECT_EQ(LogCount("ISO14443-A REQA"), 1);
     EXPECT_TRUE(window->txtAnticolisionProcessUID->text().isEmpty());
+}
+
+TEST_F(Console, OneTagProcessLogsEachStepUnderItsTitle)
+{
+    Open(Card("ISO14443A", "04A1B2C3D4E5F6"));
+    const qsizetype from = Log().size();
+    Activate();
+    EXPECT_EQ(LogTranscript(Log().mid(from)),
+              "\\r\\n"
+              "<stamp>\\tISO14443A REQ-A\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 26 07\\r\\n"
+              "\\t\\t\\t<<< 80054400280000\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9320 08\\r\\n"
+              "\\t\\t\\t<<< 80088804A1B29F280000\\r\\n"
+              "<stamp>\\tISO14443A SELECT 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 93708804A1B29FAE4B 08\\r\\n"
+              "\\t\\t\\t<<< 800604DA17080000\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9520 08\\r\\n"
+              "\\t\\t\\t<<< 8008C3D4E5F604280000\\r\\n"
+              "<stamp>\\tISO14443A SELECT 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570C3D4E5F6049E03 08\\r\\n"
+              "\\t\\t\\t<<< 800608B6DD080000");
+}
+
+TEST_F(Console, AnticollisionProcessLogsEachStepUnderItsTitle)
+{
+    Open(Card("ISO14443A", "04A1B2C3D4E5F6"));
+    const qsizetype from = Log().size();
+    window->cmd_ISO14443A_Anticol_Process->click();
+    EXPECT_EQ(LogTranscript(Log().mid(from)),
+              "\\r\\n"
+              "<stamp>\\tISO14443-A REQA\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 2607\\r\\n"
+              "\\t\\t\\t<<< 80054400280000\\r\\n"
+              "<stamp>\\tISO14443-A ANTICOL 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 932008\\r\\n"
+              "\\t\\t\\t<<< 80088804A1B29F280000\\r\\n"
+              "<stamp>\\tISO14443-A SELECT 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 93708804A1B29F28\\r\\n"
+              "\\t\\t\\t<<< 800604DA17080000\\r\\n"
+              "<stamp>\\tISO14443-A ANTICOL 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 952008\\r\\n"
+              "\\t\\t\\t<<< 8008C3D4E5F604280000\\r\\n"
+              "<stamp>\\tISO14443-A SELECT 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570C3D4E5F60428\\r\\n"
+              "\\t\\t\\t<<< 800608B6DD080000");
 }
 
 TEST_F(Console, RatsAndPpsActivateTheIsoDepCard)

@@ -127,6 +127,20 @@ TEST_F(Console, ReadNdefReadsAsFarAsTheTlvLengthNeeds)
     EXPECT_TRUE(window->lblInternetLink->isReadOnly()) << "plain text, never opened";
 }
 
+TEST_F(Console, ReadNdefReadsPastPage1FWhenTheTagsCcHasTheRoom)
+{
+    // A message of 200 bytes: far more than the products file's 1 kbit.
+    QString text = "D1" "01" "C5" "54" "02656E";
+    for (int i = 0; i < 0xC5 - 3; ++i)
+        text += "61";
+    OpenType2({{"pageCount", 64}, {"cc", "E1101E00"}, {"pages", NdefPages(text.toStdString())}});
+    window->cmdReadNdefIso1443A->click();
+    const QStringList reads = Requests().filter(QRegularExpression("^30"));
+    EXPECT_TRUE(reads.contains("303328")) << reads.join(' ').toStdString();
+    EXPECT_TRUE(window->txtNDEFmessage->toPlainText().contains(QString(0xC5 - 3, u'a')))
+        << window->txtNDEFmessage->toPlainText().toStdString();
+}
+
 TEST_F(Console, ReadNdefOfAShortMessageStopsAfterThePartsFourReads)
 {
     OpenType2({{"pages", NdefPages("D101045505313233")}});

@@ -94,6 +94,30 @@ TEST_F(Type2Console, ReadAtTheLastPageWrapsThroughTheMask)
     EXPECT_EQ(ListLines()[3].left(4), "0002");
 }
 
+// The products file gives the console 1 kbit (pages 00-1F); the tag has 64
+// pages: its own range holds, and its lines carry the pages they hold.
+TEST_F(Type2Console, PagesPastTheProductsRangeAreReadWrittenAndListedAsThemselves)
+{
+    OpenType2({{"pageCount", 64}, {"cc", "E1101E00"}});
+    Activate();
+    Read("1E");
+    EXPECT_EQ(Requests().last(), "301E28");
+    ASSERT_EQ(ListLines().size(), 4);
+    EXPECT_EQ(ListLines()[2].left(4), "0020") << "page 20, not a wrapped 00";
+    Read("25");
+    EXPECT_EQ(Requests().last(), "302528");
+    EXPECT_EQ(ListLines()[0].left(4), "0025");
+    sim.ClearTrace();
+    Write(window->cmd_ISO14443A_Write, {"0A 0B 0C 0D "});
+    EXPECT_EQ(Requests(), QStringList{"A2250A0B0C0D28"});
+    EXPECT_EQ(Page(0x25), "0A0B0C0D");
+    // Where the tag's memory ends its READ goes on from page 0: listed as such.
+    Read("3E");
+    ASSERT_EQ(ListLines().size(), 4);
+    EXPECT_EQ(ListLines()[1].left(4), "003F");
+    EXPECT_EQ(ListLines()[2].left(4), "0000");
+}
+
 TEST_F(Type2Console, EachReadLeavesTheAnalysisOfItsOwnAnswer)
 {
     OpenType2({{"pages", {"030DD101"}}});
@@ -263,6 +287,26 @@ TEST_F(TopazConsole, WriteEAndWriteNeChangeTheByte)
     EXPECT_EQ(Requests(), (QStringList{"530AF002102030A8", "1A0A0F02102030A8"}));
     EXPECT_EQ(ListLines(), QStringList{"000A   (00) No error during Prog sequence"});
     EXPECT_EQ(QString::fromStdString(TagState()["memory"].get<std::string>()).mid(2 * 0x0A, 2), "FF");
+}
+
+TEST_F(TopazConsole, ByteAddressesUpTo77AreReadAndWritten)
+{
+    OpenTopaz();
+    window->txtUserAddress[0]->setText("50");
+    window->cmd_ISO14443A_Read->click();
+    EXPECT_EQ(Requests(), QStringList{"01500002102030A8"}) << "not masked to the products file's 16 blocks";
+    EXPECT_EQ(ListLines().value(0).left(4), "0050");
+    window->txtUserAddress[0]->setText("50");
+    window->txtUserAddress[1]->setText("50");
+    window->cmd_ISO14443A_TOPAZ_Write_E->click();
+    window->PWData[0]->setText("5A ");
+    window->cmdWriteUser->click();
+    EXPECT_EQ(Requests().last(), "53505A02102030A8");
+    EXPECT_EQ(QString::fromStdString(TagState()["memory"].get<std::string>()).mid(2 * 0x50, 2), "5A");
+    // Past the static memory the box holds the last byte address.
+    window->txtUserAddress[0]->setText("9C");
+    window->txtUserAddress_LostFocus(0);
+    EXPECT_EQ(window->txtUserAddress[0]->text(), "77");
 }
 
 TEST_F(TopazConsole, AWriteToTheUidBlockGetsNoAnswerAndAnErrorLine)

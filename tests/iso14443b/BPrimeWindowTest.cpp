@@ -100,12 +100,15 @@ TEST_F(BPrimeWindow, ShortAndEmptyAnswersLeaveTheirBoxesBlank)
     for (QLineEdit* box : bPrime->txtAnswer)
         EXPECT_TRUE(box->text().isEmpty());
     EXPECT_TRUE(bPrime->txtSelect_Serial[0]->text().isEmpty());
-    sim.OverrideNext("QA70NXDll_SendReceive", 0, "830212AB00");
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "800312AB00");
     bPrime->cmd_ISO14443Bprime_REQT->click();
     EXPECT_EQ(bPrime->txtAnswer[0]->text(), "12");
     EXPECT_EQ(bPrime->txtAnswer[1]->text(), "AB");
     EXPECT_EQ(bPrime->txtAnswer[2]->text(), "00");
     EXPECT_TRUE(bPrime->txtAnswer[3]->text().isEmpty());
+    sim.OverrideNext("QA70NXDll_SendReceive", 0, "830212AB00");
+    bPrime->cmd_ISO14443Bprime_REQT->click();
+    EXPECT_TRUE(bPrime->txtAnswer[0]->text().isEmpty()) << "a reader error code is no card data";
     sim.OverrideNext("QA70NXDll_SendReceive", 0, "8700");
     bPrime->cmd_ISO14443Bprime_REQT->click();
     EXPECT_TRUE(bPrime->txtAnswer[0]->text().isEmpty());
@@ -258,6 +261,19 @@ TEST_F(BPrimeMemory, NoTagMeansNoAnswerForEveryBlockAndErrorCodeForEveryWrite)
     Write(bPrime->cmd_ISO14443Bprime_Write, "00", "02", "11 22 ");
     EXPECT_EQ(Lines(bPrime->memory->lstReadView),
               QStringList({"0000   Error code", "0001   Error code", "0002   Error code"}));
+}
+
+TEST_F(BPrimeMemory, AfterRfOffTheReadersErrorIsNoBlockAndNoSuccessfulWrite)
+{
+    bPrime->cmdRFoff->click();
+    sim.ClearTrace();
+    Range("03", "03");
+    bPrime->cmd_ISO14443Bprime_Read->click();
+    ASSERT_EQ(Requests(), QStringList{"C3"});
+    EXPECT_EQ(Lines(bPrime->memory->lstReadView), QStringList{"0003   no answer"});
+    Write(bPrime->cmd_ISO14443Bprime_Write, "03", "03", "12 34 ");
+    EXPECT_EQ(Lines(bPrime->memory->lstReadView), QStringList{"0003   Error code"});
+    EXPECT_EQ(sim.TagState(0)["blocks"][3], "03A3") << "nothing reached the tag";
 }
 
 TEST_F(BPrimeMemory, StopEndsALongReadAfterTheCurrentFrame)

@@ -37,7 +37,7 @@ TEST(Iso14443bFrames, AnswerJudgesOfBothWindows)
         bool shortRange;
         bool bPrime;
     };
-    for (const Case c : {Case{"8004A1CCCC00", true, true}, Case{"8000", true, true}, Case{"830212AB00", false, true},
+    for (const Case c : {Case{"8004A1CCCC00", true, true}, Case{"8000", true, true}, Case{"830212AB00", false, false}, Case{"8300", false, false},
                          Case{"8004A1CCCC02", false, false}, Case{"8700", false, false}, Case{"", false, false}}) {
         EXPECT_EQ(CleanShortRangeAnswer(c.answer), c.shortRange) << c.answer;
         EXPECT_EQ(GoodBPrimeAnswer(c.answer), c.bPrime) << c.answer;

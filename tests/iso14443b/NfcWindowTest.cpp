@@ -10,12 +10,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "ReaderWindowTest.h"
 #include "iso14443b/Iso14443bActivation.h"
+#include "iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "shell/Crc.h"
+#include "shell/HexText.h"
 #include "type4a/Type4Files.h"
 
 namespace {
@@ -106,7 +109,8 @@ TEST_F(NfcBWindow, ReqbFramesFollowTheOptionsAndTheBits)
     w->txt_ISO14443B_ReqB_Param[0]->setText("0");
     w->txt_iso14443B_reqB_afi->clear();
     w->cmd_ISO14443B_ReqBWupB->click();
-    EXPECT_EQ(Sent(), (QStringList{"050000", "050008", "050018", "050001", "0500"}));
+    // An empty AFI box is AFI 00: a REQB never goes out without its AFI byte.
+    EXPECT_EQ(Sent(), (QStringList{"050000", "050008", "050018", "050001", "050000"}));
     EXPECT_TRUE(w->LogText().contains("REQB/SENSB_REQ"));
     EXPECT_TRUE(w->LogText().contains("WUPB/ALLB_REQ"));
 }
@@ -182,15 +186,20 @@ TEST_F(NfcBWindow, DidValueTurnsTheDidOnAndTheBlockNumberFollowsBoth)
     Open({});
     w->txtDIDvalue[1]->setText("1F");
     w->txtDIDvalue_LostFocus(1);
-    EXPECT_EQ(w->txtDIDvalue[0]->text(), "0F");
+    EXPECT_EQ(dialogs.messages(), QStringList{type4a::kReservedDidWarning}) << "CID 15 is reserved";
+    EXPECT_EQ(w->txtDIDvalue[1]->text(), "00");
+    EXPECT_FALSE(w->chkPcbField[0]->isChecked());
+    w->txtDIDvalue[1]->setText("1E");
+    w->txtDIDvalue_LostFocus(1);
+    EXPECT_EQ(w->txtDIDvalue[0]->text(), "0E");
     EXPECT_TRUE(w->chkPcbField[0]->isChecked());
     EXPECT_EQ(w->cmd_Request_with_DID->text(), "1");
     EXPECT_EQ(w->iBlockRequest[0]->text(), "0A");
     EXPECT_EQ(w->rBlockRequest[0]->text(), "AA");
     EXPECT_EQ(w->sReqRequest[0]->text(), "CA");
     EXPECT_EQ(w->sResRequest[0]->text(), "FA");
-    EXPECT_EQ(w->sReqRequest[1]->text(), "0F");
-    EXPECT_EQ(w->sReqRequest[2]->text(), tw::CRC_B_OfHexString("CA0F"));
+    EXPECT_EQ(w->sReqRequest[1]->text(), "0E");
+    EXPECT_EQ(w->sReqRequest[2]->text(), tw::CRC_B_OfHexString("CA0E"));
     w->chkPcbField[2]->setChecked(true);
     EXPECT_EQ(w->rBlockRequest[0]->text(), "BA");
     w->cmd_Request_with_DID->click();
@@ -224,6 +233,57 @@ TEST_F(NfcBWindow, TheCardIsReadCcFileAndNdefFileDecoded)
     EXPECT_EQ(w->rtfNDEFreadResult->toPlainText(), "D101055402656E4869");
     EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), "Hi\n\n");
     EXPECT_TRUE(w->FraNDEFfileAnalysis->isVisibleTo(w.get()));
+}
+
+TEST(NfcBFrames, AReadBinaryChunkIsBoundByTheFsdAndTheMle)
+{
+    const struct {
+        const char* param2;
+        bool did;
+        const char* mle;
+        int chunk;
+    } cases[] = {
+        {"04", false, "", 43},        // FSD 48: PCB, status word and CRC_B around the data
+        {"04", true, "", 42},         // and a DID byte
+        {"08", false, "", 251},       // FSD 256
+        {"08", false, " 003B", 59},   // the card's MLe
+        {"00", false, " 00FF", 11},   // FSD 16
+        {"0C", false, "", 251},       // RFU codes: the largest frame
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(iso14443b::ReadBinaryChunk(c.param2, c.did, c.mle), c.chunk) << c.param2 << " " << c.mle;
+}
+
+TEST_F(NfcBWindow, ANdefFileLongerThanOneFrameIsReadInChunksAndDecoded)
+{
+    // 0x127 message bytes: a Le from the length's low byte would read 0x27 of them.
+    const QString text = QString(0x127 - 10, u'x');
+    QString payload = "02656E";
+    for (const QChar c : text)
+        payload += tw::HexFormatN(c.unicode(), 2);
+    const QString message = "C1010000" + tw::HexFormatN(int(payload.size() / 2), 4) + "54" + payload;
+    ASSERT_EQ(message.size() / 2, 0x127);
+    Open({Card({{"ndef", message.toStdString()}, {"ndefFileSize", 1024}})});
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[1]);
+    w->cmdReadAllSequence->click();
+    Choose(w->optRequestCommand[2]);
+    sim.ClearTrace();
+    w->cmdReadAllSequence->click();
+    QStringList reads = Sent().filter(QRegularExpression("^0[23]00B0"));
+    ASSERT_GT(reads.size(), 2) << Sent().join(' ').toStdString();
+    reads.removeFirst();   // the length
+    int total = 0;
+    for (const QString& r : reads) {
+        const int le = r.right(2).toInt(nullptr, 16);
+        EXPECT_LE(le, 43) << r.toStdString();
+        total += le;
+    }
+    EXPECT_EQ(total, int(message.size() / 2));
+    EXPECT_EQ(w->rtfNDEFreadResult->toPlainText().remove(' '), message);
+    EXPECT_TRUE(w->rtfNDEFreadResultNDEFdecoded->toPlainText().contains(text.left(40)))
+        << w->rtfNDEFreadResultNDEFdecoded->toPlainText().toStdString();
 }
 
 TEST_F(NfcBWindow, AFailedSelectNamesItsStatusWord)
@@ -304,6 +364,12 @@ TEST_F(NfcBWindow, ChainedAnswersAreAcknowledgedAndTheirDataGathered)
     w->cmdSendReceive_Iblock->click();
     Choose(w->optRequestCommand[2]);
     w->cmdReadAllSequence->click();
+    EXPECT_EQ(w->rtfNDEFreadResult->toPlainText().toStdString(), message) << "the sequence reads in chunks";
+    // One Read Binary of the whole file, typed: more than the frame holds.
+    w->iBlockRequest[4]->setText("00");
+    w->iBlockRequest[5]->setText("02");
+    w->iBlockRequest[8]->setText(tw::HexFormatN(int(message.size() / 2), 2));
+    w->cmdSendReceive_Iblock->click();
     EXPECT_TRUE(w->LogText().contains("NFC SEND I-Block (chaining)"));
     EXPECT_EQ(w->rtfNDEFreadResult->toPlainText().toStdString(), message);
 }

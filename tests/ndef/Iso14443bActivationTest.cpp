@@ -61,7 +61,9 @@ TEST(Iso14443bActivation, TheParameterByteComesFromTheLowThreeDigitBoxes)
     EXPECT_EQ(ReqbRequest("00", {"0", "0", "0"}), "050000");
     EXPECT_EQ(ReqbRequest("00", {"1", "0", "1"}), "050005");
     EXPECT_EQ(ReqbRequest("12", {"0", "1", "0"}), "051202");
-    EXPECT_EQ(ReqbRequest("", {"0", "0", "0"}), "0500");
+    // An empty AFI is AFI 00 (every family); one digit is still a whole byte.
+    EXPECT_EQ(ReqbRequest("", {"0", "0", "0"}), "050000");
+    EXPECT_EQ(ReqbRequest("5", {"0", "0", "0"}), "050500");
     EXPECT_FALSE(ReqbRequest("00", {"x", "0", "0"}));
 }
 

@@ -1,6 +1,7 @@
 // The type 2A NDEF window against a simulated NFC Forum type 2 tag: the TLV
 // walk finds where to write, the message goes on the tag with its length
 // written last, reads back decoded, and the container can be initialised.
+#include "LogTranscript.h"
 #include "Type5Fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -211,6 +212,45 @@ TEST_F(Type2AWindow, ActivationWalksTheCascadeOfEachUidSize)
     }
 }
 
+TEST_F(Type2AWindow, ActivationLogsEachStepUnderItsTitle)
+{
+    Open({{"type", "ISO14443A"}, {"uid", "04A1B2C3D4E5F6"}, {"sak", "00"}});
+    const qsizetype from = Log().size();
+    window->cmdIso14443ACompleteProcedure_Click();
+    EXPECT_EQ(LogTranscript(Log().mid(from)),
+              "\\r\\n"
+              "\\r\\n"
+              "<stamp>\\tQA70NX RF OFF\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SELECT, 0000\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tRF OFF\\r\\n"
+              "<stamp>\\tQA70NX CONFIGURATION : ISO14443-A protocol\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SELECT, 02000280\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tISO14443-A : CONFIG\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_CVCmd, 0109043A0004\\r\\n"
+              "\\t\\t\\t<<< 8200\\r\\n"
+              "<stamp>\\tISO14443-A : INCREASE DEMOD GAIN\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_CVCmd, 010904680101\\r\\n"
+              "\\t\\t\\t<<< 8200\\r\\n"
+              "<stamp>\\tRF ON\\r\\n"
+              "<stamp>\\tISO14443A REQ-A\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 2607\\r\\n"
+              "\\t\\t\\t<<< 4400\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 932008\\r\\n"
+              "\\t\\t\\t<<< 8804A1B29F\\r\\n"
+              "<stamp>\\tISO14443A SELECT 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 93708804A1B29F28\\r\\n"
+              "\\t\\t\\t<<< 04DA17\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 952008\\r\\n"
+              "\\t\\t\\t<<< C3D4E5F604\\r\\n"
+              "<stamp>\\tISO14443A SELECT 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570C3D4E5F60428\\r\\n"
+              "\\t\\t\\t<<< 00FE51");
+}
+
 TEST_F(Type2AWindow, NoTagStopsAfterTheRequest)
 {
     Open(Type2Tag("E1107F00", "0300FE"));
@@ -274,6 +314,46 @@ TEST_F(Type2AWindow, InitialisationWritesContainerAndEmptyMessage)
     EXPECT_TRUE(Log().contains("TAG INITIALIZED SUCCESSFULLY"));
     ReadBack();
     EXPECT_TRUE(Log().contains("!!! EMPTY NDEF MESSAGE"));
+}
+
+TEST_F(Type2AWindow, InitialisationReportsWhatTheTagHoldsAndAsksBeforeReplacingAMessage)
+{
+    const QString message = "D101055402656E4869";
+    const QString area = "0309" + message + "FE";
+    const struct {
+        const char* name;
+        const char* cc;
+        QString area;
+        int answer;             // to the overwrite question; 0: none asked
+        const char* line;
+        const char* ccAfter;
+        bool messageKept;
+    } cases[] = {
+        {"blank tag", "00000000", "FFFFFFFF", 0, "TAG INITIALIZED SUCCESSFULLY : CC E1101200", "E1101200", false},
+        // The CC's bits can only be set: E1100600 with 12 written holds 16.
+        {"written CC", "E1100600", "0300FE", 0, "!!! TAG NOT INITIALIZED : THE TAG HOLDS CC E1101600 AND BLOC 1 03000000",
+         "E1101600", false},
+        {"message, kept", "E1101200", area, tw::vbNo, "INITIALIZATION CANCELLED : NDEF MESSAGE KEPT", "E1101200", true},
+        {"message, replaced", "E1101200", area, tw::vbYes, "TAG INITIALIZED SUCCESSFULLY : CC E1101200", "E1101200",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(Type2Tag(c.cc, c.area));
+        dialogs.clear();
+        if (c.answer)
+            dialogs.answerMsgBox(c.answer);
+        window->rtfNdefMessageEdit->setPlainText("an earlier listing");
+        window->txtVersion->setText("10");
+        window->txtDataAreaSize->setText("12");
+        window->cmdInitializeYourType2ATag->click();
+        EXPECT_EQ(dialogs.messages().size(), c.answer ? 1 : 0);
+        EXPECT_TRUE(Log().contains(c.line)) << Log().right(600).toStdString();
+        EXPECT_EQ(Log().contains("TAG INITIALIZED SUCCESSFULLY"), QString(c.line).startsWith("TAG INITIALIZED"));
+        EXPECT_EQ(QString::fromStdString(sim.TagState(0)["cc"].get<std::string>()), c.ccAfter);
+        EXPECT_EQ(Area(4).startsWith("0309" + message), c.messageKept) << Area(4).toStdString();
+        EXPECT_TRUE(window->rtfNdefMessageEdit->toPlainText().isEmpty()) << "no stale listing";
+    }
 }
 
 TEST_F(Type2AWindow, ContainerBoxesTakeHexDigitsAndShowTwo)

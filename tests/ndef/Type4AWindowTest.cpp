@@ -5,6 +5,9 @@
 #include "Type5Fixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QTabBar>
 
 #include "ndef/composer/NdefMessageTabs.h"
@@ -115,6 +118,37 @@ TEST_F(Type4AWindow, EveryRecordTypeWrittenAsOneMessageAndReadBack)
     EXPECT_EQ(Stored().left(4 + int(message.size())), tw::HexFormatN(int(message.size() / 2), 4) + message);
     EXPECT_EQ(ReadBack(), Decoded(message).mid(1));
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+}
+
+TEST_F(Type4AWindow, ClosingDuringAWriteWaitsForItAndTheMessageStandsWithItsLength)
+{
+    OpenTag();
+    window->show();
+    NdefComposerPanel* p = window->panel;
+    p->optNDEFformat[0]->setChecked(true);
+    FillRecordFields(p, p->kindOfRecordType(0));
+    p->txtNdefMessageText->setPlainText(QString(900, u'x'));   // several chunks
+    p->cmdAddRecordMEssage->click();
+    const QString message = window->FraWriteNDEFmessage->JoinedMessage();
+    // The close comes once the first chunk went out.
+    bool closed = false, openWhileWriting = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
+        if (closed || Requests().filter(QRegularExpression("^0[23]00D60002")).isEmpty())
+            return;
+        closed = true;
+        window->close();
+        openWhileWriting = window->isVisible();
+    });
+    poll.start(0);
+    window->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
+    poll.stop();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(openWhileWriting) << "the close waits for the write";
+    EXPECT_EQ(Stored().left(4 + int(message.size())), tw::HexFormatN(int(message.size() / 2), 4) + message);
+    EXPECT_GT(Requests().filter(QRegularExpression("^0[23]00D6")).size(), 3) << Requests().join(" ").toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "closed once the write ended";
 }
 
 TEST_F(Type4AWindow, ActivationEndsWithRatsAndPpsAfterEachUidSize)

@@ -1,6 +1,7 @@
 // The script's commands for ISO14443-A cards, short-range ISO14443-B tags,
 // FeliCa cards and the dynamic tag's mailbox, against the simulated board.
 
+#include "LogTranscript.h"
 #include "script/ScriptFixture.h"
 
 using namespace tw::script;
@@ -33,6 +34,52 @@ TEST_F(ScriptTest, TheCascadeSelectsCardsOfEveryUidSize)
         EXPECT_TRUE(log.contains(QStringLiteral("\t\t\t>>> QA70NXDLL_SENDRECEIVE, 932008")));
         EXPECT_EQ(window->session().strIBlockPcb, QStringLiteral("03"));
     }
+}
+
+TEST_F(ScriptTest, TheCascadeLogsEachStepUnderItsTitle)
+{
+    sim.LoadField(CardField("04A1B2C3D4E5F6").toStdString());
+    const QString log = Run(QStringLiteral("QA70NX_SELECT,02000280\nQA70NX_ISO14443-A_AnticolSelect123"));
+    EXPECT_EQ(LogTranscript(log),
+              "\\r\\n"
+              "T\\t>>> QA70NX_SELECT, 02000280\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "\\r\\n"
+              "T\\t>>> QA70NXDLL_ANTICOLSELECT123\\r\\n"
+              "\\r\\n"
+              "\\t------ ISO14443-A STARTING ANTICOLISION ALGORITHM ------\\r\\n"
+              "\\r\\n"
+              "T\\tISO14443-A REQA\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 2607\\r\\n"
+              "\\t\\t\\t<<< 80054400280000\\r\\n"
+              "T\\tISO14443-A ANTICOL 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 932008\\r\\n"
+              "\\t\\t\\t<<< 80088804A1B29F280000\\r\\n"
+              "T\\tISO14443-A SELECT 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 93708804A1B29F28\\r\\n"
+              "\\t\\t\\t<<< 800604DA17080000\\r\\n"
+              "T\\tISO14443-A ANTICOL 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 952008\\r\\n"
+              "\\t\\t\\t<<< 8008C3D4E5F604280000\\r\\n"
+              "T\\tISO14443-A SELECT 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570C3D4E5F60428\\r\\n"
+              "\\t\\t\\t<<< 800608B6DD080000\\r\\n"
+              "\\r\\n"
+              "\\t\\t\\t--> UID = 04A1B2C3D4E5F6\\r\\n"
+              "\\t\\t\\t--> TAG selected\\r\\n"
+              "\\r\\n"
+              "\\t------ ISO14443-A END OF ANTICOLISION ALGORITHM ------\\r\\n"
+              "\\t\\t\\t ");
+}
+
+TEST_F(ScriptTest, TheCascadeStopsAtACollisionWithoutSelecting)
+{
+    sim.LoadField(R"({"tags":[{"type":"ISO14443A","uid":"04A1B2C3D4E5F6"},{"type":"ISO14443A","uid":"0451A2B3C4D5E6"}]})");
+    const QString log = Run(QStringLiteral("QA70NX_SELECT,02000280\nQA70NX_ISO14443-A_AnticolSelect123"));
+    EXPECT_FALSE(log.contains(QStringLiteral("ISO14443-A SELECT 1"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("--> UID =")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\r\n\r\n\t\t\t--> collision: more than one tag answered")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("\t------ ISO14443-A END OF ANTICOLISION ALGORITHM ------\r\n\t\t\t ")));
 }
 
 TEST_F(ScriptTest, TheCascadeWithoutACardTriesTheWakeUpTwice)

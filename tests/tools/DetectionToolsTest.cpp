@@ -2,6 +2,7 @@
 // the auto-detect cycle in its loop modes, the tag detector's calibration and
 // the detection runs, each window opened from its Tools menu item.
 
+#include "LogTranscript.h"
 #include "ToolsFixture.h"
 
 #include <QCheckBox>
@@ -353,6 +354,53 @@ TEST_F(DetectionTools, Iso14443AProbeWalksTheCascadeLevels)
     a->probes().ProbeFelica(false, true);
     a->panel().cmdISO14443A_AntiCollision->click();
     EXPECT_EQ(a->panel().txtISO14443ADetectTags->text(), QString());
+}
+
+TEST_F(DetectionTools, Iso14443AProbeLogsEachStepUnderItsTitle)
+{
+    Load(R"({"type":"ISO14443A","uid":"04112233445566"})");
+    AutoDetect* a = OpenAutoDetect();
+    const qsizetype from = a->log().LogText().size();
+    EXPECT_EQ(a->probes().ProbeISO14443A(true, true), 1);
+    EXPECT_EQ(LogTranscript(a->log().LogText().mid(from)),
+              "\\r\\n"
+              "<stamp>\\tQA70NX CONFIGURATION : ISO14443-A protocol\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SELECT, 02000280\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tQA70NX CONFIGURATION : \\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_CVCMD, 0109043A005804\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tQA70NX INCREASE DEMO GAIN : \\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_CVCMD, 01 0904680101D3\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tISO14443-A REQA\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 2607\\r\\n"
+              "\\t\\t\\t<<< 80054400280000\\r\\n"
+              "<stamp>\\tISO14443-A ANTICOL 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 932008\\r\\n"
+              "\\t\\t\\t<<< 800888041122BF280000\\r\\n"
+              "<stamp>\\tISO14443-A SELECT 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 937088041122BF28\\r\\n"
+              "\\t\\t\\t<<< 800604DA17080000\\r\\n"
+              "<stamp>\\tISO14443-A ANTICOL 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 952008\\r\\n"
+              "\\t\\t\\t<<< 80083344556644280000\\r\\n"
+              "<stamp>\\tISO14443-A SELECT 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570334455664428\\r\\n"
+              "\\t\\t\\t<<< 800608B6DD080000");
+}
+
+TEST_F(DetectionTools, Iso14443AProbeStopsAtACollisionWithoutSelecting)
+{
+    Load(R"({"type":"ISO14443A","uid":"04A1B2C3D4E5F6"},{"type":"ISO14443A","uid":"0451A2B3C4D5E6"})");
+    AutoDetect* a = OpenAutoDetect();
+    EXPECT_EQ(a->probes().ProbeISO14443A(true, true), 0);
+    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+    EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
+    EXPECT_TRUE(a->panel().txtISO14443ADetectTags->text().isEmpty());
+    EXPECT_TRUE(a->log().LogText().endsWith(
+        "\tISO14443-A ANTICOL 1\r\n\t\t\t>>> collision: more than one tag answered"))
+        << a->log().LogText().toStdString();
 }
 
 TEST_F(DetectionTools, TopazProbeTakesTheUidFromTheRidAnswer)

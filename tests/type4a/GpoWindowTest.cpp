@@ -2,6 +2,7 @@
 // dispatch, it cycles the field, activates the tag, reads the capability
 // container and the system file and shows the file in the grid its declared
 // length chooses.
+#include "LogTranscript.h"
 #include <QCoreApplication>
 #include <QFrame>
 #include <QRegularExpression>
@@ -68,6 +69,60 @@ TEST_F(GpoWindow, OpensFromTheDispatchWithTheKeyInItsCaptionAndReadsAPlixSystemF
     EXPECT_EQ(Shown(), Result::Neutral);
     EXPECT_EQ(gpo->lblCheckSetReadLockStatus->text(), "RESULT");
     gpo->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_GpoManagement.png");
+}
+
+TEST_F(GpoWindow, TheActivationLogsEachStepUnderItsTitle)
+{
+    OpenGpo({Tag(kUid7)});
+    const qsizetype from = gpo->LogText().size();
+    ASSERT_EQ(gpo->sequence().ActivateType4Tag(), type4a::Activated::Yes);
+    EXPECT_EQ(LogTranscript(gpo->LogText().mid(from)),
+              "\\r\\n"
+              "\\r\\n"
+              "<stamp>\\tQA70NX RF OFF\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SELECT, 0000\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tRF OFF\\r\\n"
+              "<stamp>\\tQA70NX CONFIGURATION : ISO14443-A protocol\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SELECT, 02000280\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tISO14443-A : CONFIG\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_CVCmd, 0109043A005A04\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tISO14443-A : INCREASE DEMOD GAIN\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_CVCmd, 010904680101DF\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tRF ON\\r\\n"
+              "<stamp>\\tISO14443A REQ-A : CMD 0x26\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 2607\\r\\n"
+              "\\t\\t\\t<<< 4400\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 1 : CMD 0x93\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 932008\\r\\n"
+              "\\t\\t\\t<<< 8804A1B29F\\r\\n"
+              "<stamp>\\tISO14443A SELECT 1 : CMD 0x93 0x70\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 93708804A1B29F28\\r\\n"
+              "\\t\\t\\t<<< 04DA17\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 2 : CMD 0x95 0x20\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 952008\\r\\n"
+              "\\t\\t\\t<<< C3D4E5F604\\r\\n"
+              "<stamp>\\tISO14443A SELECT 2 : CMD 0x95 0x70\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570C3D4E5F60428\\r\\n"
+              "\\t\\t\\t<<< 20FC70\\r\\n"
+              "<stamp>\\tISO14443-A RATS : CMD 0xE0\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, E04028\\r\\n"
+              "\\t\\t\\t<<< 0578807002A546");
+}
+
+TEST_F(GpoWindow, TheActivationStopsAtACollisionWithoutSelecting)
+{
+    OpenGpo({Tag("04A1B2C3D4E5F6"), Tag("0451A2B3C4D5E6")});
+    EXPECT_EQ(gpo->sequence().ActivateType4Tag(), type4a::Activated::No);
+    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+    EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
+    EXPECT_TRUE(sent.filter(QRegularExpression("^E0")).isEmpty()) << "no RATS";
+    EXPECT_TRUE(gpo->LogText().endsWith(
+        "\tISO14443A ANTICOL 1 : CMD 0x93\r\n\t\t\t>>> collision: more than one tag answered"))
+        << gpo->LogText().toStdString();
 }
 
 TEST_F(GpoWindow, TheGpoByteIsDecodedIntoItsModeAndLock)

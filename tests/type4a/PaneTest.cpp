@@ -134,6 +134,47 @@ TEST_F(Pane, APasswordIsMaskedInTheDataBoxTheRequestBoxAndTheLog)
     EXPECT_EQ(p.iBlockRequest[7]->echoMode(), QLineEdit::Normal);
 }
 
+TEST_F(Pane, APasswordTypedIntoTheMaskedDataBoxIsThePasswordSent)
+{
+    Load(Tag());
+    IsoDepPane& p = Open();
+    p.cmdSendReceive_Iblock->click();
+    p.optRequestCommand[kVerify]->click();
+    p.optPassword[1]->click();
+    ASSERT_EQ(p.iBlockRequest[7]->echoMode(), QLineEdit::Password);
+    const QString typed = "00112233445566778899AABBCCDDEEFF";
+    p.iBlockRequest[7]->setText(typed);
+    sim.ClearTrace();
+    p.cmdSendReceive_Iblock->click();
+    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_TRUE(sent.last().contains(typed)) << sent.last().toStdString();
+    EXPECT_FALSE(sent.last().contains("5D2B8F47A1C9E36B4F7A2D95C18E6B3A")) << "not the default password";
+    EXPECT_FALSE(LogText().contains(typed));
+}
+
+TEST_F(Pane, UpdateBinaryOfAPlixSystemFileLeavesOnlyItsWritableFieldsToChoose)
+{
+    const struct {
+        const char* reference;
+        int operation;
+        std::array<bool, 11> enabled;
+    } cases[] = {
+        {"PLIX2KL", kUpdateBinary, {false, true, true, false, false, false, false, true, true, true, true}},
+        {"PLIX2KL", kReadBinary, {true, true, true, true, true, true, true, true, true, true, true}},
+        {"ZT52B64", kUpdateBinary, {true, true, true, true, false, true, true, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reference) + " operation " + std::to_string(c.operation));
+        IsoDepPane& p = Open(c.reference);
+        p.optRequestCommand[kSystemFile]->click();
+        p.OptSelectReadUpdate[kUpdateBinary]->click();
+        p.OptSelectReadUpdate[c.operation]->click();
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(p.optReadSystemArea[i]->isEnabled(), c.enabled[size_t(i)]) << "field option " << i;
+    }
+}
+
 TEST_F(Pane, EditingABoxRecomputesItsRowsCrc)
 {
     IsoDepPane& p = Open();

@@ -1,8 +1,10 @@
 // The anticollision processes: one tag alone, a known UID, the board's list of
 // every tag; then RATS, PPS and the two complete activations.
+#include "LogTranscript.h"
 #include "Type4aFixture.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 namespace {
@@ -15,6 +17,65 @@ struct Cascade {
 };
 
 }  // namespace
+
+TEST_F(Zt52bTest, TheOneTagProcessAndTheCompleteActivationLogEachStepUnderItsTitle)
+{
+    Open({Tag(kUid7)});
+    qsizetype from = window->LogText().size();
+    window->cmd_ISO14443A_Anticol_Process_QA70NX->click();
+    EXPECT_EQ(LogTranscript(window->LogText().mid(from)),
+              "\\r\\n"
+              "<stamp>\\tISO14443A REQ-A\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 26 07\\r\\n"
+              "\\t\\t\\t<<< 80054400280000\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9320 08\\r\\n"
+              "\\t\\t\\t<<< 80088804A1B29F280000\\r\\n"
+              "<stamp>\\tISO14443A SELECT 1\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 93708804A1B29FAE4B 08\\r\\n"
+              "\\t\\t\\t<<< 800604DA17080000\\r\\n"
+              "<stamp>\\tISO14443A ANTICOL 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9520 08\\r\\n"
+              "\\t\\t\\t<<< 8008C3D4E5F604280000\\r\\n"
+              "<stamp>\\tISO14443A SELECT 2\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570C3D4E5F6049E03 08\\r\\n"
+              "\\t\\t\\t<<< 800620FC70080000");
+    from = window->LogText().size();
+    window->cmdIso14443ACompleteProcedure->click();
+    EXPECT_EQ(LogTranscript(window->LogText().mid(from)),
+              "\\r\\n"
+              "<stamp>\\tQA70NX CONFIGURATION : ISO14443-A protocol\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SELECT, 02000280\\r\\n"
+              "\\t\\t\\t<<< 0000\\r\\n"
+              "<stamp>\\tRF field ON\\r\\n"
+              "<stamp>\\tISO14443A REQ-A\\r\\n"
+              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 26 07\\r\\n"
+              "\\t\\t\\t<<< 8700");
+}
+
+TEST_F(Zt52bTest, TheOneTagProcessAndTheCompleteActivationStopAtACollision)
+{
+    const struct {
+        const char* run;
+        QPushButton* frmQA70NX_ZT52B_UI::*button;
+    } cases[] = {
+        {"one-tag process", &frmQA70NX_ZT52B_UI::cmd_ISO14443A_Anticol_Process_QA70NX},
+        {"complete activation", &frmQA70NX_ZT52B_UI::cmdIso14443ACompleteProcedure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        Open({Tag("04A1B2C3D4E5F6"), Tag("0451A2B3C4D5E6")});
+        ((*window).*c.button)->click();
+        const QStringList sent = Sent();
+        EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
+        EXPECT_TRUE(sent.filter(QRegularExpression("^E0")).isEmpty()) << "no RATS";
+        EXPECT_TRUE(window->txtAnticolisionProcessUID->text().isEmpty());
+        EXPECT_TRUE(window->LogText().contains(
+            "\tISO14443A ANTICOL 1\r\n\t\t\t>>> collision: more than one tag answered"))
+            << window->LogText().toStdString();
+        EXPECT_EQ(sim.TagState(0).value("state", ""), "Ready");
+    }
+}
 
 TEST_F(Zt52bTest, TheOneTagProcessWalksAsManyLevelsAsTheSaksAsk)
 {
@@ -143,6 +204,27 @@ TEST_F(Zt52bTest, TheMultiTagRunListsUpToTenTags)
         EXPECT_FALSE(window->FraAnticolProcessOnSelectedUID->isHidden());
         EXPECT_TRUE(window->fgAnticolProcess->isHidden());
         EXPECT_TRUE(window->cmd_ISO14443A_MultiTags_Process_QA70NX->isEnabled());
+        window.reset();
+    }
+}
+
+TEST_F(Zt52bTest, TheMultiTagRunReadsTheLongAnswerAndSaysWhenTheListIsCut)
+{
+    const struct {
+        int tags;
+        int rows;
+    } runs[] = {{7, 7}, {11, 10}, {30, 10}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.tags);
+        Open(Tags(r.tags));
+        window->cmd_ISO14443A_MultiTags_Process_QA70NX->click();
+        for (int row = 1; row <= 10; ++row)
+            EXPECT_EQ(Cell(window->fgMultiTagsAnticolProcess, row, 0).isEmpty(), row > r.rows) << row;
+        const QString cut = QStringLiteral(" --> Multi Tags Anticollision process : list cut, %1 of %2 tags shown")
+                                .arg(r.rows)
+                                .arg(r.tags);
+        EXPECT_EQ(window->LogText().contains(cut), r.rows < r.tags) << window->LogText().toStdString();
+        EXPECT_EQ(window->LogText().contains("list cut"), r.rows < r.tags);
         window.reset();
     }
 }

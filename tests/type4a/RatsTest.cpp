@@ -1,6 +1,7 @@
 // RATS and PPS by hand, the DID box, the RATS-answer window, and the two
 // complete activations.
 #include "Type4aFixture.h"
+#include "type4a/IsoDepRequest.h"
 
 #include <QStackedWidget>
 
@@ -37,8 +38,15 @@ TEST_F(Zt52bTest, TheDidBoxFeedsTheCidAndThePpsStartByte)
     struct Case {
         const char* typed;
         const char* did, *cid, *pps;
-    } cases[] = {{"1f", "0F", "F", "DF"}, {"", "00", "0", "D0"}, {"3", "03", "3", "D3"}};
+        bool refused;
+    } cases[] = {{"1e", "0E", "E", "DE", false},
+                 {"", "00", "0", "D0", false},
+                 {"3", "03", "3", "D3", false},
+                 // CID 15 is reserved: the DID in use stays.
+                 {"1f", "03", "3", "D3", true},
+                 {"0F", "03", "3", "D3", true}};
     for (const Case& c : cases) {
+        const int asked = int(dialogs.messages().size());
         window->txtDIDvalue[0]->setText(c.typed);
         Leave(window->txtDIDvalue[0]);
         EXPECT_EQ(window->txtDIDvalue[0]->text(), c.did) << c.typed;
@@ -46,6 +54,9 @@ TEST_F(Zt52bTest, TheDidBoxFeedsTheCidAndThePpsStartByte)
         EXPECT_EQ(window->DidValue(), c.did) << c.typed;
         EXPECT_EQ(window->txtRATSparameter[1]->text(), c.cid) << c.typed;
         EXPECT_EQ(window->txtPPScommand->text(), c.pps) << c.typed;
+        EXPECT_EQ(int(dialogs.messages().size()) - asked, c.refused ? 1 : 0) << c.typed;
+        if (c.refused)
+            EXPECT_EQ(dialogs.last()->text, type4a::kReservedDidWarning);
     }
 }
 

@@ -42,6 +42,38 @@ TEST_F(Zt52bTest, AfterTheActivationTheSequencesReadTheCcTheNdefAndTheSystemFile
     EXPECT_TRUE(pane->cmdReadAllSequence->isEnabled()) << "the buttons come back after each sequence";
 }
 
+TEST_F(Zt52bTest, PresetsAndOptionsWaitWhileASequenceRuns)
+{
+    Open({Tag(kUid7, {{"ndef", "D101055402656E4869"}})});
+    window->cmdIso14443ACompleteProcedure->click();
+    auto* pane = dynamic_cast<IsoDepPane*>(window->nfcPane());
+    ASSERT_NE(pane, nullptr);
+    pane->chkAutoFollowBlockNumber->click();
+    pane->cmdSelectAppliSequence->click();
+    pane->optRequestCommand[kCcFile]->click();
+    ASSERT_TRUE(pane->optRequestCommand[kAppSelect]->isEnabled());
+
+    // A click on a preset while "select && read sequence" runs.
+    QStringList enabledDuringRun;
+    QTimer::singleShot(0, pane, [&] {
+        const std::pair<const char*, QWidget*> controls[] = {
+            {"preset", pane->optRequestCommand[kAppSelect]}, {"operation", pane->OptSelectReadUpdate[0]},
+            {"password", pane->optPassword[0]},              {"access", pane->optReadWriteAccess[0]},
+            {"file", pane->optNDEFfileNumber[0]},            {"block number", pane->cmd_Request_PCB_BlockNumber},
+            {"auto follow", pane->chkAutoFollowBlockNumber}, {"ack/nack", pane->chkAckNack},
+        };
+        for (const auto& [name, w] : controls)
+            if (w->isEnabled())
+                enabledDuringRun << name;
+        pane->optRequestCommand[kAppSelect]->click();
+    });
+    pane->cmdReadAllSequence->click();
+    EXPECT_TRUE(enabledDuringRun.isEmpty()) << enabledDuringRun.join(", ").toStdString();
+    EXPECT_EQ(pane->fgCCfileData->item(0, 2)->text(), " 000F") << "the sequence read the CC file to its end";
+    EXPECT_TRUE(pane->optRequestCommand[kCcFile]->isChecked());
+    EXPECT_TRUE(pane->optRequestCommand[kAppSelect]->isEnabled()) << "back after the run";
+}
+
 }  // namespace
 
 namespace {

@@ -68,6 +68,22 @@ TEST_F(Zt52bTest, LoadLogsEveryConfigurationStepAndLeavesTheFieldButtonReadingOf
     EXPECT_TRUE(window->cmdShowRATSinterpretation->isHidden());
 }
 
+// A label without a buddy shows its text as it is: "&&" there is two
+// ampersands on screen (only buttons, group boxes and labels with a buddy
+// read it as one).
+TEST_F(Zt52bTest, LabelsShowOneAmpersandWhereTheCaptionHasOne)
+{
+    Open({});
+    QStringList doubled;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (!label->buddy() && label->text().contains("&&"))
+            doubled << label->text();
+    EXPECT_TRUE(doubled.isEmpty()) << doubled.join(" | ").toStdString();
+    const auto labels = window->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](const QLabel* l) { return l->text() == "UID & BCC for SEL REQ : "; }));
+}
+
 TEST_F(Zt52bTest, TheMultiTagButtonNeedsFirmwareAbove302)
 {
     for (const auto& [mcu, shown] : {std::pair{"3.0.3", true}, std::pair{"3.0.2", false}}) {

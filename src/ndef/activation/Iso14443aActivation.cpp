@@ -4,6 +4,7 @@
 #include <QTableWidget>
 
 #include "iso14443a/Iso14443aFrames.h"
+#include "iso14443a/OneTagActivation.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -13,10 +14,6 @@
 namespace ndefa {
 
 namespace {
-
-constexpr int kCascadeLevels = 3;
-const char* const kSelectCodes[kCascadeLevels] = {"93", "95", "97"};
-const QString kCascadeTag = QStringLiteral("88");
 
 void SetCell(QTableWidget* grid, int row, int column, const QString& text)
 {
@@ -41,7 +38,7 @@ QString Iso14443aActivation::AcceptedAnswer(const QString& answer)
 }
 
 QString Iso14443aActivation::exchange(int row, const QString& step, const QString& caption, const QString& frame,
-                                      int flag, bool log)
+                                      int flag, bool log, QString* readerAnswer)
 {
     boxes_.frameName->setText(caption);
     const QString request = frame + tw::HexFormatN(flag, 2);
@@ -58,6 +55,8 @@ QString Iso14443aActivation::exchange(int row, const QString& step, const QStrin
     SetCell(boxes_.steps, row, 2, u' ' + answer);
     if (log && log_)
         log_->ExchangeLogEntry(boxes_.frameName->text(), tw::App().gDllKwSendReceive, request, answer);
+    if (readerAnswer)
+        *readerAnswer = r.answer;
     return answer;
 }
 
@@ -66,34 +65,26 @@ bool Iso14443aActivation::Run(const ActivationOptions& options, bool log)
     boxes_.uid->clear();
     if (boxes_.steps)
         boxes_.steps->clearContents();
-    if (exchange(1, QStringLiteral("REQ A"), QStringLiteral("ISO14443A REQ-A"), QStringLiteral("26"),
-                 iso14443a::kFlagShortFrame, log)
-            .isEmpty())
+    iso14443a::OneTagActivationRow row;
+    row.rule = iso14443a::CascadeRule::SakValue;
+    const auto send = [this, log](const iso14443a::ActivationStep& s) {
+        using Kind = iso14443a::ActivationStepKind;
+        const QString n = QString::number(s.level);
+        const QString name = s.kind == Kind::Wake            ? QStringLiteral("REQ A")
+                             : s.kind == Kind::Anticollision ? QStringLiteral("ANTICOL ") + n
+                                                             : QStringLiteral("SELECT ") + n;
+        const int gridLine = s.kind == Kind::Wake ? 1 : s.kind == Kind::Anticollision ? 2 * s.level : 2 * s.level + 1;
+        QString answer;
+        exchange(gridLine, name, QStringLiteral("ISO14443A ") + (s.kind == Kind::Wake ? QStringLiteral("REQ-A") : name),
+                 s.frame, s.flag, log, &answer);
+        return answer;
+    };
+    const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, send);
+    boxes_.uid->setText(result.uid);
+    if (result.end == iso14443a::ActivationEnd::Collision && log && log_)
+        log_->Note(boxes_.frameName->text(), QLatin1String(iso14443a::kCollisionLine));
+    if (result.end != iso14443a::ActivationEnd::Selected)
         return false;
-
-    bool selected = false;
-    for (int level = 1; level <= kCascadeLevels && !selected; ++level) {
-        tw::WaitYields(1);
-        const QString n = QString::number(level);
-        const QString code = QString::fromLatin1(kSelectCodes[level - 1]);
-        const QString uidPart = exchange(2 * level, QStringLiteral("ANTICOL ") + n,
-                                         QStringLiteral("ISO14443A ANTICOL ") + n, code + QStringLiteral("20"),
-                                         iso14443a::kFlagBytes, log);
-        if (uidPart.isEmpty())
-            return false;
-        boxes_.uid->setText(boxes_.uid->text() +
-                            (uidPart.startsWith(kCascadeTag) ? uidPart.mid(2, 6) : uidPart.left(8)));
-        const QString sak = exchange(2 * level + 1, QStringLiteral("SELECT ") + n,
-                                     QStringLiteral("ISO14443A SELECT ") + n, code + QStringLiteral("70") + uidPart,
-                                     iso14443a::kFlagCrc, log)
-                                .left(2);
-        if (sak.isEmpty())
-            return false;
-        const bool nextLevel = (level == 1 && (sak == "04" || sak == "24")) || (level >= 2 && sak == "04");
-        if (nextLevel && level == kCascadeLevels)
-            return false;
-        selected = !nextLevel;
-    }
 
     if (options.ratsAndPps) {
         exchange(8, QStringLiteral("RATS"), QStringLiteral("ISO14443-A RATS"),

@@ -45,9 +45,10 @@ public:
     static QString AcceptedAnswer(const QString& answer);
 
 private:
-    // Sends frame + flag, fills grid row `row`, logs; the accepted answer.
+    // Sends frame + flag, fills grid row `row`, logs; the accepted answer
+    // (`readerAnswer` takes the reader's whole answer).
     QString exchange(int row, const QString& step, const QString& caption, const QString& frame, int flag,
-                     bool log);
+                     bool log, QString* readerAnswer = nullptr);
 
     ActivationBoxes boxes_;
     tw::ExchangeLog* log_;

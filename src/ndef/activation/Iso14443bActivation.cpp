@@ -61,6 +61,13 @@ std::optional<AttribFields> DecodeAttrib(const QString& a)
     return f;
 }
 
+QString ReqbAfiByte(const QString& afi)
+{
+    bool ok = false;
+    const int value = afi.trimmed().toInt(&ok, 16);
+    return tw::HexFormatN(ok ? (value & 0xFF) : 0, 2);
+}
+
 std::optional<QString> ReqbRequest(const QString& afi, const std::array<QString, 3>& b0ToB2)
 {
     int n = 0;
@@ -71,7 +78,7 @@ std::optional<QString> ReqbRequest(const QString& afi, const std::array<QString,
             return std::nullopt;
         n = static_cast<qint16>(digit + 2 * n);
     }
-    return QStringLiteral("05") + afi + tw::HexFormatN(n, 2);
+    return QStringLiteral("05") + ReqbAfiByte(afi) + tw::HexFormatN(n, 2);
 }
 
 Iso14443bActivation::Iso14443bActivation(Exchange exchange, QWidget* parent)

@@ -37,7 +37,12 @@ struct AttribFields {
 };
 std::optional<AttribFields> DecodeAttrib(const QString& answer);
 
-// REQB: 05, the AFI text as typed, the parameter byte N from the b2 b1 b0
+// The AFI byte a REQB carries, from the AFI box's text: its low byte in two
+// hex digits. An empty box (or text that is no hex) is AFI 00, every
+// application family (ISO/IEC 14443-3): a REQB without its AFI byte is no REQB.
+QString ReqbAfiByte(const QString& afi);
+
+// REQB: 05, the AFI byte (ReqbAfiByte), the parameter byte N from the b2 b1 b0
 // digits (each read as a number, N = d + 2N); nothing when a digit box holds
 // no number.
 std::optional<QString> ReqbRequest(const QString& afi, const std::array<QString, 3>& b0ToB2);

@@ -140,6 +140,8 @@ void NdefComposerPanel::buildControls()
         optNDEFformatGroup->addButton(option, i);
         optNDEFformat << option;
         typeLayout->addWidget(option);
+        if (options_.mimeHidden && rows().at(i).kind == NdefRecordKind::Mime)
+            option->setVisible(false);   // nothing shows it again
     }
     typeLayout->addStretch();
     connect(optNDEFformatGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {

@@ -42,6 +42,7 @@ struct NdefPanelOptions {
     NdefPanelVariant variant = NdefPanelVariant::Creator;
     bool smartPosterJa = false;  // the type 3 window writes the 'ja' Smart Poster
     QString logPaneName = QStringLiteral("rtfZT52bNDEFLogEdit");
+    bool mimeHidden = false;     // the "MIME" record type is there but hidden (type 2A and 4B windows)
 };
 
 // What the proprietary-data check returns instead of hex text (three slashes,

@@ -24,6 +24,7 @@
 #include "ndef/type2a/Type2Layout.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
+#include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
@@ -37,6 +38,8 @@ constexpr int kFlagCrc = 0x28;
 
 const QString kNoTag = QStringLiteral("!!! NO TAG DETECTED DURING ANTICOLLISION ");
 const QString kNoAnswer = QStringLiteral("!!! NO ANSWER RECEIVED");
+const char* const kOverwriteQuestion =
+    "The tag holds an NDEF message: the initialisation replaces it with an empty one. Go on?";
 
 void Yield()
 {
@@ -52,7 +55,7 @@ QString Blocks(int first)
 
 frmQA70NX_NDEFmessage_Type2A::frmQA70NX_NDEFmessage_Type2A(QWidget* parent)
     : Iso14443aNdefWindow(tw::LinkWindow::frmQA70NX_NDEFmessage_Type2A,
-                          NdefPanelOptions{.variant = NdefPanelVariant::SingleRecordTag}, parent)
+                          NdefPanelOptions{.variant = NdefPanelVariant::SingleRecordTag, .mimeHidden = true}, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_NDEFmessage_Type2A"));
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -156,14 +159,18 @@ bool frmQA70NX_NDEFmessage_Type2A::write(int block, const QString& data, const Q
 frmQA70NX_NDEFmessage_Type2A::DataArea frmQA70NX_NDEFmessage_Type2A::readDataArea(const QString& ccCaption,
                                                                                   const QString& failedRead)
 {
+    // An empty `failedRead` reads quietly: the caller only asks what is there.
+    const bool notes = !failedRead.isEmpty();
     DataArea area;
     const QString cc = read(0, ccCaption);
     if (!cc.startsWith(QStringLiteral("80"))) {
-        note(kNoAnswer);
+        if (notes)
+            note(kNoAnswer);
         return area;
     }
     if (tw::Mid(cc, 29, 2) != QStringLiteral("E1")) {
-        note(QStringLiteral("!!! TAG NOT CONFIGURED (MAGIC NUMBER OT FOUND)"));
+        if (notes)
+            note(QStringLiteral("!!! TAG NOT CONFIGURED (MAGIC NUMBER OT FOUND)"));
         return area;
     }
     area.sizeBytes = 8 * tw::HexValue(tw::Mid(cc, 33, 2));
@@ -171,7 +178,8 @@ frmQA70NX_NDEFmessage_Type2A::DataArea frmQA70NX_NDEFmessage_Type2A::readDataAre
     for (int i = 1; i <= reads; ++i) {
         const QString answer = read(4 * i, QStringLiteral("READ Blocs (") + Blocks(4 * i) + u')');
         if (!answer.startsWith(QStringLiteral("80"))) {
-            note(failedRead);
+            if (notes)
+                note(failedRead);
             return area;
         }
         area.image += tw::Mid(answer, 5, 32);
@@ -254,13 +262,43 @@ void frmQA70NX_NDEFmessage_Type2A::cmdInitializeYourType2ATag_Click()
     tw::BusyGuard run(panel->busy());
     if (!run)
         return;
+    rtfNdefMessageEdit->clear();   // the listing of an earlier read no longer stands
     if (!activate())
         return;
+    if (holdsMessage() && tw::Dialogs::MsgBox(QLatin1String(kOverwriteQuestion), tw::vbYesNo | tw::vbQuestion,
+                                              QStringLiteral("Tag initialisation")) != tw::vbYes) {
+        note(QStringLiteral("INITIALIZATION CANCELLED : NDEF MESSAGE KEPT"));
+        return;
+    }
     const QString cc = QStringLiteral("E1") + txtVersion->text() + txtDataAreaSize->text() + QStringLiteral("00");
     if (!write(3, cc, QStringLiteral("WRITE Bloc 0 (CC file) WITH DATA ") + cc))
         return;
     const QString empty = QStringLiteral("03000000");
     if (!write(4, empty, QStringLiteral("WRITE Bloc 1 (Initialized NDEF file) WITH DATA ") + empty))
         return;
-    note(QStringLiteral("TAG INITIALIZED SUCCESSFULLY"));
+    // The CC is one-time programmable on most type 2 tags: bits already set
+    // stay set, so what the tag holds is read back rather than assumed.
+    const QString back = read(3, QStringLiteral("READ CC (3 4 5 6)"));
+    if (!back.startsWith(QStringLiteral("80"))) {
+        note(kNoAnswer);
+        return;
+    }
+    const QString held = tw::Mid(back, 5, 8);
+    const QString heldEmpty = tw::Mid(back, 13, 8);
+    if (held.compare(cc, Qt::CaseInsensitive) != 0 || heldEmpty.compare(empty, Qt::CaseInsensitive) != 0) {
+        note(QStringLiteral("!!! TAG NOT INITIALIZED : THE TAG HOLDS CC %1 AND BLOC 1 %2").arg(held, heldEmpty));
+        return;
+    }
+    note(QStringLiteral("TAG INITIALIZED SUCCESSFULLY : CC %1").arg(held));
+}
+
+// Whether the data area holds an NDEF TLV with a message in it (read as the
+// read button reads it; a tag not yet configured holds none).
+bool frmQA70NX_NDEFmessage_Type2A::holdsMessage()
+{
+    const DataArea area = readDataArea(QStringLiteral("READ Blocs (0 1 2 3)"), QString());
+    if (!area.ok)
+        return false;
+    const TlvWalk walk = WalkTlvs(area.image, area.sizeBytes);
+    return walk.found && !MessageAt(area.image, walk.ndefAt).empty;
 }

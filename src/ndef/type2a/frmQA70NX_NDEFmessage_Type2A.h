@@ -51,4 +51,5 @@ private:
         QString image;
     };
     DataArea readDataArea(const QString& ccCaption, const QString& failedRead);
+    bool holdsMessage();
 };

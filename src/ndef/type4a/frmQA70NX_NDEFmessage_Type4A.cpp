@@ -3,6 +3,7 @@
 // type 4 write and read run through the shared type 4 procedures.
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -205,6 +206,17 @@ void frmQA70NX_NDEFmessage_Type4A::closeEvent(QCloseEvent* event)
 {
     tw::AppState& app = tw::App();
     app.gAutoLoop = false;
+    if (panel->busy().busy()) {
+        // A write has erased the NDEF length before its chunks and writes it
+        // back after them: cut short, it would leave the file empty and the
+        // message lost. The window closes once the operation under way ended.
+        event->ignore();
+        tw::WhenNoCommandRuns([w = QPointer<frmQA70NX_NDEFmessage_Type4A>(this)] {
+            if (w)
+                w->close();
+        });
+        return;
+    }
     tw::Reader().QA70NXDll_ResetSPI();
     tw::Reader().QA70NXDll_Echo();
     app.gWinOpenType4A = false;

@@ -31,6 +31,7 @@ NdefPanelOptions PanelOptions()
 {
     NdefPanelOptions options;
     options.variant = NdefPanelVariant::SingleRecordTag;
+    options.mimeHidden = true;
     return options;
 }
 
