@@ -18,6 +18,7 @@
 #include "sweep/ProgramWalk.h"
 
 #include <QDir>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +72,17 @@ private:
 
     QWidget* Ensure(Visited& v) { return Reopened(v.name, v.reopen, v.choice); }
 
+    // The program runs on for a frame of the screen: a repaint held back to
+    // the screen's rate is the click's too. Waiting sleeps, so only the work
+    // counts.
+    static void ToIdle()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(tw::ScreenFrameMs(nullptr) + 2, &loop, &QEventLoop::quit);
+        loop.exec();
+        Settle();
+    }
+
     double ClockMicros() const { return sim.BoardState().value("clockMicros", 0.0); }
 
     // Times what `act` does, from its start until the program is idle again.
@@ -86,6 +98,7 @@ private:
         const bench::CpuTimer t;
         ClickCost c;
         c.untilStop = act();
+        ToIdle();
         const double ns = t.ns();
         tally.counting = false;
         c.where = what;
@@ -256,6 +269,19 @@ void BM_EveryClick(benchmark::State& state)
     std::printf("  board calls only (no air time)  %5d\n", callsOnly);
     std::printf("  sends nothing                   %5d\n", nothing);
     std::printf("  runs until STOP (not counted)   %5d\n", untilStop);
+    // Where the time goes: the windows whose clicks cost most altogether.
+    std::map<std::string, std::pair<double, int>> byWindow;
+    for (const ClickCost* c : timed) {
+        const std::string w = c->where.substr(c->where.find(" | ") + 3, c->where.find_first_of(" [", c->where.find(" | ") + 3) - c->where.find(" | ") - 3);
+        byWindow[w].first += c->hostMs;
+        ++byWindow[w].second;
+    }
+    std::vector<std::pair<std::string, std::pair<double, int>>> windows(byWindow.begin(), byWindow.end());
+    std::sort(windows.begin(), windows.end(), [](auto& a, auto& b) { return a.second.first > b.second.first; });
+    std::printf("\nthe ten windows whose clicks cost most host time:\n");
+    for (size_t i = 0; i < windows.size() && i < 10; ++i)
+        std::printf("  %9.1f ms over %4d clicks (%.2f ms each)  %s\n", windows[i].second.first, windows[i].second.second,
+                    windows[i].second.first / windows[i].second.second, windows[i].first.c_str());
     PrintWorst("host time against air time", withAir, [](const ClickCost& c) { return c.hostMs / c.airMs; });
     PrintWorst("host time", timed, [](const ClickCost& c) { return c.hostMs; });
     std::fflush(stdout);
