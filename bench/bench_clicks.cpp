@@ -14,6 +14,7 @@
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
+#include "common/ResidentMemory.h"
 #include "shell/ReaderLibrary.h"
 #include "sweep/ProgramWalk.h"
 
@@ -211,11 +212,16 @@ void BM_EveryClick(benchmark::State& state)
     const int rounds = qEnvironmentVariableIsSet("TAGWERK_CLICK_ROUNDS") ? std::max(1, qEnvironmentVariableIntValue("TAGWERK_CLICK_ROUNDS")) : 3;
     std::map<std::string, ClickCost> best;  // each click's best round
     std::vector<std::string> order;
+    const double startMb = ResidentMb();
+    std::vector<std::pair<std::string, double>> memory;
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r)
             for (const auto& [name, path] : Fields()) {
                 ClickWalk walk;
                 walk.Walk(name, path);
+                Settle();
+                if (r == 0)
+                    memory.push_back({name, ResidentMb()});
                 for (ClickCost& c : walk.costs) {
                     // a repeated caption within a window counts once, at its best
                     auto [it, fresh] = best.try_emplace(c.where, c);
@@ -282,6 +288,10 @@ void BM_EveryClick(benchmark::State& state)
     for (size_t i = 0; i < windows.size() && i < 10; ++i)
         std::printf("  %9.1f ms over %4d clicks (%.2f ms each)  %s\n", windows[i].second.first, windows[i].second.second,
                     windows[i].second.first / windows[i].second.second, windows[i].first.c_str());
+    std::printf("\nresident memory: %.0f MB before the walk", startMb);
+    for (const auto& [name, mb] : memory)
+        std::printf(", %.0f MB after %s", mb, name.c_str());
+    std::printf("\n");
     PrintWorst("host time against air time", withAir, [](const ClickCost& c) { return c.hostMs / c.airMs; });
     PrintWorst("host time", timed, [](const ClickCost& c) { return c.hostMs; });
     std::fflush(stdout);
