@@ -1,8 +1,12 @@
 #include "shell/Busy.h"
 
+#include "shell/ScreenRate.h"
+
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <vector>
 
@@ -20,9 +24,76 @@ void RunIdleJobs()
     for (auto& job : jobs)
         job();
 }
+// Holds back the enabled-state change notices (which repaint the control)
+// that controls get while a command runs, with each control's state before
+// the first of them.
+class EnabledChangeHold : public QObject {
+public:
+    using QObject::QObject;
+
+    void Show()
+    {
+        auto held = std::move(held_);
+        held_.clear();
+        showing_ = true;
+        for (const Held& h : held)
+            if (h.widget && h.widget->isEnabled() != h.wasEnabled) {
+                QEvent e(QEvent::EnabledChange);
+                QCoreApplication::sendEvent(h.widget, &e);
+            }
+        showing_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::EnabledChange || gRunning == 0 || showing_ || !object->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(object);
+        bool known = false;
+        for (const Held& h : held_)
+            known = known || h.widget == w;
+        if (!known)
+            held_.push_back({w, !w->isEnabled()});
+        if (!armed_) {
+            armed_ = true;
+            QTimer::singleShot(int(ScreenFrameMs(w)), this, [this] {
+                armed_ = false;
+                Show();
+            });
+        }
+        return true;
+    }
+
+private:
+    struct Held {
+        QPointer<QWidget> widget;
+        bool wasEnabled;
+    };
+    std::vector<Held> held_;
+    bool armed_ = false;
+    bool showing_ = false;
+};
+
+EnabledChangeHold* gHold = nullptr;
+
+void WatchEnabledChanges()
+{
+    if (!gHold && qApp) {
+        gHold = new EnabledChangeHold(qApp);
+        qApp->installEventFilter(gHold);
+        QObject::connect(gHold, &QObject::destroyed, [] { gHold = nullptr; });
+    }
+}
 } // namespace
 
 int RunningCommands() { return gRunning; }
+
+void ShowHeldEnabledChanges()
+{
+    if (gHold)
+        gHold->Show();
+}
 
 void WhenNoCommandRuns(std::function<void()> job)
 {
@@ -40,6 +111,7 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
     state_.busy_ = true;
     state_.stop_ = false;
     owner_ = true;
+    WatchEnabledChanges();
     ++gRunning;
 }
 
@@ -48,7 +120,9 @@ BusyGuard::~BusyGuard()
     if (!owner_)
         return;
     state_.busy_ = false;
-    if (--gRunning == 0 && !gWhenIdle.empty())
+    if (--gRunning == 0)
+        ShowHeldEnabledChanges();
+    if (gRunning == 0 && !gWhenIdle.empty())
         QTimer::singleShot(0, qApp, &RunIdleJobs);
 }
 

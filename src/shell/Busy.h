@@ -44,6 +44,16 @@ int RunningCommands();
 // (from the event loop, after that handler has returned).
 void WhenNoCommandRuns(std::function<void()> job);
 
+// While a command runs, a control switched off or on announces it (and so
+// repaints) only once it has stayed so for a frame of the screen: a command
+// that ends within the frame (most single exchanges) and switches its lists
+// off and on again paints nothing for them, a longer one shows them off once.
+// The state itself changes at once, so what the user can click and what the
+// code reads are as the window set them; the busy state refuses other clicks
+// meanwhile. What is held is shown when the frame is over, when the last
+// command ends and before a dialog asks the user.
+void ShowHeldEnabledChanges();
+
 // The busy (wait) mouse pointer a window switches on and off around its long
 // operations; it is off again at the latest when the object goes.
 class BusyPointer {

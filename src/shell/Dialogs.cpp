@@ -1,5 +1,7 @@
 #include "shell/Dialogs.h"
 
+#include "shell/Busy.h"
+
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -74,6 +76,7 @@ QString Dialogs::ToQtFilter(const QString& vbFilter)
 
 int Dialogs::MsgBox(const QString& text, int style, const QString& title)
 {
+    ShowHeldEnabledChanges();  // the user answers with the window as it stands
     if (gDouble) {
         const QVariant a = gDouble->take({DialogDouble::Kind::MsgBox, text, title, style, {}, {}});
         return a.isValid() && a.canConvert<int>() ? a.toInt() : defaultResult(style);
@@ -104,6 +107,7 @@ int Dialogs::MsgBox(const QString& text, int style, const QString& title)
 
 QString Dialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    ShowHeldEnabledChanges();  // the user answers with the window as it stands
     if (gDouble) {
         const QVariant a = gDouble->take({DialogDouble::Kind::InputBox, prompt, title, 0, {}, {}});
         return a.isValid() ? a.toString() : QString();
@@ -117,6 +121,7 @@ QString Dialogs::GetOpenFileName(QWidget* parent, const QString& title, const QS
                                  const QString& vbFilter)
 {
     const QString filter = ToQtFilter(vbFilter);
+    ShowHeldEnabledChanges();  // the user answers with the window as it stands
     if (gDouble) {
         const QVariant a = gDouble->take({DialogDouble::Kind::OpenFile, title, title, 0, folder, filter});
         return a.isValid() ? a.toString() : QString();
@@ -128,6 +133,7 @@ QString Dialogs::GetSaveFileName(QWidget* parent, const QString& title, const QS
                                  const QString& vbFilter)
 {
     const QString filter = ToQtFilter(vbFilter);
+    ShowHeldEnabledChanges();  // the user answers with the window as it stands
     if (gDouble) {
         const QVariant a = gDouble->take({DialogDouble::Kind::SaveFile, title, title, 0, folder, filter});
         return a.isValid() ? a.toString() : QString();
@@ -137,6 +143,7 @@ QString Dialogs::GetSaveFileName(QWidget* parent, const QString& title, const QS
 
 QColor Dialogs::ChooseColor(QWidget* parent, const QColor& initial)
 {
+    ShowHeldEnabledChanges();  // the user answers with the window as it stands
     if (gDouble) {
         const QVariant a = gDouble->take({DialogDouble::Kind::Color, {}, {}, 0, {}, {}});
         return a.isValid() && a.canConvert<QColor>() ? a.value<QColor>() : QColor();

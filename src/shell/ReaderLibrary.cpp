@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace tw {
@@ -29,6 +30,29 @@ enum : int {
     iResetSPI, iFieldOff, iSendIRQPulse, iSendNSSPulse, iPollingReading,
     iGetInterfacePinState, iSelect, iCVCmd, iSendReceive,
 };
+
+qint64 ThreadNanos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Runs one library call, counted when counting is on.
+template <typename Call>
+int32_t Counted(int index, Call&& call)
+{
+    ReaderCallTally& tally = ReaderCalls();
+    if (!tally.counting)
+        return call();
+    const qint64 start = ThreadNanos();
+    const int32_t status = call();
+    tally.libraryNanos += ThreadNanos() - start;
+    ++tally.calls;
+    if (index == iSendReceive)
+        ++tally.exchanges;
+    return status;
+}
 
 QString AnswerText(std::vector<char>& buffer)
 {
@@ -125,7 +149,7 @@ ReaderResult ReaderLibrary::callVoid(int index)
     ReaderResult r{kReaderNotLoaded, {}};
     if (!load())
         return r;
-    r.status = reinterpret_cast<VoidFn>(fns_->fn[index])();
+    r.status = Counted(index, [&] { return reinterpret_cast<VoidFn>(fns_->fn[index])(); });
     return r;
 }
 
@@ -135,7 +159,7 @@ ReaderResult ReaderLibrary::callAnswer(int index)
     if (!load())
         return r;
     std::vector<char> buffer(kAnswerCapacity, '\0');
-    r.status = reinterpret_cast<AnswerFn>(fns_->fn[index])(buffer.data());
+    r.status = Counted(index, [&] { return reinterpret_cast<AnswerFn>(fns_->fn[index])(buffer.data()); });
     r.answer = AnswerText(buffer);
     return r;
 }
@@ -147,7 +171,7 @@ ReaderResult ReaderLibrary::callRequest(int index, const QString& request)
         return r;
     const QByteArray req = request.toLatin1();
     std::vector<char> buffer(kAnswerCapacity, '\0');
-    r.status = reinterpret_cast<RequestFn>(fns_->fn[index])(req.constData(), buffer.data());
+    r.status = Counted(index, [&] { return reinterpret_cast<RequestFn>(fns_->fn[index])(req.constData(), buffer.data()); });
     r.answer = AnswerText(buffer);
     return r;
 }
@@ -173,6 +197,12 @@ ReaderLibrary& Reader()
 {
     static ReaderLibrary library;
     return library;
+}
+
+ReaderCallTally& ReaderCalls()
+{
+    static ReaderCallTally tally;
+    return tally;
 }
 
 }  // namespace tw

@@ -89,4 +89,16 @@ private:
 // The program's one binding.
 ReaderLibrary& Reader();
 
+// What the binding's calls cost, while someone counts them (the benchmarks
+// take the board's own time out of a click's): the calls, those of them that
+// went to the tags (SendReceive), and the processor time spent inside the
+// library. Counting is off unless switched on.
+struct ReaderCallTally {
+    bool counting = false;
+    quint64 calls = 0;
+    quint64 exchanges = 0;
+    qint64 libraryNanos = 0;
+};
+ReaderCallTally& ReaderCalls();
+
 }  // namespace tw

@@ -3,11 +3,30 @@
 #include "shell/Busy.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// A closed window's log and lists are freed to the heap, which keeps the
+// pages; they go back to the system so that the program shrinks again.
+void GiveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 namespace tw {
 
@@ -310,8 +329,10 @@ void WindowRegistry::windowClosed(QObject* window)
         if (e.sub)
             e.sub->hide();
         WhenNoCommandRuns([doomed] {
-            if (doomed)
-                doomed->deleteLater();
+            if (!doomed)
+                return;
+            QObject::connect(doomed, &QObject::destroyed, qApp, [] { QTimer::singleShot(0, qApp, &GiveBackFreedMemory); });
+            doomed->deleteLater();
         });
         e.window = nullptr;
         e.sub = nullptr;

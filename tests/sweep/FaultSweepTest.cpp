@@ -6,22 +6,12 @@
 // busy) and the buttons that a clean click leaves enabled are enabled again.
 // Windows registered later are swept by themselves; what was covered is listed.
 
-#include "shell/ShellWindowFixture.h"
+#include "ProgramWalk.h"
 
-#include "ProgramWindows.h"
 #include "shell/Busy.h"
 #include "shell/ReaderLibrary.h"
 
 #include <gtest/gtest-spi.h>
-
-#include <QApplication>
-#include <QComboBox>
-#include <QTabBar>
-#include <QElapsedTimer>
-#include <QMdiSubWindow>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 #include <iostream>
@@ -29,6 +19,8 @@
 #include <set>
 
 namespace {
+
+using namespace sweep;
 
 struct Fault {
     const char* name;
@@ -44,136 +36,18 @@ const Fault kFaults[] = {
     {"truncated answer", [](SimControl& s) { s.TruncateNext(3); }},
 };
 
-// A click still running after kStopAfterMs gets the window's STOP buttons
-// pressed (a run that goes on until the user stops it); one still running
-// after kClickLimitMs is a fault. A window's whole sweep at most kWindowBudgetMs.
-constexpr qint64 kStopAfterMs = 500;
+// A click still running after kClickLimitMs, STOP pressed or not, is a fault.
+// A window's whole sweep at most kWindowBudgetMs.
 constexpr qint64 kClickLimitMs = 10000;
 constexpr qint64 kWindowBudgetMs = 120000;
 
-QString Describe(const QPushButton* b)
-{
-    const QString text = b->text().simplified().remove(u'&');
-    return b->objectName().isEmpty() ? u'"' + text + u'"' : b->objectName() + QStringLiteral(" \"") + text + u'"';
-}
-
-// The buttons a user can press now, in a stable order.
-QList<QPushButton*> ShownButtons(QWidget* window)
-{
-    QList<QPushButton*> out;
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->isVisibleTo(window))
-            out << b;
-    return out;
-}
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// Leaf items of a menu tree.
-void Leaves(QMenu* menu, QList<QAction*>& out)
-{
-    for (QAction* a : menu->actions()) {
-        if (a->isSeparator() || !a->isVisible())
-            continue;  // a hidden item is no way in for a user
-        if (a->menu())
-            Leaves(a->menu(), out);
-        else
-            out << a;
-    }
-}
-
-class FaultSweep : public ShellWindowTest {
+class FaultSweep : public ProgramWalk {
 protected:
-    void SetUp() override
-    {
-        ShellWindowTest::SetUp();
-        registerProgramWindows(tw::Windows());
-    }
-
-    void StartOnChip(int chip)
-    {
-        main.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        tw::Connection().Reset();
-        registerProgramWindows(tw::Windows());
-        sim.Reset();
-        ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
-        Start();
-        main->show();
-        main->runPasswordDialog = [](auto&) { return 0; };  // the access-code dialog is cancelled
-        Detect();
-        Choose(chip);
-        Settle();
-    }
-
-    QStringList OpenNames() const
-    {
-        QStringList open;
-        for (const QString& n : tw::Windows().registeredNames())
-            if (tw::Windows().isOpen(n))
-                open << n;
-        return open;
-    }
-
-    enum class ClickEnd { ByItself, ByStop, TooLate };
-
-    // Clicks the button; while the click runs, modal dialogs are cancelled and
-    // after kStopAfterMs the window's STOP buttons are pressed.
-    ClickEnd Click(QPushButton* button, QPointer<QWidget> window)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        bool stopped = false;
-        QTimer guard;
-        guard.setInterval(50);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-            if (clock.elapsed() > kStopAfterMs && window) {
-                for (QPushButton* b : window->findChildren<QPushButton*>())
-                    if (b->isVisibleTo(window) && b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive)) {
-                        stopped = true;
-                        b->click();
-                    }
-            }
-        });
-        guard.start();
-        button->click();
-        guard.stop();
-        Settle();
-        if (clock.elapsed() > kClickLimitMs)
-            return ClickEnd::TooLate;
-        return stopped ? ClickEnd::ByStop : ClickEnd::ByItself;
-    }
-
     struct Covered {
         QString window;
         QString how;
         QStringList buttons;
     };
-
-    // The shown buttons of the window by a key that survives reopening it:
-    // the object name, else the caption, numbered when it repeats.
-    static std::map<QString, QPushButton*> KeyedButtons(QWidget* window)
-    {
-        std::map<QString, QPushButton*> out;
-        std::map<QString, int> seen;
-        for (QPushButton* b : ShownButtons(window)) {
-            const QString base = Describe(b);
-            const int n = seen[base]++;
-            out[n ? base + QStringLiteral(" #%1").arg(n + 1) : base] = b;
-        }
-        return out;
-    }
 
     struct Sweep {
         QString name;
@@ -185,17 +59,7 @@ protected:
         bool overBudget = false;
     };
 
-    QWidget* Ensure(Sweep& s)
-    {
-        QWidget* w = tw::Windows().find(s.name);
-        if (!w) {
-            s.reopen();
-            s.prepare();
-            Settle();
-            w = tw::Windows().find(s.name);
-        }
-        return w;
-    }
+    QWidget* Ensure(Sweep& s) { return Reopened(s.name, s.reopen, s.prepare); }
 
     // Every shown, enabled button not swept yet: one clean click, then one
     // click under each fault.
@@ -246,7 +110,7 @@ protected:
                 if (round >= 0)
                     kFaults[round].inject(sim);
                 dialogs.clear();
-                const ClickEnd end = Click(it->second, window);
+                const ClickEnd end = Click(it->second, window, kClickLimitMs);
                 EXPECT_NE(end, ClickEnd::TooLate) << where << ": the click ran beyond " << kClickLimitMs / 1000
                                                   << " s, STOP pressed or not";
                 if (end == ClickEnd::ByStop)
@@ -284,46 +148,26 @@ protected:
         s.budget.start();
         s.covered = {name, how, {}};
         SweepButtons(s);
-        ChoicesOf<QTabBar>(s, [](QTabBar* t, int i) { t->setCurrentIndex(i); });
-        // As a user's choice: the index changes, then the list reports it chosen.
-        ChoicesOf<QComboBox>(s, [](QComboBox* c, int i) {
-            c->setCurrentIndex(i);
-            emit c->activated(i);
-        });
+        SweepChoices<QTabBar>(s, ChooseTab);
+        SweepChoices<QComboBox>(s, ChooseListItem);
         covered_.push_back(s.covered);
     }
 
-    // For each shown, enabled chooser of the kind, each of its choices in turn,
-    // sweeping the buttons that choice shows.
+    // Each choice of each chooser of the kind, sweeping the buttons it shows.
     template <typename Chooser>
-    void ChoicesOf(Sweep& s, std::function<void(Chooser*, int)> choose)
+    void SweepChoices(Sweep& s, void (*choose)(Chooser*, int))
     {
-        const QString name = s.name;
-        QWidget* window = tw::Windows().find(name);
-        const int choosers = window ? static_cast<int>(window->findChildren<Chooser*>().size()) : 0;
-        for (int l = 0; l < choosers && !s.overBudget; ++l) {
-            auto chooserAt = [name, l]() -> Chooser* {
-                QWidget* w = tw::Windows().find(name);
-                const auto all = w ? w->findChildren<Chooser*>() : QList<Chooser*>();
-                return l < all.size() ? all[l] : nullptr;
-            };
-            window = tw::Windows().find(name);
-            Chooser* c = chooserAt();
-            if (!window || !c || !c->isVisibleTo(window) || !c->isEnabled())
-                continue;
-            const int choices = c->count();
-            for (int i = 0; i < choices && !s.overBudget; ++i) {
-                s.prepare = [chooserAt, choose, i] {
-                    if (Chooser* x = chooserAt())
-                        choose(x, i);
-                };
-                if (!Ensure(s))
-                    return;
-                s.prepare();
-                Settle();
-                SweepButtons(s);
-            }
-        }
+        ChoicesOf<Chooser>(s.name, choose, [&](const std::function<void()>& choice) {
+            if (s.overBudget)
+                return false;
+            s.prepare = choice;
+            if (!Ensure(s))
+                return false;
+            s.prepare();
+            Settle();
+            SweepButtons(s);
+            return !s.overBudget;
+        });
         s.prepare = [] {};
     }
 
@@ -332,73 +176,9 @@ protected:
 
 TEST_F(FaultSweep, EveryWindowSurvivesEveryFaultOnEveryButton)
 {
-    std::set<QString> done;
-    QStringList endingItems;
-    const char* chips[] = {"QA70NX", "QB70NX", "QC70NX"};
-    auto menuItems = [this] {
-        QList<QAction*> items;
-        for (QMenu* m : main->topMenus())
-            if (m->menuAction()->isEnabled())
-                Leaves(m, items);
-        return items;
-    };
-    for (int chip = 0; chip < 3; ++chip) {
-        StartOnChip(chip);
-        QList<QAction*> items = menuItems();
-        for (int k = 0; k < items.size(); ++k) {
-            QPointer<QAction> item = items[k];
-            if (!item || !item->isEnabled())
-                continue;
-            const QString caption = item->text().remove(u'&');
-            const QStringList before = OpenNames();
-            dialogs.clear();
-            item->trigger();
-            Settle();
-            for (const QString& name : OpenNames()) {
-                if (before.contains(name) || done.count(name))
-                    continue;
-                done.insert(name);
-                const QString how = QStringLiteral("%1 menu \"%2\"").arg(chips[chip], caption);
-                SweepWindow(name, how, [&] {
-                    if (item)
-                        item->trigger();
-                    Settle();
-                });
-            }
-            if (main->terminated()) {
-                // The item (or a click in its window) ended the program in
-                // order: the next items start from a new run.
-                endingItems << QStringLiteral("%1 \"%2\"").arg(chips[chip], caption);
-                StartOnChip(chip);
-                items = menuItems();
-                continue;
-            }
-            // Each menu item starts from the main window alone.
-            for (const QString& name : OpenNames())
-                if (!before.contains(name))
-                    tw::Windows().close(name);
-            Settle();
-        }
-    }
-
-    // Windows no menu opened: opened by name, listed as such.
-    StartOnChip(1);
-    QStringList unavailable;
-    for (const QString& name : tw::Windows().registeredNames()) {
-        if (done.count(name))
-            continue;
-        if (!tw::Windows().isAvailable(name)) {
-            unavailable << name;
-            continue;
-        }
-        done.insert(name);
-        if (!tw::Windows().open(name))
-            continue;
-        Settle();
-        SweepWindow(name, QStringLiteral("the registry (no menu opened it)"), [&] { tw::Windows().open(name); });
-        tw::Windows().close(name);
-        Settle();
-    }
+    const Walked walked = WalkEveryWindow(
+        [this](const QString& name, const QString& how, const std::function<void()>& reopen) { SweepWindow(name, how, reopen); });
+    ASSERT_TRUE(walked.started) << sim.LastError();
 
     int buttons = 0;
     std::cout << "Fault sweep (" << std::size(kFaults) << " faults and a clean click per button):\n";
@@ -409,8 +189,8 @@ TEST_F(FaultSweep, EveryWindowSurvivesEveryFaultOnEveryButton)
     }
     std::cout << "  " << covered_.size() << " windows, " << buttons << " buttons, "
               << buttons * (1 + std::size(kFaults)) << " clicks\n";
-    std::cout << "  menu items that end the program: " << endingItems.join(", ").toStdString() << "\n";
-    std::cout << "  not available yet (nothing to sweep): " << unavailable.join(", ").toStdString() << "\n";
+    std::cout << "  menu items that end the program: " << walked.endingItems.join(", ").toStdString() << "\n";
+    std::cout << "  not available yet (nothing to sweep): " << walked.unavailable.join(", ").toStdString() << "\n";
     EXPECT_FALSE(covered_.empty());
 }
 
@@ -446,7 +226,7 @@ public:
 
 TEST_F(FaultSweep, FindsButtonsLeftDisabledAndCommandsLeftRunning)
 {
-    StartOnChip(1);
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
     tw::Windows().registerWindow("frmSweepProbe", [] { return new SweepProbe; });
     ASSERT_TRUE(tw::Windows().open("frmSweepProbe"));
     ::testing::TestPartResultArray failures;

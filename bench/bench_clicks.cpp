@@ -1,0 +1,309 @@
+// What every click of the program costs the host next to what it costs on air.
+// The program is walked as the fault sweep walks it (every window of every
+// chip from its menu, every button, tab page and list choice), on the default
+// field and on each field file of data/, against the simulated board without
+// air time. Each click is timed from the click until the program is idle again,
+// in processor time of the program's thread with the time spent inside the
+// reader library taken out; its air time is how far the board's clock moved
+// (each exchange moves it by its frames' time on air, whether or not the board
+// waits for it).
+//
+// The environment variable TAGWERK_CLICK_ROUNDS (default 3) walks the program
+// that many times and keeps each click's best time.
+
+#include "BenchMain.h"
+#include <benchmark/benchmark.h>
+
+#include "common/ResidentMemory.h"
+#include "shell/ReaderLibrary.h"
+#include "sweep/ProgramWalk.h"
+
+#include <QDir>
+#include <QEventLoop>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+using namespace sweep;
+
+constexpr qint64 kClickLimitMs = 20000;
+
+struct ClickCost {
+    std::string where;       // field, window, what was clicked
+    double hostMs = 0;       // ours, the board's own time taken out
+    double boardMs = 0;      // inside the reader library
+    double airMs = 0;        // the board's clock
+    quint64 calls = 0;
+    quint64 exchanges = 0;   // calls that sent frames to the tags
+    bool untilStop = false;  // ran until STOP was pressed: not a click's cost
+};
+
+class ClickWalk : public ProgramWalk {
+public:
+    void TestBody() override {}
+
+    // Every click of the program on the field of the file (the default field
+    // when the path is empty).
+    void Walk(const std::string& fieldName, const QString& path)
+    {
+        field_ = fieldName;
+        loadField = [this, path] { return path.isEmpty() ? sim.LoadDefaultField() : sim.LoadFieldFile(path); };
+        SetUp();
+        const Walked walked = WalkEveryWindow(
+            [this](const QString& name, const QString&, const std::function<void()>& reopen) { Visit(name, reopen); });
+        if (!walked.started)
+            std::printf("%s: the field was refused: %s\n", fieldName.c_str(), sim.LastError().c_str());
+        TearDown();
+    }
+
+    std::vector<ClickCost> costs;
+
+private:
+    struct Visited {
+        QString name;
+        std::function<void()> reopen;
+        std::function<void()> choice = [] {};
+        std::string choiceName;
+        std::set<QString> done;
+    };
+
+    QWidget* Ensure(Visited& v) { return Reopened(v.name, v.reopen, v.choice); }
+
+    // The program runs on for a frame of the screen: a repaint held back to
+    // the screen's rate is the click's too. Waiting sleeps, so only the work
+    // counts.
+    static void ToIdle()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(tw::ScreenFrameMs(nullptr) + 2, &loop, &QEventLoop::quit);
+        loop.exec();
+        Settle();
+    }
+
+    double ClockMicros() const { return sim.BoardState().value("clockMicros", 0.0); }
+
+    // Times what `act` does, from its start until the program is idle again.
+    template <typename Act>
+    ClickCost Timed(const std::string& what, Act&& act)
+    {
+        tw::ReaderCallTally& tally = tw::ReaderCalls();
+        sim.ClearFaults();
+        dialogs.clear();
+        const double clockBefore = ClockMicros();
+        tally = {};
+        tally.counting = true;
+        const bench::CpuTimer t;
+        ClickCost c;
+        c.untilStop = act();
+        ToIdle();
+        const double ns = t.ns();
+        tally.counting = false;
+        c.where = what;
+        c.boardMs = double(tally.libraryNanos) / 1e6;
+        c.hostMs = std::max(0.0, ns / 1e6 - c.boardMs);
+        c.calls = tally.calls;
+        c.exchanges = tally.exchanges;
+        c.airMs = (ClockMicros() - clockBefore) / 1000.0;
+        return c;
+    }
+
+    std::string Where(const Visited& v, const QString& what) const
+    {
+        std::string s = field_ + " | " + v.name.toStdString();
+        if (!v.choiceName.empty())
+            s += " [" + v.choiceName + "]";
+        return s + " " + what.toStdString();
+    }
+
+    void ClickButtons(Visited& v)
+    {
+        QWidget* first = Ensure(v);
+        if (!first)
+            return;
+        QStringList keys;
+        for (const auto& [key, b] : KeyedButtons(first))
+            if (b->isEnabled() && !v.done.count(key))
+                keys << key;
+        for (const QString& key : keys) {
+            v.done.insert(key);
+            QPointer<QWidget> window = Ensure(v);
+            if (!window)
+                return;
+            const auto buttons = KeyedButtons(window);
+            const auto it = buttons.find(key);
+            if (it == buttons.end() || !it->second->isEnabled())
+                continue;
+            QPushButton* button = it->second;
+            costs.push_back(Timed(Where(v, key), [&] { return Click(button, window, kClickLimitMs) == ClickEnd::ByStop; }));
+        }
+    }
+
+    template <typename Chooser>
+    void Choices(Visited& v, void (*choose)(Chooser*, int), const char* kind)
+    {
+        int n = 0;
+        ChoicesOf<Chooser>(v.name, choose, [&](const std::function<void()>& choice) {
+            if (!Ensure(v))
+                return false;
+            v.choice = choice;
+            v.choiceName = std::string(kind) + " " + std::to_string(n++);
+            costs.push_back(Timed(Where(v, QStringLiteral("chosen")), [&] {
+                choice();
+                Settle();
+                return false;
+            }));
+            ClickButtons(v);
+            return true;
+        });
+        v.choice = [] {};
+        v.choiceName.clear();
+    }
+
+    void Visit(const QString& name, const std::function<void()>& reopen)
+    {
+        Visited v;
+        v.name = name;
+        v.reopen = reopen;
+        ClickButtons(v);
+        Choices<QTabBar>(v, ChooseTab, "tab");
+        Choices<QComboBox>(v, ChooseListItem, "list");
+    }
+
+    std::string field_;
+};
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+void PrintWorst(const char* title, std::vector<const ClickCost*> rows, const std::function<double(const ClickCost&)>& key)
+{
+    std::sort(rows.begin(), rows.end(), [&](auto* a, auto* b) { return key(*a) > key(*b); });
+    std::printf("\nten worst by %s:\n", title);
+    std::printf("  %9s %9s %9s %7s %6s  %s\n", "host ms", "air ms", "ratio", "calls", "frames", "click");
+    for (size_t i = 0; i < rows.size() && i < 10; ++i) {
+        const ClickCost& c = *rows[i];
+        std::printf("  %9.3f %9.3f %8.1f%% %7llu %6llu  %s\n", c.hostMs, c.airMs, c.airMs > 0 ? 100 * c.hostMs / c.airMs : 0.0,
+                    static_cast<unsigned long long>(c.calls), static_cast<unsigned long long>(c.exchanges), c.where.c_str());
+    }
+}
+
+// The fields the walk runs on: the default field, then each field file of data/.
+std::vector<std::pair<std::string, QString>> Fields()
+{
+    std::vector<std::pair<std::string, QString>> out{{"default field", QString()}};
+    const QDir data(QStringLiteral(TAGWERK_DATA_DIR));
+    for (const QString& f : data.entryList({QStringLiteral("field-*.json")}, QDir::Files, QDir::Name))
+        out.push_back({f.toStdString(), data.filePath(f)});
+    return out;
+}
+
+void BM_EveryClick(benchmark::State& state)
+{
+    const int rounds = qEnvironmentVariableIsSet("TAGWERK_CLICK_ROUNDS") ? std::max(1, qEnvironmentVariableIntValue("TAGWERK_CLICK_ROUNDS")) : 3;
+    std::map<std::string, ClickCost> best;  // each click's best round
+    std::vector<std::string> order;
+    const double startMb = ResidentMb();
+    std::vector<std::pair<std::string, double>> memory;
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r)
+            for (const auto& [name, path] : Fields()) {
+                ClickWalk walk;
+                walk.Walk(name, path);
+                Settle();
+                if (r == 0)
+                    memory.push_back({name, ResidentMb()});
+                for (ClickCost& c : walk.costs) {
+                    // a repeated caption within a window counts once, at its best
+                    auto [it, fresh] = best.try_emplace(c.where, c);
+                    if (fresh)
+                        order.push_back(c.where);
+                    else if (c.hostMs < it->second.hostMs)
+                        it->second = c;
+                }
+            }
+    }
+
+    std::vector<const ClickCost*> all;
+    for (const std::string& w : order)
+        all.push_back(&best[w]);
+    int within1 = 0, within10 = 0, above10 = 0, callsOnly = 0, nothing = 0, untilStop = 0;
+    double host = 0, board = 0;
+    std::vector<double> fewFrames, silent;
+    double worstFewFrames = 0, worstSilent = 0, worstAgainstAir = 0;
+    std::vector<const ClickCost*> withAir, timed;
+    for (const ClickCost* c : all) {
+        host += c->hostMs;
+        board += c->boardMs;
+        if (c->untilStop) {
+            ++untilStop;
+            continue;
+        }
+        timed.push_back(c);
+        if (c->calls == 0) {
+            ++nothing;
+            silent.push_back(c->hostMs);
+            worstSilent = std::max(worstSilent, c->hostMs);
+        } else if (c->airMs <= 0) {
+            ++callsOnly;
+        } else {
+            withAir.push_back(c);
+            const double ratio = c->hostMs / c->airMs;
+            (ratio <= 0.01 ? within1 : ratio <= 0.10 ? within10 : above10)++;
+            worstAgainstAir = std::max(worstAgainstAir, c->hostMs / (0.01 * c->airMs + 3.0));
+        }
+        if (c->exchanges >= 1 && c->exchanges <= 2) {
+            fewFrames.push_back(c->hostMs);
+            worstFewFrames = std::max(worstFewFrames, c->hostMs);
+        }
+    }
+
+    std::printf("\n%zu clicks (best of %d rounds), %.0f ms of host time, %.0f ms inside the reader library\n", all.size(),
+                rounds, host, board);
+    std::printf("  host time <= 1%% of air time     %5d\n", within1);
+    std::printf("  host time 1-10%% of air time     %5d\n", within10);
+    std::printf("  host time > 10%% of air time     %5d\n", above10);
+    std::printf("  board calls only (no air time)  %5d\n", callsOnly);
+    std::printf("  sends nothing                   %5d\n", nothing);
+    std::printf("  runs until STOP (not counted)   %5d\n", untilStop);
+    // Where the time goes: the windows whose clicks cost most altogether.
+    std::map<std::string, std::pair<double, int>> byWindow;
+    for (const ClickCost* c : timed) {
+        const std::string w = c->where.substr(c->where.find(" | ") + 3, c->where.find_first_of(" [", c->where.find(" | ") + 3) - c->where.find(" | ") - 3);
+        byWindow[w].first += c->hostMs;
+        ++byWindow[w].second;
+    }
+    std::vector<std::pair<std::string, std::pair<double, int>>> windows(byWindow.begin(), byWindow.end());
+    std::sort(windows.begin(), windows.end(), [](auto& a, auto& b) { return a.second.first > b.second.first; });
+    std::printf("\nthe ten windows whose clicks cost most host time:\n");
+    for (size_t i = 0; i < windows.size() && i < 10; ++i)
+        std::printf("  %9.1f ms over %4d clicks (%.2f ms each)  %s\n", windows[i].second.first, windows[i].second.second,
+                    windows[i].second.first / windows[i].second.second, windows[i].first.c_str());
+    std::printf("\nresident memory: %.0f MB before the walk", startMb);
+    for (const auto& [name, mb] : memory)
+        std::printf(", %.0f MB after %s", mb, name.c_str());
+    std::printf("\n");
+    PrintWorst("host time against air time", withAir, [](const ClickCost& c) { return c.hostMs / c.airMs; });
+    PrintWorst("host time", timed, [](const ClickCost& c) { return c.hostMs; });
+    std::fflush(stdout);
+
+    bench::ReportRatio(state, {"clicks sending one or two frames: median host time against 3 ms", Median(fewFrames), 3.0, 1.0, "ms"});
+    bench::ReportRatio(state, {"clicks sending one or two frames: worst host time against 8 ms", worstFewFrames, 8.0, 1.0, "ms"});
+    bench::ReportRatio(state, {"clicks sending frames: worst host time against 1% of air time + 3 ms", worstAgainstAir, 1.0, 1.0, "x"});
+    bench::ReportRatio(state, {"clicks sending nothing: median host time against 1 ms", Median(silent), 1.0, 1.0, "ms"});
+    bench::ReportRatio(state, {"clicks sending nothing: worst host time against one frame (16 ms)", worstSilent, 16.0, 1.0, "ms"});
+}
+BENCHMARK(BM_EveryClick)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

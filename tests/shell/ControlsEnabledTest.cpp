@@ -1,0 +1,133 @@
+// A command's controls switched off and on again: no repaint for a short run,
+// what the command leaves changed shown as soon as it ends, the true state
+// shown to a dialog's user and, once, during a long run.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPushButton>
+
+
+#include "shell/Busy.h"
+#include "shell/Dialogs.h"
+
+using namespace tw;
+
+namespace {
+
+// Counts the enabled-state changes a widget goes through.
+class EnabledChanges : public QObject {
+public:
+    explicit EnabledChanges(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::EnabledChange)
+            ++count;
+        return false;
+    }
+};
+
+class ControlsEnabled : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(200, 100);
+        read = new QPushButton("Read", &window);
+        write = new QPushButton("Write", &window);
+        window.show();
+    }
+
+    // The event loop runs on for ms milliseconds.
+    static void RunFor(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    QWidget window;
+    QPushButton* read = nullptr;
+    QPushButton* write = nullptr;
+    BusyState busy;
+};
+
+TEST_F(ControlsEnabled, ACommandEndingWithinAFrameRepaintsNoControlItSwitchedBack)
+{
+    EnabledChanges changes(read);
+    {
+        BusyGuard run(busy);
+        read->setEnabled(false);
+        write->setEnabled(false);
+        EXPECT_FALSE(read->isEnabled());  // the state itself is the window's at once
+        QCoreApplication::processEvents();
+        read->setEnabled(true);
+        write->setEnabled(true);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_TRUE(read->isEnabled());
+    EXPECT_TRUE(write->isEnabled());
+}
+
+TEST_F(ControlsEnabled, WhatACommandLeavesChangedIsShownWhenItEnds)
+{
+    EnabledChanges readChanges(read);
+    EnabledChanges writeChanges(write);
+    {
+        BusyGuard run(busy);
+        read->setEnabled(false);
+        write->setEnabled(false);
+        read->setEnabled(true);
+    }
+    EXPECT_EQ(readChanges.count, 0);
+    EXPECT_EQ(writeChanges.count, 1);
+    EXPECT_FALSE(write->isEnabled());
+    write->setEnabled(true);  // no command runs: shown at once
+    EXPECT_EQ(writeChanges.count, 2);
+}
+
+TEST_F(ControlsEnabled, ALongRunShowsItsControlsOffOnceAfterAFrame)
+{
+    EnabledChanges changes(read);
+    BusyGuard run(busy);
+    window.setEnabled(false);  // a container: its children change with it
+    RunFor(60);
+    EXPECT_EQ(changes.count, 1);
+    EXPECT_FALSE(read->isEnabled());
+    window.setEnabled(true);
+    RunFor(60);
+    EXPECT_EQ(changes.count, 2);
+    EXPECT_TRUE(read->isEnabled());
+}
+
+TEST_F(ControlsEnabled, ADialogSeesTheWindowAsItStands)
+{
+    DialogDouble dialogs;
+    EnabledChanges changes(read);
+    BusyGuard run(busy);
+    read->setEnabled(false);
+    Dialogs::MsgBox("Tag not found", vbExclamation, "");
+    EXPECT_EQ(changes.count, 1);
+}
+
+TEST_F(ControlsEnabled, AControlDeletedWhileHeldIsForgotten)
+{
+    auto* gone = new QPushButton("Gone", &window);
+    EnabledChanges changes(read);
+    {
+        BusyGuard run(busy);
+        gone->setEnabled(false);
+        read->setEnabled(false);
+        delete gone;
+    }
+    EXPECT_EQ(changes.count, 1);
+    RunFor(40);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// A closed window gives back what it took: its log pane's many small blocks
+// go back to the system, not only to the heap, once the window is deleted.
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "common/ResidentMemory.h"
+#include "shell/WindowRegistry.h"
+
+namespace {
+
+// A window whose log pane holds a long run's entries.
+class LongLogWindow : public QWidget {
+public:
+    explicit LongLogWindow(int entries)
+    {
+        auto* pane = new QPlainTextEdit(this);
+        (new QVBoxLayout(this))->addWidget(pane);
+        QStringList lines;
+        for (int i = 0; i < entries; ++i)
+            lines << QStringLiteral("%1 >>> 0221%2 <<< 8007%3000000009000 ok").arg(i, 6).arg(i % 256, 2, 16, QChar('0')).arg(i % 7);
+        for (const QString& l : lines)
+            pane->appendPlainText(l);
+    }
+};
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST(WindowMemory, AClosedWindowsLogPaneIsGivenBack)
+{
+    tw::WindowRegistry reg;
+    reg.registerWindow("frmLongLog", [] { return new LongLogWindow(60000); });
+    // a short log first, so that what Qt sets up once (fonts, the text engine) is counted before
+    reg.registerWindow("frmShortLog", [] { return new LongLogWindow(100); });
+    ASSERT_TRUE(reg.open("frmShortLog"));
+    reg.close("frmShortLog");
+    Settle();
+    const double before = ResidentMb();
+    ASSERT_TRUE(reg.open("frmLongLog"));
+    const double open = ResidentMb();
+    reg.close("frmLongLog");
+    Settle();
+    const double after = ResidentMb();
+    EXPECT_GT(open - before, 10.0) << "the window takes too little to tell";
+    EXPECT_LT(after - before, 5.0) << before << " MB before opening, " << open << " MB open, " << after
+                                   << " MB after closing";
+    reg.clear();
+}
+
+}  // namespace
