@@ -29,6 +29,7 @@ public:
     QLabel* StatusBarPanel1;
     QLabel* StatusBarPanel2;
     QLabel* StatusBarPanel3;
+    QLabel* StatusBarSettingsWarning;   // shown when the settings file is open to others
 
     // Menus. A top menu is shown and enabled through its menuAction().
     QMenu* mnuQA70NXcommands;
