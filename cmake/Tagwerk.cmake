@@ -15,6 +15,48 @@ function(tagwerk_folder folder)
   target_link_libraries(tw_${folder} PUBLIC Qt6::Widgets ${ARG_DEPS})
 endfunction()
 
+# What the test programs' own code costs to compile. Their checks are the same
+# at any optimisation, so the test sources are built for debugging (-Og: about
+# half the compile time of -O2 with full debug information), while the code
+# under test keeps the build type's flags; and the outside headers that every
+# test file includes are precompiled once per test program.
+set(TAGWERK_TEST_OPTIMIZE "-Og" CACHE STRING
+    "Optimisation of the test programs' own sources (empty: the build type's)")
+option(TAGWERK_TEST_PCH "Precompile GoogleTest, nlohmann/json and Qt Widgets for the test programs" ON)
+set(TAGWERK_TEST_PCH_HEADERS
+    <gtest/gtest.h> <nlohmann/json.hpp>
+    <QApplication> <QCheckBox> <QComboBox> <QCoreApplication> <QDir> <QFile> <QGroupBox> <QLabel>
+    <QLineEdit> <QListWidget> <QPlainTextEdit> <QPushButton> <QRadioButton> <QString> <QStringList>
+    <QTemporaryDir> <QTextEdit> <QTimer> <QWidget>
+    <functional> <memory> <string> <vector>)
+
+# tagwerk_test_sources(<target> [REUSE_FROM <target>]): the settings above,
+# for a target built from test sources. With REUSE_FROM the target takes the
+# other target's precompiled header instead of making its own: the test
+# programs all compile with the same flags, so one header serves them all.
+function(tagwerk_test_sources target)
+  cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
+  if(TAGWERK_TEST_OPTIMIZE)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TAGWERK_TEST_OPTIMIZE}>)
+  endif()
+  if(TAGWERK_TEST_PCH)
+    if(ARG_REUSE_FROM)
+      target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
+    else()
+      list(TRANSFORM TAGWERK_TEST_PCH_HEADERS PREPEND "$<$<COMPILE_LANGUAGE:CXX>:" OUTPUT_VARIABLE headers)
+      list(TRANSFORM headers APPEND ">")
+      target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+    # ccache caches compiles that use a precompiled header only with these
+    # sloppinesses (its manual, "Precompiled headers").
+    get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+    if(launcher MATCHES "ccache")
+      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+        "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${launcher}")
+    endif()
+  endif()
+endfunction()
+
 # tagwerk_test(<folder> [DEPS lib...])
 # One GoogleTest executable per tests/<folder>, with the shared offscreen main.
 function(tagwerk_test folder)
@@ -32,6 +74,7 @@ function(tagwerk_test folder)
   set(exe test_${folder})
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE tw_test_support ${ARG_DEPS} GTest::gtest)
+  tagwerk_test_sources(${exe} REUSE_FROM tw_test_support)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES

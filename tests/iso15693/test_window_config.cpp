@@ -175,15 +175,17 @@ TEST_F(Iso15693Window, SecretsShowOnlyWhileTypedAndGoWithThePanel)
         QLineEdit* box = w.PWData[0];
         EXPECT_EQ(box->echoMode(), c.secret ? QLineEdit::PasswordEchoOnEdit : QLineEdit::Normal);
         box->setText("11 22 33 44 ");
-        if (c.secret)
+        if (c.secret) {
             EXPECT_FALSE(box->displayText().contains("11"));   // not being edited: stars
+        }
         if (c.close)
             c.close();
         else
             w.cmdWriteUser->click();
         EXPECT_TRUE(w.fraPageWrite->isHidden());
-        if (c.secret)
+        if (c.secret) {
             EXPECT_FALSE(box->text().contains("11")) << box->text().toStdString();
+        }
     }
     // The password went out as typed, though the box showed stars.
     EXPECT_TRUE(Requests().contains("02B3020111223344")) << Requests().join(" ").toStdString();

@@ -146,8 +146,9 @@ TEST_F(SaveFileTest, EveryShellSaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
             const QStringList usageBefore = QDir(UsageConfigFolder()).entryList(QDir::Files);
             ExpectFullDiskKeepsTheOldFile(path, [&] { s.save(path, dialogs); }, QString::fromLatin1(s.messageLead),
                                           room);
-            if (s.fileName) // the folder of a failed save is not written for the next run
+            if (s.fileName) { // the folder of a failed save is not written for the next run
                 EXPECT_EQ(QDir(UsageConfigFolder()).entryList(QDir::Files), usageBefore);
+            }
         }
     }
 }
