@@ -16,12 +16,13 @@ function(tagwerk_folder folder)
 endfunction()
 
 # What the test programs' own code costs to compile. Their checks are the same
-# at any optimisation, so the test sources are built for debugging (-Og: about
-# half the compile time of -O2 with full debug information), while the code
-# under test keeps the build type's flags; and the outside headers that every
-# test file includes are precompiled once per test program.
-set(TAGWERK_TEST_OPTIMIZE "-Og" CACHE STRING
-    "Optimisation of the test programs' own sources (empty: the build type's)")
+# at any optimisation, so the test sources are built for debugging with line
+# tables (-Og -g1: about a third of the compile time of -O2 -g; a failure's
+# backtrace still names file and line), while the code under test keeps the
+# build type's flags; and the outside headers that every test file includes
+# are precompiled once for all test programs.
+set(TAGWERK_TEST_OPTIMIZE "-Og -g1" CACHE STRING
+    "Optimisation and debug flags of the test programs' own sources (empty: the build type's)")
 option(TAGWERK_TEST_PCH "Precompile GoogleTest, nlohmann/json and Qt Widgets for the test programs" ON)
 set(TAGWERK_TEST_PCH_HEADERS
     <gtest/gtest.h> <nlohmann/json.hpp>
@@ -36,9 +37,10 @@ set(TAGWERK_TEST_PCH_HEADERS
 # programs all compile with the same flags, so one header serves them all.
 function(tagwerk_test_sources target)
   cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
-  if(TAGWERK_TEST_OPTIMIZE)
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TAGWERK_TEST_OPTIMIZE}>)
-  endif()
+  separate_arguments(flags UNIX_COMMAND "${TAGWERK_TEST_OPTIMIZE}")
+  foreach(flag ${flags})
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${flag}>)
+  endforeach()
   if(TAGWERK_TEST_PCH)
     if(ARG_REUSE_FROM)
       target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
