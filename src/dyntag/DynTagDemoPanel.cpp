@@ -14,7 +14,6 @@
 #include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QDir>
 #include <QPixmap>
 #include <QRadioButton>
@@ -30,6 +29,7 @@
 #include "shell/Crc32Library.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/SaveFile.h"
 #include "shell/Settings.h"
 #include "shell/UsageFiles.h"
 #include "shell/Wait.h"
@@ -1041,8 +1041,7 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
                         return false;
                 }
                 const QString path = folder.filePath(QStringLiteral("downloaded_picture.jpg"));
-                QSaveFile file(path);
-                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                if (!tw::SaveWholeFile(path, bytes, QStringLiteral("The picture could not be saved")))
                     return false;
                 const QPixmap picture(path);
                 if (picture.isNull())

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +24,7 @@
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/SaveFile.h"
 #include "shell/SpiLibrary.h"
 #include "shell/UsageFiles.h"
 
@@ -669,7 +669,6 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
             prgLoadFile->setVisible(false);
             return;
         }
-        RememberFileFolder(name);
         if (!name.toUpper().endsWith(QStringLiteral(".BIN")))
             name += QStringLiteral(".bin");
         QByteArray image(app.gMemorySizeBytes, '\0');
@@ -702,10 +701,12 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
         }
         prgLoadFile->setValue(0);
         if (whole) {
-            QSaveFile file(name);
-            if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
+            const tw::SaveOutcome saved = tw::WriteWholeFile(name, image);
+            if (saved) {
+                RememberFileFolder(name);
+            } else {
                 Yield();
-                tw::Dialogs::MsgBox(QStringLiteral("Error during File Saving"), tw::vbOKOnly, title);
+                tw::Dialogs::MsgBox(QStringLiteral("Error during File Saving: ") + saved.reason, tw::vbOKOnly, title);
             }
         }
         prgLoadFile->setVisible(false);

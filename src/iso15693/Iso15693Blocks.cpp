@@ -195,8 +195,7 @@ void frmQA70NX_ISO15693_UI::beginRangeRun(bool showStop)
     if (showStop)
         cmdStopCommand->setVisible(true);
     SetBusyPointer(true);
-    fraPageWrite->setVisible(false);
-    mskFillPage->clear();
+    closePageWrite();
     lockAddressBoxes(true);
 }
 
@@ -375,6 +374,37 @@ void frmQA70NX_ISO15693_UI::SetupPageWriteBoxes(int byteCount)
     }
 }
 
+namespace {
+// Panel modes whose bytes are a secret: the kill code (written or used) and
+// a sector password (written or presented).
+bool HoldsSecret(int mode) { return mode == 3 || mode == 4 || mode == 5 || mode == 7; }
+} // namespace
+
+void frmQA70NX_ISO15693_UI::closePageWrite()
+{
+    fraPageWrite->setVisible(false);
+    mskFillPage->clear();
+    if (!HoldsSecret(tw::App().gWriteUserMode))
+        return;
+    for (QLineEdit* box : PWData) {
+        const QString mask = box->inputMask();
+        box->setInputMask(QString());
+        box->clear();
+        box->setInputMask(mask);
+    }
+}
+
+// A secret box shows stars once it is left, so its bytes are read from the
+// text itself; one not filled in reads as a group of blanks, which the hex
+// check refuses as it refuses the blanks a plain box shows.
+QString frmQA70NX_ISO15693_UI::pageWriteBoxText(int box) const
+{
+    const QLineEdit* b = PWData[box];
+    if (b->echoMode() == QLineEdit::Normal)
+        return b->displayText();
+    return b->hasAcceptableInput() ? b->text() : QStringLiteral("__ ");
+}
+
 bool frmQA70NX_ISO15693_UI::openPanel(int mode, bool checks, const QString& panelCaption,
                                       const QString& writeCaption, int bytesLaidOut)
 {
@@ -392,6 +422,8 @@ bool frmQA70NX_ISO15693_UI::openPanel(int mode, bool checks, const QString& pane
     cmdWriteUser->setText(writeCaption);
     fraPageWrite->setTitle(panelCaption);
     SetupPageWriteBoxes(bytesLaidOut);
+    for (QLineEdit* box : PWData)
+        box->setEchoMode(HoldsSecret(mode) ? QLineEdit::PasswordEchoOnEdit : QLineEdit::Normal);
     if (mode == 0)
         lstReadView->setEnabled(false);
     else
@@ -430,8 +462,7 @@ void frmQA70NX_ISO15693_UI::mskFillPage_LostFocus()
 
 void frmQA70NX_ISO15693_UI::cboPageSize_Click()
 {
-    fraPageWrite->setVisible(false);
-    mskFillPage->clear();
+    closePageWrite();
     lstReadView->setVisible(false);
 }
 
@@ -454,8 +485,7 @@ void frmQA70NX_ISO15693_UI::cmdCancelWriteTest_Click()
 {
     tw::AppState& app = tw::App();
     app.gRangeOpRunning = false;
-    fraPageWrite->setVisible(false);
-    mskFillPage->clear();
+    closePageWrite();
     app.gAutoLoop = false;
     if (chkUserLoop->isChecked())
         chkUserLoop->setChecked(false);
@@ -552,7 +582,7 @@ void frmQA70NX_ISO15693_UI::cmdWriteUser_Click()
     const int blockBytes = std::max<int>(1, app.gBlockSizeBytes);
     QString data;
     for (int b = 0; b <= (byteCount - 1) / blockBytes && b < int(PWData.size()); ++b)
-        data += PWData[b]->displayText();
+        data += pageWriteBoxText(b);
     app.gRangeOpRunning = true;
     if (!tw::CheckHexData(data, true)) {
         for (QLineEdit* box : PWData)
@@ -585,7 +615,6 @@ void frmQA70NX_ISO15693_UI::cmdWriteUser_Click()
     cmdWriteUser->setEnabled(true);
     for (QLineEdit* box : PWData)
         box->setEnabled(true);
-    fraPageWrite->setVisible(false);
-    mskFillPage->clear();
+    closePageWrite();
     unlock();
 }

@@ -318,6 +318,9 @@ private:
     bool openPanel(int mode, bool checks, const QString& panelCaption, const QString& writeCaption,
                    int bytesLaidOut);
     void SetupPageWriteBoxes(int byteCount);
+    // The panel goes; a sector password or kill code typed into it goes too.
+    void closePageWrite();
+    QString pageWriteBoxText(int box) const;
     int pageSize() const;
     bool rangeWrite(qint32 first, qint32 last, const QString& data, qint32 byteCount);
 

@@ -1,5 +1,7 @@
 #include "script/frmQA70NX_Script.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
@@ -9,12 +11,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "script/ScriptLanguage.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
+#include "shell/SaveFile.h"
 #include "shell/UsageFiles.h"
 #include "shell/WindowNames.h"
 
@@ -275,14 +277,19 @@ void frmQA70NX_Script::cmdScriptSave_Click()
                                  .trimmed();
         YieldOnce();
         if (!name.isEmpty()) {
-            RememberFolder(name);
-            // Written whole or not at all, with CR LF line ends.
-            QSaveFile file(name);
-            if (file.open(QIODevice::WriteOnly)) {
-                QString out = text;
-                out.replace(u'\n', QStringLiteral("\r\n"));
-                file.write(out.toLatin1());
-                file.commit();
+            // A script file is single-byte text (it is read back as Latin-1):
+            // a character beyond it would come back as "?", so it is refused.
+            QString out = text;
+            out.replace(u'\n', QStringLiteral("\r\n"));
+            const auto beyond = std::find_if(out.cbegin(), out.cend(), [](QChar c) { return c.unicode() > 0xFF; });
+            if (beyond != out.cend()) {
+                tw::Dialogs::MsgBox(QStringLiteral("The script could not be saved: it holds \"%1\", a character a "
+                                                   "script file cannot hold (only Latin-1 characters).")
+                                        .arg(*beyond),
+                                    tw::vbExclamation, QStringLiteral("Save Script"));
+            } else if (tw::SaveWholeFile(name, out.toLatin1(), QStringLiteral("The script could not be saved"),
+                                         QStringLiteral("Save Script"))) {
+                RememberFolder(name);
             }
         }
     }

@@ -1,7 +1,6 @@
 #include "shell/ExchangeLog.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextCursor>
@@ -11,6 +10,7 @@
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/SaveFile.h"
 #include "shell/ScreenRate.h"
 #include "shell/UsageFiles.h"
 
@@ -277,16 +277,16 @@ bool ExchangeLog::SaveLog(QWidget* parent)
                              .trimmed();
     if (name.isEmpty())
         return false;
+    if (!SaveWholeFile(name, withCrLf(logText_).toUtf8(), QStringLiteral("The log could not be saved"),
+                       QStringLiteral("Save Log")))
+        return false;
+    // Only a folder a log was saved into is worth starting the next dialog in.
     const QString folder = FolderOfFile(name);
     if (folder != app.gLastLogFolder)
         SaveLogFolder(folder);
     if (remembersLogFolder_)
         app.gLastLogFolder = folder;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(withCrLf(logText_).toUtf8());
-    return file.commit();
+    return true;
 }
 
 int LogPaneHeight(const QPlainTextEdit* pane, int lines)

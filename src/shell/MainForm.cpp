@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include "shell/OtherBoardWindows.h"
 #include "shell/ProductDispatch.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/Settings.h"
 #include "shell/UsageFiles.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
@@ -50,6 +52,11 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
         panel->setFont(courier);
     StatusBarPanel1->setObjectName(QStringLiteral("StatusBarPanel1"));
     statusBar()->addWidget(StatusBarPanel1, 1);
+    StatusBarSettingsWarning = new QLabel(this);
+    StatusBarSettingsWarning->setObjectName(QStringLiteral("StatusBarSettingsWarning"));
+    StatusBarSettingsWarning->setStyleSheet(QStringLiteral("color: red"));
+    StatusBarSettingsWarning->hide();
+    statusBar()->addWidget(StatusBarSettingsWarning);
     statusBar()->addPermanentWidget(StatusBarPanel2);
     statusBar()->addPermanentWidget(StatusBarPanel3);
     cmdSimulatedField = new QPushButton(QStringLiteral("Simulated field"), this);
@@ -237,6 +244,15 @@ void MainForm::MDIForm_Load()
 
     move(0, 0);
     setWindowState(windowState() | Qt::WindowMaximized);
+
+    // The settings file holds the passwords and codes: it is made at the
+    // first start for the user alone, and a file others can read is told.
+    const QString settingsWarning = tw::Settings::prepareAtStart();
+    StatusBarSettingsWarning->setText(settingsWarning);
+    StatusBarSettingsWarning->setToolTip(settingsWarning);
+    StatusBarSettingsWarning->setVisible(!settingsWarning.isEmpty());
+    if (!settingsWarning.isEmpty())
+        qWarning().noquote() << settingsWarning;
 
     app.gBackColorText = QStringLiteral("&h") + tw::HexFormat8(qint32(backColor_), 8);
     tw::LoadUsageSettings();

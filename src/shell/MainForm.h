@@ -33,6 +33,7 @@ public:
     // At the right: the simulated board's field window, shown only when the
     // reader library is the simulated board (it exports the control API).
     QPushButton* cmdSimulatedField;
+    QLabel* StatusBarSettingsWarning;   // shown when the settings file is open to others
 
     // Menus. A top menu is shown and enabled through its menuAction().
     QMenu* mnuQA70NXcommands;

@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
+#include "shell/SaveFile.h"
 #include "shell/UsageFiles.h"
 
 namespace {
@@ -64,12 +64,9 @@ void frmMementoFile::cmdSaveMementoFile_Click()
                              .trimmed();
     if (name.isEmpty())
         return;
-    rememberFolder(name);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    file.write(rtfMementoEdit->toPlainText().toLocal8Bit());
-    file.commit();
+    if (tw::SaveWholeFile(name, rtfMementoEdit->toPlainText().toLocal8Bit(),
+                          QStringLiteral("The notes could not be saved"), QStringLiteral("Save Memento File")))
+        rememberFolder(name);
 }
 
 void frmMementoFile::cmdLoadMementoFile_Click()

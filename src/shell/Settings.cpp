@@ -58,8 +58,41 @@ QVariant Settings::value(const QString& key, const QVariant& defaultValue)
     const QString path = filePath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return defaultValue;
-    QSettings s(path, QSettings::IniFormat);
-    return s.value(key, defaultValue);
+    bool stored = false;
+    {
+        QSettings s(path, QSettings::IniFormat);
+        if (s.contains(key))
+            return s.value(key, defaultValue);
+        // The delivered value goes into the file quietly: a file that cannot
+        // be written only means the default is used again next time.
+        if (defaultValue.isValid() && QFileInfo(path).isWritable()) {
+            s.setValue(key, defaultValue);
+            s.sync();
+            stored = true;
+        }
+    }
+    if (stored)
+        QFile::setPermissions(path, kUserOnly);
+    return defaultValue;
+}
+
+QString Settings::prepareAtStart()
+{
+    const QString path = filePath();
+    if (path.isEmpty())
+        return {};
+    if (!QFileInfo::exists(path)) {
+        if (!prepareFile(path))
+            reportNotSaved(QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+        return {};
+    }
+    constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ReadOther | QFileDevice::WriteOther;
+    if (!(QFileInfo(path).permissions() & kOthers))
+        return {};
+    return QStringLiteral("Warning: %1 holds passwords and codes and can be read by other users; "
+                          "make it readable by you only (chmod 600).")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 bool Settings::setValue(const QString& key, const QVariant& value)

@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/SaveFile.h"
 #include "shell/Settings.h"
 
 namespace tw {
@@ -81,13 +81,11 @@ bool writeLine(const QString& path, const QString& line)
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write((line + QStringLiteral("\r\n")).toUtf8());
-        if (f.commit())
-            return true;
-    }
-    Settings::reportNotSaved(QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+    const SaveOutcome outcome = WriteWholeFile(path, (line + QStringLiteral("\r\n")).toUtf8());
+    if (outcome)
+        return true;
+    Settings::reportNotSaved(
+        QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), outcome.reason));
     return false;
 }
 

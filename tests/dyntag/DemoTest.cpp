@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 
+#include "FullDisk.h"
 #include "SrecCat.h"
 #include "TransferFixture.h"
 #include "dyntag/DynTagDemoPanel.h"
@@ -408,6 +409,21 @@ TEST_F(HostToReaderDemo, ADifferentCrcHidesTheResultAndABadPictureEndsInTheTrap)
     EXPECT_TRUE(window->LogText().contains("!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!"));
     EXPECT_EQ(Read(dir.filePath("downloaded_picture.jpg")), QByteArray(40, '\x42'));
     EXPECT_EQ(panel->chkDemoTimeLine[5]->checkState(), Qt::Unchecked);
+}
+
+TEST_F(HostToReaderDemo, APictureThatDoesNotFitOnTheDiskKeepsTheOldOneAndSaysWhy)
+{
+    for (const qint64 room : kFullDiskRooms) {
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        Start(RandomImage(40, 7), "07");
+        ExpectFullDiskKeepsTheOldFile(
+            dir.filePath("downloaded_picture.jpg"), [&] { panel->cmd_START_H2R_DEMOS->click(); },
+            "The picture could not be saved", room);
+        QDir::setCurrent(before);
+        EXPECT_FALSE(window->LogText().contains("TRANSFER DONE SUCCESSFULLY") &&
+                     panel->pict_H2R_demo->isVisibleTo(panel));
+    }
 }
 
 TEST_F(DemoWindow, TheDefaultFieldsDynamicTagAnswersTheDataDemoOnFirstStart)

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "FullDisk.h"
 #include "SrecCat.h"
 #include "TransferFixture.h"
 #include "dyntag/MemoryFilePanel.h"
@@ -29,6 +30,7 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ProductDispatch.h"
+#include "shell/UsageFiles.h"
 #include "shell/Wait.h"
 #include "shell/WindowRegistry.h"
 
@@ -82,6 +84,22 @@ TEST(RangeBox, IsClampedToTheLastBlockOnLeaving)
     };
     for (const Case& c : cases)
         EXPECT_EQ(dyntag::RangeBoxText(c.text, c.width, c.lastBlock, c.oneByte), c.shown) << c.text;
+}
+
+TEST_F(MemoryFileTransfer, AMemoryImageThatDoesNotFitOnTheDiskKeepsTheOldFileAndSaysWhy)
+{
+    TempConfig config;
+    Open("VX40GR04K");
+    SetMemory(RandomImage(512, 2));
+    for (const qint64 room : kFullDiskRooms) {
+        tw::App().gLastFolder = QStringLiteral("/start/");
+        const QString path = dir.filePath(QStringLiteral("memory.bin"));
+        ExpectFullDiskKeepsTheOldFile(path, [&] { Save(path); }, "Error during File Saving: ", room);
+        EXPECT_EQ(dialogs.last(Kind::MsgBox)->title, "Downloading datas ... ");
+        // The folder of a save that failed is not the next run's start.
+        EXPECT_FALSE(QFile::exists(tw::UsageSettingsPath()));
+        EXPECT_TRUE(panel->cmdSaveFileFromEEPROM->isEnabled());
+    }
 }
 
 TEST_F(MemoryFileTransfer, TheFileTransferTabOfTheMenuWindowSavesTheWholeMemory)

@@ -4,6 +4,8 @@
 
 #include "shell/HexText.h"
 
+#include <functional>
+
 TEST_F(Iso15693Window, WriteAndLockAfiAndDsfid)
 {
     OpenOne("VLO2K");
@@ -146,6 +148,57 @@ TEST_F(Iso15693Window, LockSectorPasswordSendsTheSectorAndItsProtectStatus)
     window->PWData[0]->setText("01 ");
     window->cmdWriteUser->click();
     EXPECT_EQ(Requests(), QStringList({"0AB202020101"}));
+}
+
+TEST_F(Iso15693Window, SecretsShowOnlyWhileTypedAndGoWithThePanel)
+{
+    OpenOne("VLOQ2K", {{"passwords", {"11223344", "00000000", "00000000"}}, {"sectorSecurity", {"0B"}}});
+    UserMode();
+    frmQA70NX_ISO15693_UI& w = *window;
+    struct Case {
+        const char* name;
+        QPushButton* open;
+        bool secret;
+        std::function<void()> close;   // empty: the command is sent
+    } cases[] = {
+        {"present password, sent", w.cmdPresentSectorPassword, true, {}},
+        {"write password, cancelled", w.cmdWriteSectorPassword, true, [&] { w.cmdCancelWriteTest->click(); }},
+        {"write kill, sent", w.cmdWriteKill, true, {}},
+        {"data, sent", w.cmdShowWriteSingleBlockData, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Range("00", "00");
+        dialogs.answerMsgBox(tw::vbOK);   // the kill code's warning
+        c.open->click();
+        ASSERT_FALSE(w.fraPageWrite->isHidden());
+        QLineEdit* box = w.PWData[0];
+        EXPECT_EQ(box->echoMode(), c.secret ? QLineEdit::PasswordEchoOnEdit : QLineEdit::Normal);
+        box->setText("11 22 33 44 ");
+        if (c.secret) {
+            EXPECT_FALSE(box->displayText().contains("11"));   // not being edited: stars
+        }
+        if (c.close)
+            c.close();
+        else
+            w.cmdWriteUser->click();
+        EXPECT_TRUE(w.fraPageWrite->isHidden());
+        if (c.secret) {
+            EXPECT_FALSE(box->text().contains("11")) << box->text().toStdString();
+        }
+    }
+    // The password went out as typed, though the box showed stars.
+    EXPECT_TRUE(Requests().contains("02B3020111223344")) << Requests().join(" ").toStdString();
+    EXPECT_EQ(TagState()["killCode"], "11223344") << TagState().dump();
+
+    // A password not typed in full is refused, never sent with its gaps closed.
+    sim.ClearTrace();
+    dialogs.clear();
+    w.cmdPresentSectorPassword->click();
+    w.PWData[0]->setText("11 22 3");
+    w.cmdWriteUser->click();
+    EXPECT_TRUE(Requests().isEmpty()) << Requests().join(" ").toStdString();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1);
 }
 
 // ---- Kill code ------------------------------------------------------------------------

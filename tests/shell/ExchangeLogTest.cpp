@@ -263,12 +263,16 @@ TEST_F(SaveLogTest, WritesTheTextWithCrLfAndTheFolderOfTheLastSave)
     EXPECT_TRUE(App().gLastLogFolder.isEmpty());
 }
 
-TEST_F(SaveLogTest, UnwritableFileFailsSilentlyAndKeepsTheLog)
+TEST_F(SaveLogTest, UnwritableFileSaysWhyKeepsTheLogAndRemembersNoFolder)
 {
     ExchangeLog log;
+    log.SetRemembersLogFolder(true);
     log.EventLine("X");
     dialogs.answerText(out.path() + "/no/such/folder/x.log");
     EXPECT_FALSE(log.SaveLog(nullptr));
-    EXPECT_EQ(dialogs.count(DialogDouble::Kind::MsgBox), 0);
+    ASSERT_EQ(dialogs.count(DialogDouble::Kind::MsgBox), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("The log could not be saved: ")) << dialogs.messages()[0].toStdString();
     EXPECT_TRUE(log.LogText().endsWith("\tX"));
+    EXPECT_FALSE(QFile::exists(UsageLogFolderPath()));
+    EXPECT_TRUE(App().gLastLogFolder.isEmpty());
 }
