@@ -2,6 +2,7 @@
 
 #include "simfield/FollowRule.h"
 
+#include "shell/SaveFile.h"
 #include "shell/Dialogs.h"
 #include "shell/UsageFiles.h"
 
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -210,10 +210,8 @@ void frmSimulatedField::cmdSaveDesk_Click()
     QString why;
     if (!text) {
         why = simfield::SimBoard::LastError();
-    } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.commit())
-            why = file.errorString();
+    } else if (const tw::SaveOutcome saved = tw::WriteWholeFile(path, *text); !saved) {
+        why = saved.reason;
     }
     if (!why.isEmpty())
         tw::Dialogs::MsgBox(QStringLiteral("The desk was not saved to %1: %2").arg(path, why), tw::vbExclamation,

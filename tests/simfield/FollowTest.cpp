@@ -3,6 +3,7 @@
 // main job against them; the field window lays tags on and off between
 // exchanges, and a tag lifted off mid-run ends the run as a lost tag does.
 
+#include "FullDisk.h"
 #include "shell/ShellWindowFixture.h"
 
 #include "ProgramWindows.h"
@@ -362,6 +363,18 @@ TEST_F(SimulatedField, TheWindowSavesTheDeskWithItsFlagsAndSaysWhyASaveFailed)
     f->cmdSaveDesk->click();
     ASSERT_NE(dialogs.last(), nullptr);
     EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The desk was not saved"))) << dialogs.last()->text.toStdString();
+}
+
+TEST_F(SimulatedField, ADeskSavedToAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/desk.json");
+    for (const qint64 room : kFullDiskRooms) {
+        dialogs.answerText(path);
+        ExpectFullDiskKeepsTheOldFile(path, [&] { f->cmdSaveDesk->click(); }, QStringLiteral("The desk was not saved"), room);
+    }
 }
 
 TEST_F(SimulatedField, LoadingAFieldFileOfTheDataFolderReplacesTheDeskAndARefusalKeepsIt)
