@@ -12,6 +12,20 @@
 
 namespace {
 
+// AddressSanitizer's allocator holds freed blocks in its quarantine and never
+// hands them back on a trim, so the resident size says nothing under it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocatorKeepsFreedMemory = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAllocatorKeepsFreedMemory = true;
+#else
+constexpr bool kAllocatorKeepsFreedMemory = false;
+#endif
+#else
+constexpr bool kAllocatorKeepsFreedMemory = false;
+#endif
+
 // A window whose log pane holds a long run's entries.
 class LongLogWindow : public QWidget {
 public:
@@ -37,6 +51,8 @@ void Settle()
 
 TEST(WindowMemory, AClosedWindowsLogPaneIsGivenBack)
 {
+    if (kAllocatorKeepsFreedMemory)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
     tw::WindowRegistry reg;
     reg.registerWindow("frmLongLog", [] { return new LongLogWindow(60000); });
     // a short log first, so that what Qt sets up once (fonts, the text engine) is counted before
