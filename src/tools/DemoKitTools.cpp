@@ -250,6 +250,8 @@ void frmQA70NX_DemoKit_tools::buildControls()
         g->addWidget(cmdActiveTagTacking, 3, 0);
         g->addWidget(txtActiveTagTacking, 3, 1);
         g->setColumnStretch(1, 1);
+        // The calibration's answer in full: four bytes.
+        g->setColumnMinimumWidth(1, txtCalibrateTagDetection->fontMetrics().horizontalAdvance(QString(8, u'D')) + 12);
     }
     cmdExtendTransferBytes = Button("Extend Transfer bytes", "cmdExtendTransferBytes", FraDemokitTools);
     txtExtendTransferBytesAsnwer = AnswerBox("txtExtendTransferBytesAsnwer", "answer", FraDemokitTools);

@@ -101,7 +101,7 @@ const NamedState kNamedStates[] = {
          w->cmd_ISO14443A_Read->click();
          w->cmd_ISO14443A_Write_compatibility->click();
      }},
-    // The tool box with the reader's answers in its boxes.
+    // The tool box with the reader's answers in its boxes, and the calibration's.
     {tw::win::DemoKitTools, QStringLiteral("library calls answered"),
      [](QWidget* window) {
          auto* w = static_cast<frmQA70NX_DemoKit_tools*>(window);
@@ -109,6 +109,7 @@ const NamedState kNamedStates[] = {
          for (int call : {T::Echo, T::IDN, T::InterfacePinState, T::DLLrevision, T::MCUrevision, T::HardwareVersion})
              if (w->call(call).button->isEnabled())
                  w->call(call).button->click();
+         w->cmdCalibrateTagDetection->click();
      }},
 };
 
