@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QPlainTextEdit>
@@ -219,12 +220,14 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         std::array<QLabel**, 5> values = {&lblSensRepFrame, &lblSensRepUID, &lblSensRepRFUbit,
                                           &lblSensRepAnticolBits, &lblSensRepRFUbits};
         static const char* rest[] = {"XX XX", "xx", "x", "xxxxx", "xxxx"};
-        // Two fields a row: the frame and the UID size, then the bit fields.
-        static const int places[][2] = {{0, 0}, {0, 2}, {1, 0}, {1, 2}, {2, 0}};
+        // Two fields a row: the frame and the UID size, the two RFU fields,
+        // then the anticollision bits, whose long caption takes a row.
+        static const int places[][3] = {{0, 0, 1}, {0, 2, 1}, {1, 0, 1}, {2, 0, 3}, {1, 2, 1}};
         for (int i = 0; i < 5; ++i) {
-            s->addWidget(Caption(fraSensResAnswer, QString::fromLatin1(titles[i])), places[i][0], places[i][1]);
+            s->addWidget(Caption(fraSensResAnswer, QString::fromLatin1(titles[i])), places[i][0], places[i][1], 1,
+                         places[i][2]);
             *values[i] = Caption(fraSensResAnswer, QString::fromLatin1(rest[i]));
-            s->addWidget(*values[i], places[i][0], places[i][1] + 1);
+            s->addWidget(*values[i], places[i][0], places[i][1] + places[i][2]);
         }
         s->setColumnMinimumWidth(1, 48);
         s->setColumnStretch(3, 1);
@@ -256,6 +259,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         memoryList_.setList(lstReadView);
         lstReadView->installEventFilter(this);
         lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(24, u'0')));
+        // The list gives way to the write panel, which disables it while open.
+        lstReadView->setMinimumHeight(2 * lstReadView->fontMetrics().lineSpacing() + 8);
         g->addWidget(cmd_ISO14443A_Read, 0, 0);
         g->addWidget(cmd_ISO14443A_Write, 0, 1);
         g->addWidget(cmd_ISO14443A_Write_compatibility, 1, 0, 1, 2);
@@ -270,7 +275,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             PWData[i]->setFont(fixed);
             PWData[i]->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QStringLiteral("00 00 00 00 ")) + 12);
             PWData[i]->hide();
-            w->addWidget(PWData[i], i % 4, i / 4);
+            w->addWidget(PWData[i], i / 2, i % 2);  // two a row, in reading order
         }
         lblAutoFill = Caption(fraPageWrite, QStringLiteral("Fill with"));
         mskFillPage = tw::NewMaskBox(QStringLiteral(">HH;_"), fraPageWrite);
@@ -279,11 +284,14 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         txtPageSize->setReadOnly(true);
         cmdWriteUser = Button(fraPageWrite, QStringLiteral("Write"));
         cmdCancelWriteTest = Button(fraPageWrite, QStringLiteral("Cancel"));
-        w->addWidget(lblAutoFill, 4, 0);
-        w->addWidget(mskFillPage, 4, 1);
-        w->addWidget(txtPageSize, 4, 2);
-        w->addWidget(cmdWriteUser, 5, 0, 1, 2);
-        w->addWidget(cmdCancelWriteTest, 5, 2, 1, 2);
+        auto* fill = new QHBoxLayout;
+        fill->addWidget(lblAutoFill);
+        fill->addWidget(mskFillPage);
+        fill->addWidget(txtPageSize);
+        fill->addStretch();
+        w->addLayout(fill, 8, 0, 1, 2);
+        w->addWidget(cmdWriteUser, 9, 0);
+        w->addWidget(cmdCancelWriteTest, 9, 1);
         fraPageWrite->hide();
         g->addWidget(fraPageWrite, 3, 0, 1, 3);
     }
@@ -327,15 +335,14 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         chkAutoFollowBlockNumber = new QCheckBox(QStringLiteral("auto follow BlockNumber"), FraSendAPDU);
         chkPcbField = new QCheckBox(QStringLiteral("optional DID"), FraSendAPDU);
         txtDIDvalue = Box(FraSendAPDU, QStringLiteral("00"), 2, 34);
-        auto* options = new QGroupBox(FraSendAPDU);
-        auto* o = new QHBoxLayout(options);
+        auto* o = new QHBoxLayout;
         o->addWidget(cmd_Request_PCB_BlockNumber);
         o->addWidget(chkAutoFollowBlockNumber);
         o->addWidget(chkPcbField);
         o->addWidget(txtDIDvalue);
         o->addWidget(lblStatusWord, 1);
         g->addWidget(cmdSendReceive_Iblock, 4, 0, 1, 3);
-        g->addWidget(options, 4, 3, 1, 8);
+        g->addLayout(o, 4, 3, 1, 8);
         auto* examples = new QGroupBox(QStringLiteral("   APDU examples   "), FraSendAPDU);
         auto* e = new QGridLayout(examples);
         static const char* presets[] = {"APDU test", "Select Application", "Select CC file (E103)",
@@ -356,16 +363,21 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         txtNDEFmessage = new QTextEdit(FraNDEFiso14443A);
         txtNDEFmessage->setReadOnly(true);
         txtNDEFmessage->setAcceptRichText(false);
-        txtNDEFmessage->setMinimumHeight(60);
+        txtNDEFmessage->setMinimumHeight(36);
+        // At most six lines, so the room left goes to the memory list.
+        txtNDEFmessage->setMaximumHeight(6 * txtNDEFmessage->fontMetrics().lineSpacing() + 8);
         lblDetectedUrl = Caption(FraNDEFiso14443A, QStringLiteral("URL : "));
         lblInternetLink = Value(FraNDEFiso14443A);
         lblDetectedUrl->hide();
         lblInternetLink->hide();
+        // The button beside the message; the link takes the panel's width,
+        // under the message, to show whole.
         g->addWidget(cmdReadNdefIso1443A, 0, 0);
-        g->addWidget(lblDetectedUrl, 0, 1);
-        g->addWidget(lblInternetLink, 0, 2);
-        g->setColumnStretch(2, 1);
-        g->addWidget(txtNDEFmessage, 1, 0, 1, 3);
+        g->addWidget(lblDetectedUrl, 1, 0, Qt::AlignTop);
+        g->addWidget(txtNDEFmessage, 0, 1, 3, 1);
+        g->setColumnStretch(1, 1);
+        g->setRowStretch(2, 1);
+        g->addWidget(lblInternetLink, 3, 0, 1, 2);
     }
 
     // Transmission flag.
@@ -393,11 +405,15 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         static const char* captions[] = {"result code : ", "lenght : ", "data received from tag : ",
                                          "error status : ", "index of 1st byte (collision) : ",
                                          "index of 1st bit (collision) : "};
-        for (int i = 0; i < 6; ++i) {
+        // The data received takes the panel's width, on the row under its caption.
+        for (int i = 0, row = 0; i < 6; ++i, ++row) {
             lblISO14443A_answer_analysis[i] = Caption(fraISO14443A_answer_analysis, QString::fromLatin1(captions[i]));
             lblAnswerAnalysis[i] = Value(fraISO14443A_answer_analysis);
-            g->addWidget(lblISO14443A_answer_analysis[i], i, 0);
-            g->addWidget(lblAnswerAnalysis[i], i, 1);
+            g->addWidget(lblISO14443A_answer_analysis[i], row, 0);
+            if (i == 2)
+                g->addWidget(lblAnswerAnalysis[i], ++row, 0, 1, 2);
+            else
+                g->addWidget(lblAnswerAnalysis[i], row, 1);
         }
         g->setColumnStretch(1, 1);
         static const char* bits[] = {"nb significant bits for 1st byte ", "", "", "", "parity error",
@@ -406,7 +422,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             chk_respflag[i] = new QCheckBox(QString::fromLatin1(bits[i]), fraISO14443A_answer_analysis);
             chk_respflag[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
-        PlaceBitBoxes(g, 6, chk_respflag);
+        PlaceBitBoxes(g, 7, chk_respflag);
     }
 
     // Raw frame, request and answer.
@@ -437,34 +453,56 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         cmdClearLog = Button(FraLog, QStringLiteral("Clear Log"));
         cmdSaveLog = Button(FraLog, QStringLiteral("Save Log"));
         cmdRFpor = Button(FraLog, QStringLiteral("RF POR"));
-        rtfISO14443ALogEdit->setMinimumHeight(60);
-        g->addWidget(rtfISO14443ALogEdit, 0, 0, 1, 4);
-        g->addWidget(Caption(FraLog, QStringLiteral("request")), 1, 0);
-        g->addWidget(txtRequestFrame, 1, 1);
-        g->addWidget(Caption(FraLog, QStringLiteral("answer")), 2, 0);
-        g->addWidget(txtAnswerFrame, 2, 1);
-        g->addWidget(txtFrameName, 3, 0, 1, 2);
-        g->addWidget(cmdClearLog, 1, 2);
-        g->addWidget(cmdSaveLog, 2, 2);
-        g->addWidget(cmdRFpor, 3, 2);
-        g->setRowStretch(0, 1);
+        // Eight lines of log, with the request and answer boxes and the
+        // three buttons beside it.
+        const int lineSpacing = rtfISO14443ALogEdit->fontMetrics().lineSpacing();
+        rtfISO14443ALogEdit->setMinimumHeight(8 * lineSpacing + 2 * int(rtfISO14443ALogEdit->document()->documentMargin())
+                                              + rtfISO14443ALogEdit->horizontalScrollBar()->sizeHint().height() + 6);
+        // The pane takes the width the other columns leave, never less than this.
+        rtfISO14443ALogEdit->setMinimumWidth(150);
+        rtfISO14443ALogEdit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+        g->addWidget(rtfISO14443ALogEdit, 0, 0, 6, 1);
+        g->addWidget(Caption(FraLog, QStringLiteral("request")), 0, 1);
+        g->addWidget(txtRequestFrame, 0, 2, 1, 2);
+        g->addWidget(Caption(FraLog, QStringLiteral("answer")), 1, 1);
+        g->addWidget(txtAnswerFrame, 1, 2, 1, 2);
+        g->addWidget(txtFrameName, 2, 1, 1, 3);
+        g->addWidget(cmdClearLog, 3, 1, 1, 2);
+        g->addWidget(cmdSaveLog, 3, 3);
+        g->addWidget(cmdRFpor, 4, 1, 1, 2);
+        g->setRowStretch(5, 1);
+        g->setColumnStretch(0, 1);
+        for (QLineEdit* box : {txtRequestFrame, txtAnswerFrame, txtFrameName})
+            box->setMinimumWidth(100);
     }
 
     auto* top = new QHBoxLayout;
     top->addWidget(lbl_title_ISO14443A);
     top->addStretch();
     top->addWidget(cmdStopCommand);
+    // Three columns: activation, anticollision and log; the type 2 tag, its
+    // NDEF and the raw frame; the flag and the analysis. The APDU panel lies
+    // under the two on the right.
+    auto* left = new QVBoxLayout;
+    left->addWidget(FraActivation);
+    left->addWidget(FraAnticolRoutine);
+    left->addWidget(FraLog, 1);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(FraISO14443Atype2, 1);
+    middle->addWidget(FraNDEFiso14443A);
+    middle->addWidget(raw);
+    auto* right = new QVBoxLayout;
+    right->addWidget(fraISO14443A_QA70NX_TransmissionFlag);
+    right->addWidget(fraISO14443A_answer_analysis);
+    right->addStretch();
     root->addLayout(top, 0, 0, 1, 3);
-    root->addWidget(FraActivation, 1, 0);
-    root->addWidget(FraAnticolRoutine, 2, 0, 2, 1);
-    root->addWidget(FraISO14443Atype2, 1, 1, 2, 1);
-    root->addWidget(FraNDEFiso14443A, 3, 1);
-    root->addWidget(fraISO14443A_QA70NX_TransmissionFlag, 1, 2);
-    root->addWidget(fraISO14443A_answer_analysis, 2, 2);
-    root->addWidget(raw, 3, 2);
-    root->addWidget(FraLog, 4, 0);
-    root->addWidget(FraSendAPDU, 4, 1, 1, 2);
-    root->setRowStretch(4, 1);
+    root->addLayout(left, 1, 0, 2, 1);
+    root->addLayout(middle, 1, 1);
+    root->addLayout(right, 1, 2);
+    root->addWidget(FraSendAPDU, 2, 1, 1, 2);
+    root->setRowStretch(1, 1);
+    root->setColumnStretch(1, 1);
+    root->setColumnStretch(2, 1);
 
     // Keys and focus of the hex boxes.
     QList<QWidget*> filtered = {txtUIDforSelect123, txtUID_cmdSelect, txt_ISO14443A_transFlag,
@@ -487,7 +525,9 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     // Tight margins, so the panels fit the load size; the window never shrinks
     // below what its panels need (the frame scrolls then).
     for (QLayout* l : findChildren<QLayout*>()) {
-        l->setContentsMargins(4, 4, 4, 4);
+        // A layout inside another adds no margin of its own.
+        const int margin = l->parent() && l->parent()->isWidgetType() ? 4 : 0;
+        l->setContentsMargins(margin, margin, margin, margin);
         l->setSpacing(3);
     }
     root->setSizeConstraint(QLayout::SetMinimumSize);
@@ -703,11 +743,6 @@ void frmQA70NX_ISO14443A_UI::echo()
 void frmQA70NX_ISO14443A_UI::showMode()
 {
     const bool topaz = TopazMode();
-    // Without the APDU panel (Topaz mode) the log takes the whole bottom row.
-    if (auto* root = qobject_cast<QGridLayout*>(layout())) {
-        root->removeWidget(FraLog);
-        root->addWidget(FraLog, 4, 0, 1, topaz ? 3 : 1);
-    }
     for (QWidget* w : std::initializer_list<QWidget*>{
              FraSendAPDU, FraAnticolRoutine, cmd_ISO14443A_REQA, cmd_ISO14443A_WUPA, cmd_ISO14443A_HLTA,
              cmd_ISO14443A_Anticol[0], cmd_ISO14443A_Anticol[1], cmd_ISO14443A_Anticol[2],

@@ -166,18 +166,29 @@ void frmQA70NX_DemoKit_tools::buildControls()
         CallControls& c = calls_[size_t(i)];
         c.button = Button(QString::fromLatin1(row.caption), QString::fromLatin1(row.buttonName), FraDemokitTools);
         c.answer = AnswerBox(QString::fromLatin1(row.answerName), QStringLiteral("answer"), FraDemokitTools);
-        callsGrid->addWidget(c.button, i, 0);
-        callsGrid->addWidget(c.answer, i, 1);
+        // The two board calls answer a status only: their long captions take
+        // the room of the answer column, their status goes beside.
+        // The IDN's seventeen bytes take the row under its button, its text
+        // the two answer columns beside it.
+        const bool status = row.shows == Shows::Status;
+        const int line = i > IDN ? i + 1 : i;
+        callsGrid->addWidget(c.button, line, 0, 1, status ? 2 : 1);
+        if (i == IDN)
+            callsGrid->addWidget(c.answer, line + 1, 0, 1, 3);
+        else
+            callsGrid->addWidget(c.answer, line, status ? 2 : 1);
         connect(c.button, &QPushButton::clicked, this, [this, i] { LibraryCall_Click(i); });
     }
-    callsGrid->addWidget(txtIDn, IDN, 2);
-    callsGrid->addWidget(txtDLLrevision, DLLrevision, 2);
-    callsGrid->addWidget(txtMCUrevision, MCUrevision, 2);
-    callsGrid->addWidget(txtHardwareVersion, HardwareVersion, 2);
+    callsGrid->addWidget(txtIDn, IDN, 1, 1, 2);
+    callsGrid->addWidget(txtDLLrevision, DLLrevision + 1, 2);
+    callsGrid->addWidget(txtMCUrevision, MCUrevision + 1, 2);
+    callsGrid->addWidget(txtHardwareVersion, HardwareVersion + 1, 2);
+    // The answers in full: the hardware version's eight bytes and its text.
+    const QFontMetrics metrics(txtIDn->fontMetrics());
+    callsGrid->setColumnMinimumWidth(1, metrics.horizontalAdvance(QString(16, u'D')) + 12);
+    callsGrid->setColumnMinimumWidth(2, 70);
     callsGrid->setColumnStretch(1, 1);
     callsGrid->setColumnStretch(2, 1);
-    callsGrid->setColumnMinimumWidth(1, 70);
-    callsGrid->setColumnMinimumWidth(2, 90);
     callsGrid->setVerticalSpacing(2);
 
     // ---- board commands ----
@@ -239,6 +250,8 @@ void frmQA70NX_DemoKit_tools::buildControls()
         g->addWidget(cmdActiveTagTacking, 3, 0);
         g->addWidget(txtActiveTagTacking, 3, 1);
         g->setColumnStretch(1, 1);
+        // The calibration's answer in full: four bytes.
+        g->setColumnMinimumWidth(1, txtCalibrateTagDetection->fontMetrics().horizontalAdvance(QString(8, u'D')) + 12);
     }
     cmdExtendTransferBytes = Button("Extend Transfer bytes", "cmdExtendTransferBytes", FraDemokitTools);
     txtExtendTransferBytesAsnwer = AnswerBox("txtExtendTransferBytesAsnwer", "answer", FraDemokitTools);

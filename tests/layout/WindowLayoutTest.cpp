@@ -9,35 +9,22 @@
 
 #include <QSet>
 
-#include <cstdio>
-
 #include "WindowWalk.h"
 #include "shell/WindowNames.h"
-
-namespace {
-
-// Windows whose layout does not fit a laptop's screen under a title bar yet:
-// what they miss is printed, not failed.
-const QSet<QString> kNotYetFitting = {tw::win::ISO14443A};
-
-} // namespace
 
 TEST(WindowLayout, EveryWindowAndStateShowsItsControlsWholeOnALaptopScreen)
 {
     walk::WindowWalk windows;
     QStringList faults;
-    QStringList pending;
     QSet<QString> reached;
     windows.run([&](const walk::Step& step) {
         reached.insert(step.windowName);
         for (const QString& f : walk::LayoutFaults(step.window, step.frame))
             faults << step.label() + QStringLiteral(": ") + f;
         for (const QString& f : walk::ScreenFaults(step.window, step.frame))
-            (kNotYetFitting.contains(step.windowName) ? pending : faults) << step.label() + QStringLiteral(": ") + f;
+            faults << step.label() + QStringLiteral(": ") + f;
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    if (!pending.isEmpty())
-        std::printf("not yet fitting a laptop's screen:\n%s\n", qPrintable(pending.join(u'\n')));
     // The walk reaches the windows through their menus (a broken walk checks nothing).
     using namespace tw::win;
     for (const QString& name : {Detection, ConsoleQA70NX, ConsoleQB70NX, ConsoleQC70NX, ISO15693, NdefCreator,

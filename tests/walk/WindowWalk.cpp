@@ -37,6 +37,7 @@
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "tools/DemoKitTools.h"
 #include "shell/AccessCodeDialog.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
@@ -99,6 +100,16 @@ const NamedState kNamedStates[] = {
          w->txtUserAddress[0]->setText(QStringLiteral("04"));
          w->cmd_ISO14443A_Read->click();
          w->cmd_ISO14443A_Write_compatibility->click();
+     }},
+    // The tool box with the reader's answers in its boxes, and the calibration's.
+    {tw::win::DemoKitTools, QStringLiteral("library calls answered"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_DemoKit_tools*>(window);
+         using T = frmQA70NX_DemoKit_tools;
+         for (int call : {T::Echo, T::IDN, T::InterfacePinState, T::DLLrevision, T::MCUrevision, T::HardwareVersion})
+             if (w->call(call).button->isEnabled())
+                 w->call(call).button->click();
+         w->cmdCalibrateTagDetection->click();
      }},
 };
 
