@@ -1,6 +1,7 @@
 #include "dyntag/DynTagRevision.h"
 
 #include "iso15693/Iso15693Frames.h"
+#include "shell/FirmwareRevision.h"
 #include "shell/HexText.h"
 
 #include <iterator>
@@ -247,7 +248,7 @@ const ButtonCaption* DynTagRevision::caption(Caption button) const
 int DynTagRevision::tierOf(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision) const
 {
     const int tier = iso15693::CapabilityTier(readerIdn, mcuRevision, dllRevision);
-    const bool longFrames = iso15693::McuRevisionNumber(mcuRevision) >= 365 && dllRevision >= 2;
+    const bool longFrames = tw::FirmwareAtLeast(mcuRevision, QStringLiteral("3.6.5")) && dllRevision >= 2;
     if (tier == 32 && wideTierForAnyChip && longFrames)
         return 251;
     return tier;

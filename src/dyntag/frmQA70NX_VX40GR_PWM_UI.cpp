@@ -25,6 +25,7 @@
 #include "iso15693/FrameBoxes.h"
 #include "iso15693/Iso15693Frames.h"
 #include "iso15693/TagList.h"
+#include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -358,7 +359,7 @@ void frmQA70NX_VX40GR_PWM_UI::Form_Load()
                                : app.gDecimalSeparator == u"," ? QStringLiteral("62,5") : QStringLiteral("62");
     for (QLineEdit* box : txtResolutionValue)
         box->setText(resolution);
-    const bool boardAnticollision = iso15693::McuRevisionNumber(app.gMcuRevision) >= 141;
+    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
     cmdAntiCollisionVX40GR_PWM->setVisible(boardAnticollision);
     chkAnticollisionAddTags->setVisible(boardAnticollision);
     cmdAntiCollisionVX40GR_PWM_NoErase->setVisible(false);

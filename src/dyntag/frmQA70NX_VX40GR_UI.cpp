@@ -24,6 +24,7 @@
 #include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693Frames.h"
+#include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -422,7 +423,7 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     txtCFGAddress->setText(QStringLiteral("00"));
     fillStaticRegisterGrid();
     // The board runs the anticollision itself from firmware 1.4.1 on.
-    const bool boardAnticollision = iso15693::McuRevisionNumber(app.gMcuRevision) >= 141;
+    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
     cmdAntiCollisionVX40GR->setVisible(boardAnticollision);
     chkAnticollisionAddTags->setVisible(boardAnticollision);
     chkAnticollisionAddTags->setChecked(false);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/FirmwareRevision.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
 
@@ -434,13 +435,13 @@ bool IsLongFrameReader(const QString& readerIdn, qint32 dllRevision, const QStri
                        qint32 leastDllRevision)
 {
     return readerIdn.endsWith(QLatin1Char('4')) && dllRevision >= leastDllRevision
-           && McuRevisionNumber(mcuRevision) >= 365;
+           && tw::FirmwareAtLeast(mcuRevision, QStringLiteral("3.6.5"));
 }
 
 int CapabilityTier(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision)
 {
     const QString chip = readerIdn.right(1);
-    const bool recent = McuRevisionNumber(mcuRevision) >= 365 && dllRevision >= 2;
+    const bool recent = tw::FirmwareAtLeast(mcuRevision, QStringLiteral("3.6.5")) && dllRevision >= 2;
     if (chip == u"4" && recent)
         return 256;
     if (chip == u"2" && recent)

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -740,7 +741,7 @@ void frmQA70NX_ISO15693_UI::Form_Load()
     rtfISO15693LogEdit->setVisible(true);
     InventoryLoop = false;
 
-    const bool boardAnticollision = McuRevisionNumber(app.gMcuRevision) >= 141;
+    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
     cmdAntiCollisionIso15693->setVisible(boardAnticollision);
     chkAnticollisionAddTags->setVisible(boardAnticollision);
     cmdAntiCollisionIso15693_NoErase->setVisible(false);

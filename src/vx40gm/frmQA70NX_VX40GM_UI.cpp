@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -550,7 +551,7 @@ void frmQA70NX_VX40GM_UI::Form_Load()
     app.gWriteUserMode = 0;
     app.gRangeOpRunning = false;
 
-    const bool boardAnticollision = iso15693::McuRevisionNumber(app.gMcuRevision) > 140;
+    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
     cmdAntiCollisionVX40GM->setVisible(boardAnticollision);
     chkAnticollisionAddTags->setVisible(boardAnticollision);
     cmdAntiCollisionVX40GM_NoErase->setVisible(false);
