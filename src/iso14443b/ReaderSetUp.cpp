@@ -9,16 +9,6 @@
 
 namespace iso14443b {
 
-tw::ReaderResult WithReconnect(const std::function<tw::ReaderResult()>& call, const Reconnect& reconnect)
-{
-    tw::ReaderResult r = call();
-    if (r.status == tw::kLinkAbsent) {
-        reconnect();
-        r = call();
-    }
-    return r;
-}
-
 void CheckReaderByEcho(tw::ExchangeLog& log, QLineEdit* answerBox, const Reconnect& reconnect)
 {
     auto echo = [&] {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "shell/ReaderLibrary.h"
+#include "shell/ReaderLink.h"
 
 class QLineEdit;
 
@@ -19,8 +20,7 @@ namespace iso14443b {
 
 using Reconnect = std::function<int()>;
 
-// The call; on status 5 the reconnect and the call once more, whose result counts.
-tw::ReaderResult WithReconnect(const std::function<tw::ReaderResult()>& call, const Reconnect& reconnect);
+using tw::WithReconnect;
 
 // A live reader chip answers the echo with "5500"; a failed or wrong echo is
 // tried once more, and the load goes on whatever came back.

@@ -15,6 +15,16 @@
 
 namespace tw {
 
+ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std::function<int()>& reconnect)
+{
+    ReaderResult r = call();
+    if (r.status == kLinkAbsent) {
+        reconnect();
+        r = call();
+    }
+    return r;
+}
+
 namespace {
 
 using W = LinkWindow;

@@ -26,6 +26,8 @@
 
 #include <functional>
 
+#include "shell/ReaderLibrary.h"
+
 namespace tw {
 
 class ExchangeLog;
@@ -64,6 +66,11 @@ enum class LinkWindow {
 // Reconnect results.
 constexpr int kLinkPresent = 0;
 constexpr int kLinkAbsent = 5;
+
+// The lost-link retry every reader window makes: the call; when it finds the
+// USB link lost (status 5), the window's reconnect and the call once more,
+// whose result counts.
+ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std::function<int()>& reconnect);
 
 // Data-rate codes of the ISO14443 windows: 106, 212, 424, 848 kbit/s.
 constexpr int kRate106 = 16;
