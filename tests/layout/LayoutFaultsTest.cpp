@@ -154,6 +154,15 @@ const ScreenCase kScreenCases[] = {
          return w;
      },
      "is cut"},
+    {"a window taller than its frame's view",
+     [] {
+         auto* w = new QWidget;
+         (new QPushButton(QStringLiteral("Clear Log"), w))->setGeometry(10, 10, 100, 28);
+         (new QPushButton(QStringLiteral("Save Log"), w))->setGeometry(10, 860, 100, 28);
+         w->resize(400, 900);
+         return w;
+     },
+     "the frame scrolls"},
     {"a memory list of eight lines",
      [] { return WindowWithMemoryList(8, 300, QStringLiteral("0004   03 0D D1 01 ")); },
      "lines in view (at least 16)"},

@@ -729,6 +729,12 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
         faults << QStringLiteral("the window needs at least %1x%2, more than its frame shows (%3x%4)")
                       .arg(least.width()).arg(least.height()).arg(room.width()).arg(room.height());
 
+    // Whatever the window's least size, the frame shows it without a scroll bar.
+    if (scroller->verticalScrollBar()->isVisible() || scroller->horizontalScrollBar()->isVisible())
+        faults << QStringLiteral("the frame scrolls: the window (%1x%2) is larger than its view (%3x%4)")
+                      .arg(window->width()).arg(window->height())
+                      .arg(scroller->viewport()->width()).arg(scroller->viewport()->height());
+
     // The part of the window in view when its frame is scrolled to the start.
     const QRect view(QPoint(0, 0), scroller->viewport()->size());
     QSet<const QWidget*> logs;
