@@ -332,6 +332,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         w->addLayout(fill, 8, 0, 1, 2);
         w->addWidget(cmdWriteUser, 9, 0);
         w->addWidget(cmdCancelWriteTest, 9, 1);
+        // The rows stay together at the top of the room the panel is given.
+        w->setRowStretch(10, 1);
         fraPageWrite->hide();
     }
 
