@@ -74,6 +74,9 @@ struct NamedState {
     // them (0 QA70NX, 1 QB70NX, 2 QC70NX), or -1 for the walk's own chip:
     // what the window shows and the size it loads at may follow the chip.
     int chip = -1;
+    // Whether the window shows what the state is for (the answers it was
+    // reached to show): a state that shows nothing checks nothing.
+    std::function<bool(QWidget*)> reached;
 };
 
 // The chip the walk chooses at detection.
@@ -106,6 +109,16 @@ void ReadType2Pages(QWidget* window)
     w->cmd_ISO14443A_Anticol_Process_NEW->click();
     w->txtUserAddress[0]->setText(QStringLiteral("04"));
     w->cmd_ISO14443A_Read->click();
+}
+
+// Four pages listed from page 4 on. (The Topaz console, opened from its own
+// item, finds no Topaz tag in that field: its list stays empty.)
+bool Type2PagesListed(QWidget* window)
+{
+    if (frmQA70NX_ISO14443A_UI::TopazMode())
+        return true;
+    const QListWidget* list = static_cast<frmQA70NX_ISO14443A_UI*>(window)->lstReadView;
+    return list->count() == 4 && list->item(0)->text().startsWith(QLatin1String("0004   03 13 D1 01"));
 }
 
 // The tool box with the reader's answers in its boxes, and the calibration's.
@@ -141,16 +154,17 @@ const NamedState kNamedStates[] = {
     {tw::win::ISO14443A, QStringLiteral("NDEF read"),
      [](QWidget* window) { static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmdReadNdefIso1443A->click(); }},
     // A type 2 tag alone in the field: its pages fill the memory list.
-    {tw::win::ISO14443A, QStringLiteral("memory list"), ReadType2Pages, kType2Field},
+    {tw::win::ISO14443A, QStringLiteral("memory list"), ReadType2Pages, kType2Field, -1, Type2PagesListed},
     {tw::win::ISO14443A, QStringLiteral("memory list and compatibility write panel"),
      [](QWidget* window) {
          ReadType2Pages(window);
          static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmd_ISO14443A_Write_compatibility->click();
      },
-     kType2Field},
+     kType2Field, -1, Type2PagesListed},
     {tw::win::DemoKitTools, QStringLiteral("library calls answered"), CallTheLibrary},
     // The QC70NX's tool box has no ISO14443-A register panel and loads lower.
-    {tw::win::DemoKitTools, QStringLiteral("QC70NX, library calls answered"), CallTheLibrary, nullptr, 2},
+    {tw::win::DemoKitTools, QStringLiteral("QC70NX, library calls answered"), CallTheLibrary, nullptr, 2,
+     [](QWidget* window) { return tw::FramedLoadSize(tw::Windows().frame(tw::win::DemoKitTools)).height() == 8805 / 15; }},
     // A short-range chip woken, selected, read and asked for its UID: the
     // request and answer boxes hold the longest exchange of the window.
     {tw::win::ISO14443B, QStringLiteral("chip read"),
@@ -163,7 +177,11 @@ const NamedState kNamedStates[] = {
          w->cmd_ISO14443B_Read->click();
          w->cmd_ISO14443B_GetUID->click();
      },
-     kShortRangeField},
+     kShortRangeField, -1,
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_ISO14443B_UI*>(window);
+         return !w->txt_ISO14443B_UID->text().isEmpty() && w->txt_ISO14443B_answer->text().startsWith(u"80");
+     }},
     // A type 4B card activated and its capability container read: the I-block
     // answer's DATA box holds the container's fifteen bytes.
     {tw::win::ISO14443B_NFC, QStringLiteral("NFC TYPE 4B TAG panel, CC file read"),
@@ -176,7 +194,8 @@ const NamedState kNamedStates[] = {
          w->optRequestCommand[1]->setChecked(true);
          w->cmdReadAllSequence->click();
      },
-     kType4BField},
+     kType4BField, -1,
+     [](QWidget* window) { return static_cast<frmQA70NX_ISO14443B_NFC_UI*>(window)->iBlockAnswer[2]->text().size() == 30; }},
     // Sixteen blocks read into the memory list.
     {tw::win::VX40GM, QStringLiteral("tab USER AREA, blocks read"),
      [](QWidget* window) {
@@ -186,7 +205,8 @@ const NamedState kNamedStates[] = {
          w->txtUserSingleAddress[1]->setText(QStringLiteral("F"));
          w->cmdReadSingleBlock->click();
      },
-     kVx40gmField},
+     kVx40gmField, -1,
+     [](QWidget* window) { return static_cast<frmQA70NX_VX40GM_UI*>(window)->lstReadView->count() == 16; }},
 };
 
 // The chip as the detection window records the user's choice.
@@ -342,6 +362,9 @@ struct WindowWalk::Impl {
                 }
             }
             s.reach(w);
+            if (alive && s.reached && !s.reached(w))
+                problems << QStringLiteral("%1 from \"%2\", \"%3\": the window does not show what the state is for")
+                                .arg(name, item, s.state);
             if (alive)
                 show(name, w, s.state);
             if (ownBoard) {
