@@ -21,13 +21,19 @@ inline void Key(QListWidget* list, int key)
     QApplication::sendEvent(list, &press);
 }
 
-// `notches` turns of the wheel away from the user (negative: towards the user, down the memory).
+// `notches` turns of the wheel away from the user (negative: towards the user) over `w`.
+inline void WheelOver(QWidget* w, int notches)
+{
+    const QPointF at(w->width() / 2, w->height() / 2);
+    QWheelEvent turn(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &turn);
+}
+
+// The same over the list's lines (negative: down the memory).
 inline void Wheel(QListWidget* list, int notches)
 {
-    const QPointF at(10, 10);
-    QWheelEvent turn(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(list->viewport(), &turn);
+    WheelOver(list->viewport(), notches);
 }
 
 // The vertical scroll bar the user sees at the list's right, or null.

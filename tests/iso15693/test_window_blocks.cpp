@@ -618,6 +618,7 @@ TEST_F(Iso15693Window, AReadShowsItsFirstBlocksAndTheScrollBarPagesLikeTheKeys)
         {"slider dragged to the bottom", [&] { Drag(bar, 1000); }, "0018"},
         {"Home key", [&] { Key(list, Qt::Key_Home); }, "0000"},
         {"wheel, one notch down", [&] { Wheel(list, -1); }, "0003"},
+        {"wheel over the bar, one notch down", [&] { WheelOver(bar, -1); }, "0006"},
         {"End key", [&] { Key(list, Qt::Key_End); }, "0018"},
     };
     for (const Move& m : moves) {
