@@ -19,8 +19,9 @@ constexpr qint32 kLines = 16;
 // Lines a notch of the wheel moves, as a list of the desktop moves them.
 constexpr qint32 kWheelLines = 3;
 
-// Turns the wheel over the list's lines into moves of the sixteen lines: the
-// list holds only the lines shown, so its own scrolling has nothing to move.
+// Turns the wheel over the list's lines into moves of the sixteen lines over the
+// buffer. A turn that moves nothing (the end of the buffer, lines that are no
+// block lines) is the list's own: a list lower than its lines scrolls them.
 class WheelPager : public QObject {
 public:
     WheelPager(MemoryList& lines, QObject* parent) : QObject(parent), lines_(lines) {}
@@ -34,9 +35,7 @@ protected:
         eighths_ += wheel->angleDelta().y();
         const int notches = eighths_ / 120;
         eighths_ -= notches * 120;
-        if (notches)
-            lines_.Scroll(-notches * kWheelLines);
-        return true;
+        return notches == 0 || lines_.Scroll(-notches * kWheelLines);
     }
 
 private:
@@ -49,7 +48,6 @@ private:
 MemoryView::MemoryView(QWidget* parent)
     : QListWidget(parent), bar_(new QScrollBar(Qt::Vertical, this))
 {
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setViewportMargins(0, 0, bar_->sizeHint().width(), 0);
     bar_->setEnabled(false);
 }
@@ -162,21 +160,22 @@ MemoryList::Label MemoryList::currentLabel() const
     return [this](qint32 address) { return address_(address & tw::App().gLastPageIndex); };
 }
 
-void MemoryList::Scroll(qint32 lines)
+bool MemoryList::Scroll(qint32 lines)
 {
     if (!list_ || list_->count() == 0)
-        return;
+        return false;
     const qint32 step = currentStep();
     const qint32 size = tw::App().gTagMemory.Size();
     const qint32 top = tw::App().gReadViewTop;
     const qint32 to = std::clamp<qint32>(top + lines, 1, std::max<qint32>(1, size - (kLines - 1)));
     qint32 first = 0;
     if (to == top || !base(step, first))
-        return;
+        return false;
     const int row = list_->currentRow();
     refill(first, to, step, currentLabel());
     if (row >= 0)
         list_->setCurrentRow(std::min(row, list_->count() - 1));
+    return true;
 }
 
 MemoryList::MemoryList(std::function<QString(qint32)> address)

@@ -11,8 +11,8 @@ class QScrollBar;
 namespace iso15693 {
 
 // The list widget of a sixteen-line memory list: the lines themselves, and at their right
-// a scroll bar over the whole buffer (the list's own bar has nothing to move, it holds
-// only the lines shown).
+// a scroll bar over the whole buffer (the list's own bar moves only the lines it holds, and
+// shows only where the list is lower than they are).
 class MemoryView : public QListWidget {
 public:
     explicit MemoryView(QWidget* parent = nullptr);
@@ -64,8 +64,8 @@ public:
     };
     void setLineRule(std::function<LineRule()> rule) { rule_ = std::move(rule); }
     // Moves the sixteen lines by `lines` (down when positive), within the buffer:
-    // what a turn of the mouse wheel over the list does.
-    void Scroll(qint32 lines);
+    // what a turn of the mouse wheel over the list does. False when nothing moved.
+    bool Scroll(qint32 lines);
     // The Basic key code of a Qt key the list pages with, 0 for any other key.
     static int PagingKeyCode(int qtKey);
 

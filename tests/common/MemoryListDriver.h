@@ -36,11 +36,13 @@ inline void Wheel(QListWidget* list, int notches)
     WheelOver(list->viewport(), notches);
 }
 
-// The vertical scroll bar the user sees at the list's right, or null.
+// The scroll bar over the whole buffer that the user sees at the lines' right (not the
+// list's own bar, which moves only the lines the list holds), or null.
 inline QScrollBar* BarOf(QListWidget* list)
 {
     for (QScrollBar* bar : list->findChildren<QScrollBar*>()) {
-        if (bar->orientation() == Qt::Vertical && bar->isVisibleTo(list) && bar->width() > 0 && bar->height() > 0)
+        if (bar != list->verticalScrollBar() && bar->orientation() == Qt::Vertical && bar->isVisibleTo(list)
+            && bar->width() > 0 && bar->height() > 0)
             return bar;
     }
     return nullptr;
