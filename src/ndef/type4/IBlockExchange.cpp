@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "iso14443a/StatusWords.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
@@ -19,38 +20,6 @@ constexpr int kLostLink = 5;
 // ISO14443-B the two CRC_B bytes and one status byte.
 constexpr int kTrailerBytes = 3;
 
-struct StatusText {
-    const char* sw;
-    const char* text;
-};
-
-// ISO/IEC 7816-4 status words as the NFC Forum type 4 tags answer them, with
-// the maker's password and file-size words.
-constexpr StatusText kStatusWords[] = {
-    {"6200", "6200 : Error status"},
-    {"6282", "6282 : Offset+Le > LEN EF"},
-    {"6300", "6300 : Password is required"},
-    {"63C0", "63C0 : No retry available (Password)"},
-    {"63C1", "63C1 : Password incorrect (remains 1 trial)"},
-    {"63C2", "63C2 : Password incorrect (remains 2 trials)"},
-    {"63C3", "63C3 : Password incorrect (remains 3 trials)"},
-    {"6581", "6581 : Write fail"},
-    {"6700", "6700 : Wrong length"},
-    {"6800", "6800 : CLA incorrect"},
-    {"6981", "6981 : Cmd incompatible with file structure (Lc error)"},
-    {"6982", "6982 : Security status not satisfied"},
-    {"6984", "6984 : Reference data not usable"},
-    {"6A80", "6A80 : Incorrect param in cmd data field (Le>Mle or Lc>MLc)"},
-    {"6A82", "6A82 : Appli/File not found"},
-    {"6A84", "6A84 : Offset+Lc > Max file size"},
-    {"6A86", "6A86 : incorrect P1/P2"},
-    {"6B00", "6B00 : Wrong P1 P2 parameters"},
-    {"6D00", "6D00 : INS not supported"},
-    {"6E00", "6E00 : Class incorrect <> (00, A2)"},
-    {"6F00", "6F00 : Not precise diagnostics"},
-};
-
-const QString kNoAnswerText = QStringLiteral("No answer");
 const QString kErrorPrefix = QStringLiteral("error : ");
 
 // The tag's frame in a reader answer "80" LL data trailer: nothing when the
@@ -73,12 +42,7 @@ std::optional<QString> FrameOfAnswer(const QString& answer)
 
 QString NdefStatusWordText(const QString& statusWord)
 {
-    if (statusWord.isEmpty())
-        return kNoAnswerText;
-    for (const StatusText& s : kStatusWords)
-        if (statusWord == QLatin1String(s.sw))
-            return QString::fromLatin1(s.text);
-    return QStringLiteral("Error not listed (contact developper)");
+    return isodep::StatusWordText(statusWord, isodep::kNdefStatusWords);
 }
 
 IBlockJudgement JudgeIBlockAnswer(const QString& readerAnswer, const IsoDepAir& air)
