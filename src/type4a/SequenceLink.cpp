@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "iso14443a/IsoDepIBlock.h"
 #include "iso14443a/OneTagActivation.h"
-#include "shell/Crc.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
@@ -154,22 +154,13 @@ Activated SequenceLink::ISO14443A_AnticolSelectRATS()
 
 QString SequenceLink::NFC_SendIblock(const QString& iblock)
 {
-    const QString request = iblock + QStringLiteral("28");
-    const tw::ReaderResult r = SendReceive(link_, request);
-    log_->MaskNext(PasswordMask(iblock));
-    log_->ExchangeLogEntry(txtFrameName, kSendReceive, request, r.answer);
-    if (r.answer.startsWith(u"80032800") || r.answer.startsWith(u"8000"))
-        return {};
-    bool ok = true;
-    QString frame = FrameData(r.answer, &ok);
-    if (!ok || frame.isEmpty())
-        return {};
-    if (frame.size() >= 8) {
-        const QString body = frame.left(frame.size() - 4);
-        if (tw::CRC_A_OfHexString(body).compare(frame.right(4), Qt::CaseInsensitive) == 0)
-            frame = body;
-    }
-    return frame;
+    const isodep::IBlockSent sent = isodep::SendIBlock(
+        iblock, isodep::kSequenceIBlocks, [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443A(); },
+        [this, &iblock](const QString& request, const QString& answer) {
+            log_->MaskNext(PasswordMask(iblock));
+            log_->ExchangeLogEntry(txtFrameName, kSendReceive, request, answer);
+        });
+    return sent.frame.value_or(QString());
 }
 
 QString SequenceLink::Pcb() const { return tw::HexFormatN((gBlockNumberValue & 1) | 2, 2); }
