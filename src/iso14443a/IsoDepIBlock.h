@@ -35,9 +35,6 @@ struct IBlockRow {
 
 // The password and GPO windows' sequences.
 inline constexpr IBlockRow kSequenceIBlocks{"28", true, true, true};
-// The type 4A and 4B NDEF windows.
-inline constexpr IBlockRow kNdefIBlocksA{"28", true, false, false};
-inline constexpr IBlockRow kNdefIBlocksB{"", false, false, false};
 
 // The tag's frame in a reader answer "80" LL data trailer, its CRC_A dropped
 // when the row has it in the data and it verifies: nothing when the reader
