@@ -57,8 +57,9 @@ protected:
     {
         tag.update(row.extra);
         LoadTags({tag});
-        if (row.failRequest)
+        if (row.failRequest) {
             ASSERT_TRUE(sim.FailNextRequest(row.failRequest, row.status));
+        }
     }
 
     std::string Password(const TagRow& row)
