@@ -1,7 +1,7 @@
 #include "dyntag/DynTagDemoEngine.h"
 
 #include "dyntag/DynTagDemos.h"
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 #include "iso15693/Iso15693Frames.h"
 #include "shell/HexText.h"
 

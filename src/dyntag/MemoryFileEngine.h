@@ -7,7 +7,7 @@
 #include <QtGlobal>
 #include <optional>
 
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 #include "iso15693/Iso15693Frames.h"
 
 // The tag side of the FILE TRANSFER pane, with no widgets: the block writes and reads of

@@ -11,7 +11,7 @@
 #include "IsoDepEngine.h"
 #include "IsoDepRequest.h"
 #include "Type4Files.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 
 #include <QString>
 

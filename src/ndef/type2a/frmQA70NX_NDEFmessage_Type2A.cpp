@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "iso14443a/Iso14443aFrames.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/composer/HexEntry.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "ndef/composer/TextBoxes.h"

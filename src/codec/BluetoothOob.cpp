@@ -1,6 +1,6 @@
-#include "ndef/codec/BluetoothOob.h"
+#include "codec/BluetoothOob.h"
 
-#include "ndef/codec/NdefBytes.h"
+#include "codec/NdefBytes.h"
 #include "shell/HexText.h"
 
 namespace ndef {

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include "ndef/codec/NdefErrors.h"
+#include "codec/NdefErrors.h"
 
 // One NDEF record as the NFC Forum NDEF format lays it out: header (flags and
 // TNF), type length, payload length (one byte in the short form, else four,

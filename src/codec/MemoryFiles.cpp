@@ -1,4 +1,4 @@
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 
 #include <algorithm>
 

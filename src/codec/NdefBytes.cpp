@@ -1,4 +1,4 @@
-#include "ndef/codec/NdefBytes.h"
+#include "codec/NdefBytes.h"
 
 #include <QStringDecoder>
 

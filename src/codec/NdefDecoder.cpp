@@ -1,13 +1,13 @@
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 
 #include <array>
 
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/NdefRecord.h"
-#include "ndef/codec/UriIdentifierCodes.h"
+#include "codec/NdefBytes.h"
+#include "codec/NdefRecord.h"
+#include "codec/UriIdentifierCodes.h"
 #include "shell/HexText.h"
 
 namespace ndef {

@@ -1,4 +1,4 @@
-#include "ndef/codec/NdefTlv.h"
+#include "codec/NdefTlv.h"
 
 #include "shell/HexText.h"
 

@@ -1,4 +1,4 @@
-#include "ndef/codec/NdefErrors.h"
+#include "codec/NdefErrors.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
-#include "ndef/codec/BluetoothOob.h"
-#include "ndef/codec/NdefErrors.h"
-#include "ndef/codec/VcardText.h"
+#include "codec/BluetoothOob.h"
+#include "codec/NdefErrors.h"
+#include "codec/VcardText.h"
 
 // The record encoders: each turns the fields a user filled in into one NDEF
 // record with MB and ME set, i.e. a complete one-record message, as upper-case

@@ -1,4 +1,4 @@
-#include "ndef/codec/UriIdentifierCodes.h"
+#include "codec/UriIdentifierCodes.h"
 
 namespace ndef {
 

@@ -1,4 +1,4 @@
-#include "ndef/codec/VcardText.h"
+#include "codec/VcardText.h"
 
 namespace ndef {
 

@@ -1,4 +1,4 @@
-#include "ndef/codec/NdefRecord.h"
+#include "codec/NdefRecord.h"
 
 namespace ndef {
 

@@ -1,8 +1,8 @@
-#include "ndef/codec/NdefEncoders.h"
+#include "codec/NdefEncoders.h"
 
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/NdefRecord.h"
-#include "ndef/codec/UriIdentifierCodes.h"
+#include "codec/NdefBytes.h"
+#include "codec/NdefRecord.h"
+#include "codec/UriIdentifierCodes.h"
 
 namespace ndef {
 namespace {

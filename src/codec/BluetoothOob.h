@@ -6,7 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "ndef/codec/NdefErrors.h"
+#include "codec/NdefErrors.h"
 
 // Bluetooth Secure Simple Pairing out-of-band data, the payload of the media
 // record "application/vnd.bluetooth.ep.oob": a two-byte OOB data length
