@@ -19,7 +19,7 @@
 #include <cmath>
 
 #include "iso14443b/BoxKeys.h"
-#include "iso14443b/Iso14443bFrames.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"

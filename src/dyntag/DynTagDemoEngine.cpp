@@ -2,7 +2,7 @@
 
 #include "dyntag/DynTagDemos.h"
 #include "codec/MemoryFiles.h"
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/HexText.h"
 
 namespace dyntag {

@@ -23,7 +23,7 @@
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"

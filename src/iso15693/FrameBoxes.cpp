@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
 #include "shell/BoxKeys.h"
 #include "shell/HexText.h"

@@ -16,7 +16,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
 #include "codec/NdefDecoder.h"
 #include "ndef/composer/HexEntry.h"
 #include "ndef/composer/NdefComposerPanel.h"

@@ -1,6 +1,6 @@
-#include "Type4Files.h"
+#include "air/isodep/Type4Files.h"
 
-#include "IsoDepBlocks.h"
+#include "air/isodep/IsoDepBlocks.h"
 
 #include "shell/HexText.h"
 

@@ -6,7 +6,7 @@
 // options that set and clear bits across the rows (block number b1, DID b4,
 // chaining / NACK b5). The pane's boxes show these texts.
 
-#include "IsoDepBlocks.h"
+#include "air/isodep/IsoDepBlocks.h"
 
 #include <QString>
 

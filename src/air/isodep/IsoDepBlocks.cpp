@@ -1,6 +1,6 @@
-#include "IsoDepBlocks.h"
+#include "air/isodep/IsoDepBlocks.h"
 
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/Crc.h"
 
 #include <QByteArray>

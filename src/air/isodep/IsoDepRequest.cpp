@@ -1,6 +1,6 @@
-#include "IsoDepRequest.h"
+#include "air/isodep/IsoDepRequest.h"
 
-#include "IsoDepBlocks.h"
+#include "air/isodep/IsoDepBlocks.h"
 #include "shell/HexText.h"
 
 namespace type4a {

@@ -1,4 +1,4 @@
-#include "iso14443b/Iso14443bFrames.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 
 #include <algorithm>
 

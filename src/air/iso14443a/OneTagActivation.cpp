@@ -1,6 +1,6 @@
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/OneTagActivation.h"
 
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
 

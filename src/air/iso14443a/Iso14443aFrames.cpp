@@ -1,4 +1,4 @@
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
 
 #include <QByteArray>
 
