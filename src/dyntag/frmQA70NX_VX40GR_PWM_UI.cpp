@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "dyntag/DataInPagePanel.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 #include "air/iso15693/Iso15693Frames.h"
 #include "iso15693/TagList.h"
 #include "shell/FirmwareRevision.h"

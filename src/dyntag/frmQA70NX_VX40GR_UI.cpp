@@ -1,5 +1,5 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

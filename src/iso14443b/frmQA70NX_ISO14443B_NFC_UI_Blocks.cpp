@@ -20,7 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "iso14443b/BoxKeys.h"
+#include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"

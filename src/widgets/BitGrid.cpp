@@ -1,4 +1,4 @@
-#include "dyntag/BitGrid.h"
+#include "widgets/BitGrid.h"
 
 #include <QHeaderView>
 

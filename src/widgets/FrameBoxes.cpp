@@ -1,4 +1,4 @@
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "iso14443b/BlockMemoryPanel.h"
+#include "widgets/BlockMemoryPanel.h"
 
 #include <QApplication>
 
@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "iso14443b/BoxKeys.h"
+#include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"

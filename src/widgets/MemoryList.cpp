@@ -1,4 +1,4 @@
-#include "iso15693/MemoryList.h"
+#include "widgets/MemoryList.h"
 
 #include <QListWidget>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "iso14443b/BoxKeys.h"
+#include "widgets/BoxKeys.h"
 
 #include <QApplication>
 #include <QFocusEvent>
