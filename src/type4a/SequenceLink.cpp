@@ -2,14 +2,14 @@
 
 #include <QCoreApplication>
 
-#include "iso14443a/IsoDepIBlock.h"
-#include "iso14443a/OneTagActivation.h"
-#include "iso14443a/Type4Discovery.h"
+#include "air/iso14443a/OneTagActivation.h"
+#include "air/isodep/IsoDepIBlock.h"
+#include "air/isodep/Type4Discovery.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
-#include "type4a/IsoDepBlocks.h"
+#include "air/isodep/IsoDepBlocks.h"
 
 namespace type4a {
 

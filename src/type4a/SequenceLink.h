@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "iso14443a/Type4Discovery.h"
+#include "air/isodep/Type4Discovery.h"
 #include "shell/ReaderLink.h"
 
 namespace tw {

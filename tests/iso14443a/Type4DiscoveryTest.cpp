@@ -6,7 +6,7 @@
 #include <QMap>
 #include <QStringList>
 
-#include "iso14443a/Type4Discovery.h"
+#include "air/isodep/Type4Discovery.h"
 
 namespace {
 

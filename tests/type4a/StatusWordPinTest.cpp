@@ -4,9 +4,9 @@
 // wording, looked up as the tag sent it, "OK" not listed).
 #include <gtest/gtest.h>
 
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/isodep/IsoDepBlocks.h"
+#include "air/isodep/StatusWords.h"
 #include "ndef/type4/IBlockExchange.h"
-#include "type4a/IsoDepBlocks.h"
 
 namespace {
 

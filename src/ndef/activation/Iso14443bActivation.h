@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "ndef/activation/Iso14443bAnswers.h"
+#include "air/iso14443b/Iso14443bAnswers.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "iso14443a/IsoDepIBlock.h"
-#include "iso14443a/StatusWords.h"
+#include "air/isodep/IsoDepIBlock.h"
+#include "air/isodep/StatusWords.h"
 #include "shell/AppState.h"
 #include "shell/Wait.h"
 

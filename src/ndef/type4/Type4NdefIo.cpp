@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "iso14443a/Type4Discovery.h"
+#include "air/isodep/Type4Discovery.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Settings.h"

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-#include "iso14443a/Type4Discovery.h"
+#include "air/isodep/Type4Discovery.h"
 #include "ndef/type4/IBlockExchange.h"
 
 namespace tw {
