@@ -1,4 +1,4 @@
-#include "iso14443b/Iso14443bActivation.h"
+#include "air/iso14443b/Iso14443bActivation.h"
 
 #include "air/iso14443b/Iso14443bAnswers.h"
 #include "shell/HexText.h"
