@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/BoxKeys.h"
-#include "iso14443b/Iso14443bActivation.h"
+#include "air/iso14443b/Iso14443bActivation.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "ndef/codec/NdefMessageListing.h"
 #include "shell/AppState.h"

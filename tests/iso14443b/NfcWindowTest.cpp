@@ -14,7 +14,7 @@
 #include <QTableWidget>
 
 #include "ReaderWindowTest.h"
-#include "iso14443b/Iso14443bActivation.h"
+#include "air/iso14443b/Iso14443bActivation.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "shell/Crc.h"

@@ -163,42 +163,6 @@ ApduAnswer SplitApduAnswer(const QString& dataHex, bool withDid)
     return a;
 }
 
-QString StatusWordText(const QString& sw)
-{
-    static const std::array<std::pair<const char*, const char*>, 23> texts = {{
-        {"6200", "Error status"},
-        {"6282", "Offset+Le > LEN EF"},
-        {"6300", "Password is required"},
-        {"63C0", "No retry available (Password)"},
-        {"63C1", "Password incorrect (remains 1 trial)"},
-        {"63C2", "Password incorrect (remains 2 trials)"},
-        {"63C3", "Password incorrect (remains 3 trials)"},
-        {"6581", "Write fail"},
-        {"6700", "Wrong length"},
-        {"6800", "CLA incorrect"},
-        {"6981", "Cmd incompatible with file structure (Lc error)"},
-        {"6982", "Security status not satisfied"},
-        {"6984", "Reference data not usable"},
-        {"6A80", "Incorrect param in cmd data field (Le>Mle or Lc>MLc)"},
-        {"6A82", "Appli/File not found"},
-        {"6A84", "Offset+Lc > Max file size"},
-        {"6A86", "incorrect P1/P2"},
-        {"6B00", "Wrong P1 P2 parameters"},
-        {"6D00", "INS not supported"},
-        {"6E00", "Class incorrect <> (00, A2)"},
-        {"6F00", "Not precise diagnostics"},
-        {"9000", "OK"},
-        {"", ""},
-    }};
-    if (sw.isEmpty())
-        return QStringLiteral("No answer");
-    const QString key = sw.toUpper();
-    for (const auto& [code, text] : texts)
-        if (*code && key == QLatin1String(code))
-            return key + QStringLiteral(" : ") + QString::fromLatin1(text);
-    return QStringLiteral("Error not listed (contact developper)");
-}
-
 QString RequestCrc(const QString& joinedFields)
 {
     const int m = static_cast<int>(joinedFields.size() / 2);

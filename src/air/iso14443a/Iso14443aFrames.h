@@ -74,8 +74,6 @@ struct ApduAnswer {
     bool split = false;
 };
 ApduAnswer SplitApduAnswer(const QString& dataHex, bool withDid);
-// The text of a status word ("9000 : OK"); "No answer" for an empty one.
-QString StatusWordText(const QString& sw);
 
 // The CRC box text of the APDU request fields joined (blanks kept, an odd last
 // digit left out); empty when they hold no whole byte or a pair that is no hex.

@@ -1,6 +1,5 @@
 #include "air/isodep/IsoDepBlocks.h"
 
-#include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/Crc.h"
 
 #include <QByteArray>
@@ -32,54 +31,18 @@ bool CrcAt(const QString& t, int at, const IsoDepAir& air)
 
 int ValueOf(const QString& twoDigits) { return twoDigits.size() == 2 ? HexNumber(twoDigits).value_or(-1) : -1; }
 
-struct StatusText {
-    const char* sw;
-    const char* text;
-};
-
-const StatusText kStatusTexts[] = {
-    {"6200", "6200 : Error status"},
-    {"6280", "6280 : File overflow (Le error)"},
-    {"6282", "6282 : Offset+Le > LEN EF"},
-    {"6300", "6300 : Password is required"},
-    {"63C0", "63C0 : Password incorrect (no retry available)"},
-    {"63C1", "63C1 : Password incorrect (remains 1 trial)"},
-    {"63C2", "63C2 : Password incorrect (remains 2 trials)"},
-    {"63C3", "63C3 : Password incorrect (remains 3 trials)"},
-    {"6581", "6581 : Write failed"},
-    {"6700", "6700 : Wrong length"},
-    {"6800", "6800 : CLA incorrect"},
-    {"6981", "6981 : Cmd incompatible with file structure (Lc error)"},
-    {"6982", "6982 : Security status not satisfied"},
-    {"6984", "6984 : Reference data not usable"},
-    {"6985", "6985 : Conditions of use not satisfied"},
-    {"6A80", "6A80 : Incorrect parameters in the command data field"},
-    {"6A82", "6A82 : Appli or File not found"},
-    {"6A84", "6A84 : File overflow (Le error)"},
-    {"6A86", "6A86 : Incorrect parameters P1-P2"},
-    {"6B00", "6B00 : Wrong P1 P2 parameters"},
-    {"6D00", "6D00 : INS not supported"},
-    {"6E00", "6E00 : Class not supported"},
-    {"6F00", "6F00 : Not precise diagnostics"},
-};
-
-QString TypeAStatusText(const QString& sw);
-
-// The ISO14443-B window's failure texts are those of the ISO14443-A console.
-QString TypeBStatusText(const QString& sw) { return iso14443a::StatusWordText(sw); }
-
 }  // namespace
 
 const IsoDepAir& IsoDepAirA()
 {
-    static const IsoDepAir air{&tw::CRC_A_OfHexString, " 08", true, true, true, &TypeAStatusText,
+    static const IsoDepAir air{&tw::CRC_A_OfHexString, " 08", true, true, true, isodep::kType4APaneStatusWords,
                                {"35C0", "E6D7", "E0B4", "1851"}};
     return air;
 }
 
 const IsoDepAir& IsoDepAirB()
 {
-    static const IsoDepAir air{&tw::CRC_B_OfHexString, "", false, false, false, &TypeBStatusText,
+    static const IsoDepAir air{&tw::CRC_B_OfHexString, "", false, false, false, isodep::kConsoleStatusWords,
                                {"B7D4", "6076", "6615", "FF40"}};
     return air;
 }
@@ -262,21 +225,9 @@ bool IsSuccessStatus(const QString& statusWord, const IsoDepAir& air)
     return air.successOnSw1Of90 ? statusWord.left(2) == QStringLiteral("90") : statusWord == QStringLiteral("9000");
 }
 
-QString StatusWordText(const QString& statusWord, const IsoDepAir& air) { return air.statusWordText(statusWord); }
-
-namespace {
-
-QString TypeAStatusText(const QString& statusWord)
+QString StatusWordText(const QString& statusWord, const IsoDepAir& air)
 {
-    if (statusWord.isEmpty())
-        return QStringLiteral("No answer");
-    const QString sw = statusWord.toUpper();
-    for (const auto& row : kStatusTexts)
-        if (sw == QLatin1String(row.sw))
-            return QString::fromLatin1(row.text);
-    return QStringLiteral("Error not listed (contact developper)");
+    return isodep::StatusWordText(statusWord, air.statusWords);
 }
-
-}  // namespace
 
 }  // namespace type4a

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include "air/isodep/StatusWords.h"
+
 namespace type4a {
 
 // What the block layer does differently on the two air interfaces. Under
@@ -22,7 +24,8 @@ struct IsoDepAir {
     bool crcBoxInFrame;                           // the request row's CRC box goes on air
     bool successOnSw1Of90;                        // SW1 90 alone counts as success (else 9000 only)
     bool keepsCrcBoxOnError;                      // a row that is not hex keeps its CRC box (else emptied)
-    QString (*statusWordText)(const QString& sw); // the failure texts of the status words
+    isodep::StatusWordRow statusWords;            // the wording of the status words: the type-4A window's own
+                                                  // under A, the ISO14443-A console's under B
     const char* startCrcs[4];                     // I, R, S(DESELECT), S(WTX) rows at start
 };
 const IsoDepAir& IsoDepAirA();
