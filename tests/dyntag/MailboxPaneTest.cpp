@@ -14,7 +14,7 @@
 
 #include "DynTagWindowFixture.h"
 #include "MemoryListDriver.h"
-#include "dyntag/BitGrid.h"
+#include "widgets/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 
 namespace {
