@@ -661,10 +661,9 @@ void frmQA70NX_VX40GR_PWM_UI::cmdWriteUser_Click()
             if (done < count) {
                 lstReadView->setEnabled(false);
             } else {
-                app.gReadViewTop = std::max(1, app.gTagMemory.Size() - 15);
-                for (int i = app.gReadViewTop; i <= app.gTagMemory.Size(); ++i)
-                    lstReadView->addItem(tw::HexFormatN((first + i - 1) & mask, 2) + QStringLiteral("   ")
-                                         + app.gTagMemory.Contenu(i));
+                memoryList_.FillItems(app.gTagMemory.Size(), [first, mask](qint32 item) {
+                    return tw::HexFormatN((first + item - 1) & mask, 2);
+                });
             }
         } else if (mode == kWriteConfiguration) {
             commands_.ISO15693_WriteConfiguration(hex, cboConfigID->currentText(), QStringLiteral("WRITE CONFIG"));

@@ -257,7 +257,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
         txtTransferFileAddress = memoryFilePanel->txtTransferFileAddress;
     }
 
-    lstReadView = new QListWidget(this);
+    lstReadView = iso15693::MemoryList::NewView(this);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
     memoryList_.setList(lstReadView);

@@ -98,23 +98,11 @@ void frmQA70NX_VX40GR_UI::connectMailboxPane()
         connect(cmdReadDYNCFG[index], &QPushButton::clicked, this, [this, index] { cmdReadDYNCFG_Click(index); });
 }
 
-// The last sixteen items of gTagMemory (all of them when there are fewer), each after the
-// address that `address` gives its 1-based buffer index.
+// The first lines of the items of gTagMemory, each after the address that `address`
+// gives its 1-based buffer index.
 void frmQA70NX_VX40GR_UI::listLastItems(qint32 lines, const std::function<QString(qint32 item)>& address)
 {
-    tw::AppState& app = tw::App();
-    const qint32 size = app.gTagMemory.Size();
-    qint32 from = 1;
-    qint32 to = std::min(lines, size);
-    app.gReadViewTop = 1;
-    if (lines > 16) {
-        app.gReadViewTop = lines - 15;
-        from = std::max<qint32>(1, size - 15);
-        to = size;
-    }
-    lstReadView->clear();
-    for (qint32 k = from; k <= to; ++k)
-        lstReadView->addItem(address(k) + QStringLiteral("   ") + app.gTagMemory.Contenu(k));
+    memoryList_.FillItems(lines, address);
 }
 
 void frmQA70NX_VX40GR_UI::runRegisterRead(bool unlockAddresses, const std::function<void()>& read)

@@ -353,13 +353,8 @@ void frmQA70NX_VX40GM_UI::cmdStopCommand_AES_Click()
     cmdStopCommand_AES->setVisible(false);
 }
 
-// The lines of an EAS-area run: block numbers modulo 256, the last sixteen of a longer run.
+// The lines of an EAS-area run: block numbers modulo 256, the first sixteen of a longer run.
 void frmQA70NX_VX40GM_UI::fillEasView(qint32 first, qint32 count)
 {
-    tw::AppState& app = tw::App();
-    lstReadView->clear();
-    const qint32 from = count > 16 ? count - 15 : 1;
-    app.gReadViewTop = from;
-    for (qint32 k = from; k <= count; ++k)
-        lstReadView->addItem(tw::HexFormatN((first + k - 1) & 0xFF, 2) + QStringLiteral("   ") + app.gTagMemory.Contenu(k));
+    memoryList_.FillItems(count, [first](qint32 item) { return tw::HexFormatN((first + item - 1) & 0xFF, 2); });
 }

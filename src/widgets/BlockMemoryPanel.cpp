@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +25,6 @@ namespace iso14443b {
 
 namespace {
 
-const QString kThreeBlanks = QStringLiteral("   ");
 constexpr int kViewLines = 16;
 
 void Yield()
@@ -37,7 +35,8 @@ void Yield()
 } // namespace
 
 BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, BlockMemoryConfig config)
-    : QObject(window), host_(host), config_(std::move(config))
+    : QObject(window), host_(host), config_(std::move(config)),
+      lines_([](qint32 block) { return tw::HexFormat4(block); })
 {
     FraAddressRow = new QGroupBox(config_.addressCaption, window);
     {
@@ -57,8 +56,11 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
     cmdStopCommand = new QPushButton(QStringLiteral("STOP"), window);
     cmdStopCommand->setVisible(false);
 
-    lstReadView = new QListWidget(window);
+    lstReadView = iso15693::MemoryList::NewView(window);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lines_.setList(lstReadView);
+    // Block addresses stand one apart, under the mask of the read that listed them.
+    lines_.setLineRule([this] { return iso15693::MemoryList::LineRule{1, viewMask_, 4}; });
     lstReadView->installEventFilter(this);
     lstReadView->setVisible(false);
     // Sixteen lines show at once: the paging keys move the view by them.
@@ -112,13 +114,9 @@ bool BlockMemoryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == mskFillPage && event->type() == QEvent::FocusOut)
         mskFillPage_LostFocus();
     if (watched == lstReadView && event->type() == QEvent::KeyPress) {
-        static const QHash<int, int> codes = {{Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
-                                              {Qt::Key_Home, 36},   {Qt::Key_Left, 37},     {Qt::Key_Up, 38},
-                                              {Qt::Key_Right, 39},  {Qt::Key_Down, 40}};
-        const auto it = codes.constFind(static_cast<QKeyEvent*>(event)->key());
-        if (it != codes.constEnd()) {
+        if (const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key())) {
             const qint32 top = tw::App().gReadViewTop;
-            lstReadView_KeyDown(*it);
+            lstReadView_KeyDown(code);
             // A key that moved the view has done its work; any other is the list's.
             return tw::App().gReadViewTop != top;
         }
@@ -176,83 +174,15 @@ QWidget* BlockMemoryPanel::ViewColumn(QWidget* parent)
 // ---------------------------------------------------------------------------
 // Read view
 
-QString BlockMemoryPanel::LineFor(qint32 address, qint32 item) const
-{
-    return tw::HexFormat4(address) + kThreeBlanks + tw::App().gTagMemory.Contenu(item);
-}
-
 void BlockMemoryPanel::FillReadView(qint32 start, qint32 count, qint32 addressMask)
 {
-    tw::AppState& app = tw::App();
-    const qint32 size = app.gTagMemory.Size();
     viewMask_ = addressMask;
-    if (count <= kViewLines) {
-        app.gReadViewTop = 1;
-        for (qint32 j = 1; j <= count && j <= size; ++j)
-            lstReadView->addItem(LineFor((start + j - 1) & addressMask, j));
-        return;
-    }
-    app.gReadViewTop = count - (kViewLines - 1);
-    for (qint32 j = std::max(1, size - (kViewLines - 1)); j <= size; ++j)
-        lstReadView->addItem(LineFor((start + j - 1) & addressMask, j));
+    lines_.FillItems(count, [start, addressMask](qint32 item) { return tw::HexFormat4((start + item - 1) & addressMask); });
 }
 
 void BlockMemoryPanel::lstReadView_KeyDown(int keyCode)
 {
-    tw::AppState& app = tw::App();
-    if (lstReadView->count() == 0)
-        return;
-    const QString first = lstReadView->item(0)->text();
-    const qint32 base = tw::HexValue(first.left(first.indexOf(kThreeBlanks))) - (app.gReadViewTop - 1);
-    const qint32 size = app.gTagMemory.Size();
-    const qint32 top = app.gReadViewTop;
-    const int index = lstReadView->currentRow();
-    qint32 newTop = top;
-    int select = -1;   // line the handler selects, -1 none
-    switch (keyCode) {
-    case 35:
-        if (top < size - 15)
-            newTop = size - 15;
-        break;
-    case 39:
-    case 40:
-        if (index == 15 && size >= top + 16)
-            newTop = top + 1;
-        if (index == 15)
-            select = 15;
-        break;
-    case 34:
-        if (size >= top + 16)
-            newTop = size - 32 < top ? size - 15 : top + 16;
-        select = index;
-        break;
-    case 37:
-    case 38:
-        if (index == 0 && top > 1)
-            newTop = top - 1;
-        if (index == 0)
-            select = 0;
-        break;
-    case 33:
-        if (top > 1)
-            newTop = top < 17 ? 1 : top - 16;
-        select = index;
-        break;
-    case 36:
-        if (top != 1)
-            newTop = 1;
-        break;
-    default:
-        return;
-    }
-    if (newTop == top)
-        return;
-    app.gReadViewTop = newTop;
-    lstReadView->clear();
-    for (qint32 j = newTop; j <= newTop + 15 && j <= size; ++j)
-        lstReadView->addItem(LineFor((base + j - 1) & viewMask_, j));
-    if (select >= 0 && select < lstReadView->count())
-        lstReadView->setCurrentRow(select);
+    lines_.KeyDown(keyCode);
 }
 
 void BlockMemoryPanel::lstReadView_DblClick()

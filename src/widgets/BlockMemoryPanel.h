@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shell/Busy.h"
+#include "widgets/MemoryList.h"
 
 class QGroupBox;
 class QLabel;
@@ -86,7 +87,8 @@ public:
     // The view with its MSB and LSB labels above it and the editor below, in one column.
     QWidget* ViewColumn(QWidget* parent);
 
-    // The block list after a block operation: lines "0005   44 33 22 11 ".
+    // The block list after a block operation: lines "0005   44 33 22 11 ", the first
+    // sixteen of the range shown.
     void FillReadView(qint32 start, qint32 count, qint32 addressMask);
     void lockAddressBoxes(bool locked);
     // The start of a block read: commands off, busy pointer, editor closed,
@@ -117,7 +119,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString LineFor(qint32 address, qint32 item) const;
     void setPageBoxesEnabled(bool on);
     bool walkRange(qint32 start, qint32 wrap, const QString& data);
     void normalEnd();
@@ -126,6 +127,7 @@ private:
     BlockMemoryHost* host_;
     BlockMemoryConfig config_;
     qint32 viewMask_ = 0xFF;
+    iso15693::MemoryList lines_;
     void showPendingTexts();
     std::vector<std::pair<QLineEdit*, QString>> pending_;
     bool pacing_ = false;

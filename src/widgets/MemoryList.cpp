@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QObject>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -18,8 +19,9 @@ constexpr qint32 kLines = 16;
 // Lines a notch of the wheel moves, as a list of the desktop moves them.
 constexpr qint32 kWheelLines = 3;
 
-// Turns the wheel over the list's lines into moves of the sixteen lines: the
-// list holds only the lines shown, so its own scrolling has nothing to move.
+// Turns the wheel over the list's lines into moves of the sixteen lines over the
+// buffer. A turn that moves nothing (the end of the buffer, lines that are no
+// block lines) is the list's own: a list lower than its lines scrolls them.
 class WheelPager : public QObject {
 public:
     WheelPager(MemoryList& lines, QObject* parent) : QObject(parent), lines_(lines) {}
@@ -33,9 +35,7 @@ protected:
         eighths_ += wheel->angleDelta().y();
         const int notches = eighths_ / 120;
         eighths_ -= notches * 120;
-        if (notches)
-            lines_.Scroll(-notches * kWheelLines);
-        return true;
+        return notches == 0 || lines_.Scroll(-notches * kWheelLines);
     }
 
 private:
@@ -45,11 +45,86 @@ private:
 
 } // namespace
 
+MemoryView::MemoryView(QWidget* parent)
+    : QListWidget(parent), bar_(new QScrollBar(Qt::Vertical, this))
+{
+    setViewportMargins(0, 0, bar_->sizeHint().width(), 0);
+    bar_->setEnabled(false);
+}
+
+bool MemoryView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        placeBar();
+    return QListWidget::viewportEvent(event);
+}
+
+// In the margin at the viewport's right, as high as the viewport.
+void MemoryView::placeBar()
+{
+    const QRect lines = viewport()->geometry();
+    bar_->setGeometry(lines.right() + 1, lines.top(), bar_->sizeHint().width(), lines.height());
+}
+
+QListWidget* MemoryList::NewView(QWidget* parent)
+{
+    return new MemoryView(parent);
+}
+
+MemoryList::~MemoryList()
+{
+    for (const QMetaObject::Connection& c : connections_)
+        QObject::disconnect(c);
+    delete pager_;
+}
+
 void MemoryList::setList(QListWidget* list)
 {
     list_ = list;
-    if (list_)
-        list_->viewport()->installEventFilter(new WheelPager(*this, list_));
+    if (!list_)
+        return;
+    pager_ = new WheelPager(*this, list_);
+    list_->viewport()->installEventFilter(pager_);
+    auto* view = dynamic_cast<MemoryView*>(list_);
+    bar_ = view ? view->bufferBar() : nullptr;
+    if (!bar_)
+        return;
+    bar_->setSingleStep(1);
+    bar_->setPageStep(kLines);
+    connections_.push_back(QObject::connect(bar_, &QScrollBar::valueChanged, list_, [this](int top) {
+        if (!placing_)
+            barMoved(top);
+    }));
+    // Whoever fills the list, the bar shows where its lines stand.
+    QAbstractItemModel* model = list_->model();
+    const auto place = [this] { showPlace(); };
+    connections_.push_back(QObject::connect(model, &QAbstractItemModel::rowsInserted, list_, place));
+    connections_.push_back(QObject::connect(model, &QAbstractItemModel::rowsRemoved, list_, place));
+    connections_.push_back(QObject::connect(model, &QAbstractItemModel::modelReset, list_, place));
+    showPlace();
+}
+
+void MemoryList::showPlace()
+{
+    if (!bar_)
+        return;
+    const tw::AppState& app = tw::App();
+    const qint32 size = app.gTagMemory.Size();
+    qint32 first = 0;
+    const bool lines = list_->count() > 0 && base(1, first);
+    placing_ = true;
+    bar_->setRange(1, std::max<qint32>(1, size - (kLines - 1)));
+    bar_->setValue(app.gReadViewTop);
+    bar_->setEnabled(lines && size > kLines);
+    placing_ = false;
+}
+
+// Dragging the slider, a click in the trough (sixteen lines, as Page Down and Page Up)
+// or on an arrow (one line): the bar has held its value within the buffer already.
+void MemoryList::barMoved(int top)
+{
+    Scroll(top - tw::App().gReadViewTop);
+    showPlace();
 }
 
 bool MemoryList::base(qint32 step, qint32& out) const
@@ -71,25 +146,36 @@ void MemoryList::refill(qint32 base, qint32 top, qint32 step, const Label& label
         list_->addItem(label(base + step * (k - 1)) + kThreeBlanks + app.gTagMemory.Contenu(k));
 }
 
-void MemoryList::Scroll(qint32 lines)
+qint32 MemoryList::currentStep() const
+{
+    const LineRule rule = rule_ ? rule_() : LineRule{};
+    return rule.step > 0 ? rule.step : 1;
+}
+
+MemoryList::Label MemoryList::currentLabel() const
+{
+    const LineRule rule = rule_ ? rule_() : LineRule{};
+    if (rule.step > 0)
+        return [rule](qint32 address) { return tw::HexFormatN(address & rule.mask, rule.width); };
+    return [this](qint32 address) { return address_(address & tw::App().gLastPageIndex); };
+}
+
+bool MemoryList::Scroll(qint32 lines)
 {
     if (!list_ || list_->count() == 0)
-        return;
-    const LineRule rule = rule_ ? rule_() : LineRule{};
-    const qint32 step = rule.step > 0 ? rule.step : 1;
-    const Label label = rule.step > 0
-        ? Label([rule](qint32 address) { return tw::HexFormatN(address & rule.mask, rule.width); })
-        : Label([this](qint32 address) { return address_(address & tw::App().gLastPageIndex); });
+        return false;
+    const qint32 step = currentStep();
     const qint32 size = tw::App().gTagMemory.Size();
     const qint32 top = tw::App().gReadViewTop;
     const qint32 to = std::clamp<qint32>(top + lines, 1, std::max<qint32>(1, size - (kLines - 1)));
     qint32 first = 0;
     if (to == top || !base(step, first))
-        return;
+        return false;
     const int row = list_->currentRow();
-    refill(first, to, step, label);
+    refill(first, to, step, currentLabel());
     if (row >= 0)
         list_->setCurrentRow(std::min(row, list_->count() - 1));
+    return true;
 }
 
 MemoryList::MemoryList(std::function<QString(qint32)> address)
@@ -99,26 +185,26 @@ MemoryList::MemoryList(std::function<QString(qint32)> address)
 
 void MemoryList::Fill(qint32 first, qint32 count)
 {
+    FillItems(count, [this, first](qint32 item) { return address_((first + item - 1) & tw::App().gLastPageIndex); });
+}
+
+// The read's first lines, where Home puts them: a range is read from its start, and the
+// start is what the reader looks at first (the end is a key, a notch or a drag away).
+void MemoryList::FillItems(qint32 count, const std::function<QString(qint32 item)>& label)
+{
     if (!list_)
         return;
     tw::AppState& app = tw::App();
-    const qint32 size = app.gTagMemory.Size();
-    qint32 from = 1;
-    qint32 to = std::min(count, size);
+    const qint32 to = std::min({count, kLines, app.gTagMemory.Size()});
     app.gReadViewTop = 1;
-    if (count > kLines) {
-        app.gReadViewTop = count - (kLines - 1);
-        from = std::max<qint32>(1, size - (kLines - 1));
-        to = size;
-    }
     list_->clear();
-    for (qint32 k = from; k <= to; ++k)
-        list_->addItem(address_((first + k - 1) & app.gLastPageIndex) + kThreeBlanks + app.gTagMemory.Contenu(k));
+    for (qint32 k = 1; k <= to; ++k)
+        list_->addItem(label(k) + kThreeBlanks + app.gTagMemory.Contenu(k));
 }
 
 void MemoryList::KeyDown(int keyCode)
 {
-    page(keyCode, 1, [this](qint32 address) { return address_(address & tw::App().gLastPageIndex); });
+    page(keyCode, currentStep(), currentLabel());
 }
 
 void MemoryList::KeyDown(int keyCode, qint32 step, qint32 mask, int width)

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
+#include "MemoryListDriver.h"
 #include "shell/Crc.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(Iso15693Window, AddressedReadCarriesTheUidAndTheBlockStatusWhenAsked)
     EXPECT_EQ(tw::App().gTagMemory.Contenu(1), "01   " + Item(5));
 }
 
-TEST_F(Iso15693Window, ReadRangesWrapPastTheLastBlockAndShowTheirEnd)
+TEST_F(Iso15693Window, ReadRangesWrapPastTheLastBlockAndShowTheirStart)
 {
     OpenOne("VLO2K", {{"blocks", NumberedBlocks(64)}});
     UserMode();
@@ -74,8 +75,13 @@ TEST_F(Iso15693Window, ReadRangesWrapPastTheLastBlockAndShowTheirEnd)
     Range("05", "02");
     window->cmdReadSingleBlock->click();
     EXPECT_EQ(Requests().size(), 62);
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    QStringList lines = ListLines(window->lstReadView);
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines.first(), "0005   " + Item(5));
+    Key(window->lstReadView, Qt::Key_End);
     EXPECT_EQ(tw::App().gReadViewTop, 47);
-    const QStringList lines = ListLines(window->lstReadView);
+    lines = ListLines(window->lstReadView);
     ASSERT_EQ(lines.size(), 16);
     EXPECT_EQ(lines.last(), "0002   " + Item(2));
 
@@ -96,6 +102,10 @@ TEST_F(Iso15693Window, ReadOfSixteenAndSeventeenBlocks)
     EXPECT_EQ(tw::App().gReadViewTop, 1);
     Range("00", "10");
     window->cmdReadSingleBlock->click();
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    EXPECT_EQ(window->lstReadView->count(), 16);
+    EXPECT_EQ(window->lstReadView->item(0)->text(), "0000   " + Item(0));
+    Key(window->lstReadView, Qt::Key_End);
     EXPECT_EQ(tw::App().gReadViewTop, 2);
     EXPECT_EQ(window->lstReadView->item(0)->text(), "0001   " + Item(1));
 }
@@ -104,6 +114,8 @@ TEST_F(Iso15693Window, PagingKeysMoveTheSixteenLineWindow)
 {
     QListWidget* list = ReadFortyBlocks(NumberedBlocks(64));
     auto firstShown = [&] { return FirstShown(); };
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    Key(list, Qt::Key_End);
     EXPECT_EQ(tw::App().gReadViewTop, 25);
     Key(list, Qt::Key_Home);
     EXPECT_EQ(firstShown(), "0000");
@@ -280,6 +292,9 @@ TEST_F(Iso15693Window, ReadMultipleOnALongFrameReaderAsksThirtyTwoBlocks)
     window->chkLockBits->setChecked(true);
     window->cmdReadMultipleBlocks->click();
     EXPECT_EQ(Requests(), QStringList({"4223001F", "4223201F"}));
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    EXPECT_EQ(window->lstReadView->item(0)->text(), "0000   00   " + Item(0));
+    Key(window->lstReadView, Qt::Key_End);
     EXPECT_EQ(tw::App().gReadViewTop, 49);
     EXPECT_EQ(window->lstReadView->item(0)->text(), "0030   00   " + Item(0x30));
     EXPECT_EQ(window->lstReadView->item(1)->text(), "0031   01   " + Item(0x31));
@@ -330,6 +345,8 @@ TEST_F(Iso15693Window, SecurityStatusOfAWholeLargeMemoryUsesLongAnswers)
     EXPECT_EQ(Requests(), QStringList({"0A2C0000FA02", "0A2CFB02FA02", "0A2CF6050902"}));
     EXPECT_EQ(tw::App().gTagMemory.Size(), 2048);
     EXPECT_EQ(tw::App().gTagMemory.Contenu(2048), "00");
+    EXPECT_EQ(window->lstReadView->item(0)->text(), "0000   00");
+    Key(window->lstReadView, Qt::Key_End);
     EXPECT_EQ(window->lstReadView->item(15)->text(), "07FF   00");
     for (const auto& e : sim.Trace()) {
         if (e.value("fn", "") == "QA70NXDll_SendReceive") {
@@ -385,14 +402,15 @@ TEST_F(Iso15693Window, RangeWriteWrapsAndARangeEndingOnTheLastBlockCompletes)
     EXPECT_TRUE(window->tabStripchoice->isEnabled());
 }
 
-TEST_F(Iso15693Window, TwentyBlockWriteShowsTheLastSixteen)
+TEST_F(Iso15693Window, TwentyBlockWriteShowsItsFirstSixteen)
 {
     OpenOne("VLO2K");
     UserMode();
     Range("00", "13");
     WriteThroughPanel(window->cmdShowWriteSingleBlockData, "00 00 00 01 ");
-    EXPECT_EQ(tw::App().gReadViewTop, 5);
-    EXPECT_EQ(window->lstReadView->item(0)->text().left(4), "0004");
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    EXPECT_EQ(window->lstReadView->count(), 16);
+    EXPECT_EQ(window->lstReadView->item(0)->text().left(4), "0000");
 }
 
 TEST_F(Iso15693Window, CancelStopsARangeWriteAfterTheBlockInProgress)
@@ -557,4 +575,68 @@ TEST_F(Iso15693Window, TheWheelMovesTheSixteenLinesWithinTheBuffer)
     // The paging keys go on from where the wheel left the lines.
     Key(list, Qt::Key_PageDown);
     EXPECT_EQ(firstShown(), "0010");
+}
+
+TEST_F(Iso15693Window, AReadShowsItsFirstBlocksAndTheScrollBarPagesLikeTheKeys)
+{
+    // A text at the start of the memory, empty blocks after it: the reader sees the text.
+    nlohmann::json blocks = NumberedBlocks(64);
+    blocks[0] = "54616777";   // "Tagw"
+    blocks[1] = "65726B00";   // "erk"
+    QListWidget* list = ReadFortyBlocks(blocks);
+    window->show();   // the bar is clicked where the screen shows it
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->item(0)->text(), "0000   54 61 67 77 ");
+    EXPECT_EQ(list->item(1)->text(), "0001   65 72 6B 00 ");
+    EXPECT_EQ(list->count(), 16);
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
+
+    using namespace testing_memory;
+    QScrollBar* bar = BarOf(list);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    // Beside the lines, as high as they are.
+    EXPECT_GE(bar->x(), list->viewport()->geometry().right());
+    EXPECT_EQ(bar->height(), list->viewport()->height());
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 25);   // the top line of the last sixteen
+    EXPECT_EQ(bar->value(), 1);
+
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        const char* first;
+    };
+    const Move moves[] = {
+        {"trough below the slider: Page Down", [&] { Click(bar, QStyle::SC_ScrollBarAddPage); }, "0010"},
+        {"again: the end comes into view", [&] { Click(bar, QStyle::SC_ScrollBarAddPage); }, "0018"},
+        {"down arrow at the end: nothing moves", [&] { Click(bar, QStyle::SC_ScrollBarAddLine); }, "0018"},
+        {"up arrow: one line", [&] { Click(bar, QStyle::SC_ScrollBarSubLine); }, "0017"},
+        {"trough above the slider: Page Up", [&] { Click(bar, QStyle::SC_ScrollBarSubPage); }, "0007"},
+        {"slider dragged to the top", [&] { Drag(bar, -1000); }, "0000"},
+        {"slider dragged to the bottom", [&] { Drag(bar, 1000); }, "0018"},
+        {"Home key", [&] { Key(list, Qt::Key_Home); }, "0000"},
+        {"wheel, one notch down", [&] { Wheel(list, -1); }, "0003"},
+        {"wheel over the bar, one notch down", [&] { WheelOver(bar, -1); }, "0006"},
+        {"End key", [&] { Key(list, Qt::Key_End); }, "0018"},
+    };
+    for (const Move& m : moves) {
+        m.act();
+        EXPECT_EQ(testing_memory::FirstShown(list), m.first) << m.what;
+        // The bar stands where the lines stand, whatever moved them.
+        EXPECT_EQ(bar->value(), tw::App().gReadViewTop) << m.what;
+        EXPECT_EQ(testing_memory::FirstShown(list).toInt(nullptr, 16), tw::App().gReadViewTop - 1) << m.what;
+        EXPECT_EQ(list->count(), 16) << m.what;
+    }
+    list->setCurrentRow(5);
+    Drag(bar, -40);
+    EXPECT_EQ(list->currentRow(), 5);   // the selection keeps its line, as with the keys
+    EXPECT_EQ(list->item(15)->text().left(7), QString("%1   ").arg(tw::App().gReadViewTop + 14, 4, 16, QChar('0')).toUpper());
+
+    // A read that fits the sixteen lines leaves nothing to scroll.
+    Range("00", "02");
+    window->cmdReadSingleBlock->click();
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_FALSE(bar->isEnabled());
 }
