@@ -20,7 +20,7 @@
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bActivation.h"
 #include "air/iso14443b/Iso14443bFrames.h"
-#include "ndef/codec/NdefMessageListing.h"
+#include "codec/NdefMessageListing.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"

@@ -10,7 +10,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/NdefFileOptions.h"
 #include "shell/ReaderLink.h"
-#include "type4a/IsoDepEngine.h"
+#include "air/isodep/IsoDepEngine.h"
 #include "air/isodep/IsoDepRequest.h"
 #include "type4a/Type4Commands.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "air/iso15693/Iso15693Frames.h"
-#include "iso15693/Iso15693Link.h"
+#include "air/iso15693/Iso15693Link.h"
 
 class QLineEdit;
 class QListWidget;

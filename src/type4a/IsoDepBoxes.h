@@ -3,7 +3,7 @@
 // The boxes of the ISO-DEP request and answer rows, written from the block
 // layer's state: every window with the block panel shows its rows this way.
 
-#include "IsoDepEngine.h"
+#include "air/isodep/IsoDepEngine.h"
 #include "air/isodep/IsoDepRequest.h"
 
 #include <array>

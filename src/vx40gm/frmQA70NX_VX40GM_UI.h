@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "iso15693/BlockRange.h"
-#include "iso15693/Iso15693Link.h"
+#include "air/iso15693/Iso15693Link.h"
 #include "widgets/MemoryList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"

@@ -4,7 +4,7 @@
 
 #include "shell/Crc.h"
 #include "air/isodep/IsoDepBlocks.h"
-#include "type4a/IsoDepEngine.h"
+#include "air/isodep/IsoDepEngine.h"
 #include "air/isodep/IsoDepRequest.h"
 
 #include <gtest/gtest.h>

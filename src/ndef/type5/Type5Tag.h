@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "iso15693/Iso15693Link.h"
+#include "air/iso15693/Iso15693Link.h"
 #include "codec/NdefTlv.h"
 #include "shell/ReaderLink.h"
 

@@ -1,4 +1,4 @@
-#include "IsoDepEngine.h"
+#include "air/isodep/IsoDepEngine.h"
 
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"

@@ -1,4 +1,4 @@
-#include "NdefMessageListing.h"
+#include "codec/NdefMessageListing.h"
 
 #include "codec/UriIdentifierCodes.h"
 #include "shell/ExchangeLog.h"

@@ -1,4 +1,4 @@
-#include "iso15693/Iso15693Link.h"
+#include "air/iso15693/Iso15693Link.h"
 
 #include <QCoreApplication>
 
