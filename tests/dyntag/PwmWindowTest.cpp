@@ -52,10 +52,9 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
+        StateAfterDetectingDemoBoard();
         // Firmware 3.6.4: reads of at most 32 blocks, 8 per request of the file transfer.
         tw::App().gMcuRevision = QStringLiteral("3.6.4");
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
         tw::App().gDecimalSeparator = QStringLiteral(".");
         tw::App().gLastFolder = dir.path() + u'/';
         tw::SetWaitScale(0);

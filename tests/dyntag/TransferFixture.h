@@ -31,8 +31,7 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
         tw::App().gLastFolder = dir.path() + u'/';
         tw::SetWaitScale(0);
     }

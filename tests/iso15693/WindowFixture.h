@@ -41,14 +41,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 inline const char* kUidA = "E00241C2E3A40001";
 inline const char* kUidB = "E00241C2E3A40002";
 inline const char* kUidC = "E00241C2E3A4F103";
-// The same UIDs in transmission order.
-inline QString LsbFirst(const QString& msbFirst)
-{
-    QString out;
-    for (int i = msbFirst.size() - 2; i >= 0; i -= 2)
-        out += msbFirst.mid(i, 2);
-    return out;
-}
+// The same UIDs in transmission order: LsbFirst.
 
 inline int DensityOf(const std::string& product)
 {
@@ -69,8 +62,7 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
     }
 
     void TearDown() override

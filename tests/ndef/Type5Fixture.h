@@ -110,8 +110,7 @@ protected:
         NdefWindowTest::SetUp();
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
     }
     void TearDown() override
     {
