@@ -103,21 +103,8 @@ protected:
     }
 
     // Requests of one library function since the last trace clear.
-    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const
-    {
-        QStringList out;
-        for (const auto& e : sim.Trace())
-            if (e.value("fn", "") == fn)
-                out << QString::fromStdString(e.value("request", ""));
-        return out;
-    }
-    QStringList Calls() const
-    {
-        QStringList out;
-        for (const auto& e : sim.Trace())
-            out << QString::fromStdString(e.value("fn", ""));
-        return out;
-    }
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
+    QStringList Calls() const { return sim.CallNames(); }
 
     // Another field under the open window; loading a field resets the board's
     // protocol, so the window's protocol is selected again.

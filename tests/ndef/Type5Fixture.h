@@ -154,14 +154,7 @@ protected:
         EXPECT_EQ(ReadBack(), Decoded(message));
     }
 
-    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const
-    {
-        QStringList out;
-        for (const auto& e : sim.Trace())
-            if (e.value("fn", "") == fn)
-                out << QString::fromStdString(e.value("request", ""));
-        return out;
-    }
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
 
     // Tag memory as hex, from block `first` on, `count` blocks.
     QString Memory(int first, int count) const
