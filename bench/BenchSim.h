@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include "shell/AppState.h"
+#include "shell/HexText.h"
 
 // What the benchmarks that drive the simulated board share.
 
@@ -64,4 +65,12 @@ inline double BestCpuMicrosecondsPerBlock(benchmark::State& state, int blocks, c
         best = std::min(best, t.us() / blocks);
     }
     return best;
+}
+
+// The head of one Text record in the long record form, `recordBytes` long in all: header
+// C1, type length 01, the four-byte payload length, type "T", status 02 and "en"; the
+// text follows.
+inline QString LongTextRecordHead(int recordBytes)
+{
+    return QStringLiteral("C101") + tw::HexFormatN(recordBytes - 7, 8) + QStringLiteral("5402656E");
 }

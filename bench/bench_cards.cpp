@@ -70,7 +70,7 @@ void BM_Type3ReadNdefMessage(benchmark::State& state)
     // A text record filling 255 blocks behind its attribute block.
     constexpr int kBlocks = 255;
     constexpr int kBytes = kBlocks * 16;
-    QString message = QStringLiteral("C1010000") + tw::HexFormatN(kBytes - 7, 4) + QStringLiteral("5402656E");
+    QString message = LongTextRecordHead(kBytes);
     while (message.size() < 2 * kBytes)
         message += QStringLiteral("41");
     std::string blocks = R"({"00":")";

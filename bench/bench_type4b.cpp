@@ -47,7 +47,7 @@ QString Message()
     while (words.size() < text)
         words += QStringLiteral("tagwerk reads a type 4B card ");
     words.truncate(text);
-    return QStringLiteral("C101") + tw::HexFormatN(text + 3, 8) + QStringLiteral("5402656E") +
+    return LongTextRecordHead(kMessageBytes) +
            QString::fromLatin1(words.toLatin1().toHex().toUpper());
 }
 

@@ -31,8 +31,7 @@ double WriteAir() { return 1000.0 * Iso15693AirMilliseconds(10, 3); }
 QString Message()
 {
     // One Text record of kMessageBytes bytes in the long record form.
-    QString m = QStringLiteral("C101") + QStringLiteral("%1").arg(kMessageBytes - 7, 8, 16, QLatin1Char('0')).toUpper()
-        + QStringLiteral("5402656E");
+    QString m = LongTextRecordHead(kMessageBytes);
     while (m.size() < 2 * kMessageBytes)
         m += QStringLiteral("78");
     return m;
