@@ -1,8 +1,8 @@
 #include "dyntag/DynTagDemoEngine.h"
 
 #include "dyntag/DynTagDemos.h"
-#include "dyntag/MemoryFiles.h"
-#include "iso15693/Iso15693Frames.h"
+#include "codec/MemoryFiles.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/Crc32Library.h"
 #include "shell/HexText.h"
 

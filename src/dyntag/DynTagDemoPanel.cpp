@@ -23,7 +23,7 @@
 #include "dyntag/DynTagDemos.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Crc32Library.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "dyntag/MemoryFiles.h"
-#include "iso15693/Iso15693Frames.h"
+#include "codec/MemoryFiles.h"
+#include "air/iso15693/Iso15693Frames.h"
 
 // The tag side of the FILE TRANSFER pane, with no widgets: the block writes and reads of
 // a load, a save and a compare as requests over the ISO15693 frames, what their answers

@@ -19,7 +19,7 @@
 #include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFileEngine.h"
 #include "shell/ExchangeLog.h"
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"

@@ -9,7 +9,7 @@
 
 #include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFileEngine.h"
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 
 namespace tw {
 class BusyPointer;

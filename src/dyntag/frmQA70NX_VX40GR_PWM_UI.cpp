@@ -22,8 +22,8 @@
 #include <QVBoxLayout>
 
 #include "dyntag/DataInPagePanel.h"
-#include "iso15693/FrameBoxes.h"
-#include "iso15693/Iso15693Frames.h"
+#include "widgets/FrameBoxes.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "iso15693/TagList.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"

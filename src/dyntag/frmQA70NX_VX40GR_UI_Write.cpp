@@ -12,7 +12,7 @@
 
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"

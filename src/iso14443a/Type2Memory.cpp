@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"

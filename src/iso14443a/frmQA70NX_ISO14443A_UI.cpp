@@ -20,7 +20,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "iso14443b/Iso14443bFrames.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"

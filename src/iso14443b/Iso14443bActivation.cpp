@@ -1,6 +1,6 @@
 #include "iso14443b/Iso14443bActivation.h"
 
-#include "iso14443b/Iso14443bFrames.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "ndef/activation/Iso14443bActivation.h"
 #include "shell/HexText.h"
 

@@ -17,9 +17,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "iso14443b/BoxKeys.h"
+#include "widgets/BoxKeys.h"
 #include "iso14443b/Iso14443bActivation.h"
-#include "iso14443b/Iso14443bFrames.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "ndef/codec/NdefMessageListing.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"

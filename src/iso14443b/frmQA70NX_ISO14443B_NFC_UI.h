@@ -11,7 +11,7 @@
 #include "shell/NdefFileOptions.h"
 #include "shell/ReaderLink.h"
 #include "type4a/IsoDepEngine.h"
-#include "type4a/IsoDepRequest.h"
+#include "air/isodep/IsoDepRequest.h"
 #include "type4a/Type4Commands.h"
 
 class QAbstractButton;

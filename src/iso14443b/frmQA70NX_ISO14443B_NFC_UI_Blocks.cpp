@@ -20,8 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "iso14443b/BoxKeys.h"
-#include "iso14443b/Iso14443bFrames.h"
+#include "widgets/BoxKeys.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"

@@ -4,7 +4,7 @@
 #include <QVector>
 #include <functional>
 
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"

@@ -13,8 +13,8 @@
 
 #include <optional>
 
-#include "iso14443a/Iso14443aFrames.h"
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/OneTagActivation.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
@@ -24,7 +24,7 @@
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 #include "type4a/Activation.h"
-#include "type4a/IsoDepRequest.h"
+#include "air/isodep/IsoDepRequest.h"
 #include "type4a/frmQA70NX_ZT52B_RATS_UI.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 

@@ -4,7 +4,7 @@
 // layer's state: every window with the block panel shows its rows this way.
 
 #include "IsoDepEngine.h"
-#include "IsoDepRequest.h"
+#include "air/isodep/IsoDepRequest.h"
 
 #include <array>
 

@@ -8,8 +8,8 @@
 // replies go round a loop, at most 64 chained blocks and 16 waiting-time
 // rounds per send.
 
-#include "IsoDepBlocks.h"
-#include "IsoDepRequest.h"
+#include "air/isodep/IsoDepBlocks.h"
+#include "air/isodep/IsoDepRequest.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 // and call their handlers; the window is reached only through its host.
 
 #include "IsoDepEngine.h"
-#include "IsoDepRequest.h"
+#include "air/isodep/IsoDepRequest.h"
 #include "Type4AWindowHost.h"
 #include "Type4Commands.h"
 

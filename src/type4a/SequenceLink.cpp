@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/OneTagActivation.h"
 #include "shell/Crc.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
-#include "type4a/IsoDepBlocks.h"
+#include "air/isodep/IsoDepBlocks.h"
 
 namespace type4a {
 

@@ -9,9 +9,9 @@
 // the ISO-DEP engine.
 
 #include "IsoDepEngine.h"
-#include "IsoDepRequest.h"
-#include "Type4Files.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "air/isodep/IsoDepRequest.h"
+#include "air/isodep/Type4Files.h"
+#include "codec/NdefDecoder.h"
 
 #include <QString>
 

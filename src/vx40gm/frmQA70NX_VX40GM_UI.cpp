@@ -1,5 +1,5 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 
 #include <algorithm>
 

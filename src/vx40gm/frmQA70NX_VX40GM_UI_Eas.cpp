@@ -18,7 +18,7 @@
 #include "shell/HexText.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 
 using iso15693::Yield;
 using namespace vx40gm::widgets;

@@ -13,7 +13,7 @@
 #include <QTabBar>
 
 #include "DynTagWindowFixture.h"
-#include "dyntag/BitGrid.h"
+#include "widgets/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "FrameBoxTable.h"
 #include "TempConfig.h"
 #include "dyntag/DataInPagePanel.h"
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 #include "dyntag/Register.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "shell/AppState.h"

@@ -15,11 +15,11 @@
 
 #include "ReaderWindowTest.h"
 #include "iso14443b/Iso14443bActivation.h"
-#include "iso14443b/Iso14443bFrames.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
-#include "type4a/Type4Files.h"
+#include "air/isodep/Type4Files.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "NdefMessageListing.h"
 
-#include "UriIdentifierCodes.h"
+#include "codec/UriIdentifierCodes.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ndef/activation/Iso14443bActivation.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"

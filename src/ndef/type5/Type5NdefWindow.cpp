@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "iso15693/Iso15693Link.h"
-#include "ndef/codec/NdefTlv.h"
+#include "codec/NdefTlv.h"
 #include "shell/ReaderLink.h"
 
 namespace tw {
