@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
@@ -73,4 +74,14 @@ inline double BestCpuMicrosecondsPerBlock(benchmark::State& state, int blocks, c
 inline QString LongTextRecordHead(int recordBytes)
 {
     return QStringLiteral("C101") + tw::HexFormatN(recordBytes - 7, 8) + QStringLiteral("5402656E");
+}
+
+// A new window of the type, shown and painted.
+template <typename Window>
+std::unique_ptr<Window> ShownWindow()
+{
+    auto window = std::make_unique<Window>();
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
 }

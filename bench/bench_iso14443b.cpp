@@ -62,9 +62,7 @@ template <typename Window>
 void ReadWithTheButton(benchmark::State& state, void (Window::*read)(), const QString& lastItem, double airMs,
                        const std::string& what)
 {
-    auto window = std::make_unique<Window>();
-    window->show();
-    QCoreApplication::processEvents();
+    auto window = ShownWindow<Window>();
     auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     const int blocks = int(state.range(0));
     window->memory->txtUserAddress[0]->setText("00");

@@ -55,9 +55,7 @@ std::unique_ptr<frmQA70NX_NDEFmessage_Type4A> OpenWindow(benchmark::State& state
         return nullptr;
     // The RF cycle's pause before each run is a wait, not host work.
     tw::SetWaitScale(0.0);
-    auto window = std::make_unique<frmQA70NX_NDEFmessage_Type4A>();
-    window->show();
-    QCoreApplication::processEvents();
+    auto window = ShownWindow<frmQA70NX_NDEFmessage_Type4A>();
     return window;
 }
 
