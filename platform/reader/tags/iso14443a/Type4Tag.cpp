@@ -2,7 +2,7 @@
 
 namespace sim::iso14443a {
 
-Type4Tag::Type4Tag() : IsoDepCard({0x02, 0x84, 0x00, 0x11, 0x22, 0x33, 0x44}, kSakIsoDepBit) {}
+Type4Tag::Type4Tag() : Type4ApplicationCard({0x02, 0x84, 0x00, 0x11, 0x22, 0x33, 0x44}, kSakIsoDepBit) {}
 
 void Type4Tag::apply(const nlohmann::json& entry)
 {
