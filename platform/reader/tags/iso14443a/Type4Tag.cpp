@@ -17,9 +17,7 @@ void Type4Tag::apply(const nlohmann::json& entry)
 
 void Type4Tag::load(const nlohmann::json& entry)
 {
-    Type4Tag next = *this;  // the whole entry is checked before anything changes
-    next.apply(entry);
-    *this = std::move(next);
+    LoadWhole(*this, [&](Type4Tag& next) { next.apply(entry); });
 }
 
 nlohmann::json Type4Tag::save() const

@@ -17,9 +17,7 @@ public:
 
     void load(const nlohmann::json& entry) override
     {
-        Type4BTag next = *this;  // the whole entry is checked before anything changes
-        next.apply(entry);
-        *this = std::move(next);
+        iso14443a::LoadWhole(*this, [&](Type4BTag& next) { next.apply(entry); });
     }
 
     nlohmann::json save() const override
