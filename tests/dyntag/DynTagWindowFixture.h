@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "SimControl.h"
+#include "WindowTestEnd.h"
 #include "Vx40grProduct.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
@@ -40,13 +41,7 @@ protected:
         UseReader({"IDN = QB70NX REV 4", "3.7.1", 15});
         tw::SetWaitScale(0);
     }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
     static void UseReader(const Reader& r)
     {

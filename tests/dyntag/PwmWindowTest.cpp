@@ -27,6 +27,7 @@
 #include "DetectedReader.h"
 #include "SrecCat.h"
 #include "SimControl.h"
+#include "WindowTestEnd.h"
 #include "FrameBoxTable.h"
 #include "TempConfig.h"
 #include "dyntag/DataInPagePanel.h"
@@ -59,13 +60,7 @@ protected:
         tw::App().gLastFolder = dir.path() + u'/';
         tw::SetWaitScale(0);
     }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
     void Field(const std::string& product, nlohmann::json extra = nlohmann::json::object())
     {

@@ -13,6 +13,7 @@
 
 #include "DetectedReader.h"
 #include "SimControl.h"
+#include "WindowTestEnd.h"
 #include "TempConfig.h"
 #include "Vx40grProduct.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
@@ -36,13 +37,7 @@ protected:
         tw::App().gLastFolder = dir.path() + u'/';
         tw::SetWaitScale(0);
     }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
     void Open(const std::string& product, nlohmann::json extra = nlohmann::json::object(), bool withTag = true)
     {
