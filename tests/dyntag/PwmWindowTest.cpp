@@ -28,6 +28,7 @@
 #include "MemoryListDriver.h"
 #include "SrecCat.h"
 #include "SimControl.h"
+#include "WindowTestEnd.h"
 #include "FrameBoxTable.h"
 #include "TempConfig.h"
 #include "dyntag/DataInPagePanel.h"
@@ -53,21 +54,14 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
+        StateAfterDetectingDemoBoard();
         // Firmware 3.6.4: reads of at most 32 blocks, 8 per request of the file transfer.
         tw::App().gMcuRevision = QStringLiteral("3.6.4");
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
         tw::App().gDecimalSeparator = QStringLiteral(".");
         tw::App().gLastFolder = dir.path() + u'/';
         tw::SetWaitScale(0);
     }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
     void Field(const std::string& product, nlohmann::json extra = nlohmann::json::object())
     {
