@@ -56,18 +56,10 @@ QVector<tw::MaskRange> PasswordMask(const QString& iblock)
 
 QString FrameData(const QString& answer, bool* ok)
 {
+    const isodep::ReaderFrame cut = isodep::CutReaderFrame(answer, true);
     if (ok)
-        *ok = true;
-    if (!answer.startsWith(u"80"))
-        return {};
-    bool read = false;
-    const int length = answer.mid(2, 2).toInt(&read, 16);
-    if (!read || length < 3 || answer.size() < 4 + 2 * length) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    return answer.mid(4, 2 * (length - 3));
+        *ok = cut.kind != isodep::ReaderFrame::Kind::Broken;
+    return cut.data;
 }
 
 QString GpoModeText(const QString& gpoByte)

@@ -212,6 +212,31 @@ TEST_F(NfcBWindow, DidValueTurnsTheDidOnAndTheBlockNumberFollowsBoth)
     EXPECT_TRUE(w->sReqRequest[1]->text().isEmpty());
 }
 
+// With the DID on, each block carries the DID its row's box holds as typed;
+// the reader appends the CRC_B, so the CRC boxes stay out of the frame.
+TEST_F(NfcBWindow, ADidTypedIntoARowGoesOutWithItsBlock)
+{
+    Open({});
+    w->txtDIDvalue[1]->setText("1E");
+    w->txtDIDvalue_LostFocus(1);
+    const struct {
+        QLineEdit* did;
+        QLineEdit* crc;
+        QPushButton* send;
+        const char* request;
+    } rows[] = {
+        {w->rBlockRequest[1], w->rBlockRequest[2], w->cmdSendReceive_Rblock, "AA05"},
+        {w->sReqRequest[1], w->sReqRequest[2], w->cmdSendReceive_S_DSLT_REQ, "CA05"},
+    };
+    for (const auto& row : rows) {
+        sim.ClearTrace();
+        row.did->setText("05");
+        row.crc->setText("1234");
+        row.send->click();
+        EXPECT_EQ(Sent(), QStringList{row.request}) << row.request;
+    }
+}
+
 TEST_F(NfcBWindow, TheCardIsReadCcFileAndNdefFileDecoded)
 {
     Open({Card()});

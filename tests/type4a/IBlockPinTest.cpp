@@ -70,12 +70,12 @@ protected:
     {
         tw::ExchangeLog log;
         QLineEdit frameName(QStringLiteral("STEP")), request(QStringLiteral("old")), answer;
-        answer.setMaxLength(air.crcInData ? 100 : 120);
-        tw::ReaderLink link(air.crcInData ? tw::LinkWindow::frmQA70NX_NDEFmessage_Type4A
+        answer.setMaxLength(air.readerCrcBlocks.crcInData ? 100 : 120);
+        tw::ReaderLink link(air.readerCrcBlocks.crcInData ? tw::LinkWindow::frmQA70NX_NDEFmessage_Type4A
                                           : tw::LinkWindow::frmQA70NX_NDEFmessage_Type4B,
                             &log);
         ndef4::IBlockExchange x(air, {&frameName, &request, &answer}, &log, [&] {
-            return air.crcInData ? link.DEMO_QA70NX_A_reconnect_iso14443A() : link.DEMO_QA70NX_A_reconnect_iso14443B();
+            return air.readerCrcBlocks.crcInData ? link.DEMO_QA70NX_A_reconnect_iso14443A() : link.DEMO_QA70NX_A_reconnect_iso14443B();
         });
         Prepare(row);
         const QString r = x.NFC_SendIblock(QString::fromLatin1(row.block),
@@ -132,8 +132,8 @@ TEST_F(IBlockPin, EachExchangeJudgesAndLogsItsBlockAsItAlwaysHas)
     static_assert(std::size(kRows) == std::size(kPinned));
     for (size_t i = 0; i < std::size(kRows); ++i) {
         EXPECT_EQ(Sequence(kRows[i]), kPinned[i].sequence) << kRows[i].name;
-        EXPECT_EQ(Ndef(kRows[i], ndef4::kIsoDepA), kPinned[i].ndefA) << kRows[i].name;
-        EXPECT_EQ(Ndef(kRows[i], ndef4::kIsoDepB), kPinned[i].ndefB) << kRows[i].name;
+        EXPECT_EQ(Ndef(kRows[i], type4a::IsoDepAirA()), kPinned[i].ndefA) << kRows[i].name;
+        EXPECT_EQ(Ndef(kRows[i], type4a::IsoDepAirB()), kPinned[i].ndefB) << kRows[i].name;
     }
 }
 

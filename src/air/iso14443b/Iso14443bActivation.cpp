@@ -5,22 +5,19 @@
 
 namespace iso14443b {
 
-QString ReqbParamByte(const std::array<QString, 8>& bits)
+quint8 ReqbParam(const std::array<QString, 8>& bits)
 {
-    int value = 0;
+    quint8 value = 0;
     for (size_t k = 0; k < bits.size(); ++k) {
         bool ok = false;
         const int bit = bits[k].toInt(&ok, 16);
         if (ok && (bit & 1))
-            value |= 1 << k;
+            value |= quint8(1u << k);
     }
-    return tw::HexFormatN(value, 2);
+    return value;
 }
 
-QString ReqbRequest(const QString& afi, const std::array<QString, 8>& bits)
-{
-    return QStringLiteral("05") + ReqbAfiByte(afi) + ReqbParamByte(bits);
-}
+QString ReqbParamByte(const std::array<QString, 8>& bits) { return tw::HexFormatN(ReqbParam(bits), 2); }
 
 AtqbView DecodeAtqb(const QString& a)
 {

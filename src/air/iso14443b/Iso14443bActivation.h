@@ -12,11 +12,11 @@
 
 namespace iso14443b {
 
-// PARAM of REQB/WUPB: box k holds bit k (b1 is box 0); an empty box or one
-// that is no number counts 0, a box counts its lowest bit.
+// PARAM of REQB/WUPB from the NFC-B window's bit boxes: box k holds bit k (b1
+// is box 0); an empty box or one that is no number counts 0, a box counts its
+// lowest bit. The byte, and its two hex digits.
+quint8 ReqbParam(const std::array<QString, 8>& bits);
 QString ReqbParamByte(const std::array<QString, 8>& bits);
-// 05, the AFI box as it stands (an empty box leaves its byte out), PARAM.
-QString ReqbRequest(const QString& afi, const std::array<QString, 8>& bits);
 
 // The ATQB labels; `decoded` is false when the answer holds no ATQB (a
 // reader error, no card, or a clean answer shorter than the 12 ATQB bytes

@@ -31,6 +31,11 @@ QString ReqbAfiByte(const QString& afi)
     return tw::HexFormatN(ok ? (value & 0xFF) : 0, 2);
 }
 
+QString ReqbRequest(const QString& afi, quint8 param)
+{
+    return QStringLiteral("05") + ReqbAfiByte(afi) + tw::HexFormatN(param, 2);
+}
+
 std::optional<AtqbFields> CutAtqb(const QString& a)
 {
     if (!CleanFrame(a) || tw::HexValue(tw::Mid(a, 3, 2)) < kAtqbAnswerLength)

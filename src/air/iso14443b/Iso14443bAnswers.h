@@ -19,6 +19,10 @@ namespace iso14443b {
 // application family: a REQB without its AFI byte is no REQB.
 QString ReqbAfiByte(const QString& afi);
 
+// REQB/WUPB (ISO/IEC 14443-3): APf 05, the AFI byte (ReqbAfiByte of the AFI
+// box's text) and PARAM. Every window reads PARAM from its own boxes.
+QString ReqbRequest(const QString& afi, quint8 param);
+
 struct AtqbFields {
     QString answer, firstByte, pupi, applicationData, protocolInfo, crc;
 };

@@ -36,14 +36,14 @@ int ValueOf(const QString& twoDigits) { return twoDigits.size() == 2 ? HexNumber
 const IsoDepAir& IsoDepAirA()
 {
     static const IsoDepAir air{&tw::CRC_A_OfHexString, " 08", true, true, true, isodep::kType4APaneStatusWords,
-                               {"35C0", "E6D7", "E0B4", "1851"}};
+                               {"35C0", "E6D7", "E0B4", "1851"}, {"28", true, false, false}, true};
     return air;
 }
 
 const IsoDepAir& IsoDepAirB()
 {
     static const IsoDepAir air{&tw::CRC_B_OfHexString, "", false, false, false, isodep::kConsoleStatusWords,
-                               {"B7D4", "6076", "6615", "FF40"}};
+                               {"B7D4", "6076", "6615", "FF40"}, {"", false, false, false}, false};
     return air;
 }
 

@@ -10,14 +10,17 @@
 
 #include <optional>
 
+#include "air/isodep/IsoDepIBlock.h"
 #include "air/isodep/StatusWords.h"
 
 namespace type4a {
 
-// What the block layer does differently on the two air interfaces. Under
-// ISO14443-A the window computes each block's CRC_A and sends it with the
-// transmission flag 08; under ISO14443-B the reader appends the CRC_B itself,
-// so the CRC boxes only show it. The type-4A window speaks A, the NFC-B window B.
+// What ISO-DEP does differently on the two air interfaces, for every window
+// that speaks it. Under ISO14443-A the block layer computes each block's CRC_A
+// and sends it with the transmission flag 08; under ISO14443-B the reader
+// appends the CRC_B itself, so the CRC boxes only show it. The type-4A window
+// speaks A, the NFC-B window B; the type 4 NDEF windows send their blocks for
+// the reader to complete (readerCrcBlocks).
 struct IsoDepAir {
     QString (*crcOfHex)(const QString& hex);      // CRC of the row or answer, transmission order
     const char* transmissionFlag;                 // appended to every block sent
@@ -27,6 +30,15 @@ struct IsoDepAir {
     isodep::StatusWordRow statusWords;            // the wording of the status words: the type-4A window's own
                                                   // under A, the ISO14443-A console's under B
     const char* startCrcs[4];                     // I, R, S(DESELECT), S(WTX) rows at start
+    // The type 4 NDEF windows' blocks: ISO14443-A asks the reader for CRC_A
+    // with the transmission flag 28 and finds the tag's CRC_A inside the
+    // answer's frame; under ISO14443-B the protocol select already has the
+    // reader add CRC_B and drop it from the answer. A damaged or cut-short
+    // answer leaves no status word to go on with.
+    isodep::IBlockRow readerCrcBlocks;
+    // Status words those windows accept besides 9000: every 90xx and 91xx
+    // (DESFire's 91AF and 9100 among them) under ISO14443-A; none under B.
+    bool ndefAcceptsSw1Of90Or91;
 };
 const IsoDepAir& IsoDepAirA();
 const IsoDepAir& IsoDepAirB();

@@ -15,19 +15,28 @@ constexpr int kCrcDigits = 4;
 
 }  // namespace
 
-std::optional<QString> TagFrameOfAnswer(const QString& answer, const IBlockRow& row)
+ReaderFrame CutReaderFrame(const QString& answer, bool cutShortIsBroken)
 {
-    if (answer.startsWith(QLatin1String("80032800")) || answer.startsWith(QLatin1String("8000"))
-        || !answer.startsWith(QLatin1String("80")))
-        return std::nullopt;
+    if (!answer.startsWith(QLatin1String("80")))
+        return {};
     const QString lengthDigits = tw::Mid(answer, 3, 2);
     bool ok = false;
     const int length = lengthDigits.toInt(&ok, 16);
-    if (!ok || lengthDigits.size() != 2 || length < kTrailerBytes)
+    if (!ok || lengthDigits.size() != 2 || length < kTrailerBytes
+        || (cutShortIsBroken && answer.size() < 4 + 2 * length))
+        return {ReaderFrame::Kind::Broken, {}};
+    return {ReaderFrame::Kind::Frame, tw::Mid(answer, 5, 2 * (length - kTrailerBytes))};
+}
+
+std::optional<QString> TagFrameOfAnswer(const QString& answer, const IBlockRow& row)
+{
+    // The CRC-error flag with no bytes behind it carries no frame, not an empty one.
+    if (answer.startsWith(QLatin1String("80032800")))
         return std::nullopt;
-    if (row.cutShortIsNoFrame && answer.size() < 4 + 2 * length)
+    const ReaderFrame cut = CutReaderFrame(answer, row.cutShortIsNoFrame);
+    if (cut.kind != ReaderFrame::Kind::Frame)
         return std::nullopt;
-    const QString data = tw::Mid(answer, 5, 2 * (length - kTrailerBytes));
+    const QString& data = cut.data;
     if (!row.crcInData || data.size() < 2 * kCrcDigits)
         return data;
     const QString body = data.left(data.size() - kCrcDigits);

@@ -36,6 +36,19 @@ struct IBlockRow {
 // The password and GPO windows' sequences.
 inline constexpr IBlockRow kSequenceIBlocks{"28", true, true, true};
 
+// The frame of a reader answer "80" LL frame trailer: the LL bytes after the
+// length byte less the reader's three-byte trailer (ISO14443-A: status bytes;
+// ISO14443-B: CRC_B and a status byte). No frame for any result code but 80;
+// a broken answer when the length is not two hex digits or leaves no room for
+// the trailer, or (cutShortIsBroken) runs past the answer's end; else the
+// characters there are.
+struct ReaderFrame {
+    enum class Kind { None, Broken, Frame };
+    Kind kind = Kind::None;
+    QString data;  // empty unless a frame
+};
+ReaderFrame CutReaderFrame(const QString& readerAnswer, bool cutShortIsBroken);
+
 // The tag's frame in a reader answer "80" LL data trailer, its CRC_A dropped
 // when the row has it in the data and it verifies: nothing when the reader
 // reports no usable frame (the empty answer 8000, the CRC-error flag with no

@@ -18,7 +18,9 @@ constexpr int kMinCcLength = 0x000F;
 
 QString SelectNdefApplicationApdu(bool olderName)
 {
-    return olderName ? QStringLiteral("00A4040007D2760000850100") : QStringLiteral("00A4040007D276000085010100");
+    // By name, first or only occurrence; the 2.0 select asks for the FCI (Le 00).
+    return olderName ? QStringLiteral("00A4040007") + QLatin1String(kOlderNdefApplicationId)
+                     : QStringLiteral("00A4040007") + QLatin1String(kNdefApplicationId) + QStringLiteral("00");
 }
 
 QString SelectFileApdu(const QString& fileId) { return QStringLiteral("00A4000C02") + fileId; }

@@ -23,6 +23,10 @@ QString ReadBinaryApdu(int offset, int length);
 // "NFC SEND I-Block - Select <kind> file (<id>)": kind CC, NDEF or SYSTEM.
 QString SelectFileLabel(const char* kind, const QString& fileId);
 
+// The NDEF tag application's name of mapping 2.0 and of mapping 1.0, and the
+// capability container's file identifier: the same on every type 4 tag.
+inline constexpr const char* kNdefApplicationId = "D2760000850101";
+inline constexpr const char* kOlderNdefApplicationId = "D2760000850100";
 inline constexpr const char* kCcFileId = "E103";
 inline constexpr const char* kSelectAppliLabel = "NFC SEND I-Block - Select Appli";
 inline constexpr const char* kReadCcLengthLabel = "NFC SEND I-Block - Read CC file length";

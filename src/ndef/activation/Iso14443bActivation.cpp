@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/HexText.h"
 #include "shell/Wait.h"
 
 namespace ndefb {
@@ -37,9 +36,9 @@ std::optional<QString> ReqbRequest(const QString& afi, const std::array<QString,
         const int digit = b0ToB2[static_cast<size_t>(k)].trimmed().toInt(&ok);
         if (!ok)
             return std::nullopt;
-        n = static_cast<qint16>(digit + 2 * n);
+        n = digit + 2 * n;
     }
-    return QStringLiteral("05") + ReqbAfiByte(afi) + tw::HexFormatN(n, 2);
+    return iso14443b::ReqbRequest(afi, static_cast<quint8>(n));
 }
 
 Iso14443bActivation::Iso14443bActivation(Exchange exchange, QWidget* parent)

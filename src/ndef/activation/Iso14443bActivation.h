@@ -38,11 +38,9 @@ struct AttribFields {
 };
 std::optional<AttribFields> DecodeAttrib(const QString& answer);
 
-using iso14443b::ReqbAfiByte;
-
-// REQB: 05, the AFI byte (ReqbAfiByte), the parameter byte N from the b2 b1 b0
-// digits (each read as a number, N = d + 2N); nothing when a digit box holds
-// no number.
+// REQB (iso14443b::ReqbRequest) with the parameter byte N from the b2 b1 b0
+// digits (each read as a number, N = d + 2N: one-digit boxes keep it below
+// 40h); nothing when a digit box holds no number.
 std::optional<QString> ReqbRequest(const QString& afi, const std::array<QString, 3>& b0ToB2);
 
 class Iso14443bActivation : public QGroupBox {

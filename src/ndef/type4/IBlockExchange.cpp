@@ -15,13 +15,6 @@ namespace {
 
 const QString kErrorPrefix = QStringLiteral("error : ");
 
-// The I-block row of an air interface: a damaged frame or a cut-short
-// answer leaves no status word to go on with.
-isodep::IBlockRow RowOf(const IsoDepAir& air)
-{
-    return {air.transmissionFlag, air.crcInData, false, false};
-}
-
 }  // namespace
 
 QString NdefStatusWordText(const QString& statusWord)
@@ -31,14 +24,14 @@ QString NdefStatusWordText(const QString& statusWord)
 
 IBlockJudgement JudgeIBlockAnswer(const QString& readerAnswer, const IsoDepAir& air)
 {
-    const std::optional<QString> frame = isodep::TagFrameOfAnswer(readerAnswer.toUpper(), RowOf(air));
+    const std::optional<QString> frame = isodep::TagFrameOfAnswer(readerAnswer.toUpper(), air.readerCrcBlocks);
     if (!frame)
         return {};
     const QString data = *frame;
     const QString sw = data.right(4);
     const QString sw1 = sw.left(2);
     const bool accepted = sw == QLatin1String("9000")
-        || (air.acceptSw1_90_91 && (sw1 == QLatin1String("90") || sw1 == QLatin1String("91")));
+        || (air.ndefAcceptsSw1Of90Or91 && (sw1 == QLatin1String("90") || sw1 == QLatin1String("91")));
     // F2 + WTXM: the tag asks for more time; the caller echoes it.
     if (accepted || (data.size() >= 4 && sw1 == QLatin1String("F2")))
         return {data, {}};
@@ -48,7 +41,7 @@ IBlockJudgement JudgeIBlockAnswer(const QString& readerAnswer, const IsoDepAir& 
 }
 
 IBlockExchange::IBlockExchange(const IsoDepAir& air, ExchangeBoxes boxes, tw::ExchangeLog* log, Reconnect reconnect)
-    : air_(air), boxes_(boxes), log_(log), reconnect_(std::move(reconnect))
+    : air_(&air), boxes_(boxes), log_(log), reconnect_(std::move(reconnect))
 {
 }
 
@@ -60,7 +53,7 @@ QString IBlockExchange::NFC_SendIblock(const QString& frame, const QVector<tw::M
     // The answer as the answer box would hold it (its length cap), without
     // laying it out there: the box is emptied again before anything paints.
     const isodep::IBlockSent sent = isodep::SendIBlock(
-        frame, RowOf(air_), reconnect_,
+        frame, air_->readerCrcBlocks, reconnect_,
         [this, &masked](const QString& request, const QString& answer) {
             if (!log_)
                 return;
@@ -68,7 +61,7 @@ QString IBlockExchange::NFC_SendIblock(const QString& frame, const QVector<tw::M
             log_->ExchangeLogEntry(boxes_.frameName->text(), tw::App().gDllKwSendReceive, request, answer);
         },
         boxes_.answerFrame->maxLength());
-    const IBlockJudgement judged = JudgeIBlockAnswer(sent.answer, air_);
+    const IBlockJudgement judged = JudgeIBlockAnswer(sent.answer, *air_);
     tw::WaitYields(1);
     // Most blocks leave the box empty: no new layout for the same text.
     if (boxes_.answerFrame->text() != judged.answerBox)
