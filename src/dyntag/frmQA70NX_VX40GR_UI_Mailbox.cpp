@@ -98,8 +98,8 @@ void frmQA70NX_VX40GR_UI::connectMailboxPane()
         connect(cmdReadDYNCFG[index], &QPushButton::clicked, this, [this, index] { cmdReadDYNCFG_Click(index); });
 }
 
-// The first lines of the items of gTagMemory, each after the address that `address`
-// gives its 1-based buffer index.
+// The last sixteen items of gTagMemory (all of them when there are fewer), each after the
+// address that `address` gives its 1-based buffer index.
 void frmQA70NX_VX40GR_UI::listLastItems(qint32 lines, const std::function<QString(qint32 item)>& address)
 {
     memoryList_.FillItems(lines, address);

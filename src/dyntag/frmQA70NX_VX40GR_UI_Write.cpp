@@ -216,7 +216,7 @@ void frmQA70NX_VX40GR_UI::closeWritePanel()
     fraPageWrite->ClearFill();
 }
 
-// Outcome lines of a write: the first sixteen items of gTagMemory, each after its label.
+// Outcome lines of a write: the last sixteen items of gTagMemory, each after its label.
 void frmQA70NX_VX40GR_UI::listWriteOutcomes(int mode, qint32 first, qint32 count)
 {
     const WriteModeRow* row = WriteModeOf(mode);

@@ -493,7 +493,7 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         return;
     }
     viewAddressDigits_ = 2;
-    // The listing: each written block's address and its result, the first sixteen of a longer
+    // The listing: each written block's address and its result, the last sixteen of a longer
     // run; the EAS area's addresses wrap at FF, not at the user memory's last block.
     if (mode == 15)
         fillEasView(start, count);

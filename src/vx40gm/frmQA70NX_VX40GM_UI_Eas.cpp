@@ -353,7 +353,7 @@ void frmQA70NX_VX40GM_UI::cmdStopCommand_AES_Click()
     cmdStopCommand_AES->setVisible(false);
 }
 
-// The lines of an EAS-area run: block numbers modulo 256, the first sixteen of a longer run.
+// The lines of an EAS-area run: block numbers modulo 256, the last sixteen of a longer run.
 void frmQA70NX_VX40GM_UI::fillEasView(qint32 first, qint32 count)
 {
     memoryList_.FillItems(count, [first](qint32 item) { return tw::HexFormatN((first + item - 1) & 0xFF, 2); });

@@ -87,8 +87,8 @@ public:
     // The view with its MSB and LSB labels above it and the editor below, in one column.
     QWidget* ViewColumn(QWidget* parent);
 
-    // The block list after a block operation: lines "0005   44 33 22 11 ", the first
-    // sixteen of the range shown.
+    // The block list after a block operation: lines "0005   44 33 22 11 ", the last
+    // sixteen of a longer range shown.
     void FillReadView(qint32 start, qint32 count, qint32 addressMask);
     void lockAddressBoxes(bool locked);
     // The start of a block read: commands off, busy pointer, editor closed,

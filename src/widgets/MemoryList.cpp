@@ -188,17 +188,24 @@ void MemoryList::Fill(qint32 first, qint32 count)
     FillItems(count, [this, first](qint32 item) { return address_((first + item - 1) & tw::App().gLastPageIndex); });
 }
 
-// The read's first lines, where Home puts them: a range is read from its start, and the
-// start is what the reader looks at first (the end is a key, a notch or a drag away).
+// A range longer than the sixteen lines is listed with its end in view, the block the
+// run reached last; Home, Page Up, the wheel or the bar's top bring its start back.
 void MemoryList::FillItems(qint32 count, const std::function<QString(qint32 item)>& label)
 {
     if (!list_)
         return;
     tw::AppState& app = tw::App();
-    const qint32 to = std::min({count, kLines, app.gTagMemory.Size()});
+    const qint32 size = app.gTagMemory.Size();
+    qint32 from = 1;
+    qint32 to = std::min(count, size);
     app.gReadViewTop = 1;
+    if (count > kLines) {
+        app.gReadViewTop = count - (kLines - 1);
+        from = std::max<qint32>(1, size - (kLines - 1));
+        to = size;
+    }
     list_->clear();
-    for (qint32 k = 1; k <= to; ++k)
+    for (qint32 k = from; k <= to; ++k)
         list_->addItem(label(k) + kThreeBlanks + app.gTagMemory.Contenu(k));
 }
 

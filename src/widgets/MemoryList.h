@@ -27,8 +27,8 @@ private:
 };
 
 // The sixteen-line memory list of the memory windows over gTagMemory. A line is the
-// block's address, three blanks and the block's item; a read shows the first sixteen
-// items of its range, and the paging keys (End, Home, the arrows at the first or last
+// block's address, three blanks and the block's item; of a range longer than sixteen
+// items the last sixteen are shown, and the paging keys (End, Home, the arrows at the first or last
 // line, Page Down, Page Up), the mouse wheel and the view's scroll bar move the sixteen
 // lines over the whole buffer. gReadViewTop holds the buffer index of the first line shown.
 class MemoryList {
@@ -47,8 +47,9 @@ public:
 
     // The items of a range read from block `first` (count blocks).
     void Fill(qint32 first, qint32 count);
-    // The first lines of `count` items of gTagMemory (at most sixteen), item k after the
-    // address `label(k)` writes: lists whose addresses are no block numbers.
+    // The lines of `count` items of gTagMemory, item k after the address `label(k)` writes:
+    // all of them up to sixteen, else the buffer's last sixteen with gReadViewTop at
+    // count - 15. Lists whose addresses are no block numbers fill through it too.
     void FillItems(qint32 count, const std::function<QString(qint32 item)>& label);
     // One paging key, by its Basic key code (33 Page Up to 40 Down); other codes do nothing.
     void KeyDown(int keyCode);

@@ -222,7 +222,7 @@ TEST_F(PicoPassWindow, ChallengeAndSignaturePresetsAreSettings)
     EXPECT_EQ(w->txtPageSel->text(), "0A");
 }
 
-TEST_F(PicoPassWindow, RangeThroughFFReadsThirtyTwoBlocksAndListsTheFirstSixteen)
+TEST_F(PicoPassWindow, RangeThroughFFReadsThirtyTwoBlocksAndListsTheLastSixteen)
 {
     Open();
     Range("F0", "0F");
@@ -234,14 +234,13 @@ TEST_F(PicoPassWindow, RangeThroughFFReadsThirtyTwoBlocksAndListsTheFirstSixteen
     EXPECT_EQ(sent.back(), "AC0F" + Crc("0F"));
     const QStringList lines = Lines(w->memory->lstReadView);
     ASSERT_EQ(lines.size(), 16);
-    EXPECT_EQ(lines.front(), "00F0   F0F0F0F0F0F0F0F0");
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    EXPECT_EQ(lines.front(), QString("0000   ") + kSerial);
+    EXPECT_EQ(lines.back(), "000F   0F0F0F0F0F0F0F0F");
+    EXPECT_EQ(tw::App().gReadViewTop, 17);
     EXPECT_TRUE(w->memory->lstReadView->isEnabled());
     EXPECT_TRUE(Titles(w->LogText()).contains("READ BLOCK 0xF0"));
-    w->memory->lstReadView_KeyDown(35);  // End
-    EXPECT_EQ(Lines(w->memory->lstReadView).front(), QString("0000   ") + kSerial);
-    EXPECT_EQ(Lines(w->memory->lstReadView).back(), "000F   0F0F0F0F0F0F0F0F");
-    EXPECT_EQ(tw::App().gReadViewTop, 17);
+    w->memory->lstReadView_KeyDown(36);  // Home
+    EXPECT_EQ(Lines(w->memory->lstReadView).front(), "00F0   F0F0F0F0F0F0F0F0");
 }
 
 TEST_F(PicoPassWindow, ReadFourBlocksStepsOneBlockPerRequest)

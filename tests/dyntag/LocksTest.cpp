@@ -131,10 +131,6 @@ TEST_F(Locks, SecurityStatusIsAskedInRequestsOfTheTiersSize)
         window->cmdGetMultipleBlockSecurityStatus->click();
         EXPECT_EQ(Requests(), c.requests) << c.reader.idn;
         ASSERT_EQ(View().size(), 16);
-        EXPECT_EQ(View().first(), "00   00");
-        EXPECT_EQ(tw::App().gReadViewTop, 1);
-        QKeyEvent endKey(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-        QCoreApplication::sendEvent(window->lstReadView, &endKey);
         EXPECT_EQ(View().first(), "F0   00");
         EXPECT_EQ(View()[3].left(5), "F3   ");
         EXPECT_NE(View()[3], "F3   00") << "the locked block tells it";

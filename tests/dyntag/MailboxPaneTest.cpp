@@ -72,7 +72,7 @@ TEST_F(MailboxPane, ReadMessageListsFourBytesALineAtTheirAddresses)
     };
     OpenMailbox({{"mailbox", FullMessage()}});
     for (const Case& c : {Case{"F0", 16, "02AC02F00F", 4, "F0   F0 F1 F2 F3 ", "FC   FC FD FE FF ", 1},
-                          Case{"00", 100, "02AC020063", 16, "00   00 01 02 03 ", "3C   3C 3D 3E 3F ", 1}}) {
+                          Case{"00", 100, "02AC020063", 16, "24   24 25 26 27 ", "60   60 61 62 63 ", 10}}) {
         window->txtMSGAddress->setText(c.pointer);
         window->cboMSGreadNbBytes->setCurrentText(QString::number(c.count));
         sim.ClearTrace();
@@ -103,22 +103,25 @@ TEST_F(MailboxPane, PagingStepsByFourBytesALine)
         window->cboMSGreadNbBytes->setCurrentText("100");
         window->cmdReadMSG->click();
         ASSERT_EQ(View().size(), 16);
-        ASSERT_TRUE(View().first().startsWith("00   ")) << View().first().toStdString();
+        ASSERT_TRUE(View().first().startsWith("24   ")) << View().first().toStdString();
         const auto press = [this](Qt::Key key) {
             QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(window->lstReadView, &down);
         };
-        press(Qt::Key_End);
-        EXPECT_EQ(tw::App().gReadViewTop, 10);
-        EXPECT_TRUE(View().value(0).startsWith("24   24 25 26 27 ")) << View().value(0).toStdString();
+        QScrollBar* bar = testing_memory::BarOf(window->lstReadView);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->value(), bar->maximum()) << "the read's end is in view";
         press(Qt::Key_Home);
         EXPECT_EQ(tw::App().gReadViewTop, 1);
         EXPECT_TRUE(View().value(0).startsWith("00   00 01 02 03 ")) << View().value(0).toStdString();
         EXPECT_TRUE(View().value(1).startsWith("04   04 05 06 07 ")) << View().value(1).toStdString();
         EXPECT_TRUE(View().value(15).startsWith("3C   ")) << View().value(15).toStdString();
+        press(Qt::Key_End);
+        EXPECT_EQ(tw::App().gReadViewTop, 10);
+        EXPECT_TRUE(View().value(0).startsWith("24   24 25 26 27 ")) << View().value(0).toStdString();
         // The scroll bar keeps the mailbox's four bytes a line too.
-        QScrollBar* bar = testing_memory::BarOf(window->lstReadView);
-        ASSERT_NE(bar, nullptr);
+        press(Qt::Key_Home);
+        EXPECT_EQ(bar->value(), 1);
         testing_memory::Click(bar, QStyle::SC_ScrollBarAddLine);
         EXPECT_EQ(tw::App().gReadViewTop, 2);
         EXPECT_TRUE(View().value(0).startsWith("04   04 05 06 07 ")) << View().value(0).toStdString();

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -247,7 +246,7 @@ protected:
     }
 };
 
-TEST_F(EarlierWritePanel, AWrappedRangeCountsItsBlocksFirstAndListsTheFirstSixteen)
+TEST_F(EarlierWritePanel, AWrappedRangeCountsItsBlocksFirstAndListsTheLastSixteen)
 {
     Open(kEarlier);
     window->tabStripchoice->setCurrentIndex(2);
@@ -256,12 +255,7 @@ TEST_F(EarlierWritePanel, AWrappedRangeCountsItsBlocksFirstAndListsTheFirstSixte
     EXPECT_EQ(Requests().first(), "0221F0A1B2C3D4");
     EXPECT_EQ(Requests().last(), "022110A1B2C3D4");
     EXPECT_EQ(window->lstReadView->count(), 16);
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    EXPECT_EQ(window->lstReadView->item(0)->text().left(5), "F0   ");
-    QKeyEvent endKey(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->lstReadView, &endKey);
     EXPECT_EQ(tw::App().gReadViewTop, 18);
-    EXPECT_EQ(window->lstReadView->item(15)->text().left(5), "10   ");
     WriteRange("F0", "FF");
     EXPECT_EQ(Requests().size(), 16);
     EXPECT_EQ(Requests().last(), "0221FFA1B2C3D4");

@@ -155,15 +155,14 @@ TEST_F(DynTagWindow, PagingKeysMoveTheReadViewOverTheWholeRead)
     window->txtUserSingleAddress[1]->setText("13");
     window->cmdReadSingleBlock->click();
     ASSERT_EQ(View().size(), 16);
-    EXPECT_EQ(View().first(), "00   11 22 33 44 ");
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->lstReadView, &end);
     EXPECT_TRUE(View().first().startsWith("04   "));
     QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
     QCoreApplication::sendEvent(window->lstReadView, &home);
     EXPECT_EQ(View().first(), "00   11 22 33 44 ");
     EXPECT_EQ(tw::App().gReadViewTop, 1);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->lstReadView, &end);
+    EXPECT_TRUE(View().first().startsWith("04   "));
 }
 
 TEST_F(DynTagWindow, ReadMultipleBlocksAcrossBlockFFIsSplitAtTheWrap)

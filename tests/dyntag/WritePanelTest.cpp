@@ -59,7 +59,7 @@ TEST_F(WritePanel, SingleBlockWritesRunPastBlockFFToTheLastAddress)
     EXPECT_FALSE(window->busy());
 }
 
-TEST_F(WritePanel, ALongRangeListsItsFirstSixteenOutcomes)
+TEST_F(WritePanel, ALongRangeListsItsLastSixteenOutcomes)
 {
     Open("VX40GR16K");
     window->txtUserSingleAddress[0]->setText("00");
@@ -68,8 +68,8 @@ TEST_F(WritePanel, ALongRangeListsItsFirstSixteenOutcomes)
     panel()->cmdWriteUser->click();
     EXPECT_EQ(Requests().size(), 20);
     EXPECT_EQ(window->lstReadView->count(), 16);
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    EXPECT_EQ(window->lstReadView->item(0)->text().left(2), "00");
+    EXPECT_EQ(tw::App().gReadViewTop, 5);
+    EXPECT_EQ(window->lstReadView->item(0)->text().left(2), "04");
 }
 
 TEST_F(WritePanel, CancelStopsARangeBetweenTwoBlocks)

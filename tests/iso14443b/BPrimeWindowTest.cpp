@@ -163,17 +163,13 @@ protected:
     }
 };
 
-TEST_F(BPrimeMemory, ReadTakesOneFramePerBlockAndListsTheFirstSixteen)
+TEST_F(BPrimeMemory, ReadTakesOneFramePerBlockAndListsTheLastSixteen)
 {
     bPrime->cmd_ISO14443Bprime_Read->click();
     const QStringList sent = Requests();
     ASSERT_EQ(sent.size(), 32);
     EXPECT_EQ(sent.front(), "C0");
     EXPECT_EQ(sent.back(), "DF");
-    EXPECT_EQ(Lines(bPrime->memory->lstReadView).front(), "0000   00 A0 ");
-    EXPECT_EQ(Lines(bPrime->memory->lstReadView).back(), "000F   0F AF ");
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    bPrime->memory->lstReadView_KeyDown(35);  // End
     EXPECT_EQ(Addresses().front(), "0010");
     EXPECT_EQ(Lines(bPrime->memory->lstReadView).back(), "001F   1F AF ");
     EXPECT_EQ(tw::App().gReadViewTop, 17);

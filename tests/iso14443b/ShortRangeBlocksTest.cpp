@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, ShortRangeReads,
     ::testing::Values(ReadCase{"AllSixteen", "00", "0F", 16, "0800", "080F", 1, "0000   00 22 33 44 ", "000F   0F 22 33 44 "},
                       ReadCase{"One", "05", "05", 1, "0805", "0805", 1, "0005   05 22 33 44 ", "0005"},
-                      ReadCase{"Wrapped", "0E", "02", 245, "080E", "0802", 1, "000E   0E 22 33 44 ",
-                               "001D   1D 22 33 44 "}));
+                      ReadCase{"Wrapped", "0E", "02", 245, "080E", "0802", 230, "00F3   error code returned",
+                               "0002   02 22 33 44 "}));
 
 TEST_F(ShortRangeBlocks, BlocksReadMostSignificantByteFirstAndAFailedBlockDoesNotStopTheRead)
 {
@@ -247,10 +247,6 @@ TEST_F(ShortRangeBlocks, PagingKeysWalkTheFortyItemsOfARead)
     QListWidget* view = shortRange->memory->lstReadView;
     auto first = [view] { return view->item(0)->text().left(4); };
     auto last = [view] { return view->item(view->count() - 1)->text().left(4); };
-    EXPECT_EQ(first(), "0000");
-    EXPECT_EQ(last(), "000F");
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    Key(view, Qt::Key_End);
     EXPECT_EQ(first(), "0018");
     EXPECT_EQ(last(), "0027");
     EXPECT_EQ(tw::App().gReadViewTop, 25);
@@ -299,14 +295,17 @@ TEST_F(ShortRangeBlocks, TheWheelAndTheScrollBarMoveTheLinesAsTheKeysDoAcrossFF)
     QCoreApplication::processEvents();
     QListWidget* view = shortRange->memory->lstReadView;
     ASSERT_EQ(view->count(), 16);
-    EXPECT_TRUE(view->item(0)->text().startsWith("00F8   ")) << view->item(0)->text().toStdString();
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    // The read's end is in view, and the bar stands at its bottom.
+    EXPECT_EQ(view->item(0)->text(), "0008   08 22 33 44 ");
+    EXPECT_EQ(view->item(15)->text(), "0017   17 22 33 44 ");
+    EXPECT_EQ(tw::App().gReadViewTop, 17);
 
     using namespace testing_memory;
     QScrollBar* bar = BarOf(view);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isEnabled());
     EXPECT_EQ(bar->maximum(), 17);
+    EXPECT_EQ(bar->value(), 17);
     struct Move {
         const char* what;
         std::function<void()> act;
@@ -314,7 +313,13 @@ TEST_F(ShortRangeBlocks, TheWheelAndTheScrollBarMoveTheLinesAsTheKeysDoAcrossFF)
         const char* firstLine;   // the block addresses run on from FF to 00
     };
     const Move moves[] = {
-        {"trough: sixteen lines", [&] { Click(bar, QStyle::SC_ScrollBarAddPage); }, 17, "0008   08 22 33 44 "},
+        {"trough above the slider: sixteen lines", [&] { Click(bar, QStyle::SC_ScrollBarSubPage); }, 1, "00F8   "},
+        {"wheel down a notch: three lines", [&] { Wheel(view, -1); }, 4, "00FB   "},
+        {"down arrow: one line", [&] { Click(bar, QStyle::SC_ScrollBarAddLine); }, 5, "00FC   "},
+        {"wheel up past the start", [&] { Wheel(view, 5); }, 1, "00F8   "},
+        {"slider to the bottom", [&] { Drag(bar, 1000); }, 17, "0008   08 22 33 44 "},
+        {"Page Up key", [&] { Key(view, Qt::Key_PageUp); }, 1, "00F8   "},
+        {"trough below the slider", [&] { Click(bar, QStyle::SC_ScrollBarAddPage); }, 17, "0008   08 22 33 44 "},
         {"wheel up a notch: three lines", [&] { Wheel(view, 1); }, 14, "0005   05 22 33 44 "},
         {"up arrow: one line", [&] { Click(bar, QStyle::SC_ScrollBarSubLine); }, 13, "0004   04 22 33 44 "},
         {"wheel down past the end", [&] { Wheel(view, -5); }, 17, "0008   08 22 33 44 "},

@@ -63,7 +63,7 @@ TEST_F(Iso15693Window, AddressedReadCarriesTheUidAndTheBlockStatusWhenAsked)
     EXPECT_EQ(tw::App().gTagMemory.Contenu(1), "01   " + Item(5));
 }
 
-TEST_F(Iso15693Window, ReadRangesWrapPastTheLastBlockAndShowTheirStart)
+TEST_F(Iso15693Window, ReadRangesWrapPastTheLastBlockAndShowTheirEnd)
 {
     OpenOne("VLO2K", {{"blocks", NumberedBlocks(64)}});
     UserMode();
@@ -75,13 +75,8 @@ TEST_F(Iso15693Window, ReadRangesWrapPastTheLastBlockAndShowTheirStart)
     Range("05", "02");
     window->cmdReadSingleBlock->click();
     EXPECT_EQ(Requests().size(), 62);
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    QStringList lines = ListLines(window->lstReadView);
-    ASSERT_EQ(lines.size(), 16);
-    EXPECT_EQ(lines.first(), "0005   " + Item(5));
-    Key(window->lstReadView, Qt::Key_End);
     EXPECT_EQ(tw::App().gReadViewTop, 47);
-    lines = ListLines(window->lstReadView);
+    const QStringList lines = ListLines(window->lstReadView);
     ASSERT_EQ(lines.size(), 16);
     EXPECT_EQ(lines.last(), "0002   " + Item(2));
 
@@ -102,10 +97,6 @@ TEST_F(Iso15693Window, ReadOfSixteenAndSeventeenBlocks)
     EXPECT_EQ(tw::App().gReadViewTop, 1);
     Range("00", "10");
     window->cmdReadSingleBlock->click();
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    EXPECT_EQ(window->lstReadView->count(), 16);
-    EXPECT_EQ(window->lstReadView->item(0)->text(), "0000   " + Item(0));
-    Key(window->lstReadView, Qt::Key_End);
     EXPECT_EQ(tw::App().gReadViewTop, 2);
     EXPECT_EQ(window->lstReadView->item(0)->text(), "0001   " + Item(1));
 }
@@ -114,8 +105,6 @@ TEST_F(Iso15693Window, PagingKeysMoveTheSixteenLineWindow)
 {
     QListWidget* list = ReadFortyBlocks(NumberedBlocks(64));
     auto firstShown = [&] { return FirstShown(); };
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    Key(list, Qt::Key_End);
     EXPECT_EQ(tw::App().gReadViewTop, 25);
     Key(list, Qt::Key_Home);
     EXPECT_EQ(firstShown(), "0000");
@@ -292,9 +281,6 @@ TEST_F(Iso15693Window, ReadMultipleOnALongFrameReaderAsksThirtyTwoBlocks)
     window->chkLockBits->setChecked(true);
     window->cmdReadMultipleBlocks->click();
     EXPECT_EQ(Requests(), QStringList({"4223001F", "4223201F"}));
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    EXPECT_EQ(window->lstReadView->item(0)->text(), "0000   00   " + Item(0));
-    Key(window->lstReadView, Qt::Key_End);
     EXPECT_EQ(tw::App().gReadViewTop, 49);
     EXPECT_EQ(window->lstReadView->item(0)->text(), "0030   00   " + Item(0x30));
     EXPECT_EQ(window->lstReadView->item(1)->text(), "0031   01   " + Item(0x31));
@@ -345,8 +331,6 @@ TEST_F(Iso15693Window, SecurityStatusOfAWholeLargeMemoryUsesLongAnswers)
     EXPECT_EQ(Requests(), QStringList({"0A2C0000FA02", "0A2CFB02FA02", "0A2CF6050902"}));
     EXPECT_EQ(tw::App().gTagMemory.Size(), 2048);
     EXPECT_EQ(tw::App().gTagMemory.Contenu(2048), "00");
-    EXPECT_EQ(window->lstReadView->item(0)->text(), "0000   00");
-    Key(window->lstReadView, Qt::Key_End);
     EXPECT_EQ(window->lstReadView->item(15)->text(), "07FF   00");
     for (const auto& e : sim.Trace()) {
         if (e.value("fn", "") == "QA70NXDll_SendReceive") {
@@ -402,15 +386,14 @@ TEST_F(Iso15693Window, RangeWriteWrapsAndARangeEndingOnTheLastBlockCompletes)
     EXPECT_TRUE(window->tabStripchoice->isEnabled());
 }
 
-TEST_F(Iso15693Window, TwentyBlockWriteShowsItsFirstSixteen)
+TEST_F(Iso15693Window, TwentyBlockWriteShowsTheLastSixteen)
 {
     OpenOne("VLO2K");
     UserMode();
     Range("00", "13");
     WriteThroughPanel(window->cmdShowWriteSingleBlockData, "00 00 00 01 ");
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    EXPECT_EQ(window->lstReadView->count(), 16);
-    EXPECT_EQ(window->lstReadView->item(0)->text().left(4), "0000");
+    EXPECT_EQ(tw::App().gReadViewTop, 5);
+    EXPECT_EQ(window->lstReadView->item(0)->text().left(4), "0004");
 }
 
 TEST_F(Iso15693Window, CancelStopsARangeWriteAfterTheBlockInProgress)
@@ -577,19 +560,29 @@ TEST_F(Iso15693Window, TheWheelMovesTheSixteenLinesWithinTheBuffer)
     EXPECT_EQ(firstShown(), "0010");
 }
 
-TEST_F(Iso15693Window, AReadShowsItsFirstBlocksAndTheScrollBarPagesLikeTheKeys)
+TEST_F(Iso15693Window, AReadShowsItsLastBlocksAndTheScrollBarPagesLikeTheKeys)
 {
-    // A text at the start of the memory, empty blocks after it: the reader sees the text.
+    // A text in the last sixteen blocks of the range: the lines in view hold it at once.
+    const QByteArray text = "Tagwerk lists a read with its end in view; Home shows its start.";
+    ASSERT_EQ(text.size(), 64);
     nlohmann::json blocks = NumberedBlocks(64);
-    blocks[0] = "54616777";   // "Tagw"
-    blocks[1] = "65726B00";   // "erk"
+    for (int i = 0; i < 16; ++i)
+        blocks[0x18 + i] = text.mid(4 * i, 4).toHex().toUpper().toStdString();
     QListWidget* list = ReadFortyBlocks(blocks);
     window->show();   // the bar is clicked where the screen shows it
     QCoreApplication::processEvents();
-    EXPECT_EQ(list->item(0)->text(), "0000   54 61 67 77 ");
-    EXPECT_EQ(list->item(1)->text(), "0001   65 72 6B 00 ");
-    EXPECT_EQ(list->count(), 16);
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    ASSERT_EQ(list->count(), 16);
+    EXPECT_EQ(tw::App().gReadViewTop, 25);
+    EXPECT_EQ(list->item(0)->text(), "0018   54 61 67 77 ");
+    QByteArray shown;
+    for (int i = 0; i < 16; ++i) {
+        const QString line = list->item(i)->text();
+        EXPECT_EQ(line.left(7), QString("%1   ").arg(0x18 + i, 4, 16, QChar('0')).toUpper());
+        shown += QByteArray::fromHex(line.mid(7).toLatin1());
+        // On screen without scrolling the list itself.
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(i)))) << line.toStdString();
+    }
+    EXPECT_EQ(shown, text);
 
     using namespace testing_memory;
     QScrollBar* bar = BarOf(list);
@@ -601,7 +594,7 @@ TEST_F(Iso15693Window, AReadShowsItsFirstBlocksAndTheScrollBarPagesLikeTheKeys)
     EXPECT_TRUE(bar->isEnabled());
     EXPECT_EQ(bar->minimum(), 1);
     EXPECT_EQ(bar->maximum(), 25);   // the top line of the last sixteen
-    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(bar->value(), 25);     // at its bottom: the end is in view
 
     struct Move {
         const char* what;
@@ -609,17 +602,17 @@ TEST_F(Iso15693Window, AReadShowsItsFirstBlocksAndTheScrollBarPagesLikeTheKeys)
         const char* first;
     };
     const Move moves[] = {
-        {"trough below the slider: Page Down", [&] { Click(bar, QStyle::SC_ScrollBarAddPage); }, "0010"},
-        {"again: the end comes into view", [&] { Click(bar, QStyle::SC_ScrollBarAddPage); }, "0018"},
-        {"down arrow at the end: nothing moves", [&] { Click(bar, QStyle::SC_ScrollBarAddLine); }, "0018"},
-        {"up arrow: one line", [&] { Click(bar, QStyle::SC_ScrollBarSubLine); }, "0017"},
-        {"trough above the slider: Page Up", [&] { Click(bar, QStyle::SC_ScrollBarSubPage); }, "0007"},
-        {"slider dragged to the top", [&] { Drag(bar, -1000); }, "0000"},
+        {"trough above the slider: Page Up", [&] { Click(bar, QStyle::SC_ScrollBarSubPage); }, "0008"},
+        {"again: the start comes into view", [&] { Click(bar, QStyle::SC_ScrollBarSubPage); }, "0000"},
+        {"up arrow at the start: nothing moves", [&] { Click(bar, QStyle::SC_ScrollBarSubLine); }, "0000"},
+        {"down arrow: one line", [&] { Click(bar, QStyle::SC_ScrollBarAddLine); }, "0001"},
+        {"trough below the slider: Page Down", [&] { Click(bar, QStyle::SC_ScrollBarAddPage); }, "0011"},
         {"slider dragged to the bottom", [&] { Drag(bar, 1000); }, "0018"},
-        {"Home key", [&] { Key(list, Qt::Key_Home); }, "0000"},
-        {"wheel, one notch down", [&] { Wheel(list, -1); }, "0003"},
-        {"wheel over the bar, one notch down", [&] { WheelOver(bar, -1); }, "0006"},
+        {"slider dragged to the top", [&] { Drag(bar, -1000); }, "0000"},
         {"End key", [&] { Key(list, Qt::Key_End); }, "0018"},
+        {"wheel, one notch up", [&] { Wheel(list, 1); }, "0015"},
+        {"wheel over the bar, one notch up", [&] { WheelOver(bar, 1); }, "0012"},
+        {"Home key", [&] { Key(list, Qt::Key_Home); }, "0000"},
     };
     for (const Move& m : moves) {
         m.act();
@@ -630,7 +623,8 @@ TEST_F(Iso15693Window, AReadShowsItsFirstBlocksAndTheScrollBarPagesLikeTheKeys)
         EXPECT_EQ(list->count(), 16) << m.what;
     }
     list->setCurrentRow(5);
-    Drag(bar, -40);
+    Drag(bar, 40);
+    EXPECT_GT(tw::App().gReadViewTop, 1);
     EXPECT_EQ(list->currentRow(), 5);   // the selection keeps its line, as with the keys
     EXPECT_EQ(list->item(15)->text().left(7), QString("%1   ").arg(tw::App().gReadViewTop + 14, 4, 16, QChar('0')).toUpper());
 

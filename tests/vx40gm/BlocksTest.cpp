@@ -43,7 +43,7 @@ TEST_F(Vx40gmBlocks, SingleBlockRangesReadTheBlocksTheirLinesName)
         {"VX40GM02K", "7F", "7F", "3F", {"3F"}, {"3F   3F 3F 3F 3F "}, 1},
         {"VX40GM02K", "5", "6", "05", {"05", "06"}, {"05   05 05 05 05 "}, 1},
         {"VX40GM512", "E", "1", "E", {"0E", "0F", "00", "01"}, {"E   0E 0E 0E 0E ", "F   0F 0F 0F 0F ", "0   00 00 00 00 "}, 1},
-        {"VX40GM02K", "00", "10", "00", {}, {"00   00 00 00 00 ", "01   01 01 01 01 "}, 1},
+        {"VX40GM02K", "00", "10", "00", {}, {"01   01 01 01 01 "}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.product) + " " + c.from + "-" + c.to);
@@ -248,9 +248,6 @@ TEST_F(Vx40gmBlocks, SixtyFourBlocksComeInOneLongAnswer)
     const QStringList buffer = Buffer();
     ASSERT_EQ(buffer.size(), 64);
     EXPECT_EQ(buffer.last(), "3F 3F 3F 3F ");
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    EXPECT_EQ(Lines(window->lstReadView).first(), "00   00 00 00 00 ");
-    window->lstReadView_KeyDown(35);   // End
     EXPECT_EQ(tw::App().gReadViewTop, 49);
     EXPECT_EQ(Lines(window->lstReadView).first(), "30   30 30 30 30 ");
 }
@@ -278,7 +275,7 @@ TEST_F(Vx40gmBlocks, TheViewPagesOverTwentyEntries)
     OpenNumbered("VX40GM02K");
     SetRange("00", "13");
     window->cmdReadSingleBlock->click();
-    ASSERT_EQ(tw::App().gReadViewTop, 1);
+    ASSERT_EQ(tw::App().gReadViewTop, 5);
     struct Step {
         int key;
         int row;
@@ -286,7 +283,6 @@ TEST_F(Vx40gmBlocks, TheViewPagesOverTwentyEntries)
         const char* firstLine;
     };
     const Step steps[] = {
-        {35, -1, 5, "04   04 04 04 04 "},  // End
         {36, -1, 1, "00   00 00 00 00 "},  // Home
         {35, -1, 5, "04   04 04 04 04 "},  // End
         {33, -1, 1, "00   00 00 00 00 "},  // Page Up
@@ -347,16 +343,15 @@ TEST_F(Vx40gmBlocks, TheWritePanelWalksItsRange)
     }
 }
 
-TEST_F(Vx40gmBlocks, SeventeenWrittenBlocksListTheFirstSixteen)
+TEST_F(Vx40gmBlocks, SeventeenWrittenBlocksListTheLastSixteen)
 {
     OpenNumbered("VX40GM02K");
     SetRange("00", "10");
     window->cmdShowWriteSingleBlockData->click();
     window->cmdWriteUser->click();
     EXPECT_EQ(Requests().size(), 17);
-    EXPECT_EQ(tw::App().gReadViewTop, 1);
-    EXPECT_EQ(window->lstReadView->count(), 16);
-    EXPECT_TRUE(window->lstReadView->item(0)->text().startsWith("00   "));
+    EXPECT_EQ(tw::App().gReadViewTop, 2);
+    EXPECT_TRUE(window->lstReadView->item(0)->text().startsWith("01   "));
 }
 
 TEST_F(Vx40gmBlocks, WriteErrorsAreListedPerBlockAndDataMustBeHex)
