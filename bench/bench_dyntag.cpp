@@ -76,20 +76,17 @@ template <class Run>
 double BestMicros(benchmark::State& state, tw::ExchangeLog& log, Run run, const std::function<void()>& prepare = {})
 {
     auto clear = SimFn<NoArgFn>("QA70NXSim_ClearTrace");
-    double best = 1e300;
-    for (auto _ : state) {
-        log.ClearLog();
-        if (prepare)
-            prepare();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        run();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us());
-        if (clear)
-            clear();
-    }
-    return best;
+    return BestCpuMicrosecondsPerBlock(
+        state, 1,
+        [&] {
+            log.ClearLog();
+            if (prepare)
+                prepare();
+        },
+        run, [&] {
+            if (clear)
+                clear();
+        });
 }
 
 std::unique_ptr<BenchHost> Open(benchmark::State& state)

@@ -82,16 +82,14 @@ void BM_SaveWholeMemory(benchmark::State& state)
         return;
     QTemporaryDir dir;
     tw::DialogDouble dialogs;
-    double best = 1e300, air = 0;
-    for (auto _ : state) {
-        window->log().ClearLog();
-        dialogs.answerText(dir.filePath(QStringLiteral("memory.bin")));
-        const bench::CpuTimer t;
-        window->memoryFilePanel->cmdSaveFileFromEEPROM->click();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kBlocks);
-        air = TraceAirMicros() / kBlocks;
-    }
+    double air = 0;
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, kBlocks,
+        [&] {
+            window->log().ClearLog();
+            dialogs.answerText(dir.filePath(QStringLiteral("memory.bin")));
+        },
+        [&] { window->memoryFilePanel->cmdSaveFileFromEEPROM->click(); }, [&] { air = TraceAirMicros() / kBlocks; });
     if (QFileInfo(dir.filePath(QStringLiteral("memory.bin"))).size() != kBlocks * 4)
         state.SkipWithError("the file does not hold the whole memory");
     bench::ReportRatio(state, {"Dynamic-tag window, save of the 2048 blocks of a VX40GR64K, log pane shown, vs air time",
@@ -111,16 +109,14 @@ void BM_LoadBinaryImage(benchmark::State& state)
     f.write(QByteArray(kBlocks * 4, '\x5A'));
     f.close();
     tw::DialogDouble dialogs;
-    double best = 1e300, air = 0;
-    for (auto _ : state) {
-        window->log().ClearLog();
-        dialogs.answerText(path);
-        const bench::CpuTimer t;
-        window->memoryFilePanel->cmdLoadFileToEeprom->click();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kBlocks);
-        air = TraceAirMicros() / kBlocks;
-    }
+    double air = 0;
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, kBlocks,
+        [&] {
+            window->log().ClearLog();
+            dialogs.answerText(path);
+        },
+        [&] { window->memoryFilePanel->cmdLoadFileToEeprom->click(); }, [&] { air = TraceAirMicros() / kBlocks; });
     if (!dialogs.messages().contains(QStringLiteral("File Successfully Transfered")))
         state.SkipWithError("the load did not end well");
     bench::ReportRatio(state, {"Dynamic-tag window, load of a binary image into a VX40GR64K, log pane shown, vs air time",
@@ -148,16 +144,11 @@ void BM_ReaderToHostDemo(benchmark::State& state, const char* product)
     dialogs.answerText(path);
     panel->cmdLoadfile_BINARY->click();
     panel->optLogManagement[0]->setChecked(true);
-    double best = 1e300, air = 0;
+    double air = 0;
     SimFn<SimNoArgFn>("QA70NXSim_ClearTrace")();
-    for (auto _ : state) {
-        window->log().ClearLog();
-        const bench::CpuTimer t;
-        panel->cmd_START_R2H_DEMOS->click();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us());
-        air = TraceAirMicros();
-    }
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, 1, [&] { window->log().ClearLog(); }, [&] { panel->cmd_START_R2H_DEMOS->click(); },
+        [&] { air = TraceAirMicros(); });
     if (!window->LogText().contains(QStringLiteral("---> CRC COMPARISON OK ")))
         state.SkipWithError("the demo did not end with the host's CRC");
     bench::ReportRatio(state, {"Dynamic-tag window, reader-to-host demo of 24,300 bytes (100 frames) with a "

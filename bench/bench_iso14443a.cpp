@@ -54,18 +54,9 @@ void BM_Type2ReadThroughTheConsole(benchmark::State& state)
         return;
     }
     QCoreApplication::processEvents();
-    double best = 1e300;
-    for (auto _ : state) {
-        window->cmdClearLog_Click();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        const qint32 r = window->ISO14443A_Type2Read(0, kReads, 4, 1);
-        // The last frame of entries reaches the pane and is painted.
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kReads);
-        benchmark::DoNotOptimize(r);
-        clear();
-    }
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, kReads, [&] { window->cmdClearLog_Click(); },
+        [&] { benchmark::DoNotOptimize(window->ISO14443A_Type2Read(0, kReads, 4, 1)); }, [&] { clear(); });
     if (app.gTagMemory.Size() != 4 * kReads || app.gTagMemory.Contenu(4 * kReads).startsWith(u'e')
         || window->LogText().count(QStringLiteral("ISO14443-A READ")) != kReads)
         state.SkipWithError("the read did not return and log every page");
