@@ -149,13 +149,7 @@ std::unique_ptr<frmQA70NX_VX40GR_UI> OpenWindow(benchmark::State& state, const s
                               + R"("dynamicRegisters":{"MB_CTRL_Dyn":"01"},"mailbox":")" + mailbox + R"("}]})";
     if (!LoadBenchField(state, field.c_str()))
         return nullptr;
-    tw::AppState& app = tw::App();
-    app.gProduct.Reference = QString::fromStdString(product);
-    app.gProduct.Density = 64;
-    app.gProduct.PageSize = 4;
-    app.gBlockSizeBytes = 4;
-    app.gMemorySizeBytes = 4 * kBlocks;
-    app.gLastPageIndex = kBlocks - 1;
+    FillProduct(QString::fromStdString(product), 64, 4, 4 * kBlocks, 4);
     std::unique_ptr<frmQA70NX_VX40GR_UI> window = ShowDynTagWindow(product);
     window->chkExtendedOption->click();
     QCoreApplication::processEvents();

@@ -40,13 +40,8 @@ void BM_Type2ReadThroughTheConsole(benchmark::State& state)
     if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"Type2","uid":"02A1B2C3D4E5F6","pageCount":256}]})"))
         return;
     auto clear = SimFn<int32_t (*)()>("QA70NXSim_ClearTrace");
+    FillProduct(QStringLiteral("ISO14443-A"), 8, 4, 1024, 4);
     tw::AppState& app = tw::App();
-    app.gProduct.Reference = "ISO14443-A";
-    app.gProduct.Density = 8;
-    app.gProduct.PageSize = 4;
-    app.gMemorySizeBytes = 1024;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = 255;
     auto window = std::make_unique<frmQA70NX_ISO14443A_UI>();
     window->show();
     if (!window->ISO14443A_AnticollisionProcess()) {

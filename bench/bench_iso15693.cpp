@@ -37,13 +37,7 @@ std::unique_ptr<frmQA70NX_ISO15693_UI> OpenWindow(benchmark::State& state)
     if (!LoadBenchField(state,
                         R"({"airTime":false,"tags":[{"type":"ISO15693","product":"ZT52A64","uid":"E002410012345678"}]})"))
         return nullptr;
-    tw::AppState& app = tw::App();
-    app.gProduct.Reference = "ZT52A64";
-    app.gProduct.Density = 64;
-    app.gProduct.PageSize = 4;
-    app.gMemorySizeBytes = 8192;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = kBlocks - 1;
+    FillProduct(QStringLiteral("ZT52A64"), 64, 4, 4 * kBlocks, 4);
     return std::make_unique<frmQA70NX_ISO15693_UI>();
 }
 
