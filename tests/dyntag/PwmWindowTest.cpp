@@ -24,6 +24,7 @@
 
 #include <memory>
 
+#include "TestFiles.h"
 #include "DetectedReader.h"
 #include "MemoryListDriver.h"
 #include "SrecCat.h"
@@ -108,9 +109,7 @@ protected:
     QString File(const QString& name, const QByteArray& bytes) const
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
         return path;
     }
 
