@@ -90,3 +90,13 @@ std::unique_ptr<Window> ShownWindow()
     QCoreApplication::processEvents();
     return window;
 }
+
+// The board with the field of `fieldJson` and the detected state, then a new window of the
+// type, shown and painted; null (the benchmark skipped) when the field cannot be loaded.
+template <typename Window>
+std::unique_ptr<Window> ShownWindowOnField(benchmark::State& state, const char* fieldJson)
+{
+    if (!LoadBenchField(state, fieldJson))
+        return nullptr;
+    return ShownWindow<Window>();
+}

@@ -39,11 +39,9 @@ QString Message()
 
 std::unique_ptr<frmQA70NX_NDEFmessage_Type5> OpenWindow(benchmark::State& state)
 {
-    if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"ISO15693","product":"VLOQ16KE",)"
-                               R"("uid":"E0022C0012345678","blocks":["E1400000","00000100"]}]})"))
-        return nullptr;
-    auto window = ShownWindow<frmQA70NX_NDEFmessage_Type5>();
-    return window;
+    return ShownWindowOnField<frmQA70NX_NDEFmessage_Type5>(
+        state, R"({"airTime":false,"tags":[{"type":"ISO15693","product":"VLOQ16KE",)"
+               R"("uid":"E0022C0012345678","blocks":["E1400000","00000100"]}]})");
 }
 
 void BM_WriteMessage(benchmark::State& state)
