@@ -75,39 +75,28 @@ double TraceAirMicros()
     return micros;
 }
 
-void BM_SaveWholeMemory(benchmark::State& state)
-{
-    auto window = Open(state);
-    if (!window)
-        return;
-    QTemporaryDir dir;
-    tw::DialogDouble dialogs;
-    double air = 0;
-    const double best = BestCpuMicrosecondsPerBlock(
-        state, kBlocks,
-        [&] {
-            window->log().ClearLog();
-            dialogs.answerText(dir.filePath(QStringLiteral("memory.bin")));
-        },
-        [&] { window->memoryFilePanel->cmdSaveFileFromEEPROM->click(); }, [&] { air = TraceAirMicros() / kBlocks; });
-    if (QFileInfo(dir.filePath(QStringLiteral("memory.bin"))).size() != kBlocks * 4)
-        state.SkipWithError("the file does not hold the whole memory");
-    bench::ReportRatio(state, {"Dynamic-tag window, save of the 2048 blocks of a VX40GR64K, log pane shown, vs air time",
-                               best, air, 0.01, "us_per_block"});
-}
-BENCHMARK(BM_SaveWholeMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One whole-memory transfer of the file-transfer pane: the file the dialog names (laid
+// down first for a load), the button, what shows it ended well, and the report's caption.
+struct Transfer {
+    const char* file;
+    bool load;
+    QPushButton* dyntag::MemoryFilePanel::*button;
+    const char* failure;
+    const char* caption;
+};
 
-void BM_LoadBinaryImage(benchmark::State& state)
+void RunTransfer(benchmark::State& state, const Transfer& t)
 {
     auto window = Open(state);
     if (!window)
         return;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("image.bin"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(QByteArray(kBlocks * 4, '\x5A'));
-    f.close();
+    const QString path = dir.filePath(QString::fromLatin1(t.file));
+    if (t.load) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(kBlocks * 4, '\x5A'));
+    }
     tw::DialogDouble dialogs;
     double air = 0;
     const double best = BestCpuMicrosecondsPerBlock(
@@ -116,11 +105,26 @@ void BM_LoadBinaryImage(benchmark::State& state)
             window->log().ClearLog();
             dialogs.answerText(path);
         },
-        [&] { window->memoryFilePanel->cmdLoadFileToEeprom->click(); }, [&] { air = TraceAirMicros() / kBlocks; });
-    if (!dialogs.messages().contains(QStringLiteral("File Successfully Transfered")))
-        state.SkipWithError("the load did not end well");
-    bench::ReportRatio(state, {"Dynamic-tag window, load of a binary image into a VX40GR64K, log pane shown, vs air time",
-                               best, air, 0.01, "us_per_block"});
+        [&] { (window->memoryFilePanel->*t.button)->click(); }, [&] { air = TraceAirMicros() / kBlocks; });
+    const bool whole = t.load ? dialogs.messages().contains(QStringLiteral("File Successfully Transfered"))
+                              : QFileInfo(path).size() == kBlocks * 4;
+    if (!whole)
+        state.SkipWithError(t.failure);
+    bench::ReportRatio(state, {t.caption, best, air, 0.01, "us_per_block"});
+}
+
+void BM_SaveWholeMemory(benchmark::State& state)
+{
+    RunTransfer(state, {"memory.bin", false, &dyntag::MemoryFilePanel::cmdSaveFileFromEEPROM,
+                        "the file does not hold the whole memory",
+                        "Dynamic-tag window, save of the 2048 blocks of a VX40GR64K, log pane shown, vs air time"});
+}
+BENCHMARK(BM_SaveWholeMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadBinaryImage(benchmark::State& state)
+{
+    RunTransfer(state, {"image.bin", true, &dyntag::MemoryFilePanel::cmdLoadFileToEeprom, "the load did not end well",
+                        "Dynamic-tag window, load of a binary image into a VX40GR64K, log pane shown, vs air time"});
 }
 BENCHMARK(BM_LoadBinaryImage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
