@@ -83,9 +83,9 @@ void BM_Type3ReadNdefMessage(benchmark::State& state)
                   "\"";
     blocks += "}";
     const std::string field = R"({"airTime":false,"tags":[{"type":"FeliCa","blockCount":256,"blocks":)" + blocks + "}]}";
-    if (!LoadBenchField(state, field.c_str()))
+    auto window = ShownWindowOnField<frmQA70NX_NDEFmessage_Type3>(state, field.c_str());
+    if (!window)
         return;
-    auto window = ShownWindow<frmQA70NX_NDEFmessage_Type3>();
     const double best = BestCpuMicrosecondsPerBlock(
         state, kBlocks, [&] { window->panel->cmdClearLog_Click(); }, [&] { window->cmdReadNDEFmessage_Click(); });
     if (window->rtfNdefMessageEdit->toPlainText().count(u'A') < kBytes - 20)

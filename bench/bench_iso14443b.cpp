@@ -46,13 +46,7 @@ bool FieldAndGeometry(benchmark::State& state, const char* field, const char* re
 {
     if (!LoadBenchField(state, field))
         return false;
-    tw::AppState& app = tw::App();
-    app.gProduct.Reference = reference;
-    app.gProduct.Density = density;
-    app.gProduct.PageSize = pageSize;
-    app.gMemorySizeBytes = memoryBytes;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = memoryBytes / pageSize - 1;
+    FillProduct(QString::fromLatin1(reference), density, pageSize, memoryBytes, 4);
     return true;
 }
 

@@ -37,13 +37,7 @@ std::unique_ptr<frmQA70NX_ISO15693_UI> OpenWindow(benchmark::State& state)
     if (!LoadBenchField(state,
                         R"({"airTime":false,"tags":[{"type":"ISO15693","product":"ZT52A64","uid":"E002410012345678"}]})"))
         return nullptr;
-    tw::AppState& app = tw::App();
-    app.gProduct.Reference = "ZT52A64";
-    app.gProduct.Density = 64;
-    app.gProduct.PageSize = 4;
-    app.gMemorySizeBytes = 8192;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = kBlocks - 1;
+    FillProduct(QStringLiteral("ZT52A64"), 64, 4, 4 * kBlocks, 4);
     return std::make_unique<frmQA70NX_ISO15693_UI>();
 }
 
@@ -57,18 +51,9 @@ void ReadWholeTag(benchmark::State& state, bool paneShown, double goal, const ch
     window->rtfISO15693LogEdit->setVisible(paneShown);
     QCoreApplication::processEvents();
     auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
-    double best = 1e300;
-    for (auto _ : state) {
-        window->cmdClearLog_Click();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        const qint32 r = window->ISO15693_ReadSingleBlock(0, kBlocks, 4, 2);
-        // The last frame of entries reaches the pane and is painted.
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kBlocks);
-        benchmark::DoNotOptimize(r);
-        clear();
-    }
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, kBlocks, [&] { window->cmdClearLog_Click(); },
+        [&] { benchmark::DoNotOptimize(window->ISO15693_ReadSingleBlock(0, kBlocks, 4, 2)); }, [&] { clear(); });
     if (tw::App().gTagMemory.Size() != kBlocks || tw::App().gTagMemory.Contenu(kBlocks) != "00 00 00 00 "
         || window->LogText().count(QStringLiteral("READ SINGLE BLOCK")) != kBlocks)
         state.SkipWithError("the read did not return and log every block");

@@ -50,13 +50,11 @@ QString Message()
 
 std::unique_ptr<frmQA70NX_NDEFmessage_Type4A> OpenWindow(benchmark::State& state)
 {
-    if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"Type4A","uid":"02840011223344",)"
-                               R"("files":[{"id":"0001","size":8192,"ndef":"D1010454026869"}]}]})"))
-        return nullptr;
     // The RF cycle's pause before each run is a wait, not host work.
     tw::SetWaitScale(0.0);
-    auto window = ShownWindow<frmQA70NX_NDEFmessage_Type4A>();
-    return window;
+    return ShownWindowOnField<frmQA70NX_NDEFmessage_Type4A>(
+        state, R"({"airTime":false,"tags":[{"type":"Type4A","uid":"02840011223344",)"
+               R"("files":[{"id":"0001","size":8192,"ndef":"D1010454026869"}]}]})");
 }
 
 void BM_WriteMessage(benchmark::State& state)

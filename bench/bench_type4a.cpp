@@ -66,15 +66,8 @@ void BM_NdefFileThroughTheReadSequence(benchmark::State& state)
     pane->cmdSelectAppliSequence->click();
     pane->optRequestCommand[type4a::kNdefFile]->click();
     QCoreApplication::processEvents();
-    double best = 1e300;
-    for (auto _ : state) {
-        host.log().ClearLog();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        pane->cmdReadAllSequence->click();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kChunks);
-    }
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, kChunks, [&] { host.log().ClearLog(); }, [&] { pane->cmdReadAllSequence->click(); });
     if (pane->rtfNDEFreadResult->toPlainText().size() != 2 * (kNlen))
         state.SkipWithError("the sequence did not read the whole file");
     bench::ReportRatio(state, {"NFC type 4A page, select && read sequence of a 7,626-byte NDEF file in 246-byte "

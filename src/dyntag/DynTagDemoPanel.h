@@ -12,15 +12,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
+#include "shell/WidgetsForward.h"
 class frmQA70NX_VX40GR_UI;
 
 namespace dyntag {

@@ -10,20 +10,13 @@
 #include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFileEngine.h"
 #include "codec/MemoryFiles.h"
+#include "shell/WidgetsForward.h"
 
 namespace tw {
 class BusyPointer;
 class BusyState;
 class ExchangeLog;
 }
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTextEdit;
 
 namespace dyntag {
 

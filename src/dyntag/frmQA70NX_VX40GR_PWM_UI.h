@@ -14,17 +14,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 namespace dyntag {
 class DataInPagePanel;

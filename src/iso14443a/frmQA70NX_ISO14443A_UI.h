@@ -10,16 +10,7 @@
 #include "shell/ReaderLink.h"
 #include "shell/ReaderLibrary.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
-class QPlainTextEdit;
-class QTextEdit;
+#include "shell/WidgetsForward.h"
 
 // The ISO14443-A console: REQA, WUPA and HLTA, anticollision and SELECT by
 // cascade level, the anticollision processes, RATS and PPS, Topaz commands,

@@ -8,11 +8,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QPlainTextEdit;
+#include "shell/WidgetsForward.h"
 
 // The ISO14443-B prime window: DETECT, REQT, IDENTIFY, SELECT, AUTHENTICATE and
 // DESACTIVATE, the memory commands READ, MULTIREAD, WRITE and UPDATE with their

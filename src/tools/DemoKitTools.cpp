@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "ndef/composer/HexEntry.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
@@ -31,6 +33,18 @@ using Fn = tw::ReaderResult (tw::ReaderLibrary::*)();
 using W = frmQA70NX_DemoKit_tools;
 
 constexpr long long kCallYields = 1000;
+
+// A strip of the buttons that show bits of an answer: the answer sets them, the user does not.
+void DisplayOnlyStrip(QWidget* frame, const std::vector<QAbstractButton*>& buttons)
+{
+    auto* h = new QHBoxLayout(frame);
+    h->setContentsMargins(4, 0, 4, 0);
+    for (QAbstractButton* b : buttons) {
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+        h->addWidget(b);
+    }
+}
 
 enum class Repeat { Never, On5, On1Or5 };
 enum class Shows { Answer, Status };
@@ -148,20 +162,15 @@ void frmQA70NX_DemoKit_tools::buildControls()
     FraPins = new QGroupBox(FraDemokitTools);
     FraPins->setObjectName("FraPins");
     {
-        auto* h = new QHBoxLayout(FraPins);
-        h->setContentsMargins(4, 0, 4, 0);
         const std::array<const char*, 3> pins{"UART bus", "SPI bus", "TWI"};
         auto* group = new QButtonGroup(FraPins);
         group->setExclusive(false);
         for (size_t i = 0; i < pins.size(); ++i) {
             OptPinState[i] = new QRadioButton(QString::fromLatin1(pins[i]), FraPins);
             OptPinState[i]->setObjectName(QStringLiteral("OptPinState_%1").arg(i));
-            // Display only: the answer sets them, the user does not.
-            OptPinState[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-            OptPinState[i]->setFocusPolicy(Qt::NoFocus);
             group->addButton(OptPinState[i], int(i));
-            h->addWidget(OptPinState[i]);
         }
+        DisplayOnlyStrip(FraPins, {OptPinState.begin(), OptPinState.end()});
     }
     for (int i = 0; i < kCallCount; ++i) {
         const CallRow& row = kCalls[size_t(i)];
@@ -210,15 +219,7 @@ void frmQA70NX_DemoKit_tools::buildControls()
     FraIrqOutAnswer->setObjectName("FraIrqOutAnswer");
     chkIrqOut[0] = new QCheckBox(QStringLiteral("IrqOut Low"), FraIrqOutAnswer);
     chkIrqOut[1] = new QCheckBox(QStringLiteral("IrqOut High"), FraIrqOutAnswer);
-    {
-        auto* h = new QHBoxLayout(FraIrqOutAnswer);
-        h->setContentsMargins(4, 0, 4, 0);
-        for (QCheckBox* c : chkIrqOut) {
-            c->setAttribute(Qt::WA_TransparentForMouseEvents);
-            c->setFocusPolicy(Qt::NoFocus);
-            h->addWidget(c);
-        }
-    }
+    DisplayOnlyStrip(FraIrqOutAnswer, {chkIrqOut.begin(), chkIrqOut.end()});
     cmdActiveTagTacking = NamedButton("Active Tag Tacking", "cmdActiveTagTacking", FraSelfControl);
     txtActiveTagTacking = AnswerBox("txtActiveTagTacking", "Active Tag Tacking answer", FraSelfControl);
     for (QLineEdit* box : {txtDACdataLRequest, txtDACdataHRequest, txtDACdataLAnswer, txtDACdataHAnswer}) {

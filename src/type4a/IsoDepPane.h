@@ -17,16 +17,7 @@
 #include <functional>
 #include <vector>
 
-class QAbstractButton;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 namespace type4a {
 

@@ -19,12 +19,7 @@
 #include "shell/Busy.h"
 #include "widgets/MemoryList.h"
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QWidget;
+#include "shell/WidgetsForward.h"
 
 namespace iso14443b {
 

@@ -21,6 +21,19 @@ inline void StateAfterDetectingDemoBoard()
     tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
 }
 
+// The product as the dispatch fills it before its window opens: the reference, the
+// density in kbit and the page size, the memory's bytes, the block size and the last page.
+inline void FillProduct(const QString& reference, int density, int pageSize, int memoryBytes, int blockBytes)
+{
+    tw::AppState& app = tw::App();
+    app.gProduct.Reference = reference;
+    app.gProduct.Density = density;
+    app.gProduct.PageSize = pageSize;
+    app.gMemorySizeBytes = memoryBytes;
+    app.gBlockSizeBytes = static_cast<quint8>(blockBytes);
+    app.gLastPageIndex = memoryBytes / pageSize - 1;
+}
+
 // A UID as the windows show it (most significant byte first) in transmission order.
 inline QString LsbFirst(const QString& msbFirst)
 {

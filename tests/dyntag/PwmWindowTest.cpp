@@ -24,6 +24,7 @@
 
 #include <memory>
 
+#include "TestFiles.h"
 #include "DetectedReader.h"
 #include "MemoryListDriver.h"
 #include "SrecCat.h"
@@ -71,15 +72,10 @@ protected:
     }
     static void Product(const std::string& product)
     {
+        FillProduct(QString::fromStdString(product), 2, 4, 256, 4);
         tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = 2;
-        app.gProduct.PageSize = 4;
         app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = 1;
-        app.gMemorySizeBytes = 256;
         app.gLastByteAddress = 255;
-        app.gBlockSizeBytes = 4;
-        app.gLastPageIndex = 63;
     }
     void Open(const std::string& product = "VX40GR02K-W2", nlohmann::json extra = nlohmann::json::object())
     {
@@ -113,9 +109,7 @@ protected:
     QString File(const QString& name, const QByteArray& bytes) const
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
         return path;
     }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "TestFiles.h"
 #include "DetectedReader.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
@@ -58,15 +59,8 @@ protected:
     QString File(const QString& name, const QByteArray& bytes) const
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
         return path;
-    }
-    static QByteArray Read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // The tag's user memory as the board keeps it.
     QByteArray Memory() const

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "DetectedReader.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
@@ -13,14 +14,10 @@
 // The geometry of the product: 4, 16 or 64 kbit by its name, blocks of four bytes.
 inline void FillVx40grProduct(const std::string& product)
 {
-    tw::AppState& app = tw::App();
-    app.gProduct.Reference = QString::fromStdString(product);
-    app.gProduct.Density = product.find("04K") != std::string::npos ? 4
-                           : product.find("16K") != std::string::npos ? 16 : 64;
-    app.gProduct.PageSize = 4;
-    app.gMemorySizeBytes = app.gProduct.Density * 128;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
+    const int density = product.find("04K") != std::string::npos   ? 4
+                        : product.find("16K") != std::string::npos ? 16
+                                                                   : 64;
+    FillProduct(QString::fromStdString(product), density, 4, density * 128, 4);
 }
 
 // The window of the product's revision: the earlier one for VX40GR64K_cut1.1.

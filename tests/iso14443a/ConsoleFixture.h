@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "DetectedReader.h"
 #include "SimControl.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
@@ -61,13 +62,8 @@ protected:
     // the products file has them.
     void Open(const nlohmann::json& cards, const std::string& product = "ISO14443-A")
     {
-        tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = 1;
-        app.gProduct.PageSize = product == "TOPAZ" ? 8 : 4;
-        app.gMemorySizeBytes = 128;
-        app.gBlockSizeBytes = static_cast<quint8>(app.gProduct.PageSize);
-        app.gLastPageIndex = 128 / app.gProduct.PageSize - 1;
+        const int pageSize = product == "TOPAZ" ? 8 : 4;
+        FillProduct(QString::fromStdString(product), 1, pageSize, 128, pageSize);
         const nlohmann::json list = cards.is_array() ? cards : nlohmann::json::array({cards});
         ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", list}})) << sim.LastError();
         window = std::make_unique<frmQA70NX_ISO14443A_UI>();

@@ -9,20 +9,11 @@
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "ndef/Register.h"
 #include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
-#include "shell/ShellWindowFixture.h"
+#include "NfcBMenuFixture.h"
 
 namespace {
 
-class NfcToType4B : public ShellWindowTest {
-protected:
-    void SetUp() override
-    {
-        ShellWindowTest::SetUp();
-        registerIso14443bWindows(tw::Windows());
-        registerNdefWindows(tw::Windows());
-        StartOnScreen(1);
-    }
-};
+using NfcToType4B = NfcBMenus;
 
 TEST_F(NfcToType4B, TheNdefWindowTakesTheNfcWindowsFileOptionsAndSelectsNothing)
 {

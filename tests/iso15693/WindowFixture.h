@@ -74,13 +74,7 @@ protected:
     // The product as the dispatch fills it, then the window loaded afresh.
     void Open(const std::string& product, const nlohmann::json& tags)
     {
-        tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = DensityOf(product);
-        app.gProduct.PageSize = 4;
-        app.gMemorySizeBytes = app.gProduct.Density * 128;
-        app.gBlockSizeBytes = 4;
-        app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
+        FillProduct(QString::fromStdString(product), DensityOf(product), 4, DensityOf(product) * 128, 4);
         nlohmann::json field;
         field["tags"] = tags;
         ASSERT_TRUE(sim.LoadField(field)) << sim.LastError();

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "NdefWindowFixture.h"
 
 #include <QCheckBox>
@@ -307,9 +308,7 @@ protected:
     QString File(const QByteArray& bytes)
     {
         const QString name = dir.path() + QStringLiteral("/card%1.vcf").arg(++files);
-        QFile f(name);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteFileBytes(name, bytes));
         return name;
     }
     void Import(NdefComposerPanel& p, const QString& answer)

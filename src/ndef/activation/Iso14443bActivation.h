@@ -15,9 +15,7 @@
 
 #include "air/iso14443b/Iso14443bAnswers.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "shell/WidgetsForward.h"
 
 namespace ndefb {
 

@@ -10,17 +10,7 @@
 #include "ndef/composer/NdefComposerHost.h"
 #include "shell/Busy.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTextEdit;
+#include "shell/WidgetsForward.h"
 
 namespace tw {
 class ExchangeLog;
