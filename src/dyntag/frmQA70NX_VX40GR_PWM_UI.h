@@ -8,23 +8,13 @@
 #include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
-#include "iso15693/Iso15693Link.h"
-#include "iso15693/MemoryList.h"
+#include "air/iso15693/Iso15693Link.h"
+#include "widgets/MemoryList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 namespace dyntag {
 class DataInPagePanel;

@@ -6,23 +6,13 @@
 #include <optional>
 
 #include "iso15693/BlockRange.h"
-#include "iso15693/Iso15693Link.h"
-#include "iso15693/MemoryList.h"
+#include "air/iso15693/Iso15693Link.h"
+#include "widgets/MemoryList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
-class QPlainTextEdit;
+#include "shell/WidgetsForward.h"
 
 // The ISO15693 tag window of the VLO, VLOQ and ZT52A tags: inventory and
 // anticollision, UID selection, tag states, block reads and writes, locks,
