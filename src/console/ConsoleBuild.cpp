@@ -132,7 +132,9 @@ void ReaderChipConsole::buildWindow()
     setObjectName(variant_.windowName);
     Frame2 = new QWidget(this);
     Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(8, 8, Px(13545) - 24, Px(10545) - 40);
+    // Down to the log's lower edge: under a screen's title bars the window
+    // gives way to there without a scroll bar.
+    Frame2->setGeometry(8, 8, Px(13545) - 24, Px(7200) + Px(2295) + 4);
 
     cboQA70NX_CommandList = new QComboBox(Frame2);
     cboQA70NX_CommandList->setObjectName("cboQA70NX_CommandList");

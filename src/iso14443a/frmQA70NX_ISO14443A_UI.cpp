@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStackedLayout>
+#include <QStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/AppState.h"
+#include "shell/ListRows.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "shell/Wait.h"
@@ -64,6 +67,31 @@ QLineEdit* Value(QWidget* parent)
     QObject::connect(v, &QLineEdit::textChanged, v, [v] { v->setCursorPosition(0); });
     return v;
 }
+
+// Keeps a stacked layout's page on a panel while the panel is shown, on the
+// other page while it is hidden: the panel is shown and hidden as any other.
+class ShownInPlace : public QObject {
+public:
+    ShownInPlace(QStackedLayout* stack, QWidget* otherwise, QWidget* panel)
+        : QObject(panel), stack_(stack), otherwise_(otherwise), panel_(panel)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == panel_ && event->type() == QEvent::ShowToParent)
+            stack_->setCurrentWidget(panel_);
+        else if (watched == panel_ && event->type() == QEvent::HideToParent && stack_->currentWidget() == panel_)
+            stack_->setCurrentWidget(otherwise_);
+        return false;
+    }
+
+private:
+    QStackedLayout* stack_;
+    QWidget* otherwise_;
+    QWidget* panel_;
+};
 
 // Eight bit boxes, bit 7 first, in four rows from `row`: bits 7 and 6, 5 and 4,
 // the three boxes without caption (3 to 1), then bit 0.
@@ -206,12 +234,17 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         fgAnticolProcess->setFixedHeight(8 * rowHeight + 18);
         fgAnticolProcess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         fgAnticolProcess->setMinimumWidth(240);  // the columns scroll inside it
-        g->addWidget(cmd_ISO14443A_Anticol_Process, 0, 0);
-        g->addWidget(chkREQAorWUPA, 0, 1);
+        // The UID found beside the process's own button.
+        auto* process = new QHBoxLayout;
+        process->addWidget(cmd_ISO14443A_Anticol_Process);
+        process->addWidget(chkREQAorWUPA);
+        process->addWidget(lblUID);
+        process->addWidget(txtAnticolisionProcessUID, 1);
+        txtAnticolisionProcessUID->setMinimumWidth(
+            txtAnticolisionProcessUID->fontMetrics().horizontalAdvance(QStringLiteral("0123456789ABCD")) + 8);
+        g->addLayout(process, 0, 0, 1, 3);
         g->addWidget(cmd_ISO14443A_Anticol_Process_NEW, 1, 0, 1, 3);
         g->addWidget(fgAnticolProcess, 2, 0, 1, 3);
-        g->addWidget(lblUID, 3, 0, Qt::AlignRight);
-        g->addWidget(txtAnticolisionProcessUID, 3, 1, 1, 2);
 
         fraSensResAnswer = new QGroupBox(QStringLiteral(" SENS REP answer"), FraAnticolRoutine);
         auto* s = new QGridLayout(fraSensResAnswer);
@@ -220,18 +253,19 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         std::array<QLabel**, 5> values = {&lblSensRepFrame, &lblSensRepUID, &lblSensRepRFUbit,
                                           &lblSensRepAnticolBits, &lblSensRepRFUbits};
         static const char* rest[] = {"XX XX", "xx", "x", "xxxxx", "xxxx"};
-        // Two fields a row: the frame and the UID size, the two RFU fields,
-        // then the anticollision bits, whose long caption takes a row.
-        static const int places[][3] = {{0, 0, 1}, {0, 2, 1}, {1, 0, 1}, {2, 0, 3}, {1, 2, 1}};
+        // Row, column, caption span and value span: the frame and the upper
+        // RFU field; the UID size, whose value names the size in words, across
+        // the panel; the RFU bit; the anticollision bits, whose caption is long.
+        static const int places[][4] = {{0, 0, 1, 1}, {1, 0, 1, 3}, {2, 0, 1, 1}, {3, 0, 3, 1}, {0, 2, 1, 1}};
         for (int i = 0; i < 5; ++i) {
             s->addWidget(Caption(fraSensResAnswer, QString::fromLatin1(titles[i])), places[i][0], places[i][1], 1,
                          places[i][2]);
             *values[i] = Caption(fraSensResAnswer, QString::fromLatin1(rest[i]));
-            s->addWidget(*values[i], places[i][0], places[i][1] + places[i][2]);
+            s->addWidget(*values[i], places[i][0], places[i][1] + places[i][2], 1, places[i][3]);
         }
         s->setColumnMinimumWidth(1, 48);
         s->setColumnStretch(3, 1);
-        g->addWidget(fraSensResAnswer, 4, 0, 1, 3);
+        g->addWidget(fraSensResAnswer, 3, 0, 1, 3);
     }
 
     // NFC type 2 tag: read, write, address boxes, memory list, write panel.
@@ -258,14 +292,20 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
         memoryList_.setList(lstReadView);
         lstReadView->installEventFilter(this);
-        lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(24, u'0')));
-        // The list gives way to the write panel, which disables it while open.
-        lstReadView->setMinimumHeight(2 * lstReadView->fontMetrics().lineSpacing() + 8);
-        g->addWidget(cmd_ISO14443A_Read, 0, 0);
-        g->addWidget(cmd_ISO14443A_Write, 0, 1);
-        g->addWidget(cmd_ISO14443A_Write_compatibility, 1, 0, 1, 2);
-        g->addWidget(FraAddressRow, 0, 2, 2, 1);
-        g->addWidget(lstReadView, 2, 0, 1, 3);
+        // A line whole ("0004   03 0D D1 01 ") beside the list's scroll bar.
+        lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QString(20, u'0'))
+                                     + lstReadView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstReadView)
+                                     + 2 * lstReadView->frameWidth());
+        // Sixteen lines in view: the lines the paging keys move over.
+        lstReadView->setFixedHeight(tw::ListHeightForRows(lstReadView, 16));
+        // The sixteen lines beside the buttons and the address boxes.
+        g->addWidget(lstReadView, 0, 0, 5, 1);
+        g->addWidget(cmd_ISO14443A_Read, 0, 1);
+        g->addWidget(cmd_ISO14443A_Write, 1, 1);
+        g->addWidget(cmd_ISO14443A_Write_compatibility, 2, 1);
+        g->addWidget(FraAddressRow, 3, 1);
+        g->setRowStretch(4, 1);
+        g->setColumnStretch(0, 1);
 
         fraPageWrite = new QGroupBox(QStringLiteral("Data in Page"), FraISO14443Atype2);
         auto* w = new QGridLayout(fraPageWrite);
@@ -292,8 +332,9 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         w->addLayout(fill, 8, 0, 1, 2);
         w->addWidget(cmdWriteUser, 9, 0);
         w->addWidget(cmdCancelWriteTest, 9, 1);
+        // The rows stay together at the top of the room the panel is given.
+        w->setRowStretch(10, 1);
         fraPageWrite->hide();
-        g->addWidget(fraPageWrite, 3, 0, 1, 3);
     }
 
     // NFC type 4 tag: one APDU in an I-block.
@@ -363,21 +404,21 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         txtNDEFmessage = new QTextEdit(FraNDEFiso14443A);
         txtNDEFmessage->setReadOnly(true);
         txtNDEFmessage->setAcceptRichText(false);
-        txtNDEFmessage->setMinimumHeight(36);
+        txtNDEFmessage->setMinimumHeight(2 * txtNDEFmessage->fontMetrics().lineSpacing() + 4);
         // At most six lines, so the room left goes to the memory list.
         txtNDEFmessage->setMaximumHeight(6 * txtNDEFmessage->fontMetrics().lineSpacing() + 8);
         lblDetectedUrl = Caption(FraNDEFiso14443A, QStringLiteral("URL : "));
         lblInternetLink = Value(FraNDEFiso14443A);
         lblDetectedUrl->hide();
         lblInternetLink->hide();
-        // The button beside the message; the link takes the panel's width,
-        // under the message, to show whole.
+        // The button and the link's caption beside the message; the link
+        // takes the panel's width, under the message, to show whole.
         g->addWidget(cmdReadNdefIso1443A, 0, 0);
         g->addWidget(lblDetectedUrl, 1, 0, Qt::AlignTop);
-        g->addWidget(txtNDEFmessage, 0, 1, 3, 1);
+        g->addWidget(txtNDEFmessage, 0, 1, 2, 1);
         g->setColumnStretch(1, 1);
-        g->setRowStretch(2, 1);
-        g->addWidget(lblInternetLink, 3, 0, 1, 2);
+        g->setRowStretch(1, 1);
+        g->addWidget(lblInternetLink, 2, 0, 1, 2);
     }
 
     // Transmission flag.
@@ -410,8 +451,13 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             lblISO14443A_answer_analysis[i] = Caption(fraISO14443A_answer_analysis, QString::fromLatin1(captions[i]));
             lblAnswerAnalysis[i] = Value(fraISO14443A_answer_analysis);
             g->addWidget(lblISO14443A_answer_analysis[i], row, 0);
-            if (i == 2)
+            if (i == 2) {
+                // Room for a READ's sixteen bytes and their CRC.
+                lblAnswerAnalysis[i]->setMinimumWidth(
+                    lblAnswerAnalysis[i]->fontMetrics().horizontalAdvance(
+                        QStringLiteral("0123456789ABCDEF").repeated(3).left(36)) + 8);
                 g->addWidget(lblAnswerAnalysis[i], ++row, 0, 1, 2);
+            }
             else
                 g->addWidget(lblAnswerAnalysis[i], row, 1);
         }
@@ -453,27 +499,27 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         cmdClearLog = Button(FraLog, QStringLiteral("Clear Log"));
         cmdSaveLog = Button(FraLog, QStringLiteral("Save Log"));
         cmdRFpor = Button(FraLog, QStringLiteral("RF POR"));
-        // Eight lines of log, with the request and answer boxes and the
-        // three buttons beside it.
-        const int lineSpacing = rtfISO14443ALogEdit->fontMetrics().lineSpacing();
-        rtfISO14443ALogEdit->setMinimumHeight(8 * lineSpacing + 2 * int(rtfISO14443ALogEdit->document()->documentMargin())
-                                              + rtfISO14443ALogEdit->horizontalScrollBar()->sizeHint().height() + 6);
-        // The pane takes the width the other columns leave, never less than this.
-        rtfISO14443ALogEdit->setMinimumWidth(150);
-        rtfISO14443ALogEdit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-        g->addWidget(rtfISO14443ALogEdit, 0, 0, 6, 1);
-        g->addWidget(Caption(FraLog, QStringLiteral("request")), 0, 1);
-        g->addWidget(txtRequestFrame, 0, 2, 1, 2);
-        g->addWidget(Caption(FraLog, QStringLiteral("answer")), 1, 1);
-        g->addWidget(txtAnswerFrame, 1, 2, 1, 2);
-        g->addWidget(txtFrameName, 2, 1, 1, 3);
-        g->addWidget(cmdClearLog, 3, 1, 1, 2);
-        g->addWidget(cmdSaveLog, 3, 3);
-        g->addWidget(cmdRFpor, 4, 1, 1, 2);
-        g->setRowStretch(5, 1);
-        g->setColumnStretch(0, 1);
+        // Eight lines of log across the column, wide enough for an entry's
+        // label and most of its frame; the request and answer boxes, the
+        // frame's name and the three buttons under it.
+        tw::KeepLogLines(rtfISO14443ALogEdit);
+        rtfISO14443ALogEdit->setMinimumWidth(300);
+        g->addWidget(rtfISO14443ALogEdit, 0, 0, 1, 4);
+        g->addWidget(Caption(FraLog, QStringLiteral("request")), 1, 0);
+        g->addWidget(txtRequestFrame, 1, 1);
+        g->addWidget(Caption(FraLog, QStringLiteral("answer")), 1, 2);
+        g->addWidget(txtAnswerFrame, 1, 3);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(txtFrameName, 1);
+        buttons->addWidget(cmdClearLog);
+        buttons->addWidget(cmdSaveLog);
+        buttons->addWidget(cmdRFpor);
+        g->addLayout(buttons, 2, 0, 1, 4);
+        g->setRowStretch(0, 1);
+        g->setColumnStretch(1, 1);
+        g->setColumnStretch(3, 1);
         for (QLineEdit* box : {txtRequestFrame, txtAnswerFrame, txtFrameName})
-            box->setMinimumWidth(100);
+            box->setMinimumWidth(60);
     }
 
     auto* top = new QHBoxLayout;
@@ -487,22 +533,38 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     left->addWidget(FraActivation);
     left->addWidget(FraAnticolRoutine);
     left->addWidget(FraLog, 1);
+    // Under the type 2 tag, the NDEF and raw-frame panels, or "Data in Page"
+    // in their place while it is open (the console waits for its Write or
+    // Cancel meanwhile), so the memory list keeps its sixteen lines.
+    auto* underType2 = new QWidget(this);
+    auto* stack = new QStackedLayout(underType2);
+    auto* panels = new QWidget(underType2);
+    {
+        auto* v = new QVBoxLayout(panels);
+        v->addWidget(FraNDEFiso14443A, 1);
+        v->addWidget(raw);
+    }
+    stack->addWidget(panels);
+    fraPageWrite->setParent(underType2);
+    stack->addWidget(fraPageWrite);
+    fraPageWrite->installEventFilter(new ShownInPlace(stack, panels, fraPageWrite));
     auto* middle = new QVBoxLayout;
-    middle->addWidget(FraISO14443Atype2, 1);
-    middle->addWidget(FraNDEFiso14443A);
-    middle->addWidget(raw);
+    middle->addWidget(FraISO14443Atype2);
+    middle->addWidget(underType2, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(fraISO14443A_QA70NX_TransmissionFlag);
     right->addWidget(fraISO14443A_answer_analysis);
     right->addStretch();
-    root->addLayout(top, 0, 0, 1, 3);
-    root->addLayout(left, 1, 0, 2, 1);
+    // The title and STOP over the two columns on the right: the left column
+    // keeps its height for the log.
+    root->addLayout(top, 0, 1, 1, 2);
+    root->addLayout(left, 0, 0, 3, 1);
     root->addLayout(middle, 1, 1);
     root->addLayout(right, 1, 2);
     root->addWidget(FraSendAPDU, 2, 1, 1, 2);
     root->setRowStretch(1, 1);
     root->setColumnStretch(1, 1);
-    root->setColumnStretch(2, 1);
+    root->setColumnStretch(2, 2);
 
     // Keys and focus of the hex boxes.
     QList<QWidget*> filtered = {txtUIDforSelect123, txtUID_cmdSelect, txt_ISO14443A_transFlag,

@@ -207,6 +207,13 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildAnswerRows(QWidget* parent)
         iBlockAnswer[i] = ShowBox(box, i == 2 ? 120 : i == 5 ? 44 : 28);
         g->addWidget(iBlockAnswer[i], 1, iColumns[i]);
     }
+    // The data box holds a capability container whole (fifteen bytes, the
+    // file the NDEF application is read through); the status bytes need two
+    // digits each.
+    QLineEdit* data = iBlockAnswer[2];
+    data->setMinimumWidth(data->fontMetrics().horizontalAdvance(QString(30, u'D')) + 12);
+    for (QLineEdit* sw : {iBlockAnswer[3], iBlockAnswer[4]})
+        sw->setMaximumWidth(sw->fontMetrics().horizontalAdvance(QStringLiteral("DDD")) + 12);
     const int shortColumns[3] = {1, 2, 7};
     for (int i = 0; i < 3; ++i) {
         rBlockAnswer[i] = ShowBox(box, i == 2 ? 44 : 28);

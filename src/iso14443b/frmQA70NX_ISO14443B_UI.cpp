@@ -80,6 +80,9 @@ frmQA70NX_ISO14443B_UI::~frmQA70NX_ISO14443B_UI()
 void frmQA70NX_ISO14443B_UI::buildControls()
 {
     auto* root = new QGridLayout(this);
+    // Narrow margins: the anticollision grid and a whole answer side by side.
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setHorizontalSpacing(4);
 
     auto* title = new QLabel(QStringLiteral("ISO14443-B Cards user interface :"), this);
     title->setObjectName(QStringLiteral("lbl_title_ISO14443B_2"));
@@ -129,29 +132,40 @@ void frmQA70NX_ISO14443B_UI::buildControls()
         l->addWidget(cmd_ISO14443B_ResetToInventory, 2, 1);
     }
 
-    // Request, answer and any frame
+    // Request and answer (each box under its label, so that the column beside
+    // the command frame holds a whole answer), and any frame under the commands
     auto* exchange = new QWidget(this);
+    auto* anyFrame = new QWidget(this);
     {
-        auto* l = new QGridLayout(exchange);
+        auto* l = new QVBoxLayout(exchange);
         l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
         txt_ISO14443B_request = new QLineEdit(QStringLiteral("Text1"), exchange);
         txt_ISO14443B_answer = new QLineEdit(QStringLiteral("Text1"), exchange);
         txt_ISO14443B_request->setReadOnly(true);
         txt_ISO14443B_answer->setReadOnly(true);
-        txt_ISO14443B_AnyFrame = new QLineEdit(exchange);
-        cmd_ISO14443B_SendFrame = Button("Send any frame", exchange);
-        l->addWidget(new QLabel(QStringLiteral("request ="), exchange), 0, 0);
-        l->addWidget(txt_ISO14443B_request, 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("answer ="), exchange), 1, 0);
-        l->addWidget(txt_ISO14443B_answer, 1, 1);
-        l->addWidget(cmd_ISO14443B_SendFrame, 2, 0);
-        l->addWidget(txt_ISO14443B_AnyFrame, 2, 1);
+        // The boxes hold the longest answer of the window whole: GET UID's
+        // result code, length, eight UID bytes, CRC and status (26 digits).
+        for (QLineEdit* box : {txt_ISO14443B_request, txt_ISO14443B_answer})
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(26, u'D')) + 8);
+        l->addWidget(new QLabel(QStringLiteral("request ="), exchange));
+        l->addWidget(txt_ISO14443B_request);
+        l->addWidget(new QLabel(QStringLiteral("answer ="), exchange));
+        l->addWidget(txt_ISO14443B_answer);
+        l->addStretch();
+        auto* a = new QHBoxLayout(anyFrame);
+        a->setContentsMargins(0, 0, 0, 0);
+        txt_ISO14443B_AnyFrame = new QLineEdit(anyFrame);
+        cmd_ISO14443B_SendFrame = Button("Send any frame", anyFrame);
+        a->addWidget(cmd_ISO14443B_SendFrame);
+        a->addWidget(txt_ISO14443B_AnyFrame, 1);
     }
 
     // Anticollision
     FraAnticol = new QGroupBox(this);
     {
         auto* l = new QGridLayout(FraAnticol);
+        l->setContentsMargins(4, 4, 4, 4);
         cmd_ISO14443B_Anticollision = Button("ISO14443-B Anticollision", FraAnticol);
         chkAnticollisionLoop = new QCheckBox(QStringLiteral("Loop"), FraAnticol);
         fgISO14443Banticol = new QTableWidget(3, 6, FraAnticol);
@@ -215,11 +229,12 @@ void frmQA70NX_ISO14443B_UI::buildControls()
     root->addWidget(title, 0, 0, 1, 2);
     root->addWidget(Frame1, 1, 0);
     root->addWidget(exchange, 1, 1);
-    root->addWidget(FraAnticol, 2, 0);
-    root->addWidget(view, 2, 1, 3, 1);
-    root->addWidget(blocks, 3, 0);
-    root->addWidget(FraLog, 4, 0);
-    root->setRowStretch(4, 1);
+    root->addWidget(anyFrame, 2, 0);
+    root->addWidget(FraAnticol, 3, 0);
+    root->addWidget(view, 2, 1, 4, 1);
+    root->addWidget(blocks, 4, 0);
+    root->addWidget(FraLog, 5, 0);
+    root->setRowStretch(5, 1);
     root->setColumnStretch(0, 1);
 }
 

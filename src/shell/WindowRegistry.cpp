@@ -1,5 +1,7 @@
 #include "shell/WindowRegistry.h"
 
+#include <algorithm>
+
 #include "shell/Busy.h"
 
 #include <QCloseEvent>
@@ -49,6 +51,24 @@ QSize LoadSizeOf(const QWidget* window)
 // load size and fills the frame when the frame is larger; scroll bars show
 // where the frame is smaller. What the window does to itself reaches the
 // frame: its title, a new size it gives itself, its close.
+// The height a window of placed controls needs: down to its lowest control,
+// with the margin it keeps above its highest, never more than it loads at.
+QSize PlacedLeast(const QWidget* window, QSize load)
+{
+    int top = load.height();
+    int bottom = 0;
+    for (const QObject* o : window->children()) {
+        auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w->isWindow() || w->isHidden())
+            continue;
+        top = std::min(top, w->y());
+        bottom = std::max(bottom, w->geometry().bottom() + 1);
+    }
+    if (bottom == 0)
+        return load;
+    return {load.width(), std::min(load.height(), bottom + std::max(0, top))};
+}
+
 class WindowFrame : public QScrollArea {
 public:
     explicit WindowFrame(QWidget* window) : window_(window), load_(LoadSizeOf(window))
@@ -171,12 +191,14 @@ private:
     // A window laid out by a layout gives way in height down to what its
     // layout needs, so that under a screen's title bars its log shrinks
     // instead of its buttons going out of view; a window of placed controls
-    // keeps its load height and scrolls.
+    // gives way down to its lowest control (with the margin it keeps above
+    // its highest), and scrolls only where the area is lower still.
     void fitWindow()
     {
         if (!window_ || !isVisible())
             return;
-        const QSize least = window_->layout() ? window_->minimumSizeHint().expandedTo(window_->minimumSize()) : load_;
+        const QSize least = window_->layout() ? window_->minimumSizeHint().expandedTo(window_->minimumSize())
+                                              : PlacedLeast(window_, load_);
         const QSize size = QSize(load_.width(), least.height()).expandedTo(least).expandedTo(viewport()->size());
         fitted_ = size;
         if (window_->size() == size)

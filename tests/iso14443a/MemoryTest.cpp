@@ -356,3 +356,29 @@ TEST_F(TopazConsole, AWriteToTheUidBlockGetsNoAnswerAndAnErrorLine)
 }
 
 }  // namespace
+
+// "Data in Page" stands where the NDEF and raw-frame panels stand, so that the
+// memory list keeps its sixteen lines: they go while it is open and come back
+// when its Write or Cancel closes it.
+TEST_F(Type2Console, TheNdefAndRawFramePanelsGiveWayToDataInPageWhileItIsOpen)
+{
+    OpenType2();
+    window->show();
+    Activate();
+    Read("04");
+    const auto panelsShown = [this] {
+        return window->cmdReadNdefIso1443A->isVisible() && window->txt_ISO14443A_answer->isVisible();
+    };
+    ASSERT_TRUE(panelsShown());
+    for (QPushButton* close : {window->cmdCancelWriteTest, window->cmdWriteUser}) {
+        window->cmd_ISO14443A_Write->click();
+        EXPECT_TRUE(window->fraPageWrite->isVisible());
+        EXPECT_FALSE(panelsShown());
+        EXPECT_TRUE(window->lstReadView->isVisible());
+        window->PWData[0]->setText("01 02 03 04 ");
+        close->click();
+        EXPECT_FALSE(window->fraPageWrite->isVisible()) << close->text().toStdString();
+        EXPECT_TRUE(panelsShown()) << close->text().toStdString();
+    }
+    EXPECT_EQ(Page(4), "01020304");
+}

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 
 #include "WindowWalk.h"
 #include "shell/ExchangeLog.h"
+#include "shell/ListRows.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -110,6 +112,20 @@ QWidget* LaidOutWindow(int logLines, int leastHeight)
     return w;
 }
 
+// A window with a memory list (its tool tip says it pages through memory)
+// of `rows` lines in view, `width` wide, sixteen lines of `line` listed.
+QWidget* WindowWithMemoryList(int rows, int width, const QString& line)
+{
+    auto* w = new QWidget;
+    auto* list = new QListWidget(w);
+    list->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+    for (int i = 0; i < 16; ++i)
+        list->addItem(line);
+    list->setGeometry(10, 10, width, tw::ListHeightForRows(list, rows));
+    w->resize(400, 400);
+    return w;
+}
+
 struct ScreenCase {
     const char* what;
     std::function<QWidget*()> build;
@@ -138,6 +154,24 @@ const ScreenCase kScreenCases[] = {
          return w;
      },
      "is cut"},
+    {"a window taller than its frame's view",
+     [] {
+         auto* w = new QWidget;
+         (new QPushButton(QStringLiteral("Clear Log"), w))->setGeometry(10, 10, 100, 28);
+         (new QPushButton(QStringLiteral("Save Log"), w))->setGeometry(10, 860, 100, 28);
+         w->resize(400, 900);
+         return w;
+     },
+     "the frame scrolls"},
+    {"a memory list of eight lines",
+     [] { return WindowWithMemoryList(8, 300, QStringLiteral("0004   03 0D D1 01 ")); },
+     "lines in view (at least 16)"},
+    {"a memory list whose lines are cut",
+     [] { return WindowWithMemoryList(16, 60, QStringLiteral("0004   03 0D D1 01 ")); },
+     "is cut"},
+    {"a memory list of sixteen whole lines",
+     [] { return WindowWithMemoryList(16, 300, QStringLiteral("0004   03 0D D1 01 ")); },
+     ""},
 };
 
 } // namespace

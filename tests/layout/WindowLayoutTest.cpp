@@ -25,6 +25,7 @@ TEST(WindowLayout, EveryWindowAndStateShowsItsControlsWholeOnALaptopScreen)
             faults << step.label() + QStringLiteral(": ") + f;
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(windows.problems().isEmpty()) << windows.problems().join(u'\n').toStdString();
     // The walk reaches the windows through their menus (a broken walk checks nothing).
     using namespace tw::win;
     for (const QString& name : {Detection, ConsoleQA70NX, ConsoleQB70NX, ConsoleQC70NX, ISO15693, NdefCreator,

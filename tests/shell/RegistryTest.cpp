@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -284,4 +285,50 @@ TEST_F(FramedWindows, AFrameEnlargedOrMaximisedIsFilledAndShrunkItScrolls)
     QCoreApplication::processEvents();
     EXPECT_EQ(w->size(), QSize(400, 300));
     EXPECT_TRUE(CornerReachable(w));
+}
+
+namespace {
+
+// A window of placed controls whose lowest control ends at `lowest`, above
+// or at its load height, with the margin of 8 it keeps above its first.
+class ShortPlacedWindow : public QWidget {
+public:
+    ShortPlacedWindow(QSize load, int lowest)
+    {
+        (new QPushButton(QStringLiteral("Save Log"), this))->setGeometry(8, 8, 100, 28);
+        (new QPushButton(QStringLiteral("Clear Log"), this))->setGeometry(8, lowest - 28, 100, 28);
+        resize(load);
+    }
+};
+
+} // namespace
+
+TEST_F(FramedWindows, APlacedWindowGivesWayDownToItsLowestControlBeforeItScrolls)
+{
+    struct Case {
+        const char* what;
+        int lowest;     // where its lowest control ends (the load height is 700)
+        bool scrolls;   // in an area lower than 700
+    };
+    const Case cases[] = {
+        {"controls end well above the area's foot", 450, false},
+        {"controls end lower than the area shows", 690, true},
+    };
+    for (const Case& c : cases) {
+        reg.registerWindow("frmShort", [&] { return new ShortPlacedWindow({600, 700}, c.lowest); });
+        QWidget* w = reg.open("frmShort");
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = reg.frame("frmShort");
+        ASSERT_NE(sub, nullptr) << c.what;
+        auto* frame = static_cast<QAbstractScrollArea*>(sub->widget());
+        EXPECT_EQ(frame->verticalScrollBar()->isVisible(), c.scrolls) << c.what;
+        EXPECT_GE(w->width(), 600) << c.what;
+        // Its lowest control and the margin stay whole; a window that must
+        // scroll gives way no further than that.
+        EXPECT_GE(w->height(), c.lowest + 8) << c.what;
+        if (c.scrolls)
+            EXPECT_EQ(w->height(), c.lowest + 8) << c.what;
+        EXPECT_TRUE(reg.close("frmShort"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -36,12 +37,15 @@
 #include "TempConfig.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "tools/DemoKitTools.h"
 #include "shell/AccessCodeDialog.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
+#include "shell/ListRows.h"
 #include "shell/Detection.h"
 #include "shell/Dialogs.h"
 #include "shell/MainForm.h"
@@ -62,7 +66,33 @@ struct NamedState {
     QString window;
     QString state;
     std::function<void(QWidget*)> reach;
+    // The tags the state needs in the field (field-file text), or nullptr for
+    // the walk's own field: the window is opened anew from its menu item with
+    // them on the antenna, and the walk's field comes back afterwards.
+    const char* field = nullptr;
+    // The reader chip the state is seen on, as the detection window offers
+    // them (0 QA70NX, 1 QB70NX, 2 QC70NX), or -1 for the walk's own chip:
+    // what the window shows and the size it loads at may follow the chip.
+    int chip = -1;
+    // Whether the window shows what the state is for (the answers it was
+    // reached to show): a state that shows nothing checks nothing.
+    std::function<bool(QWidget*)> reached;
 };
+
+// The chip the walk chooses at detection.
+constexpr int kWalkChip = 1;
+const char* const kChipNames[3] = {"QA70NX", "QB70NX", "QC70NX"};
+
+// Fields the states below read their answers from.
+const char* const kShortRangeField =
+    R"({"tags":[{"type":"ShortRange14443B","product":"BRN4K","uid":"D00233A1B2C3D4E5","seed":7}]})";
+const char* const kType4BField =
+    R"({"tags":[{"type":"Type4B","pupi":"4B340123","ndef":"D101055402656E4869"}]})";
+const char* const kVx40gmField =
+    R"({"tags":[{"type":"VX40GM","product":"VX40GM512","uid":"E002A1B2C3D40010","lockedBlocks":[2]}]})";
+const char* const kType2Field =
+    R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
+    R"("pages":["0313D101","0F540265","6E48656C","6C6F2054","79706520","32FE0000"]}]})";
 
 void ReadBlocks(frmQA70NX_ISO15693_UI* w)
 {
@@ -70,6 +100,36 @@ void ReadBlocks(frmQA70NX_ISO15693_UI* w)
     w->txtUserAddress[0]->setText(QStringLiteral("00"));
     w->txtUserAddress[1]->setText(QStringLiteral("0F"));
     w->cmdReadMultipleBlocks->click();
+}
+
+// The ISO14443-A console's type 2 tag selected and its pages from 4 on read.
+void ReadType2Pages(QWidget* window)
+{
+    auto* w = static_cast<frmQA70NX_ISO14443A_UI*>(window);
+    w->cmd_ISO14443A_Anticol_Process_NEW->click();
+    w->txtUserAddress[0]->setText(QStringLiteral("04"));
+    w->cmd_ISO14443A_Read->click();
+}
+
+// Four pages listed from page 4 on. (The Topaz console, opened from its own
+// item, finds no Topaz tag in that field: its list stays empty.)
+bool Type2PagesListed(QWidget* window)
+{
+    if (frmQA70NX_ISO14443A_UI::TopazMode())
+        return true;
+    const QListWidget* list = static_cast<frmQA70NX_ISO14443A_UI*>(window)->lstReadView;
+    return list->count() == 4 && list->item(0)->text().startsWith(QLatin1String("0004   03 13 D1 01"));
+}
+
+// The tool box with the reader's answers in its boxes, and the calibration's.
+void CallTheLibrary(QWidget* window)
+{
+    auto* w = static_cast<frmQA70NX_DemoKit_tools*>(window);
+    using T = frmQA70NX_DemoKit_tools;
+    for (int call : {T::Echo, T::IDN, T::InterfacePinState, T::DLLrevision, T::MCUrevision, T::HardwareVersion})
+        if (w->call(call).button->isEnabled())
+            w->call(call).button->click();
+    w->cmdCalibrateTagDetection->click();
 }
 
 const NamedState kNamedStates[] = {
@@ -93,25 +153,70 @@ const NamedState kNamedStates[] = {
     // The ISO14443-A console with the default field's type 2 tag.
     {tw::win::ISO14443A, QStringLiteral("NDEF read"),
      [](QWidget* window) { static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmdReadNdefIso1443A->click(); }},
+    // A type 2 tag alone in the field: its pages fill the memory list.
+    {tw::win::ISO14443A, QStringLiteral("memory list"), ReadType2Pages, kType2Field, -1, Type2PagesListed},
     {tw::win::ISO14443A, QStringLiteral("memory list and compatibility write panel"),
      [](QWidget* window) {
-         auto* w = static_cast<frmQA70NX_ISO14443A_UI*>(window);
-         w->cmd_ISO14443A_Anticol_Process_NEW->click();
-         w->txtUserAddress[0]->setText(QStringLiteral("04"));
-         w->cmd_ISO14443A_Read->click();
-         w->cmd_ISO14443A_Write_compatibility->click();
-     }},
-    // The tool box with the reader's answers in its boxes, and the calibration's.
-    {tw::win::DemoKitTools, QStringLiteral("library calls answered"),
+         ReadType2Pages(window);
+         static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmd_ISO14443A_Write_compatibility->click();
+     },
+     kType2Field, -1, Type2PagesListed},
+    {tw::win::DemoKitTools, QStringLiteral("library calls answered"), CallTheLibrary},
+    // The QC70NX's tool box has no ISO14443-A register panel and loads lower.
+    {tw::win::DemoKitTools, QStringLiteral("QC70NX, library calls answered"), CallTheLibrary, nullptr, 2,
+     [](QWidget* window) { return tw::FramedLoadSize(tw::Windows().frame(tw::win::DemoKitTools)).height() == 8805 / 15; }},
+    // A short-range chip woken, selected, read and asked for its UID: the
+    // request and answer boxes hold the longest exchange of the window.
+    {tw::win::ISO14443B, QStringLiteral("chip read"),
      [](QWidget* window) {
-         auto* w = static_cast<frmQA70NX_DemoKit_tools*>(window);
-         using T = frmQA70NX_DemoKit_tools;
-         for (int call : {T::Echo, T::IDN, T::InterfacePinState, T::DLLrevision, T::MCUrevision, T::HardwareVersion})
-             if (w->call(call).button->isEnabled())
-                 w->call(call).button->click();
-         w->cmdCalibrateTagDetection->click();
+         auto* w = static_cast<frmQA70NX_ISO14443B_UI*>(window);
+         w->cmd_ISO14443B_Initiate->click();
+         w->cmd_ISO14443B_Select->click();
+         w->memory->txtUserAddress[0]->setText(QStringLiteral("00"));
+         w->memory->txtUserAddress[1]->setText(QStringLiteral("0F"));
+         w->cmd_ISO14443B_Read->click();
+         w->cmd_ISO14443B_GetUID->click();
+     },
+     kShortRangeField, -1,
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_ISO14443B_UI*>(window);
+         return !w->txt_ISO14443B_UID->text().isEmpty() && w->txt_ISO14443B_answer->text().startsWith(u"80");
      }},
+    // A type 4B card activated and its capability container read: the I-block
+    // answer's DATA box holds the container's fifteen bytes.
+    {tw::win::ISO14443B_NFC, QStringLiteral("NFC TYPE 4B TAG panel, CC file read"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_ISO14443B_NFC_UI*>(window);
+         w->cmd_ISO14443B_ReqBWupB->click();
+         w->cmd_ISO14443B_Attrib->click();
+         w->cmdShowWindows[1]->click();
+         w->cmdSendReceive_Iblock->click();
+         w->optRequestCommand[1]->setChecked(true);
+         w->cmdReadAllSequence->click();
+     },
+     kType4BField, -1,
+     [](QWidget* window) { return static_cast<frmQA70NX_ISO14443B_NFC_UI*>(window)->iBlockAnswer[2]->text().size() == 30; }},
+    // Sixteen blocks read into the memory list.
+    {tw::win::VX40GM, QStringLiteral("tab USER AREA, blocks read"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_VX40GM_UI*>(window);
+         w->tabStripchoice->setCurrentIndex(2);
+         w->txtUserSingleAddress[0]->setText(QStringLiteral("0"));
+         w->txtUserSingleAddress[1]->setText(QStringLiteral("F"));
+         w->cmdReadSingleBlock->click();
+     },
+     kVx40gmField, -1,
+     [](QWidget* window) { return static_cast<frmQA70NX_VX40GM_UI*>(window)->lstReadView->count() == 16; }},
 };
+
+// The chip as the detection window records the user's choice.
+void ChooseChip(int chip)
+{
+    tw::AppState& app = tw::App();
+    app.gChipIsQA70NX = chip == 0;
+    app.gChipIsQB70NX = chip == 1;
+    app.gChipIsQC70NX = chip == 2;
+}
 
 void Settle()
 {
@@ -183,6 +288,8 @@ struct WindowWalk::Impl {
     std::unique_ptr<MainForm> main;
     std::function<void(const Step&)> visit;
     QString item;
+    QPointer<QAction> action;   // the menu item that opened the window walked now
+    QStringList problems;
 
     QHash<QString, QWidget*> openWindows() const
     {
@@ -236,10 +343,55 @@ struct WindowWalk::Impl {
         for (const NamedState& s : kNamedStates) {
             if (!alive || s.window != name)
                 continue;
+            const bool ownBoard = s.field || s.chip >= 0;
+            if (ownBoard) {
+                w = reopen(name, [&] {
+                    if (s.field && !sim.LoadField(s.field))
+                        problems << QStringLiteral("%1 \"%2\": the field was refused: %3")
+                                        .arg(name, s.state, QString::fromStdString(sim.LastError()));
+                    if (s.chip >= 0) {
+                        ChooseChip(s.chip);
+                        sim.SetChip(kChipNames[s.chip]);
+                    }
+                });
+                alive = w;
+                if (!w) {
+                    problems << QStringLiteral("%1 \"%2\": the window did not open again").arg(name, s.state);
+                    restoreBoard();
+                    return;
+                }
+            }
             s.reach(w);
+            if (alive && s.reached && !s.reached(w))
+                problems << QStringLiteral("%1 from \"%2\", \"%3\": the window does not show what the state is for")
+                                .arg(name, item, s.state);
             if (alive)
                 show(name, w, s.state);
+            if (ownBoard) {
+                // Back to the walk's board for the states after it.
+                w = reopen(name, [this] { restoreBoard(); });
+                alive = w;
+            }
         }
+    }
+
+    // The window closed and opened again from its menu item, after change.
+    QWidget* reopen(const QString& name, const std::function<void()>& change)
+    {
+        tw::Windows().close(name);
+        Settle();
+        change();
+        if (!action)
+            return nullptr;
+        action->trigger();
+        Settle();
+        return tw::Windows().find(name);
+    }
+
+    void restoreBoard()
+    {
+        sim.LoadDefaultField();
+        ChooseChip(kWalkChip);
     }
 
     // Each "Write…" button that opens a panel of data to write is one more
@@ -357,6 +509,7 @@ void WindowWalk::run(const std::function<void(const Step&)>& visit)
     Impl& d = *impl_;
     d.visit = visit;
     unavailable_.clear();
+    d.problems.clear();
 
     // The detection window as the program starts, then offering the chips.
     auto* detection = qobject_cast<frmQA70NX_Detection*>(tw::Windows().find(tw::win::Detection));
@@ -366,7 +519,7 @@ void WindowWalk::run(const std::function<void(const Step&)>& visit)
         detection->tmrSplash_Timer();
         detection->tmrSplash_Timer();
         d.show(tw::win::Detection, detection, QStringLiteral("chip choice"));
-        detection->cmdRFtransponderChoise_Click(1);
+        detection->cmdRFtransponderChoise_Click(kWalkChip);
         detection->tmrSplash_Timer();
         Settle();
     }
@@ -381,6 +534,7 @@ void WindowWalk::run(const std::function<void(const Step&)>& visit)
             continue;
         d.closeAll();
         d.item = ShownText(item->text()).trimmed();
+        d.action = item;
         const auto before = d.openWindows();
         d.dialogs.clear();
         item->setEnabled(true);   // every chip's items, whichever chip was chosen
@@ -400,6 +554,8 @@ void WindowWalk::run(const std::function<void(const Step&)>& visit)
     }
     d.closeAll();
     d.item.clear();
+    d.action = nullptr;
+    problems_ = d.problems;
 }
 
 // ---- layout faults -------------------------------------------------------------
@@ -544,6 +700,37 @@ bool MustBeInView(const QWidget* w)
            || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
 }
 
+// Windows whose memory list does not show its sixteen lines yet (the
+// dynamic-tag windows show 15 of them beside their logs, the VX40GM window
+// 12): not checked for them.
+const QSet<QString> kShortMemoryListWindows = {tw::win::VX40GR, tw::win::VX40GR_REVA, tw::win::VX40GM};
+
+// A list of what was read shows its lines whole, and a memory list (its tool
+// tip tells the user it pages through memory) its sixteen lines in view.
+void ListFaults(const QWidget* window, const QListWidget* list, const QRect& inView, QStringList& faults)
+{
+    const QFontMetrics fm(list->font());
+    const int room = list->viewport()->width() - 2 * list->spacing() - 4;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString line = list->item(i)->text();
+        if (fm.horizontalAdvance(line) > room) {
+            faults << QStringLiteral("%1: the line \"%2\" is cut (needs %3 px, has %4)")
+                          .arg(NameOf(list), line.left(40)).arg(fm.horizontalAdvance(line)).arg(room);
+            break;
+        }
+    }
+    if (!list->toolTip().contains(QLatin1String("navigate in memory"))
+        || kShortMemoryListWindows.contains(window->objectName()))
+        return;
+    // A line is a row of the list: the row's height where a line is listed.
+    const int row = tw::ListRowHeight(list);
+    const int chrome = list->height() - list->viewport()->height();
+    const int lines = qMax(0, inView.height() - chrome) / qMax(1, row);
+    if (lines < kMemoryListLines)
+        faults << QStringLiteral("the memory list %1 shows %2 lines in view (at least %3)")
+                      .arg(NameOf(list)).arg(lines).arg(kMemoryListLines);
+}
+
 // What a framed window shows without scrolling on the screen it stands on.
 void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<const QWidget*>& shown,
                 QStringList& faults)
@@ -564,6 +751,12 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
     if (window->layout() && (least.width() > room.width() || least.height() > room.height()))
         faults << QStringLiteral("the window needs at least %1x%2, more than its frame shows (%3x%4)")
                       .arg(least.width()).arg(least.height()).arg(room.width()).arg(room.height());
+
+    // Whatever the window's least size, the frame shows it without a scroll bar.
+    if (scroller->verticalScrollBar()->isVisible() || scroller->horizontalScrollBar()->isVisible())
+        faults << QStringLiteral("the frame scrolls: the window (%1x%2) is larger than its view (%3x%4)")
+                      .arg(window->width()).arg(window->height())
+                      .arg(scroller->viewport()->width()).arg(scroller->viewport()->height());
 
     // The part of the window in view when its frame is scrolled to the start.
     const QRect view(QPoint(0, 0), scroller->viewport()->size());
@@ -586,6 +779,8 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
         if (MustBeInView(w) && !view.contains(place))
             faults << QStringLiteral("%1 is out of view at %2,%3 (the frame shows %4x%5)")
                           .arg(NameOf(w)).arg(place.x()).arg(place.y()).arg(view.width()).arg(view.height());
+        if (auto* list = qobject_cast<const QListWidget*>(w))
+            ListFaults(window, list, place.intersected(view), faults);
         // A read-only box shows its answer whole, unless it already spans
         // most of the window: such a box cannot grow, its text scrolls.
         if (auto* box = qobject_cast<const QLineEdit*>(w);

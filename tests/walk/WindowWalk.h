@@ -27,6 +27,8 @@ inline constexpr QSize kLaptopScreen{1366, 768};
 inline constexpr int kTitleBarHeight = 30;
 // The fewest lines a log pane shows in view.
 inline constexpr int kLeastLogLines = 8;
+// The lines a memory list shows in view.
+inline constexpr int kMemoryListLines = 16;
 
 struct Step {
     QString item;          // the menu item chosen ("" for the start-up window)
@@ -48,11 +50,15 @@ public:
     void run(const std::function<void(const Step&)>& visit);
     // Items chosen whose window is not available yet (said so by a message).
     const QStringList& unavailable() const { return unavailable_; }
+    // Named states the walk could not reach (a field the board refused, a
+    // window that did not open again).
+    const QStringList& problems() const { return problems_; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     QStringList unavailable_;
+    QStringList problems_;
 };
 
 // What a person would see as broken in the window as it stands: controls that
@@ -65,7 +71,8 @@ QStringList LayoutFaults(const QWidget* window, const QMdiSubWindow* frame);
 // without scrolling: a least size larger than the size the window loads at or
 // than its frame shows, a command button or request/answer box out of view,
 // a log pane of fewer than kLeastLogLines lines in view, a read-only box whose
-// text is cut. Nothing for a dialog of its own (frame nullptr).
+// text is cut, a list line that is cut, a memory list of fewer than
+// kMemoryListLines lines in view. Nothing for a dialog of its own (frame nullptr).
 QStringList ScreenFaults(const QWidget* window, const QMdiSubWindow* frame);
 
 } // namespace walk

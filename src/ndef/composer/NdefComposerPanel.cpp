@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -160,6 +161,14 @@ void NdefComposerPanel::buildControls()
     lblUriPrefix = new QLabel(QStringLiteral("List of available prefix :"), FraNDEF_Text_Uri_SP);
     lstListOfUriPrefix = new QListWidget(FraNDEF_Text_Uri_SP);
     lstListOfUriPrefix->setObjectName("lstListOfUriPrefix");
+    {
+        // Wide enough for the longest prefix beside the list's scroll bar.
+        int widest = 0;
+        for (const QString& entry : UriPrefixListEntries())
+            widest = std::max(widest, lstListOfUriPrefix->fontMetrics().horizontalAdvance(entry));
+        lstListOfUriPrefix->setMinimumWidth(widest + lstListOfUriPrefix->verticalScrollBar()->sizeHint().width()
+                                            + 2 * lstListOfUriPrefix->frameWidth() + 8);
+    }
     lblNoPrefixNote = new QLabel(QStringLiteral("* if no prefix is used, all characters are written in the message"),
                                  FraNDEF_Text_Uri_SP);
     {
