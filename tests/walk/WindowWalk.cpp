@@ -53,6 +53,7 @@
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
+#include "simfield/FollowRule.h"
 
 namespace walk {
 
@@ -391,6 +392,7 @@ struct WindowWalk::Impl {
     void restoreBoard()
     {
         sim.LoadDefaultField();
+        simfield::FollowRule::Instance().adoptDesk();
         ChooseChip(kWalkChip);
     }
 
@@ -466,6 +468,9 @@ WindowWalk::WindowWalk(QSize screen) : impl_(std::make_unique<Impl>())
     tw::SetWaitScale(0.0);
     impl_->sim.Reset();
     impl_->sim.LoadDefaultField();
+    // The desk the program starts with: each window opened from its menu finds
+    // its tags on the antenna, as a user of the simulated board sees it.
+    simfield::FollowRule::Instance().adoptDesk();
     tw::App().Reset();
     tw::Connection().Reset();
     tw::Windows().clear();
