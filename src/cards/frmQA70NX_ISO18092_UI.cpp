@@ -560,7 +560,7 @@ void frmQA70NX_ISO18092_UI::runCardCommand(CardCommand command)
         const QString request = command == CardCommand::Polling ? PollingRequest()
                                 : command == CardCommand::Read  ? ReadRequest()
                                                                 : WriteRequest();
-        const tw::ReaderResult r = iso14443b::WithReconnect(
+        const tw::ReaderResult r = tw::WithReconnect(
             [&] { return tw::Reader().QA70NXDll_SendReceive(request); },
             [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
         txt_ISO18092_request->setText(request);
@@ -599,7 +599,7 @@ void frmQA70NX_ISO18092_UI::cmd_ISO18092_SendFrame_Click()
         tw::WaitYields(1);
         return;
     }
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(frame); },
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(frame); },
                                                         [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
     txt_ISO18092_request->setText(frame);
     txt_ISO18092_answer->setText(r.answer);

@@ -16,7 +16,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "iso14443b/ReaderSetUp.h"
 #include "ndef/codec/NdefDecoder.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
@@ -233,7 +232,7 @@ QString frmQA70NX_NDEFmessage_Type3::exchange(const QString& requestWithBlanks, 
 {
     txtRequestFrame->setText(requestWithBlanks);
     const QString request = tw::RemoveBlanks(txtRequestFrame->text());
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                         [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
     txtAnswerFrame->setText(r.answer);
     panel->log().ExchangeLogEntry(label, tw::App().gDllKwSendReceive, txtRequestFrame->text(), txtAnswerFrame->text());

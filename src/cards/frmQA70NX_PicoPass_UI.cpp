@@ -541,7 +541,7 @@ void frmQA70NX_PicoPass_UI::cmdSaveLog_Click()
 
 tw::ReaderResult frmQA70NX_PicoPass_UI::exchange(const QString& request, const QString& label)
 {
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                         [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     memory->SetBoxText(txt_PicoPass_request, request);
     memory->SetBoxText(txt_PicoPass_answer, r.answer);
@@ -609,7 +609,7 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     }
     request = tw::RemoveBlanks(request);
 
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                         [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     txt_PicoPass_request->setText(tw::MaskHexBytes(request, masked));
     txt_PicoPass_answer->setText(r.answer);
@@ -694,7 +694,7 @@ qint32 frmQA70NX_PicoPass_UI::update(int index, qint32 address, QString& page, b
         // The card takes the CRC over 87, the address and the data in both columns.
         request = opcode + a + page + CRC16_HexFrame(QStringLiteral("87") + a + page).value_or(QString());
     }
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                         [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     memory->SetBoxText(txt_PicoPass_request, tw::MaskHexBytes(request, masked));
     memory->SetBoxText(txt_PicoPass_answer, r.answer);
