@@ -1,9 +1,8 @@
 #pragma once
 
-// What both ISO14443-B windows do alike with the reader: a call repeated once
-// after a reconnect when the USB link was lost, the reader check by echo, and
-// the ISO14443-B select with its register writes, logged as the windows' loads
-// log them.
+// What both ISO14443-B windows do alike with the reader: the reader check by
+// echo and the ISO14443-B select with its register writes, logged as the
+// windows' loads log them. A lost link is retried by tw::WithReconnect.
 
 #include <functional>
 
@@ -19,8 +18,6 @@ class ExchangeLog;
 namespace iso14443b {
 
 using Reconnect = std::function<int()>;
-
-using tw::WithReconnect;
 
 // A live reader chip answers the echo with "5500"; a failed or wrong echo is
 // tried once more, and the load goes on whatever came back.

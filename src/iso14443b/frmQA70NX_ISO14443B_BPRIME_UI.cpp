@@ -429,7 +429,7 @@ QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame,
 {
     const bool direct = DirectBPrimeFrames(tw::App().gMcuRevision);
     const QString request = direct ? frame : TransparentRequest(frame);
-    const tw::ReaderResult r = WithReconnect(
+    const tw::ReaderResult r = tw::WithReconnect(
         [&] { return direct ? tw::Reader().QA70NXDll_SendReceive(request) : tw::Reader().QA70NXDll_CVCmd(request); },
         [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
     memory->SetBoxText(txt_ISO14443Bprime_request, request);
@@ -451,7 +451,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_SendFrame_Click()
     }
     if (!DirectBPrimeFrames(tw::App().gMcuRevision))
         return;
-    const tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(text); },
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(text); },
                                              [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
     txt_ISO14443Bprime_request->setText(text);
     txt_ISO14443Bprime_answer->setText(r.answer);

@@ -586,11 +586,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdStopPolling_Click()
 
 QString frmQA70NX_ISO14443B_NFC_UI::activationExchange(const QString& request, const QString& title)
 {
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == 5) {
-        link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC(); });
     txtRequestFrame->setText(request);
     txtAnswerFrame->setText(r.answer);
     log_.ExchangeLogEntry(title, tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());
