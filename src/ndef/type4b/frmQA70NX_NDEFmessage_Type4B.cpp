@@ -149,11 +149,8 @@ void frmQA70NX_NDEFmessage_Type4B::SelectProtocol()
 
 QString frmQA70NX_NDEFmessage_Type4B::activationExchange(const QString& caption, const QString& request)
 {
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == 5) {
-        link_.DEMO_QA70NX_A_reconnect_iso14443B();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B(); });
     txtRequestFrame->setText(request);
     txtAnswerFrame->setText(r.answer);
     panel->log().ExchangeLogEntry(caption, tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());
