@@ -1,7 +1,7 @@
 // A USB link lost under an exchange of an ISO14443 NDEF window, opened from
 // its menu item: the window reconnects, sends the same request once more and
 // the read goes on to show what a read without the loss shows.
-#include "NdefWindowFixture.h"
+#include "Type5Fixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,20 +41,13 @@ nlohmann::json Type4ATag()
 
 nlohmann::json Type4BTag() { return {{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", kMessage}}; }
 
-class NdefLostLink : public NdefWindowTest {
+class NdefLostLink : public Type5WindowTest<NdefTagWindow> {
 protected:
-    void SetUp() override
-    {
-        NdefWindowTest::SetUp();
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingLongFrameReader();
-    }
     void TearDown() override
     {
         tw::Windows().clear();
         QCoreApplication::processEvents();
-        tw::App().Reset();
+        Type5WindowTest::TearDown();
     }
 
     // The window its menu item opens, with the tag in the field.
@@ -73,8 +66,6 @@ protected:
         w->cmdReadNDEFmessage->click();
         return w->rtfNdefMessageEdit->toPlainText();
     }
-
-    SimControl sim;
 };
 
 TEST_F(NdefLostLink, TheWindowReconnectsSendsTheRequestOnceMoreAndTheReadGoesOn)
