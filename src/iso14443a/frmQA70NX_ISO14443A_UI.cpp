@@ -717,14 +717,8 @@ void frmQA70NX_ISO14443A_UI::Form_Load()
 void frmQA70NX_ISO14443A_UI::echo()
 {
     auto once = [this] {
-        tw::ReaderResult r = tw::Reader().QA70NXDll_Echo();
-        if (r.status == tw::kLinkAbsent) {
-            if (TopazMode())
-                link_.DEMO_QA70NX_A_reconnect_iso14443A_TOPAZ();
-            else
-                link_.DEMO_QA70NX_A_reconnect_iso14443A();
-            r = tw::Reader().QA70NXDll_Echo();
-        }
+        const tw::ReaderResult r = tw::WithReconnect([] { return tw::Reader().QA70NXDll_Echo(); },
+                                                     [this] { return reconnect(TopazMode()); });
         txt_ISO14443A_answer->setText(r.answer);
         log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
         return r;
@@ -738,6 +732,12 @@ void frmQA70NX_ISO14443A_UI::echo()
             once();
         tw::WaitYields(1);
     }
+}
+
+// The reconnect of the mode the window runs in: Topaz selects its own protocol again.
+int frmQA70NX_ISO14443A_UI::reconnect(bool topaz)
+{
+    return topaz ? link_.DEMO_QA70NX_A_reconnect_iso14443A_TOPAZ() : link_.DEMO_QA70NX_A_reconnect_iso14443A();
 }
 
 void frmQA70NX_ISO14443A_UI::showMode()

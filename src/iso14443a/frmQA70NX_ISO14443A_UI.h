@@ -250,6 +250,8 @@ private:
     // (reconnect and repeat on a lost link), shown, logged and analysed.
     QString exchange(const QString& request, const QString& label, bool topaz = false);
     tw::ReaderResult sendReceive(const QString& request, bool topaz = false);
+    // The reconnect of the Topaz mode or of the ISO14443-A mode.
+    int reconnect(bool topaz);
     void clearAnalysis();
     void levelExchange(const QString& request, const QString& label, int flag);
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
