@@ -1,0 +1,180 @@
+// Closing a window while one of its runs goes on, for every kind of run a
+// window has (a polling loop, a long read or write, a script line that polls,
+// the emulation demo): the window is opened from its menu item, the run
+// started, and the window closed through its frame (its title bar) once the
+// run is under way. The close is held, not lost: the run ends at its next stop
+// check, its log ends as a stopped run's does, and then the window closes.
+
+#include "ProgramWalk.h"
+
+#include "shell/Busy.h"
+#include "shell/WindowNames.h"
+
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "ndef/composer/NdefMultiRecordList.h"
+#include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
+#include "script/frmQA70NX_Script.h"
+
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+using namespace sweep;
+
+struct Row {
+    const char* name;
+    int chip;                  // 0 QA70NX, 1 QB70NX, 2 QC70NX
+    const char* menu;          // the menu item's caption
+    QString window;
+    std::string tags;          // the field
+    // Sets the window up and presses the button that starts the run.
+    std::function<void(QWidget*)> start;
+    // The run is under way far enough to close the window.
+    std::function<bool(const SimControl&)> underWay;
+    std::function<QString(QWidget*)> log;
+    const char* logEnd;        // the log's last line once the run ended (its beginning)
+};
+
+template <typename W>
+std::function<QString(QWidget*)> LogOf()
+{
+    return [](QWidget* w) { return static_cast<W*>(w)->LogText(); };
+}
+
+std::function<bool(const SimControl&)> Sent(int n, const char* fn = "QA70NXDll_SendReceive")
+{
+    return [n, fn](const SimControl& s) { return s.RequestsOf(fn).size() >= n; };
+}
+
+const std::string kVlo2k = R"({"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"})";
+const std::string kVx40gr = R"({"type":"VX40GR","product":"VX40GR64K","uid":"E002270011223344"})";
+const std::string kType4A =
+    R"({"type":"Type4A","uid":"02840011223344","files":[{"id":"0001","size":1024,"ndef":"D1010454026869"}]})";
+
+std::function<bool(const SimControl&)> SentLike(const char* pattern)
+{
+    return [pattern](const SimControl& s) {
+        return !s.RequestsOf("QA70NXDll_SendReceive").filter(QRegularExpression(QLatin1String(pattern))).isEmpty();
+    };
+}
+
+QString LastLine(const QString& log)
+{
+    // The last entry's text, without the date and time a title line begins with.
+    const QStringList lines = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QString last = lines.isEmpty() ? QString() : lines.last().trimmed();
+    return last.mid(last.indexOf(u'\t') + 1).trimmed();
+}
+
+class CloseDuringRun : public ProgramWalk {
+protected:
+    QAction* MenuItem(const char* caption)
+    {
+        QList<QAction*> items;
+        for (QMenu* m : main->topMenus())
+            Leaves(m, items);
+        for (QAction* a : items)
+            if (a->text().remove(u'&') == QLatin1String(caption))
+                return a;
+        return nullptr;
+    }
+};
+
+TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
+{
+    const Row rows[] = {
+        {"script polling line", 1, "Script tool", tw::win::Script, kVlo2k,
+         [](QWidget* w) {
+             auto* s = static_cast<frmQA70NX_Script*>(w);
+             s->rtfScriptLoadFileEdit->setPlainText(
+                 QStringLiteral("QA70NX_SENDRECV_POLLING_UNTIL_ANSWER,022001,0011223344\nREM, not reached"));
+             s->cmdLaunchScript->click();
+         },
+         Sent(3), [](QWidget* w) { return static_cast<frmQA70NX_Script*>(w)->scriptLog().LogText(); },
+         ">>> !!! Script Stopped requested !!!"},
+        {"ISO15693 read of 64 blocks", 1, "VLO2K", tw::win::ISO15693, kVlo2k,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO15693_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(1);
+             t->txtUserAddress[0]->setText("00");
+             t->txtUserAddress[1]->setText("3F");
+             t->cmdReadSingleBlock->click();
+         },
+         Sent(3), LogOf<frmQA70NX_ISO15693_UI>(), "<<< "},
+        {"dynamic tag inventory loop", 1, "VX40GR64K", tw::win::VX40GR, kVx40gr,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GR_UI*>(w);
+             t->chkLoop->click();
+             t->cmdInventory->click();
+         },
+         Sent(3), LogOf<frmQA70NX_VX40GR_UI>(), "<<< "},
+        {"type 4A NDEF write in chunks", 1, "NFC Type 4A - NDEF Message user interface", tw::win::NdefType4A, kType4A,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_NDEFmessage_Type4A*>(w);
+             t->panel->optNDEFformat[0]->setChecked(true);
+             t->panel->txtNdefMessageText->setPlainText(QString(900, u'x'));
+             t->panel->cmdAddRecordMEssage->click();
+             t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
+         },
+         SentLike("^0[23]00D60002"), LogOf<frmQA70NX_NDEFmessage_Type4A>(), "<<< "},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        loadField = [this, &r] { return sim.LoadField("{\"tags\":[" + r.tags + "]}"); };
+        ASSERT_TRUE(StartOnChip(r.chip));
+        QAction* item = MenuItem(r.menu);
+        ASSERT_NE(item, nullptr) << r.menu;
+        item->trigger();
+        Settle();
+        QPointer<QWidget> w = tw::Windows().find(r.window);
+        ASSERT_TRUE(w);
+        sim.ClearTrace();
+
+        bool closedUnderWay = false, closeTaken = true, held = false;
+        int closeAt = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (closedUnderWay || !w || tw::RunningCommands() == 0 || !r.underWay(sim))
+                return;
+            closedUnderWay = true;
+            closeAt = int(sim.Trace().size());
+            closeTaken = tw::Windows().frame(r.window)->close();
+            held = w && w->isVisible();
+        });
+        watch.start(0);
+        // Should the close be lost, the run is stopped from its STOP button
+        // after a while, so that the test ends; the row fails then.
+        QElapsedTimer clock;
+        clock.start();
+        QTimer rescue;
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            if (clock.elapsed() < 5000 || !w)
+                return;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive))
+                    b->click();
+        });
+        rescue.start(50);
+        r.start(w);
+        watch.stop();
+        rescue.stop();
+
+        ASSERT_TRUE(closedUnderWay) << "the run ended before it was under way";
+        EXPECT_LT(clock.elapsed(), 5000) << "the run went on after the close";
+        EXPECT_FALSE(closeTaken) << "the close is held while the run goes on";
+        EXPECT_TRUE(held) << "the window stays until its run ended";
+        EXPECT_LE(int(sim.Trace().size()) - closeAt, 8) << "the run ends at its next stop check";
+        ASSERT_TRUE(w) << "the window outlives its run's handler";
+        EXPECT_TRUE(LastLine(r.log(w)).startsWith(QLatin1String(r.logEnd))) << LastLine(r.log(w)).toStdString();
+        Settle();
+        EXPECT_FALSE(tw::Windows().isOpen(r.window)) << "closed once the run ended";
+        EXPECT_TRUE(w.isNull()) << "and deleted";
+    }
+}
+
+} // namespace
