@@ -17,7 +17,6 @@
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "iso14443a/Iso14443aFrames.h"
@@ -25,6 +24,7 @@
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 namespace {
 
@@ -658,18 +658,8 @@ bool frmQA70NX_ISO14443A_UI::eventFilter(QObject* watched, QEvent* event)
 
 void frmQA70NX_ISO14443A_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // A command is under way inside its handler: stop it and close once it ended.
-        tw::App().gStopRequested = true;
-        event->ignore();
-        tw::WhenNoCommandRuns([w = QPointer<frmQA70NX_ISO14443A_UI>(this)] {
-            if (w)
-                w->close();
-        });
-        return;
-    }
-    tw::WaitYields(1);  // the unload's one yield
-    event->accept();
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gStopRequested = true; },
+                                       [] { tw::WaitYields(1); }});   // the unload's one yield
 }
 
 // ---------------------------------------------------------------------------
