@@ -26,6 +26,7 @@
 #include "shell/HexText.h"
 #include "shell/Settings.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace cards;
 using iso14443b::BoxKeys;
@@ -422,14 +423,13 @@ void frmQA70NX_PicoPass_UI::Form_Unload()
 
 void frmQA70NX_PicoPass_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // The run under way ends after its current exchange.
-        tw::AppState& app = tw::App();
-        app.gStopRequested = true;
-        app.gRangeOpRunning = false;
-    }
-    Form_Unload();
-    event->accept();
+    // The run under way ends after its current exchange.
+    tw::CloseStoppingRun(this, event, {&busy_, [] {
+                                           tw::AppState& app = tw::App();
+                                           app.gStopRequested = true;
+                                           app.gRangeOpRunning = false;
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 void frmQA70NX_PicoPass_UI::EnablePicoPassControls(bool enabled)

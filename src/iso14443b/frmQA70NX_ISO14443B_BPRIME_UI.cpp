@@ -23,6 +23,7 @@
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace iso14443b;
 
@@ -324,16 +325,15 @@ void frmQA70NX_ISO14443B_BPRIME_UI::unload(bool yield)
 
 void frmQA70NX_ISO14443B_BPRIME_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // The run under way ends after its current exchange; the window is
-        // deleted only once it has.
-        tw::AppState& app = tw::App();
-        app.gStopRequested = true;
-        app.gRangeOpRunning = false;
-        app.gAutoLoop = false;
-    }
-    Form_Unload();
-    event->accept();
+    // The run under way ends after its current exchange.
+    tw::CloseStoppingRun(this, event, {&busy_, [] {
+                                           tw::AppState& app = tw::App();
+                                           app.gStopRequested = true;
+                                           app.gRangeOpRunning = false;
+                                           app.gAutoLoop = false;
+                                           app.gIso14443BLoop = false;
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 int frmQA70NX_ISO14443B_BPRIME_UI::DEMO_QA70NX_A_reconnect_iso14443Bprime()

@@ -26,6 +26,7 @@
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace iso14443b;
 
@@ -324,17 +325,16 @@ void frmQA70NX_ISO14443B_UI::unload(bool yield)
 
 void frmQA70NX_ISO14443B_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // The run under way ends after its current exchange; the window is
-        // deleted only once it has.
-        closing_ = true;
-        tw::AppState& app = tw::App();
-        app.gStopRequested = true;
-        app.gRangeOpRunning = false;
-        app.gAutoLoop = false;
-    }
-    Form_Unload();
-    event->accept();
+    // The run under way ends after its current exchange.
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           closing_ = true;
+                                           tw::AppState& app = tw::App();
+                                           app.gStopRequested = true;
+                                           app.gRangeOpRunning = false;
+                                           app.gAutoLoop = false;
+                                           app.gIso14443BLoop = false;
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 int frmQA70NX_ISO14443B_UI::DEMO_QA70NX_A_reconnect_iso14443B()

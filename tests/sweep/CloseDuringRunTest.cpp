@@ -7,15 +7,23 @@
 
 #include "ProgramWalk.h"
 
+#include "shell/AccessCodeDialog.h"
 #include "shell/Busy.h"
 #include "shell/WindowNames.h"
 
+#include "cards/frmQA70NX_PicoPass_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso14443b/BlockMemoryPanel.h"
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "ndef/composer/NdefMultiRecordList.h"
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
 #include "script/frmQA70NX_Script.h"
+#include "tools/frm_Type4A_TagEmulation_demo.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QPlainTextEdit>
@@ -31,13 +39,13 @@ struct Row {
     int chip;                  // 0 QA70NX, 1 QB70NX, 2 QC70NX
     const char* menu;          // the menu item's caption
     QString window;
-    std::string tags;          // the field
+    std::string field;         // the field file's text
     // Sets the window up and presses the button that starts the run.
     std::function<void(QWidget*)> start;
     // The run is under way far enough to close the window.
     std::function<bool(const SimControl&)> underWay;
     std::function<QString(QWidget*)> log;
-    const char* logEnd;        // the log's last line once the run ended (its beginning)
+    const char* logEnd;        // the log's last line once the run ended (its beginning); null: no log
 };
 
 template <typename W>
@@ -51,10 +59,19 @@ std::function<bool(const SimControl&)> Sent(int n, const char* fn = "QA70NXDll_S
     return [n, fn](const SimControl& s) { return s.RequestsOf(fn).size() >= n; };
 }
 
-const std::string kVlo2k = R"({"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"})";
-const std::string kVx40gr = R"({"type":"VX40GR","product":"VX40GR64K","uid":"E002270011223344"})";
+std::string Tags(const std::string& tags) { return R"({"tags":[)" + tags + "]}"; }
+
+const std::string kVlo2k = Tags(R"({"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"})");
+const std::string kVx40gr = Tags(R"({"type":"VX40GR","product":"VX40GR64K","uid":"E002270011223344"})");
 const std::string kType4A =
-    R"({"type":"Type4A","uid":"02840011223344","files":[{"id":"0001","size":1024,"ndef":"D1010454026869"}]})";
+    Tags(R"({"type":"Type4A","uid":"02840011223344","files":[{"id":"0001","size":1024,"ndef":"D1010454026869"}]})");
+const std::string kZt52b = Tags(R"({"type":"Type4A","uid":"04A1B2C3D4E5F6"})");
+const std::string kShortRange =
+    Tags(R"({"type":"ShortRange14443B","product":"BRN512","uid":"D002330011223344","seed":7,"slot":4})");
+const std::string kBPrime = Tags(R"({"type":"BPrime","serial":"1234","state":{"state":"Selected"}})");
+const std::string kPicoPass = Tags(R"({"type":"PicoPass","serial":"305A1C00F7FF12E0","state":"selected"})");
+const std::string kEmulation =
+    R"({"chip":"QB70NX","outsideReader":{"script":"ndefRead","repeat":true,"pauseMs":0},"tags":[]})";
 
 std::function<bool(const SimControl&)> SentLike(const char* pattern)
 {
@@ -79,7 +96,7 @@ protected:
         for (QMenu* m : main->topMenus())
             Leaves(m, items);
         for (QAction* a : items)
-            if (a->text().remove(u'&') == QLatin1String(caption))
+            if (a->text().remove(u'&') == QString::fromLatin1(caption).remove(u'&'))
                 return a;
         return nullptr;
     }
@@ -122,11 +139,45 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
              t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
          },
          SentLike("^0[23]00D60002"), LogOf<frmQA70NX_NDEFmessage_Type4A>(), "<<< "},
+        {"type 4A tag REQA loop", 1, "ZT52B64", tw::win::ZT52B, kZt52b,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ZT52B_UI*>(w);
+             t->chkloopOnREQA->click();
+             t->cmd_ISO14443A_REQA->click();
+         },
+         Sent(3), LogOf<frmQA70NX_ZT52B_UI>(), "<<< "},
+        {"short-range anticollision loop", 1, "BRN512", tw::win::ISO14443B, kShortRange,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO14443B_UI*>(w);
+             t->chkAnticollisionLoop->setChecked(true);
+             t->cmd_ISO14443B_Anticollision->click();
+         },
+         Sent(6), LogOf<frmQA70NX_ISO14443B_UI>(), "<<< "},
+        {"B-prime read of 32 blocks", 1, "VX40GQ-PRIME", tw::win::ISO14443B_BPRIME, kBPrime,
+         [](QWidget* w) { static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w)->cmd_ISO14443Bprime_Read->click(); },
+         Sent(3), LogOf<frmQA70NX_ISO14443B_BPRIME_UI>(), "<<< "},
+        {"PicoPass read of 32 blocks", 1, "PICOPASS", tw::win::PicoPass, kPicoPass,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_PicoPass_UI*>(w);
+             t->memory->txtUserAddress[0]->setText("F0");
+             t->memory->txtUserAddress[1]->setText("0F");
+             t->cmdReadUser[1]->click();
+         },
+         Sent(3), LogOf<frmQA70NX_PicoPass_UI>(), "<<< "},
+        {"type 4A emulation demo", 1, "NFC Type 4A Tag Emulation demo for QC70NX && QB70NX", tw::win::TagEmulationDemo,
+         kEmulation,
+         [](QWidget* w) { static_cast<frm_Type4A_TagEmulation_demo*>(w)->cmd_Activate_TagEmulation->click(); },
+         Sent(2, "QA70NXDll_CVCmd"), {}, nullptr},   // the demo logs no exchange
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        loadField = [this, &r] { return sim.LoadField("{\"tags\":[" + r.tags + "]}"); };
-        ASSERT_TRUE(StartOnChip(r.chip));
+        loadField = [this, &r] { return sim.LoadField(r.field); };
+        ASSERT_TRUE(StartOnChip(r.chip)) << sim.LastError();
+        main->runPasswordDialog = [](frm_Password& d) {   // the B-prime item asks for the access code
+            d.txtPassword->setText(tw::ConfiguredAccessCode());
+            d.cmdOK->click();
+            return d.result();
+        };
         QAction* item = MenuItem(r.menu);
         ASSERT_NE(item, nullptr) << r.menu;
         item->trigger();
@@ -170,7 +221,8 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
         EXPECT_TRUE(held) << "the window stays until its run ended";
         EXPECT_LE(int(sim.Trace().size()) - closeAt, 8) << "the run ends at its next stop check";
         ASSERT_TRUE(w) << "the window outlives its run's handler";
-        EXPECT_TRUE(LastLine(r.log(w)).startsWith(QLatin1String(r.logEnd))) << LastLine(r.log(w)).toStdString();
+        if (r.logEnd)
+            EXPECT_TRUE(LastLine(r.log(w)).startsWith(QLatin1String(r.logEnd))) << LastLine(r.log(w)).toStdString();
         Settle();
         EXPECT_FALSE(tw::Windows().isOpen(r.window)) << "closed once the run ended";
         EXPECT_TRUE(w.isNull()) << "and deleted";
