@@ -58,4 +58,13 @@ void SelectIso14443B(tw::ExchangeLog& log, QLineEdit* requestBox, QLineEdit* ans
     }
 }
 
+void StopRuns()
+{
+    tw::AppState& app = tw::App();
+    app.gStopRequested = true;
+    app.gRangeOpRunning = false;
+    app.gAutoLoop = false;
+    app.gIso14443BLoop = false;
+}
+
 } // namespace iso14443b

@@ -27,4 +27,8 @@ void CheckReaderByEcho(tw::ExchangeLog& log, QLineEdit* answerBox, const Reconne
 // demodulator gain, and on revision-3 chips the XMV3 RF enable, each logged.
 void SelectIso14443B(tw::ExchangeLog& log, QLineEdit* requestBox, QLineEdit* answerBox, const Reconnect& reconnect);
 
+// Tells every run of both windows to stop: STOP, the range runs, the automatic
+// and the ISO14443-B loops.
+void StopRuns();
+
 } // namespace iso14443b

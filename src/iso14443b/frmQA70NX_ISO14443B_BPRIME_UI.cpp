@@ -326,14 +326,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::unload(bool yield)
 void frmQA70NX_ISO14443B_BPRIME_UI::closeEvent(QCloseEvent* event)
 {
     // The run under way ends after its current exchange.
-    tw::CloseStoppingRun(this, event, {&busy_, [] {
-                                           tw::AppState& app = tw::App();
-                                           app.gStopRequested = true;
-                                           app.gRangeOpRunning = false;
-                                           app.gAutoLoop = false;
-                                           app.gIso14443BLoop = false;
-                                       },
-                                       [this] { Form_Unload(); }});
+    tw::CloseStoppingRun(this, event, {&busy_, &StopRuns, [this] { Form_Unload(); }});
 }
 
 int frmQA70NX_ISO14443B_BPRIME_UI::DEMO_QA70NX_A_reconnect_iso14443Bprime()

@@ -328,11 +328,7 @@ void frmQA70NX_ISO14443B_UI::closeEvent(QCloseEvent* event)
     // The run under way ends after its current exchange.
     tw::CloseStoppingRun(this, event, {&busy_, [this] {
                                            closing_ = true;
-                                           tw::AppState& app = tw::App();
-                                           app.gStopRequested = true;
-                                           app.gRangeOpRunning = false;
-                                           app.gAutoLoop = false;
-                                           app.gIso14443BLoop = false;
+                                           StopRuns();
                                        },
                                        [this] { Form_Unload(); }});
 }
