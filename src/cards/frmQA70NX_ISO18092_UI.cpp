@@ -25,6 +25,7 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using iso14443b::BoxKeys;
 using iso14443b::KeyRule;
@@ -370,8 +371,8 @@ void frmQA70NX_ISO18092_UI::Form_Unload()
 
 void frmQA70NX_ISO18092_UI::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
-    event->accept();
+    // The polling loop ends after its current exchange.
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gFelicaLoop = false; }, [this] { Form_Unload(); }});
 }
 
 int frmQA70NX_ISO18092_UI::DEMO_QA70NX_A_reconnect_iso18092()

@@ -23,6 +23,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace cards;
 
@@ -171,8 +172,7 @@ void frmQA70NX_NDEFmessage_Type3::Form_Unload()
 
 void frmQA70NX_NDEFmessage_Type3::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
-    event->accept();
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gAutoLoop = false; }, [this] { Form_Unload(); }});
 }
 
 void frmQA70NX_NDEFmessage_Type3::EnableButtons(bool enabled)

@@ -28,6 +28,7 @@
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
+#include "shell/WindowClose.h"
 
 using namespace iso14443b;
 
@@ -457,8 +458,7 @@ void frmQA70NX_ISO14443B_NFC_UI::Form_Unload()
 
 void frmQA70NX_ISO14443B_NFC_UI::closeEvent(QCloseEvent* event)
 {
-    unload();
-    event->accept();
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gStopRequested = true; }, [this] { unload(); }});
 }
 
 void frmQA70NX_ISO14443B_NFC_UI::EnableButtons(bool enabled)

@@ -11,6 +11,7 @@
 #include "shell/Busy.h"
 #include "shell/WindowNames.h"
 
+#include "cards/frmQA70NX_ISO18092_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "iso14443b/BlockMemoryPanel.h"
@@ -20,6 +21,8 @@
 #include "ndef/composer/NdefMultiRecordList.h"
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
 #include "script/frmQA70NX_Script.h"
+#include "tools/frmQA70NX_AutoDetectTool_UI.h"
+#include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 
@@ -70,6 +73,7 @@ const std::string kShortRange =
     Tags(R"({"type":"ShortRange14443B","product":"BRN512","uid":"D002330011223344","seed":7,"slot":4})");
 const std::string kBPrime = Tags(R"({"type":"BPrime","serial":"1234","state":{"state":"Selected"}})");
 const std::string kPicoPass = Tags(R"({"type":"PicoPass","serial":"305A1C00F7FF12E0","state":"selected"})");
+const std::string kFelica = Tags(R"({"type":"FeliCa","idm":"012E4C2A11223344"})");
 const std::string kEmulation =
     R"({"chip":"QB70NX","outsideReader":{"script":"ndefRead","repeat":true,"pauseMs":0},"tags":[]})";
 
@@ -164,6 +168,28 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
              t->cmdReadUser[1]->click();
          },
          Sent(3), LogOf<frmQA70NX_PicoPass_UI>(), "<<< "},
+        {"tag detection loop", 1, "Tag Detection tool", tw::win::TagDetection, Tags(""),
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_TagDetection_UI*>(w);
+             t->chkLoop->setChecked(true);
+             t->cmd_TagDetection_Detection->click();
+         },
+         Sent(6, "QA70NXDll_CVCmd"), [](QWidget* w) { return static_cast<frmQA70NX_TagDetection_UI*>(w)->log().LogText(); },
+         "<<< "},
+        {"auto-detect loop", 1, "Auto Detect tool", tw::win::AutoDetect, Tags(""),
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_AutoDetectTool_UI*>(w);
+             t->optLoopAutoDetectionTool[frmQA70NX_AutoDetectTool_UI::InfiniteLoop]->setChecked(true);
+             t->cmd_Auto_Detection_Process->click();
+         },
+         Sent(6), [](QWidget* w) { return static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->log().LogText(); }, "<<< "},
+        {"FeliCa polling loop", 1, "ISO18092 Cards commands", tw::win::ISO18092, kFelica,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO18092_UI*>(w);
+             t->chkReqCLoop->setChecked(true);
+             t->cmd_ISO18092_Polling->click();
+         },
+         Sent(3), LogOf<frmQA70NX_ISO18092_UI>(), "<<< "},
         {"type 4A emulation demo", 1, "NFC Type 4A Tag Emulation demo for QC70NX && QB70NX", tw::win::TagEmulationDemo,
          kEmulation,
          [](QWidget* w) { static_cast<frm_Type4A_TagEmulation_demo*>(w)->cmd_Activate_TagEmulation->click(); },

@@ -20,6 +20,7 @@
 #include "ndef/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/WindowClose.h"
 
 QString NdefMessageLengthCaption(qsizetype hexCharacters)
 {
@@ -191,8 +192,8 @@ void frmQA70NX_NDEFmessageCreator::Form_Load()
 
 void frmQA70NX_NDEFmessageCreator::closeEvent(QCloseEvent* event)
 {
-    tw::App().gAutoLoop = false;
-    event->accept();
+    const auto stopAutoLoop = [] { tw::App().gAutoLoop = false; };
+    tw::CloseStoppingRun(this, event, {&panel->busy(), stopAutoLoop, stopAutoLoop});
 }
 
 void frmQA70NX_NDEFmessageCreator::optCreateReadNDEFmessage_Click(int index)

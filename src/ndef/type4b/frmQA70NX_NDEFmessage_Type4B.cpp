@@ -24,6 +24,7 @@
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
+#include "shell/WindowClose.h"
 
 namespace {
 
@@ -116,8 +117,10 @@ void frmQA70NX_NDEFmessage_Type4B::Form_Load()
 
 void frmQA70NX_NDEFmessage_Type4B::closeEvent(QCloseEvent* event)
 {
-    tw::App().gWinOpenType4B = false;
-    NdefTagWindow::closeEvent(event);
+    tw::CloseStoppingRun(this, event, {&panel->busy(), [] { tw::App().gAutoLoop = false; }, [] {
+                                           tw::App().gAutoLoop = false;
+                                           tw::App().gWinOpenType4B = false;
+                                       }});
 }
 
 void frmQA70NX_NDEFmessage_Type4B::EnableButtons(bool enabled)
