@@ -15,6 +15,7 @@
 #include "ndef/composer/NdefComposerHost.h"
 #include "shell/Busy.h"
 #include "tools/Type4AEmulation.h"
+#include "shell/WindowRegistry.h"
 
 class NdefComposerPanel;
 class QGroupBox;
@@ -23,9 +24,11 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
-class frm_Type4A_TagEmulation_demo : public QWidget, public NdefComposerHost {
+class frm_Type4A_TagEmulation_demo : public QWidget, public tw::HoldsCloseWhileRunning, public NdefComposerHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frm_Type4A_TagEmulation_demo(QWidget* parent = nullptr);
     ~frm_Type4A_TagEmulation_demo() override;
 

@@ -190,6 +190,8 @@ void frmQA70NX_NDEFmessageCreator::Form_Load()
     lblBinaryNDEFmessageLength->clear();
 }
 
+bool frmQA70NX_NDEFmessageCreator::commandRunning() const { return panel->busy().busy(); }
+
 void frmQA70NX_NDEFmessageCreator::closeEvent(QCloseEvent* event)
 {
     const auto stopAutoLoop = [] { tw::App().gAutoLoop = false; };
