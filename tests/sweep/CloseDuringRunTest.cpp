@@ -33,6 +33,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <vector>
+
 namespace {
 
 using namespace sweep;
@@ -94,6 +96,29 @@ QString LastLine(const QString& log)
 
 class CloseDuringRun : public ProgramWalk {
 protected:
+    // A new run of the program on the row's chip and field, the row's window
+    // opened from its menu item.
+    QWidget* OpenFromMenu(const Row& r)
+    {
+        loadField = [this, &r] { return sim.LoadField(r.field); };
+        EXPECT_TRUE(StartOnChip(r.chip)) << sim.LastError();
+        if (!main)
+            return nullptr;
+        main->runPasswordDialog = [](frm_Password& d) {   // the B-prime item asks for the access code
+            d.txtPassword->setText(tw::ConfiguredAccessCode());
+            d.cmdOK->click();
+            return d.result();
+        };
+        QAction* item = MenuItem(r.menu);
+        EXPECT_NE(item, nullptr) << r.menu;
+        if (!item)
+            return nullptr;
+        item->trigger();
+        Settle();
+        sim.ClearTrace();
+        return tw::Windows().find(r.window);
+    }
+
     QAction* MenuItem(const char* caption)
     {
         QList<QAction*> items;
@@ -106,9 +131,9 @@ protected:
     }
 };
 
-TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
+const std::vector<Row>& Rows()
 {
-    const Row rows[] = {
+    static const std::vector<Row> rows = {
         {"script polling line", 1, "Script tool", tw::win::Script, kVlo2k,
          [](QWidget* w) {
              auto* s = static_cast<frmQA70NX_Script*>(w);
@@ -195,22 +220,15 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
          [](QWidget* w) { static_cast<frm_Type4A_TagEmulation_demo*>(w)->cmd_Activate_TagEmulation->click(); },
          Sent(2, "QA70NXDll_CVCmd"), {}, nullptr},   // the demo logs no exchange
     };
-    for (const Row& r : rows) {
+    return rows;
+}
+
+TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
+{
+    for (const Row& r : Rows()) {
         SCOPED_TRACE(r.name);
-        loadField = [this, &r] { return sim.LoadField(r.field); };
-        ASSERT_TRUE(StartOnChip(r.chip)) << sim.LastError();
-        main->runPasswordDialog = [](frm_Password& d) {   // the B-prime item asks for the access code
-            d.txtPassword->setText(tw::ConfiguredAccessCode());
-            d.cmdOK->click();
-            return d.result();
-        };
-        QAction* item = MenuItem(r.menu);
-        ASSERT_NE(item, nullptr) << r.menu;
-        item->trigger();
-        Settle();
-        QPointer<QWidget> w = tw::Windows().find(r.window);
+        QPointer<QWidget> w = OpenFromMenu(r);
         ASSERT_TRUE(w);
-        sim.ClearTrace();
 
         bool closedUnderWay = false, closeTaken = true, held = false;
         int closeAt = 0;
@@ -252,6 +270,55 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
         Settle();
         EXPECT_FALSE(tw::Windows().isOpen(r.window)) << "closed once the run ended";
         EXPECT_TRUE(w.isNull()) << "and deleted";
+    }
+}
+
+// A product chosen from the menu while a window's run goes on closes nothing and
+// stops nothing: the user is told the run must end first. Closing the window then
+// ends the run as above.
+TEST_F(CloseDuringRun, AProductChosenDuringARunLeavesEveryWindowAsItIs)
+{
+    for (const Row& r : Rows()) {
+        if (r.window == tw::win::Script || r.window == tw::win::TagEmulationDemo)
+            continue;   // windows a product opening does not close
+        SCOPED_TRACE(r.name);
+        QPointer<QWidget> w = OpenFromMenu(r);
+        ASSERT_TRUE(w);
+        const bool isoWindow = r.window == tw::win::ISO15693;
+        QAction* other = MenuItem(isoWindow ? "VLO1K" : "VLO2K");
+        ASSERT_NE(other, nullptr);
+        dialogs.clear();
+        bool chosen = false, stillRunning = false, stillOpen = false;
+        qsizetype before = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!w || tw::RunningCommands() == 0 || !r.underWay(sim))
+                return;
+            if (!chosen) {
+                chosen = true;
+                other->trigger();
+                before = sim.Trace().size();
+                return;
+            }
+            if (sim.Trace().size() > before + 2) {   // the run went on
+                watch.stop();
+                stillRunning = tw::RunningCommands() > 0;
+                stillOpen = tw::Windows().isOpen(r.window);
+                tw::Windows().frame(r.window)->close();
+            }
+        });
+        watch.start(0);
+        r.start(w);
+        watch.stop();
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(stillRunning) << "the run was left to go on";
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(dialogs.messages().filter(QStringLiteral("must end first")).size(), 1)
+            << dialogs.messages().join(" | ").toStdString();
+        if (!isoWindow)
+            EXPECT_FALSE(tw::Windows().isOpen(tw::win::ISO15693)) << "nothing opened";
+        Settle();
+        EXPECT_FALSE(tw::Windows().isOpen(r.window));
     }
 }
 
