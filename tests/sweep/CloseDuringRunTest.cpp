@@ -13,6 +13,7 @@
 
 #include "cards/frmQA70NX_ISO18092_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "iso14443b/BlockMemoryPanel.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
@@ -25,6 +26,7 @@
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,6 +69,8 @@ std::function<bool(const SimControl&)> Sent(int n, const char* fn = "QA70NXDll_S
 std::string Tags(const std::string& tags) { return R"({"tags":[)" + tags + "]}"; }
 
 const std::string kVlo2k = Tags(R"({"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"})");
+const std::string kVx40gm = Tags(R"({"type":"VX40GM","product":"VX40GM512","uid":"E002A1B2C3D40010"})");
+const std::string kPwm = Tags(R"({"type":"VX40GR-PWM","product":"VX40GR02K-W2","uid":"E00262A1B2C30002"})");
 const std::string kVx40gr = Tags(R"({"type":"VX40GR","product":"VX40GR64K","uid":"E002270011223344"})");
 const std::string kType4A =
     Tags(R"({"type":"Type4A","uid":"02840011223344","files":[{"id":"0001","size":1024,"ndef":"D1010454026869"}]})");
@@ -159,6 +163,21 @@ const std::vector<Row>& Rows()
              t->cmdInventory->click();
          },
          Sent(3), LogOf<frmQA70NX_VX40GR_UI>(), "<<< "},
+        {"VX40GM looping inventory read", 1, "VX40GM512", tw::win::VX40GM, kVx40gm,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GM_UI*>(w);
+             t->chkLoop->click();
+             t->tabStripchoice->setCurrentIndex(2);
+             t->cmdInventoryRead->click();
+         },
+         Sent(3), LogOf<frmQA70NX_VX40GM_UI>(), "<<< "},
+        {"PWM tag inventory loop", 1, "VX40GR02K-W2", tw::win::VX40GR_PWM, kPwm,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GR_PWM_UI*>(w);
+             t->chkLoop->click();
+             t->cmdInventory->click();
+         },
+         Sent(3), LogOf<frmQA70NX_VX40GR_PWM_UI>(), "<<< "},
         {"type 4A NDEF write in chunks", 1, "NFC Type 4A - NDEF Message user interface", tw::win::NdefType4A, kType4A,
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_NDEFmessage_Type4A*>(w);
