@@ -11,6 +11,7 @@ namespace tw {
 namespace {
 
 const char* const kPendingName = "tw_closeAfterRun";
+constexpr int kRunEndCheckMs = 5;
 
 bool Running(const CloseRow& row)
 {
@@ -45,18 +46,19 @@ bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row)
     if (ClosePending(window))
         return false;
     // The run's handler is several calls down the stack, yielding to the event
-    // loop: the check comes from the loop, and the close once the run has returned.
+    // loop: the close is made from the loop once the run has returned. The last
+    // command of the program to end brings that at once; a timer finds the end of
+    // this window's run while another window's command still runs.
     auto* pending = new QTimer(window);
     pending->setObjectName(QLatin1String(kPendingName));
-    pending->setInterval(0);
-    QObject::connect(pending, &QTimer::timeout, window,
-                     [w = QPointer<QWidget>(window), pending, row] {
-                         if (!w || Running(row))
-                             return;
-                         pending->stop();
-                         w->close();
-                     });
+    pending->setInterval(kRunEndCheckMs);
+    const auto closeIfEnded = [w = QPointer<QWidget>(window), row] {
+        if (w && ClosePending(w) && !Running(row))
+            w->close();
+    };
+    QObject::connect(pending, &QTimer::timeout, window, closeIfEnded);
     pending->start();
+    WhenNoCommandRuns(closeIfEnded);
     return false;
 }
 

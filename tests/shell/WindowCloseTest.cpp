@@ -3,6 +3,7 @@
 // the unload runs once, after the run, however often the user closed meanwhile.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,31 @@ TEST(WindowClose, ACloseDuringTheRunStopsItAndClosesAfterItWithOneUnload)
         EXPECT_EQ(w.events.mid(w.events.size() - 2), QStringList({"end", "unload"}));
         EXPECT_EQ(w.events.count("unload"), 1);
     }
+}
+
+// The close waits for the window's own run, not for a command of another window.
+TEST(WindowClose, TheWindowClosesWhenItsRunEndedWhileAnotherWindowsCommandRuns)
+{
+    LoopWindow a, other;
+    a.show();
+    other.show();
+    bool closedWhileOtherRuns = false;
+    other.Run([&](int pass) {
+        if (pass == 0)
+            a.Run([&](int aPass) {
+                if (aPass == 1)
+                    a.close();
+            });
+        QElapsedTimer clock;
+        clock.start();
+        while (a.isVisible() && clock.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        closedWhileOtherRuns = !a.isVisible();
+        other.loop = false;
+    });
+    EXPECT_TRUE(closedWhileOtherRuns);
+    EXPECT_EQ(a.events.mid(a.events.size() - 2), QStringList({"end", "unload"}));
+    EXPECT_TRUE(other.isVisible());
 }
 
 TEST(WindowClose, ACloseWithNoRunUnloadsAndCloses)
