@@ -601,7 +601,7 @@ void frmQA70NX_ISO18092_UI::cmd_ISO18092_SendFrame_Click()
         return;
     }
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(frame); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
     txt_ISO18092_request->setText(frame);
     txt_ISO18092_answer->setText(r.answer);
     log_.ExchangeLogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);

@@ -233,7 +233,7 @@ QString frmQA70NX_NDEFmessage_Type3::exchange(const QString& requestWithBlanks, 
     txtRequestFrame->setText(requestWithBlanks);
     const QString request = tw::RemoveBlanks(txtRequestFrame->text());
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
     txtAnswerFrame->setText(r.answer);
     panel->log().ExchangeLogEntry(label, tw::App().gDllKwSendReceive, txtRequestFrame->text(), txtAnswerFrame->text());
     return txtAnswerFrame->text();

@@ -542,7 +542,7 @@ void frmQA70NX_PicoPass_UI::cmdSaveLog_Click()
 tw::ReaderResult frmQA70NX_PicoPass_UI::exchange(const QString& request, const QString& label)
 {
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
+                                                 [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     memory->SetBoxText(txt_PicoPass_request, request);
     memory->SetBoxText(txt_PicoPass_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
@@ -610,7 +610,7 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     request = tw::RemoveBlanks(request);
 
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
+                                                 [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     txt_PicoPass_request->setText(tw::MaskHexBytes(request, masked));
     txt_PicoPass_answer->setText(r.answer);
     log_.MaskNext(masked);
@@ -695,7 +695,7 @@ qint32 frmQA70NX_PicoPass_UI::update(int index, qint32 address, QString& page, b
         request = opcode + a + page + CRC16_HexFrame(QStringLiteral("87") + a + page).value_or(QString());
     }
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
+                                                 [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     memory->SetBoxText(txt_PicoPass_request, tw::MaskHexBytes(request, masked));
     memory->SetBoxText(txt_PicoPass_answer, r.answer);
     log_.MaskNext(masked);

@@ -445,7 +445,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_SendFrame_Click()
     if (!DirectBPrimeFrames(tw::App().gMcuRevision))
         return;
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(text); },
-                                             [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
     txt_ISO14443Bprime_request->setText(text);
     txt_ISO14443Bprime_answer->setText(r.answer);
     log_.ExchangeLogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, text, r.answer);

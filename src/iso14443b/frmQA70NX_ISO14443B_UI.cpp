@@ -388,7 +388,7 @@ void frmQA70NX_ISO14443B_UI::SetBusyPointer(bool on)
 QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const QString& label)
 {
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                             [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
     memory->SetBoxText(txt_ISO14443B_request, request);
     memory->SetBoxText(txt_ISO14443B_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
