@@ -15,7 +15,6 @@
 #include "cards/frmQA70NX_PicoPass_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso14443b/BlockMemoryPanel.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
@@ -27,6 +26,7 @@
 #include "tools/frm_Type4A_TagEmulation_demo.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
+#include "widgets/BlockMemoryPanel.h"
 
 #include <QLineEdit>
 #include <QListWidget>
