@@ -25,6 +25,7 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using iso14443b::BoxKeys;
 using iso14443b::KeyRule;
@@ -370,8 +371,8 @@ void frmQA70NX_ISO18092_UI::Form_Unload()
 
 void frmQA70NX_ISO18092_UI::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
-    event->accept();
+    // The polling loop ends after its current exchange.
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gFelicaLoop = false; }, [this] { Form_Unload(); }});
 }
 
 int frmQA70NX_ISO18092_UI::DEMO_QA70NX_A_reconnect_iso18092()
@@ -560,7 +561,7 @@ void frmQA70NX_ISO18092_UI::runCardCommand(CardCommand command)
         const QString request = command == CardCommand::Polling ? PollingRequest()
                                 : command == CardCommand::Read  ? ReadRequest()
                                                                 : WriteRequest();
-        const tw::ReaderResult r = iso14443b::WithReconnect(
+        const tw::ReaderResult r = tw::WithReconnect(
             [&] { return tw::Reader().QA70NXDll_SendReceive(request); },
             [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
         txt_ISO18092_request->setText(request);
@@ -599,8 +600,8 @@ void frmQA70NX_ISO18092_UI::cmd_ISO18092_SendFrame_Click()
         tw::WaitYields(1);
         return;
     }
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(frame); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(frame); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
     txt_ISO18092_request->setText(frame);
     txt_ISO18092_answer->setText(r.answer);
     log_.ExchangeLogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);

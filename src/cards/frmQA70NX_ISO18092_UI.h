@@ -6,15 +6,18 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
 // The ISO18092 card window: FeliCa cards at 212 or 424 kbit/s, POLLING with a
 // system code, request code and time slot, READ and WRITE without encryption,
 // any typed frame, the three card commands repeated while "Loop" is ticked.
-class frmQA70NX_ISO18092_UI : public QWidget {
+class frmQA70NX_ISO18092_UI : public QWidget, public tw::HoldsCloseWhileRunning {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_ISO18092_UI(QWidget* parent = nullptr);
     ~frmQA70NX_ISO18092_UI() override;
 

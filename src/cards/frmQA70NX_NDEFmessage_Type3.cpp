@@ -16,7 +16,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "iso14443b/ReaderSetUp.h"
 #include "codec/NdefDecoder.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
@@ -24,6 +23,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace cards;
 
@@ -172,8 +172,7 @@ void frmQA70NX_NDEFmessage_Type3::Form_Unload()
 
 void frmQA70NX_NDEFmessage_Type3::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
-    event->accept();
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gAutoLoop = false; }, [this] { Form_Unload(); }});
 }
 
 void frmQA70NX_NDEFmessage_Type3::EnableButtons(bool enabled)
@@ -233,8 +232,8 @@ QString frmQA70NX_NDEFmessage_Type3::exchange(const QString& requestWithBlanks, 
 {
     txtRequestFrame->setText(requestWithBlanks);
     const QString request = tw::RemoveBlanks(txtRequestFrame->text());
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
     txtAnswerFrame->setText(r.answer);
     panel->log().ExchangeLogEntry(label, tw::App().gDllKwSendReceive, txtRequestFrame->text(), txtAnswerFrame->text());
     return txtAnswerFrame->text();

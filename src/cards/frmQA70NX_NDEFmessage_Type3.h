@@ -9,6 +9,7 @@
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
 #include "shell/WidgetsForward.h"
+#include "shell/WindowRegistry.h"
 
 class NdefComposerPanel;
 
@@ -19,9 +20,11 @@ class ExchangeLog;
 // The NFC Forum type 3 NDEF window: reads the NDEF message of a FeliCa-based
 // type 3 tag through its attribute information block and writes the message
 // the composer panel builds.
-class frmQA70NX_NDEFmessage_Type3 : public QWidget, public NdefComposerHost {
+class frmQA70NX_NDEFmessage_Type3 : public QWidget, public tw::HoldsCloseWhileRunning, public NdefComposerHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_NDEFmessage_Type3(QWidget* parent = nullptr);
     ~frmQA70NX_NDEFmessage_Type3() override;
 

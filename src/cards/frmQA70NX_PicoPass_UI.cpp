@@ -26,6 +26,7 @@
 #include "shell/HexText.h"
 #include "shell/Settings.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace cards;
 using iso14443b::BoxKeys;
@@ -422,14 +423,13 @@ void frmQA70NX_PicoPass_UI::Form_Unload()
 
 void frmQA70NX_PicoPass_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // The run under way ends after its current exchange.
-        tw::AppState& app = tw::App();
-        app.gStopRequested = true;
-        app.gRangeOpRunning = false;
-    }
-    Form_Unload();
-    event->accept();
+    // The run under way ends after its current exchange.
+    tw::CloseStoppingRun(this, event, {&busy_, [] {
+                                           tw::AppState& app = tw::App();
+                                           app.gStopRequested = true;
+                                           app.gRangeOpRunning = false;
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 void frmQA70NX_PicoPass_UI::EnablePicoPassControls(bool enabled)
@@ -541,8 +541,8 @@ void frmQA70NX_PicoPass_UI::cmdSaveLog_Click()
 
 tw::ReaderResult frmQA70NX_PicoPass_UI::exchange(const QString& request, const QString& label)
 {
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     memory->SetBoxText(txt_PicoPass_request, request);
     memory->SetBoxText(txt_PicoPass_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
@@ -609,8 +609,8 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     }
     request = tw::RemoveBlanks(request);
 
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     txt_PicoPass_request->setText(tw::MaskHexBytes(request, masked));
     txt_PicoPass_answer->setText(r.answer);
     log_.MaskNext(masked);
@@ -694,8 +694,8 @@ qint32 frmQA70NX_PicoPass_UI::update(int index, qint32 address, QString& page, b
         // The card takes the CRC over 87, the address and the data in both columns.
         request = opcode + a + page + CRC16_HexFrame(QStringLiteral("87") + a + page).value_or(QString());
     }
-    const tw::ReaderResult r = iso14443b::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                                        [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     memory->SetBoxText(txt_PicoPass_request, tw::MaskHexBytes(request, masked));
     memory->SetBoxText(txt_PicoPass_answer, r.answer);
     log_.MaskNext(masked);

@@ -9,6 +9,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -17,9 +18,11 @@
 // window adds and checks the card's CRC itself), block reads into the memory
 // list, page writes with UPDATE and UPDATE SECURE, a free frame and the CRC
 // calculator.
-class frmQA70NX_PicoPass_UI : public QWidget, private iso14443b::BlockMemoryHost {
+class frmQA70NX_PicoPass_UI : public QWidget, public tw::HoldsCloseWhileRunning, private iso14443b::BlockMemoryHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_PicoPass_UI(QWidget* parent = nullptr);
     ~frmQA70NX_PicoPass_UI() override;
 

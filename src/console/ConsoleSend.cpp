@@ -10,6 +10,7 @@
 
 #include "shell/Dialogs.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/ReaderLink.h"
 #include "shell/Wait.h"
 
 using namespace tw::console;
@@ -73,12 +74,9 @@ bool ReaderChipConsole::sendFrame(const SendPanel& panel, const Request& request
     tw::WaitYields(kYieldsBeforeSend);
 
     const QString wire = WireRequest(request.text);
-    tw::ReaderResult result = tw::Reader().QA70NXDll_CVCmd(wire);
-    if (result.status == 5) {
-        // Link lost: reconnect and repeat once, whatever the reconnect found.
-        DEMO_QA70NX_A_reconnect_UserInterface();
-        result = tw::Reader().QA70NXDll_CVCmd(wire);
-    }
+    // Link lost: reconnect and repeat once, whatever the reconnect found.
+    const tw::ReaderResult result = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_CVCmd(wire); },
+                                                      [this] { return DEMO_QA70NX_A_reconnect_UserInterface(); });
     const AnswerVerdict verdict = JudgeAnswer(result.status, result.answer, panel.errorStyle);
     panel.answer->setText(verdict.text);
     if (verdict.explain)
@@ -135,11 +133,7 @@ void ReaderChipConsole::directCall(const std::function<tw::ReaderResult()>& call
     tw::BusyGuard run(busy_);
     if (!run)
         return;
-    tw::ReaderResult result = call();
-    if (result.status == 5) {
-        DEMO_QA70NX_A_reconnect_UserInterface();
-        result = call();
-    }
+    const tw::ReaderResult result = tw::WithReconnect(call, [this] { return DEMO_QA70NX_A_reconnect_UserInterface(); });
     answerBox->setText(result.answer);
     log_.UntitledEntry(keyword, result.answer);
 }

@@ -3,6 +3,7 @@
 
 #include "console/ConsoleWindow.h"
 
+#include <QCloseEvent>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include "shell/AppState.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
+#include "shell/WindowClose.h"
 
 using namespace tw::console;
 
@@ -351,4 +353,10 @@ void ReaderChipConsole::cmdClearLog_Click()
 void ReaderChipConsole::cmdSaveLog_Click()
 {
     log_.SaveLog(this);
+}
+
+// A command under way runs to its end; the window closes then.
+void ReaderChipConsole::closeEvent(QCloseEvent* event)
+{
+    tw::CloseStoppingRun(this, event, {&busy_, {}, {}});
 }

@@ -201,6 +201,7 @@ public:
     std::array<QString, 3> strPollFieldBytes{"00", "00", "00"};
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     explicit ReaderChipConsole(tw::console::Chip chip, QWidget* parent = nullptr);
 
 private:

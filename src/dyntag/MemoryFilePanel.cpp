@@ -433,9 +433,7 @@ QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32
     QString text = kNoTagAnswer;
     if (const std::optional<QString> request = mf::SingleBlockRequest(requestContext(), blockNumber, addressBytes == 2)) {
         txtRequest->setText(*request);
-        const tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(*request);
-        if (r.status == 5)
-            Yield();
+        const tw::ReaderResult r = window_.link().SendReceive(*request);
         text = mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
     }
     txtAnswer->setText(text);

@@ -30,6 +30,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using iso15693::Yield;
 
@@ -441,17 +442,12 @@ void frmQA70NX_VX40GR_PWM_UI::Form_Unload()
 
 void frmQA70NX_VX40GR_PWM_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // A command is under way inside its handler: stop it and close once it has ended.
-        tw::App().gStopRequested = true;
-        tw::App().gStopFileTransfer = true;
-        boolInventoryLoop = false;
-        closePending_ = true;
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           tw::App().gStopRequested = true;
+                                           tw::App().gStopFileTransfer = true;
+                                           boolInventoryLoop = false;
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 void frmQA70NX_VX40GR_PWM_UI::closeWhenPending()

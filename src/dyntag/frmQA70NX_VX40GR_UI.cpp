@@ -28,6 +28,7 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/WindowClose.h"
 
 using dyntag::FillNumbers;
 using iso15693::Yield;
@@ -477,27 +478,14 @@ void frmQA70NX_VX40GR_UI::Form_Unload()
 
 void frmQA70NX_VX40GR_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // A command is under way inside its handler: every kind of run is told to stop (the
-        // loops, the range writes, the register and block runs), and the window closes once
-        // it has ended, so no handler runs on in a deleted window.
-        tw::AppState& app = tw::App();
-        app.gStopRequested = true;
-        app.gRangeOpRunning = false;
-        boolInventoryLoop = false;
-        busy_.RequestStop();
-        if (!closePending_) {
-            closePending_ = true;
-            tw::WhenNoCommandRuns([self = QPointer<frmQA70NX_VX40GR_UI>(this)] {
-                if (self)
-                    self->close();
-            });
-        }
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
+    // Every kind of run is told to stop: the loops, the range writes, the register and block runs.
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           tw::AppState& app = tw::App();
+                                           app.gStopRequested = true;
+                                           app.gRangeOpRunning = false;
+                                           boolInventoryLoop = false;
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 // ---------------------------------------------------------------------------

@@ -31,15 +31,8 @@ void ShowText(QLineEdit* box, const QString& text)
 
 tw::ReaderResult frmQA70NX_ISO14443A_UI::sendReceive(const QString& request, bool topaz)
 {
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == tw::kLinkAbsent) {
-        if (topaz)
-            link_.DEMO_QA70NX_A_reconnect_iso14443A_TOPAZ();
-        else
-            link_.DEMO_QA70NX_A_reconnect_iso14443A();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
-    return r;
+    return tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                             [this, topaz] { return reconnect(topaz); });
 }
 
 void frmQA70NX_ISO14443A_UI::clearAnalysis()

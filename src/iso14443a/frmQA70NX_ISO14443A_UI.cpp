@@ -19,7 +19,6 @@
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "air/iso14443a/Iso14443aFrames.h"
@@ -28,6 +27,7 @@
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 namespace {
 
@@ -720,18 +720,8 @@ bool frmQA70NX_ISO14443A_UI::eventFilter(QObject* watched, QEvent* event)
 
 void frmQA70NX_ISO14443A_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // A command is under way inside its handler: stop it and close once it ended.
-        tw::App().gStopRequested = true;
-        event->ignore();
-        tw::WhenNoCommandRuns([w = QPointer<frmQA70NX_ISO14443A_UI>(this)] {
-            if (w)
-                w->close();
-        });
-        return;
-    }
-    tw::WaitYields(1);  // the unload's one yield
-    event->accept();
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gStopRequested = true; },
+                                       [] { tw::WaitYields(1); }});   // the unload's one yield
 }
 
 // ---------------------------------------------------------------------------
@@ -779,14 +769,8 @@ void frmQA70NX_ISO14443A_UI::Form_Load()
 void frmQA70NX_ISO14443A_UI::echo()
 {
     auto once = [this] {
-        tw::ReaderResult r = tw::Reader().QA70NXDll_Echo();
-        if (r.status == tw::kLinkAbsent) {
-            if (TopazMode())
-                link_.DEMO_QA70NX_A_reconnect_iso14443A_TOPAZ();
-            else
-                link_.DEMO_QA70NX_A_reconnect_iso14443A();
-            r = tw::Reader().QA70NXDll_Echo();
-        }
+        const tw::ReaderResult r = tw::WithReconnect([] { return tw::Reader().QA70NXDll_Echo(); },
+                                                     [this] { return reconnect(TopazMode()); });
         txt_ISO14443A_answer->setText(r.answer);
         log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
         return r;
@@ -800,6 +784,12 @@ void frmQA70NX_ISO14443A_UI::echo()
             once();
         tw::WaitYields(1);
     }
+}
+
+// The reconnect of the mode the window runs in: Topaz selects its own protocol again.
+int frmQA70NX_ISO14443A_UI::reconnect(bool topaz)
+{
+    return topaz ? link_.DEMO_QA70NX_A_reconnect_iso14443A_TOPAZ() : link_.DEMO_QA70NX_A_reconnect_iso14443A();
 }
 
 void frmQA70NX_ISO14443A_UI::showMode()

@@ -9,6 +9,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -17,9 +18,11 @@
 // NFC type 2 page reads and writes, type 4 APDUs in I-blocks, the NDEF read of
 // a type 2 tag and any raw frame, each exchange shown, analysed and logged.
 // Opened for the products "ISO14443-A" and "TOPAZ" (Topaz mode).
-class frmQA70NX_ISO14443A_UI : public QWidget {
+class frmQA70NX_ISO14443A_UI : public QWidget, public tw::HoldsCloseWhileRunning {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_ISO14443A_UI(QWidget* parent = nullptr);
     ~frmQA70NX_ISO14443A_UI() override;
 
@@ -241,6 +244,8 @@ private:
     // (reconnect and repeat on a lost link), shown, logged and analysed.
     QString exchange(const QString& request, const QString& label, bool topaz = false);
     tw::ReaderResult sendReceive(const QString& request, bool topaz = false);
+    // The reconnect of the Topaz mode or of the ISO14443-A mode.
+    int reconnect(bool topaz);
     void clearAnalysis();
     void levelExchange(const QString& request, const QString& label, int flag);
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);

@@ -12,7 +12,7 @@ namespace iso14443b {
 void CheckReaderByEcho(tw::ExchangeLog& log, QLineEdit* answerBox, const Reconnect& reconnect)
 {
     auto echo = [&] {
-        const tw::ReaderResult r = WithReconnect([] { return tw::Reader().QA70NXDll_Echo(); }, reconnect);
+        const tw::ReaderResult r = tw::WithReconnect([] { return tw::Reader().QA70NXDll_Echo(); }, reconnect);
         answerBox->setText(r.answer);
         log.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), r.answer);
         return r;
@@ -33,7 +33,7 @@ void SelectIso14443B(tw::ExchangeLog& log, QLineEdit* requestBox, QLineEdit* ans
 {
     const tw::AppState& app = tw::App();
     const QString select = QStringLiteral("03010180");
-    tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_Select(select); }, reconnect);
+    tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_Select(select); }, reconnect);
     requestBox->clear();
     answerBox->setText(r.answer);
     log.ExchangeLogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO14443-B protocol"), app.gDllKwSelect,
@@ -56,6 +56,15 @@ void SelectIso14443B(tw::ExchangeLog& log, QLineEdit* requestBox, QLineEdit* ans
         log.ExchangeLogEntry(QStringLiteral("QA70NX WRITE REGISTER : FOR XMV3 RF ENABLE"),
                              QStringLiteral("QA70NXDLL_CVCMD"), xmv3, r.answer);
     }
+}
+
+void StopRuns()
+{
+    tw::AppState& app = tw::App();
+    app.gStopRequested = true;
+    app.gRangeOpRunning = false;
+    app.gAutoLoop = false;
+    app.gIso14443BLoop = false;
 }
 
 } // namespace iso14443b

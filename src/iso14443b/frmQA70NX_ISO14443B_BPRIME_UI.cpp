@@ -23,6 +23,7 @@
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace iso14443b;
 
@@ -324,16 +325,8 @@ void frmQA70NX_ISO14443B_BPRIME_UI::unload(bool yield)
 
 void frmQA70NX_ISO14443B_BPRIME_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // The run under way ends after its current exchange; the window is
-        // deleted only once it has.
-        tw::AppState& app = tw::App();
-        app.gStopRequested = true;
-        app.gRangeOpRunning = false;
-        app.gAutoLoop = false;
-    }
-    Form_Unload();
-    event->accept();
+    // The run under way ends after its current exchange.
+    tw::CloseStoppingRun(this, event, {&busy_, &StopRuns, [this] { Form_Unload(); }});
 }
 
 int frmQA70NX_ISO14443B_BPRIME_UI::DEMO_QA70NX_A_reconnect_iso14443Bprime()
@@ -429,7 +422,7 @@ QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame,
 {
     const bool direct = DirectBPrimeFrames(tw::App().gMcuRevision);
     const QString request = direct ? frame : TransparentRequest(frame);
-    const tw::ReaderResult r = WithReconnect(
+    const tw::ReaderResult r = tw::WithReconnect(
         [&] { return direct ? tw::Reader().QA70NXDll_SendReceive(request) : tw::Reader().QA70NXDll_CVCmd(request); },
         [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
     memory->SetBoxText(txt_ISO14443Bprime_request, request);
@@ -451,8 +444,8 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_SendFrame_Click()
     }
     if (!DirectBPrimeFrames(tw::App().gMcuRevision))
         return;
-    const tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(text); },
-                                             [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(text); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
     txt_ISO14443Bprime_request->setText(text);
     txt_ISO14443Bprime_answer->setText(r.answer);
     log_.ExchangeLogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, text, r.answer);

@@ -7,6 +7,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -15,9 +16,11 @@
 // EXT forms, any typed frame, and the block view and page editor. Board
 // firmware below 3.6.3 carries the tag frames inside the chip's send/receive
 // command; later firmware takes them as they are.
-class frmQA70NX_ISO14443B_BPRIME_UI : public QWidget, private iso14443b::BlockMemoryHost {
+class frmQA70NX_ISO14443B_BPRIME_UI : public QWidget, public tw::HoldsCloseWhileRunning, private iso14443b::BlockMemoryHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_ISO14443B_BPRIME_UI(QWidget* parent = nullptr);
     ~frmQA70NX_ISO14443B_BPRIME_UI() override;
 

@@ -29,6 +29,7 @@
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
+#include "shell/WindowClose.h"
 
 using namespace iso14443b;
 
@@ -458,8 +459,7 @@ void frmQA70NX_ISO14443B_NFC_UI::Form_Unload()
 
 void frmQA70NX_ISO14443B_NFC_UI::closeEvent(QCloseEvent* event)
 {
-    unload();
-    event->accept();
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gStopRequested = true; }, [this] { unload(); }});
 }
 
 void frmQA70NX_ISO14443B_NFC_UI::EnableButtons(bool enabled)
@@ -587,11 +587,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdStopPolling_Click()
 
 QString frmQA70NX_ISO14443B_NFC_UI::activationExchange(const QString& request, const QString& title)
 {
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == 5) {
-        link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC(); });
     txtRequestFrame->setText(request);
     txtAnswerFrame->setText(r.answer);
     log_.ExchangeLogEntry(title, tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());

@@ -13,6 +13,7 @@
 #include "air/isodep/IsoDepEngine.h"
 #include "air/isodep/IsoDepRequest.h"
 #include "type4a/Type4Commands.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -22,9 +23,11 @@
 // fills type-4 commands from presets and shows the CC and NDEF files it reads.
 // The reader appends the CRC_B to every frame the window sends. The block
 // layer is the type-4A window's, run on the B air interface.
-class frmQA70NX_ISO14443B_NFC_UI : public QWidget, public NdefFileOptionsSource, private type4a::IsoDepEngineHost {
+class frmQA70NX_ISO14443B_NFC_UI : public QWidget, public tw::HoldsCloseWhileRunning, public NdefFileOptionsSource, private type4a::IsoDepEngineHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_ISO14443B_NFC_UI(QWidget* parent = nullptr);
     ~frmQA70NX_ISO14443B_NFC_UI() override;
 

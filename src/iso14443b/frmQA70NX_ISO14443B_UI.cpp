@@ -26,6 +26,7 @@
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace iso14443b;
 
@@ -339,17 +340,12 @@ void frmQA70NX_ISO14443B_UI::unload(bool yield)
 
 void frmQA70NX_ISO14443B_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // The run under way ends after its current exchange; the window is
-        // deleted only once it has.
-        closing_ = true;
-        tw::AppState& app = tw::App();
-        app.gStopRequested = true;
-        app.gRangeOpRunning = false;
-        app.gAutoLoop = false;
-    }
-    Form_Unload();
-    event->accept();
+    // The run under way ends after its current exchange.
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           closing_ = true;
+                                           StopRuns();
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 int frmQA70NX_ISO14443B_UI::DEMO_QA70NX_A_reconnect_iso14443B()
@@ -406,8 +402,8 @@ void frmQA70NX_ISO14443B_UI::SetBusyPointer(bool on)
 
 QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const QString& label)
 {
-    const tw::ReaderResult r = WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
-                                             [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
     memory->SetBoxText(txt_ISO14443B_request, request);
     memory->SetBoxText(txt_ISO14443B_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);

@@ -7,6 +7,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -14,9 +15,11 @@
 // VX40GQ lines): INITIATE, PCALL16, SLOT MARKER, SELECT, GET UID, COMPLETION,
 // RESET TO INVENTORY and any typed frame, the 16-slot anticollision, and block
 // reads and writes with the 16-line memory view and the page editor.
-class frmQA70NX_ISO14443B_UI : public QWidget, private iso14443b::BlockMemoryHost {
+class frmQA70NX_ISO14443B_UI : public QWidget, public tw::HoldsCloseWhileRunning, private iso14443b::BlockMemoryHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_ISO14443B_UI(QWidget* parent = nullptr);
     ~frmQA70NX_ISO14443B_UI() override;
 

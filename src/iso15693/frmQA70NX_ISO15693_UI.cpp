@@ -27,6 +27,7 @@
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace iso15693;
 
@@ -679,19 +680,13 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
 
 void frmQA70NX_ISO15693_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // A command is still under way inside its handler: stop it and close
-        // once it has ended, so no handler runs on in a deleted window.
-        InventoryLoop = false;
-        tw::App().gAutoLoop = false;
-        tw::App().gStopRequested = true;
-        tw::App().gRangeOpRunning = false;
-        closePending_ = true;
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           InventoryLoop = false;
+                                           tw::App().gAutoLoop = false;
+                                           tw::App().gStopRequested = true;
+                                           tw::App().gRangeOpRunning = false;
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 frmQA70NX_ISO15693_UI::RunGuard::RunGuard(frmQA70NX_ISO15693_UI* window)

@@ -41,11 +41,8 @@ void ScriptInterpreter::ISO14443A_AnticolSelect123()
     append(kCrLf + Head() + kArrow + QStringLiteral("QA70NXDLL_ANTICOLSELECT123") + kCrLf + kCrLf +
            QStringLiteral("\t------ ISO14443-A STARTING ANTICOLISION ALGORITHM ------") + kCrLf);
     auto send = [this](const QString& label, const QString& request) {
-        ReaderResult r = sendReceive(request);
-        if (r.status == 5) {
-            link_.DEMO_QA70NX_A_reconnect_script_iso14443A();
-            r = sendReceive(request);
-        }
+        const ReaderResult r = WithReconnect([&] { return sendReceive(request); },
+                                             [this] { return link_.DEMO_QA70NX_A_reconnect_script_iso14443A(); });
         log_.ExchangeLogEntry(label, App().gDllKwSendReceive, request, r.answer);
         return r.answer;
     };

@@ -260,28 +260,29 @@ I::Outcome ScriptInterpreter::fail(const Line& line, const QString& message)
     return Outcome::End;
 }
 
-void ScriptInterpreter::reconnect(OnLost onLost)
+int ScriptInterpreter::reconnect(OnLost onLost)
 {
     switch (onLost) {
-    case OnLost::Repeat14443A: link_.DEMO_QA70NX_A_reconnect_script_iso14443A(); break;
-    case OnLost::Repeat14443B: link_.DEMO_QA70NX_A_reconnect_script_iso14443B(); break;
-    case OnLost::Ignore: break;
-    default: link_.DEMO_QA70NX_A_reconnect_script(); break;
+    case OnLost::Repeat14443A: return link_.DEMO_QA70NX_A_reconnect_script_iso14443A();
+    case OnLost::Repeat14443B: return link_.DEMO_QA70NX_A_reconnect_script_iso14443B();
+    case OnLost::Ignore: return kLinkAbsent;
+    default: return link_.DEMO_QA70NX_A_reconnect_script();
     }
 }
 
 std::optional<ReaderResult> ScriptInterpreter::exchange(const Line& line, OnLost onLost,
                                                         const std::function<ReaderResult()>& call)
 {
-    ReaderResult r = call();
-    if (r.status != 5 || onLost == OnLost::Ignore)
+    if (onLost == OnLost::Ignore)
+        return call();
+    if (onLost != OnLost::EndRun)
+        return WithReconnect(call, [this, onLost] { return reconnect(onLost); });
+    const ReaderResult r = call();
+    if (r.status != kLinkAbsent)
         return r;
     reconnect(onLost);
-    if (onLost == OnLost::EndRun) {
-        fail(line, msg::kLostLink);
-        return std::nullopt;
-    }
-    return call();
+    fail(line, msg::kLostLink);
+    return std::nullopt;
 }
 
 ReaderResult ScriptInterpreter::sendReceive(const QString& request)

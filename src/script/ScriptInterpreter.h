@@ -108,7 +108,7 @@ private:
     // A reader call with the row's lost-link rule; nullopt when the run ended.
     std::optional<ReaderResult> exchange(const Line& line, OnLost onLost,
                                          const std::function<ReaderResult()>& call);
-    void reconnect(OnLost onLost);
+    int reconnect(OnLost onLost);
     void waitTempo();
     // "Stop polling", or STOP (which also ends the run after the line).
     bool pollingStopped() const;

@@ -192,13 +192,13 @@ I::Outcome ScriptInterpreter::Polling(const Line& line, bool untilAnswer)
     int polls = 0;
     QString answer;
     for (bool done = false; !done;) {
-        const ReaderResult r = sendReceive(request.sent);
-        if (r.status == 5) {
-            link_.DEMO_QA70NX_A_reconnect_script();
+        // A lost link reconnects and ends the run.
+        const auto r = exchange(line, OnLost::EndRun, [&] { return sendReceive(request.sent); });
+        if (!r) {
             host_.showStopPolling(false);
-            return fail(line, msg::kLostLink);
+            return Outcome::End;
         }
-        answer = r.answer;
+        answer = r->answer;
         done = PollingDone(answer, expected.sent, untilAnswer) || pollingStopped();
         if (polls > 0) {
             append(QStringLiteral("."));
@@ -236,13 +236,13 @@ I::Outcome ScriptInterpreter::PollingMailbox(const Line& line, const CommandRow&
     int polls = 0;
     QString answer;
     for (bool done = false; !done;) {
-        const ReaderResult r = sendReceive(request);
-        if (r.status == 5) {
-            link_.DEMO_QA70NX_A_reconnect_script();
+        // A lost link reconnects and ends the run.
+        const auto r = exchange(line, OnLost::EndRun, [&] { return sendReceive(request); });
+        if (!r) {
             host_.showStopPolling(false);
-            return fail(line, msg::kLostLink);
+            return Outcome::End;
         }
-        answer = r.answer;
+        answer = r->answer;
         const MailboxMark mark = JudgeMailbox(answer, bits);
         append(mark.mark);
         done = mark.done || pollingStopped();

@@ -18,6 +18,7 @@
 #include "shell/Dialogs.h"
 #include "shell/SaveFile.h"
 #include "shell/UsageFiles.h"
+#include "shell/WindowClose.h"
 #include "shell/WindowNames.h"
 
 namespace {
@@ -181,23 +182,8 @@ void frmQA70NX_Script::Form_Unload()
 
 void frmQA70NX_Script::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // A run or a load is under way inside its handler: it is stopped like
-        // STOP (which ends a polling line too), and the window closes once it
-        // has ended.
-        tw::App().gStopRequested = true;
-        closePending_ = true;
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
-}
-
-void frmQA70NX_Script::closeIfPending()
-{
-    if (closePending_)
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    // A run or a load under way is stopped like STOP (which ends a polling line too).
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gStopRequested = true; }, [this] { Form_Unload(); }});
 }
 
 void frmQA70NX_Script::EnableScriptButtons(bool enabled)
@@ -258,7 +244,6 @@ void frmQA70NX_Script::cmdScriptLoad_Click()
     cmdScriptLoadSTOP->hide();
     cmdScriptLoad->show();
     EnableScriptButtons(true);
-    closeIfPending();
 }
 
 void frmQA70NX_Script::cmdScriptLoadSTOP_Click() { tw::App().gStopRequested = true; }
@@ -335,7 +320,6 @@ void frmQA70NX_Script::cmdLaunchScript_Click()
     cmdLaunchScriptSTOP->hide();
     cmdLaunchScript->show();
     EnableScriptButtons(true);
-    closeIfPending();
 }
 
 void frmQA70NX_Script::cmdLaunchScriptSTOP_Click() { tw::App().gStopRequested = true; }

@@ -58,7 +58,6 @@ protected:
 private:
     void Form_Load();
     void Form_Unload();
-    void closeIfPending();
 
     // ScriptHost
     void showStopPolling(bool shown) override;
@@ -72,6 +71,5 @@ private:
     tw::ReaderLink link_;
     tw::script::ScriptSession session_;
     tw::BusyState busy_;
-    bool closePending_ = false;
     bool unloaded_ = false;
 };

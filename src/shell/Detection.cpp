@@ -20,6 +20,7 @@
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
+#include "shell/WindowClose.h"
 
 namespace {
 
@@ -218,11 +219,8 @@ void frmQA70NX_Detection::Form_Load()
 
 void frmQA70NX_Detection::closeEvent(QCloseEvent* event)
 {
-    if (detecting_) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
+    // The sequence has no stop: it runs to its end, and the window closes then.
+    tw::CloseStoppingRun(this, event, {nullptr, {}, {}, [this] { return detecting_; }});
 }
 
 void frmQA70NX_Detection::setFormHeight(int twips)

@@ -13,7 +13,9 @@
 // tells why.
 //
 //     auto r = tw::Reader().QA70NXDll_SendReceive("260100");
-//     if (r.status == 5) { ... reconnect and repeat once ... }
+//
+// A lost USB link (status 5) is retried once after the window's reconnect by
+// tw::WithReconnect (shell/ReaderLink.h).
 
 #include <QString>
 #include <QtGlobal>

@@ -534,12 +534,10 @@ ReaderResult ReaderLinkRunner::send(Call c, const QString& req)
 
 ReaderResult ReaderLinkRunner::call(const Step& s, const QString& req, const RunArgs& args)
 {
-    ReaderResult r = send(s.call, req);
-    if (s.retryOn5 && r.status == kLinkAbsent) {
-        reconnect(s.retry, args);
-        r = send(s.call, req);
-    }
-    return r;
+    auto once = [&] { return send(s.call, req); };
+    if (!s.retryOn5)
+        return once();
+    return WithReconnect(once, [&] { return reconnect(s.retry, args); });
 }
 
 void ReaderLinkRunner::selectProc(Proc proc, const Step& s, const RunArgs& args)

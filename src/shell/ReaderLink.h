@@ -15,9 +15,8 @@
 //     link.dataRates  = [this] { return tw::DataRates{gIso14443A_request_dataRate,
 //                                                     gIso14443A_answer_dataRate}; };
 //     ...
-//     auto r = tw::Reader().QA70NXDll_SendReceive(frame);
-//     if (r.status == 5) { link.DEMO_QA70NX_A_reconnect_iso14443A();
-//                          r = tw::Reader().QA70NXDll_SendReceive(frame); }
+//     auto r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(frame); },
+//                                [&] { return link.DEMO_QA70NX_A_reconnect_iso14443A(); });
 //
 // Statuses and answers of the calls inside a reconnect, a select or RF off are
 // not judged: a refused select shows only in the answer box and the log.

@@ -1,5 +1,6 @@
 #include "tools/DemoKitTools.h"
 
+#include <QCloseEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "shell/HexText.h"
 #include "shell/ReaderLink.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 #include "tools/DemoKitDecoders.h"
 #include "tools/DetectionPanel.h"
 
@@ -617,4 +619,10 @@ void frmQA70NX_DemoKit_tools::cmdISO14443AchangeTimerWValue_Click()
     const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(QStringLiteral("01") + data);
     txtTimerWValue_Answer->setText(r.answer);
     RegisterEntry(QStringLiteral("ISO14443A Register Value Changed (TimerW)"), QStringLiteral("01 ") + data, r.answer);
+}
+
+// A command under way runs to its end; the window closes then.
+void frmQA70NX_DemoKit_tools::closeEvent(QCloseEvent* event)
+{
+    tw::CloseStoppingRun(this, event, {&busy_, {}, {}});
 }

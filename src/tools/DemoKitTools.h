@@ -95,6 +95,9 @@ public:
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildControls();
     // Log layouts of the window: a call (date only, no title) and a register change.

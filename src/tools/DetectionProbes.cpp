@@ -104,17 +104,30 @@ DetectionProbes::DetectionProbes(DetectionWindow window, ReaderLink& link, Excha
 {
 }
 
-void DetectionProbes::reconnect(Rc which)
+int DetectionProbes::reconnect(Rc which)
 {
     switch (which) {
     case Rc::None: break;
-    case Rc::Plain: link_.DEMO_QA70NX_A_reconnect(); break;
-    case Rc::Iso15693: link_.DEMO_QA70NX_A_reconnect_iso15693(false); break;
-    case Rc::A: link_.DEMO_QA70NX_A_reconnect_iso14443A(); break;
-    case Rc::Topaz: link_.DEMO_QA70NX_A_reconnect_iso14443A_TOPAZ(); break;
-    case Rc::B: link_.DEMO_QA70NX_A_reconnect_iso14443B(); break;
-    case Rc::Felica: link_.DEMO_QA70NX_A_reconnect_Felica(); break;
+    case Rc::Plain: return link_.DEMO_QA70NX_A_reconnect();
+    case Rc::Iso15693: return link_.DEMO_QA70NX_A_reconnect_iso15693(false);
+    case Rc::A: return link_.DEMO_QA70NX_A_reconnect_iso14443A();
+    case Rc::Topaz: return link_.DEMO_QA70NX_A_reconnect_iso14443A_TOPAZ();
+    case Rc::B: return link_.DEMO_QA70NX_A_reconnect_iso14443B();
+    case Rc::Felica: return link_.DEMO_QA70NX_A_reconnect_Felica();
     }
+    return tw::kLinkAbsent;
+}
+
+ReaderResult DetectionProbes::withReconnect(const std::function<ReaderResult()>& call, Rc which, bool repeat)
+{
+    if (which == Rc::None)
+        return call();
+    if (repeat)
+        return tw::WithReconnect(call, [this, which] { return reconnect(which); });
+    const ReaderResult r = call();
+    if (r.status == tw::kLinkAbsent)
+        reconnect(which);
+    return r;
 }
 
 ReaderResult DetectionProbes::exchange(const Step& step, bool boolDisplay)
@@ -129,12 +142,7 @@ ReaderResult DetectionProbes::exchange(const Step& step, bool boolDisplay)
         }
         return tw::Reader().QA70NXDll_SendReceive(step.request);
     };
-    ReaderResult r = call();
-    if (r.status == 5 && step.reconnect != Rc::None) {
-        reconnect(step.reconnect);
-        if (step.repeat)
-            r = call();
-    }
+    const ReaderResult r = withReconnect(call, step.reconnect, step.repeat);
     if (step.yieldAfter)
         Yield();
     SetText(boxes_.request, step.showsRequest ? step.request : QString());
@@ -165,13 +173,9 @@ void DetectionProbes::EchoCheck(bool boolDisplay, EchoReconnect which)
 {
     const Rc rc = which == EchoReconnect::Topaz ? Rc::Topaz : Rc::Plain;
     auto echo = [&] {
-        ReaderResult r = tw::Reader().QA70NXDll_Echo();
-        if (r.status == 5) {
-            reconnect(rc);
-            // The cycle's echo is not repeated; the Topaz probe's is.
-            if (which == EchoReconnect::Topaz)
-                r = tw::Reader().QA70NXDll_Echo();
-        }
+        // The cycle's echo is not repeated after a reconnect; the Topaz probe's is.
+        const ReaderResult r = withReconnect([] { return tw::Reader().QA70NXDll_Echo(); }, rc,
+                                             which == EchoReconnect::Topaz);
         SetText(boxes_.answer, r.answer);
         if (boolDisplay)
             log_.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), Text(boxes_.answer));

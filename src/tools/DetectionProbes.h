@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 
@@ -93,7 +94,9 @@ private:
         bool yieldAfter = false;
     };
     ReaderResult exchange(const Step& step, bool boolDisplay);
-    void reconnect(Rc which);
+    int reconnect(Rc which);
+    // The call; on a lost link the reconnect and, when repeat, the call once more.
+    ReaderResult withReconnect(const std::function<ReaderResult()>& call, Rc which, bool repeat);
     void xmv3Step(bool boolDisplay);
     void clearBoxes();
     void shortRangeSelectSequence(bool boolDisplay);

@@ -15,6 +15,7 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace tw::tools;
 
@@ -136,8 +137,8 @@ void frmQA70NX_AutoDetectTool_UI::Form_Unload()
 
 void frmQA70NX_AutoDetectTool_UI::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
-    event->accept();
+    // A cycle under way ends after its current pass.
+    tw::CloseStoppingRun(this, event, {&busy_, [] { tw::App().gStopRequested = true; }, [this] { Form_Unload(); }});
 }
 
 int frmQA70NX_AutoDetectTool_UI::loopMode() const { return qMax(0, loopGroup_->checkedId()); }

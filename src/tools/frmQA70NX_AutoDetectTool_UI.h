@@ -13,12 +13,15 @@
 #include "shell/ReaderLink.h"
 #include "tools/DetectionPanel.h"
 #include "tools/DetectionProbes.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
-class frmQA70NX_AutoDetectTool_UI : public QWidget {
+class frmQA70NX_AutoDetectTool_UI : public QWidget, public tw::HoldsCloseWhileRunning {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_AutoDetectTool_UI(QWidget* parent = nullptr);
     ~frmQA70NX_AutoDetectTool_UI() override;
 

@@ -17,6 +17,7 @@
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using namespace tw::tools;
 
@@ -291,8 +292,13 @@ void frmQA70NX_TagDetection_UI::Form_Unload()
 
 void frmQA70NX_TagDetection_UI::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
-    event->accept();
+    // A detection run ends after its current pass; a calibration runs to its end.
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           tw::App().gStopRequested = true;
+                                           bLoopDetection = false;
+                                           bLoopUntilDetected = false;
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 QString frmQA70NX_TagDetection_UI::ShapeColour(const QLabel* shape) { return shape->property("colour").toString(); }
@@ -575,7 +581,7 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
     }
     // The run has acted on a stop request its probes saw; one from closing
     // the window stays.
-    if (!unloaded_)
+    if (!unloaded_ && !tw::ClosePending(this))
         tw::App().gStopRequested = false;
     EnableTagDetectionControls(true);
 }

@@ -22,6 +22,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/WindowClose.h"
 
 namespace {
 
@@ -265,11 +266,12 @@ QString frm_Type4A_TagEmulation_demo::IntroText() const
 
 void frm_Type4A_TagEmulation_demo::closeEvent(QCloseEvent* event)
 {
-    // The loop ends at its next test; the registry deletes the window once
-    // the Activate handler has returned.
-    tw::App().gEmulationStop = true;
-    tw::App().gAutoLoop = false;
-    QWidget::closeEvent(event);
+    // The loop ends at its next test of the stop.
+    tw::CloseStoppingRun(this, event, {&busy_, [] {
+                                           tw::App().gEmulationStop = true;
+                                           tw::App().gAutoLoop = false;
+                                       },
+                                       {}});
 }
 
 void frm_Type4A_TagEmulation_demo::EnableButtons(bool enabled)

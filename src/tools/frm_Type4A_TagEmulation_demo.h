@@ -16,12 +16,15 @@
 #include "shell/Busy.h"
 #include "shell/WidgetsForward.h"
 #include "tools/Type4AEmulation.h"
+#include "shell/WindowRegistry.h"
 
 class NdefComposerPanel;
 
-class frm_Type4A_TagEmulation_demo : public QWidget, public NdefComposerHost {
+class frm_Type4A_TagEmulation_demo : public QWidget, public tw::HoldsCloseWhileRunning, public NdefComposerHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frm_Type4A_TagEmulation_demo(QWidget* parent = nullptr);
     ~frm_Type4A_TagEmulation_demo() override;
 

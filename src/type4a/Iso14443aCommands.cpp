@@ -82,11 +82,8 @@ QString frmQA70NX_ZT52B_UI::transmit(QString& frame, bool sdd)
     const QString sent = frame;
     txt_ISO14443A_answer->clear();
     const QString request = tw::RemoveBlanks(logged);
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == tw::kLinkAbsent) {
-        DEMO_QA70NX_A_reconnect_iso14443A();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso14443A(); });
     txtAnswerFrame_->setText(r.answer);
     lastReaderAnswer_ = r.answer;
     log_.ExchangeLogEntry(txtFrameName_->text(), tw::App().gDllKwSendReceive, logged, r.answer);
@@ -168,11 +165,8 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_NoCrc_Click()
     const QString withFlag = kind.frame + QStringLiteral(" ") + tw::HexFormatN(kind.flag, 2);
     const QString request = tw::RemoveBlanks(withFlag);
     txt_ISO14443A_answer->clear();
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == tw::kLinkAbsent) {
-        DEMO_QA70NX_A_reconnect_iso14443A();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso14443A(); });
     log_.ExchangeLogEntry(txtFrameName_->text(), tw::App().gDllKwSendReceive, request, r.answer);
     const QString answer = iso14443a::TransmitFrameData(r.answer);
     txt_ISO14443A_answer->setText(answer);
@@ -248,11 +242,8 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Raw_Click()
     do {
         txtFrameName_->setText(QStringLiteral("ISO14443-A REQ-A"));
         const QString request = QStringLiteral("2607");
-        tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-        if (r.status == tw::kLinkAbsent) {
-            DEMO_QA70NX_A_reconnect_iso14443A();
-            r = tw::Reader().QA70NXDll_SendReceive(request);
-        }
+        const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                     [this] { return DEMO_QA70NX_A_reconnect_iso14443A(); });
         txtRequestFrame_->clear();
         txtAnswerFrame_->setText(r.answer);
         log_.ExchangeLogEntry(txtFrameName_->text(), tw::App().gDllKwSendReceive, request, r.answer);
@@ -558,11 +549,8 @@ void frmQA70NX_ZT52B_UI::ISO14443A_MultiTagsAnticolProcess(bool logFlag)
     };
 
     const QString d0 = QStringLiteral("02 D0");
-    tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(d0);
-    if (r.status == tw::kLinkAbsent) {
-        DEMO_QA70NX_A_reconnect_iso14443A();
-        r = tw::Reader().QA70NXDll_CVCmd(d0);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_CVCmd(d0); },
+                                                 [this] { return DEMO_QA70NX_A_reconnect_iso14443A(); });
     if (logFlag) {
         txtAnswerFrame_->setText(r.answer);
         log_.ExchangeLogEntry(QStringLiteral("Multi Tags Anticollision process : "), tw::App().gDllKwCVCmd, d0,

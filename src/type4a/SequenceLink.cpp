@@ -21,12 +21,8 @@ constexpr long long kFieldOffYields = 1001LL * 101;
 // A reader call, repeated once after the window's reconnect when the link was lost.
 tw::ReaderResult SendReceive(tw::ReaderLink& link, const QString& request)
 {
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == 5) {
-        link.DEMO_QA70NX_A_reconnect_iso14443A();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
-    return r;
+    return tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                             [&link] { return link.DEMO_QA70NX_A_reconnect_iso14443A(); });
 }
 
 // The log titles of the activation's steps, level by level.

@@ -1,5 +1,6 @@
 #include "type4a/frmQA70NX_ZT52B_GpoManagement.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "shell/HexText.h"
+#include "shell/WindowClose.h"
 #include "type4a/ResultIndicator.h"
 #include "type4a/GridCell.h"
 
@@ -213,4 +215,10 @@ void frmQA70NX_ZT52B_GpoManagement::FillGrid(QTableWidget* grid, const QString& 
         SetCell(grid, r + 1, 2, inFile ? QStringLiteral("0x") + digits : QString());
         SetCell(grid, r + 1, 3, r == gpoRow ? type4a::GpoModeText(digits) : QString());
     }
+}
+
+// A command under way runs to its end; the window closes then.
+void frmQA70NX_ZT52B_GpoManagement::closeEvent(QCloseEvent* event)
+{
+    tw::CloseStoppingRun(this, event, {&busy_, {}, {}});
 }

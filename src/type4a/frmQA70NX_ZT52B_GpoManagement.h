@@ -41,6 +41,9 @@ public:
     QPushButton* cmdClearLog;
     QPlainTextEdit* rtfGPOmanagementLogEdit;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Form_Load();
     void Stop(const QString& note);

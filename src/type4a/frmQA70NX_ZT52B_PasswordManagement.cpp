@@ -17,6 +17,7 @@
 
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/WindowClose.h"
 #include "type4a/ResultIndicator.h"
 #include "type4a/Type4Commands.h"
 
@@ -416,6 +417,5 @@ void frmQA70NX_ZT52B_PasswordManagement::CancelPanel()
 
 void frmQA70NX_ZT52B_PasswordManagement::closeEvent(QCloseEvent* event)
 {
-    FieldOff();
-    QWidget::closeEvent(event);
+    tw::CloseStoppingRun(this, event, {&busy_, {}, [this] { FieldOff(); }});
 }

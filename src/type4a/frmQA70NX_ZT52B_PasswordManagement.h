@@ -6,6 +6,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "type4a/SequenceLink.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -15,9 +16,11 @@
 // passwords. Each button runs a fixed sequence on a freshly activated tag; the
 // operations that need the write password continue on that activation once
 // the write-password panel's OK is pressed.
-class frmQA70NX_ZT52B_PasswordManagement : public QWidget {
+class frmQA70NX_ZT52B_PasswordManagement : public QWidget, public tw::HoldsCloseWhileRunning {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_ZT52B_PasswordManagement(QWidget* parent = nullptr);
     ~frmQA70NX_ZT52B_PasswordManagement() override;
 

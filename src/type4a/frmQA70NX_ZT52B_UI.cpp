@@ -28,6 +28,7 @@
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
+#include "shell/WindowClose.h"
 #include "type4a/Activation.h"
 
 namespace {
@@ -664,14 +665,12 @@ void frmQA70NX_ZT52B_UI::Form_Unload()
 
 void frmQA70NX_ZT52B_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // The run under way ends after its current exchange.
-        busy_.RequestStop();
-        gboolLoopOnREQA = false;
-        chkLoopOnAnticol->setChecked(false);
-    }
-    Form_Unload();
-    event->accept();
+    // The run under way ends after its current exchange.
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           gboolLoopOnREQA = false;
+                                           chkLoopOnAnticol->setChecked(false);
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 QString frmQA70NX_ZT52B_UI::Reference() const

@@ -8,6 +8,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
 #include "type4a/Type4AWindowHost.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -16,9 +17,11 @@
 // (alone, by a known UID, or among the tags the board lists), activates it with
 // RATS and PPS by hand or in one run, and sends raw frames; its NFC type 4A
 // pane holds the ISO-DEP block layer (Type4APane).
-class frmQA70NX_ZT52B_UI : public QWidget, private type4a::Type4AWindowHost {
+class frmQA70NX_ZT52B_UI : public QWidget, public tw::HoldsCloseWhileRunning, private type4a::Type4AWindowHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_ZT52B_UI(QWidget* parent = nullptr);
     ~frmQA70NX_ZT52B_UI() override;
 

@@ -29,6 +29,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
+#include "shell/WindowClose.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 
@@ -714,17 +715,12 @@ void frmQA70NX_VX40GM_UI::Form_Unload()
 
 void frmQA70NX_VX40GM_UI::closeEvent(QCloseEvent* event)
 {
-    if (busy_.busy()) {
-        // A command is under way inside its handler: end its loops and close once it is over.
-        boolInventoryLoop = false;
-        tw::App().gStopRequested = true;
-        tw::App().gRangeOpRunning = false;
-        closePending_ = true;
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           boolInventoryLoop = false;
+                                           tw::App().gStopRequested = true;
+                                           tw::App().gRangeOpRunning = false;
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 // ---------------------------------------------------------------------------

@@ -177,8 +177,34 @@ TEST_F(MemoryFileTransfer, AnswersAreJudgedByTheirStatusByteAndCrc)
     SetMemory(QByteArray::fromHex("A1B2C3D4"));
     EXPECT_EQ(panel->ReadPage_I2C_RF(0, 4), "A1 B2 C3 D4 ");
     EXPECT_TRUE(panel->ISO15693_ReadSingleBlockText(0x90, 4, 1).startsWith("error:0110"));
-    sim.FailNextCalls(1);
-    EXPECT_EQ(panel->ReadPage_I2C_RF(0, 4), "no Tag answer");
+}
+
+// A single-block read that finds the USB link lost repairs it as the other reads do (the
+// window's data-rate select, itself reconnecting) and reads once more; a board that stays
+// away leaves no answer.
+TEST_F(MemoryFileTransfer, ASingleBlockReadOnALostLinkRepairsItAndReadsOnceMore)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SimControl&)> lose;
+        const char* text;
+        int reads;
+    };
+    const Case cases[] = {
+        {"lost once", [](SimControl& s) { s.FailNextCalls(1); }, "A1 B2 C3 D4 ", 2},
+        {"unplugged", [](SimControl& s) { s.SetUsbPresent(false); }, "no Tag answer", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("VX40GR04K");
+        SetMemory(QByteArray::fromHex("A1B2C3D4"));
+        sim.ClearTrace();
+        c.lose(sim);
+        EXPECT_EQ(panel->ReadPage_I2C_RF(0, 4), c.text);
+        EXPECT_EQ(Requests().size(), c.reads) << Requests().join(" ").toStdString();
+        EXPECT_FALSE(sim.RequestsOf("QA70NXDll_Select").isEmpty()) << "the window's select before the second read";
+        sim.SetUsbPresent(true);
+    }
 }
 
 TEST_F(MemoryFileTransfer, EachFormatLoadsSavesBackIdenticalAndComparesOk)

@@ -270,4 +270,42 @@ TEST_F(Console, ALostLinkIsReconnectedAndTheFrameSentOnce)
     EXPECT_EQ(Analysis()[2], "0400");
 }
 
+// The reconnect after a lost link is the one of the window's mode (its select),
+// for the load's echo and for a frame, and the call goes out once more.
+TEST_F(Console, ALostLinkIsReconnectedInTheWindowsModeAndTheCallMadeOnceMore)
+{
+    struct Case {
+        const char* product;
+        nlohmann::json card;
+        QPushButton* frmQA70NX_ISO14443A_UI::*button;
+        const char* request;
+        const char* answer;     // the SENS_RES shown
+        const char* reselect;   // the reconnect's select
+    };
+    const Case cases[] = {
+        {"ISO14443-A", Card("ISO14443A", "08123456"), &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_REQA, "2607", "0400",
+         "02000280"},
+        {"TOPAZ", Card("Topaz", "02102030405060"), &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_TOPAZ_REQA, "2607",
+         "000C280000", "02000300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        // A frame finds the link lost.
+        Open(c.card, c.product);
+        sim.FailNextCalls(1);
+        (window.get()->*c.button)->click();
+        EXPECT_EQ(Requests(), QStringList({c.request, c.request}));
+        EXPECT_EQ(Requests("QA70NXDll_Select").value(0), c.reselect);
+        EXPECT_EQ(Analysis()[2], c.answer) << "the second answer counts";
+        // The load's echo finds it lost.
+        window.reset();
+        sim.ClearTrace();
+        sim.FailNextCalls(1);
+        window = std::make_unique<frmQA70NX_ISO14443A_UI>();
+        EXPECT_EQ(sim.CallNames().mid(0, 2), QStringList({"QA70NXDll_Echo", "QA70NXDLL_USBconnect"}));
+        EXPECT_EQ(Requests("QA70NXDll_Select").value(0), c.reselect);
+        EXPECT_EQ(sim.CallNames().count("QA70NXDll_Echo"), 2) << sim.CallNames().join(" ").toStdString();
+    }
+}
+
 }  // namespace

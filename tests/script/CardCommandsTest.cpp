@@ -1,6 +1,8 @@
 // The script's commands for ISO14443-A cards, short-range ISO14443-B tags,
 // FeliCa cards and the dynamic tag's mailbox, against the simulated board.
 
+#include <QRegularExpression>
+
 #include "LogTranscript.h"
 #include "script/ScriptFixture.h"
 
@@ -70,6 +72,22 @@ TEST_F(ScriptTest, TheCascadeLogsEachStepUnderItsTitle)
               "\\r\\n"
               "\\t------ ISO14443-A END OF ANTICOLISION ALGORITHM ------\\r\\n"
               "\\t\\t\\t ");
+}
+
+// A step of the cascade that finds the USB link lost reconnects the ISO14443-A protocol
+// and is sent once more; the cascade goes on to the selected tag.
+TEST_F(ScriptTest, TheCascadeSendsAStepOnceMoreAfterALostLink)
+{
+    for (const char* lostOn : {"2607", "932008", "9570"}) {
+        SCOPED_TRACE(lostOn);
+        sim.LoadField(CardField("04A1B2C3D4E5F6").toStdString());
+        sim.ClearTrace();
+        sim.FailNextRequest(lostOn);
+        const QString log = Run(QStringLiteral("QA70NX_SELECT,02000280\nQA70NX_ISO14443-A_AnticolSelect123"));
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive").filter(QRegularExpression(QStringLiteral("^") + lostOn)).size(), 2);
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList({"02000280", "02000280"})) << "the script's and the reconnect's";
+        EXPECT_TRUE(log.contains(QStringLiteral("\t\t\t--> UID = 04A1B2C3D4E5F6\r\n\t\t\t--> TAG selected"))) << log.toStdString();
+    }
 }
 
 TEST_F(ScriptTest, TheCascadeStopsAtACollisionWithoutSelecting)

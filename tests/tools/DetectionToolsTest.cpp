@@ -474,6 +474,39 @@ TEST_F(DetectionTools, ReqbAndFelicaProbes)
     EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList{"0451100500"});
 }
 
+// A probe step that finds the USB link lost reconnects the probe's protocol and is made
+// once more; the probe finds the tag as without the loss.
+TEST_F(DetectionTools, AProbeStepOnALostLinkIsReconnectedAndMadeOnceMore)
+{
+    struct Case {
+        const char* name;
+        std::string tag;
+        int (tw::tools::DetectionProbes::*probe)(bool, bool);
+        const char* lostOn;
+    };
+    const Case cases[] = {
+        {"ISO15693 inventory", kVlo1, &tw::tools::DetectionProbes::ProbeISO15693, "0226"},
+        {"ISO14443-A REQA", kCardA, &tw::tools::DetectionProbes::ProbeISO14443A, "2607"},
+        {"Topaz RID", kTopazTag, &tw::tools::DetectionProbes::ProbeTopaz, "78"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.tag);
+        AutoDetect* a = OpenAutoDetect();
+        auto lost = [&] {
+            return sim.RequestsOf("QA70NXDll_SendReceive").filter(QRegularExpression(QStringLiteral("^") + c.lostOn)).size();
+        };
+        EXPECT_EQ((a->probes().*c.probe)(true, true), 1);
+        const qsizetype once = lost();
+        Load(c.tag);   // the tag as it was
+        sim.ClearTrace();
+        ASSERT_TRUE(sim.FailNextRequest(c.lostOn));
+        EXPECT_EQ((a->probes().*c.probe)(true, true), 1);
+        EXPECT_EQ(lost(), once + 1);
+        EXPECT_TRUE(sim.CallNames().contains("QA70NXDLL_USBconnect"));
+    }
+}
+
 // ---- Tag Detection ----------------------------------------------------------------------
 
 // A tag that moves the detector's level from A2 by `shift`.

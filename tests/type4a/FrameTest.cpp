@@ -189,6 +189,30 @@ TEST_F(Zt52bTest, ALostLinkIsReconnectedOnceAndTheFrameSentAgain)
     EXPECT_TRUE(sim.RequestsOf("QA70NXDll_CVCmd").isEmpty());
 }
 
+TEST_F(Zt52bTest, ALostLinkOnARawFrameIsReconnectedOnceAndTheFrameSentAgain)
+{
+    struct Case {
+        const char* name;
+        QPushButton* frmQA70NX_ZT52B_UI::*button;
+        const char* request;
+    };
+    const Case cases[] = {
+        {"with CRC", &frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame, "2607"},
+        {"without CRC", &frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_NoCrc, "2607"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open({Tag(kUid7)});
+        window->txtSendRequestFrame->setText("26");
+        sim.ClearTrace();
+        ASSERT_TRUE(sim.FailNextCalls(1));
+        (window.get()->*c.button)->click();
+        EXPECT_EQ(Sent(), QStringList({c.request, c.request}));
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList({"02000280"})) << "the reconnect's select";
+        EXPECT_EQ(window->txt_ISO14443A_answer->text(), "4400") << "the second answer counts";
+    }
+}
+
 TEST_F(Zt52bTest, AnUnpluggedBoardLeavesNoAnswerAndTheWindowUsable)
 {
     Open({Tag(kUid7)});

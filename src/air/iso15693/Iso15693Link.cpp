@@ -49,11 +49,9 @@ int Iso15693Link::ISO15693_SET_DATARATE(int iDataRate)
     tw::AppState& app = tw::App();
     DataRateCode = iDataRate;
     if (const auto select = DataRateSelectFor(iDataRate)) {
-        tw::ReaderResult r = tw::Reader().QA70NXDll_Select(select->request);
-        if (r.status == 5) {
-            DEMO_QA70NX_A_reconnect_iso15693(false, select->request);
-            r = tw::Reader().QA70NXDll_Select(select->request);
-        }
+        const tw::ReaderResult r =
+            tw::WithReconnect([&] { return tw::Reader().QA70NXDll_Select(select->request); },
+                              [&] { return DEMO_QA70NX_A_reconnect_iso15693(false, select->request); });
         if (showRequest)
             showRequest(QString());
         if (showAnswer)
@@ -75,12 +73,7 @@ int Iso15693Link::ISO15693_SET_DATARATE(int iDataRate)
 
 tw::ReaderResult Iso15693Link::withRepair(const std::function<tw::ReaderResult()>& call)
 {
-    tw::ReaderResult r = call();
-    if (r.status == 5) {
-        ISO15693_SET_DATARATE(DataRateCode);
-        r = call();
-    }
-    return r;
+    return tw::WithReconnect(call, [this] { return ISO15693_SET_DATARATE(DataRateCode); });
 }
 
 bool Iso15693Link::Refuses(const QString& request)

@@ -9,6 +9,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/ReaderLink.h"
 #include "shell/Wait.h"
 
 namespace ndefa {
@@ -42,12 +43,8 @@ QString Iso14443aActivation::exchange(int row, const QString& step, const QStrin
 {
     boxes_.frameName->setText(caption);
     const QString request = frame + tw::HexFormatN(flag, 2);
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == 5) {
-        if (reconnect_)
-            reconnect_();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return reconnect_ ? reconnect_() : tw::kLinkAbsent; });
     boxes_.answerFrame->setText(AcceptedAnswer(r.answer));
     const QString answer = boxes_.answerFrame->text();
     SetCell(boxes_.steps, row, 0, step);

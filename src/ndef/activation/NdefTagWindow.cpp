@@ -15,6 +15,7 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ void NdefTagWindow::LoadCommon()
 
 void NdefTagWindow::closeEvent(QCloseEvent* event)
 {
-    tw::App().gAutoLoop = false;
-    event->accept();
+    const auto stopAutoLoop = [] { tw::App().gAutoLoop = false; };
+    tw::CloseStoppingRun(this, event, {&panel->busy(), stopAutoLoop, stopAutoLoop});
 }
 
 void NdefTagWindow::note(const QString& text)

@@ -7,6 +7,7 @@
 #include "ndef/composer/NdefComposerHost.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "shell/ReaderLink.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -19,9 +20,11 @@ class ExchangeLog;
 // decoded-message box, the hidden exchange boxes, the reader link and the RF
 // cycle (field off, wait, the window's protocol select) that runs before each
 // activation. The carrying window places the controls in its own layout.
-class NdefTagWindow : public QWidget, public NdefComposerHost {
+class NdefTagWindow : public QWidget, public tw::HoldsCloseWhileRunning, public NdefComposerHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return panel->busy().busy(); }
     NdefTagWindow(tw::LinkWindow window, NdefPanelOptions options, QWidget* parent = nullptr);
     ~NdefTagWindow() override;
 

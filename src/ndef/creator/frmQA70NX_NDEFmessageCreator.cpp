@@ -20,6 +20,7 @@
 #include "ndef/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/WindowClose.h"
 
 QString NdefMessageLengthCaption(qsizetype hexCharacters)
 {
@@ -189,10 +190,12 @@ void frmQA70NX_NDEFmessageCreator::Form_Load()
     lblBinaryNDEFmessageLength->clear();
 }
 
+bool frmQA70NX_NDEFmessageCreator::commandRunning() const { return panel->busy().busy(); }
+
 void frmQA70NX_NDEFmessageCreator::closeEvent(QCloseEvent* event)
 {
-    tw::App().gAutoLoop = false;
-    event->accept();
+    const auto stopAutoLoop = [] { tw::App().gAutoLoop = false; };
+    tw::CloseStoppingRun(this, event, {&panel->busy(), stopAutoLoop, stopAutoLoop});
 }
 
 void frmQA70NX_NDEFmessageCreator::optCreateReadNDEFmessage_Click(int index)

@@ -7,15 +7,18 @@
 
 #include "ndef/composer/NdefComposerHost.h"
 #include "shell/WidgetsForward.h"
+#include "shell/WindowRegistry.h"
 
 class NdefComposerPanel;
 
 // The NDEF message creator: composes a message with the composer panel and
 // shows it as hex with its length, decodes a hex message into the readable
 // record listing, and shows a short help page. It never talks to the reader.
-class frmQA70NX_NDEFmessageCreator : public QWidget, public NdefComposerHost {
+class frmQA70NX_NDEFmessageCreator : public QWidget, public tw::HoldsCloseWhileRunning, public NdefComposerHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override;
     static constexpr const char* kCaption = "   NDEF Message Creator user interface  ";
 
     explicit frmQA70NX_NDEFmessageCreator(QWidget* parent = nullptr);

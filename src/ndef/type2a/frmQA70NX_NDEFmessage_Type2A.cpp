@@ -132,11 +132,8 @@ bool frmQA70NX_NDEFmessage_Type2A::activate()
 QString frmQA70NX_NDEFmessage_Type2A::exchange(const QString& frame, const QString& caption)
 {
     const QString request = frame + tw::HexFormatN(kFlagCrc, 2);
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == 5) {
-        link_.DEMO_QA70NX_A_reconnect_iso14443A();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443A(); });
     txtAnswerFrame->setText(r.answer);
     panel->log().ExchangeLogEntry(caption, tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());
     return txtAnswerFrame->text();

@@ -3,7 +3,6 @@
 // type 4 write and read run through the shared type 4 procedures.
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
 
-#include <QPointer>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,6 +27,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/WindowClose.h"
 
 frmQA70NX_NDEFmessage_Type4A::frmQA70NX_NDEFmessage_Type4A(QWidget* parent)
     : Iso14443aNdefWindow(tw::LinkWindow::frmQA70NX_NDEFmessage_Type4A,
@@ -204,23 +204,15 @@ void frmQA70NX_NDEFmessage_Type4A::Form_Load()
 
 void frmQA70NX_NDEFmessage_Type4A::closeEvent(QCloseEvent* event)
 {
-    tw::AppState& app = tw::App();
-    app.gAutoLoop = false;
-    if (panel->busy().busy()) {
-        // A write has erased the NDEF length before its chunks and writes it
-        // back after them: cut short, it would leave the file empty and the
-        // message lost. The window closes once the operation under way ended.
-        event->ignore();
-        tw::WhenNoCommandRuns([w = QPointer<frmQA70NX_NDEFmessage_Type4A>(this)] {
-            if (w)
-                w->close();
-        });
-        return;
-    }
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
-    app.gWinOpenType4A = false;
-    event->accept();
+    // A write has erased the NDEF length before its chunks and writes it back
+    // after them: it runs to its end, and the window closes then.
+    tw::CloseStoppingRun(this, event, {&panel->busy(), [] { tw::App().gAutoLoop = false; }, [] {
+                                           tw::AppState& app = tw::App();
+                                           app.gAutoLoop = false;
+                                           tw::Reader().QA70NXDll_ResetSPI();
+                                           tw::Reader().QA70NXDll_Echo();
+                                           app.gWinOpenType4A = false;
+                                       }});
 }
 
 void frmQA70NX_NDEFmessage_Type4A::EnableButtons(bool enabled)

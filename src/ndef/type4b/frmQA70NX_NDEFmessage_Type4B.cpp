@@ -24,6 +24,7 @@
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
+#include "shell/WindowClose.h"
 
 namespace {
 
@@ -116,8 +117,10 @@ void frmQA70NX_NDEFmessage_Type4B::Form_Load()
 
 void frmQA70NX_NDEFmessage_Type4B::closeEvent(QCloseEvent* event)
 {
-    tw::App().gWinOpenType4B = false;
-    NdefTagWindow::closeEvent(event);
+    tw::CloseStoppingRun(this, event, {&panel->busy(), [] { tw::App().gAutoLoop = false; }, [] {
+                                           tw::App().gAutoLoop = false;
+                                           tw::App().gWinOpenType4B = false;
+                                       }});
 }
 
 void frmQA70NX_NDEFmessage_Type4B::EnableButtons(bool enabled)
@@ -149,11 +152,8 @@ void frmQA70NX_NDEFmessage_Type4B::SelectProtocol()
 
 QString frmQA70NX_NDEFmessage_Type4B::activationExchange(const QString& caption, const QString& request)
 {
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == 5) {
-        link_.DEMO_QA70NX_A_reconnect_iso14443B();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B(); });
     txtRequestFrame->setText(request);
     txtAnswerFrame->setText(r.answer);
     panel->log().ExchangeLogEntry(caption, tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());

@@ -11,6 +11,7 @@
 #include "ndef/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
+#include "shell/WindowClose.h"
 
 Type5NdefWindow::Type5NdefWindow(tw::LinkWindow window, const type5::Type5Rules& rules, NdefPanelVariant variant,
                                  const QString& title, QWidget* parent)
@@ -62,8 +63,8 @@ void Type5NdefWindow::LoadCommon()
 
 void Type5NdefWindow::closeEvent(QCloseEvent* event)
 {
-    tw::App().gAutoLoop = false;
-    event->accept();
+    const auto stopAutoLoop = [] { tw::App().gAutoLoop = false; };
+    tw::CloseStoppingRun(this, event, {&panel->busy(), stopAutoLoop, stopAutoLoop});
 }
 
 QString Type5NdefWindow::LogText() const { return panel->log().LogText(); }

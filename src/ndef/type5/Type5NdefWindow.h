@@ -7,6 +7,7 @@
 
 #include "ndef/composer/NdefComposerPanel.h"
 #include "ndef/type5/Type5Tag.h"
+#include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -17,9 +18,11 @@
 // As the panel's host the window logs through the panel's log and runs its
 // own tag operations (read, initialisation, container) under the panel's busy
 // state, so no read starts while the panel's write runs.
-class Type5NdefWindow : public QWidget, public NdefComposerHost {
+class Type5NdefWindow : public QWidget, public tw::HoldsCloseWhileRunning, public NdefComposerHost {
     Q_OBJECT
 public:
+    // A close during a run is held until the run ended (shell/WindowClose).
+    bool commandRunning() const override { return panel->busy().busy(); }
     Type5NdefWindow(tw::LinkWindow window, const type5::Type5Rules& rules, NdefPanelVariant variant,
                     const QString& title, QWidget* parent = nullptr);
     ~Type5NdefWindow() override;

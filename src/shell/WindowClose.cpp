@@ -1,0 +1,65 @@
+#include "shell/WindowClose.h"
+
+#include "shell/Busy.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace tw {
+namespace {
+
+const char* const kPendingName = "tw_closeAfterRun";
+constexpr int kRunEndCheckMs = 5;
+
+bool Running(const CloseRow& row)
+{
+    return (row.busy && row.busy->busy()) || (row.running && row.running());
+}
+
+} // namespace
+
+bool ClosePending(const QWidget* window)
+{
+    return window && window->findChild<QTimer*>(QLatin1String(kPendingName), Qt::FindDirectChildrenOnly);
+}
+
+bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row)
+{
+    if (!Running(row)) {
+        if (auto* pending = window->findChild<QTimer*>(QLatin1String(kPendingName), Qt::FindDirectChildrenOnly)) {
+            pending->stop();
+            pending->setObjectName(QString());
+            pending->deleteLater();
+        }
+        if (row.unload)
+            row.unload();
+        event->accept();
+        return true;
+    }
+    if (row.busy)
+        row.busy->RequestStop();
+    if (row.stopRun)
+        row.stopRun();
+    event->ignore();
+    if (ClosePending(window))
+        return false;
+    // The run's handler is several calls down the stack, yielding to the event
+    // loop: the close is made from the loop once the run has returned. The last
+    // command of the program to end brings that at once; a timer finds the end of
+    // this window's run while another window's command still runs.
+    auto* pending = new QTimer(window);
+    pending->setObjectName(QLatin1String(kPendingName));
+    pending->setInterval(kRunEndCheckMs);
+    const auto closeIfEnded = [w = QPointer<QWidget>(window), row] {
+        if (w && ClosePending(w) && !Running(row))
+            w->close();
+    };
+    QObject::connect(pending, &QTimer::timeout, window, closeIfEnded);
+    pending->start();
+    WhenNoCommandRuns(closeIfEnded);
+    return false;
+}
+
+} // namespace tw

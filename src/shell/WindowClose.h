@@ -1,0 +1,49 @@
+#pragma once
+
+// The close of a window while one of its runs goes on, one body for every
+// window. A run yields to the event loop between its exchanges, so the user can
+// close the window under it; cutting the run short there would leave what it
+// writes half written (an NDEF length erased and not written back, a range of
+// blocks half copied) and the unload (RF off, protocol reset) would talk to the
+// board in the middle of the run's exchange. So the close is never taken at once
+// and never lost: the run is told to stop, it ends at its next stop check, and
+// then the window closes, unloading as any close does.
+//
+//     void frmX::closeEvent(QCloseEvent* event)
+//     {
+//         tw::CloseStoppingRun(this, event, {&busy_, [this] { boolLoop = false; },
+//                                            [this] { Form_Unload(); }});
+//     }
+
+#include <functional>
+
+class QCloseEvent;
+class QWidget;
+
+namespace tw {
+
+class BusyState;
+
+// A window's row: how its run is found and told to stop, and its unload.
+struct CloseRow {
+    // The window's busy state: a run is under way while it is busy, and its
+    // stop flag is set at the close. Null when the window tracks its run otherwise.
+    BusyState* busy = nullptr;
+    // What else the window's runs read to stop (its loop flags, the program's
+    // stop flags). Runs at the close during a run.
+    std::function<void()> stopRun;
+    // The window's unload; runs once no run of the window is under way.
+    std::function<void()> unload;
+    // A run under way, for a window without a busy state (or beside it).
+    std::function<bool()> running;
+};
+
+// The window's closeEvent. With no run under way: the unload, and the close is
+// accepted. During a run: the run is told to stop, the close is held (ignored)
+// and made again once the run has ended. True when the close was accepted.
+bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row);
+
+// True while the window holds a close until its run has ended.
+bool ClosePending(const QWidget* window);
+
+} // namespace tw

@@ -1,0 +1,344 @@
+// Closing a window while one of its runs goes on, for every kind of run a
+// window has (a polling loop, a long read or write, a script line that polls,
+// the emulation demo): the window is opened from its menu item, the run
+// started, and the window closed through its frame (its title bar) once the
+// run is under way. The close is held, not lost: the run ends at its next stop
+// check, its log ends as a stopped run's does, and then the window closes.
+
+#include "ProgramWalk.h"
+
+#include "shell/AccessCodeDialog.h"
+#include "shell/Busy.h"
+#include "shell/WindowNames.h"
+
+#include "cards/frmQA70NX_ISO18092_UI.h"
+#include "cards/frmQA70NX_PicoPass_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "ndef/composer/NdefMultiRecordList.h"
+#include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
+#include "script/frmQA70NX_Script.h"
+#include "tools/frmQA70NX_AutoDetectTool_UI.h"
+#include "tools/frmQA70NX_TagDetection_UI.h"
+#include "tools/frm_Type4A_TagEmulation_demo.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+#include "widgets/BlockMemoryPanel.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <vector>
+
+namespace {
+
+using namespace sweep;
+
+struct Row {
+    const char* name;
+    int chip;                  // 0 QA70NX, 1 QB70NX, 2 QC70NX
+    const char* menu;          // the menu item's caption
+    QString window;
+    std::string field;         // the field file's text
+    // Sets the window up and presses the button that starts the run.
+    std::function<void(QWidget*)> start;
+    // The run is under way far enough to close the window.
+    std::function<bool(const SimControl&)> underWay;
+    std::function<QString(QWidget*)> log;
+    const char* logEnd;        // the log's last line once the run ended (its beginning); null: no log
+};
+
+template <typename W>
+std::function<QString(QWidget*)> LogOf()
+{
+    return [](QWidget* w) { return static_cast<W*>(w)->LogText(); };
+}
+
+std::function<bool(const SimControl&)> Sent(int n, const char* fn = "QA70NXDll_SendReceive")
+{
+    return [n, fn](const SimControl& s) { return s.RequestsOf(fn).size() >= n; };
+}
+
+std::string Tags(const std::string& tags) { return R"({"tags":[)" + tags + "]}"; }
+
+const std::string kVlo2k = Tags(R"({"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"})");
+const std::string kVx40gm = Tags(R"({"type":"VX40GM","product":"VX40GM512","uid":"E002A1B2C3D40010"})");
+const std::string kPwm = Tags(R"({"type":"VX40GR-PWM","product":"VX40GR02K-W2","uid":"E00262A1B2C30002"})");
+const std::string kVx40gr = Tags(R"({"type":"VX40GR","product":"VX40GR64K","uid":"E002270011223344"})");
+const std::string kType4A =
+    Tags(R"({"type":"Type4A","uid":"02840011223344","files":[{"id":"0001","size":1024,"ndef":"D1010454026869"}]})");
+const std::string kZt52b = Tags(R"({"type":"Type4A","uid":"04A1B2C3D4E5F6"})");
+const std::string kShortRange =
+    Tags(R"({"type":"ShortRange14443B","product":"BRN512","uid":"D002330011223344","seed":7,"slot":4})");
+const std::string kBPrime = Tags(R"({"type":"BPrime","serial":"1234","state":{"state":"Selected"}})");
+const std::string kPicoPass = Tags(R"({"type":"PicoPass","serial":"305A1C00F7FF12E0","state":"selected"})");
+const std::string kFelica = Tags(R"({"type":"FeliCa","idm":"012E4C2A11223344"})");
+const std::string kEmulation =
+    R"({"chip":"QB70NX","outsideReader":{"script":"ndefRead","repeat":true,"pauseMs":0},"tags":[]})";
+
+std::function<bool(const SimControl&)> SentLike(const char* pattern)
+{
+    return [pattern](const SimControl& s) {
+        return !s.RequestsOf("QA70NXDll_SendReceive").filter(QRegularExpression(QLatin1String(pattern))).isEmpty();
+    };
+}
+
+QString LastLine(const QString& log)
+{
+    // The last entry's text, without the date and time a title line begins with.
+    const QStringList lines = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QString last = lines.isEmpty() ? QString() : lines.last().trimmed();
+    return last.mid(last.indexOf(u'\t') + 1).trimmed();
+}
+
+class CloseDuringRun : public ProgramWalk {
+protected:
+    // A new run of the program on the row's chip and field, the row's window
+    // opened from its menu item.
+    QWidget* OpenFromMenu(const Row& r)
+    {
+        loadField = [this, &r] { return sim.LoadField(r.field); };
+        EXPECT_TRUE(StartOnChip(r.chip)) << sim.LastError();
+        if (!main)
+            return nullptr;
+        main->runPasswordDialog = [](frm_Password& d) {   // the B-prime item asks for the access code
+            d.txtPassword->setText(tw::ConfiguredAccessCode());
+            d.cmdOK->click();
+            return d.result();
+        };
+        QAction* item = MenuItem(r.menu);
+        EXPECT_NE(item, nullptr) << r.menu;
+        if (!item)
+            return nullptr;
+        item->trigger();
+        Settle();
+        sim.ClearTrace();
+        return tw::Windows().find(r.window);
+    }
+
+    QAction* MenuItem(const char* caption)
+    {
+        QList<QAction*> items;
+        for (QMenu* m : main->topMenus())
+            Leaves(m, items);
+        for (QAction* a : items)
+            if (a->text().remove(u'&') == QString::fromLatin1(caption).remove(u'&'))
+                return a;
+        return nullptr;
+    }
+};
+
+const std::vector<Row>& Rows()
+{
+    static const std::vector<Row> rows = {
+        {"script polling line", 1, "Script tool", tw::win::Script, kVlo2k,
+         [](QWidget* w) {
+             auto* s = static_cast<frmQA70NX_Script*>(w);
+             s->rtfScriptLoadFileEdit->setPlainText(
+                 QStringLiteral("QA70NX_SENDRECV_POLLING_UNTIL_ANSWER,022001,0011223344\nREM, not reached"));
+             s->cmdLaunchScript->click();
+         },
+         Sent(3), [](QWidget* w) { return static_cast<frmQA70NX_Script*>(w)->scriptLog().LogText(); },
+         ">>> !!! Script Stopped requested !!!"},
+        {"ISO15693 read of 64 blocks", 1, "VLO2K", tw::win::ISO15693, kVlo2k,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO15693_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(1);
+             t->txtUserAddress[0]->setText("00");
+             t->txtUserAddress[1]->setText("3F");
+             t->cmdReadSingleBlock->click();
+         },
+         Sent(3), LogOf<frmQA70NX_ISO15693_UI>(), "<<< "},
+        {"dynamic tag inventory loop", 1, "VX40GR64K", tw::win::VX40GR, kVx40gr,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GR_UI*>(w);
+             t->chkLoop->click();
+             t->cmdInventory->click();
+         },
+         Sent(3), LogOf<frmQA70NX_VX40GR_UI>(), "<<< "},
+        {"VX40GM looping inventory read", 1, "VX40GM512", tw::win::VX40GM, kVx40gm,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GM_UI*>(w);
+             t->chkLoop->click();
+             t->tabStripchoice->setCurrentIndex(2);
+             t->cmdInventoryRead->click();
+         },
+         Sent(3), LogOf<frmQA70NX_VX40GM_UI>(), "<<< "},
+        {"PWM tag inventory loop", 1, "VX40GR02K-W2", tw::win::VX40GR_PWM, kPwm,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GR_PWM_UI*>(w);
+             t->chkLoop->click();
+             t->cmdInventory->click();
+         },
+         Sent(3), LogOf<frmQA70NX_VX40GR_PWM_UI>(), "<<< "},
+        {"type 4A NDEF write in chunks", 1, "NFC Type 4A - NDEF Message user interface", tw::win::NdefType4A, kType4A,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_NDEFmessage_Type4A*>(w);
+             t->panel->optNDEFformat[0]->setChecked(true);
+             t->panel->txtNdefMessageText->setPlainText(QString(900, u'x'));
+             t->panel->cmdAddRecordMEssage->click();
+             t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
+         },
+         SentLike("^0[23]00D60002"), LogOf<frmQA70NX_NDEFmessage_Type4A>(), "<<< "},
+        {"type 4A tag REQA loop", 1, "ZT52B64", tw::win::ZT52B, kZt52b,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ZT52B_UI*>(w);
+             t->chkloopOnREQA->click();
+             t->cmd_ISO14443A_REQA->click();
+         },
+         Sent(3), LogOf<frmQA70NX_ZT52B_UI>(), "<<< "},
+        {"short-range anticollision loop", 1, "BRN512", tw::win::ISO14443B, kShortRange,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO14443B_UI*>(w);
+             t->chkAnticollisionLoop->setChecked(true);
+             t->cmd_ISO14443B_Anticollision->click();
+         },
+         Sent(6), LogOf<frmQA70NX_ISO14443B_UI>(), "<<< "},
+        {"B-prime read of 32 blocks", 1, "VX40GQ-PRIME", tw::win::ISO14443B_BPRIME, kBPrime,
+         [](QWidget* w) { static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w)->cmd_ISO14443Bprime_Read->click(); },
+         Sent(3), LogOf<frmQA70NX_ISO14443B_BPRIME_UI>(), "<<< "},
+        {"PicoPass read of 32 blocks", 1, "PICOPASS", tw::win::PicoPass, kPicoPass,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_PicoPass_UI*>(w);
+             t->memory->txtUserAddress[0]->setText("F0");
+             t->memory->txtUserAddress[1]->setText("0F");
+             t->cmdReadUser[1]->click();
+         },
+         Sent(3), LogOf<frmQA70NX_PicoPass_UI>(), "<<< "},
+        {"tag detection loop", 1, "Tag Detection tool", tw::win::TagDetection, Tags(""),
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_TagDetection_UI*>(w);
+             t->chkLoop->setChecked(true);
+             t->cmd_TagDetection_Detection->click();
+         },
+         Sent(6, "QA70NXDll_CVCmd"), [](QWidget* w) { return static_cast<frmQA70NX_TagDetection_UI*>(w)->log().LogText(); },
+         "<<< "},
+        {"auto-detect loop", 1, "Auto Detect tool", tw::win::AutoDetect, Tags(""),
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_AutoDetectTool_UI*>(w);
+             t->optLoopAutoDetectionTool[frmQA70NX_AutoDetectTool_UI::InfiniteLoop]->setChecked(true);
+             t->cmd_Auto_Detection_Process->click();
+         },
+         Sent(6), [](QWidget* w) { return static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->log().LogText(); }, "<<< "},
+        {"FeliCa polling loop", 1, "ISO18092 Cards commands", tw::win::ISO18092, kFelica,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO18092_UI*>(w);
+             t->chkReqCLoop->setChecked(true);
+             t->cmd_ISO18092_Polling->click();
+         },
+         Sent(3), LogOf<frmQA70NX_ISO18092_UI>(), "<<< "},
+        {"type 4A emulation demo", 1, "NFC Type 4A Tag Emulation demo for QC70NX && QB70NX", tw::win::TagEmulationDemo,
+         kEmulation,
+         [](QWidget* w) { static_cast<frm_Type4A_TagEmulation_demo*>(w)->cmd_Activate_TagEmulation->click(); },
+         Sent(2, "QA70NXDll_CVCmd"), {}, nullptr},   // the demo logs no exchange
+    };
+    return rows;
+}
+
+TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
+{
+    for (const Row& r : Rows()) {
+        SCOPED_TRACE(r.name);
+        QPointer<QWidget> w = OpenFromMenu(r);
+        ASSERT_TRUE(w);
+
+        bool closedUnderWay = false, closeTaken = true, held = false;
+        int closeAt = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (closedUnderWay || !w || tw::RunningCommands() == 0 || !r.underWay(sim))
+                return;
+            closedUnderWay = true;
+            closeAt = int(sim.Trace().size());
+            closeTaken = tw::Windows().frame(r.window)->close();
+            held = w && w->isVisible();
+        });
+        watch.start(0);
+        // Should the close be lost, the run is stopped from its STOP button
+        // after a while, so that the test ends; the row fails then.
+        QElapsedTimer clock;
+        clock.start();
+        QTimer rescue;
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            if (clock.elapsed() < 5000 || !w)
+                return;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isVisible() && b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive))
+                    b->click();
+        });
+        rescue.start(50);
+        r.start(w);
+        watch.stop();
+        rescue.stop();
+
+        ASSERT_TRUE(closedUnderWay) << "the run ended before it was under way";
+        EXPECT_LT(clock.elapsed(), 5000) << "the run went on after the close";
+        EXPECT_FALSE(closeTaken) << "the close is held while the run goes on";
+        EXPECT_TRUE(held) << "the window stays until its run ended";
+        EXPECT_LE(int(sim.Trace().size()) - closeAt, 8) << "the run ends at its next stop check";
+        ASSERT_TRUE(w) << "the window outlives its run's handler";
+        if (r.logEnd)
+            EXPECT_TRUE(LastLine(r.log(w)).startsWith(QLatin1String(r.logEnd))) << LastLine(r.log(w)).toStdString();
+        Settle();
+        EXPECT_FALSE(tw::Windows().isOpen(r.window)) << "closed once the run ended";
+        EXPECT_TRUE(w.isNull()) << "and deleted";
+    }
+}
+
+// A product chosen from the menu while a window's run goes on closes nothing and
+// stops nothing: the user is told the run must end first. Closing the window then
+// ends the run as above.
+TEST_F(CloseDuringRun, AProductChosenDuringARunLeavesEveryWindowAsItIs)
+{
+    for (const Row& r : Rows()) {
+        if (r.window == tw::win::Script || r.window == tw::win::TagEmulationDemo)
+            continue;   // windows a product opening does not close
+        SCOPED_TRACE(r.name);
+        QPointer<QWidget> w = OpenFromMenu(r);
+        ASSERT_TRUE(w);
+        const bool isoWindow = r.window == tw::win::ISO15693;
+        QAction* other = MenuItem(isoWindow ? "VLO1K" : "VLO2K");
+        ASSERT_NE(other, nullptr);
+        dialogs.clear();
+        bool chosen = false, stillRunning = false, stillOpen = false;
+        qsizetype before = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!w || tw::RunningCommands() == 0 || !r.underWay(sim))
+                return;
+            if (!chosen) {
+                chosen = true;
+                other->trigger();
+                before = sim.Trace().size();
+                return;
+            }
+            if (sim.Trace().size() > before + 2) {   // the run went on
+                watch.stop();
+                stillRunning = tw::RunningCommands() > 0;
+                stillOpen = tw::Windows().isOpen(r.window);
+                tw::Windows().frame(r.window)->close();
+            }
+        });
+        watch.start(0);
+        r.start(w);
+        watch.stop();
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(stillRunning) << "the run was left to go on";
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(dialogs.messages().filter(QStringLiteral("must end first")).size(), 1)
+            << dialogs.messages().join(" | ").toStdString();
+        if (!isoWindow)
+            EXPECT_FALSE(tw::Windows().isOpen(tw::win::ISO15693)) << "nothing opened";
+        Settle();
+        EXPECT_FALSE(tw::Windows().isOpen(r.window));
+    }
+}
+
+} // namespace
