@@ -9,7 +9,12 @@
 // waits for it).
 //
 // The environment variable TAGWERK_CLICK_ROUNDS (default 3) walks the program
-// that many times and keeps each click's best time.
+// that many times and keeps each click's best time. To look at a few clicks
+// under a profiler, TAGWERK_CLICK_ONLY names part of their description (as the
+// tables print it: "frmQA70NX_ISO14443A_UI \"Read\"") and TAGWERK_CLICK_REPEAT
+// how often each of them is clicked in a row; the other windows are not opened.
+// Under `perf record -D -1 --control fifo:CTL,ACK`, TAGWERK_PERF_CONTROL=CTL,ACK
+// has the profiler sample those clicks only.
 
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
@@ -19,11 +24,14 @@
 #include "sweep/ProgramWalk.h"
 
 #include <QDir>
+#include <QFile>
+#include <QPaintEvent>
 #include <QEventLoop>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,13 +40,60 @@ using namespace sweep;
 
 constexpr qint64 kClickLimitMs = 20000;
 
+// The widgets painted while it is installed, by class and name, with how
+// often each was painted (what a profiled click repaints).
+class PaintTally : public QObject {
+public:
+    PaintTally() { qApp->installEventFilter(this); }
+    ~PaintTally() override
+    {
+        std::vector<std::pair<int, std::string>> rows;
+        for (const auto& [what, n] : painted_)
+            rows.push_back({n, what});
+        std::sort(rows.rbegin(), rows.rend());
+        for (const auto& [n, what] : rows)
+            std::printf("    painted %3d x %s\n", n, what.c_str());
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType()) {
+            const auto* w = static_cast<QWidget*>(o);
+            const QRect r = static_cast<QPaintEvent*>(e)->rect();
+            ++painted_[std::string(o->metaObject()->className()) + " " + o->objectName().toStdString() + " (" +
+                       std::to_string(r.width()) + "x" + std::to_string(r.height()) + " of " +
+                       std::to_string(w->width()) + "x" + std::to_string(w->height()) + ")"];
+        }
+        return false;
+    }
+
+private:
+    std::map<std::string, int> painted_;
+};
+
+// Switches the profiler's sampling on or off through its control and
+// acknowledgement fifos, when the environment names them.
+void Profiling(bool on)
+{
+    static const QStringList fifos = qEnvironmentVariable("TAGWERK_PERF_CONTROL").split(u',', Qt::SkipEmptyParts);
+    if (fifos.size() != 2)
+        return;
+    QFile control(fifos[0]), ack(fifos[1]);
+    if (!control.open(QIODevice::WriteOnly) || !ack.open(QIODevice::ReadOnly))
+        return;
+    control.write(on ? "enable\n" : "disable\n");
+    control.flush();
+    ack.readLine();
+}
+
 struct ClickCost {
     std::string where;       // field, window, what was clicked
     double hostMs = 0;       // ours, the board's own time taken out
     double boardMs = 0;      // inside the reader library
     double airMs = 0;        // the board's clock
     quint64 calls = 0;
-    quint64 exchanges = 0;   // calls that sent frames to the tags
+    quint64 exchanges = 0;   // calls that put frames on air, by whatever function
     bool untilStop = false;  // ran until STOP was pressed: not a click's cost
 };
 
@@ -84,7 +139,12 @@ private:
         Settle();
     }
 
-    double ClockMicros() const { return sim.BoardState().value("clockMicros", 0.0); }
+    // The board's clock and the calls that went on air so far.
+    std::pair<double, quint64> AirSoFar() const
+    {
+        const auto state = sim.BoardState();
+        return {state.value("clockMicros", 0.0), state.value("airExchanges", quint64(0))};
+    }
 
     // Times what `act` does, from its start until the program is idle again.
     template <typename Act>
@@ -93,21 +153,33 @@ private:
         tw::ReaderCallTally& tally = tw::ReaderCalls();
         sim.ClearFaults();
         dialogs.clear();
-        const double clockBefore = ClockMicros();
+        const auto [clockBefore, onAirBefore] = AirSoFar();
         tally = {};
         tally.counting = true;
+        const bool profiled = !only_.empty() && Wanted(what);
+        std::optional<PaintTally> painted;
+        if (profiled) {
+            std::printf("  %s:\n", what.c_str());
+            painted.emplace();
+            Profiling(true);
+        }
         const bench::CpuTimer t;
         ClickCost c;
         c.untilStop = act();
         ToIdle();
         const double ns = t.ns();
+        if (profiled) {
+            Profiling(false);
+            painted.reset();
+        }
         tally.counting = false;
         c.where = what;
         c.boardMs = double(tally.libraryNanos) / 1e6;
         c.hostMs = std::max(0.0, ns / 1e6 - c.boardMs);
         c.calls = tally.calls;
-        c.exchanges = tally.exchanges;
-        c.airMs = (ClockMicros() - clockBefore) / 1000.0;
+        const auto [clockAfter, onAirAfter] = AirSoFar();
+        c.exchanges = onAirAfter - onAirBefore;
+        c.airMs = (clockAfter - clockBefore) / 1000.0;
         return c;
     }
 
@@ -137,8 +209,17 @@ private:
             const auto it = buttons.find(key);
             if (it == buttons.end() || !it->second->isEnabled())
                 continue;
-            QPushButton* button = it->second;
-            costs.push_back(Timed(Where(v, key), [&] { return Click(button, window, kClickLimitMs) == ClickEnd::ByStop; }));
+            const std::string where = Where(v, key);
+            if (!Wanted(where))
+                continue;
+            for (int i = 0; i < (only_.empty() ? 1 : repeat_); ++i) {
+                const auto buttons = KeyedButtons(window);
+                const auto b = buttons.find(key);
+                if (!window || b == buttons.end() || !b->second->isEnabled())
+                    break;
+                QPushButton* button = b->second;
+                costs.push_back(Timed(where, [&] { return Click(button, window, kClickLimitMs) == ClickEnd::ByStop; }));
+            }
         }
     }
 
@@ -151,11 +232,13 @@ private:
                 return false;
             v.choice = choice;
             v.choiceName = std::string(kind) + " " + std::to_string(n++);
-            costs.push_back(Timed(Where(v, QStringLiteral("chosen")), [&] {
+            const ClickCost chosen = Timed(Where(v, QStringLiteral("chosen")), [&] {
                 choice();
                 Settle();
                 return false;
-            }));
+            });
+            if (Wanted(chosen.where))
+                costs.push_back(chosen);
             ClickButtons(v);
             return true;
         });
@@ -163,8 +246,13 @@ private:
         v.choiceName.clear();
     }
 
+    bool Wanted(const std::string& where) const { return only_.empty() || where.find(only_) != std::string::npos; }
+
     void Visit(const QString& name, const std::function<void()>& reopen)
     {
+        const std::string window = name.toStdString();
+        if (!only_.empty() && only_.find(window) == std::string::npos && window.find(only_) == std::string::npos)
+            return;
         Visited v;
         v.name = name;
         v.reopen = reopen;
@@ -174,6 +262,8 @@ private:
     }
 
     std::string field_;
+    const std::string only_ = qEnvironmentVariable("TAGWERK_CLICK_ONLY").toStdString();
+    const int repeat_ = std::max(1, qEnvironmentVariableIntValue("TAGWERK_CLICK_REPEAT"));
 };
 
 double Median(std::vector<double> v)
