@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,7 +50,8 @@ using namespace sweep;
 constexpr qint64 kClickLimitMs = 20000;
 
 // The widgets painted while it is installed, by class and name, with how
-// often each was painted (what a profiled click repaints).
+// often each was painted, and how many widgets a new layout moved or resized
+// (what a profiled click repaints, and whether a layout made it).
 class PaintTally : public QObject {
 public:
     PaintTally() { qApp->installEventFilter(this); }
@@ -61,6 +63,8 @@ public:
         std::sort(rows.rbegin(), rows.rend());
         for (const auto& [n, what] : rows)
             std::printf("    painted %3d x %s\n", n, what.c_str());
+        if (moved_ > 0)
+            std::printf("    %d widgets moved or resized\n", moved_);
     }
 
 protected:
@@ -73,11 +77,20 @@ protected:
                        std::to_string(r.width()) + "x" + std::to_string(r.height()) + " of " +
                        std::to_string(w->width()) + "x" + std::to_string(w->height()) + ")"];
         }
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType())
+            ++moved_;
+        if (e->type() == QEvent::Resize && qEnvironmentVariableIsSet("TAGWERK_CLICK_RESIZES")) {
+            const auto* r = static_cast<QResizeEvent*>(e);
+            std::printf("    resized %s %s %dx%d -> %dx%d\n", o->metaObject()->className(),
+                        o->objectName().toStdString().c_str(), r->oldSize().width(), r->oldSize().height(),
+                        r->size().width(), r->size().height());
+        }
         return false;
     }
 
 private:
     std::map<std::string, int> painted_;
+    int moved_ = 0;
 };
 
 // Switches the profiler's sampling on or off through its control and

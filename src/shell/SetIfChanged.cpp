@@ -12,17 +12,17 @@ void SetTextIfChanged(QLineEdit* box, const QString& text)
         box->setText(text);
 }
 
-void SetTextIfChanged(QTextEdit* box, const QString& plainText)
+namespace {
+template <typename TextBox>
+void SetPlainTextIfChanged(TextBox* box, const QString& plainText)
 {
     if (box->toPlainText() != plainText)
         box->setPlainText(plainText);
 }
+}  // namespace
 
-void SetTextIfChanged(QPlainTextEdit* box, const QString& plainText)
-{
-    if (box->toPlainText() != plainText)
-        box->setPlainText(plainText);
-}
+void SetTextIfChanged(QTextEdit* box, const QString& plainText) { SetPlainTextIfChanged(box, plainText); }
+void SetTextIfChanged(QPlainTextEdit* box, const QString& plainText) { SetPlainTextIfChanged(box, plainText); }
 
 void SetStyleSheetIfChanged(QWidget* widget, const QString& styleSheet)
 {
