@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include "shell/AppState.h"
+#include "shell/HexText.h"
 
 // What the benchmarks that drive the simulated board share.
 
@@ -64,4 +66,22 @@ inline double BestCpuMicrosecondsPerBlock(benchmark::State& state, int blocks, c
         best = std::min(best, t.us() / blocks);
     }
     return best;
+}
+
+// The head of one Text record in the long record form, `recordBytes` long in all: header
+// C1, type length 01, the four-byte payload length, type "T", status 02 and "en"; the
+// text follows.
+inline QString LongTextRecordHead(int recordBytes)
+{
+    return QStringLiteral("C101") + tw::HexFormatN(recordBytes - 7, 8) + QStringLiteral("5402656E");
+}
+
+// A new window of the type, shown and painted.
+template <typename Window>
+std::unique_ptr<Window> ShownWindow()
+{
+    auto window = std::make_unique<Window>();
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
 }

@@ -4,6 +4,7 @@
 // high data rate (26.48 kbit/s; ISO/IEC 15693-2), so the host's share can be read off.
 
 #include "BenchMain.h"
+#include "BenchDynTag.h"
 #include "BenchSim.h"
 #include <benchmark/benchmark.h>
 
@@ -158,13 +159,7 @@ std::unique_ptr<frmQA70NX_VX40GR_UI> OpenWindow(benchmark::State& state, const s
     app.gBlockSizeBytes = 4;
     app.gMemorySizeBytes = 4 * kBlocks;
     app.gLastPageIndex = kBlocks - 1;
-    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
-    if (product == "VX40GR64K_cut1.1")
-        window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
-    else
-        window = std::make_unique<frmQA70NX_VX40GR_UI>();
-    window->resize(951, 697);
-    window->show();
+    std::unique_ptr<frmQA70NX_VX40GR_UI> window = ShowDynTagWindow(product);
     window->chkExtendedOption->click();
     QCoreApplication::processEvents();
     return window;

@@ -5,6 +5,7 @@
 // from the board's trace at the high data rate (ISO/IEC 15693-2).
 
 #include "BenchMain.h"
+#include "BenchDynTag.h"
 #include "BenchSim.h"
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -44,13 +45,7 @@ std::unique_ptr<frmQA70NX_VX40GR_UI> Open(benchmark::State& state, const std::st
     app.gMemorySizeBytes = kBlocks * 4;
     app.gLastByteAddress = app.gMemorySizeBytes - 1;
     app.gLastPageIndex = kBlocks - 1;
-    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
-    if (product == "VX40GR64K_cut1.1")
-        window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
-    else
-        window = std::make_unique<frmQA70NX_VX40GR_UI>();
-    window->resize(951, 697);
-    window->show();
+    std::unique_ptr<frmQA70NX_VX40GR_UI> window = ShowDynTagWindow(product);
     QCoreApplication::processEvents();
     SimFn<SimNoArgFn>("QA70NXSim_ClearTrace")();
     return window;

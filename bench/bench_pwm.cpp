@@ -36,9 +36,7 @@ std::unique_ptr<frmQA70NX_VX40GR_PWM_UI> OpenWindow(benchmark::State& state)
     app.gMemorySizeBytes = 4 * kBlocks;
     app.gLastPageIndex = kBlocks - 1;
     app.gDecimalSeparator = QStringLiteral(".");
-    auto window = std::make_unique<frmQA70NX_VX40GR_PWM_UI>();
-    window->show();
-    QCoreApplication::processEvents();
+    auto window = ShownWindow<frmQA70NX_VX40GR_PWM_UI>();
     return window;
 }
 

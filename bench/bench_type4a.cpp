@@ -45,9 +45,7 @@ void BM_NdefFileThroughTheReadSequence(benchmark::State& state)
     // One text record (a four-byte payload length): header, type length,
     // payload length, type 54, status 02, "en", then the text.
     const int textBytes = kNlen - 2 - 4 - 1 - 3;
-    char len[16];
-    std::snprintf(len, sizeof len, "%08X", 3 + textBytes);
-    std::string message = std::string("C101") + len + "5402656E";
+    std::string message = LongTextRecordHead(kNlen).toStdString();
     for (int i = 0; i < textBytes; ++i)
         message += "41";
     const std::string field = R"({"airTime":false,"tags":[{"type":"Type4A","uid":"02840011223344","state":"Protocol","ndefFileSize":8192,"ndef":")" +

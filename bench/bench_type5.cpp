@@ -31,8 +31,7 @@ double WriteAir() { return 1000.0 * Iso15693AirMilliseconds(10, 3); }
 QString Message()
 {
     // One Text record of kMessageBytes bytes in the long record form.
-    QString m = QStringLiteral("C101") + QStringLiteral("%1").arg(kMessageBytes - 7, 8, 16, QLatin1Char('0')).toUpper()
-        + QStringLiteral("5402656E");
+    QString m = LongTextRecordHead(kMessageBytes);
     while (m.size() < 2 * kMessageBytes)
         m += QStringLiteral("78");
     return m;
@@ -43,9 +42,7 @@ std::unique_ptr<frmQA70NX_NDEFmessage_Type5> OpenWindow(benchmark::State& state)
     if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"ISO15693","product":"VLOQ16KE",)"
                                R"("uid":"E0022C0012345678","blocks":["E1400000","00000100"]}]})"))
         return nullptr;
-    auto window = std::make_unique<frmQA70NX_NDEFmessage_Type5>();
-    window->show();
-    QCoreApplication::processEvents();
+    auto window = ShownWindow<frmQA70NX_NDEFmessage_Type5>();
     return window;
 }
 

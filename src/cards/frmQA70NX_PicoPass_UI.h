@@ -4,7 +4,7 @@
 #include <array>
 
 #include "cards/PicoPassFrames.h"
-#include "iso14443b/BlockMemoryPanel.h"
+#include "widgets/BlockMemoryPanel.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"

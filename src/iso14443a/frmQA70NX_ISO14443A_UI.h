@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <array>
 
-#include "iso15693/MemoryList.h"
+#include "widgets/MemoryList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"

@@ -10,8 +10,8 @@
 #include "shell/ExchangeLog.h"
 #include "shell/NdefFileOptions.h"
 #include "shell/ReaderLink.h"
-#include "type4a/IsoDepEngine.h"
-#include "type4a/IsoDepRequest.h"
+#include "air/isodep/IsoDepEngine.h"
+#include "air/isodep/IsoDepRequest.h"
 #include "type4a/Type4Commands.h"
 
 class QAbstractButton;

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "iso14443b/BlockMemoryPanel.h"
+#include "widgets/BlockMemoryPanel.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"

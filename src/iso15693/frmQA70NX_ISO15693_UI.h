@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "iso15693/BlockRange.h"
-#include "iso15693/Iso15693Link.h"
-#include "iso15693/MemoryList.h"
+#include "air/iso15693/Iso15693Link.h"
+#include "widgets/MemoryList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"

@@ -6,8 +6,8 @@
 // widgets show the state of IsoDepRequest, IsoDepEngine and Type4Commands
 // and call their handlers; the window is reached only through its host.
 
-#include "IsoDepEngine.h"
-#include "IsoDepRequest.h"
+#include "air/isodep/IsoDepEngine.h"
+#include "air/isodep/IsoDepRequest.h"
 #include "Type4AWindowHost.h"
 #include "Type4Commands.h"
 

@@ -231,6 +231,7 @@ private:
     void runProcessButton(bool multiTag);
     void sendWithCrc(const QString& name, const QString& frameBytes);
     void clearSensRes();
+    void showRawFrameAnswer(const QString& answer);
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     bool selectStep(int level, const QString& request, bool trace);
     void traceLines(const QString& first, const QString& answer);

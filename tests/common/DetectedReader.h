@@ -13,3 +13,19 @@ inline void StateAfterDetectingLongFrameReader()
     app.gDllRevision = 15;
     app.gMcuRevision = QStringLiteral("3.7.1");
 }
+
+// The same, on the QB70NX demonstration board.
+inline void StateAfterDetectingDemoBoard()
+{
+    StateAfterDetectingLongFrameReader();
+    tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+}
+
+// A UID as the windows show it (most significant byte first) in transmission order.
+inline QString LsbFirst(const QString& msbFirst)
+{
+    QString out;
+    for (int i = int(msbFirst.size()) - 2; i >= 0; i -= 2)
+        out += msbFirst.mid(i, 2);
+    return out;
+}

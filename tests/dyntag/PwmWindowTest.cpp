@@ -25,12 +25,14 @@
 #include <memory>
 
 #include "DetectedReader.h"
+#include "MemoryListDriver.h"
 #include "SrecCat.h"
 #include "SimControl.h"
+#include "WindowTestEnd.h"
 #include "FrameBoxTable.h"
 #include "TempConfig.h"
 #include "dyntag/DataInPagePanel.h"
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 #include "dyntag/Register.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "shell/AppState.h"
@@ -52,21 +54,14 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
+        StateAfterDetectingDemoBoard();
         // Firmware 3.6.4: reads of at most 32 blocks, 8 per request of the file transfer.
         tw::App().gMcuRevision = QStringLiteral("3.6.4");
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
         tw::App().gDecimalSeparator = QStringLiteral(".");
         tw::App().gLastFolder = dir.path() + u'/';
         tw::SetWaitScale(0);
     }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
     void Field(const std::string& product, nlohmann::json extra = nlohmann::json::object())
     {
@@ -369,6 +364,29 @@ TEST_F(PwmWindow, AWrappedRangeReadsAndLabelsTheRealBlocks)
     window->cmdReadSingleBlock->click();
     EXPECT_EQ(Requests(), (QStringList{"02203E", "02203F", "022000", "022001"}));
     EXPECT_EQ(View(), (QStringList{"3E   00 00 00 00 ", "3F   00 00 00 00 ", "00   00 00 00 00 ", "01   01 01 01 01 "}));
+}
+
+TEST_F(PwmWindow, AWrappedRangeWriteListsItsLastOutcomesAndPagesToItsStart)
+{
+    Open("VX40GR02K-W2");
+    Tab(3);
+    window->txtUserSingleAddress[0]->setText("3E");
+    window->txtUserSingleAddress[1]->setText("11");
+    WriteThroughPanel(window->cmdShowWriteSingleBlockData, "A1 B2 C3 D4 ");
+    EXPECT_EQ(Requests().size(), 20);
+    ASSERT_EQ(View().size(), 16);
+    EXPECT_EQ(tw::App().gReadViewTop, 5);
+    EXPECT_EQ(View()[0].left(5), "02   ");
+    EXPECT_EQ(View()[15].left(5), "11   ");
+    QScrollBar* bar = testing_memory::BarOf(window->lstReadView);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    testing_memory::Key(window->lstReadView, Qt::Key_Home);
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    EXPECT_EQ(View()[0].left(5), "3E   ");
+    EXPECT_EQ(View()[2].left(5), "00   ");
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(Tag()["blocks"][0x11], "A1B2C3D4");
 }
 
 TEST_F(PwmWindow, AMultipleReadPastTheLastBlockGoesOnAtBlockZero)

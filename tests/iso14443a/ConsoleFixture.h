@@ -78,14 +78,7 @@ protected:
         Open(Card("Type2", kType2Uid, std::move(extra)));
     }
 
-    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const
-    {
-        QStringList out;
-        for (const auto& e : sim.Trace())
-            if (e.value("fn", "") == fn)
-                out << QString::fromStdString(e.value("request", ""));
-        return out;
-    }
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
     QString Log() const { return window->LogText(); }
     int LogCount(const QString& title) const { return Log().count(QStringLiteral("\t") + title + QStringLiteral("\r\n")); }
     QStringList Analysis() const

@@ -23,18 +23,13 @@ protected:
         ShellWindowTest::SetUp();
         registerIso14443bWindows(tw::Windows());
         registerNdefWindows(tw::Windows());
-        Start();
-        main->resize(1366, 740);
-        main->show();
-        Detect();
-        Choose(1);
+        StartOnScreen(1);
     }
 
     frmQA70NX_ISO14443B_NFC_UI* Open(const QString& caption)
     {
-        for (QAction* a : main->mnuISO14443Bproduct)
-            if (a->text() == caption)
-                a->trigger();
+        if (QAction* a = MenuItem(main->mnuISO14443Bproduct, caption))
+            a->trigger();
         return qobject_cast<frmQA70NX_ISO14443B_NFC_UI*>(tw::Windows().find(tw::win::ISO14443B_NFC));
     }
 

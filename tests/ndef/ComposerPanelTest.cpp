@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/NdefEncoders.h"
+#include "codec/NdefBytes.h"
+#include "codec/NdefEncoders.h"
 #include "ndef/composer/HexEntry.h"
 #include "ndef/composer/MultiRecordMessage.h"
 

@@ -6,7 +6,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "ndef/codec/NdefErrors.h"
+#include "codec/NdefErrors.h"
 #include "ndef/composer/NdefComposerHost.h"
 #include "shell/Busy.h"
 
