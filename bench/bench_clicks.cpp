@@ -9,7 +9,12 @@
 // waits for it).
 //
 // The environment variable TAGWERK_CLICK_ROUNDS (default 3) walks the program
-// that many times and keeps each click's best time.
+// that many times and keeps each click's best time. To look at a few clicks
+// under a profiler, TAGWERK_CLICK_ONLY names part of their description (as the
+// tables print it: "frmQA70NX_ISO14443A_UI \"Read\"") and TAGWERK_CLICK_REPEAT
+// how often each of them is clicked in a row; the other windows are not opened.
+// Under `perf record -D -1 --control fifo:CTL,ACK`, TAGWERK_PERF_CONTROL=CTL,ACK
+// has the profiler sample those clicks only.
 
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
@@ -19,11 +24,23 @@
 #include "sweep/ProgramWalk.h"
 
 #include <QDir>
+#include <QFile>
+#include <QPaintEvent>
+#include <QResizeEvent>
 #include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,15 +49,148 @@ using namespace sweep;
 
 constexpr qint64 kClickLimitMs = 20000;
 
+// The widgets painted while it is installed, by class and name, with how
+// often each was painted, and how many widgets a new layout moved or resized
+// (what a profiled click repaints, and whether a layout made it).
+class PaintTally : public QObject {
+public:
+    PaintTally() { qApp->installEventFilter(this); }
+    ~PaintTally() override
+    {
+        std::vector<std::pair<int, std::string>> rows;
+        for (const auto& [what, n] : painted_)
+            rows.push_back({n, what});
+        std::sort(rows.rbegin(), rows.rend());
+        for (const auto& [n, what] : rows)
+            std::printf("    painted %3d x %s\n", n, what.c_str());
+        if (moved_ > 0)
+            std::printf("    %d widgets moved or resized\n", moved_);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType()) {
+            const auto* w = static_cast<QWidget*>(o);
+            const QRect r = static_cast<QPaintEvent*>(e)->rect();
+            ++painted_[std::string(o->metaObject()->className()) + " " + o->objectName().toStdString() + " (" +
+                       std::to_string(r.width()) + "x" + std::to_string(r.height()) + " of " +
+                       std::to_string(w->width()) + "x" + std::to_string(w->height()) + ")"];
+        }
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType())
+            ++moved_;
+        if (e->type() == QEvent::Resize && qEnvironmentVariableIsSet("TAGWERK_CLICK_RESIZES")) {
+            const auto* r = static_cast<QResizeEvent*>(e);
+            std::printf("    resized %s %s %dx%d -> %dx%d\n", o->metaObject()->className(),
+                        o->objectName().toStdString().c_str(), r->oldSize().width(), r->oldSize().height(),
+                        r->size().width(), r->size().height());
+        }
+        return false;
+    }
+
+private:
+    std::map<std::string, int> painted_;
+    int moved_ = 0;
+};
+
+// Switches the profiler's sampling on or off through its control and
+// acknowledgement fifos, when the environment names them.
+void Profiling(bool on)
+{
+    static const QStringList fifos = qEnvironmentVariable("TAGWERK_PERF_CONTROL").split(u',', Qt::SkipEmptyParts);
+    if (fifos.size() != 2)
+        return;
+    QFile control(fifos[0]), ack(fifos[1]);
+    if (!control.open(QIODevice::WriteOnly) || !ack.open(QIODevice::ReadOnly))
+        return;
+    control.write(on ? "enable\n" : "disable\n");
+    control.flush();
+    ack.readLine();
+}
+
 struct ClickCost {
     std::string where;       // field, window, what was clicked
     double hostMs = 0;       // ours, the board's own time taken out
     double boardMs = 0;      // inside the reader library
     double airMs = 0;        // the board's clock
     quint64 calls = 0;
-    quint64 exchanges = 0;   // calls that sent frames to the tags
+    quint64 exchanges = 0;   // calls that put frames on air, by whatever function
     bool untilStop = false;  // ran until STOP was pressed: not a click's cost
 };
+
+// The program runs on for a frame of the screen: a repaint held back to the
+// screen's rate is the click's too. Waiting sleeps, so only the work counts.
+void ToIdle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(tw::ScreenFrameMs(nullptr) + 2, &loop, &QEventLoop::quit);
+    loop.exec();
+    Settle();
+}
+
+// The same run's measure of what Qt itself costs: a plain window of the
+// program's kinds of widgets (a frame of 40 buttons, four answer boxes, a
+// sixteen-line list, a log pane) in a sub-window of the main window's area.
+// Best of `rounds`: a click as a one-frame read does it (two answer boxes set,
+// two log lines appended, the list filled again), and the whole window
+// repainted.
+struct BareQt {
+    double readMs = 0;
+    double wholeMs = 0;
+};
+
+BareQt TimeBareQt(QMdiArea* area, int rounds)
+{
+    auto* window = new QWidget;
+    window->setWindowTitle(QStringLiteral("bare Qt"));
+    auto* grid = new QGridLayout;
+    auto* buttons = new QGroupBox(QStringLiteral("commands"));
+    auto* buttonGrid = new QGridLayout(buttons);
+    for (int i = 0; i < 40; ++i)
+        buttonGrid->addWidget(new QPushButton(QStringLiteral("Command %1").arg(i)), i / 4, i % 4);
+    grid->addWidget(buttons, 0, 0, 1, 2);
+    std::vector<QLineEdit*> boxes;
+    for (int i = 0; i < 4; ++i) {
+        boxes.push_back(new QLineEdit);
+        grid->addWidget(boxes.back(), 1 + i / 2, i % 2);
+    }
+    auto* list = new QListWidget;
+    grid->addWidget(list, 3, 0);
+    auto* log = new QPlainTextEdit;
+    log->setReadOnly(true);
+    grid->addWidget(log, 3, 1);
+    window->setLayout(grid);
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    sub->resize(900, 700);
+    sub->show();
+    ToIdle();
+
+    BareQt best{1e300, 1e300};
+    for (int r = 0; r < rounds; ++r) {
+        const QString n = QString::number(r, 16).toUpper().rightJustified(2, u'0');
+        bench::CpuTimer read;
+        boxes[0]->setText(QStringLiteral("0220") + n);
+        boxes[1]->setText(QStringLiteral("80070011223344") + n);
+        log->appendPlainText(QStringLiteral("READ SINGLE BLOCK\t>>> QA70NXDll_SENDRECEIVE, 0220") + n);
+        log->appendPlainText(QStringLiteral("\t\t\t<<< 80070011223344") + n);
+        list->clear();
+        QStringList lines;
+        for (int i = 0; i < 16; ++i)
+            lines << QStringLiteral("%1 : 00 11 22 %2").arg(i, 2, 16, QLatin1Char('0')).arg(n);
+        list->addItems(lines);
+        ToIdle();
+        best.readMs = std::min(best.readMs, read.ns() / 1e6);
+        bench::CpuTimer whole;
+        window->update();
+        for (QWidget* w : window->findChildren<QWidget*>())
+            w->update();
+        ToIdle();
+        best.wholeMs = std::min(best.wholeMs, whole.ns() / 1e6);
+    }
+    delete sub;
+    Settle();
+    return best;
+}
 
 class ClickWalk : public ProgramWalk {
 public:
@@ -73,18 +223,12 @@ private:
 
     QWidget* Ensure(Visited& v) { return Reopened(v.name, v.reopen, v.choice); }
 
-    // The program runs on for a frame of the screen: a repaint held back to
-    // the screen's rate is the click's too. Waiting sleeps, so only the work
-    // counts.
-    static void ToIdle()
+    // The board's clock and the calls that went on air so far.
+    std::pair<double, quint64> AirSoFar() const
     {
-        QEventLoop loop;
-        QTimer::singleShot(tw::ScreenFrameMs(nullptr) + 2, &loop, &QEventLoop::quit);
-        loop.exec();
-        Settle();
+        const auto state = sim.BoardState();
+        return {state.value("clockMicros", 0.0), state.value("airExchanges", quint64(0))};
     }
-
-    double ClockMicros() const { return sim.BoardState().value("clockMicros", 0.0); }
 
     // Times what `act` does, from its start until the program is idle again.
     template <typename Act>
@@ -93,21 +237,33 @@ private:
         tw::ReaderCallTally& tally = tw::ReaderCalls();
         sim.ClearFaults();
         dialogs.clear();
-        const double clockBefore = ClockMicros();
+        const auto [clockBefore, onAirBefore] = AirSoFar();
         tally = {};
         tally.counting = true;
+        const bool profiled = !only_.empty() && Wanted(what);
+        std::optional<PaintTally> painted;
+        if (profiled) {
+            std::printf("  %s:\n", what.c_str());
+            painted.emplace();
+            Profiling(true);
+        }
         const bench::CpuTimer t;
         ClickCost c;
         c.untilStop = act();
         ToIdle();
         const double ns = t.ns();
+        if (profiled) {
+            Profiling(false);
+            painted.reset();
+        }
         tally.counting = false;
         c.where = what;
         c.boardMs = double(tally.libraryNanos) / 1e6;
         c.hostMs = std::max(0.0, ns / 1e6 - c.boardMs);
         c.calls = tally.calls;
-        c.exchanges = tally.exchanges;
-        c.airMs = (ClockMicros() - clockBefore) / 1000.0;
+        const auto [clockAfter, onAirAfter] = AirSoFar();
+        c.exchanges = onAirAfter - onAirBefore;
+        c.airMs = (clockAfter - clockBefore) / 1000.0;
         return c;
     }
 
@@ -137,8 +293,17 @@ private:
             const auto it = buttons.find(key);
             if (it == buttons.end() || !it->second->isEnabled())
                 continue;
-            QPushButton* button = it->second;
-            costs.push_back(Timed(Where(v, key), [&] { return Click(button, window, kClickLimitMs) == ClickEnd::ByStop; }));
+            const std::string where = Where(v, key);
+            if (!Wanted(where))
+                continue;
+            for (int i = 0; i < (only_.empty() ? 1 : repeat_); ++i) {
+                const auto buttons = KeyedButtons(window);
+                const auto b = buttons.find(key);
+                if (!window || b == buttons.end() || !b->second->isEnabled())
+                    break;
+                QPushButton* button = b->second;
+                costs.push_back(Timed(where, [&] { return Click(button, window, kClickLimitMs) == ClickEnd::ByStop; }));
+            }
         }
     }
 
@@ -151,11 +316,13 @@ private:
                 return false;
             v.choice = choice;
             v.choiceName = std::string(kind) + " " + std::to_string(n++);
-            costs.push_back(Timed(Where(v, QStringLiteral("chosen")), [&] {
+            const ClickCost chosen = Timed(Where(v, QStringLiteral("chosen")), [&] {
                 choice();
                 Settle();
                 return false;
-            }));
+            });
+            if (Wanted(chosen.where))
+                costs.push_back(chosen);
             ClickButtons(v);
             return true;
         });
@@ -163,8 +330,13 @@ private:
         v.choiceName.clear();
     }
 
+    bool Wanted(const std::string& where) const { return only_.empty() || where.find(only_) != std::string::npos; }
+
     void Visit(const QString& name, const std::function<void()>& reopen)
     {
+        const std::string window = name.toStdString();
+        if (!only_.empty() && only_.find(window) == std::string::npos && window.find(only_) == std::string::npos)
+            return;
         Visited v;
         v.name = name;
         v.reopen = reopen;
@@ -174,7 +346,129 @@ private:
     }
 
     std::string field_;
+
+public:
+    // What Qt alone costs, measured in this walk's main window.
+    BareQt bareQt;
+    void MeasureBareQt(int rounds)
+    {
+        SetUp();
+        if (StartOnChip(1))
+            bareQt = TimeBareQt(main->mdiArea, rounds);
+        TearDown();
+    }
+
+private:
+    const std::string only_ = qEnvironmentVariable("TAGWERK_CLICK_ONLY").toStdString();
+    const int repeat_ = std::max(1, qEnvironmentVariableIntValue("TAGWERK_CLICK_REPEAT"));
 };
+
+// The tag emulation run as a user makes it: the window opened, its log
+// switched on, the emulation activated with a phone in front of the chip that
+// reads the message again and again, STOP pressed after `runMs`, the window
+// closed. Measured: the time from the STOP click until the window is ready
+// again (its log file shown), the board calls of the run, and the resident
+// memory before opening the window and after closing it.
+class EmulationRun : public ProgramWalk {
+public:
+    void TestBody() override {}
+
+    struct Result {
+        bool ran = false;
+        double stopToReadyMs = 0;  // wall time: what the user waits
+        double stopToReadyCpuMs = 0;
+        quint64 calls = 0;
+        int logLines = 0;
+        double mbBefore = 0, mbOpen = 0, mbAfter = 0;
+    };
+
+    Result Run(qint64 runMs)
+    {
+        Result r;
+        loadField = [this] {
+            return sim.LoadField(R"({"chip":"QB70NX","outsideReader":{"script":"ndefRead","repeat":true,"pauseMs":0}})");
+        };
+        SetUp();
+        if (!StartOnChip(1)) {
+            TearDown();
+            return r;
+        }
+        ToIdle();
+        r.mbBefore = ResidentMb();
+        if (tw::Windows().open(tw::win::TagEmulationDemo)) {
+            Settle();
+            QWidget* window = tw::Windows().find(tw::win::TagEmulationDemo);
+            auto button = [window](const QString& caption) -> QPushButton* {
+                for (QPushButton* b : window->findChildren<QPushButton*>())
+                    if (b->text() == caption)
+                        return b;
+                return nullptr;
+            };
+            QPushButton* logOn = button(QStringLiteral("Click to activate Log"));
+            QPushButton* activate = button(QStringLiteral("ACTIVATE TAG TYPE 4A EMULATION"));
+            QPushButton* stop = button(QStringLiteral("TAG EMULATION CLICK TO STOP"));
+            if (logOn && activate && stop) {
+                logOn->click();
+                tw::ReaderCallTally& tally = tw::ReaderCalls();
+                tally = {};
+                tally.counting = true;
+                QElapsedTimer running, sinceStop;
+                std::optional<bench::CpuTimer> cpuSinceStop;
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    if (running.elapsed() < runMs)
+                        return;
+                    watch.stop();
+                    sinceStop.start();
+                    cpuSinceStop.emplace();
+                    stop->click();
+                });
+                running.start();
+                watch.start(10);
+                activate->click();
+                ToIdle();
+                if (cpuSinceStop) {
+                    r.ran = true;
+                    r.stopToReadyMs = double(sinceStop.nsecsElapsed()) / 1e6;
+                    r.stopToReadyCpuMs = cpuSinceStop->ns() / 1e6;
+                }
+                tally.counting = false;
+                r.calls = tally.calls;
+                if (auto* pane = window->findChild<QTextEdit*>(QStringLiteral("RichTextBoxLog")))
+                    r.logLines = pane->document()->blockCount();
+            }
+            r.mbOpen = ResidentMb();
+            tw::Windows().close(tw::win::TagEmulationDemo);
+            ToIdle();
+        }
+        r.mbAfter = ResidentMb();
+        TearDown();
+        return r;
+    }
+};
+
+void BM_EmulationRun(benchmark::State& state)
+{
+    EmulationRun::Result r;
+    for (auto _ : state) {
+        EmulationRun run;
+        r = run.Run(3000);
+    }
+    if (!r.ran) {
+        state.SkipWithError("the emulation did not run");
+        return;
+    }
+    std::printf("\ntag emulation, 3 s with its log on: %llu board calls, %d lines in the pane; STOP to ready %.1f ms "
+                "(%.1f ms of processor time); resident memory %.1f MB before opening, %.1f MB at the stop, %.1f MB "
+                "after closing\n",
+                static_cast<unsigned long long>(r.calls), r.logLines, r.stopToReadyMs, r.stopToReadyCpuMs, r.mbBefore,
+                r.mbOpen, r.mbAfter);
+    std::fflush(stdout);
+    bench::ReportRatio(state, {"tag emulation: STOP to window ready against 100 ms", r.stopToReadyMs, 100.0, 1.0, "ms"});
+    bench::ReportRatio(state, {"tag emulation: memory after closing, above before opening, against 5 MB",
+                               std::max(0.0, r.mbAfter - r.mbBefore), 5.0, 1.0, "MB"});
+}
+BENCHMARK(BM_EmulationRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double Median(std::vector<double> v)
 {
@@ -231,6 +525,13 @@ void BM_EveryClick(benchmark::State& state)
                         it->second = c;
                 }
             }
+    }
+
+    BareQt bare;
+    {
+        ClickWalk walk;
+        walk.MeasureBareQt(20);
+        bare = walk.bareQt;
     }
 
     std::vector<const ClickCost*> all;
@@ -292,6 +593,10 @@ void BM_EveryClick(benchmark::State& state)
     for (const auto& [name, mb] : memory)
         std::printf(", %.0f MB after %s", mb, name.c_str());
     std::printf("\n");
+    std::printf("\nQt alone in the same run (a plain window of 40 buttons, 4 boxes, a list and a log pane):\n"
+                "  %.3f ms for a one-frame read's repaint (two boxes, two log lines, sixteen list lines)\n"
+                "  %.3f ms for a repaint of the whole window\n",
+                bare.readMs, bare.wholeMs);
     PrintWorst("host time against air time", withAir, [](const ClickCost& c) { return c.hostMs / c.airMs; });
     PrintWorst("host time", timed, [](const ClickCost& c) { return c.hostMs; });
     std::fflush(stdout);
@@ -299,6 +604,8 @@ void BM_EveryClick(benchmark::State& state)
     bench::ReportRatio(state, {"clicks sending one or two frames: median host time against 3 ms", Median(fewFrames), 3.0, 1.0, "ms"});
     bench::ReportRatio(state, {"clicks sending one or two frames: worst host time against 8 ms", worstFewFrames, 8.0, 1.0, "ms"});
     bench::ReportRatio(state, {"clicks sending frames: worst host time against 1% of air time + 3 ms", worstAgainstAir, 1.0, 1.0, "x"});
+    bench::ReportRatio(state, {"clicks sending one or two frames: median host time against a bare Qt window's (shown only)",
+                               Median(fewFrames), bare.readMs, 0.0, "ms"});
     bench::ReportRatio(state, {"clicks sending nothing: median host time against 1 ms", Median(silent), 1.0, 1.0, "ms"});
     bench::ReportRatio(state, {"clicks sending nothing: worst host time against one frame (16 ms)", worstSilent, 16.0, 1.0, "ms"});
 }

@@ -120,7 +120,9 @@ QA70NX_API int32_t QA70NXSim_WiredExchange(int32_t index, const char* request, c
 // Moves the tags' clock on by micros microseconds (each exchange moves it by its air time).
 QA70NX_API int32_t QA70NXSim_AdvanceClock(int32_t micros);
 // Board state as JSON: chip, protocol, selectParams, fieldOn, longFrames,
-// registers, listen, emulation state, link, clockMicros, the wired requests done
+// registers, listen, emulation state, link, clockMicros, the library calls that
+// put frames on air ("airExchanges": a request to the tags, an EOF or a reply of
+// the emulated tag, by whatever function), the wired requests done
 // ("wired": [{"tag","request","answer"}]) and the number still planned ("wiredPending"),
 // the fields loaded since the library's own at start ("fieldLoads"), and the last
 // frame sent to the tags ("lastRequest", a name such as "REQA") with the indexes of

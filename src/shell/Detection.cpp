@@ -17,6 +17,7 @@
 #include "shell/ConnectionStatus.h"
 #include "shell/MainForm.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
@@ -40,7 +41,7 @@ QFrame* NoticeFrame(QWidget* parent, const QStringList& lines)
 
 void SetRed(QLabel* label, bool red)
 {
-    label->setStyleSheet(red ? QStringLiteral("color: red") : QString());
+    tw::SetStyleSheetIfChanged(label, red ? QStringLiteral("color: red") : QString());
 }
 
 } // namespace

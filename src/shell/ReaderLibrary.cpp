@@ -45,9 +45,11 @@ int32_t Counted(int index, Call&& call)
     ReaderCallTally& tally = ReaderCalls();
     if (!tally.counting)
         return call();
-    const qint64 start = ThreadNanos();
-    const int32_t status = call();
-    tally.libraryNanos += ThreadNanos() - start;
+    int32_t status = 0;
+    {
+        const InsideReaderLibrary inside;
+        status = call();
+    }
     ++tally.calls;
     if (index == iSendReceive)
         ++tally.exchanges;
@@ -197,6 +199,18 @@ ReaderLibrary& Reader()
 {
     static ReaderLibrary library;
     return library;
+}
+
+InsideReaderLibrary::InsideReaderLibrary()
+{
+    if (ReaderCalls().counting)
+        start_ = ThreadNanos();
+}
+
+InsideReaderLibrary::~InsideReaderLibrary()
+{
+    if (start_ >= 0 && ReaderCalls().counting)
+        ReaderCalls().libraryNanos += ThreadNanos() - start_;
 }
 
 ReaderCallTally& ReaderCalls()

@@ -103,4 +103,18 @@ struct ReaderCallTally {
 };
 ReaderCallTally& ReaderCalls();
 
+// For the length of its life, the processor time is the library's in the
+// tally: for the simulated board's own control functions, which the program's
+// desk window calls beside the sixteen.
+class InsideReaderLibrary {
+public:
+    InsideReaderLibrary();
+    ~InsideReaderLibrary();
+    InsideReaderLibrary(const InsideReaderLibrary&) = delete;
+    InsideReaderLibrary& operator=(const InsideReaderLibrary&) = delete;
+
+private:
+    qint64 start_ = -1;  // -1: not counting
+};
+
 }  // namespace tw

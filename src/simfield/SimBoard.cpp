@@ -22,11 +22,13 @@ Fn Find(const char* name)
 }
 
 // A text the library writes into a buffer, read again with a larger one when
-// it did not fit.
+// it did not fit. The buffer keeps the largest size met: a tag's state with its
+// memory is read by one call, not two, from the second tag on.
 template <typename Call>
 QByteArray ReadText(Call&& call)
 {
-    std::vector<char> buffer(4097, '\0');
+    static std::vector<char> buffer(4097, '\0');
+    const tw::InsideReaderLibrary inside;
     int32_t n = call(buffer.data(), static_cast<int32_t>(buffer.size()));
     if (n >= static_cast<int32_t>(buffer.size())) {
         buffer.assign(static_cast<size_t>(n) + 1, '\0');
@@ -100,7 +102,12 @@ QString SimBoard::LoadFieldFile(const QString& path)
     auto fn = Find<int32_t (*)(const char*)>("QA70NXSim_LoadFieldFile");
     if (!fn)
         return QStringLiteral("The reader library is not the simulated board.");
-    return fn(path.toUtf8().constData()) == 0 ? QString() : LastError();
+    int32_t status = 0;
+    {
+        const tw::InsideReaderLibrary inside;
+        status = fn(path.toUtf8().constData());
+    }
+    return status == 0 ? QString() : LastError();
 }
 
 std::optional<QByteArray> SimBoard::SaveFieldJson()

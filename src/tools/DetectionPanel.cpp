@@ -13,6 +13,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
+#include "shell/SetIfChanged.h"
 
 namespace tw::tools {
 
@@ -208,7 +209,7 @@ void DetectionPanel::ShowVerdict(bool detected)
 {
     ShapTagDetected[1]->setVisible(detected);
     lblTagDetected->setText(detected ? QStringLiteral("Detected Tag") : QStringLiteral("No Detected Tag"));
-    lblTagDetected->setStyleSheet(detected ? QStringLiteral("color: rgb(0, 0, 255);") : QString());
+    tw::SetStyleSheetIfChanged(lblTagDetected, detected ? QStringLiteral("color: rgb(0, 0, 255);") : QString());
 }
 
 } // namespace tw::tools

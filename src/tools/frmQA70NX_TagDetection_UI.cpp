@@ -17,6 +17,7 @@
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
+#include "shell/SetIfChanged.h"
 #include "shell/WindowClose.h"
 
 using namespace tw::tools;
@@ -53,7 +54,8 @@ QLabel* WuShape(const QString& name, QWidget* parent)
 void Colour(QLabel* shape, const QString& colour)
 {
     shape->setProperty("colour", colour);
-    shape->setStyleSheet(colour.isEmpty() ? QStringLiteral("background-color: palette(light); border: 1px solid gray;")
+    tw::SetStyleSheetIfChanged(shape, colour.isEmpty()
+                                          ? QStringLiteral("background-color: palette(light); border: 1px solid gray;")
                                           : QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour));
 }
 

@@ -22,6 +22,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/SetIfChanged.h"
 #include "shell/WindowClose.h"
 
 namespace {
@@ -289,7 +290,7 @@ void frm_Type4A_TagEmulation_demo::EnableButtons(bool enabled)
 
 void frm_Type4A_TagEmulation_demo::setLogWarningRed(bool red)
 {
-    lblWarningLogDisplay->setStyleSheet(red ? QStringLiteral("color: red") : QString());
+    tw::SetStyleSheetIfChanged(lblWarningLogDisplay, red ? QStringLiteral("color: red") : QString());
 }
 
 void frm_Type4A_TagEmulation_demo::cmdLogDisplayOnOff_Click()

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "shell/SetIfChanged.h"
+
 namespace type4a {
 
 namespace {
@@ -10,8 +12,7 @@ template <size_t N>
 void Fill(const std::array<QLineEdit*, N>& boxes, const std::array<QString, N>& texts)
 {
     for (size_t k = 0; k < N; ++k)
-        if (boxes[k]->text() != texts[k])
-            boxes[k]->setText(texts[k]);
+        tw::SetTextIfChanged(boxes[k], texts[k]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLink.h"
+#include "shell/SetIfChanged.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -557,8 +558,8 @@ void IsoDepPane::showState()
 
     const Type4PaneState& s = commands_.state();
     if (!s.requestFrame.isEmpty() || !s.answerFrame.isEmpty()) {
-        host_.txtRequestFrame()->setText(s.requestFrame);
-        host_.txtAnswerFrame()->setText(s.answerFrame);
+        tw::SetTextIfChanged(host_.txtRequestFrame(), s.requestFrame);
+        tw::SetTextIfChanged(host_.txtAnswerFrame(), s.answerFrame);
     }
     for (int i = 0; i < 20; ++i) {
         if (!optRequestCommand[i])
@@ -611,13 +612,11 @@ void IsoDepPane::showState()
     }
     for (int i = 0; i < 2; ++i) {
         Check(chkUIDsize[i], i == 0 ? s.uid.uid7 : s.uid.uid10);
-        chkUIDsize[i]->setStyleSheet(s.uidRed ? "color: rgb(255, 0, 0)" : QString());
+        tw::SetStyleSheetIfChanged(chkUIDsize[i], s.uidRed ? QStringLiteral("color: rgb(255, 0, 0)") : QString());
     }
     FraNDEFfileAnalysis->setTitle(s.fileFrameCaption);
-    if (rtfNDEFreadResult->toPlainText() != s.binaryData)
-        rtfNDEFreadResult->setPlainText(s.binaryData);
-    if (rtfNDEFreadResultNDEFdecoded->toPlainText() != s.decodedMessage)
-        rtfNDEFreadResultNDEFdecoded->setPlainText(s.decodedMessage);
+    tw::SetTextIfChanged(rtfNDEFreadResult, s.binaryData);
+    tw::SetTextIfChanged(rtfNDEFreadResultNDEFdecoded, s.decodedMessage);
     lblNDEFreadResultNDEFdecoded->setVisible(s.decodedShown);
     rtfNDEFreadResultNDEFdecoded->setVisible(s.decodedShown);
     showExpertState();

@@ -169,7 +169,11 @@ Answer Board::call(Fn fn, const char* request)
         --failCalls_;
         a.status = failStatus_;
     } else {
+        onAir_ = false;
+        const size_t framesBefore = framesSent_;
         a = dispatch(fn, req);
+        if (onAir_ || framesSent_ != framesBefore)
+            ++airExchanges_;
     }
     if (truncateNext_ >= 0 && !linkCall) {
         if (a.text.size() > static_cast<size_t>(truncateNext_))
@@ -312,6 +316,7 @@ void Board::reset()
     resetChip();
     trace_.clear();
     clockMicros_ = 0;
+    airExchanges_ = 0;
     wiredPlan_.clear();
     rfFrames_ = 0;
     wiredDone_.clear();
@@ -563,6 +568,7 @@ nlohmann::json Board::state() const
         sent.push_back(ToHex(f));
     j["sentFrames"] = sent;
     j["clockMicros"] = clockMicros_;
+    j["airExchanges"] = airExchanges_;
     nlohmann::json wired = nlohmann::json::array();
     for (const auto& w : wiredDone_)
         wired.push_back({{"tag", w.tag}, {"request", ToHex(w.request)}, {"answer", w.answer ? ToHex(*w.answer) : ""}});

@@ -112,6 +112,9 @@ public:
     // The tags' clock: moved on by each exchange's air time, or by a test.
     uint64_t clockMicros() const { return clockMicros_; }
     void advanceClock(uint64_t micros);
+    // Library calls that put frames on air (a request to the tags, an EOF or a
+    // reply of the emulated tag), whatever function carried them.
+    uint64_t airExchanges() const { return airExchanges_; }
     // One request of a tag's wired host, now; throws for a tag index out of range. The
     // answer, or nullopt when the tag has no wired side.
     std::optional<Bytes> wiredExchange(size_t tag, const Bytes& request);
@@ -231,6 +234,8 @@ private:
     // The tags' clock and the wired hosts' plan from the field file: each action runs
     // before the RF frame that follows the first afterFrames frames since the load.
     uint64_t clockMicros_ = 0;
+    uint64_t airExchanges_ = 0;
+    bool onAir_ = false;  // the call under way spent air time
     struct WiredAction {
         size_t tag;
         int afterFrames;

@@ -627,6 +627,7 @@ void Board::spendAirTime(size_t requestBytes, size_t answerBytes)
     default:
         return;
     }
+    onAir_ = true;
     advanceClock(static_cast<uint64_t>(seconds * 1e6 + 0.5));
     if (airTime_)
         BusyWait(seconds);

@@ -3,6 +3,8 @@
 
 #include "ReaderCalls.h"
 
+#include <functional>
+
 namespace {
 
 const char* kOneTag15693 =
@@ -23,6 +25,34 @@ TEST_F(TagClock, EachExchangeMovesTheClockByItsAirTimeWithoutWaitingIt)
     ASSERT_TRUE(sim().AdvanceClock(250000));
     EXPECT_EQ(sim().BoardState()["clockMicros"].get<uint64_t>(), after + 250000);
     EXPECT_FALSE(sim().AdvanceClock(-1));
+}
+
+// What goes on air counts as one exchange whichever function carried it: the
+// board's own inventory (sixteen slots, one call) as much as a request to the
+// tags; a call to the chip alone does not count, nor one refused before the air.
+TEST_F(TagClock, EachCallThatPutsFramesOnAirCountsAsOneExchange)
+{
+    ASSERT_TRUE(sim().LoadField(kOneTag15693));
+    lib.Select("010D");
+    const auto exchanges = [this] { return sim().BoardState()["airExchanges"].get<uint64_t>(); };
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        uint64_t counted;
+    };
+    const Case cases[] = {
+        {"a request to the tags", [this] { lib.SendReceive("022000"); }, 1},
+        {"the board's sixteen-slot inventory", [this] { lib.CVCmd("02A00106"); }, 1},
+        {"the chip's identity", [this] { lib.CVCmd("010100"); }, 0},
+        {"a request that is not hex", [this] { lib.SendReceive("02XX"); }, 0},
+    };
+    for (const Case& c : cases) {
+        const auto before = exchanges();
+        const auto clock = sim().BoardState()["clockMicros"].get<uint64_t>();
+        c.call();
+        EXPECT_EQ(exchanges() - before, c.counted) << c.what;
+        EXPECT_EQ(sim().BoardState()["clockMicros"].get<uint64_t>() > clock, c.counted > 0) << c.what;
+    }
 }
 
 TEST_F(TagClock, LoadingAFieldStartsTheClockAgain)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+
+namespace tw {
+
+// A window that shows its whole state again after each command sets most of
+// its boxes to what they already hold. Qt repaints a line box and lays a text
+// box out again whatever the text, and polishes a control again for every
+// style sheet it is given, the same or not; these leave a control alone when
+// nothing would change, so only what changed repaints. (Labels, buttons and
+// table cells already do so themselves.)
+void SetTextIfChanged(QLineEdit* box, const QString& text);
+void SetTextIfChanged(QTextEdit* box, const QString& plainText);
+void SetTextIfChanged(QPlainTextEdit* box, const QString& plainText);
+void SetStyleSheetIfChanged(QWidget* widget, const QString& styleSheet);
+
+}  // namespace tw
