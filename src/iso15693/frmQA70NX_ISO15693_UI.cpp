@@ -82,14 +82,27 @@ void SetTextColour(QLineEdit* box, const QColor& colour)
 
 } // namespace
 
+namespace {
+
+// STOP gives the commands back at once.
+Iso15693FamilyRow FamilyRow()
+{
+    Iso15693FamilyRow row;
+    row.stopEnablesCommands = true;
+    return row;
+}
+
+} // namespace
+
 frmQA70NX_ISO15693_UI::frmQA70NX_ISO15693_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO15693_UI, &log_),
-      memoryList_([](qint32 block) { return tw::HexFormat4(block); })
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_ISO15693_UI, FamilyRow(),
+                           [](qint32 block) { return tw::HexFormat4(block); }, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO15693_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
+    SetFamilyControls({cmdAntiCollisionIso15693, cmdAntiCollisionIso15693_NoErase, nullptr});
     link_.showRequest = [this](const QString& t) { txt_ISO15693_request->setText(t); };
     link_.showAnswer = [this](const QString& t) { txt_ISO15693_answer->setText(t); };
     Form_Load();
@@ -694,17 +707,6 @@ void frmQA70NX_ISO15693_UI::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-frmQA70NX_ISO15693_UI::RunGuard::RunGuard(frmQA70NX_ISO15693_UI* window)
-    : window_(window), guard_(window->busy_)
-{
-}
-
-frmQA70NX_ISO15693_UI::RunGuard::~RunGuard()
-{
-    if (guard_ && window_->closePending_)
-        QMetaObject::invokeMethod(window_, [w = window_] { w->close(); }, Qt::QueuedConnection);
-}
-
 void frmQA70NX_ISO15693_UI::SetBusyPointer(bool on)
 {
     if (on == pointerBusy_)
@@ -879,17 +881,6 @@ void frmQA70NX_ISO15693_UI::layoutByProduct()
     }
 }
 
-void frmQA70NX_ISO15693_UI::Form_Unload()
-{
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    InventoryLoop = false;
-    tw::App().gAutoLoop = false;
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
-}
-
 void frmQA70NX_ISO15693_UI::tabStripchoice_Click()
 {
     tw::AppState& app = tw::App();
@@ -945,12 +936,13 @@ void frmQA70NX_ISO15693_UI::EnableTagCommands(bool enabled)
     tw::App().gStopRequested = false;
 }
 
-void frmQA70NX_ISO15693_UI::cmdClearLog_Click()
+void frmQA70NX_ISO15693_UI::EndLoopsOnUnload()
 {
-    log_.ClearLog();
+    InventoryLoop = false;
+    tw::App().gAutoLoop = false;
 }
 
-void frmQA70NX_ISO15693_UI::cmdSaveLog_Click()
+void frmQA70NX_ISO15693_UI::ResetTagCounts()
 {
-    log_.SaveLog(this);
+    TagCounter = 0;
 }

@@ -1,0 +1,183 @@
+#include "iso15693/Iso15693FamilyWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <optional>
+
+#include "iso15693/TagList.h"
+#include "shell/AppState.h"
+#include "shell/ReaderLibrary.h"
+
+using iso15693::Yield;
+
+Iso15693FamilyWindow::Iso15693FamilyWindow(tw::LinkWindow window, const Iso15693FamilyRow& row,
+                                           std::function<QString(qint32 block)> memoryAddress, QWidget* parent)
+    : QWidget(parent), log_(this), link_(window, &log_), memoryList_(std::move(memoryAddress)), row_(row)
+{
+}
+
+Iso15693FamilyWindow::~Iso15693FamilyWindow() = default;
+
+Iso15693FamilyWindow::RunGuard::RunGuard(Iso15693FamilyWindow* window) : window_(window), guard_(window->busy_) {}
+
+Iso15693FamilyWindow::RunGuard::~RunGuard()
+{
+    if (guard_ && window_->closePending_) {
+        window_->closePending_ = false;
+        QMetaObject::invokeMethod(window_, [w = window_] { w->close(); }, Qt::QueuedConnection);
+    }
+}
+
+void Iso15693FamilyWindow::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    EndLoopsOnUnload();
+    // The reader goes back to its idle state for the next window.
+    tw::Reader().QA70NXDll_ResetSPI();
+    tw::Reader().QA70NXDll_Echo();
+}
+
+void Iso15693FamilyWindow::cmdClearLog_Click()
+{
+    log_.ClearLog();
+}
+
+void Iso15693FamilyWindow::cmdSaveLog_Click()
+{
+    log_.SaveLog(this);
+}
+
+void Iso15693FamilyWindow::clearExplanation()
+{
+    if (family_.explanation)
+        family_.explanation->clear();
+}
+
+void Iso15693FamilyWindow::lstTransponderUID_Click()
+{
+    QListWidgetItem* item = lstTransponderUID->currentItem();
+    if (!item || !lstTransponderUID->isEnabled())
+        return;
+    // A line without a UID (the heading) leaves no tag chosen.
+    txtTransponderUID->clear();
+    tw::App().gSelectedUidLsbFirst.clear();
+    txtTransponderUID->setText(item->text().right(16));
+    txtTransponderUID_LostFocus();
+    lstTransponderUID->setFocus();
+}
+
+void Iso15693FamilyWindow::txtTransponderUID_LostFocus()
+{
+    iso15693::UidBox_LostFocus(txtTransponderUID);
+}
+
+void Iso15693FamilyWindow::lblChoosenTag_Click()
+{
+    if (!lblChoosenTag->isEnabled())
+        return;
+    iso15693::UidBox_Apply(txtTransponderUID);
+    Yield();
+}
+
+void Iso15693FamilyWindow::chkAnticollisionAddTags_Click()
+{
+    if (busy_.busy()) {
+        // No reset while a run is under way: the click is undone.
+        QSignalBlocker block(chkAnticollisionAddTags);
+        chkAnticollisionAddTags->setChecked(!chkAnticollisionAddTags->isChecked());
+        return;
+    }
+    // A new cumulative list starts from tags that all answer again.
+    iso15693::TagListHeader(lstTransponderUID, true);
+    ResetTagCounts();
+    ISO15693_ResetAllToReady();
+    Yield();
+    const bool cumulative = chkAnticollisionAddTags->isChecked();
+    family_.anticollision->setVisible(!cumulative);
+    family_.anticollisionNoErase->setVisible(cumulative);
+    cmdEraseInventoryResponseField->setVisible(cumulative);
+}
+
+void Iso15693FamilyWindow::cmdEraseInventoryResponseField_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    clearExplanation();
+    iso15693::TagListHeader(lstTransponderUID, true);
+    ResetTagCounts();
+    // The tags lose their power and forget which of them the cumulative runs have seen.
+    link_.FieldPowerOnReset();
+}
+
+void Iso15693FamilyWindow::ISO15693_ResetAllToReady()
+{
+    // Inside a run the window stays locked until the run ends; alone, the reset is its own run.
+    std::optional<RunGuard> own;
+    if (!busy_.busy()) {
+        own.emplace(this);
+        EnableTagCommands(false);
+    }
+    clearExplanation();
+    iso15693::CommandExchange cmd;
+    cmd.request = iso15693::ResetAllToReadyRequest(tw::App().gRequestFlagsBase, dataRateOption());
+    cmd.title = QStringLiteral("RESET TO READY");
+    link_.Run(cmd);
+    Yield();
+    if (own)
+        EnableTagCommands(true);
+}
+
+int Iso15693FamilyWindow::dataRateOption() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (optDataRate[i]->isChecked())
+            return i;
+    return row_.rateWhenNoneTicked;
+}
+
+int Iso15693FamilyWindow::ISO15693_SET_DATARATE(int code)
+{
+    return link_.ISO15693_SET_DATARATE(code);
+}
+
+void Iso15693FamilyWindow::optDataRate_Click(int index)
+{
+    // Only the high rate has a fast form.
+    chkFastOption->setEnabled(index == iso15693::kRateHigh);
+    ISO15693_SET_DATARATE(iso15693::DataRateCodeFromOptions(index, optPourcent[1]->isChecked(), false));
+}
+
+void Iso15693FamilyWindow::optPourcent_Click(int index)
+{
+    ISO15693_SET_DATARATE(
+        iso15693::DataRateCodeFromOptions(dataRateOption(), index == 1, chkFastOption->isChecked()));
+}
+
+void Iso15693FamilyWindow::cmdStopCommand_Click()
+{
+    if (row_.stopEnablesCommands)
+        EnableTagCommands(true);
+    tw::App().gStopRequested = true;
+    busy_.RequestStop();
+    if (row_.stopHides)
+        cmdStopCommand->setVisible(false);
+}
+
+void Iso15693FamilyWindow::lstReadView_DblClick()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (QListWidgetItem* item = lstReadView->currentItem(); item && item->isSelected())
+        clipboard->setText(item->text());
+}

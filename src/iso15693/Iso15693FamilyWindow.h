@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "iso15693/Iso15693Link.h"
+#include "iso15693/MemoryList.h"
+#include "shell/Busy.h"
+#include "shell/ExchangeLog.h"
+#include "shell/WindowRegistry.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+
+// What a window of the ISO15693 family differs in, for the handlers the family shares.
+struct Iso15693FamilyRow {
+    // The rate "Low"/"High"/... taken when no rate button is ticked.
+    int rateWhenNoneTicked = iso15693::kRateHigh;
+    // STOP gives the commands back at once (the run's own end does it otherwise).
+    bool stopEnablesCommands = false;
+    // STOP hides itself.
+    bool stopHides = true;
+};
+
+// The window base of the ISO15693 tag family (the ISO15693, dynamic-tag, PWM and VX40GM
+// windows): the log, the reader link, the busy state and the memory view, the controls
+// every one of them has (tag information, data rate, inventory and anticollision, tag
+// states, AFI and DSFID, block reads and locks) and the handlers that run the same on each.
+// A window builds and lays out the controls itself, then hands its own buttons and boxes
+// over with SetFamilyControls.
+class Iso15693FamilyWindow : public QWidget, public tw::HoldsCloseWhileRunning {
+    Q_OBJECT
+public:
+    Iso15693FamilyWindow(tw::LinkWindow window, const Iso15693FamilyRow& row,
+                         std::function<QString(qint32 block)> memoryAddress, QWidget* parent);
+    ~Iso15693FamilyWindow() override;
+
+    tw::ExchangeLog& log() { return log_; }
+    QString LogText() const { return log_.LogText(); }
+    iso15693::Iso15693Link& link() { return link_; }
+    bool busy() const { return busy_.busy(); }
+    bool commandRunning() const override { return busy(); }
+
+    // ---- "Tag information" ----
+    QGroupBox* frmWriteTime;
+    std::array<QCheckBox*, 2> chk_Select_Address_flag;  // 0 "Select Flag", 1 "Address Flag"
+    QLineEdit* txtTransponderUID;
+    QLabel* lblChoosenTag;
+    QLabel* lblWriteTime;
+
+    // ---- " Data Rate" ----
+    QGroupBox* FraDataRate;
+    std::array<QRadioButton*, 4> optDataRate;  // "Low", "High", "Low two SC", "High two SC"
+    std::array<QRadioButton*, 2> optPourcent;  // "10%", "100%"
+    QCheckBox* chkFastOption;
+
+    // ---- log ----
+    QPushButton* cmdSaveLog;
+    QPushButton* cmdClearLog;
+    QPushButton* cmdRFpor;
+    QLabel* lblLoopCount;
+
+    // ---- panes ----
+    QTabBar* tabStripchoice;
+
+    // ---- inventory and anticollision ----
+    QPushButton* cmdInventory;
+    QCheckBox* chkInventoryAFIOptions;
+    QLineEdit* txtInventoryOptionalAFI;
+    std::array<QRadioButton*, 2> optInventorySlot;
+    QLineEdit* txtInventoryMaskLenght;
+    std::array<QLineEdit*, 8> txtInventoryMaskValue;
+    QCheckBox* chkLoop;
+    QListWidget* lstTransponderUID;
+    QCheckBox* chkAnticollisionAddTags;
+    QPushButton* cmdEraseInventoryResponseField;
+
+    // ---- tag states ----
+    QPushButton* cmdSelect;
+    QPushButton* cmdResetToReady;
+    QPushButton* cmdStayQuiet;
+
+    // ---- AFI, DSFID, system information ----
+    QPushButton* cmdGetSystemInfo;
+    QListWidget* lstSystemInfo;
+    QPushButton* cmdWriteAFI;
+    QPushButton* cmdLockAFI;
+    QPushButton* cmdWriteDSFID;
+    QPushButton* cmdLockDSFID;
+
+    // ---- blocks ----
+    QPushButton* cmdReadSingleBlock;
+    QPushButton* cmdReadMultipleBlocks;
+    QPushButton* cmdStopCommand;
+    QPushButton* cmdLockBlock;
+    QPushButton* cmdGetMultipleBlockSecurityStatus;
+    QPushButton* cmdShowWriteSingleBlockData;
+    QListWidget* lstReadView;
+
+    // ---- handlers the family shares ----
+    virtual void EnableTagCommands(bool enabled) = 0;
+    void Form_Unload();
+    void cmdClearLog_Click();
+    void cmdSaveLog_Click();
+    void lstTransponderUID_Click();
+    virtual void txtTransponderUID_LostFocus();
+    void lblChoosenTag_Click();
+    void chkAnticollisionAddTags_Click();
+    void cmdEraseInventoryResponseField_Click();
+    virtual void ISO15693_ResetAllToReady();
+    void optDataRate_Click(int index);
+    void optPourcent_Click(int index);
+    // Selects the protocol at the rate code (the link's one select); a window that keeps
+    // the code in a member of its own sets it here.
+    virtual int ISO15693_SET_DATARATE(int code);
+    void cmdStopCommand_Click();
+    void lstReadView_DblClick();
+
+protected:
+    // The controls of the window's own names the shared handlers use: the anticollision
+    // pair the cumulative box switches between, and the explanation box (or none).
+    struct FamilyControls {
+        QPushButton* anticollision = nullptr;
+        QPushButton* anticollisionNoErase = nullptr;
+        QLineEdit* explanation = nullptr;
+    };
+    void SetFamilyControls(const FamilyControls& controls) { family_ = controls; }
+
+    // The rate option ticked (or the row's when none is).
+    virtual int dataRateOption() const;
+    // The loops and flags a closing window ends before the reader is left alone.
+    virtual void EndLoopsOnUnload() {}
+    // The counts of the tag list that start again with it.
+    virtual void ResetTagCounts() {}
+    void clearExplanation();
+
+    // Held by every handler that starts a run: a click while another run is under way
+    // finds it false and is ignored; a close asked meanwhile happens when the run is over.
+    class RunGuard {
+    public:
+        explicit RunGuard(Iso15693FamilyWindow* window);
+        ~RunGuard();
+        explicit operator bool() const { return bool(guard_); }
+
+    private:
+        Iso15693FamilyWindow* window_;
+        tw::BusyGuard guard_;
+    };
+
+    tw::ExchangeLog log_;
+    iso15693::Iso15693Link link_;
+    tw::BusyState busy_;
+    tw::BusyPointer pointer_;
+    iso15693::MemoryList memoryList_;
+    bool unloaded_ = false;
+    bool closePending_ = false;
+
+private:
+    Iso15693FamilyRow row_;
+    FamilyControls family_;
+};
