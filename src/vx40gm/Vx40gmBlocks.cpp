@@ -260,14 +260,6 @@ void frmQA70NX_VX40GM_UI::lstReadView_KeyDown(int keyCode)
     memoryList_.KeyDown(keyCode);
 }
 
-void frmQA70NX_VX40GM_UI::lstReadView_DblClick()
-{
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    if (QListWidgetItem* item = lstReadView->currentItem(); item && item->isSelected())
-        clipboard->setText(item->text());
-}
-
 void frmQA70NX_VX40GM_UI::txtUserSingleAddress_LostFocus(int index)
 {
     QLineEdit* box = txtUserSingleAddress[index];

@@ -18,24 +18,6 @@
 
 using iso15693::Yield;
 
-frmQA70NX_VX40GM_UI::RunGuard::RunGuard(frmQA70NX_VX40GM_UI* window) : window_(window), guard_(window->busy_) {}
-
-frmQA70NX_VX40GM_UI::RunGuard::~RunGuard()
-{
-    if (guard_ && window_->closePending_) {
-        window_->closePending_ = false;
-        QMetaObject::invokeMethod(window_, [w = window_] { w->close(); }, Qt::QueuedConnection);
-    }
-}
-
-int frmQA70NX_VX40GM_UI::dataRateOption() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (optDataRate[i]->isChecked())
-            return i;
-    return iso15693::kRateHigh;
-}
-
 // Select and Address from their boxes, the data-rate bits from the options; a command that
 // takes the Option flag also sets it from its box and always clears the protocol extension:
 // this window sends one-byte block numbers.
@@ -96,24 +78,6 @@ void frmQA70NX_VX40GM_UI::actionVerdict(const iso15693::TagAnswer& answer)
 
 // ---------------------------------------------------------------------------
 // Data rate, modulation, fast mode
-
-void frmQA70NX_VX40GM_UI::ISO15693_SET_DATARATE(int iDataRate)
-{
-    link_.ISO15693_SET_DATARATE(iDataRate);
-}
-
-void frmQA70NX_VX40GM_UI::optDataRate_Click(int index)
-{
-    chkFastOption->setEnabled(index == iso15693::kRateHigh);
-    const int code = optPourcent[0]->isChecked() ? index : index + 16;
-    ISO15693_SET_DATARATE(code);
-}
-
-void frmQA70NX_VX40GM_UI::optPourcent_Click(int index)
-{
-    const int code = iso15693::DataRateCodeFromOptions(dataRateOption(), index == 1, chkFastOption->isChecked());
-    ISO15693_SET_DATARATE(code);
-}
 
 void frmQA70NX_VX40GM_UI::chkFastOption_Click()
 {

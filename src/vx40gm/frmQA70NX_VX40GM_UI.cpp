@@ -73,8 +73,8 @@ constexpr int Px(int twips) { return (twips + 7) / 15; }
 } // namespace
 
 frmQA70NX_VX40GM_UI::frmQA70NX_VX40GM_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_VX40GM_UI, &log_),
-      memoryList_([this](qint32 block) { return tw::HexFormatN(block, viewAddressDigits_); })
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GM_UI, Iso15693FamilyRow(),
+                           [this](qint32 block) { return tw::HexFormatN(block, viewAddressDigits_); }, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_VX40GM_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
@@ -83,6 +83,7 @@ frmQA70NX_VX40GM_UI::frmQA70NX_VX40GM_UI(QWidget* parent)
     log_.SetRemembersLogFolder(true);
     buildControls();
     connectHandlers();
+    SetFamilyControls({cmdAntiCollisionVX40GM, cmdAntiCollisionVX40GM_NoErase, txt_VX40GM_answer_Explanation});
     link_.showRequest = [this](const QString& t) { txt_VX40GM_request->setText(t); };
     link_.showAnswer = [this](const QString& t) { txt_VX40GM_answer->setText(t); };
     Form_Load();
@@ -701,17 +702,6 @@ void frmQA70NX_VX40GM_UI::readerSetUp()
     }
 }
 
-void frmQA70NX_VX40GM_UI::Form_Unload()
-{
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    boolInventoryLoop = false;
-    tw::App().gRangeOpRunning = false;
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
-}
-
 void frmQA70NX_VX40GM_UI::closeEvent(QCloseEvent* event)
 {
     if (busy_.busy()) {
@@ -784,28 +774,9 @@ void frmQA70NX_VX40GM_UI::EnableTagCommands(bool enabled)
     tw::App().gStopRequested = false;
 }
 
-// STOP asks the running read to end after its current block; the commands stay disabled
-// until that handler has ended, so nothing new starts under it.
-void frmQA70NX_VX40GM_UI::cmdStopCommand_Click()
-{
-    tw::App().gStopRequested = true;
-    busy_.RequestStop();
-    cmdStopCommand->setVisible(false);
-}
-
 void frmQA70NX_VX40GM_UI::chkLoop_Click()
 {
     boolInventoryLoop = chkLoop->isChecked();
-}
-
-void frmQA70NX_VX40GM_UI::cmdClearLog_Click()
-{
-    log_.ClearLog();
-}
-
-void frmQA70NX_VX40GM_UI::cmdSaveLog_Click()
-{
-    log_.SaveLog(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -869,4 +840,15 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             optionBoxLostFocus(box);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmQA70NX_VX40GM_UI::EndLoopsOnUnload()
+{
+    boolInventoryLoop = false;
+    tw::App().gRangeOpRunning = false;
+}
+
+void frmQA70NX_VX40GM_UI::ResetTagCounts()
+{
+    lCumulativeTagCount = 0;
 }
