@@ -66,13 +66,21 @@ QLineEdit* AddressBox(QWidget* parent, const QString& tip)
 const QString kFromTip = QStringLiteral("enter here the Address to Write or Read from ");
 const QString kToTip = QStringLiteral("enter here the Address to Write or Read to");
 
+// STOP only asks: the run gives the commands back as it ends.
+Iso15693FamilyRow FamilyRow()
+{
+    Iso15693FamilyRow row;
+    row.stopHides = false;
+    return row;
+}
 
 } // namespace
 
 frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRevision& revision)
-    : QWidget(parent), revision_(revision), log_(this), link_(revision.linkWindow, &log_),
-      memoryList_([this](qint32 block) { return tw::HexFormatN(block, txtUserSingleAddress[0]->maxLength()); }),
-      commands_(*this)
+    : Iso15693FamilyWindow(revision.linkWindow, FamilyRow(),
+                           [this](qint32 block) { return tw::HexFormatN(block, txtUserSingleAddress[0]->maxLength()); },
+                           parent),
+      revision_(revision), commands_(*this)
 {
     setObjectName(QString::fromLatin1(revision.windowName));
     // Save Log opens next time in the folder of the last file saved.
@@ -80,6 +88,7 @@ frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRe
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
+    SetFamilyControls({cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase, txt_VX40GR_answer_Explanation});
     link_.LongFrameStep = revision_.dataRateSelectsLongFrames;
     if (revision_.dataRateLogPrefix)
         link_.DataRateLogPrefix = QString::fromLatin1(revision_.dataRateLogPrefix);
@@ -340,8 +349,8 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
     for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
         iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { log_.ClearLog(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { log_.SaveLog(this); });
+    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -462,17 +471,6 @@ void frmQA70NX_VX40GR_UI::applyTier()
 void frmQA70NX_VX40GR_UI::readerSetUp()
 {
     link_.WindowStartUp(tier_ == 256);
-}
-
-void frmQA70NX_VX40GR_UI::Form_Unload()
-{
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    boolDemoStop = true;
-    boolInventoryLoop = false;
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
 }
 
 void frmQA70NX_VX40GR_UI::closeEvent(QCloseEvent* event)
@@ -611,12 +609,6 @@ void frmQA70NX_VX40GR_UI::EnableTagCommands(bool enabled)
         for (QWidget* w : fastKeeps_)
             w->setEnabled(enabled);
     tw::App().gStopRequested = false;
-}
-
-void frmQA70NX_VX40GR_UI::cmdStopCommand_Click()
-{
-    tw::App().gStopRequested = true;
-    busy_.RequestStop();
 }
 
 // ---------------------------------------------------------------------------
@@ -770,3 +762,14 @@ QString frmQA70NX_VX40GR_UI::answerBoxText() const { return txt_VX40GR_answer->t
 QString frmQA70NX_VX40GR_UI::explanation() const { return txt_VX40GR_answer_Explanation->text(); }
 void frmQA70NX_VX40GR_UI::setExplanation(const QString& text) { txt_VX40GR_answer_Explanation->setText(text); }
 void frmQA70NX_VX40GR_UI::setWriteTime(const QString& text) { lblWriteTime->setText(text); }
+
+void frmQA70NX_VX40GR_UI::EndLoopsOnUnload()
+{
+    boolDemoStop = true;
+    boolInventoryLoop = false;
+}
+
+void frmQA70NX_VX40GR_UI::ResetTagCounts()
+{
+    lngCumulativeTagCount = 0;
+}

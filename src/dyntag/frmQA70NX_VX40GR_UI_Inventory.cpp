@@ -239,80 +239,8 @@ void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_NoErase_Click()
     EnableTagCommands(true);
 }
 
-void frmQA70NX_VX40GR_UI::chkAnticollisionAddTags_Click()
-{
-    if (busy_.busy()) {
-        // No reset while a run is under way: the click is undone.
-        QSignalBlocker block(chkAnticollisionAddTags);
-        chkAnticollisionAddTags->setChecked(!chkAnticollisionAddTags->isChecked());
-        return;
-    }
-    TagListHeader(lstTransponderUID, true);
-    lngCumulativeTagCount = 0;
-    ISO15693_ResetAllToReady();
-    Yield();
-    const bool cumulative = chkAnticollisionAddTags->isChecked();
-    cmdAntiCollisionVX40GR->setVisible(!cumulative);
-    cmdAntiCollisionVX40GR_NoErase->setVisible(cumulative);
-    cmdEraseInventoryResponseField->setVisible(cumulative);
-}
-
-void frmQA70NX_VX40GR_UI::cmdEraseInventoryResponseField_Click()
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    txt_VX40GR_answer_Explanation->clear();
-    TagListHeader(lstTransponderUID, true);
-    lngCumulativeTagCount = 0;
-
-    link_.FieldPowerOnReset();
-}
-
-void frmQA70NX_VX40GR_UI::ISO15693_ResetAllToReady()
-{
-    // Inside a run the window stays locked until the run ends; alone, the reset is its own run.
-    std::optional<tw::BusyGuard> own;
-    if (!busy_.busy()) {
-        own.emplace(busy_);
-        EnableTagCommands(false);
-    }
-    txt_VX40GR_answer_Explanation->clear();
-    CommandExchange cmd;
-    cmd.request = ResetAllToReadyRequest(tw::App().gRequestFlagsBase, dataRateOption());
-    cmd.title = QStringLiteral("RESET TO READY");
-    link_.Run(cmd);
-    Yield();
-    if (own)
-        EnableTagCommands(true);
-}
-
 // ---------------------------------------------------------------------------
 // Addressing and tag states
-
-void frmQA70NX_VX40GR_UI::txtTransponderUID_LostFocus()
-{
-    UidBox_LostFocus(txtTransponderUID);
-}
-
-void frmQA70NX_VX40GR_UI::lstTransponderUID_Click()
-{
-    QListWidgetItem* item = lstTransponderUID->currentItem();
-    if (!item || !lstTransponderUID->isEnabled())
-        return;
-    txtTransponderUID->clear();
-    tw::App().gSelectedUidLsbFirst.clear();
-    txtTransponderUID->setText(item->text().right(16));
-    txtTransponderUID_LostFocus();
-}
-
-void frmQA70NX_VX40GR_UI::lblChoosenTag_Click()
-{
-    if (!lblChoosenTag->isEnabled())
-        return;
-    UidBox_Apply(txtTransponderUID);
-    Yield();
-}
 
 void frmQA70NX_VX40GR_UI::chk_Select_Address_flag_Click()
 {

@@ -87,32 +87,17 @@ void frmQA70NX_VX40GR_UI::connectDataRateAndRf()
 
 int frmQA70NX_VX40GR_UI::dataRateOption() const
 {
-    for (int i = 0; i < 4; ++i)
-        if (optDataRate[i]->isChecked())
-            return i;
-    return kRateHigh;
+    return Iso15693FamilyWindow::dataRateOption();
 }
 
 int frmQA70NX_VX40GR_UI::ISO15693_SET_DATARATE(int code)
 {
     bytDataRate = code;
-    return link_.ISO15693_SET_DATARATE(code);
+    return Iso15693FamilyWindow::ISO15693_SET_DATARATE(code);
 }
 
 // ---------------------------------------------------------------------------
 // Data rate, modulation, fast mode
-
-void frmQA70NX_VX40GR_UI::optDataRate_Click(int index)
-{
-    // Only the high rate has a fast form.
-    chkFastOption->setEnabled(index == kRateHigh);
-    ISO15693_SET_DATARATE(DataRateCodeFromOptions(index, optPourcent[1]->isChecked(), false));
-}
-
-void frmQA70NX_VX40GR_UI::optPourcent_Click(int index)
-{
-    ISO15693_SET_DATARATE(DataRateCodeFromOptions(dataRateOption(), index != 0, chkFastOption->isChecked()));
-}
 
 void frmQA70NX_VX40GR_UI::showFastCaptions(bool fast)
 {
