@@ -54,11 +54,20 @@ const TierRow& TierOf(int tier)
     return kTiers[2];
 }
 
+// No rate ticked reads as the last one; STOP gives the commands back at once.
+Iso15693FamilyRow FamilyRow()
+{
+    Iso15693FamilyRow row;
+    row.rateWhenNoneTicked = iso15693::kRateHighTwoSc;
+    row.stopEnablesCommands = true;
+    return row;
+}
+
 } // namespace
 
 frmQA70NX_VX40GR_PWM_UI::frmQA70NX_VX40GR_PWM_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_VX40GR_PWM_UI, &log_),
-      memoryList_([](qint32 block) { return tw::HexFormatN(block & tw::App().gLastPageIndex, 2); }),
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GR_PWM_UI, FamilyRow(),
+                           [](qint32 block) { return tw::HexFormatN(block & tw::App().gLastPageIndex, 2); }, parent),
       commands_(*this)
 {
     setObjectName(QStringLiteral("frmQA70NX_VX40GR_PWM_UI"));
@@ -68,6 +77,7 @@ frmQA70NX_VX40GR_PWM_UI::frmQA70NX_VX40GR_PWM_UI(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
+    SetFamilyControls({cmdAntiCollisionVX40GR_PWM, cmdAntiCollisionVX40GR_PWM_NoErase, txt_VX40GR_PWM_answer_Explanation});
     link_.showRequest = [this](const QString& t) { txt_VX40GR_PWM_request->setText(t); };
     link_.showAnswer = [this](const QString& t) { txt_VX40GR_PWM_answer->setText(t); };
     Form_Load();
@@ -264,8 +274,8 @@ void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
     connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
     connect(cmdSendEOF, &QPushButton::clicked, this, [this] { cmdSendEOF_Click(); });
     connect(cmd_VX40GR_PWM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GR_PWM_SendFrame_Click(); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { log_.ClearLog(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { log_.SaveLog(this); });
+    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
     connect(lstReadView, &QListWidget::itemDoubleClicked, this, [this] { lstReadView_DblClick(); });
 
@@ -428,17 +438,6 @@ void frmQA70NX_VX40GR_PWM_UI::readerSetUp()
     link_.WindowStartUp(iso15693::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision) == 256);
 }
 
-void frmQA70NX_VX40GR_PWM_UI::Form_Unload()
-{
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    boolInventoryLoop = false;
-    tw::App().gAutoLoop = false;
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
-}
-
 void frmQA70NX_VX40GR_PWM_UI::closeEvent(QCloseEvent* event)
 {
     if (busy_.busy()) {
@@ -495,17 +494,7 @@ void frmQA70NX_VX40GR_PWM_UI::EnableTagCommands(bool enabled)
 int frmQA70NX_VX40GR_PWM_UI::ISO15693_SET_DATARATE(int iDataRate)
 {
     iCurrentDataRate = iDataRate;
-    return link_.ISO15693_SET_DATARATE(iDataRate);
-}
-
-void frmQA70NX_VX40GR_PWM_UI::optDataRate_Click(int index)
-{
-    ISO15693_SET_DATARATE(index + (optPourcent[0]->isChecked() ? 0 : 16));
-}
-
-void frmQA70NX_VX40GR_PWM_UI::optPourcent_Click(int index)
-{
-    ISO15693_SET_DATARATE((index == 0 ? 0 : 16) + dataRateOption());
+    return Iso15693FamilyWindow::ISO15693_SET_DATARATE(iDataRate);
 }
 
 void frmQA70NX_VX40GR_PWM_UI::cmdRF_OFF_Click()
@@ -581,14 +570,6 @@ void frmQA70NX_VX40GR_PWM_UI::cmd_VX40GR_PWM_SendFrame_Click()
     Yield();
 }
 
-void frmQA70NX_VX40GR_PWM_UI::cmdStopCommand_Click()
-{
-    EnableTagCommands(true);
-    tw::App().gStopRequested = true;
-    busy_.RequestStop();
-    cmdStopCommand->setVisible(false);
-}
-
 bool frmQA70NX_VX40GR_PWM_UI::runCommand(const std::function<void()>& command, bool showStop)
 {
     tw::BusyGuard run(busy_);
@@ -609,6 +590,7 @@ bool frmQA70NX_VX40GR_PWM_UI::runCommand(const std::function<void()>& command, b
 // ---------------------------------------------------------------------------
 // UID box, read view, key filters
 
+// The label takes the UID box as it is typed, in transmission order.
 void frmQA70NX_VX40GR_PWM_UI::lblChoosenTag_Click()
 {
     tw::AppState& app = tw::App();
@@ -626,14 +608,6 @@ void frmQA70NX_VX40GR_PWM_UI::lblChoosenTag_Click()
     Yield();
 }
 
-void frmQA70NX_VX40GR_PWM_UI::lstReadView_DblClick()
-{
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    if (QListWidgetItem* item = lstReadView->currentItem())
-        clipboard->setText(item->text());
-}
-
 bool frmQA70NX_VX40GR_PWM_UI::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -642,7 +616,7 @@ bool frmQA70NX_VX40GR_PWM_UI::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == txtTransponderUID && type == QEvent::FocusOut)
-        iso15693::UidBox_LostFocus(txtTransponderUID);
+        txtTransponderUID_LostFocus();
     if (watched == lstReadView && type == QEvent::KeyPress) {
         if (const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key()))
             memoryList_.KeyDown(code);
@@ -677,10 +651,7 @@ bool frmQA70NX_VX40GR_PWM_UI::optionFlag() const { return chkOptionFlag->isCheck
 
 int frmQA70NX_VX40GR_PWM_UI::dataRateOption() const
 {
-    for (int i = 0; i < 3; ++i)
-        if (optDataRate[i]->isChecked())
-            return i;
-    return 3;
+    return Iso15693FamilyWindow::dataRateOption();
 }
 
 QString frmQA70NX_VX40GR_PWM_UI::answerBoxText() const { return txt_VX40GR_PWM_answer->text(); }
@@ -692,4 +663,16 @@ void frmQA70NX_VX40GR_PWM_UI::setSystemInfoLines(const QStringList& lines)
 {
     lstSystemInfo->clear();
     lstSystemInfo->addItems(lines);
+}
+
+void frmQA70NX_VX40GR_PWM_UI::EndLoopsOnUnload()
+{
+    boolInventoryLoop = false;
+    tw::App().gAutoLoop = false;
+}
+
+void frmQA70NX_VX40GR_PWM_UI::ResetTagCounts()
+{
+    lngTagCount = 0;
+    lngCumulativeTagCount = 0;
 }

@@ -353,53 +353,6 @@ void frmQA70NX_VX40GR_PWM_UI::listAnticollision(bool cumulative)
 void frmQA70NX_VX40GR_PWM_UI::cmdAntiCollisionVX40GR_PWM_Click() { listAnticollision(false); }
 void frmQA70NX_VX40GR_PWM_UI::cmdAntiCollisionVX40GR_PWM_NoErase_Click() { listAnticollision(true); }
 
-void frmQA70NX_VX40GR_PWM_UI::chkAnticollisionAddTags_Click()
-{
-    TagListHeader(lstTransponderUID, true);
-    lngTagCount = 0;
-    lngCumulativeTagCount = 0;
-    ISO15693_ResetAllToReady();
-    Yield();
-    const bool cumulative = chkAnticollisionAddTags->isChecked();
-    cmdAntiCollisionVX40GR_PWM->setVisible(!cumulative);
-    cmdAntiCollisionVX40GR_PWM_NoErase->setVisible(cumulative);
-    cmdEraseInventoryResponseField->setVisible(cumulative);
-}
-
-void frmQA70NX_VX40GR_PWM_UI::cmdEraseInventoryResponseField_Click()
-{
-    runCommand([this] {
-        txt_VX40GR_PWM_answer_Explanation->clear();
-        TagListHeader(lstTransponderUID, true);
-        lngTagCount = 0;
-        lngCumulativeTagCount = 0;
-        link_.FieldPowerOnReset();
-    });
-}
-
-void frmQA70NX_VX40GR_PWM_UI::ISO15693_ResetAllToReady()
-{
-    const bool own = !busy_.busy();
-    if (own)
-        EnableTagCommands(false);
-    CommandExchange cmd;
-    cmd.request = ResetAllToReadyRequest(tw::App().gRequestFlagsBase, dataRateOption());
-    cmd.title = QStringLiteral("RESET TO READY");
-    link_.Run(cmd);
-    Yield();
-    if (own)
-        EnableTagCommands(true);
-}
-
-void frmQA70NX_VX40GR_PWM_UI::lstTransponderUID_Click()
-{
-    QListWidgetItem* item = lstTransponderUID->currentItem();
-    if (!item || !lstTransponderUID->isEnabled() || item->text().size() < 16)
-        return;
-    txtTransponderUID->setText(item->text().right(16));
-    UidBox_LostFocus(txtTransponderUID);
-}
-
 void frmQA70NX_VX40GR_PWM_UI::cmdSelect_Click()
 {
     runCommand([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
