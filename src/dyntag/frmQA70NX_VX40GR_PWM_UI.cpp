@@ -315,10 +315,7 @@ void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
     for (QObject* o : std::initializer_list<QObject*>{txtTransponderUID, lblChoosenTag, lstReadView,
                                                      txt_VX40GR_PWM_AnyFrame, fraPageWrite->mskFillPage})
         o->installEventFilter(this);
-    iso15693::WatchInventoryBoxes(txtInventoryOptionalAFI, txtInventoryMaskLenght, txtInventoryMaskValue);
-    iso15693::ShowMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
-    for (QLineEdit* box : {txtAFIdata2write, txtDSFIDdata2write})
-        iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
+    WatchFamilyBoxes({txtAFIdata2write, txtDSFIDdata2write}, cboLockBlockNumber);
     // A single-address box keeps to the product's blocks; a read-multiple box to one byte
     // (the read masks it with gLastPageIndex).
     for (QLineEdit* box : txtUserSingleAddress)
@@ -329,8 +326,6 @@ void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
     iso15693::WatchHexBox(txtUserReadMultipleAddress[0], [box = txtUserReadMultipleAddress[0]] {
         iso15693::MaskedAddressBox_LostFocus(box, box->maxLength() == 2 ? 0xFF : -1);
     });
-    if (cboLockBlockNumber->lineEdit())
-        iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
 
     // What EnableTagCommands switches (the window never shows "Fast data rate", so the
     // commands without a fast form go with the others).

@@ -346,7 +346,6 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connect(chkExtendedOption, &QCheckBox::clicked, this, [this] { chkExtendedOption_Click(); });
     for (QLineEdit* box : addressBoxes())
         iso15693::WatchAddressBox(box);
-    iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
     for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
         iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });

@@ -109,8 +109,7 @@ void frmQA70NX_VX40GR_UI::connectInventoryPane()
     for (QCheckBox* box : chk_Select_Address_flag)
         connect(box, &QCheckBox::clicked, this, [this] { chk_Select_Address_flag_Click(); });
     txtTransponderUID->installEventFilter(this);
-    iso15693::WatchInventoryBoxes(txtInventoryOptionalAFI, txtInventoryMaskLenght, txtInventoryMaskValue);
-    iso15693::ShowMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
+    WatchFamilyBoxes({}, cboLockBlockNumber);
     lblChoosenTag->installEventFilter(this);
     lblChoosenTag->setCursor(Qt::PointingHandCursor);
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 
 #include <optional>
 
+#include "iso15693/FrameBoxes.h"
 #include "iso15693/TagList.h"
 #include "shell/AppState.h"
 #include "shell/ReaderLibrary.h"
@@ -61,6 +63,16 @@ void Iso15693FamilyWindow::clearExplanation()
 {
     if (family_.explanation)
         family_.explanation->clear();
+}
+
+void Iso15693FamilyWindow::WatchFamilyBoxes(std::initializer_list<QLineEdit*> byteBoxes, QComboBox* lockBlock)
+{
+    iso15693::WatchInventoryBoxes(txtInventoryOptionalAFI, txtInventoryMaskLenght, txtInventoryMaskValue);
+    iso15693::ShowMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
+    for (QLineEdit* box : byteBoxes)
+        iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
+    if (lockBlock && lockBlock->lineEdit())
+        iso15693::WatchHexBox(lockBlock->lineEdit());
 }
 
 void Iso15693FamilyWindow::lstTransponderUID_Click()

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 #include "iso15693/Iso15693Link.h"
 #include "iso15693/MemoryList.h"
@@ -11,6 +12,7 @@
 #include "shell/WindowRegistry.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -140,6 +142,10 @@ protected:
     // The counts of the tag list that start again with it.
     virtual void ResetTagCounts() {}
     void clearExplanation();
+    // The family's entry rules, hex keys only and on leaving the text as the request takes it,
+    // on the inventory's AFI, mask length and mask boxes (with the mask boxes the length
+    // needs shown), on the window's one-byte value boxes and on its lock-block list.
+    void WatchFamilyBoxes(std::initializer_list<QLineEdit*> byteBoxes = {}, QComboBox* lockBlock = nullptr);
 
     // Held by every handler that starts a run: a click while another run is under way
     // finds it false and is ignored; a close asked meanwhile happens when the run is over.

@@ -549,14 +549,12 @@ void frmQA70NX_ISO15693_UI::buildControls()
         KeepPlace(box);
 
     // Keys and focus of the hex boxes, the UID label and the memory list.
-    QList<QWidget*> filtered = {txtTransponderUID, txtInventoryOptionalAFI, txtInventoryMaskLenght,
-                                txtUserAddress[0], txtUserAddress[1], txtEHconfig, txtWriteDOconfig,
-                                txt_ISO15693_AnyFrame, txtLOOPnumber, lblChoosenTag, lstReadView,
-                                mskFillPage};
-    for (QLineEdit* box : txtInventoryMaskValue)
-        filtered << box;
+    const QList<QWidget*> filtered = {txtTransponderUID, txtUserAddress[0], txtUserAddress[1], txtEHconfig,
+                                      txtWriteDOconfig,  txt_ISO15693_AnyFrame, txtLOOPnumber, lblChoosenTag,
+                                      lstReadView,       mskFillPage};
     for (QWidget* w : filtered)
         w->installEventFilter(this);
+    WatchFamilyBoxes();
 }
 
 void frmQA70NX_ISO15693_UI::connectHandlers()
@@ -666,10 +664,6 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         if (watched == txtTransponderUID)
             txtTransponderUID_LostFocus();
-        else if (watched == txtInventoryOptionalAFI)
-            txtInventoryMask_LostFocus(txtInventoryOptionalAFI, 0xFF);
-        else if (watched == txtInventoryMaskLenght)
-            txtInventoryMaskLenght_LostFocus();
         else if (watched == txtUserAddress[0])
             txtUserAddress_LostFocus(0);
         else if (watched == txtUserAddress[1])
@@ -682,10 +676,6 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
             txtLOOPnumber_LostFocus();
         else if (watched == mskFillPage)
             mskFillPage_LostFocus();
-        else
-            for (QLineEdit* box : txtInventoryMaskValue)
-                if (watched == box)
-                    txtInventoryMask_LostFocus(box, 0xFF);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -516,11 +516,9 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
     connect(cmdCancelWriteUser, &QPushButton::clicked, this, [this] { cmdCancelWriteUser_Click(); });
 
     // Keys and focus of the hex boxes, the view's paging keys and double-click, the label.
-    QList<QWidget*> watched{txtTransponderUID, txt_VX40GM_AnyFrame, txtInventoryOptionalAFI,
-                            txtInventoryMaskLenght, txtInventoryReadOptionalAFI, txtInventoryReadMaskLenght,
-                            lstReadView, lblChoosenTag, mskFillPage, txtAFIdata2write, txtDSFIDdata2write};
-    for (auto* box : txtInventoryMaskValue)
-        watched << box;
+    QList<QWidget*> watched{txtTransponderUID,           txt_VX40GM_AnyFrame, txtInventoryReadOptionalAFI,
+                            txtInventoryReadMaskLenght, lstReadView,         lblChoosenTag,
+                            mskFillPage};
     for (auto* box : txtInventoryReadMaskValue)
         watched << box;
     for (auto* box : txtUserSingleAddress)
@@ -529,7 +527,7 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
         watched << box;
     for (QWidget* w : watched)
         w->installEventFilter(this);
-    iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
+    WatchFamilyBoxes({txtAFIdata2write, txtDSFIDdata2write}, cboLockBlockNumber);
     lstReadView->viewport()->installEventFilter(this);
 }
 
@@ -821,8 +819,6 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             txt_VX40GM_AnyFrame_LostFocus();
         else if (watched == mskFillPage)
             mskFillPage_LostFocus();
-        else if (watched == txtInventoryMaskLenght)
-            iso15693::MaskLength_LostFocus(txtInventoryMaskLenght, txtInventoryMaskValue);
         else if (watched == txtInventoryReadMaskLenght)
             iso15693::MaskLength_LostFocus(txtInventoryReadMaskLenght, txtInventoryReadMaskValue);
         else if (watched == txtUserSingleAddress[0] || watched == txtUserSingleAddress[1])
