@@ -492,30 +492,6 @@ int frmQA70NX_VX40GR_PWM_UI::ISO15693_SET_DATARATE(int iDataRate)
     return Iso15693FamilyWindow::ISO15693_SET_DATARATE(iDataRate);
 }
 
-void frmQA70NX_VX40GR_PWM_UI::cmdRF_OFF_Click()
-{
-    const tw::AppState& app = tw::App();
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(QStringLiteral("0000"));
-    txt_VX40GR_PWM_request->clear();
-    txt_VX40GR_PWM_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, QStringLiteral("0000"), r.answer);
-}
-
-void frmQA70NX_VX40GR_PWM_UI::cmdRF_ON_Click() { ISO15693_SET_DATARATE(iCurrentDataRate); }
-
-void frmQA70NX_VX40GR_PWM_UI::cmdRFpor_Click()
-{
-    runCommand([this] {
-        const tw::AppState& app = tw::App();
-        const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(QStringLiteral("0000"));
-        txt_VX40GR_PWM_answer->setText(r.answer);
-        link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, QStringLiteral("0000"), r.answer);
-        for (int i = 0; i < 4; ++i)
-            tw::WaitYields(10001);
-        ISO15693_SET_DATARATE(iCurrentDataRate);
-    });
-}
-
 void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
 {
     tw::AppState& app = tw::App();
@@ -526,11 +502,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
         lblLoopCount->clear();
     runCommand([&] {
         do {
-            const QString eof = QStringLiteral("010400");
-            const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(eof);
-            txt_VX40GR_PWM_request->clear();
-            txt_VX40GR_PWM_answer->setText(r.answer);
-            link_.LogEntry(QStringLiteral("SEND EOF"), app.gDllKwCVCmd, eof, r.answer);
+            SendEof();
             if (app.gAutoLoop) {
                 const QString count = txtLOOPnumber->text();
                 if (count == u"0") {

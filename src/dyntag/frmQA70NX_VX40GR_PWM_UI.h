@@ -145,9 +145,6 @@ public:
     void EnableTagCommands(bool enabled) override;
     int ISO15693_SET_DATARATE(int iDataRate) override;
     void optPWM_Click(int index);
-    void cmdRF_OFF_Click();
-    void cmdRF_ON_Click();
-    void cmdRFpor_Click();
     void cmdSendEOF_Click();
     void cmd_VX40GR_PWM_SendFrame_Click();
     void lblChoosenTag_Click();
@@ -209,6 +206,7 @@ public:
     const char* lockBlockTitle() const override { return "LOCK BLOCK"; }
 
 protected:
+    int WindowRateCode() const override { return iCurrentDataRate; }
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
     void closeEvent(QCloseEvent* event) override;

@@ -66,11 +66,12 @@ QLineEdit* AddressBox(QWidget* parent, const QString& tip)
 const QString kFromTip = QStringLiteral("enter here the Address to Write or Read from ");
 const QString kToTip = QStringLiteral("enter here the Address to Write or Read to");
 
-// STOP only asks: the run gives the commands back as it ends.
+// STOP only asks: the run gives the commands back as it ends. One wait without field resets the tags.
 Iso15693FamilyRow FamilyRow()
 {
     Iso15693FamilyRow row;
     row.stopHides = false;
+    row.porWaits = 1;
     return row;
 }
 

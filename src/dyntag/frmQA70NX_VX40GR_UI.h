@@ -207,10 +207,7 @@ public:
     void chk_Select_Address_flag_Click();
     void chkFastOption_Click();
     int ISO15693_SET_DATARATE(int code) override;
-    void cmdRF_OFF_Click();
-    void cmdRF_ON_Click();
-    void cmdRFpor_Click();
-    void cmdSendEOF_Click();
+    void cmdRF_OFF_Click() override;
     void cmd_VX40GR_SendFrame_Click();
     void txt_VX40GR_AnyFrame_LostFocus();
     // The seven Show buttons open the panel in their mode.
@@ -269,6 +266,7 @@ public:
     void setSystemInfoLines(const QStringList& lines) override;
 
 protected:
+    int WindowRateCode() const override { return bytDataRate; }
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
     void closeEvent(QCloseEvent* event) override;

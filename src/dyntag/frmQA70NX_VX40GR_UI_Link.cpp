@@ -134,55 +134,10 @@ void frmQA70NX_VX40GR_UI::chkFastOption_Click()
 
 void frmQA70NX_VX40GR_UI::cmdRF_OFF_Click()
 {
-    if (revision_.rfOffBySpiReset) {
+    if (revision_.rfOffBySpiReset)
         link_.RfOff();
-        return;
-    }
-    tw::AppState& app = tw::App();
-    const QString off = QStringLiteral("0000");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);
-    txt_VX40GR_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-}
-
-void frmQA70NX_VX40GR_UI::cmdRF_ON_Click()
-{
-    ISO15693_SET_DATARATE(bytDataRate);
-}
-
-void frmQA70NX_VX40GR_UI::cmdRFpor_Click()
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    cmdRF_OFF_Click();
-    // Long enough without field for every tag to lose its power.
-    tw::WaitYields(10001);
-    if (unloaded_)
-        return;
-    ISO15693_SET_DATARATE(bytDataRate);
-}
-
-void frmQA70NX_VX40GR_UI::cmdSendEOF_Click()
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    tw::AppState& app = tw::App();
-    txt_VX40GR_answer_Explanation->clear();
-    lblLoopCount->clear();
-    EnableTagCommands(false);
-    pointer_.set(true);
-    // Reader command 04 (send and receive) with no frame bytes: the reader sends only an EOF,
-    // which ends the wait of a tag holding its answer until then.
-    const QString request = QStringLiteral("010400");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(request);
-    txt_VX40GR_request->clear();
-    txt_VX40GR_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("SEND EOF"), app.gDllKwCVCmd, request, r.answer);
-    Yield();
-    EnableTagCommands(true);
-    pointer_.set(false);
+    else
+        Iso15693FamilyWindow::cmdRF_OFF_Click();
 }
 
 void frmQA70NX_VX40GR_UI::cmd_VX40GR_SendFrame_Click()

@@ -139,35 +139,12 @@ void frmQA70NX_ISO15693_UI::chkFastOption_Click()
         w->setEnabled(!fast);
 }
 
-void frmQA70NX_ISO15693_UI::cmdRFpor_Click()
-{
-    RunGuard run(this);
-    if (!run)
-        return;
-    tw::AppState& app = tw::App();
-    const QString off = QStringLiteral("0000");
-    const tw::ReaderResult r = link_.Select(off);
-    txt_ISO15693_request->setText(off);
-    txt_ISO15693_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-    // The tags lose their power long enough to reset.
-    for (int i = 0; i < 4; ++i)
-        tw::WaitYields(10001);
-    link_.ISO15693_SET_DATARATE(
-        DataRateCodeFromOptions(dataRateOption(), optPourcent[1]->isChecked(), chkFastOption->isChecked()));
-}
-
 void frmQA70NX_ISO15693_UI::cmdSendEOF_Click()
 {
     RunGuard run(this);
     if (!run)
         return;
-    runWithAutoLoop([this] {
-        // An empty send/receive: the reader sends a lone end-of-frame.
-        const QString eof = QStringLiteral("010400");
-        const tw::ReaderResult r = link_.CVCmd(eof);
-        link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
-    });
+    runWithAutoLoop([this] { SendEof(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "iso15693/TagList.h"
 #include "shell/AppState.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/Wait.h"
 
 using iso15693::Yield;
 
@@ -192,4 +193,61 @@ void Iso15693FamilyWindow::lstReadView_DblClick()
     clipboard->clear();
     if (QListWidgetItem* item = lstReadView->currentItem(); item && item->isSelected())
         clipboard->setText(item->text());
+}
+
+void Iso15693FamilyWindow::cmdRF_OFF_Click()
+{
+    const tw::AppState& app = tw::App();
+    const QString off = QStringLiteral("0000");
+    const tw::ReaderResult r = link_.Select(off);
+    if (link_.showRequest)
+        link_.showRequest(off);
+    if (link_.showAnswer)
+        link_.showAnswer(r.answer);
+    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
+}
+
+void Iso15693FamilyWindow::cmdRF_ON_Click()
+{
+    ISO15693_SET_DATARATE(WindowRateCode());
+}
+
+void Iso15693FamilyWindow::cmdRFpor_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    cmdRF_OFF_Click();
+    // Long enough without field for every tag to lose its power.
+    for (int i = 0; i < row_.porWaits; ++i)
+        tw::WaitYields(10001);
+    if (unloaded_)
+        return;
+    ISO15693_SET_DATARATE(WindowRateCode());
+}
+
+void Iso15693FamilyWindow::SendEof()
+{
+    const QString eof = QStringLiteral("010400");
+    const tw::ReaderResult r = link_.CVCmd(eof);
+    if (link_.showRequest)
+        link_.showRequest(QString());
+    if (link_.showAnswer)
+        link_.showAnswer(r.answer);
+    link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
+}
+
+void Iso15693FamilyWindow::cmdSendEOF_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    clearExplanation();
+    lblLoopCount->clear();
+    EnableTagCommands(false);
+    pointer_.set(true);
+    SendEof();
+    Yield();
+    EnableTagCommands(true);
+    pointer_.set(false);
 }

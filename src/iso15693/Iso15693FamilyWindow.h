@@ -29,6 +29,8 @@ struct Iso15693FamilyRow {
     bool stopEnablesCommands = false;
     // STOP hides itself.
     bool stopHides = true;
+    // Waits of 10001 yields without field in an RF power-on reset.
+    int porWaits = 4;
 };
 
 // The window base of the ISO15693 tag family (the ISO15693, dynamic-tag, PWM and VX40GM
@@ -124,6 +126,10 @@ public:
     virtual int ISO15693_SET_DATARATE(int code);
     void cmdStopCommand_Click();
     void lstReadView_DblClick();
+    virtual void cmdRF_OFF_Click();
+    void cmdRF_ON_Click();
+    void cmdRFpor_Click();
+    void cmdSendEOF_Click();
 
 protected:
     // The controls of the window's own names the shared handlers use: the anticollision
@@ -137,6 +143,12 @@ protected:
 
     // The rate option ticked (or the row's when none is).
     virtual int dataRateOption() const;
+    // The rate code the window chose, which the field comes back at (a demo may run the link
+    // at another one meanwhile).
+    virtual int WindowRateCode() const { return link_.DataRateCode; }
+    // An empty send and receive: the reader sends a lone end of frame, which ends the wait of
+    // a tag that holds its answer until then.
+    void SendEof();
     // The loops and flags a closing window ends before the reader is left alone.
     virtual void EndLoopsOnUnload() {}
     // The counts of the tag list that start again with it.

@@ -173,7 +173,6 @@ public:
     void cmdInitiate_Click();
     void cmdInventoryInitiated_Click();
     void chkFastOption_Click();
-    void cmdRFpor_Click();
     void cmdSendEOF_Click();
     void cmd_ISO15693_SendFrame_Click();
     void txt_ISO15693_AnyFrame_LostFocus();

@@ -112,57 +112,10 @@ void frmQA70NX_VX40GM_UI::chkFastOption_Click()
 // ---------------------------------------------------------------------------
 // Reader field buttons
 
-void frmQA70NX_VX40GM_UI::cmdRF_OFF_Click()
-{
-    const tw::AppState& app = tw::App();
-    const QString off = QStringLiteral("0000");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);
-    txt_VX40GM_request->clear();
-    txt_VX40GM_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-}
-
-void frmQA70NX_VX40GM_UI::cmdRF_ON_Click()
-{
-    ISO15693_SET_DATARATE(link_.DataRateCode);
-}
-
-// Field off, a pause for the tags to lose their power, field on at the current setting.
-void frmQA70NX_VX40GM_UI::cmdRFpor_Click()
-{
-    RunGuard run(this);
-    if (!run)
-        return;
-    const tw::AppState& app = tw::App();
-    const QString off = QStringLiteral("0000");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);
-    txt_VX40GM_request->setText(off);
-    txt_VX40GM_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-    for (int i = 0; i < 4; ++i)
-        tw::WaitYields(10001);
-    if (unloaded_)
-        return;
-    ISO15693_SET_DATARATE(link_.DataRateCode);
-}
-
 // A lone end-of-frame: the next slot of a 16-slot inventory, or the answer a write with the
 // option flag holds back.
+// Both End Of Frame buttons send the same.
 void frmQA70NX_VX40GM_UI::cmdSendEOF_Click(int)
 {
-    RunGuard run(this);
-    if (!run)
-        return;
-    const tw::AppState& app = tw::App();
-    txt_VX40GM_answer_Explanation->clear();
-    EnableTagCommands(false);
-    pointer_.set(true);
-    const QString eof = QStringLiteral("010400");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(eof);
-    txt_VX40GM_request->clear();
-    txt_VX40GM_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("SEND EOF"), app.gDllKwCVCmd, eof, r.answer);
-    Yield();
-    EnableTagCommands(true);
-    pointer_.set(false);
+    Iso15693FamilyWindow::cmdSendEOF_Click();
 }

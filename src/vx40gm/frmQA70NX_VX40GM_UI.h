@@ -160,9 +160,6 @@ public:
     // ---- reader link ----
     QString ISO15693_ErrorCodeText(const QString& code) const;
     void chkFastOption_Click();
-    void cmdRF_OFF_Click();
-    void cmdRF_ON_Click();
-    void cmdRFpor_Click();
     void cmdSendEOF_Click(int index);
 
     // ---- inventory ----
