@@ -91,25 +91,6 @@ frmQA70NX_VX40GR_PWM_UI::~frmQA70NX_VX40GR_PWM_UI()
 // ---------------------------------------------------------------------------
 // Controls
 
-QWidget* frmQA70NX_VX40GR_PWM_UI::buildTagInformation()
-{
-    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
-    auto* l = new QGridLayout(frmWriteTime);
-    lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
-    lblChoosenTag->setCursor(Qt::PointingHandCursor);
-    txtTransponderUID = new QLineEdit(frmWriteTime);
-    txtTransponderUID->setMaxLength(16);
-    chkOptionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
-    chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
-    chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
-    l->addWidget(lblChoosenTag, 0, 0);
-    l->addWidget(txtTransponderUID, 0, 1, 1, 2);
-    l->addWidget(chkOptionFlag, 1, 0);
-    l->addWidget(chk_Select_Address_flag[0], 1, 1);
-    l->addWidget(chk_Select_Address_flag[1], 1, 2);
-    return frmWriteTime;
-}
-
 QWidget* frmQA70NX_VX40GR_PWM_UI::buildExchangeBoxes()
 {
     auto* box = new QGroupBox(this);
@@ -192,7 +173,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
     auto* root = new QGridLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
     root->setVerticalSpacing(4);
-    const std::initializer_list<QWidget*> top{buildTagInformation(), buildExchangeBoxes(), buildDataRateFrame()};
+    const std::initializer_list<QWidget*> top{BuildTagInformation(&chkOptionFlag), buildExchangeBoxes(), buildDataRateFrame()};
     int column = 0;
     for (QWidget* box : top) {
         box->layout()->setContentsMargins(6, 6, 6, 6);

@@ -214,7 +214,6 @@ protected:
 
 private:
     void buildControls();
-    QWidget* buildTagInformation();
     QWidget* buildExchangeBoxes();
     QWidget* buildLogArea();
     QGroupBox* buildDataRateFrame();

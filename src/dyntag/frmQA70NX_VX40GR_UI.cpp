@@ -112,21 +112,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(4);
 
-    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
-    {
-        auto* l = new QGridLayout(frmWriteTime);
-        lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
-        txtTransponderUID = new QLineEdit(frmWriteTime);
-        txtTransponderUID->setMaxLength(16);
-        chkOptionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
-        chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
-        chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
-        l->addWidget(lblChoosenTag, 0, 0);
-        l->addWidget(txtTransponderUID, 0, 1, 1, 2);
-        l->addWidget(chkOptionFlag, 1, 0);
-        l->addWidget(chk_Select_Address_flag[0], 1, 1);
-        l->addWidget(chk_Select_Address_flag[1], 1, 2);
-    }
+    BuildTagInformation(&chkOptionFlag);
 
     auto* exchange = new QGroupBox(QStringLiteral("Request / Answer"), this);
     {

@@ -111,7 +111,6 @@ void frmQA70NX_VX40GR_UI::connectInventoryPane()
     txtTransponderUID->installEventFilter(this);
     WatchFamilyBoxes({}, cboLockBlockNumber);
     lblChoosenTag->installEventFilter(this);
-    lblChoosenTag->setCursor(Qt::PointingHandCursor);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,31 @@ Iso15693FamilyWindow::RunGuard::~RunGuard()
         window_->closePending_ = false;
         QMetaObject::invokeMethod(window_, [w = window_] { w->close(); }, Qt::QueuedConnection);
     }
+}
+
+QGroupBox* Iso15693FamilyWindow::BuildTagInformation(QCheckBox** optionFlag, bool addressFirst,
+                                                     const QString& uidText)
+{
+    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
+    auto* l = new QGridLayout(frmWriteTime);
+    lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
+    lblChoosenTag->setCursor(Qt::PointingHandCursor);
+    txtTransponderUID = new QLineEdit(uidText, frmWriteTime);
+    txtTransponderUID->setMaxLength(16);
+    chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
+    chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
+    int column = 0;
+    l->addWidget(lblChoosenTag, 0, 0);
+    if (optionFlag) {
+        *optionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
+        l->addWidget(txtTransponderUID, 0, 1, 1, 2);
+        l->addWidget(*optionFlag, 1, column++);
+    } else {
+        l->addWidget(txtTransponderUID, 0, 1);
+    }
+    l->addWidget(chk_Select_Address_flag[addressFirst ? 1 : 0], 1, column++);
+    l->addWidget(chk_Select_Address_flag[addressFirst ? 0 : 1], 1, column);
+    return frmWriteTime;
 }
 
 void Iso15693FamilyWindow::Form_Unload()

@@ -141,6 +141,13 @@ protected:
     };
     void SetFamilyControls(const FamilyControls& controls) { family_ = controls; }
 
+    // The "Tag information" frame (frmWriteTime): "Detected Tag :" and the UID box holding
+    // `uidText`, over the flags; with `optionFlag`, "Option flag" first and the UID box over
+    // two columns. `addressFirst` puts "Address Flag" before "Select Flag". The window sizes
+    // the UID box as its layout needs.
+    QGroupBox* BuildTagInformation(QCheckBox** optionFlag, bool addressFirst = false,
+                                   const QString& uidText = QString());
+
     // The rate option ticked (or the row's when none is).
     virtual int dataRateOption() const;
     // The rate code the window chose, which the field comes back at (a demo may run the link

@@ -122,20 +122,8 @@ void frmQA70NX_ISO15693_UI::buildControls()
     auto* root = new QGridLayout(this);
 
     // "Tag information"
-    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
-    {
-        auto* l = new QGridLayout(frmWriteTime);
-        lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
-        lblChoosenTag->setCursor(Qt::PointingHandCursor);
-        txtTransponderUID = HexBox(QStringLiteral("Transponder UID"), 16, frmWriteTime);
-        txtTransponderUID->setMaximumWidth(220);
-        chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
-        chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
-        l->addWidget(lblChoosenTag, 0, 0);
-        l->addWidget(txtTransponderUID, 0, 1);
-        l->addWidget(chk_Select_Address_flag[0], 1, 0);
-        l->addWidget(chk_Select_Address_flag[1], 1, 1);
-    }
+    BuildTagInformation(nullptr, false, QStringLiteral("Transponder UID"));
+    txtTransponderUID->setMaximumWidth(220);
 
     // " Data Rate"
     FraDataRate = new QGroupBox(QStringLiteral(" Data Rate"), this);

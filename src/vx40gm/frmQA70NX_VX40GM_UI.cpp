@@ -103,23 +103,9 @@ void frmQA70NX_VX40GM_UI::buildControls()
     root->setContentsMargins(4, 4, 4, 4);
     root->setVerticalSpacing(4);
 
-    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
-    {
-        auto* l = new QGridLayout(frmWriteTime);
-        lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
-        lblChoosenTag->setCursor(Qt::PointingHandCursor);
-        txtTransponderUID = HexBox(QStringLiteral("Transponder UID"), 16, frmWriteTime);
-        txtTransponderUID->setMinimumWidth(TextWidth(txtTransponderUID, QStringLiteral("TRANSPONDER UIDW")));
-        txtTransponderUID->setMaximumWidth(QWIDGETSIZE_MAX);
-        chkOptionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
-        chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
-        chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
-        l->addWidget(lblChoosenTag, 0, 0);
-        l->addWidget(txtTransponderUID, 0, 1, 1, 2);
-        l->addWidget(chkOptionFlag, 1, 0);
-        l->addWidget(chk_Select_Address_flag[1], 1, 1);
-        l->addWidget(chk_Select_Address_flag[0], 1, 2);
-    }
+    BuildTagInformation(&chkOptionFlag, true, QStringLiteral("Transponder UID"));
+    txtTransponderUID->setAlignment(Qt::AlignCenter);
+    txtTransponderUID->setMinimumWidth(TextWidth(txtTransponderUID, QStringLiteral("TRANSPONDER UIDW")));
 
     FraDataRate = new QGroupBox(QStringLiteral(" Data Rate"), this);
     {
