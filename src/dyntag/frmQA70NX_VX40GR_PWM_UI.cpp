@@ -77,7 +77,7 @@ frmQA70NX_VX40GR_PWM_UI::frmQA70NX_VX40GR_PWM_UI(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    SetFamilyControls({cmdAntiCollisionVX40GR_PWM, cmdAntiCollisionVX40GR_PWM_NoErase, txt_VX40GR_PWM_answer_Explanation});
+    SetExplanationBox(txt_VX40GR_PWM_answer_Explanation);
     link_.showRequest = [this](const QString& t) { txt_VX40GR_PWM_request->setText(t); };
     link_.showAnswer = [this](const QString& t) { txt_VX40GR_PWM_answer->setText(t); };
     Form_Load();

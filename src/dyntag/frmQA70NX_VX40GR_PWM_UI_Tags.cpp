@@ -114,15 +114,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildInventoryPane(QWidget* pane)
         c->addWidget(options, 1, 0, 1, 2);
         c->addWidget(parameters, 2, 0, 1, 2);
     }
-    FraStates = new QGroupBox(QStringLiteral("  States  "), pane);
-    {
-        auto* s = new QHBoxLayout(FraStates);
-        cmdSelect = new QPushButton(QStringLiteral("Select"), FraStates);
-        cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), FraStates);
-        cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), FraStates);
-        for (QPushButton* b : {cmdSelect, cmdResetToReady, cmdStayQuiet})
-            s->addWidget(b);
-    }
+    FraStates = BuildStatesFrame(pane, QStringLiteral("  States  "));
     cmd_VX40GR_PWM_SendFrame = new QPushButton(QStringLiteral("Send any frame"), pane);
     txt_VX40GR_PWM_AnyFrame = new QLineEdit(pane);
     txt_VX40GR_PWM_AnyFrame->setToolTip(QStringLiteral("any ISO15693 frame, hexadecimal, sent as typed"));
@@ -130,17 +122,8 @@ void frmQA70NX_VX40GR_PWM_UI::buildInventoryPane(QWidget* pane)
     FraInventoryMultiTags = new QGroupBox(QStringLiteral("  Inventory && Anticollision response  "), pane);
     {
         auto* t = new QGridLayout(FraInventoryMultiTags);
-        cmdAntiCollisionVX40GR_PWM = new QPushButton(QStringLiteral("Anticollision"), FraInventoryMultiTags);
-        cmdAntiCollisionVX40GR_PWM_NoErase =
-            new QPushButton(QStringLiteral("Cumilative Anticollision"), FraInventoryMultiTags);
-        chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), FraInventoryMultiTags);
-        cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), FraInventoryMultiTags);
-        for (QPushButton* b : {cmdAntiCollisionVX40GR_PWM, cmdAntiCollisionVX40GR_PWM_NoErase,
-                               cmdEraseInventoryResponseField}) {
-            QSizePolicy keep = b->sizePolicy();
-            keep.setRetainSizeWhenHidden(true);
-            b->setSizePolicy(keep);
-        }
+        BuildAnticollisionControls(FraInventoryMultiTags, &cmdAntiCollisionVX40GR_PWM,
+                                   &cmdAntiCollisionVX40GR_PWM_NoErase, true);
         lstTransponderUID = new QListWidget(FraInventoryMultiTags);
         t->addWidget(cmdAntiCollisionVX40GR_PWM, 0, 0);
         t->addWidget(cmdAntiCollisionVX40GR_PWM_NoErase, 0, 0);

@@ -89,7 +89,7 @@ frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRe
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    SetFamilyControls({cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase, txt_VX40GR_answer_Explanation});
+    SetExplanationBox(txt_VX40GR_answer_Explanation);
     link_.LongFrameStep = revision_.dataRateSelectsLongFrames;
     if (revision_.dataRateLogPrefix)
         link_.DataRateLogPrefix = QString::fromLatin1(revision_.dataRateLogPrefix);

@@ -50,29 +50,13 @@ void frmQA70NX_VX40GR_UI::buildInventoryPane(QWidget* pane)
     }
     l->addLayout(masks, 3, 0, 1, 5);
 
-    cmdAntiCollisionVX40GR = new QPushButton(QStringLiteral("Anticollision"), pane);
-    cmdAntiCollisionVX40GR_NoErase = new QPushButton(QStringLiteral("Cumilative Anticollision"), pane);
-    chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), pane);
-    cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), pane);
-    for (QPushButton* b : {cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase, cmdEraseInventoryResponseField}) {
-        QSizePolicy keep = b->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        b->setSizePolicy(keep);
-    }
+    BuildAnticollisionControls(pane, &cmdAntiCollisionVX40GR, &cmdAntiCollisionVX40GR_NoErase, true);
     l->addWidget(cmdAntiCollisionVX40GR, 4, 0);
     l->addWidget(cmdAntiCollisionVX40GR_NoErase, 4, 0);
     l->addWidget(chkAnticollisionAddTags, 4, 1, 1, 2);
     l->addWidget(cmdEraseInventoryResponseField, 4, 3, 1, 2);
 
-    FraStates = new QGroupBox(QStringLiteral("  States  "), pane);
-    {
-        auto* s = new QHBoxLayout(FraStates);
-        cmdSelect = new QPushButton(QStringLiteral("Select"), FraStates);
-        cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), FraStates);
-        cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), FraStates);
-        for (QPushButton* b : {cmdSelect, cmdResetToReady, cmdStayQuiet})
-            s->addWidget(b);
-    }
+    FraStates = BuildStatesFrame(pane, QStringLiteral("  States  "));
     l->addWidget(FraStates, 5, 0, 1, 5);
 
     txt_VX40GR_AnyFrame = new QLineEdit(pane);

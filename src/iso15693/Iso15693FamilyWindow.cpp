@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,34 @@ QGroupBox* Iso15693FamilyWindow::BuildTagInformation(QCheckBox** optionFlag, boo
     return frmWriteTime;
 }
 
+void Iso15693FamilyWindow::BuildAnticollisionControls(QWidget* parent, QPushButton** anticollision,
+                                                      QPushButton** noErase, bool keepPlaces)
+{
+    anticollision_ = *anticollision = new QPushButton(QStringLiteral("Anticollision"), parent);
+    anticollisionNoErase_ = *noErase = new QPushButton(QStringLiteral("Cumilative Anticollision"), parent);
+    chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), parent);
+    cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), parent);
+    if (!keepPlaces)
+        return;
+    for (QPushButton* b : {anticollision_, anticollisionNoErase_, cmdEraseInventoryResponseField}) {
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
+    }
+}
+
+QGroupBox* Iso15693FamilyWindow::BuildStatesFrame(QWidget* parent, const QString& title)
+{
+    auto* frame = new QGroupBox(title, parent);
+    auto* l = new QHBoxLayout(frame);
+    cmdSelect = new QPushButton(QStringLiteral("Select"), frame);
+    cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), frame);
+    cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), frame);
+    for (QPushButton* b : {cmdSelect, cmdResetToReady, cmdStayQuiet})
+        l->addWidget(b);
+    return frame;
+}
+
 void Iso15693FamilyWindow::Form_Unload()
 {
     if (unloaded_)
@@ -89,8 +118,8 @@ void Iso15693FamilyWindow::cmdSaveLog_Click()
 
 void Iso15693FamilyWindow::clearExplanation()
 {
-    if (family_.explanation)
-        family_.explanation->clear();
+    if (explanation_)
+        explanation_->clear();
 }
 
 void Iso15693FamilyWindow::WatchFamilyBoxes(std::initializer_list<QLineEdit*> byteBoxes, QComboBox* lockBlock)
@@ -143,8 +172,8 @@ void Iso15693FamilyWindow::chkAnticollisionAddTags_Click()
     ISO15693_ResetAllToReady();
     Yield();
     const bool cumulative = chkAnticollisionAddTags->isChecked();
-    family_.anticollision->setVisible(!cumulative);
-    family_.anticollisionNoErase->setVisible(cumulative);
+    anticollision_->setVisible(!cumulative);
+    anticollisionNoErase_->setVisible(cumulative);
     cmdEraseInventoryResponseField->setVisible(cumulative);
 }
 

@@ -132,14 +132,8 @@ public:
     void cmdSendEOF_Click();
 
 protected:
-    // The controls of the window's own names the shared handlers use: the anticollision
-    // pair the cumulative box switches between, and the explanation box (or none).
-    struct FamilyControls {
-        QPushButton* anticollision = nullptr;
-        QPushButton* anticollisionNoErase = nullptr;
-        QLineEdit* explanation = nullptr;
-    };
-    void SetFamilyControls(const FamilyControls& controls) { family_ = controls; }
+    // The box the shared handlers empty before a command, under the window's own name.
+    void SetExplanationBox(QLineEdit* box) { explanation_ = box; }
 
     // The "Tag information" frame (frmWriteTime): "Detected Tag :" and the UID box holding
     // `uidText`, over the flags; with `optionFlag`, "Option flag" first and the UID box over
@@ -147,6 +141,14 @@ protected:
     // the UID box as its layout needs.
     QGroupBox* BuildTagInformation(QCheckBox** optionFlag, bool addressFirst = false,
                                    const QString& uidText = QString());
+    // The anticollision controls under `parent`: the window's "Anticollision" and
+    // "Cumilative Anticollision" buttons (the cumulative box shows one of them),
+    // "cumulative anticollision" and "Clear && RF POR". With `keepPlaces` a hidden button
+    // keeps its room, so nothing beside it moves.
+    void BuildAnticollisionControls(QWidget* parent, QPushButton** anticollision, QPushButton** noErase,
+                                    bool keepPlaces);
+    // "Select", "Reset to ready" and "Stay Quiet" side by side in a frame titled `title`.
+    QGroupBox* BuildStatesFrame(QWidget* parent, const QString& title);
 
     // The rate option ticked (or the row's when none is).
     virtual int dataRateOption() const;
@@ -189,5 +191,7 @@ protected:
 
 private:
     Iso15693FamilyRow row_;
-    FamilyControls family_;
+    QPushButton* anticollision_ = nullptr;
+    QPushButton* anticollisionNoErase_ = nullptr;
+    QLineEdit* explanation_ = nullptr;
 };

@@ -102,7 +102,6 @@ frmQA70NX_ISO15693_UI::frmQA70NX_ISO15693_UI(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    SetFamilyControls({cmdAntiCollisionIso15693, cmdAntiCollisionIso15693_NoErase, nullptr});
     link_.showRequest = [this](const QString& t) { txt_ISO15693_request->setText(t); };
     link_.showAnswer = [this](const QString& t) { txt_ISO15693_answer->setText(t); };
     Form_Load();
@@ -176,10 +175,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
         auto* l = new QGridLayout(p);
         cmdInventory = Button(QStringLiteral("Inventory"), p);
         chkLoop = new QCheckBox(QStringLiteral("Inventory loop"), p);
-        cmdAntiCollisionIso15693 = Button(QStringLiteral("Anticollision"), p);
-        cmdAntiCollisionIso15693_NoErase = Button(QStringLiteral("Cumilative Anticollision"), p);
-        chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), p);
-        cmdEraseInventoryResponseField = Button(QStringLiteral("Clear && RF POR"), p);
+        BuildAnticollisionControls(p, &cmdAntiCollisionIso15693, &cmdAntiCollisionIso15693_NoErase, true);
         cmdSendEOF = Button(QStringLiteral("send EOF"), p);
         cmdSelect = Button(QStringLiteral("Select"), p);
         cmdResetToReady = Button(QStringLiteral("Reset to ready"), p);
@@ -530,8 +526,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              lstReadView, fraPageWrite, FraMode[1], FraMode[2], chkDisableDataLog, cmdStopCommand,
-             txtLOOPnumber, lblLOOPnumber, cmdAntiCollisionIso15693_NoErase, cmdEraseInventoryResponseField,
-             mskFillPage, lblAutoFill, cmdWriteUser, cmdCancelWriteTest})
+             txtLOOPnumber, lblLOOPnumber, mskFillPage, lblAutoFill, cmdWriteUser, cmdCancelWriteTest})
         KeepPlace(w);
     for (QLineEdit* box : txtInventoryMaskValue)
         KeepPlace(box);

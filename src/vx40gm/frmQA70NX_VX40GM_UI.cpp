@@ -83,7 +83,7 @@ frmQA70NX_VX40GM_UI::frmQA70NX_VX40GM_UI(QWidget* parent)
     log_.SetRemembersLogFolder(true);
     buildControls();
     connectHandlers();
-    SetFamilyControls({cmdAntiCollisionVX40GM, cmdAntiCollisionVX40GM_NoErase, txt_VX40GM_answer_Explanation});
+    SetExplanationBox(txt_VX40GM_answer_Explanation);
     link_.showRequest = [this](const QString& t) { txt_VX40GM_request->setText(t); };
     link_.showAnswer = [this](const QString& t) { txt_VX40GM_answer->setText(t); };
     Form_Load();
@@ -239,26 +239,14 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
 
     cmdInventory = new QPushButton(QStringLiteral("Inventory"), page);
     chkLoop = new QCheckBox(QStringLiteral("loop"), page);
-    cmdAntiCollisionVX40GM = new QPushButton(QStringLiteral("Anticollision"), page);
-    cmdAntiCollisionVX40GM_NoErase = new QPushButton(QStringLiteral("Cumilative Anticollision"), page);
-    chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), page);
-    cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), page);
+    BuildAnticollisionControls(page, &cmdAntiCollisionVX40GM, &cmdAntiCollisionVX40GM_NoErase, false);
     cmdInitiate = new QPushButton(QStringLiteral("Initiate"), page);
     cmdInventoryInitiated = new QPushButton(QStringLiteral("Inventory Initiated"), page);
     // Room for the fast captions, so a switch to fast mode moves nothing.
     WidenForCaption(cmdInitiate, QStringLiteral("Fast Initiate"));
     WidenForCaption(cmdInventoryInitiated, QStringLiteral("Fast Inventory Initiated"));
 
-    auto* states = new QGroupBox(QStringLiteral("Tag states"), page);
-    {
-        auto* s = new QHBoxLayout(states);
-        cmdSelect = new QPushButton(QStringLiteral("Select"), states);
-        cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), states);
-        cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), states);
-        s->addWidget(cmdSelect);
-        s->addWidget(cmdResetToReady);
-        s->addWidget(cmdStayQuiet);
-    }
+    QGroupBox* states = BuildStatesFrame(page, QStringLiteral("Tag states"));
     auto* frame = new QHBoxLayout;
     cmd_VX40GM_SendFrame = new QPushButton(QStringLiteral("Send any frame"), page);
     txt_VX40GM_AnyFrame = new QLineEdit(page);
