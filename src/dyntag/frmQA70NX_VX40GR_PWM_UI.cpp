@@ -77,9 +77,6 @@ frmQA70NX_VX40GR_PWM_UI::frmQA70NX_VX40GR_PWM_UI(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    SetExplanationBox(txt_VX40GR_PWM_answer_Explanation);
-    link_.showRequest = [this](const QString& t) { txt_VX40GR_PWM_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_VX40GR_PWM_answer->setText(t); };
     Form_Load();
 }
 
@@ -90,26 +87,6 @@ frmQA70NX_VX40GR_PWM_UI::~frmQA70NX_VX40GR_PWM_UI()
 
 // ---------------------------------------------------------------------------
 // Controls
-
-QWidget* frmQA70NX_VX40GR_PWM_UI::buildExchangeBoxes()
-{
-    auto* box = new QGroupBox(this);
-    auto* l = new QGridLayout(box);
-    txt_VX40GR_PWM_request = new QLineEdit(box);
-    txt_VX40GR_PWM_answer = new QLineEdit(box);
-    txt_VX40GR_PWM_answer_Explanation = new QLineEdit(box);
-    for (QLineEdit* b : {txt_VX40GR_PWM_request, txt_VX40GR_PWM_answer, txt_VX40GR_PWM_answer_Explanation})
-        b->setReadOnly(true);
-    lblWriteTime = new QLabel(box);
-    lblWriteTime->setMinimumWidth(40);
-    l->addWidget(new QLabel(QStringLiteral("request ="), box), 0, 0);
-    l->addWidget(txt_VX40GR_PWM_request, 0, 1);
-    l->addWidget(new QLabel(QStringLiteral("answer ="), box), 1, 0);
-    l->addWidget(txt_VX40GR_PWM_answer, 1, 1);
-    l->addWidget(lblWriteTime, 2, 0);
-    l->addWidget(txt_VX40GR_PWM_answer_Explanation, 2, 1);
-    return box;
-}
 
 QGroupBox* frmQA70NX_VX40GR_PWM_UI::buildDataRateFrame()
 {
@@ -173,7 +150,8 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
     auto* root = new QGridLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
     root->setVerticalSpacing(4);
-    const std::initializer_list<QWidget*> top{BuildTagInformation(&chkOptionFlag), buildExchangeBoxes(), buildDataRateFrame()};
+    const std::initializer_list<QWidget*> top{BuildTagInformation(&chkOptionFlag), BuildExchangeBoxes(&txt_VX40GR_PWM_request, &txt_VX40GR_PWM_answer, &txt_VX40GR_PWM_answer_Explanation, QString(),
+                           QStringLiteral("request ="), QStringLiteral("answer =")), buildDataRateFrame()};
     int column = 0;
     for (QWidget* box : top) {
         box->layout()->setContentsMargins(6, 6, 6, 6);

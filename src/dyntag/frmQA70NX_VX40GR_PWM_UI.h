@@ -214,7 +214,6 @@ protected:
 
 private:
     void buildControls();
-    QWidget* buildExchangeBoxes();
     QWidget* buildLogArea();
     QGroupBox* buildDataRateFrame();
     void buildInventoryPane(QWidget* pane);

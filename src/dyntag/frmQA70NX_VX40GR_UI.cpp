@@ -89,12 +89,9 @@ frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRe
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    SetExplanationBox(txt_VX40GR_answer_Explanation);
     link_.LongFrameStep = revision_.dataRateSelectsLongFrames;
     if (revision_.dataRateLogPrefix)
         link_.DataRateLogPrefix = QString::fromLatin1(revision_.dataRateLogPrefix);
-    link_.showRequest = [this](const QString& t) { txt_VX40GR_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_VX40GR_answer->setText(t); };
     Form_Load();
 }
 
@@ -114,24 +111,10 @@ void frmQA70NX_VX40GR_UI::buildControls()
 
     BuildTagInformation(&chkOptionFlag);
 
-    auto* exchange = new QGroupBox(QStringLiteral("Request / Answer"), this);
-    {
-        auto* l = new QGridLayout(exchange);
-        l->setVerticalSpacing(3);
-        txt_VX40GR_request = new QLineEdit(exchange);
-        txt_VX40GR_answer = new QLineEdit(exchange);
-        txt_VX40GR_answer_Explanation = new QLineEdit(exchange);
-        for (QLineEdit* box : {txt_VX40GR_request, txt_VX40GR_answer, txt_VX40GR_answer_Explanation})
-            box->setReadOnly(true);
-        lblWriteTime = new QLabel(exchange);
-        lblWriteTime->setMinimumWidth(40);
-        l->addWidget(new QLabel(QStringLiteral("Request"), exchange), 0, 0);
-        l->addWidget(txt_VX40GR_request, 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("Answer"), exchange), 1, 0);
-        l->addWidget(txt_VX40GR_answer, 1, 1);
-        l->addWidget(txt_VX40GR_answer_Explanation, 2, 1);
-        l->addWidget(lblWriteTime, 2, 0);
-    }
+    QGroupBox* exchange =
+        BuildExchangeBoxes(&txt_VX40GR_request, &txt_VX40GR_answer, &txt_VX40GR_answer_Explanation,
+                           QStringLiteral("Request / Answer"), QStringLiteral("Request"), QStringLiteral("Answer"));
+    static_cast<QGridLayout*>(exchange->layout())->setVerticalSpacing(3);
 
     tabStripchoice = new QTabBar(this);
     tabStripchoice->setExpanding(false);

@@ -83,6 +83,35 @@ void Iso15693FamilyWindow::BuildAnticollisionControls(QWidget* parent, QPushButt
     }
 }
 
+void Iso15693FamilyWindow::ShowExchangeIn(QLineEdit* request, QLineEdit* answer)
+{
+    link_.showRequest = [request](const QString& t) { request->setText(t); };
+    link_.showAnswer = [answer](const QString& t) { answer->setText(t); };
+}
+
+QGroupBox* Iso15693FamilyWindow::BuildExchangeBoxes(QLineEdit** request, QLineEdit** answer, QLineEdit** explanation,
+                                                    const QString& title, const QString& requestCaption,
+                                                    const QString& answerCaption)
+{
+    auto* frame = new QGroupBox(title, this);
+    auto* l = new QGridLayout(frame);
+    *request = new QLineEdit(frame);
+    *answer = new QLineEdit(frame);
+    explanation_ = *explanation = new QLineEdit(frame);
+    for (QLineEdit* box : {*request, *answer, *explanation})
+        box->setReadOnly(true);
+    lblWriteTime = new QLabel(frame);
+    lblWriteTime->setMinimumWidth(40);
+    l->addWidget(new QLabel(requestCaption, frame), 0, 0);
+    l->addWidget(*request, 0, 1);
+    l->addWidget(new QLabel(answerCaption, frame), 1, 0);
+    l->addWidget(*answer, 1, 1);
+    l->addWidget(lblWriteTime, 2, 0);
+    l->addWidget(*explanation, 2, 1);
+    ShowExchangeIn(*request, *answer);
+    return frame;
+}
+
 QGroupBox* Iso15693FamilyWindow::BuildStatesFrame(QWidget* parent, const QString& title)
 {
     auto* frame = new QGroupBox(title, parent);

@@ -132,8 +132,13 @@ public:
     void cmdSendEOF_Click();
 
 protected:
-    // The box the shared handlers empty before a command, under the window's own name.
-    void SetExplanationBox(QLineEdit* box) { explanation_ = box; }
+    // The request and answer boxes the link writes each exchange into.
+    void ShowExchangeIn(QLineEdit* request, QLineEdit* answer);
+    // The read-only exchange boxes in a frame titled `title`: the request and the answer
+    // behind their captions, and below them the result label (lblWriteTime) beside the
+    // explanation box, which the shared handlers empty before a command.
+    QGroupBox* BuildExchangeBoxes(QLineEdit** request, QLineEdit** answer, QLineEdit** explanation,
+                                  const QString& title, const QString& requestCaption, const QString& answerCaption);
 
     // The "Tag information" frame (frmWriteTime): "Detected Tag :" and the UID box holding
     // `uidText`, over the flags; with `optionFlag`, "Option flag" first and the UID box over

@@ -102,8 +102,7 @@ frmQA70NX_ISO15693_UI::frmQA70NX_ISO15693_UI(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    link_.showRequest = [this](const QString& t) { txt_ISO15693_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_ISO15693_answer->setText(t); };
+    ShowExchangeIn(txt_ISO15693_request, txt_ISO15693_answer);
     Form_Load();
 }
 

@@ -83,9 +83,6 @@ frmQA70NX_VX40GM_UI::frmQA70NX_VX40GM_UI(QWidget* parent)
     log_.SetRemembersLogFolder(true);
     buildControls();
     connectHandlers();
-    SetExplanationBox(txt_VX40GM_answer_Explanation);
-    link_.showRequest = [this](const QString& t) { txt_VX40GM_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_VX40GM_answer->setText(t); };
     Form_Load();
 }
 
@@ -130,24 +127,10 @@ void frmQA70NX_VX40GM_UI::buildControls()
         l->addWidget(chkFastOption, 2, 0, 1, 3);
     }
 
-    auto* Fra = new QGroupBox(this);
-    {
-        auto* l = new QGridLayout(Fra);
-        txt_VX40GM_request = new QLineEdit(Fra);
-        txt_VX40GM_answer = new QLineEdit(Fra);
-        txt_VX40GM_answer_Explanation = new QLineEdit(Fra);
-        for (QLineEdit* box : {txt_VX40GM_request, txt_VX40GM_answer, txt_VX40GM_answer_Explanation})
-            box->setReadOnly(true);
-        lblWriteTime = new QLabel(Fra);
-        lblWriteTime->setMinimumWidth(TextWidth(lblWriteTime, QStringLiteral("HSW")));
-        l->addWidget(new QLabel(QStringLiteral("request ="), Fra), 0, 0);
-        l->addWidget(txt_VX40GM_request, 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("answer ="), Fra), 1, 0);
-        l->addWidget(txt_VX40GM_answer, 1, 1);
-        l->addWidget(lblWriteTime, 2, 0);
-        l->addWidget(txt_VX40GM_answer_Explanation, 2, 1);
-        l->setColumnStretch(1, 1);
-    }
+    QGroupBox* Fra = BuildExchangeBoxes(&txt_VX40GM_request, &txt_VX40GM_answer, &txt_VX40GM_answer_Explanation,
+                                        QString(), QStringLiteral("request ="), QStringLiteral("answer ="));
+    lblWriteTime->setMinimumWidth(TextWidth(lblWriteTime, QStringLiteral("HSW")));
+    static_cast<QGridLayout*>(Fra->layout())->setColumnStretch(1, 1);
 
     tabStripchoice = new QTabBar(this);
     tabStripchoice->setExpanding(false);
