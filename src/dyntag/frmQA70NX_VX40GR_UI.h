@@ -205,7 +205,6 @@ public:
     void cmdResetToReady_Click();
     void cmdStayQuiet_Click();
     void chk_Select_Address_flag_Click();
-    void chkFastOption_Click();
     int ISO15693_SET_DATARATE(int code) override;
     void cmdRF_OFF_Click() override;
     void cmd_VX40GR_SendFrame_Click();
@@ -266,6 +265,7 @@ public:
     void setSystemInfoLines(const QStringList& lines) override;
 
 protected:
+    void ShowFastForms(bool fast) override;
     int WindowRateCode() const override { return bytDataRate; }
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;

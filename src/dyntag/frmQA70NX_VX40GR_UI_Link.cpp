@@ -115,15 +115,8 @@ void frmQA70NX_VX40GR_UI::showFastCaptions(bool fast)
         caption(row.button, row.normal);
 }
 
-void frmQA70NX_VX40GR_UI::chkFastOption_Click()
+void frmQA70NX_VX40GR_UI::ShowFastForms(bool fast)
 {
-    const bool fast = chkFastOption->isChecked();
-    for (int i : {0, 2, 3})
-        optDataRate[i]->setEnabled(!fast);
-    optDataRate[1]->setEnabled(true);
-    if (fast)
-        optDataRate[1]->setChecked(true);
-    ISO15693_SET_DATARATE(DataRateCodeFromOptions(kRateHigh, optPourcent[1]->isChecked(), fast));
     showFastCaptions(fast);
     for (QWidget* w : noFastForm_)
         w->setEnabled(!fast);

@@ -120,15 +120,8 @@ void frmQA70NX_ISO15693_UI::txt_ISO15693_AnyFrame_LostFocus()
 // ---------------------------------------------------------------------------
 // Reader options and RF controls
 
-void frmQA70NX_ISO15693_UI::chkFastOption_Click()
+void frmQA70NX_ISO15693_UI::ShowFastForms(bool fast)
 {
-    const bool fast = chkFastOption->isChecked();
-    optDataRate[kRateLow]->setEnabled(!fast);
-    optDataRate[kRateLowTwoSc]->setEnabled(!fast);
-    optDataRate[kRateHighTwoSc]->setEnabled(!fast);
-    optDataRate[kRateHigh]->setEnabled(true);
-    const int base = optPourcent[0]->isChecked() ? 0 : 16;
-    link_.ISO15693_SET_DATARATE(base + (fast ? 4 : 1));
     cmdReadSingleBlock->setText(fast ? QStringLiteral("Fast Read Single Block") : QStringLiteral("Read Single Block"));
     cmdReadMultipleBlocks->setText(fast ? QStringLiteral("Fast Read Multiple Blocks")
                                         : QStringLiteral("Read Multiple Blocks"));

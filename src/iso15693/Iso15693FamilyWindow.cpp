@@ -262,6 +262,20 @@ void Iso15693FamilyWindow::optPourcent_Click(int index)
         iso15693::DataRateCodeFromOptions(dataRateOption(), index == 1, chkFastOption->isChecked()));
 }
 
+void Iso15693FamilyWindow::chkFastOption_Click()
+{
+    const bool fast = chkFastOption->isChecked();
+    // The fast commands exist at the high data rate with one subcarrier only.
+    for (int i : {iso15693::kRateLow, iso15693::kRateLowTwoSc, iso15693::kRateHighTwoSc})
+        optDataRate[i]->setEnabled(!fast);
+    optDataRate[iso15693::kRateHigh]->setEnabled(true);
+    if (fast)
+        optDataRate[iso15693::kRateHigh]->setChecked(true);
+    ISO15693_SET_DATARATE(
+        iso15693::DataRateCodeFromOptions(iso15693::kRateHigh, optPourcent[1]->isChecked(), fast));
+    ShowFastForms(fast);
+}
+
 void Iso15693FamilyWindow::cmdStopCommand_Click()
 {
     if (row_.stopEnablesCommands)

@@ -121,6 +121,7 @@ public:
     virtual void ISO15693_ResetAllToReady();
     void optDataRate_Click(int index);
     void optPourcent_Click(int index);
+    void chkFastOption_Click();
     // Selects the protocol at the rate code (the link's one select); a window that keeps
     // the code in a member of its own sets it here.
     virtual int ISO15693_SET_DATARATE(int code);
@@ -163,6 +164,9 @@ protected:
     // An empty send and receive: the reader sends a lone end of frame, which ends the wait of
     // a tag that holds its answer until then.
     void SendEof();
+    // The captions of the commands that have a fast form, and the commands without one
+    // (off while "Fast data rate" is ticked).
+    virtual void ShowFastForms(bool /*fast*/) {}
     // The loops and flags a closing window ends before the reader is left alone.
     virtual void EndLoopsOnUnload() {}
     // The counts of the tag list that start again with it.

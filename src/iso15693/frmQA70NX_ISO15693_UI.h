@@ -172,7 +172,6 @@ public:
     void cmdGetSystemInfo_Click();
     void cmdInitiate_Click();
     void cmdInventoryInitiated_Click();
-    void chkFastOption_Click();
     void cmdSendEOF_Click();
     void cmd_ISO15693_SendFrame_Click();
     void txt_ISO15693_AnyFrame_LostFocus();
@@ -196,6 +195,7 @@ public:
     QList<QWidget*> FastOffButtons() const;
 
 protected:
+    void ShowFastForms(bool fast) override;
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
     void closeEvent(QCloseEvent* event) override;

@@ -79,14 +79,8 @@ void frmQA70NX_VX40GM_UI::actionVerdict(const iso15693::TagAnswer& answer)
 // ---------------------------------------------------------------------------
 // Data rate, modulation, fast mode
 
-void frmQA70NX_VX40GM_UI::chkFastOption_Click()
+void frmQA70NX_VX40GM_UI::ShowFastForms(bool fast)
 {
-    const bool fast = chkFastOption->isChecked();
-    for (int i : {iso15693::kRateLow, iso15693::kRateLowTwoSc, iso15693::kRateHighTwoSc})
-        optDataRate[i]->setEnabled(!fast);
-    optDataRate[iso15693::kRateHigh]->setEnabled(true);
-    const bool hundred = optPourcent[1]->isChecked();
-    ISO15693_SET_DATARATE(fast ? (hundred ? 20 : 4) : (hundred ? 17 : 1));
     struct Caption {
         QPushButton* button;
         const char* normal;

@@ -159,7 +159,6 @@ public:
 
     // ---- reader link ----
     QString ISO15693_ErrorCodeText(const QString& code) const;
-    void chkFastOption_Click();
     void cmdSendEOF_Click(int index);
 
     // ---- inventory ----
@@ -271,6 +270,7 @@ public:
     QList<QWidget*> FastModeControls() const;
 
 protected:
+    void ShowFastForms(bool fast) override;
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
     void closeEvent(QCloseEvent* event) override;
