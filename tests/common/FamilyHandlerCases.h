@@ -106,6 +106,7 @@ std::vector<FamilyHandlerCase<W>> FamilyHandlerCases(const FamilyButtons<W>& b, 
              w.optDataRate[0]->click();
              w.optPourcent[1]->click();
          }},
+        {"fast data rate", nothing, [](W& w) { w.chkFastOption->click(); }},
         {"send EOF", nothing, b.sendEof},
     };
 }

@@ -7,6 +7,12 @@
 namespace {
 
 const HandlerPins kPwmPins = {
+    {"fast data rate",
+     "\n"
+     "~ label: \n"
+     "~ tags: \n"
+     "~ view: \n"
+     "~ uid: 0200C3B2A16202E0"},
     {"inventory",
      "\\r\\n"
      "<stamp>\\tINVENTORY\\r\\n"

@@ -7,6 +7,15 @@
 namespace {
 
 const HandlerPins kDynTagPins = {
+    {"fast data rate",
+     "\\r\\n"
+     "<stamp>\\tQA70NX CONFIGURATION : ISO15693 10% HIGH DATARATE ONE SUBCARRIER / FAST MODE\\r\\n"
+     "\\t\\t\\t>>> QA70NXDLL_SELECT, 011D\\r\\n"
+     "\\t\\t\\t<<< 0000\n"
+     "~ label: \n"
+     "~ tags: \n"
+     "~ view: \n"
+     "~ uid: 44332211002702E0"},
     {"inventory",
      "\\r\\n"
      "<stamp>\\tINVENTORY\\r\\n"

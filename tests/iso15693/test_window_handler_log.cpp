@@ -275,6 +275,14 @@ const HandlerCase kCases[] = {
      "~ tags: \n"
      "~ view: \n"
      "~ uid: 0100A4E3C24102E0"},
+    {"fast data rate", Nothing, [](W& w) { w.chkFastOption->click(); }, "\\r\\n"
+     "<stamp>\\tQA70NX CONFIGURATION : ISO15693 10% HIGH DATARATE ONE SUBCARRIER / FAST MODE\\r\\n"
+     "\\t\\t\\t>>> QA70NXDLL_SELECT, 011D\\r\\n"
+     "\\t\\t\\t<<< 0000\n"
+     "~ label: \n"
+     "~ tags: \n"
+     "~ view: \n"
+     "~ uid: 0100A4E3C24102E0"},
     {"send EOF", Nothing, [](W& w) { w.cmdSendEOF->click(); }, "\\r\\n"
      "<stamp>\\tSEND EOF\\r\\n"
      "\\t\\t\\t>>> QA70NXDLL_CVCMD, 010400\\r\\n"

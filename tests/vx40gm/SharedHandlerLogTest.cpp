@@ -8,6 +8,15 @@ namespace vx40gmtest {
 namespace {
 
 const HandlerPins kPins = {
+    {"fast data rate",
+     "\\r\\n"
+     "<stamp>\\tQA70NX CONFIGURATION : ISO15693 10% HIGH DATARATE ONE SUBCARRIER / FAST MODE\\r\\n"
+     "\\t\\t\\t>>> QA70NXDLL_SELECT, 011D\\r\\n"
+     "\\t\\t\\t<<< 0000\n"
+     "~ label: \n"
+     "~ tags: \n"
+     "~ view: \n"
+     "~ uid: "},
     {"inventory",
      "\\r\\n"
      "<stamp>\\tINVENTORY\\r\\n"
