@@ -336,17 +336,24 @@ void Iso15693FamilyWindow::SendEof()
     link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
 }
 
-void Iso15693FamilyWindow::cmdSendEOF_Click()
+void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command)
 {
     RunGuard run(this);
     if (!run)
         return;
-    clearExplanation();
-    lblLoopCount->clear();
     EnableTagCommands(false);
     pointer_.set(true);
-    SendEof();
+    command();
     Yield();
     EnableTagCommands(true);
     pointer_.set(false);
+}
+
+void Iso15693FamilyWindow::cmdSendEOF_Click()
+{
+    RunTagCommand([this] {
+        clearExplanation();
+        lblLoopCount->clear();
+        SendEof();
+    });
 }

@@ -172,6 +172,9 @@ protected:
     // The counts of the tag list that start again with it.
     virtual void ResetTagCounts() {}
     void clearExplanation();
+    // One tag command as its own run: ignored while another runs, the commands off and the
+    // busy pointer while it is under way.
+    void RunTagCommand(const std::function<void()>& command);
     // The family's entry rules, hex keys only and on leaving the text as the request takes it,
     // on the inventory's AFI, mask length and mask boxes (with the mask boxes the length
     // needs shown), on the window's one-byte value boxes and on its lock-block list.

@@ -352,7 +352,6 @@ private:
     // The handler frame of the locks: commands off and hourglass while `procedure` runs.
     void lockHandler(const std::function<void()>& procedure);
     void stateCommand(const QString& code, const QString& uid, const QString& title);
-    void stateHandler(const std::function<void()>& procedure);
     // Block numbers run on at 0 after `wrapMask` (the last block, or FF in the EAS area).
     qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast, qint32 wrapMask);
     qint32 readMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
