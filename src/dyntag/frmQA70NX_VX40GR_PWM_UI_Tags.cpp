@@ -260,28 +260,8 @@ void frmQA70NX_VX40GR_PWM_UI::cmdInventory_Click()
     if (!iso15693::CheckInventoryBoxes(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI,
                                        txtInventoryMaskLenght, txtInventoryMaskValue))
         return;
-    runCommand([this] {
-        tw::AppState& app = tw::App();
-        txt_VX40GR_PWM_answer_Explanation->clear();
-        lstTransponderUID->clear();
-        // Built once: a looping press sends the same request in every pass.
-        const QString request =
-            InventoryRequestOf(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI->text(),
-                               optInventorySlot[0]->isChecked(), dataRateOption(), txtInventoryMaskLenght->text(),
-                               txtInventoryMaskValue);
-        do {
-            const tw::ReaderResult r = link_.SendReceive(request);
-            Yield();
-            if (unloaded_)
-                return;
-            txt_VX40GR_PWM_request->setText(request);
-            txt_VX40GR_PWM_answer->setText(r.answer);
-            // The outcome stays in the pane: gTagMemory keeps the last block read.
-            if (const std::optional<QString> failure = ListInventoryAnswer(link_, request, r, lstTransponderUID))
-                txt_VX40GR_PWM_answer_Explanation->setText(*failure);
-            Yield();
-        } while (boolInventoryLoop && !unloaded_);
-    });
+    // The outcome stays in the pane: gTagMemory keeps the last block read.
+    runCommand([this] { InventoryPasses(boolInventoryLoop, false); });
 }
 
 QString frmQA70NX_VX40GR_PWM_UI::startAnticollision(const QString& caption)

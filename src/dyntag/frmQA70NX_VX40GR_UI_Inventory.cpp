@@ -108,28 +108,10 @@ void frmQA70NX_VX40GR_UI::cmdInventory_Click()
     if (!iso15693::CheckInventoryBoxes(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI,
                                        txtInventoryMaskLenght, txtInventoryMaskValue))
         return;
-    tw::AppState& app = tw::App();
     EnableTagCommands(false);
-    txt_VX40GR_answer_Explanation->clear();
-    lstTransponderUID->clear();
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
-    // Built once: a looping press sends the same request in every pass.
-    const QString request =
-        InventoryRequestOf(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI->text(),
-                           optInventorySlot[0]->isChecked(), dataRateOption(), txtInventoryMaskLenght->text(),
-                           txtInventoryMaskValue);
-    do {
-        const tw::ReaderResult r = link_.SendReceive(request);
-        Yield();
-        if (unloaded_)
-            return;
-        txt_VX40GR_request->setText(request);
-        txt_VX40GR_answer->setText(r.answer);
-        if (const std::optional<QString> failure = ListInventoryAnswer(link_, request, r, lstTransponderUID))
-            app.gTagMemory.AddItem(*failure);
-        Yield();
-    } while (boolInventoryLoop && !unloaded_);
-    EnableTagCommands(true);
+    if (InventoryPasses(boolInventoryLoop, true))
+        EnableTagCommands(true);
 }
 
 // ---------------------------------------------------------------------------

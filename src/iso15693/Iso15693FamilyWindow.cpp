@@ -336,6 +336,36 @@ void Iso15693FamilyWindow::SendEof()
     link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
 }
 
+bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMemory)
+{
+    tw::AppState& app = tw::App();
+    clearExplanation();
+    lstTransponderUID->clear();
+    // Built once: a looping press sends the same request in every pass.
+    const QString request = iso15693::InventoryRequestOf(
+        chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI->text(), optInventorySlot[0]->isChecked(),
+        dataRateOption(), txtInventoryMaskLenght->text(), txtInventoryMaskValue);
+    do {
+        const tw::ReaderResult r = link_.SendReceive(request);
+        Yield();
+        if (unloaded_)
+            return false;
+        if (link_.showRequest)
+            link_.showRequest(request);
+        if (link_.showAnswer)
+            link_.showAnswer(r.answer);
+        if (const std::optional<QString> failure =
+                iso15693::ListInventoryAnswer(link_, request, r, lstTransponderUID)) {
+            if (failureToMemory)
+                app.gTagMemory.AddItem(*failure);
+            else if (explanation_)
+                explanation_->setText(*failure);
+        }
+        Yield();
+    } while (looping && !unloaded_);
+    return !unloaded_;
+}
+
 void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command)
 {
     RunGuard run(this);

@@ -172,6 +172,10 @@ protected:
     // The counts of the tag list that start again with it.
     virtual void ResetTagCounts() {}
     void clearExplanation();
+    // The inventory of the inventory boxes, built once per press, sent pass after pass while
+    // `looping` holds; each answer's tag is listed, a failure goes into the explanation box or
+    // (`failureToMemory`) into gTagMemory. False when the window was closed meanwhile.
+    bool InventoryPasses(const bool& looping, bool failureToMemory);
     // One tag command as its own run: ignored while another runs, the commands off and the
     // busy pointer while it is under way.
     void RunTagCommand(const std::function<void()>& command);
