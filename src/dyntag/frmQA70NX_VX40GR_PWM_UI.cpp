@@ -323,12 +323,7 @@ void frmQA70NX_VX40GR_PWM_UI::Form_Load()
                                : app.gDecimalSeparator == u"," ? QStringLiteral("62,5") : QStringLiteral("62");
     for (QLineEdit* box : txtResolutionValue)
         box->setText(resolution);
-    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
-    cmdAntiCollisionVX40GR_PWM->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setVisible(boardAnticollision);
-    cmdAntiCollisionVX40GR_PWM_NoErase->setVisible(false);
-    cmdEraseInventoryResponseField->setVisible(false);
-    chkAnticollisionAddTags->setChecked(false);
+    LoadAnticollisionControls();
     app.gRequestFlagsBase = 0;
     lblLoopCount->clear();
     FraLOOP->setVisible(false);

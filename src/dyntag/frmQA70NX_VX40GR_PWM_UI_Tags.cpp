@@ -268,9 +268,7 @@ QString frmQA70NX_VX40GR_PWM_UI::startAnticollision(const QString& caption)
 {
     txt_VX40GR_PWM_answer_Explanation->clear();
     FraInventoryMultiTags->setTitle(caption);
-    return QStringLiteral("02A001")
-           + FlagsText(InventoryFlags(tw::App().gRequestFlagsBase, chkInventoryAFIOptions->isChecked(),
-                                      optInventorySlot[0]->isChecked(), dataRateOption()));
+    return BoardAnticollisionRequest();
 }
 
 // One anticollision by the board per pass (its whole answer buffer read), listed anew or,
@@ -278,21 +276,15 @@ QString frmQA70NX_VX40GR_PWM_UI::startAnticollision(const QString& caption)
 void frmQA70NX_VX40GR_PWM_UI::listAnticollision(bool cumulative)
 {
     runCommand([this, cumulative] {
-        tw::AppState& app = tw::App();
         if (!cumulative)
             lstTransponderUID->clear();
         const QString request = startAnticollision(QStringLiteral("ANTICOLLISION response"));
         do {
-            const tw::ReaderResult r = link_.CVCmd(request);
-            Yield();
+            const BoardPass pass = BoardAnticollision(request, !cumulative);
             if (unloaded_)
                 return;
-            txt_VX40GR_PWM_request->setText(request);
-            txt_VX40GR_PWM_answer->setText(r.answer);
-            const QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
-            const bool overflow = BoardAnticollisionOverflowed(r.status, r.answer);
-            if (!cumulative || !tags.isEmpty() || overflow)
-                link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
+            const QList<InventoryTag>& tags = pass.tags;
+            const bool overflow = pass.overflow;
             if (tags.isEmpty())
                 txt_VX40GR_PWM_answer_Explanation->setText(QStringLiteral("No detected answer"));
             if (!cumulative) {

@@ -400,13 +400,7 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     fraPageWriteMSG->setVisible(false);
     txtCFGAddress->setText(QStringLiteral("00"));
     fillStaticRegisterGrid();
-    // The board runs the anticollision itself from firmware 1.4.1 on.
-    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
-    cmdAntiCollisionVX40GR->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setChecked(false);
-    cmdAntiCollisionVX40GR_NoErase->setVisible(false);
-    cmdEraseInventoryResponseField->setVisible(false);
+    LoadAnticollisionControls();
     lngCumulativeTagCount = 0;
 
     readerSetUp();

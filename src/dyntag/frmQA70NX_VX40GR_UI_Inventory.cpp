@@ -117,17 +117,6 @@ void frmQA70NX_VX40GR_UI::cmdInventory_Click()
 // ---------------------------------------------------------------------------
 // Anticollision run by the board
 
-namespace {
-
-// Board command A0: the board runs the ISO15693 anticollision itself with the flags of an
-// inventory (AFI and slot options, data rate); neither the AFI value nor a mask is sent.
-QString BoardAnticollisionRequest(quint8 inventoryFlags)
-{
-    return QStringLiteral("02A001") + FlagsText(inventoryFlags);
-}
-
-} // namespace
-
 // Commands off, the list's caption; the request is built once per press: option changes
 // during a loop count from the next press.
 QString frmQA70NX_VX40GR_UI::startAnticollision(const QString& caption)
@@ -135,25 +124,16 @@ QString frmQA70NX_VX40GR_UI::startAnticollision(const QString& caption)
     EnableTagCommands(false);
     txt_VX40GR_answer_Explanation->clear();
     FraInventoryMultiTags->setTitle(caption);
-    return BoardAnticollisionRequest(InventoryFlags(tw::App().gRequestFlagsBase, chkInventoryAFIOptions->isChecked(),
-                                                    optInventorySlot[0]->isChecked(), dataRateOption()));
+    return BoardAnticollisionRequest();
 }
 
 QList<InventoryTag> frmQA70NX_VX40GR_UI::boardAnticollision(const QString& request, bool logAlways, bool* overflow)
 {
-    tw::AppState& app = tw::App();
-    // Read into the whole answer buffer: every tag the board reports is listed.
-    const tw::ReaderResult r = link_.CVCmd(request);
-    Yield();
-    txt_VX40GR_request->setText(request);
-    txt_VX40GR_answer->setText(r.answer);
-    QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
-    *overflow = BoardAnticollisionOverflowed(r.status, r.answer);
-    if (logAlways || !tags.isEmpty() || *overflow)
-        link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
-    if (tags.isEmpty())
-        app.gTagMemory.AddItem(QStringLiteral("No detected answer"));
-    return tags;
+    const BoardPass pass = BoardAnticollision(request, logAlways);
+    *overflow = pass.overflow;
+    if (pass.tags.isEmpty())
+        tw::App().gTagMemory.AddItem(QStringLiteral("No detected answer"));
+    return pass.tags;
 }
 
 void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_Click()

@@ -19,6 +19,7 @@
 #include "iso15693/FrameBoxes.h"
 #include "iso15693/TagList.h"
 #include "shell/AppState.h"
+#include "shell/FirmwareRevision.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 
@@ -334,6 +335,41 @@ void Iso15693FamilyWindow::SendEof()
     if (link_.showAnswer)
         link_.showAnswer(r.answer);
     link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
+}
+
+void Iso15693FamilyWindow::LoadAnticollisionControls()
+{
+    const bool board = tw::FirmwareAtLeast(tw::App().gMcuRevision, QStringLiteral("1.4.1"));
+    anticollision_->setVisible(board);
+    chkAnticollisionAddTags->setVisible(board);
+    anticollisionNoErase_->setVisible(false);
+    cmdEraseInventoryResponseField->setVisible(false);
+    chkAnticollisionAddTags->setChecked(false);
+}
+
+QString Iso15693FamilyWindow::BoardAnticollisionRequest() const
+{
+    // Neither the AFI value nor a mask goes with it: the board runs the slots itself.
+    return QStringLiteral("02A001")
+           + iso15693::FlagsText(iso15693::InventoryFlags(tw::App().gRequestFlagsBase,
+                                                          chkInventoryAFIOptions->isChecked(),
+                                                          optInventorySlot[0]->isChecked(), dataRateOption()));
+}
+
+Iso15693FamilyWindow::BoardPass Iso15693FamilyWindow::BoardAnticollision(const QString& request, bool logAlways)
+{
+    // Read into the whole answer buffer: every tag the board reports is listed.
+    const tw::ReaderResult r = link_.CVCmd(request);
+    Yield();
+    if (link_.showRequest)
+        link_.showRequest(request);
+    if (link_.showAnswer)
+        link_.showAnswer(r.answer);
+    BoardPass pass{iso15693::ParseBoardAnticollision(r.status, r.answer),
+                   iso15693::BoardAnticollisionOverflowed(r.status, r.answer)};
+    if (logAlways || !pass.tags.isEmpty() || pass.overflow)
+        link_.LogEntry(QStringLiteral("ANTICOLLISION"), tw::App().gDllKwCVCmd, request, r.answer);
+    return pass;
 }
 
 bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMemory)

@@ -7,6 +7,7 @@
 
 #include "iso15693/Iso15693Link.h"
 #include "iso15693/MemoryList.h"
+#include "iso15693/TagList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"
@@ -153,6 +154,9 @@ protected:
     // keeps its room, so nothing beside it moves.
     void BuildAnticollisionControls(QWidget* parent, QPushButton** anticollision, QPushButton** noErase,
                                     bool keepPlaces);
+    // As the window loads: the board runs the anticollision itself from firmware 1.4.1 on, so
+    // only then are its button and the cumulative box shown; the cumulative form is off.
+    void LoadAnticollisionControls();
     // "Select", "Reset to ready" and "Stay Quiet" side by side in a frame titled `title`.
     QGroupBox* BuildStatesFrame(QWidget* parent, const QString& title);
 
@@ -172,6 +176,15 @@ protected:
     // The counts of the tag list that start again with it.
     virtual void ResetTagCounts() {}
     void clearExplanation();
+    // One anticollision run by the board (its command A0 with the flags of an inventory of the
+    // window's AFI and slot options): the answer shown, logged when `logAlways` or when it
+    // holds tags or more than the answer can, the tags it reports.
+    struct BoardPass {
+        QList<iso15693::InventoryTag> tags;
+        bool overflow = false;  // more tags answered than the board's answer holds
+    };
+    QString BoardAnticollisionRequest() const;
+    BoardPass BoardAnticollision(const QString& request, bool logAlways);
     // The inventory of the inventory boxes, built once per press, sent pass after pass while
     // `looping` holds; each answer's tag is listed, a failure goes into the explanation box or
     // (`failureToMemory`) into gTagMemory. False when the window was closed meanwhile.

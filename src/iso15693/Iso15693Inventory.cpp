@@ -112,19 +112,6 @@ void frmQA70NX_ISO15693_UI::ShowInventoryMaskBoxes()
 
 // One pass of the board's anticollision; the cumulative mode logs only passes
 // that found tags or overflowed.
-frmQA70NX_ISO15693_UI::BoardPass frmQA70NX_ISO15693_UI::boardAnticollision(const QString& request,
-                                                                           bool logAlways)
-{
-    const tw::ReaderResult r = link_.CVCmd(request);
-    Yield();
-    txt_ISO15693_request->setText(request);
-    txt_ISO15693_answer->setText(r.answer);
-    BoardPass pass{ParseBoardAnticollision(r.status, r.answer), BoardAnticollisionOverflowed(r.status, r.answer)};
-    if (logAlways || !pass.tags.isEmpty() || pass.overflow)
-        link_.LogEntry(QStringLiteral("ANTICOLLISION"), tw::App().gDllKwCVCmd, request, r.answer);
-    return pass;
-}
-
 void frmQA70NX_ISO15693_UI::listOverflow()
 {
     TagListOverflow(lstTransponderUID);
@@ -138,9 +125,9 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
     EnableTagCommands(false);
     lstTransponderUID->clear();
     FraINVENTORYresponse->setTitle(QStringLiteral("ANTICOLLISION response"));
-    const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
+    const QString request = BoardAnticollisionRequest();
     do {
-        const BoardPass pass = boardAnticollision(request, true);
+        const BoardPass pass = BoardAnticollision(request, true);
         TagListHeader(lstTransponderUID, true);
         for (int k = 0; k < pass.tags.size(); ++k)
             lstTransponderUID->addItem(NumberedTagLine(k + 1, pass.tags[k]));
@@ -160,9 +147,9 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click()
         return;
     EnableTagCommands(false);
     FraINVENTORYresponse->setTitle(QStringLiteral("INVENTORY response"));
-    const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
+    const QString request = BoardAnticollisionRequest();
     do {
-        const BoardPass pass = boardAnticollision(request, false);
+        const BoardPass pass = BoardAnticollision(request, false);
         if (pass.overflow)
             listOverflow();
         if (!pass.tags.isEmpty()) {

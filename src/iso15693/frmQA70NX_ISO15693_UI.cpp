@@ -715,12 +715,7 @@ void frmQA70NX_ISO15693_UI::Form_Load()
     rtfISO15693LogEdit->setVisible(true);
     InventoryLoop = false;
 
-    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
-    cmdAntiCollisionIso15693->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setVisible(boardAnticollision);
-    cmdAntiCollisionIso15693_NoErase->setVisible(false);
-    cmdEraseInventoryResponseField->setVisible(false);
-    chkAnticollisionAddTags->setChecked(false);
+    LoadAnticollisionControls();
 
     app.gAddressBytes = app.gProduct.Density > 8 ? 2 : 1;
     app.gRequestFlagsBase = 0;

@@ -264,11 +264,6 @@ private:
     void readEhRegister(const QString& code, const QString& title, QLineEdit* display);
     void writeEhRegister(const QString& code, const QString& title, const QString& value);
     void inventoryInitiateCommon(bool initiate);
-    struct BoardPass {
-        QList<iso15693::InventoryTag> tags;
-        bool overflow = false;  // more tags answered than the board's answer holds
-    };
-    BoardPass boardAnticollision(const QString& request, bool logAlways);
     void listOverflow();
 
 

@@ -131,8 +131,7 @@ void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
         lstTransponderUID->clear();
     FraInventoryMultiTags->setTitle(cumulative ? QStringLiteral("INVENTORY response")
                                                : QStringLiteral("ANTICOLLISION response"));
-    const QString request =
-        QStringLiteral("02A001") + iso15693::FlagsText(inventoryFlags(chkInventoryAFIOptions, optInventorySlot[0]));
+    const QString request = BoardAnticollisionRequest();
     do {
         const tw::ReaderResult r = link_.CVCmd(request);
         Yield();

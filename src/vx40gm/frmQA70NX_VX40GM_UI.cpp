@@ -507,12 +507,7 @@ void frmQA70NX_VX40GM_UI::Form_Load()
     app.gWriteUserMode = 0;
     app.gRangeOpRunning = false;
 
-    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
-    cmdAntiCollisionVX40GM->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setVisible(boardAnticollision);
-    cmdAntiCollisionVX40GM_NoErase->setVisible(false);
-    cmdEraseInventoryResponseField->setVisible(false);
-    chkAnticollisionAddTags->setChecked(false);
+    LoadAnticollisionControls();
 
     app.gRequestFlagsBase = 0;
     lblLoopCount->clear();
