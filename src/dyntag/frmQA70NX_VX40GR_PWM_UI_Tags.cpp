@@ -283,21 +283,9 @@ void frmQA70NX_VX40GR_PWM_UI::listAnticollision(bool cumulative)
             const BoardPass pass = BoardAnticollision(request, !cumulative);
             if (unloaded_)
                 return;
-            const QList<InventoryTag>& tags = pass.tags;
-            const bool overflow = pass.overflow;
-            if (tags.isEmpty())
+            if (pass.tags.isEmpty())
                 txt_VX40GR_PWM_answer_Explanation->setText(QStringLiteral("No detected answer"));
-            if (!cumulative) {
-                TagListHeader(lstTransponderUID, true);
-                lngTagCount = 0;
-            }
-            for (const InventoryTag& tag : tags) {
-                if (cumulative && TagListHolds(lstTransponderUID, tag.uidMsbFirst))
-                    continue;
-                lstTransponderUID->addItem(NumberedTagLine(cumulative ? ++lngCumulativeTagCount : ++lngTagCount, tag));
-            }
-            if (overflow)
-                TagListOverflow(lstTransponderUID);
+            ListBoardPass(pass, cumulative, cumulative ? lngCumulativeTagCount : lngTagCount);
             if (!cumulative)
                 ISO15693_ResetAllToReady();
             Yield();

@@ -315,7 +315,7 @@ private:
     void listWriteOutcomes(int mode, qint32 first, qint32 count);
     QString startAnticollision(const QString& caption);
     // One anticollision run by the board: its request, the tags it reports.
-    QList<iso15693::InventoryTag> boardAnticollision(const QString& request, bool logAlways, bool* overflow);
+    BoardPass boardAnticollision(const QString& request, bool logAlways);
     // Sets the fast or normal caption of each button that has a fast form.
     void showFastCaptions(bool fast);
     void connectHandlers();

@@ -127,13 +127,12 @@ QString frmQA70NX_VX40GR_UI::startAnticollision(const QString& caption)
     return BoardAnticollisionRequest();
 }
 
-QList<InventoryTag> frmQA70NX_VX40GR_UI::boardAnticollision(const QString& request, bool logAlways, bool* overflow)
+Iso15693FamilyWindow::BoardPass frmQA70NX_VX40GR_UI::boardAnticollision(const QString& request, bool logAlways)
 {
-    const BoardPass pass = BoardAnticollision(request, logAlways);
-    *overflow = pass.overflow;
+    BoardPass pass = BoardAnticollision(request, logAlways);
     if (pass.tags.isEmpty())
         tw::App().gTagMemory.AddItem(QStringLiteral("No detected answer"));
-    return pass.tags;
+    return pass;
 }
 
 void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_Click()
@@ -144,15 +143,11 @@ void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_Click()
     lstTransponderUID->clear();
     const QString request = startAnticollision(QStringLiteral("ANTICOLLISION response"));
     do {
-        bool overflow = false;
-        const QList<InventoryTag> tags = boardAnticollision(request, true, &overflow);
+        const BoardPass pass = boardAnticollision(request, true);
         if (unloaded_)
             return;
-        TagListHeader(lstTransponderUID, true);
-        for (int k = 0; k < tags.size(); ++k)
-            lstTransponderUID->addItem(NumberedTagLine(k + 1, tags[k]));
-        if (overflow)
-            TagListOverflow(lstTransponderUID);
+        qint32 listed = 0;
+        ListBoardPass(pass, false, listed);
         ISO15693_ResetAllToReady();
         Yield();
         Yield();
@@ -167,17 +162,10 @@ void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_NoErase_Click()
         return;
     const QString request = startAnticollision(QStringLiteral("INVENTORY response"));
     do {
-        bool overflow = false;
-        const QList<InventoryTag> tags = boardAnticollision(request, false, &overflow);
+        const BoardPass pass = boardAnticollision(request, false);
         if (unloaded_)
             return;
-        for (const InventoryTag& tag : tags) {
-            // A tag that answers again is listed once, whatever its DSFID.
-            if (!TagListHolds(lstTransponderUID, tag.uidMsbFirst))
-                lstTransponderUID->addItem(NumberedTagLine(++lngCumulativeTagCount, tag));
-        }
-        if (overflow)
-            TagListOverflow(lstTransponderUID);
+        ListBoardPass(pass, true, lngCumulativeTagCount);
         Yield();
     } while (boolInventoryLoop && !unloaded_);
     EnableTagCommands(true);

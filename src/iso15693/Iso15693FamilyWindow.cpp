@@ -372,6 +372,22 @@ Iso15693FamilyWindow::BoardPass Iso15693FamilyWindow::BoardAnticollision(const Q
     return pass;
 }
 
+void Iso15693FamilyWindow::ListBoardPass(const BoardPass& pass, bool cumulative, qint32& counter)
+{
+    if (!cumulative) {
+        iso15693::TagListHeader(lstTransponderUID, true);
+        counter = 0;
+    }
+    for (const iso15693::InventoryTag& tag : pass.tags) {
+        // A tag that answers again is listed once, whatever its DSFID.
+        if (cumulative && iso15693::TagListHolds(lstTransponderUID, tag.uidMsbFirst))
+            continue;
+        lstTransponderUID->addItem(iso15693::NumberedTagLine(++counter, tag));
+    }
+    if (pass.overflow)
+        iso15693::TagListOverflow(lstTransponderUID);
+}
+
 bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMemory)
 {
     tw::AppState& app = tw::App();

@@ -185,6 +185,10 @@ protected:
     };
     QString BoardAnticollisionRequest() const;
     BoardPass BoardAnticollision(const QString& request, bool logAlways);
+    // A pass's tags into the tag list: anew under the heading and numbered from 1, or
+    // (`cumulative`) only the tags not listed yet, numbered on from `counter`; then the
+    // line that says the board's answer was full.
+    void ListBoardPass(const BoardPass& pass, bool cumulative, qint32& counter);
     // The inventory of the inventory boxes, built once per press, sent pass after pass while
     // `looping` holds; each answer's tag is listed, a failure goes into the explanation box or
     // (`failureToMemory`) into gTagMemory. False when the window was closed meanwhile.

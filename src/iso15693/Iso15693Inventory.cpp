@@ -110,13 +110,6 @@ void frmQA70NX_ISO15693_UI::ShowInventoryMaskBoxes()
 // ---------------------------------------------------------------------------
 // Anticollision run by the board
 
-// One pass of the board's anticollision; the cumulative mode logs only passes
-// that found tags or overflowed.
-void frmQA70NX_ISO15693_UI::listOverflow()
-{
-    TagListOverflow(lstTransponderUID);
-}
-
 void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
 {
     RunGuard run(this);
@@ -127,12 +120,8 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
     FraINVENTORYresponse->setTitle(QStringLiteral("ANTICOLLISION response"));
     const QString request = BoardAnticollisionRequest();
     do {
-        const BoardPass pass = BoardAnticollision(request, true);
-        TagListHeader(lstTransponderUID, true);
-        for (int k = 0; k < pass.tags.size(); ++k)
-            lstTransponderUID->addItem(NumberedTagLine(k + 1, pass.tags[k]));
-        if (pass.overflow)
-            listOverflow();
+        qint32 listed = 0;
+        ListBoardPass(BoardAnticollision(request, true), false, listed);
         ISO15693_ResetAllToReady();
         Yield();
         Yield();
@@ -149,17 +138,7 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click()
     FraINVENTORYresponse->setTitle(QStringLiteral("INVENTORY response"));
     const QString request = BoardAnticollisionRequest();
     do {
-        const BoardPass pass = BoardAnticollision(request, false);
-        if (pass.overflow)
-            listOverflow();
-        if (!pass.tags.isEmpty()) {
-            for (const InventoryTag& tag : pass.tags) {
-                // A tag that answers again is listed once, however long the list.
-                if (TagListHolds(lstTransponderUID, tag.uidMsbFirst))
-                    continue;
-                lstTransponderUID->addItem(NumberedTagLine(++TagCounter, tag));
-            }
-        }
+        ListBoardPass(BoardAnticollision(request, false), true, TagCounter);
         Yield();
     } while (InventoryLoop);
     EnableTagCommands(true);
