@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include "shell/AppState.h"
+#include "shell/HexText.h"
 
 // What the benchmarks that drive the simulated board share.
 
@@ -48,20 +50,53 @@ inline bool LoadBenchField(benchmark::State& state, const char* fieldJson)
     return true;
 }
 
-// The best processor time per block of a window's read over the benchmark's
-// iterations: its log emptied before each, and the entries of its last frame
-// shown and painted after it.
+// The best processor time per block of a window's run over the benchmark's
+// iterations: its log emptied (and whatever else the run wants set) and pending
+// events handled before each, outside the time; the entries of its last frame
+// shown and painted inside it; `after` (the board's trace read or cleared) after
+// each, outside the time. A run timed whole counts as one block.
 inline double BestCpuMicrosecondsPerBlock(benchmark::State& state, int blocks, const std::function<void()>& clearLog,
-                                          const std::function<void()>& read)
+                                          const std::function<void()>& read, const std::function<void()>& after = {})
 {
     double best = 1e300;
     for (auto _ : state) {
-        clearLog();
+        if (clearLog)
+            clearLog();
         QCoreApplication::processEvents();
         const bench::CpuTimer t;
         read();
         QCoreApplication::processEvents();
         best = std::min(best, t.us() / blocks);
+        if (after)
+            after();
     }
     return best;
+}
+
+// The head of one Text record in the long record form, `recordBytes` long in all: header
+// C1, type length 01, the four-byte payload length, type "T", status 02 and "en"; the
+// text follows.
+inline QString LongTextRecordHead(int recordBytes)
+{
+    return QStringLiteral("C101") + tw::HexFormatN(recordBytes - 7, 8) + QStringLiteral("5402656E");
+}
+
+// A new window of the type, shown and painted.
+template <typename Window>
+std::unique_ptr<Window> ShownWindow()
+{
+    auto window = std::make_unique<Window>();
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// The board with the field of `fieldJson` and the detected state, then a new window of the
+// type, shown and painted; null (the benchmark skipped) when the field cannot be loaded.
+template <typename Window>
+std::unique_ptr<Window> ShownWindowOnField(benchmark::State& state, const char* fieldJson)
+{
+    if (!LoadBenchField(state, fieldJson))
+        return nullptr;
+    return ShownWindow<Window>();
 }

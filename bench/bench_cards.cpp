@@ -48,9 +48,7 @@ void BM_PicoPassReadBlock(benchmark::State& state)
     app.gMemorySizeBytes = 2048;
     app.gBlockSizeBytes = 8;
     app.gLastPageIndex = 255;
-    auto window = std::make_unique<frmQA70NX_PicoPass_UI>();
-    window->show();
-    QCoreApplication::processEvents();
+    auto window = ShownWindow<frmQA70NX_PicoPass_UI>();
     const int blocks = int(state.range(0));
     window->memory->txtUserAddress[0]->setText("00");
     window->memory->txtUserAddress[1]->setText(tw::HexFormatN(blocks - 1, 2));
@@ -70,7 +68,7 @@ void BM_Type3ReadNdefMessage(benchmark::State& state)
     // A text record filling 255 blocks behind its attribute block.
     constexpr int kBlocks = 255;
     constexpr int kBytes = kBlocks * 16;
-    QString message = QStringLiteral("C1010000") + tw::HexFormatN(kBytes - 7, 4) + QStringLiteral("5402656E");
+    QString message = LongTextRecordHead(kBytes);
     while (message.size() < 2 * kBytes)
         message += QStringLiteral("41");
     std::string blocks = R"({"00":")";
@@ -85,11 +83,9 @@ void BM_Type3ReadNdefMessage(benchmark::State& state)
                   "\"";
     blocks += "}";
     const std::string field = R"({"airTime":false,"tags":[{"type":"FeliCa","blockCount":256,"blocks":)" + blocks + "}]}";
-    if (!LoadBenchField(state, field.c_str()))
+    auto window = ShownWindowOnField<frmQA70NX_NDEFmessage_Type3>(state, field.c_str());
+    if (!window)
         return;
-    auto window = std::make_unique<frmQA70NX_NDEFmessage_Type3>();
-    window->show();
-    QCoreApplication::processEvents();
     const double best = BestCpuMicrosecondsPerBlock(
         state, kBlocks, [&] { window->panel->cmdClearLog_Click(); }, [&] { window->cmdReadNDEFmessage_Click(); });
     if (window->rtfNdefMessageEdit->toPlainText().count(u'A') < kBytes - 20)

@@ -4,6 +4,7 @@
 // high data rate (26.48 kbit/s; ISO/IEC 15693-2), so the host's share can be read off.
 
 #include "BenchMain.h"
+#include "BenchDynTag.h"
 #include "BenchSim.h"
 #include <benchmark/benchmark.h>
 
@@ -75,20 +76,17 @@ template <class Run>
 double BestMicros(benchmark::State& state, tw::ExchangeLog& log, Run run, const std::function<void()>& prepare = {})
 {
     auto clear = SimFn<NoArgFn>("QA70NXSim_ClearTrace");
-    double best = 1e300;
-    for (auto _ : state) {
-        log.ClearLog();
-        if (prepare)
-            prepare();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        run();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us());
-        if (clear)
-            clear();
-    }
-    return best;
+    return BestCpuMicrosecondsPerBlock(
+        state, 1,
+        [&] {
+            log.ClearLog();
+            if (prepare)
+                prepare();
+        },
+        run, [&] {
+            if (clear)
+                clear();
+        });
 }
 
 std::unique_ptr<BenchHost> Open(benchmark::State& state)
@@ -151,20 +149,8 @@ std::unique_ptr<frmQA70NX_VX40GR_UI> OpenWindow(benchmark::State& state, const s
                               + R"("dynamicRegisters":{"MB_CTRL_Dyn":"01"},"mailbox":")" + mailbox + R"("}]})";
     if (!LoadBenchField(state, field.c_str()))
         return nullptr;
-    tw::AppState& app = tw::App();
-    app.gProduct.Reference = QString::fromStdString(product);
-    app.gProduct.Density = 64;
-    app.gProduct.PageSize = 4;
-    app.gBlockSizeBytes = 4;
-    app.gMemorySizeBytes = 4 * kBlocks;
-    app.gLastPageIndex = kBlocks - 1;
-    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
-    if (product == "VX40GR64K_cut1.1")
-        window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
-    else
-        window = std::make_unique<frmQA70NX_VX40GR_UI>();
-    window->resize(951, 697);
-    window->show();
+    FillProduct(QString::fromStdString(product), 64, 4, 4 * kBlocks, 4);
+    std::unique_ptr<frmQA70NX_VX40GR_UI> window = ShowDynTagWindow(product);
     window->chkExtendedOption->click();
     QCoreApplication::processEvents();
     return window;

@@ -5,6 +5,7 @@
 // from the board's trace at the high data rate (ISO/IEC 15693-2).
 
 #include "BenchMain.h"
+#include "BenchDynTag.h"
 #include "BenchSim.h"
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -44,13 +45,7 @@ std::unique_ptr<frmQA70NX_VX40GR_UI> Open(benchmark::State& state, const std::st
     app.gMemorySizeBytes = kBlocks * 4;
     app.gLastByteAddress = app.gMemorySizeBytes - 1;
     app.gLastPageIndex = kBlocks - 1;
-    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
-    if (product == "VX40GR64K_cut1.1")
-        window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
-    else
-        window = std::make_unique<frmQA70NX_VX40GR_UI>();
-    window->resize(951, 697);
-    window->show();
+    std::unique_ptr<frmQA70NX_VX40GR_UI> window = ShowDynTagWindow(product);
     QCoreApplication::processEvents();
     SimFn<SimNoArgFn>("QA70NXSim_ClearTrace")();
     return window;
@@ -80,56 +75,56 @@ double TraceAirMicros()
     return micros;
 }
 
-void BM_SaveWholeMemory(benchmark::State& state)
+// One whole-memory transfer of the file-transfer pane: the file the dialog names (laid
+// down first for a load), the button, what shows it ended well, and the report's caption.
+struct Transfer {
+    const char* file;
+    bool load;
+    QPushButton* dyntag::MemoryFilePanel::*button;
+    const char* failure;
+    const char* caption;
+};
+
+void RunTransfer(benchmark::State& state, const Transfer& t)
 {
     auto window = Open(state);
     if (!window)
         return;
     QTemporaryDir dir;
-    tw::DialogDouble dialogs;
-    double best = 1e300, air = 0;
-    for (auto _ : state) {
-        window->log().ClearLog();
-        dialogs.answerText(dir.filePath(QStringLiteral("memory.bin")));
-        const bench::CpuTimer t;
-        window->memoryFilePanel->cmdSaveFileFromEEPROM->click();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kBlocks);
-        air = TraceAirMicros() / kBlocks;
+    const QString path = dir.filePath(QString::fromLatin1(t.file));
+    if (t.load) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(kBlocks * 4, '\x5A'));
     }
-    if (QFileInfo(dir.filePath(QStringLiteral("memory.bin"))).size() != kBlocks * 4)
-        state.SkipWithError("the file does not hold the whole memory");
-    bench::ReportRatio(state, {"Dynamic-tag window, save of the 2048 blocks of a VX40GR64K, log pane shown, vs air time",
-                               best, air, 0.01, "us_per_block"});
+    tw::DialogDouble dialogs;
+    double air = 0;
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, kBlocks,
+        [&] {
+            window->log().ClearLog();
+            dialogs.answerText(path);
+        },
+        [&] { (window->memoryFilePanel->*t.button)->click(); }, [&] { air = TraceAirMicros() / kBlocks; });
+    const bool whole = t.load ? dialogs.messages().contains(QStringLiteral("File Successfully Transfered"))
+                              : QFileInfo(path).size() == kBlocks * 4;
+    if (!whole)
+        state.SkipWithError(t.failure);
+    bench::ReportRatio(state, {t.caption, best, air, 0.01, "us_per_block"});
+}
+
+void BM_SaveWholeMemory(benchmark::State& state)
+{
+    RunTransfer(state, {"memory.bin", false, &dyntag::MemoryFilePanel::cmdSaveFileFromEEPROM,
+                        "the file does not hold the whole memory",
+                        "Dynamic-tag window, save of the 2048 blocks of a VX40GR64K, log pane shown, vs air time"});
 }
 BENCHMARK(BM_SaveWholeMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadBinaryImage(benchmark::State& state)
 {
-    auto window = Open(state);
-    if (!window)
-        return;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("image.bin"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(QByteArray(kBlocks * 4, '\x5A'));
-    f.close();
-    tw::DialogDouble dialogs;
-    double best = 1e300, air = 0;
-    for (auto _ : state) {
-        window->log().ClearLog();
-        dialogs.answerText(path);
-        const bench::CpuTimer t;
-        window->memoryFilePanel->cmdLoadFileToEeprom->click();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kBlocks);
-        air = TraceAirMicros() / kBlocks;
-    }
-    if (!dialogs.messages().contains(QStringLiteral("File Successfully Transfered")))
-        state.SkipWithError("the load did not end well");
-    bench::ReportRatio(state, {"Dynamic-tag window, load of a binary image into a VX40GR64K, log pane shown, vs air time",
-                               best, air, 0.01, "us_per_block"});
+    RunTransfer(state, {"image.bin", true, &dyntag::MemoryFilePanel::cmdLoadFileToEeprom, "the load did not end well",
+                        "Dynamic-tag window, load of a binary image into a VX40GR64K, log pane shown, vs air time"});
 }
 BENCHMARK(BM_LoadBinaryImage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -153,16 +148,11 @@ void BM_ReaderToHostDemo(benchmark::State& state, const char* product)
     dialogs.answerText(path);
     panel->cmdLoadfile_BINARY->click();
     panel->optLogManagement[0]->setChecked(true);
-    double best = 1e300, air = 0;
+    double air = 0;
     SimFn<SimNoArgFn>("QA70NXSim_ClearTrace")();
-    for (auto _ : state) {
-        window->log().ClearLog();
-        const bench::CpuTimer t;
-        panel->cmd_START_R2H_DEMOS->click();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us());
-        air = TraceAirMicros();
-    }
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, 1, [&] { window->log().ClearLog(); }, [&] { panel->cmd_START_R2H_DEMOS->click(); },
+        [&] { air = TraceAirMicros(); });
     if (!window->LogText().contains(QStringLiteral("---> CRC COMPARISON OK ")))
         state.SkipWithError("the demo did not end with the host's CRC");
     bench::ReportRatio(state, {"Dynamic-tag window, reader-to-host demo of 24,300 bytes (100 frames) with a "

@@ -40,13 +40,8 @@ void BM_Type2ReadThroughTheConsole(benchmark::State& state)
     if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"Type2","uid":"02A1B2C3D4E5F6","pageCount":256}]})"))
         return;
     auto clear = SimFn<int32_t (*)()>("QA70NXSim_ClearTrace");
+    FillProduct(QStringLiteral("ISO14443-A"), 8, 4, 1024, 4);
     tw::AppState& app = tw::App();
-    app.gProduct.Reference = "ISO14443-A";
-    app.gProduct.Density = 8;
-    app.gProduct.PageSize = 4;
-    app.gMemorySizeBytes = 1024;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = 255;
     auto window = std::make_unique<frmQA70NX_ISO14443A_UI>();
     window->show();
     if (!window->ISO14443A_AnticollisionProcess()) {
@@ -54,18 +49,9 @@ void BM_Type2ReadThroughTheConsole(benchmark::State& state)
         return;
     }
     QCoreApplication::processEvents();
-    double best = 1e300;
-    for (auto _ : state) {
-        window->cmdClearLog_Click();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        const qint32 r = window->ISO14443A_Type2Read(0, kReads, 4, 1);
-        // The last frame of entries reaches the pane and is painted.
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kReads);
-        benchmark::DoNotOptimize(r);
-        clear();
-    }
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, kReads, [&] { window->cmdClearLog_Click(); },
+        [&] { benchmark::DoNotOptimize(window->ISO14443A_Type2Read(0, kReads, 4, 1)); }, [&] { clear(); });
     if (app.gTagMemory.Size() != 4 * kReads || app.gTagMemory.Contenu(4 * kReads).startsWith(u'e')
         || window->LogText().count(QStringLiteral("ISO14443-A READ")) != kReads)
         state.SkipWithError("the read did not return and log every page");

@@ -4,8 +4,7 @@
 // read's set-up and listing (commands off and on, the 16 lines) are a cost per
 // read; the shorter range shows how much of it falls on each block.
 
-#include "BenchMain.h"
-#include "SimControlApi.h"
+#include "BenchSim.h"
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -40,50 +39,24 @@ double AirMillisecondsPerBlock(int requestBytes, int answerBytes)
     return (request + answer) * 1000.0;
 }
 
-bool Field(benchmark::State& state, const char* json)
+// The field loaded, and the program's state as the detection and the product dispatch
+// leave it.
+bool FieldAndGeometry(benchmark::State& state, const char* field, const char* reference, int density, int pageSize,
+                      int memoryBytes)
 {
-    auto reset = SimFn<SimNoArgFn>("QA70NXSim_Reset");
-    auto load = SimFn<SimTextFn>("QA70NXSim_LoadFieldJson");
-    if (!reset || !load) {
-        state.SkipWithError("libQA70NX.so not found beside the benchmark");
+    if (!LoadBenchField(state, field))
         return false;
-    }
-    reset();
-    if (load(json) != 0) {
-        state.SkipWithError("field refused");
-        return false;
-    }
+    FillProduct(QString::fromLatin1(reference), density, pageSize, memoryBytes, 4);
     return true;
-}
-
-// The program's state as the detection and the product dispatch leave it.
-void Geometry(const char* reference, int density, int pageSize, int memoryBytes)
-{
-    tw::AppState& app = tw::App();
-    app.Reset();
-    app.SetLogLabels();
-    app.gReaderIdn = "IDN = QB70NX REV 4";
-    app.gDllRevision = 15;
-    app.gMcuRevision = "3.7.1";
-    app.gProduct.Reference = reference;
-    app.gProduct.Density = density;
-    app.gProduct.PageSize = pageSize;
-    app.gMemorySizeBytes = memoryBytes;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = memoryBytes / pageSize - 1;
 }
 
 // Reads blocks 0 to range(0) - 1 with the window's read button, the window
 // shown with its log pane; the best pass counts, set-up and listing included.
 template <typename Window>
-void ReadWithTheButton(benchmark::State& state, const char* field, void (Window::*read)(), const QString& lastItem,
-                       double airMs, const std::string& what)
+void ReadWithTheButton(benchmark::State& state, void (Window::*read)(), const QString& lastItem, double airMs,
+                       const std::string& what)
 {
-    if (!Field(state, field))
-        return;
-    auto window = std::make_unique<Window>();
-    window->show();
-    QCoreApplication::processEvents();
+    auto window = ShownWindow<Window>();
     auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
     const int blocks = int(state.range(0));
     window->memory->txtUserAddress[0]->setText("00");
@@ -108,11 +81,13 @@ void ReadWithTheButton(benchmark::State& state, const char* field, void (Window:
 
 void BM_ReadBRN4K(benchmark::State& state)
 {
-    Geometry("BRN4K", 4, 4, 512);
+    if (!FieldAndGeometry(
+            state, R"({"airTime":false,"tags":[{"type":"ShortRange14443B","product":"BRN4K","state":{"state":"Selected"}}]})",
+            "BRN4K", 4, 4, 512))
+        return;
     // READ BLOCK: code, address, CRC_B; the answer: four bytes and CRC_B.
     ReadWithTheButton<frmQA70NX_ISO14443B_UI>(
-        state, R"({"airTime":false,"tags":[{"type":"ShortRange14443B","product":"BRN4K","state":{"state":"Selected"}}]})",
-        &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_Click, "00 00 00 00 ", AirMillisecondsPerBlock(4, 6),
+        state, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_Click, "00 00 00 00 ", AirMillisecondsPerBlock(4, 6),
         "Short-range window, Read Single Block of a BRN4K");
 }
 // 128 blocks: the whole chip; 16: the read's set-up and listing weigh on few blocks.
@@ -120,11 +95,12 @@ BENCHMARK(BM_ReadBRN4K)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_ReadBPrimeCard(benchmark::State& state)
 {
-    Geometry("VX40GQ-PRIME", 1, 2, 128);
+    if (!FieldAndGeometry(state, R"({"airTime":false,"tags":[{"type":"BPrime","state":{"state":"Selected"}}]})",
+                          "VX40GQ-PRIME", 1, 2, 128))
+        return;
     // READ: the command byte and CRC; the answer: two bytes and CRC.
     ReadWithTheButton<frmQA70NX_ISO14443B_BPRIME_UI>(
-        state, R"({"airTime":false,"tags":[{"type":"BPrime","state":{"state":"Selected"}}]})",
-        &frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Read_Click, "00 00 ", AirMillisecondsPerBlock(3, 4),
+        state, &frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Read_Click, "00 00 ", AirMillisecondsPerBlock(3, 4),
         "B-prime window, READ of a B-prime card");
 }
 BENCHMARK(BM_ReadBPrimeCard)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(20);

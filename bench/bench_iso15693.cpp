@@ -5,8 +5,7 @@
 // second benchmark reads one block behind logs of growing length: the log
 // entry of the 2048th block costs what the first did.
 
-#include "BenchMain.h"
-#include "SimControlApi.h"
+#include "BenchSim.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,48 +28,16 @@ namespace {
 
 constexpr int kBlocks = 2048;
 
-// One Read Single Block with a two-byte block number on air, high data rate,
-// one subcarrier (ISO/IEC 15693-2). The request, 1-out-of-4 coded: SOF
-// 75.52 us, 8 x 37.76 us per byte of flags, code, block and CRC (6 bytes),
-// EOF 37.76 us. The tag's wait t1 = 4352/fc = 320.94 us. The answer: SOF
-// 151.04 us, 8 x 37.76 us per byte of flags, 4 data bytes and CRC (7 bytes),
-// EOF 151.04 us.
-double AirMicrosecondsPerBlock()
-{
-    constexpr double bit = 37.76;
-    const double request = 75.52 + 6 * 8 * bit + 37.76;
-    const double t1 = 320.94;
-    const double answer = 151.04 + 7 * 8 * bit + 151.04;
-    return request + t1 + answer;
-}
+// One Read Single Block with a two-byte block number on air: flags, code, block and
+// CRC (6 bytes) out; flags, 4 data bytes and CRC (7 bytes) back.
+double AirMicrosecondsPerBlock() { return Iso15693AirMilliseconds(6, 7) * 1000.0; }
 
 std::unique_ptr<frmQA70NX_ISO15693_UI> OpenWindow(benchmark::State& state)
 {
-    auto reset = SimFn<SimNoArgFn>("QA70NXSim_Reset");
-    auto load = SimFn<SimTextFn>("QA70NXSim_LoadFieldJson");
-    auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
-    if (!reset || !load || !clear) {
-        state.SkipWithError("libQA70NX.so not found beside the benchmark");
+    if (!LoadBenchField(state,
+                        R"({"airTime":false,"tags":[{"type":"ISO15693","product":"ZT52A64","uid":"E002410012345678"}]})"))
         return nullptr;
-    }
-    reset();
-    if (load(R"({"airTime":false,"tags":[{"type":"ISO15693","product":"ZT52A64","uid":"E002410012345678"}]})")
-        != 0) {
-        state.SkipWithError("field refused");
-        return nullptr;
-    }
-    tw::AppState& app = tw::App();
-    app.Reset();
-    app.SetLogLabels();
-    app.gReaderIdn = "IDN = QB70NX REV 4";
-    app.gDllRevision = 15;
-    app.gMcuRevision = "3.7.1";
-    app.gProduct.Reference = "ZT52A64";
-    app.gProduct.Density = 64;
-    app.gProduct.PageSize = 4;
-    app.gMemorySizeBytes = 8192;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = kBlocks - 1;
+    FillProduct(QStringLiteral("ZT52A64"), 64, 4, 4 * kBlocks, 4);
     return std::make_unique<frmQA70NX_ISO15693_UI>();
 }
 
@@ -84,18 +51,9 @@ void ReadWholeTag(benchmark::State& state, bool paneShown, double goal, const ch
     window->rtfISO15693LogEdit->setVisible(paneShown);
     QCoreApplication::processEvents();
     auto clear = SimFn<SimNoArgFn>("QA70NXSim_ClearTrace");
-    double best = 1e300;
-    for (auto _ : state) {
-        window->cmdClearLog_Click();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        const qint32 r = window->ISO15693_ReadSingleBlock(0, kBlocks, 4, 2);
-        // The last frame of entries reaches the pane and is painted.
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kBlocks);
-        benchmark::DoNotOptimize(r);
-        clear();
-    }
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, kBlocks, [&] { window->cmdClearLog_Click(); },
+        [&] { benchmark::DoNotOptimize(window->ISO15693_ReadSingleBlock(0, kBlocks, 4, 2)); }, [&] { clear(); });
     if (tw::App().gTagMemory.Size() != kBlocks || tw::App().gTagMemory.Contenu(kBlocks) != "00 00 00 00 "
         || window->LogText().count(QStringLiteral("READ SINGLE BLOCK")) != kBlocks)
         state.SkipWithError("the read did not return and log every block");

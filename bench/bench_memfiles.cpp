@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 
 namespace {
 

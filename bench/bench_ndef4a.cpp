@@ -42,8 +42,7 @@ double ReadChunkAir() { return AirMicroseconds(8, 1 + kChunk + 2 + 2); }
 // and a line break, as a long note would be.
 QString Message()
 {
-    QString m = QStringLiteral("C101") + QStringLiteral("%1").arg(kMessageBytes - 7, 8, 16, QLatin1Char('0')).toUpper()
-        + QStringLiteral("5402656E");
+    QString m = LongTextRecordHead(kMessageBytes);
     for (int i = 0; m.size() < 2 * kMessageBytes; ++i)
         m += i % 64 < 62 ? QStringLiteral("78") : i % 64 == 62 ? QStringLiteral("0D") : QStringLiteral("0A");
     return m;
@@ -51,15 +50,11 @@ QString Message()
 
 std::unique_ptr<frmQA70NX_NDEFmessage_Type4A> OpenWindow(benchmark::State& state)
 {
-    if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"Type4A","uid":"02840011223344",)"
-                               R"("files":[{"id":"0001","size":8192,"ndef":"D1010454026869"}]}]})"))
-        return nullptr;
     // The RF cycle's pause before each run is a wait, not host work.
     tw::SetWaitScale(0.0);
-    auto window = std::make_unique<frmQA70NX_NDEFmessage_Type4A>();
-    window->show();
-    QCoreApplication::processEvents();
-    return window;
+    return ShownWindowOnField<frmQA70NX_NDEFmessage_Type4A>(
+        state, R"({"airTime":false,"tags":[{"type":"Type4A","uid":"02840011223344",)"
+               R"("files":[{"id":"0001","size":8192,"ndef":"D1010454026869"}]}]})");
 }
 
 void BM_WriteMessage(benchmark::State& state)

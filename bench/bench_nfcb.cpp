@@ -74,15 +74,8 @@ void BM_NdefFileThroughTheReadSequence(benchmark::State& state)
     window.optRequestCommand[type4a::kNdefFile]->click();
     QCoreApplication::processEvents();
     const AirOfSequence air = SequenceOnAir();
-    double best = 1e300;
-    for (auto _ : state) {
-        window.cmdClearLog->click();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        window.cmdReadAllSequence->click();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / air.exchanges);
-    }
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, air.exchanges, [&] { window.cmdClearLog->click(); }, [&] { window.cmdReadAllSequence->click(); });
     if (window.rtfNDEFreadResult->toPlainText().size() != 2 * kMessage)
         state.SkipWithError(("the sequence did not read the whole message: " + window.txtAnswerFrame->text().right(60).toStdString() + " " + std::to_string(window.rtfNDEFreadResult->toPlainText().size())).c_str());
     bench::ReportRatio(state, {"ISO14443-B NFC window, select && read sequence of a 240-byte NDEF message in "

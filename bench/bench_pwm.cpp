@@ -28,17 +28,9 @@ std::unique_ptr<frmQA70NX_VX40GR_PWM_UI> OpenWindow(benchmark::State& state)
                         R"("uid":"E00262A1B2C30002"}]})";
     if (!LoadBenchField(state, field))
         return nullptr;
-    tw::AppState& app = tw::App();
-    app.gProduct.Reference = QStringLiteral("VX40GR02K-W2");
-    app.gProduct.Density = 2;
-    app.gProduct.PageSize = 4;
-    app.gBlockSizeBytes = 4;
-    app.gMemorySizeBytes = 4 * kBlocks;
-    app.gLastPageIndex = kBlocks - 1;
-    app.gDecimalSeparator = QStringLiteral(".");
-    auto window = std::make_unique<frmQA70NX_VX40GR_PWM_UI>();
-    window->show();
-    QCoreApplication::processEvents();
+    FillProduct(QStringLiteral("VX40GR02K-W2"), 2, 4, 4 * kBlocks, 4);
+    tw::App().gDecimalSeparator = QStringLiteral(".");
+    auto window = ShownWindow<frmQA70NX_VX40GR_PWM_UI>();
     return window;
 }
 

@@ -45,9 +45,7 @@ void BM_NdefFileThroughTheReadSequence(benchmark::State& state)
     // One text record (a four-byte payload length): header, type length,
     // payload length, type 54, status 02, "en", then the text.
     const int textBytes = kNlen - 2 - 4 - 1 - 3;
-    char len[16];
-    std::snprintf(len, sizeof len, "%08X", 3 + textBytes);
-    std::string message = std::string("C101") + len + "5402656E";
+    std::string message = LongTextRecordHead(kNlen).toStdString();
     for (int i = 0; i < textBytes; ++i)
         message += "41";
     const std::string field = R"({"airTime":false,"tags":[{"type":"Type4A","uid":"02840011223344","state":"Protocol","ndefFileSize":8192,"ndef":")" +
@@ -68,15 +66,8 @@ void BM_NdefFileThroughTheReadSequence(benchmark::State& state)
     pane->cmdSelectAppliSequence->click();
     pane->optRequestCommand[type4a::kNdefFile]->click();
     QCoreApplication::processEvents();
-    double best = 1e300;
-    for (auto _ : state) {
-        host.log().ClearLog();
-        QCoreApplication::processEvents();
-        const bench::CpuTimer t;
-        pane->cmdReadAllSequence->click();
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / kChunks);
-    }
+    const double best = BestCpuMicrosecondsPerBlock(
+        state, kChunks, [&] { host.log().ClearLog(); }, [&] { pane->cmdReadAllSequence->click(); });
     if (pane->rtfNDEFreadResult->toPlainText().size() != 2 * (kNlen))
         state.SkipWithError("the sequence did not read the whole file");
     bench::ReportRatio(state, {"NFC type 4A page, select && read sequence of a 7,626-byte NDEF file in 246-byte "

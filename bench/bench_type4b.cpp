@@ -6,8 +6,7 @@
 // the decoded message laid out in the message box included; that one-off
 // layout is also measured on its own and shown beside the ratio.
 
-#include "BenchMain.h"
-#include "SimControlApi.h"
+#include "BenchSim.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -48,29 +47,14 @@ QString Message()
     while (words.size() < text)
         words += QStringLiteral("tagwerk reads a type 4B card ");
     words.truncate(text);
-    return QStringLiteral("C101") + tw::HexFormatN(text + 3, 8) + QStringLiteral("5402656E") +
+    return LongTextRecordHead(kMessageBytes) +
            QString::fromLatin1(words.toLatin1().toHex().toUpper());
 }
 
 std::unique_ptr<frmQA70NX_NDEFmessage_Type4B> OpenWindow(benchmark::State& state)
 {
-    auto reset = SimFn<SimNoArgFn>("QA70NXSim_Reset");
-    auto load = SimFn<SimTextFn>("QA70NXSim_LoadFieldJson");
-    if (!reset || !load) {
-        state.SkipWithError("libQA70NX.so not found beside the benchmark");
+    if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"Type4B","pupi":"4B340123","ndefFileSize":4096}]})"))
         return nullptr;
-    }
-    reset();
-    if (load(R"({"airTime":false,"tags":[{"type":"Type4B","pupi":"4B340123","ndefFileSize":4096}]})") != 0) {
-        state.SkipWithError("field refused");
-        return nullptr;
-    }
-    tw::AppState& app = tw::App();
-    app.Reset();
-    app.SetLogLabels();
-    app.gReaderIdn = "IDN = QB70NX REV 4";
-    app.gDllRevision = 15;
-    app.gMcuRevision = "3.7.1";
     auto window = std::make_unique<frmQA70NX_NDEFmessage_Type4B>();
     window->show();
     window->panel->rtfLogEdit->setVisible(true);

@@ -31,8 +31,7 @@ double WriteAir() { return 1000.0 * Iso15693AirMilliseconds(10, 3); }
 QString Message()
 {
     // One Text record of kMessageBytes bytes in the long record form.
-    QString m = QStringLiteral("C101") + QStringLiteral("%1").arg(kMessageBytes - 7, 8, 16, QLatin1Char('0')).toUpper()
-        + QStringLiteral("5402656E");
+    QString m = LongTextRecordHead(kMessageBytes);
     while (m.size() < 2 * kMessageBytes)
         m += QStringLiteral("78");
     return m;
@@ -40,13 +39,9 @@ QString Message()
 
 std::unique_ptr<frmQA70NX_NDEFmessage_Type5> OpenWindow(benchmark::State& state)
 {
-    if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"ISO15693","product":"VLOQ16KE",)"
-                               R"("uid":"E0022C0012345678","blocks":["E1400000","00000100"]}]})"))
-        return nullptr;
-    auto window = std::make_unique<frmQA70NX_NDEFmessage_Type5>();
-    window->show();
-    QCoreApplication::processEvents();
-    return window;
+    return ShownWindowOnField<frmQA70NX_NDEFmessage_Type5>(
+        state, R"({"airTime":false,"tags":[{"type":"ISO15693","product":"VLOQ16KE",)"
+               R"("uid":"E0022C0012345678","blocks":["E1400000","00000100"]}]})");
 }
 
 void BM_WriteMessage(benchmark::State& state)
@@ -55,14 +50,9 @@ void BM_WriteMessage(benchmark::State& state)
     if (!window)
         return;
     const QString message = Message();
-    double best = 1e300;
     QString result;
-    for (auto _ : state) {
-        const bench::CpuTimer t;
-        result = window->WriteNDEFMessageType5(message);
-        QCoreApplication::processEvents();
-        best = std::min(best, t.us() / (kBlocks + 1));
-    }
+    const double best = BestCpuMicrosecondsPerBlock(state, kBlocks + 1, {},
+                                                    [&] { result = window->WriteNDEFMessageType5(message); });
     if (result != QLatin1String("0"))
         state.SkipWithError("the write did not end with the length");
     bench::ReportRatio(state, {"Type 5 NDEF window, write of a 2000-byte message, log pane shown, vs air time", best,
@@ -76,14 +66,9 @@ void BM_ReadMessage(benchmark::State& state)
     if (!window)
         return;
     window->WriteNDEFMessageType5(Message());
-    double best = 1e300;
-    for (auto _ : state) {
-        const bench::CpuTimer t;
-        window->cmdReadNDEFmessage_Click();
-        QCoreApplication::processEvents();
-        // The container (2 blocks) and the TLV up to the message end.
-        best = std::min(best, t.us() / (kBlocks + 1));
-    }
+    // The container (2 blocks) and the TLV up to the message end.
+    const double best =
+        BestCpuMicrosecondsPerBlock(state, kBlocks + 1, {}, [&] { window->cmdReadNDEFmessage_Click(); });
     if (!window->rtfNdefMessageEdit->toPlainText().contains(QStringLiteral("xxxx")))
         state.SkipWithError("the read did not decode the message");
     bench::ReportRatio(state, {"Type 5 NDEF window, read of a 2000-byte message, log pane shown, vs air time", best,

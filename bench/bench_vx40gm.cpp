@@ -25,13 +25,7 @@ std::unique_ptr<frmQA70NX_VX40GM_UI> OpenWindow(benchmark::State& state)
 {
     if (!LoadBenchField(state, R"({"airTime":false,"tags":[{"type":"VX40GM","product":"VX40GM02K","uid":"E002A10000002048"}]})"))
         return nullptr;
-    tw::AppState& app = tw::App();
-    app.gProduct.Reference = "VX40GM02K";
-    app.gProduct.Density = 2;
-    app.gProduct.PageSize = 4;
-    app.gMemorySizeBytes = 256;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = kBlocks - 1;
+    FillProduct(QStringLiteral("VX40GM02K"), 2, 4, 4 * kBlocks, 4);
     auto window = std::make_unique<frmQA70NX_VX40GM_UI>();
     window->show();
     window->rtfVX40GMLogEdit->setVisible(true);

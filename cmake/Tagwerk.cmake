@@ -1,9 +1,11 @@
 # tagwerk_folder(<folder> [DEPS lib...] [EXCLUDE subfolder...])
 # Builds src/<folder> as the static library tw_<folder> from every source file in it
 # (subfolders included, but for the EXCLUDE subfolders, which build a library of their
-# own). A folder without sources yet builds nothing.
+# own). A nested folder names its library with "_" for "/": air/iso15693 builds
+# tw_air_iso15693. A folder without sources yet builds nothing.
 function(tagwerk_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  string(REPLACE "/" "_" lib "${folder}")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER srcs INCLUDE REGEX "\\.cpp$")
@@ -15,9 +17,9 @@ function(tagwerk_folder folder)
   if(NOT srcs)
     return()
   endif()
-  add_library(tw_${folder} STATIC ${srcs} ${hdrs})
-  target_include_directories(tw_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(tw_${folder} PUBLIC Qt6::Widgets ${ARG_DEPS})
+  add_library(tw_${lib} STATIC ${srcs} ${hdrs})
+  target_include_directories(tw_${lib} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(tw_${lib} PUBLIC Qt6::Widgets ${ARG_DEPS})
 endfunction()
 
 # What the test programs' own code costs to compile. Their checks are the same

@@ -18,8 +18,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "iso14443b/BoxKeys.h"
-#include "iso14443b/Iso14443bFrames.h"
+#include "widgets/BoxKeys.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "cards/FelicaStatus.h"
 #include "iso14443b/ReaderSetUp.h"
 #include "shell/AppState.h"

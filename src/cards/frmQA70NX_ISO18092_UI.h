@@ -7,15 +7,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
+#include "shell/WidgetsForward.h"
 
 // The ISO18092 card window: FeliCa cards at 212 or 424 kbit/s, POLLING with a
 // system code, request code and time slot, READ and WRITE without encryption,

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "iso14443b/ReaderSetUp.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"

@@ -8,14 +8,9 @@
 #include "shell/Busy.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
+#include "shell/WidgetsForward.h"
 
 class NdefComposerPanel;
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QPlainTextEdit;
 
 namespace tw {
 class ExchangeLog;

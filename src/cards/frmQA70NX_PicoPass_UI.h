@@ -4,18 +4,13 @@
 #include <array>
 
 #include "cards/PicoPassFrames.h"
-#include "iso14443b/BlockMemoryPanel.h"
+#include "widgets/BlockMemoryPanel.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include "shell/WidgetsForward.h"
 
 // The PicoPass card window: the PicoPass command set over the reader's
 // ISO15693 framing with one or two subcarriers and the reader's CRC off (the

@@ -22,17 +22,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QPlainTextEdit;
+#include "shell/WidgetsForward.h"
 
 namespace tw {
 class ReaderLink;

@@ -3,9 +3,7 @@
 #include <QGroupBox>
 #include <array>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "shell/WidgetsForward.h"
 
 namespace dyntag {
 

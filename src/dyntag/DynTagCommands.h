@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "dyntag/DynTagRevision.h"
-#include "iso15693/Iso15693Frames.h"
-#include "iso15693/Iso15693Link.h"
+#include "air/iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Link.h"
 
 // The command procedures of the dynamic-tag window: one ISO15693 command of a VX40GR tag
 // each (standard, extended, or one of the maker's custom and fast commands), built on the

@@ -1,8 +1,9 @@
 #include "dyntag/DynTagDemoEngine.h"
 
 #include "dyntag/DynTagDemos.h"
-#include "dyntag/MemoryFiles.h"
-#include "iso15693/Iso15693Frames.h"
+#include "codec/MemoryFiles.h"
+#include "air/iso15693/Iso15693Frames.h"
+#include "shell/Crc32Library.h"
 #include "shell/HexText.h"
 
 namespace dyntag {
@@ -305,6 +306,258 @@ bool DynTagDemoEngine::FastCodes() const
 {
     // Where the demo has not chosen the rate, the window's option decides.
     return io_.fastOption() && fastRate_.value_or(true);
+}
+
+void DynTagDemoEngine::RunReaderToHost(const ReaderToHost& run, const RunView& view)
+{
+    view.step(1, StepState::Running);
+    io_.log(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
+    const auto tagOk = [this] { return tw::Mid(answer_, 5, 2) == u"00"; };
+    const auto fail = [&](int step, const QString& message) {
+        view.step(step, StepState::Failed);
+        view.report(DemoLogLine(message));
+    };
+    const qint64 total = run.data.size() / 2;
+    const qint64 frameCount = demo::FrameCount(total, run.frameSize);
+    // The fast forms of the mailbox and register writes run at the fast rate.
+    const bool fastWrites = io_.fastOption() && rev_.fastRegisterForms;
+    if (fastWrites)
+        SetFastRate(false);
+    struct Setting {
+        const char* address;
+        const char* value;
+        const char* title;
+        const char* failure;
+    };
+    PresentPassword(run.configurationPassword, QStringLiteral("00"), QStringLiteral("PRESENT PASSWORD CONFIG"));
+    if (!tagOk())
+        return fail(1, QStringLiteral("!!! ERROR DETECTED DURING PRESENT PASSWORD!!!"));
+    static constexpr Setting kStatic[] = {
+        {"00", "B0", "WRITE CONFIG GPO = B0", "!!! ERROR DETECTED DURING WRITE CONFIG GPO!!!"},
+        {"0D", "01", "WRITE CONFIG MB_EN = 01", "!!! ERROR DETECTED DURING WRITE CONFIG MB_EN!!!"},
+        {"0E", "00", "WRITE CONFIG MB_WDG = 00", "!!! ERROR DETECTED DURING WRITE CONFIG MB_WDG!!!"},
+    };
+    for (const Setting& s : kStatic) {
+        if (!rev_.demoWritesGpo && QLatin1String(s.address) == u"00")
+            continue;
+        WriteStaticRegister(QLatin1String(s.address), QLatin1String(s.value), QLatin1String(s.title));
+        if (!tagOk())
+            return fail(1, QLatin1String(s.failure));
+    }
+    if (fastWrites)
+        SetFastRate(true);
+    static constexpr Setting kDynamic[] = {
+        {"0D", "00", "WRITE DYN REGISTER @00", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @00!!!"},
+        {"0D", "01", "WRITE DYN REGISTER @01", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @01!!!"},
+    };
+    for (const Setting& s : kDynamic) {
+        WriteDynamicRegister(QLatin1String(s.address), QLatin1String(s.value), QLatin1String(s.title));
+        if (!tagOk())
+            return fail(1, QLatin1String(s.failure));
+    }
+    view.step(1, StepState::Done);
+    io_.log(kCrLf + DemoLogLine(QStringLiteral("-> STARTING DOWNLOADING FIRMWARE ")));
+
+    if (run.firmware) {
+        view.step(2, StepState::Running);
+        WriteFirmwarePassword(demo::PasswordMessage(run.firmwarePassword()), QStringLiteral("PRESENT PASSWORD FOR FWU"));
+        if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 1000, 10,
+                                       QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE ACK MSG ")) > 0)
+            return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+        ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ ACKNOWLEDGE MSG"));
+        // Frames follow only a clean acknowledge that accepts the password.
+        if (!demo::CleanRead(answer_) || demo::MessageBytes(answer_, 0, 5) != QLatin1String(demo::kPasswordAccepted) ||
+            tw::Mid(answer_, 5, 2) != u"00")
+            return fail(2, QStringLiteral("!!! ERROR DETECTED : FWU DEMO PASSWORD ERROR!!!"));
+        view.step(2, StepState::Done);
+    }
+
+    view.step(3, StepState::Running);
+    qint64 k = 1;
+    qint64 position = 0;
+    qint64 remaining = total;
+    qint64 remainingShown = run.shownSize;
+    while (remaining > 0) {
+        const qint64 n = std::min<qint64>(run.frameSize, remaining);
+        WriteMailbox(demo::DataFrame(run.code, total, frameCount, k, run.data.mid(position, 2 * n)),
+                     QStringLiteral("SEND FRAME (NUMBER : ") + QString::number(k) + u')');
+        if (!tagOk())
+            return fail(3, QStringLiteral("!!! ERROR DETECTED DURING WRITE MSG!!!"));
+        int poll = 0;
+        // The host takes the first frames at its own pace; later ones are sent at once
+        // unless the register is watched, and the last waits for the host's CRC.
+        if (k <= 3) {
+            poll = PollUntilHostReadMessage(1000, view.pollPeriod());
+        } else if (k < frameCount) {
+            if (view.withPolling() || rev_.demoPollsWithoutAsking)
+                poll = PollUntilHostReadMessage(10, view.pollPeriod());
+        } else {
+            poll = PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10,
+                                              QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC"));
+            if (poll > 240)
+                return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+        }
+        position += 2 * n;
+        remaining -= n;
+        ++k;
+        view.progress(k, frameCount + 1);
+        if (poll != 0)
+            return fail(3, QStringLiteral("!!! ERROR DETECTED DURING POLLING DURING TRANSFER!!!"));
+        if (io_.stopped())
+            return fail(3, QStringLiteral("!!! DEMO STOP REQUESTED !!!"));
+        remainingShown -= n;
+        view.remaining(remainingShown);
+    }
+    view.step(3, StepState::Done);
+    view.step(4, StepState::Running);
+    ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
+    if (gaveUp_)
+        return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+    const QString hostCrc = demo::HostCrc(answer_).value_or(QString());
+    view.windowLog(kCrLf + DemoLogLine(QStringLiteral("---> CRC SENT BY HOST= ") + hostCrc));
+    // The host reports the CRC-32 most significant byte first.
+    const bool equal = hostCrc == (rev_.demoCrcPairsReversed ? demo::ReversedPairs(run.shownCrc) : run.shownCrc);
+    if (equal) {
+        view.step(4, StepState::Done);
+        view.report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
+                    QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
+    } else {
+        view.step(4, StepState::Failed);
+        view.report(kCrLf + kTabs + QStringLiteral("---> CRC COMPAISON HS ") + kCrLf + kTabs +
+                    QStringLiteral("---> DATA CORRUPTION DURING DATA TRANSFER") +
+                    (view.logAtEnd ? QStringLiteral(" ") : QString()));
+    }
+    view.tick(4);
+    view.step(5, StepState::Running);
+    WriteMailbox(demo::TransferAcknowledge(run.code, equal), QStringLiteral("SEND ACKNOWLEDGE : "));
+    view.step(5, StepState::Done);
+}
+
+void DynTagDemoEngine::RunHostToReader(const QString& code, const RunView& view,
+                                       const std::function<bool(const HostDelivery&)>& delivered)
+{
+    io_.log(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
+    const auto fail = [&](int step, const QString& message) {
+        view.step(step, StepState::Failed);
+        view.report(DemoLogLine(message));
+    };
+    const bool fast = io_.fastOption();
+    const QString pollLabel = QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC");
+    // One revision stays at the fast rate for the whole transfer, the other switches to it
+    // for each fast read only and back to the high rate after it. The waits for the host
+    // always read the register at the high rate, which the tag answers there.
+    const bool switchPerRead = fast && rev_.demoRateSwitchPerFastRead;
+    // False: the run ends in the error trap (a message the demo cannot take, a CRC or a
+    // picture it cannot make).
+    const bool trapped = ![&] {
+        if (fast && !switchPerRead)
+            SetFastRate(true);
+        view.step(3, StepState::Running);
+        QString received;
+        qint64 frameCount = 0, frameNumber = 0;
+        do {
+            if (view.withPolling() || rev_.demoPollsWithoutAsking) {
+                LeaveFastRate();
+                if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100000, 10, pollLabel) > 240) {
+                    fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+                    return true;
+                }
+            }
+            if (fast)
+                SetFastRate(true);
+            if (fast)
+                FastReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
+            else
+                ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
+            if (gaveUp_) {
+                fail(3, QStringLiteral("!!! ERROR DETECTED DURING READ MSG!!!"));
+                return true;
+            }
+            // A message the demo cannot take (the run ends in its error trap) still leaves
+            // the reader at the high rate.
+            const std::optional<HostFrame> frame = ParseHostFrame(answer_);
+            if (!frame) {
+                if (switchPerRead)
+                    SetFastRate(false);
+                return false;
+            }
+            // The frames come one by one, numbered from 1: a number that skips means the
+            // mailbox lost messages (its watchdog), and the data would be joined with a gap.
+            if (frame->number != frameNumber + 1) {
+                if (switchPerRead)
+                    SetFastRate(false);
+                fail(3, QStringLiteral("!!! FRAMES LOST IN THE MAILBOX : ") +
+                            MissingFrames(frameNumber + 1, frame->number) + QStringLiteral(" NOT RECEIVED !!!"));
+                return true;
+            }
+            received += frame->data;
+            frameCount = frame->count;
+            frameNumber = frame->number;
+            view.progress(frameNumber, frameCount + 1);
+            // Back to the high rate once the message is taken from the answer, which the
+            // select overwrites.
+            if (switchPerRead)
+                SetFastRate(false);
+            io_.yield();
+        } while (frameNumber < frameCount);
+        view.step(3, StepState::Done);
+        view.step(4, StepState::Running);
+        // The data go in whole 4-byte words, the last one filled with 00.
+        while ((received.size() / 2) % 4 != 0)
+            received += QStringLiteral("00");
+        const QByteArray bytes = QByteArray::fromHex(received.toLatin1());
+        const QString crc = tw::DLLCompute_CRC32_Text(bytes);
+        if (crc.isEmpty())
+            return false;
+        WriteMailbox(code + QStringLiteral("000000") + tw::HexFormatN(qint32(crc.size() / 2), 2) + crc,
+                     QStringLiteral("SEND FRAME CRC"));
+        if (tw::Mid(answer_, 5, 2) != u"00") {
+            fail(3, QStringLiteral("!!! ERROR DETECTED DURING WRITE MSG!!!"));
+            return true;
+        }
+        // The earlier revision's host first takes the CRC message; either host's verdict is
+        // read once it is there (a read before it would return the reader's own message).
+        LeaveFastRate();
+        if (rev_.demoFinalH2RAcknowledge)
+            PollUntilHostReadMessage(10, view.pollPeriod());
+        if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10, pollLabel) > 240 || !lastPollMatched_) {
+            fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+            return true;
+        }
+        ReadMailbox(QStringLiteral("00"), QStringLiteral("00"),
+                    rev_.demoFinalH2RAcknowledge ? QStringLiteral("READ MESSAGE & CRC : ")
+                                                 : QStringLiteral("READ ACKNOWLEDGE FOR CRC CHECK : "));
+        const std::optional<HostVerdict> verdict = ParseHostVerdict(answer_);
+        if (!verdict)
+            return false;
+        // Only the host's message is its verdict: the reader's own CRC message, still in
+        // the mailbox, says nothing of the host's check.
+        if (tw::HexFormatN(qint32(verdict->type), 2) != QLatin1String(demo::kHostMessageType)) {
+            fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
+            return true;
+        }
+        view.progress(frameNumber, frameCount + 1);
+        if (verdict->status != 0) {
+            view.step(4, StepState::Failed);
+            view.report(kCrLf + kTabs + QStringLiteral("---> CRC COMPAISON HS ") + kCrLf + kTabs +
+                        QStringLiteral("---> DATA CORRUPTION DURING DATA TRANSFER") +
+                        (view.logAtEnd ? QStringLiteral(" ") : QString()));
+        } else {
+            view.step(4, StepState::Done);
+            view.report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
+                        QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
+            if (!delivered(HostDelivery{verdict->function, bytes, crc, received}))
+                return false;
+        }
+        view.tick(4);
+        view.step(5, StepState::Running);
+        if (rev_.demoFinalH2RAcknowledge)
+            WriteMailbox(demo::TransferAcknowledge(code, verdict->status == 0), QStringLiteral("SEND ACKNOWLEDGE : "));
+        view.step(5, StepState::Done);
+        return true;
+    }();
+    if (trapped)
+        view.report(DemoLogLine(QStringLiteral("!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!")));
 }
 
 } // namespace dyntag

@@ -9,10 +9,11 @@
 #include "shell/MaskedHex.h"
 #include "shell/ReaderLibrary.h"
 
-// The request side of the FTM demos, with no widgets: the demo's custom requests over the
-// ISO15693 flags and maker code, resent until the reader answers cleanly, the mailbox
-// register polled, and the run given up when the tag or the board has gone. The view
-// gives it the reader exchange and its boxes, log and stop through Io.
+// The FTM demos with no widgets: each demo's run from the mailbox set-up to its verdict,
+// the demo's custom requests over the ISO15693 flags and maker code, resent until the
+// reader answers cleanly, the mailbox register polled, and the run given up when the tag
+// or the board has gone. The view gives it the reader exchange and its boxes, log and
+// stop through Io, and its time line and progress through RunView.
 namespace dyntag {
 
 class DynTagDemoEngine {
@@ -41,6 +42,50 @@ public:
     };
 
     DynTagDemoEngine(const DynTagRevision& revision, Io io);
+
+    // A step of the demo's time line (START, mailbox set-up, password, transfer, CRC, END).
+    enum class StepState { Idle, Running, Done, Failed };
+    // What a whole demo run shows besides the exchanges: the time line, the progress, the
+    // outcome lines, and the window's options it reads while it runs.
+    struct RunView {
+        std::function<void(int step, StepState state)> step;
+        std::function<void(int step)> tick;  // the step's box ticked, whatever its colour
+        std::function<void(qint64 value, qint64 maximum)> progress;
+        std::function<void(qint64 bytes)> remaining;  // bytes still to send
+        std::function<void(const QString&)> report;   // outcome and failure lines, by the run's option
+        std::function<void(const QString&)> windowLog;
+        std::function<bool()> withPolling;  // "With polling on Dynamic Register"
+        std::function<qint32()> pollPeriod; // the window's tempo in ms
+        bool logAtEnd = false;              // the demo log shown at the run's end
+    };
+
+    // A reader-to-host demo: the mailbox configured, the firmware password presented where
+    // the demo asks for it, the file sent in chained frames with the waits for the host,
+    // the host's CRC compared with the file's and acknowledged.
+    struct ReaderToHost {
+        QString code;  // the demo's function code
+        bool firmware = false;
+        int frameSize = 0;
+        QString data;  // the file as hex text
+        qint64 shownSize = 0;  // the size the window shows, counted down per frame
+        QString configurationPassword;
+        std::function<QString()> firmwarePassword;  // the eight digits chosen
+        QString shownCrc;  // the file's CRC as the window shows it
+    };
+    void RunReaderToHost(const ReaderToHost& run, const RunView& view);
+
+    // What the host sent in a host-to-reader demo, its CRC confirmed by the host.
+    struct HostDelivery {
+        qint64 function = 0;
+        QByteArray bytes;  // padded to whole words
+        QString crc;
+        QString received;  // the same as hex text
+    };
+    // A host-to-reader demo: the host's frames read from the mailbox in order, their CRC
+    // sent back, the host's verdict read. `delivered` shows data the host confirmed;
+    // false ends the run in the error trap.
+    void RunHostToReader(const QString& code, const RunView& view,
+                         const std::function<bool(const HostDelivery&)>& delivered);
 
     // A new run: nothing given up, the rate the window left.
     void BeginRun();

@@ -23,7 +23,7 @@
 #include "dyntag/DynTagDemos.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Crc32Library.h"
@@ -318,28 +318,28 @@ void DynTagDemoPanel::buildControls()
 // ---------------------------------------------------------------------------
 // Demo choice and data
 
-void DynTagDemoPanel::setStep(int step, Step state)
+void DynTagDemoPanel::setStep(int step, StepState state)
 {
     QCheckBox* box = chkDemoTimeLine[step];
     QPalette palette = box->palette();
     QFont font = box->font();
     switch (state) {
-    case Step::Idle:
+    case StepState::Idle:
         box->setCheckState(Qt::Unchecked);
         palette = QPalette();
         font.setBold(false);
         break;
-    case Step::Running:
+    case StepState::Running:
         box->setCheckState(Qt::PartiallyChecked);
         palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
         font.setBold(true);
         break;
-    case Step::Done:
+    case StepState::Done:
         box->setCheckState(Qt::Checked);
         palette.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
         font.setBold(false);
         break;
-    case Step::Failed:
+    case StepState::Failed:
         palette.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
         break;
     }
@@ -350,7 +350,7 @@ void DynTagDemoPanel::setStep(int step, Step state)
 void DynTagDemoPanel::optDemo_Click(int index)
 {
     for (int i = 0; i < 6; ++i)
-        setStep(i, Step::Idle);
+        setStep(i, StepState::Idle);
     for (QLabel* l : {lblTimeMeasurement, lblNbBytesTransfered, lblFileSizeBytes})
         l->clear();
     txtFileSize->clear();
@@ -656,9 +656,6 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
     tw::BusyGuard run(window_.busyState());
     if (!run)
         return;
-    tw::AppState& app = tw::App();
-    const QString code = app.gDemoCommandCode;
-    const bool firmware = optDemo[1]->isChecked();
     const int frameSize = window_.cbo_FWUDemo_NbBytesByFrame->currentText().toInt();
     const qint64 total = strDemoFileData.size() / 2;
     // The frame size is checked before anything is written, and fixed for the run.
@@ -671,153 +668,51 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
     const int option = logOption();
 
     beginRun(VX40GR_R2Hdemo_ProgressBar);
-    qint64 remainingLabel = txtFileSize->text().toLongLong();
     lblNbBytesTransfered->setText(txtFileSize->text() + QStringLiteral(" remaining bytes "));
     QElapsedTimer elapsed;
     elapsed.start();
     VX40GR_R2Hdemo_ProgressBar->setRange(0, int(frameCount + 1));
     VX40GR_R2Hdemo_ProgressBar->setValue(0);
-    setStep(0, Step::Done);
-
-    tw::ExchangeLog& log = window_.log();
+    setStep(0, StepState::Done);
     heading(option);
-    setStep(1, Step::Running);
-    logByOption(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
 
-    const auto tagOk = [this] { return tw::Mid(answerBox(), 5, 2) == u"00"; };
-    // Failure and outcome lines: the window log, or the demo log with option 1.
-    const auto report = [&](const QString& text) {
-        if (option == 1)
-            strDemoLog += text;
-        else
-            log.Append(text);
+    DynTagDemoEngine::ReaderToHost r2h;
+    r2h.code = tw::App().gDemoCommandCode;
+    r2h.firmware = optDemo[1]->isChecked();
+    r2h.frameSize = frameSize;
+    r2h.data = strDemoFileData;
+    r2h.shownSize = txtFileSize->text().toLongLong();
+    r2h.configurationPassword = ConfigurationPassword();
+    r2h.firmwarePassword = [this] {
+        QString password;
+        for (QComboBox* box : cboPassword)
+            password += box->currentText();
+        return password;
     };
-    const auto fail = [&](int step, const QString& message) {
-        setStep(step, Step::Failed);
-        report(DemoLogLine(message));
-    };
-    const bool fast = window_.chkFastOption->isChecked();
-
-    const DynTagRevision& rev = window_.revision();
-    // The fast forms of the mailbox and register writes run at the fast rate.
-    const bool fastWrites = fast && rev.fastRegisterForms;
-    [&] {
-        if (fastWrites)
-            engine_.SetFastRate(false);
-        struct Setting {
-            const char* address;
-            const char* value;
-            const char* title;
-            const char* failure;
-        };
-        VX40GR_DEMO_PresentPassword(ConfigurationPassword(), QStringLiteral("00"), QStringLiteral("PRESENT PASSWORD CONFIG"));
-        if (!tagOk())
-            return fail(1, QStringLiteral("!!! ERROR DETECTED DURING PRESENT PASSWORD!!!"));
-        static constexpr Setting kStatic[] = {
-            {"00", "B0", "WRITE CONFIG GPO = B0", "!!! ERROR DETECTED DURING WRITE CONFIG GPO!!!"},
-            {"0D", "01", "WRITE CONFIG MB_EN = 01", "!!! ERROR DETECTED DURING WRITE CONFIG MB_EN!!!"},
-            {"0E", "00", "WRITE CONFIG MB_WDG = 00", "!!! ERROR DETECTED DURING WRITE CONFIG MB_WDG!!!"},
-        };
-        for (const Setting& s : kStatic) {
-            if (!rev.demoWritesGpo && QLatin1String(s.address) == u"00")
-                continue;
-            VX40GR_DEMO_WriteStaticRegister(QLatin1String(s.address), QLatin1String(s.value), QLatin1String(s.title));
-            if (!tagOk())
-                return fail(1, QLatin1String(s.failure));
-        }
-        if (fastWrites)
-            engine_.SetFastRate(true);
-        static constexpr Setting kDynamic[] = {
-            {"0D", "00", "WRITE DYN REGISTER @00", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @00!!!"},
-            {"0D", "01", "WRITE DYN REGISTER @01", "!!! ERROR DETECTED DURING WRITE DYN REGSITER @01!!!"},
-        };
-        for (const Setting& s : kDynamic) {
-            VX40GR_DEMO_WriteDynamicRegister(QLatin1String(s.address), QLatin1String(s.value), QLatin1String(s.title));
-            if (!tagOk())
-                return fail(1, QLatin1String(s.failure));
-        }
-        setStep(1, Step::Done);
-        logByOption(kCrLf + DemoLogLine(QStringLiteral("-> STARTING DOWNLOADING FIRMWARE ")));
-
-        if (firmware) {
-            setStep(2, Step::Running);
-            QString password;
-            for (QComboBox* box : cboPassword)
-                password += box->currentText();
-            engine_.WriteFirmwarePassword(demo::PasswordMessage(password), QStringLiteral("PRESENT PASSWORD FOR FWU"));
-            if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 1000, 10,
-                                           QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE ACK MSG ")) > 0)
-                return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
-            VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ ACKNOWLEDGE MSG"));
-            // Frames follow only a clean acknowledge that accepts the password.
-            const QString ack = answerBox();
-            if (!demo::CleanRead(ack) || demo::MessageBytes(ack, 0, 5) != QLatin1String(demo::kPasswordAccepted) ||
-                tw::Mid(ack, 5, 2) != u"00")
-                return fail(2, QStringLiteral("!!! ERROR DETECTED : FWU DEMO PASSWORD ERROR!!!"));
-            setStep(2, Step::Done);
-        }
-
-        setStep(3, Step::Running);
-        qint64 k = 1;
-        qint64 position = 0;
-        qint64 remaining = total;
-        while (remaining > 0) {
-            const qint64 n = std::min<qint64>(frameSize, remaining);
-            VX40GR_DEMO_WriteMailbox(demo::DataFrame(code, total, frameCount, k, strDemoFileData.mid(position, 2 * n)),
-                                     QStringLiteral("SEND FRAME (NUMBER : ") + QString::number(k) + u')');
-            if (!tagOk())
-                return fail(3, QStringLiteral("!!! ERROR DETECTED DURING WRITE MSG!!!"));
-            int poll = 0;
-            const qint32 tempo = window_.cboTempo->currentText().toInt();
-            if (k <= 3) {
-                poll = PollUntilHostReadMessage(1000, tempo);
-            } else if (k < frameCount) {
-                if (chkWithPoillingOnRegister->isChecked() || rev.demoPollsWithoutAsking)
-                    poll = PollUntilHostReadMessage(10, tempo);
-            } else {
-                poll = PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10,
-                                                  QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC"));
-                if (poll > 240)
-                    return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
-            }
-            position += 2 * n;
-            remaining -= n;
-            ++k;
-            VX40GR_R2Hdemo_ProgressBar->setValue(int(k));
-            if (poll != 0)
-                return fail(3, QStringLiteral("!!! ERROR DETECTED DURING POLLING DURING TRANSFER!!!"));
-            if (stopped())
-                return fail(3, QStringLiteral("!!! DEMO STOP REQUESTED !!!"));
-            remainingLabel -= n;
-            lblNbBytesTransfered->setText(QString::number(remainingLabel) + QStringLiteral(" remaining bytes "));
-        }
-        setStep(3, Step::Done);
-        setStep(4, Step::Running);
-        VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
-        if (engine_.GaveUp())
-            return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
-        const QString hostCrc = demo::HostCrc(answerBox()).value_or(QString());
-        log.Append(kCrLf + DemoLogLine(QStringLiteral("---> CRC SENT BY HOST= ") + hostCrc));
-        // The host reports the CRC-32 most significant byte first.
-        const QString shown = txtCRCresultFromFile->text();
-        const bool equal = hostCrc == (rev.demoCrcPairsReversed ? demo::ReversedPairs(shown) : shown);
-        if (equal) {
-            setStep(4, Step::Done);
-            report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
-                   QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
-        } else {
-            setStep(4, Step::Failed);
-            report(kCrLf + kTabs + QStringLiteral("---> CRC COMPAISON HS ") + kCrLf + kTabs +
-                   QStringLiteral("---> DATA CORRUPTION DURING DATA TRANSFER") +
-                   (option == 1 ? QStringLiteral(" ") : QString()));
-        }
-        chkDemoTimeLine[4]->setCheckState(Qt::Checked);
-        setStep(5, Step::Running);
-        VX40GR_DEMO_WriteMailbox(demo::TransferAcknowledge(code, equal), QStringLiteral("SEND ACKNOWLEDGE : "));
-        setStep(5, Step::Done);
-    }();
+    r2h.shownCrc = txtCRCresultFromFile->text();
+    engine_.RunReaderToHost(r2h, runView(option, VX40GR_R2Hdemo_ProgressBar));
 
     endRun(VX40GR_R2Hdemo_ProgressBar, option, elapsed);
+}
+
+DynTagDemoEngine::RunView DynTagDemoPanel::runView(int option, QProgressBar* progress)
+{
+    DynTagDemoEngine::RunView view;
+    view.step = [this](int step, StepState state) { setStep(step, state); };
+    view.tick = [this](int step) { chkDemoTimeLine[step]->setCheckState(Qt::Checked); };
+    view.progress = [progress](qint64 value, qint64 maximum) {
+        progress->setRange(0, int(maximum));
+        progress->setValue(int(value));
+    };
+    view.remaining = [this](qint64 bytes) {
+        lblNbBytesTransfered->setText(QString::number(bytes) + QStringLiteral(" remaining bytes "));
+    };
+    view.report = [this](const QString& text) { failureLine(text); };
+    view.windowLog = [this](const QString& text) { window_.log().Append(text); };
+    view.withPolling = [this] { return chkWithPoillingOnRegister->isChecked(); };
+    view.pollPeriod = [this] { return qint32(window_.cboTempo->currentText().toInt()); };
+    view.logAtEnd = option == 1;
+    return view;
 }
 
 void DynTagDemoPanel::beginRun(QProgressBar* progress)
@@ -834,10 +729,10 @@ void DynTagDemoPanel::beginRun(QProgressBar* progress)
     cmdLoadfile_BINARY->setEnabled(false);
     cmdLoadfile_JPEG->setEnabled(false);
     for (int i = 0; i < 6; ++i)
-        setStep(i, Step::Idle);
+        setStep(i, StepState::Idle);
     lblTimeMeasurement->clear();
     strDemoLog.clear();
-    setStep(0, Step::Running);
+    setStep(0, StepState::Running);
     window_.boolDemoStop = false;
     engine_.BeginRun();
     runOption_ = logOption();
@@ -906,164 +801,40 @@ void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
     elapsed.start();
     VX40GR_H2Rdemo_ProgressBar->setRange(0, 1);
     VX40GR_H2Rdemo_ProgressBar->setValue(0);
-    setStep(0, Step::Done);
+    setStep(0, StepState::Done);
     heading(option);
-    logByOption(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
-    const auto report = [&](const QString& text) {
-        if (option == 1)
-            strDemoLog += text;
-        else
-            window_.log().Append(text);
-    };
-    const auto fail = [&](int step, const QString& message) {
-        setStep(step, Step::Failed);
-        report(DemoLogLine(message));
-    };
-    const bool fast = window_.chkFastOption->isChecked();
-    const QString pollLabel = QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC");
-    const DynTagRevision& rev = window_.revision();
-    // One revision stays at the fast rate for the whole transfer, the other switches to it
-    // for each fast read only and back to the high rate after it. The waits for the host
-    // always read the register at the high rate, which the tag answers there.
-    const bool switchPerRead = fast && rev.demoRateSwitchPerFastRead;
-    const bool trapped = ![&] {
-        if (fast && !switchPerRead)
-            engine_.SetFastRate(true);
-        setStep(3, Step::Running);
-        QString received;
-        qint64 frameCount = 0, frameNumber = 0;
-        do {
-            if (chkWithPoillingOnRegister->isChecked() || rev.demoPollsWithoutAsking) {
-                engine_.LeaveFastRate();
-                if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100000, 10, pollLabel) > 240) {
-                    fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
-                    return true;
-                }
-            }
-            if (fast)
-                engine_.SetFastRate(true);
-            if (fast)
-                VX40GR_DEMO_FastReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
-            else
-                VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
-            if (engine_.GaveUp()) {
-                fail(3, QStringLiteral("!!! ERROR DETECTED DURING READ MSG!!!"));
-                return true;
-            }
-            // A message the demo cannot take (the run ends in its error trap) still leaves
-            // the reader at the high rate.
-            const std::optional<HostFrame> frame = ParseHostFrame(answerBox());
-            if (!frame) {
-                if (switchPerRead)
-                    engine_.SetFastRate(false);
-                return false;
-            }
-            // The frames come one by one, numbered from 1: a number that skips means the
-            // mailbox lost messages (its watchdog), and the data would be joined with a gap.
-            if (frame->number != frameNumber + 1) {
-                if (switchPerRead)
-                    engine_.SetFastRate(false);
-                fail(3, QStringLiteral("!!! FRAMES LOST IN THE MAILBOX : ") +
-                            MissingFrames(frameNumber + 1, frame->number) + QStringLiteral(" NOT RECEIVED !!!"));
-                return true;
-            }
-            received += frame->data;
-            frameCount = frame->count;
-            frameNumber = frame->number;
-            VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
-            VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
-            // Back to the high rate once the message is taken from the answer box, which the
-            // select overwrites.
-            if (switchPerRead)
-                engine_.SetFastRate(false);
-            Yield();
-        } while (frameNumber < frameCount);
-        setStep(3, Step::Done);
-        setStep(4, Step::Running);
-        // The data go in whole 4-byte words, the last one filled with 00.
-        while ((received.size() / 2) % 4 != 0)
-            received += QStringLiteral("00");
-        const QByteArray bytes = QByteArray::fromHex(received.toLatin1());
-        const QString crc = tw::DLLCompute_CRC32_Text(bytes);
-        if (crc.isEmpty())
-            return false;
-        VX40GR_DEMO_WriteMailbox(tw::App().gDemoCommandCode + QStringLiteral("000000") +
-                                     tw::HexFormatN(qint32(crc.size() / 2), 2) + crc,
-                                 QStringLiteral("SEND FRAME CRC"));
-        if (tw::Mid(answerBox(), 5, 2) != u"00") {
-            fail(3, QStringLiteral("!!! ERROR DETECTED DURING WRITE MSG!!!"));
-            return true;
-        }
-        // The earlier revision's host first takes the CRC message; either host's verdict is
-        // read once it is there (a read before it would return the reader's own message).
-        engine_.LeaveFastRate();
-        if (rev.demoFinalH2RAcknowledge)
-            PollUntilHostReadMessage(10, window_.cboTempo->currentText().toInt());
-        if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 100, 10, pollLabel) > 240 || !engine_.LastPollMatched()) {
-            fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
-            return true;
-        }
-        VX40GR_DEMO_ReadMailbox(QStringLiteral("00"), QStringLiteral("00"),
-                                rev.demoFinalH2RAcknowledge ? QStringLiteral("READ MESSAGE & CRC : ")
-                                                            : QStringLiteral("READ ACKNOWLEDGE FOR CRC CHECK : "));
-        const std::optional<HostVerdict> verdict = ParseHostVerdict(answerBox());
-        if (!verdict)
-            return false;
-        // Only the host's message is its verdict: the reader's own CRC message, still in
-        // the mailbox, says nothing of the host's check.
-        if (tw::HexFormatN(qint32(verdict->type), 2) != QLatin1String(demo::kHostMessageType)) {
-            fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
-            return true;
-        }
-        VX40GR_H2Rdemo_ProgressBar->setRange(0, int(frameCount + 1));
-        VX40GR_H2Rdemo_ProgressBar->setValue(int(frameNumber));
-        if (verdict->status != 0) {
-            setStep(4, Step::Failed);
-            report(kCrLf + kTabs + QStringLiteral("---> CRC COMPAISON HS ") + kCrLf + kTabs +
-                   QStringLiteral("---> DATA CORRUPTION DURING DATA TRANSFER") +
-                   (option == 1 ? QStringLiteral(" ") : QString()));
-            pict_H2R_demo->clear();
-            pict_H2R_demo->setVisible(false);
-        } else {
-            setStep(4, Step::Done);
-            txtH2RBytesNumber->setText(QString::number(bytes.size()));
-            txtH2Rcrc->setText(crc);
-            for (QWidget* w : std::initializer_list<QWidget*>{lblH2RBytesNumber, lblH2RBytesNumberBytes, lblH2Rcrc,
-                                                             txtH2RBytesNumber, txtH2Rcrc})
-                w->setVisible(true);
-            report(kCrLf + kTabs + QStringLiteral("---> CRC COMPARISON OK ") + kCrLf + kTabs +
-                   QStringLiteral("---> TRANSFER DONE SUCCESSFULLY "));
-            if (tw::HexFormatN(qint32(verdict->function), 2) == QLatin1String(demo::kH2rImage)) {
-                QDir folder = QDir::current();
-                if (rev.pictureInUserDataFolder) {
-                    folder.setPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-                    if (!folder.mkpath(QStringLiteral(".")))
-                        return false;
-                }
-                const QString path = folder.filePath(QStringLiteral("downloaded_picture.jpg"));
-                if (!tw::SaveWholeFile(path, bytes, QStringLiteral("The picture could not be saved")))
-                    return false;
-                const QPixmap picture(path);
-                if (picture.isNull())
-                    return false;
-                pict_H2R_demo->setPixmap(picture);
-                pict_H2R_demo->setVisible(true);
-            } else {
-                rtfDemoR2HEdit->setPlainText(received);
-                rtfDemoR2HEdit->setVisible(true);
-            }
-        }
-        chkDemoTimeLine[4]->setCheckState(Qt::Checked);
-        setStep(5, Step::Running);
-        if (rev.demoFinalH2RAcknowledge)
-            VX40GR_DEMO_WriteMailbox(demo::TransferAcknowledge(tw::App().gDemoCommandCode, verdict->status == 0),
-                                     QStringLiteral("SEND ACKNOWLEDGE : "));
-        setStep(5, Step::Done);
-        return true;
-    }();
-    if (trapped)
-        report(DemoLogLine(QStringLiteral("!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!")));
+    engine_.RunHostToReader(tw::App().gDemoCommandCode, runView(option, VX40GR_H2Rdemo_ProgressBar),
+                            [this](const DynTagDemoEngine::HostDelivery& d) { return showDelivery(d); });
     endRun(VX40GR_H2Rdemo_ProgressBar, option, elapsed);
+}
+
+bool DynTagDemoPanel::showDelivery(const DynTagDemoEngine::HostDelivery& delivery)
+{
+    txtH2RBytesNumber->setText(QString::number(delivery.bytes.size()));
+    txtH2Rcrc->setText(delivery.crc);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblH2RBytesNumber, lblH2RBytesNumberBytes, lblH2Rcrc,
+                                                     txtH2RBytesNumber, txtH2Rcrc})
+        w->setVisible(true);
+    if (tw::HexFormatN(qint32(delivery.function), 2) != QLatin1String(demo::kH2rImage)) {
+        rtfDemoR2HEdit->setPlainText(delivery.received);
+        rtfDemoR2HEdit->setVisible(true);
+        return true;
+    }
+    QDir folder = QDir::current();
+    if (window_.revision().pictureInUserDataFolder) {
+        folder.setPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        if (!folder.mkpath(QStringLiteral(".")))
+            return false;
+    }
+    const QString path = folder.filePath(QStringLiteral("downloaded_picture.jpg"));
+    if (!tw::SaveWholeFile(path, delivery.bytes, QStringLiteral("The picture could not be saved")))
+        return false;
+    const QPixmap picture(path);
+    if (picture.isNull())
+        return false;
+    pict_H2R_demo->setPixmap(picture);
+    pict_H2R_demo->setVisible(true);
+    return true;
 }
 
 } // namespace dyntag

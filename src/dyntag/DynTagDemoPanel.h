@@ -12,15 +12,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
+#include "shell/WidgetsForward.h"
 class frmQA70NX_VX40GR_UI;
 
 namespace dyntag {
@@ -28,8 +20,8 @@ namespace dyntag {
 // The FTM DEMOS pane of the dynamic-tag window: a file sent through the tag's mailbox to
 // the board's application on the tag's wired side, in chained frames, timed and checked
 // by CRC-32 ("R2H Data Transfer", "R2H Firmware Upgrade", "R2H Image Transfer"). The
-// request operations of the demos retry until the reader answers cleanly or STOP; they
-// are DynTagDemoEngine's, and the pane moves text between its controls and the engine.
+// demos' runs and their request operations, which retry until the reader answers cleanly
+// or STOP, are DynTagDemoEngine's; the pane moves text between its controls and the engine.
 class DynTagDemoPanel : public QWidget {
 public:
     DynTagDemoPanel(frmQA70NX_VX40GR_UI& window, QWidget* parent);
@@ -110,8 +102,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    using Check = DynTagDemoEngine::Check;
-    enum class Step { Idle, Running, Done, Failed };
+    using StepState = DynTagDemoEngine::StepState;
     void buildControls();
     // Loaded data of a file that passed its checks: size, log lines, hex text and CRC-32;
     // false when the CRC library is missing.
@@ -126,7 +117,12 @@ private:
     int logOption() const;
     // Text for the log of the option: window log (0), demo log (1), nowhere (2).
     void logByOption(const QString& text);
-    void setStep(int step, Step state);
+    void setStep(int step, StepState state);
+    // The run's time line, progress, outcome lines and options for the engine.
+    DynTagDemoEngine::RunView runView(int option, QProgressBar* progress);
+    // The data of a host-to-reader demo shown (the picture saved and shown, or the data);
+    // false when the picture cannot be saved or read back.
+    bool showDelivery(const DynTagDemoEngine::HostDelivery& delivery);
     // The demo run's frame: commands and choice off, stop shown; its end: the ending line,
     // the time, everything usable again.
     void beginRun(QProgressBar* progress);

@@ -1,6 +1,6 @@
 #include "dyntag/DynTagRevision.h"
 
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/HexText.h"
 

@@ -308,4 +308,353 @@ QStringList BinaryMismatchLines(const QByteArray& memory, const QByteArray& file
     return lines;
 }
 
+namespace {
+
+const QString kNl = QStringLiteral("\n");
+
+} // namespace
+
+MemoryTransfer::MemoryTransfer(Io io) : io_(std::move(io)) {}
+
+QString MemoryTransfer::NoTagAnswer() { return QStringLiteral("no Tag answer"); }
+
+void MemoryTransfer::BeginLoad()
+{
+    refused_ = 0;
+    stoppedAt_.clear();
+}
+
+void MemoryTransfer::SetReport(const QString& text)
+{
+    report_ = text;
+    io_.showReport(report_, false);
+}
+
+void MemoryTransfer::ShowReportLocked() { io_.showReport(report_, true); }
+
+void MemoryTransfer::AppendAndShowLocked(const QString& text)
+{
+    report_ += text;
+    ShowReportLocked();
+}
+
+QString MemoryTransfer::BlockText(qint32 block) const { return tw::HexFormatN(block, io_.shape().extended ? 4 : 2); }
+
+QString MemoryTransfer::noAnswerAt(qint32 block) const
+{
+    return QStringLiteral("No tag answer at block 0x") + BlockText(block) + u'.';
+}
+
+void MemoryTransfer::setProgress(int value)
+{
+    progress_ = value;
+    io_.progress(value);
+}
+
+qint32 MemoryTransfer::checkBinarySize(qint32 length)
+{
+    const qint32 m = shape_.memoryBytes;
+    if (length > m)
+        return -3;
+    if (length == m)
+        return 0;
+    const QString mText = QString::number(m);
+    const QString refusal = kNl + QStringLiteral(" File format error : ") + kNl +
+                            QStringLiteral("   The Binary file has to have ") + mText + QStringLiteral(" bytes.");
+    if (length % kBlockBytes != 0) {
+        io_.notice(QStringLiteral("Bin File has less than ") + mText + QStringLiteral(" bytes") + kNl +
+                       QStringLiteral("and has to be a multiple of 4 bytes."),
+                   QStringLiteral("Bin File Integrity report"), Notice::Information);
+        SetReport(report_ + refusal + kNl + QStringLiteral("and has to be a multiple of 4 bytes."));
+        return -2;
+    }
+    if (!io_.notice(QStringLiteral("Bin File has less than ") + mText + QStringLiteral(" bytes.") + kNl +
+                        QStringLiteral("Do you want to continue ?"),
+                    QStringLiteral("Bin File format"), Notice::ContinueOrCancel)) {
+        SetReport(report_ + refusal + kNl);
+        return -1;
+    }
+    return 0;
+}
+
+std::optional<qint32> MemoryTransfer::loadFrame(qint32 block, const QByteArray& data, qint32 where, int progress)
+{
+    const WriteResult w = io_.writeBlocks(block, data);
+    if (w.refused) {
+        ++refused_;
+    } else if (w.replyLength == 0) {
+        io_.notice(QStringLiteral("no Tag Answer"), QStringLiteral("Transfer interrupt"), Notice::Information);
+        stoppedAt_ = noAnswerAt(block);
+        return where;
+    }
+    setProgress(progress);
+    if (io_.stopRequested()) {
+        setProgress(0);
+        io_.yield();
+        return -8;
+    }
+    return std::nullopt;
+}
+
+qint32 MemoryTransfer::LoadHex(const Lines& lines)
+{
+    shape_ = io_.shape();
+    const TransferPlan<HexLoadRecord> plan = PlanHexLoad(lines);
+    if (plan.unreadable)
+        throw UnreadableFile{};
+    if (plan.refusal) {
+        io_.notice(plan.refusal->text, QStringLiteral("Hex File Integrity report"), Notice::Information);
+        return plan.refusal->result;
+    }
+    const auto& records = plan.records;
+    // Records past the memory are asked about once, before the first write, so "No"
+    // leaves the tag as it was.
+    const quint32 lastByte = quint32(shape_.lastByteAddress);
+    for (const auto& [lineNumber, rec] : records) {
+        if (rec.address <= lastByte)
+            continue;
+        if (!io_.notice(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(rec.address)) + kNl +
+                            QStringLiteral(" which is outside the current memory.") + kNl +
+                            QStringLiteral(" Do you want to continue anyway ?"),
+                        QStringLiteral("Error in S-Record File"), Notice::ContinueOrNot))
+            return -2;
+        break;
+    }
+
+    io_.progressShown(true);
+    io_.progressRange(int(lines.size()));
+    setProgress(0);
+    for (const auto& [lineNumber, rec] : records) {
+        // Records outside the memory do not advance the progress.
+        const bool outside = rec.address > lastByte;
+        if (const std::optional<qint32> end =
+                loadFrame(qint32(rec.address / kBlockBytes), rec.data, lineNumber, progress_ + (outside ? 0 : 1)))
+            return *end;
+    }
+    setProgress(0);
+    io_.yield();
+    return 0;
+}
+
+qint32 MemoryTransfer::LoadSRecord(const Lines& lines, int addressBytes)
+{
+    shape_ = io_.shape();
+    const SRecordSpan span = FindSRecordData(lines, addressBytes);
+    const TransferPlan<SRecord> plan = PlanSRecordLoad(lines, addressBytes, quint32(shape_.lastByteAddress));
+    if (plan.refusal) {
+        io_.notice(plan.refusal->text, QStringLiteral("Error in S-Record File"), Notice::Information);
+        return plan.refusal->result;
+    }
+    if (plan.unreadable)
+        throw UnreadableFile{};
+    const QList<SRecord>& records = plan.records;
+
+    io_.progressShown(true);
+    io_.progressRange(int(records.size()));
+    setProgress(0);
+    for (int k = 0; k < records.size(); ++k) {
+        const SRecord& rec = records[k];
+        const qint32 block = qint32(rec.address / kBlockBytes);
+        QByteArray data(kBlockBytes, '\0');
+        if (rec.data.size() < kBlockBytes && io_.readBlocks(data, block, 1, false) == 0) {
+            // The bytes of the block that the record leaves out stay as the tag holds them.
+            io_.notice(QStringLiteral("no Tag Answer"), QStringLiteral("Transfer interrupt"), Notice::Information);
+            stoppedAt_ = noAnswerAt(block);
+            return span.first + k + 1;
+        }
+        data.replace(int(rec.address % kBlockBytes), rec.data.size(), rec.data);
+        if (const std::optional<qint32> end = loadFrame(block, data, span.first + k + 1, progress_ + 1))
+            return *end;
+    }
+    setProgress(0);
+    io_.yield();
+    return 0;
+}
+
+qint32 MemoryTransfer::LoadBinary(const QByteArray& file)
+{
+    shape_ = io_.shape();
+    const qint32 length = qint32(file.size());
+    if (const qint32 refused = checkBinarySize(length))
+        return refused;
+    if (length == shape_.memoryBytes)
+        io_.yield();
+    SetReport(report_ + kNl + QStringLiteral(" Loading all the binary file to the EEPROM : On going ...") + kNl);
+    const qint32 chunk = shape_.writeMultiple ? 4 * kBlockBytes : kBlockBytes;
+    io_.progressShown(true);
+    io_.progressRange((length - 1) / chunk + 1);
+    for (qint32 offset = 0; offset < length; offset += chunk) {
+        // The last write carries only the blocks the file still has.
+        const QByteArray data = file.mid(offset, chunk);
+        if (const std::optional<qint32> end = loadFrame(offset / kBlockBytes, data, offset + 1, offset / chunk + 1))
+            return *end;
+        io_.yield();
+    }
+    setProgress(0);
+    io_.yield();
+    return 0;
+}
+
+std::optional<QByteArray> MemoryTransfer::ReadImage()
+{
+    shape_ = io_.shape();
+    QByteArray image(shape_.imageBytes, '\0');
+    io_.progressShown(true);
+    io_.yield();
+    SetReport(QStringLiteral(" Saving MEMORY content into a FILE.") + kNl);
+    io_.stopShown();
+    io_.yield();
+    const qint32 b = std::max(1, shape_.readMultipleMaxBlocks);
+    const qint32 c = kBlockBytes * b;
+    io_.progressRange(shape_.lastByteAddress / c + 1);
+    const qint32 lastBlock = shape_.lastByteAddress / kBlockBytes;
+    bool whole = true;
+    for (qint32 w = 0; w <= lastBlock; w += b) {
+        QByteArray chunk(c, '\0');
+        if (io_.readBlocks(chunk, w, b, true) == 0) {
+            io_.notice(QStringLiteral("no Tag Answer"), QStringLiteral("Saving process interrupt"), Notice::Information);
+            SetReport(report_ + QStringLiteral(" Save EEPROM in File interrupt : no Tag answer") + kNl);
+            whole = false;
+            break;
+        }
+        if (io_.stopRequested()) {
+            whole = false;
+            break;
+        }
+        image.replace(kBlockBytes * w, std::min<qint32>(c, qint32(image.size()) - kBlockBytes * w), chunk);
+        setProgress(w / b);
+        io_.yield();
+    }
+    setProgress(0);
+    if (!whole)
+        return std::nullopt;
+    return image;
+}
+
+qint32 MemoryTransfer::CompareBinary(const QByteArray& file)
+{
+    shape_ = io_.shape();
+    const qint32 n = qint32(file.size());
+    // A file longer than the memory is refused before any read.
+    if (const qint32 refused = checkBinarySize(n))
+        return refused;
+    SetReport(QStringLiteral(" comparing MEMORY content to the FILE.") + kNl);
+    io_.stopShown();
+    const qint32 b = std::max(1, shape_.readMultipleMaxBlocks);
+    const qint32 chunkBytes = kBlockBytes * b;
+    io_.progressShown(true);
+    io_.progressRange(n / chunkBytes + 1);
+    QByteArray image(n, '\0');
+    for (qint32 block = 0; block <= (n - 1) / kBlockBytes; block += b) {
+        QByteArray chunk(chunkBytes, '\0');
+        if (io_.readBlocks(chunk, block, b, true) == 0) {
+            io_.notice(QStringLiteral("no Tag Answer"), QStringLiteral("Comparaison process interrupt"),
+                       Notice::Information);
+            AppendAndShowLocked(QStringLiteral(" Comparaison interrupt : no Tag answer") + kNl);
+            return -9;
+        }
+        if (io_.stopRequested())
+            return -8;
+        const qint32 at = block * kBlockBytes;
+        image.replace(at, std::min(chunkBytes, n - at), chunk.left(std::min(chunkBytes, n - at)));
+        setProgress(block / b);
+        io_.yield();
+    }
+    setProgress(0);
+    io_.yield();
+    const std::optional<quint32> equal = io_.compareMemory(file, image);
+    if (!equal) {
+        io_.notice(QStringLiteral("The SPI library is not available: ") + io_.compareLibraryError(),
+                   QStringLiteral("Verify Result    "), Notice::Critical);
+        return -9;
+    }
+    if (*equal == quint32(n)) {
+        io_.notice(QStringLiteral(" Verify OK    "), QStringLiteral("Verify Result    "), Notice::Information);
+        return 0;
+    }
+    const QStringList mismatches = BinaryMismatchLines(image, file, shape_.addressDigits);
+    QString text = kNl + QStringLiteral(" RESULT : ") + QString::number(mismatches.size()) +
+                   QStringLiteral(" address failed detected : ") + kNl + kNl;
+    for (const QString& line : mismatches)
+        text += u' ' + line + kNl;
+    AppendAndShowLocked(text);
+    io_.yield();
+    return qint32(mismatches.size());
+}
+
+qint32 MemoryTransfer::compareRecords(const QList<AddressedBytes>& records, int progressMax)
+{
+    io_.progressShown(true);
+    io_.progressRange(progressMax);
+    setProgress(0);
+    QStringList mismatches;
+    const qint32 pageSize = shape_.pageSize > 0 ? shape_.pageSize : kBlockBytes;
+    for (const auto& [address, data] : records) {
+        const QString text = io_.readPage(qint32(address / kBlockBytes), pageSize);
+        if (io_.stopRequested()) {
+            setProgress(0);
+            return -8;
+        }
+        if (text == NoTagAnswer()) {
+            io_.notice(NoTagAnswer(), QStringLiteral("Comparaison process interrupt"), Notice::Information);
+            report_ = QStringLiteral(" Comparaison interrupt : no Tag Answer") + kNl;
+            ShowReportLocked();
+            return -9;
+        }
+        // Compared by byte value: the record's bytes against the same bytes of the block.
+        const QString memory = tw::RemoveBlanks(text);
+        const QString fileHex = QString::fromLatin1(data.toHex().toUpper());
+        const QString memoryPart = memory.mid(2 * int(address % kBlockBytes), fileHex.size());
+        if (memoryPart.compare(fileHex, Qt::CaseInsensitive) != 0)
+            mismatches << MismatchLine(tw::HexFormatN(qint32(address), shape_.addressDigits), memory, fileHex);
+        io_.yield();
+        setProgress(progress_ + 1);
+    }
+    setProgress(0);
+    if (mismatches.isEmpty()) {
+        report_ = kNl + QStringLiteral(" RESULT : 0 errors.") + kNl + kNl;
+    } else {
+        report_ = kNl + QStringLiteral(" RESULT : ") + QString::number(mismatches.size()) +
+                  QStringLiteral(" address failed detected : ") + kNl + kNl;
+        for (const QString& line : mismatches)
+            report_ += u' ' + line + kNl;
+    }
+    ShowReportLocked();
+    io_.yield();
+    return qint32(mismatches.size());
+}
+
+qint32 MemoryTransfer::CompareSRecord(const Lines& lines, int addressBytes)
+{
+    shape_ = io_.shape();
+    const TransferPlan<AddressedBytes> plan = PlanSRecordCompare(lines, addressBytes);
+    if (plan.unreadable)
+        throw UnreadableFile{};
+    if (plan.refusal) {
+        if (!plan.refusal->text.isEmpty())
+            io_.notice(plan.refusal->text, QStringLiteral("Error in S-Record File"), Notice::Information);
+        return plan.refusal->result;
+    }
+    return compareRecords(plan.records, int(plan.records.size()));
+}
+
+qint32 MemoryTransfer::CompareHex(const Lines& lines)
+{
+    shape_ = io_.shape();
+    const TransferPlan<AddressedBytes> plan = PlanHexCompare(lines, quint32(shape_.lastByteAddress));
+    if (plan.unreadable)
+        throw UnreadableFile{};
+    if (plan.refusal) {
+        // The compare refuses the record whatever the answer.
+        if (const std::optional<quint32> address = plan.refusal->outsideAddress)
+            io_.notice(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(*address)) + kNl +
+                           QStringLiteral(" which is outside the current memory.") + kNl,
+                       QStringLiteral("Error in S-Record File"), Notice::ContinueOrNot);
+        else if (!plan.refusal->text.isEmpty())
+            io_.notice(plan.refusal->text, QStringLiteral("Hex File Integrity report"), Notice::Information);
+        return plan.refusal->result;
+    }
+    return compareRecords(plan.records, int(lines.size()));
+}
+
 } // namespace dyntag::memfile

@@ -19,7 +19,7 @@
 #include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFileEngine.h"
 #include "shell/ExchangeLog.h"
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
@@ -35,19 +35,9 @@ namespace dyntag {
 
 namespace {
 
-// A run-time failure of a transfer: the handler's trap ends it.
-struct TransferTrap {};
-// The tag or the reader link failed under a block write: not the file's fault.
-struct TagTrap {
-    qint32 block;
-    QString what;
-};
-
 const QString kNl = QStringLiteral("\n");
 const QString kBinFilter = QStringLiteral("Binary File (*.bin;*.bed)|*.bin;*.bed|");
-const QString kNoTagAnswer = QStringLiteral("no Tag answer");
-
-qint32 MemoryBytes() { return tw::App().gProduct.Density * 128; }
+const QString kNoTagAnswer = mf::MemoryTransfer::NoTagAnswer();
 
 } // namespace
 
@@ -63,7 +53,8 @@ QString RangeBoxText(const QString& text, int width, qint32 lastBlock, bool oneB
     return tw::HexFormatN(qint32(*value) & lastBlock, width);
 }
 
-MemoryFilePanel::MemoryFilePanel(MemoryFileHost& window, QWidget* parent) : QWidget(parent), window_(window)
+MemoryFilePanel::MemoryFilePanel(MemoryFileHost& window, QWidget* parent)
+    : QWidget(parent), window_(window), transfer_(transferIo())
 {
     setObjectName(QStringLiteral("MemoryFilePanel"));
     buildControls();
@@ -184,18 +175,7 @@ bool MemoryFilePanel::stopRequested() const
 
 void MemoryFilePanel::clearStop() { tw::App().gStopFileTransfer = false; }
 
-void MemoryFilePanel::setReport(const QString& text)
-{
-    report_ = text;
-    rtfEditArea->setPlainText(text);
-}
-
-void MemoryFilePanel::showReportLocked()
-{
-    rtfEditArea->setPlainText(report_);
-    rtfEditArea->setReadOnly(true);
-    rtfEditArea->setVisible(true);
-}
+void MemoryFilePanel::setReport(const QString& text) { transfer_.SetReport(text); }
 
 void MemoryFilePanel::setCommandsEnabled(bool enabled)
 {
@@ -275,12 +255,12 @@ MemoryFilePanel::File MemoryFilePanel::readFile(const QString& path)
     file.path = path;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw TransferTrap{};
+        throw mf::UnreadableFile{};
     file.bytes = f.readAll();
     file.lines = mf::SplitLines(file.bytes);
     const std::optional<mf::Recognition> kind = mf::Recognise(file.lines, QFileInfo(path).fileName());
     if (!kind)
-        throw TransferTrap{};
+        throw mf::UnreadableFile{};
     file.kind = *kind;
     return file;
 }
@@ -296,19 +276,64 @@ quint8 MemoryFilePanel::flagsByte() const
     return iso15693::RequestFlags(tw::App().gRequestFlagsBase, rule);
 }
 
-QString MemoryFilePanel::blockText(qint32 block) const
+QString MemoryFilePanel::blockText(qint32 block) const { return transfer_.BlockText(block); }
+
+mf::MemoryShape MemoryFilePanel::memoryShape() const
 {
-    return tw::HexFormatN(block, window_.extendedProduct() ? 4 : 2);
+    const tw::AppState& app = tw::App();
+    mf::MemoryShape m;
+    m.memoryBytes = app.gProduct.Density * 128;
+    m.lastByteAddress = app.gLastByteAddress;
+    m.imageBytes = app.gMemorySizeBytes;
+    m.pageSize = app.gProduct.PageSize;
+    m.addressDigits = 2 * app.gProduct.NbAdressByte;
+    m.extended = window_.extendedProduct();
+    m.writeMultiple = window_.writeMultiple();
+    m.readMultipleMaxBlocks = window_.readMultipleMaxBlocks();
+    return m;
 }
 
-QString MemoryFilePanel::noAnswerAt(qint32 block) const
+mf::MemoryTransfer::Io MemoryFilePanel::transferIo()
 {
-    return QStringLiteral("No tag answer at block 0x") + blockText(block) + u'.';
-}
-
-QString MemoryFilePanel::mismatchAddress(quint32 address) const
-{
-    return tw::HexFormatN(qint32(address), 2 * tw::App().gProduct.NbAdressByte);
+    using Notice = mf::MemoryTransfer::Notice;
+    mf::MemoryTransfer::Io io;
+    io.shape = [this] { return memoryShape(); };
+    io.writeBlocks = [this](qint32 block, const QByteArray& data) {
+        return ISO15693_WriteBlocks(block, data, window_.extendedProduct(), window_.writeMultiple());
+    };
+    io.readBlocks = [this](QByteArray& buffer, qint32 block, qint32 count, bool multiple) {
+        return ISO15693_ReadMemoryForFile(buffer, block, count, multiple, window_.extendedProduct());
+    };
+    io.readPage = [this](qint32 block, qint32 bytes) { return ReadPage_I2C_RF(block, bytes); };
+    io.notice = [](const QString& text, const QString& title, Notice notice) {
+        switch (notice) {
+        case Notice::Information: tw::Dialogs::MsgBox(text, tw::vbInformation, title); return true;
+        case Notice::Critical: tw::Dialogs::MsgBox(text, tw::vbCritical, title); return true;
+        case Notice::ContinueOrCancel:
+            return tw::Dialogs::MsgBox(text, tw::vbOKCancel | tw::vbExclamation, title) != tw::vbCancel;
+        case Notice::ContinueOrNot:
+            return tw::Dialogs::MsgBox(text, tw::vbYesNo | tw::vbInformation, title) != tw::vbNo;
+        }
+        return true;
+    };
+    io.progressShown = [this](bool shown) { prgLoadFile->setVisible(shown); };
+    io.progressRange = [this](int maximum) { prgLoadFile->setRange(0, maximum); };
+    io.progress = [this](int value) { prgLoadFile->setValue(value); };
+    io.stopShown = [this] { cmdStopTransferFile->setVisible(true); };
+    io.stopRequested = [this] { return stopRequested(); };
+    io.showReport = [this](const QString& text, bool locked) {
+        rtfEditArea->setPlainText(text);
+        if (locked) {
+            rtfEditArea->setReadOnly(true);
+            rtfEditArea->setVisible(true);
+        }
+    };
+    io.yield = [] { Yield(); };
+    io.compareMemory = [](const QByteArray& file, const QByteArray& image) {
+        return tw::SpiLibrary::Instance().myRtlCompareMemory(file, image);
+    };
+    io.compareLibraryError = [] { return tw::SpiLibrary::Instance().ErrorText(); };
+    return io;
 }
 
 // ---------------------------------------------------------------------------
@@ -339,7 +364,7 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
     cmd.showBoxes = cmd.log;
     const iso15693::Exchange x = window_.link().Run(cmd);
     if (mf::TooShortFrame(x.result.status, x.result.answer))
-        throw TagTrap{lngaddress, QStringLiteral("the tag answer was cut short")};
+        throw mf::TagFailure{lngaddress, QStringLiteral("the tag answer was cut short")};
 
     WriteOutcome out;
     const mf::WriteVerdict v = mf::JudgeWrite(x.answer);
@@ -421,151 +446,14 @@ QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32
 // ---------------------------------------------------------------------------
 // Loading
 
-qint32 MemoryFilePanel::checkBinarySize(qint32 length)
-{
-    const qint32 m = MemoryBytes();
-    if (length > m)
-        return -3;
-    if (length == m)
-        return 0;
-    const QString mText = QString::number(m);
-    const QString refusal = kNl + QStringLiteral(" File format error : ") + kNl +
-                            QStringLiteral("   The Binary file has to have ") + mText + QStringLiteral(" bytes.");
-    if (length % mf::kBlockBytes != 0) {
-        tw::Dialogs::MsgBox(QStringLiteral("Bin File has less than ") + mText + QStringLiteral(" bytes") + kNl +
-                                QStringLiteral("and has to be a multiple of 4 bytes."),
-                            tw::vbInformation, QStringLiteral("Bin File Integrity report"));
-        setReport(report_ + refusal + kNl + QStringLiteral("and has to be a multiple of 4 bytes."));
-        return -2;
-    }
-    const int answer = tw::Dialogs::MsgBox(QStringLiteral("Bin File has less than ") + mText + QStringLiteral(" bytes.") +
-                                               kNl + QStringLiteral("Do you want to continue ?"),
-                                           tw::vbOKCancel | tw::vbExclamation, QStringLiteral("Bin File format"));
-    if (answer == tw::vbCancel) {
-        setReport(report_ + refusal + kNl);
-        return -1;
-    }
-    return 0;
-}
-
-std::optional<qint32> MemoryFilePanel::loadFrame(qint32 block, const QByteArray& data, qint32 where, int progress)
-{
-    const WriteOutcome w = ISO15693_WriteBlocks(block, data, window_.extendedProduct(), window_.writeMultiple());
-    if (w.refused) {
-        ++refused_;
-    } else if (w.replyLength == 0) {
-        tw::Dialogs::MsgBox(QStringLiteral("no Tag Answer"), tw::vbInformation, QStringLiteral("Transfer interrupt"));
-        stoppedAt_ = noAnswerAt(block);
-        return where;
-    }
-    prgLoadFile->setValue(progress);
-    if (stopRequested()) {
-        prgLoadFile->setValue(0);
-        Yield();
-        return -8;
-    }
-    return std::nullopt;
-}
-
-qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines)
-{
-    const mf::TransferPlan<mf::HexLoadRecord> plan = mf::PlanHexLoad(lines);
-    if (plan.unreadable)
-        throw TransferTrap{};
-    if (plan.refusal) {
-        tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Hex File Integrity report"));
-        return plan.refusal->result;
-    }
-    const auto& records = plan.records;
-    // Records past the memory are asked about once, before the first write, so "No"
-    // leaves the tag as it was.
-    const quint32 lastByte = quint32(tw::App().gLastByteAddress);
-    for (const auto& [lineNumber, rec] : records) {
-        if (rec.address <= lastByte)
-            continue;
-        const int answer = tw::Dialogs::MsgBox(
-            QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(rec.address)) + kNl +
-                QStringLiteral(" which is outside the current memory.") + kNl +
-                QStringLiteral(" Do you want to continue anyway ?"),
-            tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
-        if (answer == tw::vbNo)
-            return -2;
-        break;
-    }
-
-    prgLoadFile->setVisible(true);
-    prgLoadFile->setRange(0, int(lines.size()));
-    prgLoadFile->setValue(0);
-    for (const auto& [lineNumber, rec] : records) {
-        // Records outside the memory do not advance the progress.
-        const bool outside = rec.address > lastByte;
-        if (const std::optional<qint32> end = loadFrame(qint32(rec.address / mf::kBlockBytes), rec.data, lineNumber,
-                                                        prgLoadFile->value() + (outside ? 0 : 1)))
-            return *end;
-    }
-    prgLoadFile->setValue(0);
-    Yield();
-    return 0;
-}
+qint32 MemoryFilePanel::LoadHexFileToEEPROM(const mf::Lines& lines) { return transfer_.LoadHex(lines); }
 
 qint32 MemoryFilePanel::LoadS19FileToEEPROM(const mf::Lines& lines, int NbByteForAddress)
 {
-    const mf::SRecordSpan span = mf::FindSRecordData(lines, NbByteForAddress);
-    const mf::TransferPlan<mf::SRecord> plan =
-        mf::PlanSRecordLoad(lines, NbByteForAddress, quint32(tw::App().gLastByteAddress));
-    if (plan.refusal) {
-        tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Error in S-Record File"));
-        return plan.refusal->result;
-    }
-    if (plan.unreadable)
-        throw TransferTrap{};
-    const QList<mf::SRecord>& records = plan.records;
-
-    prgLoadFile->setVisible(true);
-    prgLoadFile->setRange(0, int(records.size()));
-    prgLoadFile->setValue(0);
-    for (int k = 0; k < records.size(); ++k) {
-        const mf::SRecord& rec = records[k];
-        const qint32 block = qint32(rec.address / mf::kBlockBytes);
-        QByteArray data(mf::kBlockBytes, '\0');
-        if (rec.data.size() < mf::kBlockBytes &&
-            ISO15693_ReadMemoryForFile(data, block, 1, false, window_.extendedProduct()) == 0) {
-            // The bytes of the block that the record leaves out stay as the tag holds them.
-            tw::Dialogs::MsgBox(QStringLiteral("no Tag Answer"), tw::vbInformation, QStringLiteral("Transfer interrupt"));
-            stoppedAt_ = noAnswerAt(block);
-            return span.first + k + 1;
-        }
-        data.replace(int(rec.address % mf::kBlockBytes), rec.data.size(), rec.data);
-        if (const std::optional<qint32> end = loadFrame(block, data, span.first + k + 1, prgLoadFile->value() + 1))
-            return *end;
-    }
-    prgLoadFile->setValue(0);
-    Yield();
-    return 0;
+    return transfer_.LoadSRecord(lines, NbByteForAddress);
 }
 
-qint32 MemoryFilePanel::LoadBinFileToEEPROM(const QByteArray& file)
-{
-    const qint32 length = qint32(file.size());
-    if (const qint32 refused = checkBinarySize(length))
-        return refused;
-    if (length == MemoryBytes())
-        Yield();
-    setReport(report_ + kNl + QStringLiteral(" Loading all the binary file to the EEPROM : On going ...") + kNl);
-    const qint32 chunk = window_.writeMultiple() ? 4 * mf::kBlockBytes : mf::kBlockBytes;
-    prgLoadFile->setVisible(true);
-    prgLoadFile->setRange(0, (length - 1) / chunk + 1);
-    for (qint32 offset = 0; offset < length; offset += chunk) {
-        // The last write carries only the blocks the file still has.
-        const QByteArray data = file.mid(offset, chunk);
-        if (const std::optional<qint32> end = loadFrame(offset / mf::kBlockBytes, data, offset + 1, offset / chunk + 1))
-            return *end;
-        Yield();
-    }
-    prgLoadFile->setValue(0);
-    Yield();
-    return 0;
-}
+qint32 MemoryFilePanel::LoadBinFileToEEPROM(const QByteArray& file) { return transfer_.LoadBinary(file); }
 
 std::optional<qint32> MemoryFilePanel::runOnFile(const QString& head, const FileProcedures& procedures,
                                                  tw::BusyPointer& pointer)
@@ -600,8 +488,7 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
         try {
             Yield();
             const QString head = QStringLiteral(" Loading the File content into the MEMORY.") + kNl;
-            refused_ = 0;
-            stoppedAt_.clear();
+            transfer_.BeginLoad();
             const std::optional<qint32> ran = runOnFile(
                 head, {&MemoryFilePanel::LoadHexFileToEEPROM, &MemoryFilePanel::LoadS19FileToEEPROM,
                        &MemoryFilePanel::LoadBinFileToEEPROM},
@@ -612,13 +499,14 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
             const QString result = QStringLiteral("Importation Result");
             const QString loadTitle = QStringLiteral("Load File to EEPROM");
             QString line;
-            if (r == 0 && refused_ == 0) {
+            const int refused = transfer_.RefusedBlocks();
+            if (r == 0 && refused == 0) {
                 tw::Dialogs::MsgBox(QStringLiteral("File Successfully Transfered"), tw::vbInformation, result);
                 line = QStringLiteral(" File Successfully Transfered.");
             } else if (r == -8) {
                 line = QStringLiteral(" Load File to EEPROM : reader problem.");
             } else if (r == -3) {
-                tw::Dialogs::MsgBox(QStringLiteral("Your Bin File has more than ") + QString::number(MemoryBytes()) +
+                tw::Dialogs::MsgBox(QStringLiteral("Your Bin File has more than ") + QString::number(memoryShape().memoryBytes) +
                                         QStringLiteral(" bytes."),
                                     tw::vbInformation, loadTitle);
                 line = QStringLiteral(" Load File to EEPROM : File Format Problem.");
@@ -629,23 +517,23 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
             } else {
                 tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed"), tw::vbCritical, result);
                 line = QStringLiteral(" File Importation Failed. Some errors occurs during File transfer process");
-                if (refused_ > 0)
-                    line += kNl + u' ' + QString::number(refused_) + QStringLiteral(" blocks refused by the tag.");
-                if (!stoppedAt_.isEmpty())
-                    line += kNl + u' ' + stoppedAt_;
+                if (refused > 0)
+                    line += kNl + u' ' + QString::number(refused) + QStringLiteral(" blocks refused by the tag.");
+                if (!transfer_.StoppedAt().isEmpty())
+                    line += kNl + u' ' + transfer_.StoppedAt();
             }
             setReport(head + kNl + line + kNl);
-        } catch (const TagTrap& trap) {
+        } catch (const mf::TagFailure& trap) {
             // The file was sound: the tag or the link let the write down, and the user
             // learns where the memory stops holding the file.
             const QString why = QStringLiteral("File Importation Failed: ") + trap.what + QStringLiteral(" at block 0x") +
                                 blockText(trap.block) + u'.';
             tw::Dialogs::MsgBox(why, tw::vbCritical, QStringLiteral("Importation Result"));
-            setReport(report_ + kNl + u' ' + why + kNl);
-        } catch (const TransferTrap&) {
+            setReport(transfer_.Report() + kNl + u' ' + why + kNl);
+        } catch (const mf::UnreadableFile&) {
             tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed. Please check File format."), tw::vbCritical,
                                 QStringLiteral("Importation Result"));
-            setReport(report_ + kNl + QStringLiteral(" File Importation Failed. Please check file format") + kNl);
+            setReport(transfer_.Report() + kNl + QStringLiteral(" File Importation Failed. Please check file format") + kNl);
         }
     });
 }
@@ -671,37 +559,8 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
         }
         if (!name.toUpper().endsWith(QStringLiteral(".BIN")))
             name += QStringLiteral(".bin");
-        QByteArray image(app.gMemorySizeBytes, '\0');
-        prgLoadFile->setVisible(true);
-        Yield();
-        setReport(QStringLiteral(" Saving MEMORY content into a FILE.") + kNl);
-        cmdStopTransferFile->setVisible(true);
-        Yield();
-        const qint32 b = std::max(1, window_.readMultipleMaxBlocks());
-        const qint32 c = mf::kBlockBytes * b;
-        prgLoadFile->setRange(0, app.gLastByteAddress / c + 1);
-        const qint32 lastBlock = app.gLastByteAddress / mf::kBlockBytes;
-        bool whole = true;
-        for (qint32 w = 0; w <= lastBlock; w += b) {
-            QByteArray chunk(c, '\0');
-            if (ISO15693_ReadMemoryForFile(chunk, w, b, true, window_.extendedProduct()) == 0) {
-                tw::Dialogs::MsgBox(QStringLiteral("no Tag Answer"), tw::vbInformation,
-                                    QStringLiteral("Saving process interrupt"));
-                setReport(report_ + QStringLiteral(" Save EEPROM in File interrupt : no Tag answer") + kNl);
-                whole = false;
-                break;
-            }
-            if (stopRequested()) {
-                whole = false;
-                break;
-            }
-            image.replace(mf::kBlockBytes * w, std::min<qint32>(c, qint32(image.size()) - mf::kBlockBytes * w), chunk);
-            prgLoadFile->setValue(w / b);
-            Yield();
-        }
-        prgLoadFile->setValue(0);
-        if (whole) {
-            const tw::SaveOutcome saved = tw::WriteWholeFile(name, image);
+        if (const std::optional<QByteArray> image = transfer_.ReadImage()) {
+            const tw::SaveOutcome saved = tw::WriteWholeFile(name, *image);
             if (saved) {
                 RememberFileFolder(name);
             } else {
@@ -716,130 +575,14 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
 // ---------------------------------------------------------------------------
 // Comparing
 
-qint32 MemoryFilePanel::CompareBinFileToBUFFER(const QByteArray& file)
-{
-    const qint32 n = qint32(file.size());
-    // A file longer than the memory is refused before any read.
-    if (const qint32 refused = checkBinarySize(n))
-        return refused;
-    setReport(QStringLiteral(" comparing MEMORY content to the FILE.") + kNl);
-    cmdStopTransferFile->setVisible(true);
-    const qint32 b = std::max(1, window_.readMultipleMaxBlocks());
-    const qint32 chunkBytes = mf::kBlockBytes * b;
-    prgLoadFile->setVisible(true);
-    prgLoadFile->setRange(0, n / chunkBytes + 1);
-    QByteArray image(n, '\0');
-    for (qint32 block = 0; block <= (n - 1) / mf::kBlockBytes; block += b) {
-        QByteArray chunk(chunkBytes, '\0');
-        if (ISO15693_ReadMemoryForFile(chunk, block, b, true, window_.extendedProduct()) == 0) {
-            tw::Dialogs::MsgBox(QStringLiteral("no Tag Answer"), tw::vbInformation,
-                                QStringLiteral("Comparaison process interrupt"));
-            report_ += QStringLiteral(" Comparaison interrupt : no Tag answer") + kNl;
-            showReportLocked();
-            return -9;
-        }
-        if (stopRequested())
-            return -8;
-        const qint32 at = block * mf::kBlockBytes;
-        image.replace(at, std::min(chunkBytes, n - at), chunk.left(std::min(chunkBytes, n - at)));
-        prgLoadFile->setValue(block / b);
-        Yield();
-    }
-    prgLoadFile->setValue(0);
-    Yield();
-    const std::optional<quint32> equal = tw::SpiLibrary::Instance().myRtlCompareMemory(file, image);
-    if (!equal) {
-        tw::Dialogs::MsgBox(QStringLiteral("The SPI library is not available: ") +
-                                tw::SpiLibrary::Instance().ErrorText(),
-                            tw::vbCritical, QStringLiteral("Verify Result    "));
-        return -9;
-    }
-    if (*equal == quint32(n)) {
-        tw::Dialogs::MsgBox(QStringLiteral(" Verify OK    "), tw::vbInformation, QStringLiteral("Verify Result    "));
-        return 0;
-    }
-    mismatches_ = mf::BinaryMismatchLines(image, file, 2 * tw::App().gProduct.NbAdressByte);
-    report_ += kNl + QStringLiteral(" RESULT : ") + QString::number(mismatches_.size()) +
-               QStringLiteral(" address failed detected : ") + kNl + kNl;
-    for (const QString& line : mismatches_)
-        report_ += u' ' + line + kNl;
-    showReportLocked();
-    Yield();
-    return qint32(mismatches_.size());
-}
-
-qint32 MemoryFilePanel::compareRecords(const QList<std::pair<quint32, QByteArray>>& records, int progressMax)
-{
-    prgLoadFile->setVisible(true);
-    prgLoadFile->setRange(0, progressMax);
-    prgLoadFile->setValue(0);
-    mismatches_.clear();
-    const qint32 pageSize = tw::App().gProduct.PageSize > 0 ? tw::App().gProduct.PageSize : mf::kBlockBytes;
-    for (const auto& [address, data] : records) {
-        const QString text = ReadPage_I2C_RF(qint32(address / mf::kBlockBytes), pageSize);
-        if (stopRequested()) {
-            prgLoadFile->setValue(0);
-            return -8;
-        }
-        if (text == kNoTagAnswer) {
-            tw::Dialogs::MsgBox(kNoTagAnswer, tw::vbInformation, QStringLiteral("Comparaison process interrupt"));
-            report_ = QStringLiteral(" Comparaison interrupt : no Tag Answer") + kNl;
-            showReportLocked();
-            return -9;
-        }
-        // Compared by byte value: the record's bytes against the same bytes of the block.
-        const QString memory = tw::RemoveBlanks(text);
-        const QString fileHex = QString::fromLatin1(data.toHex().toUpper());
-        const QString memoryPart = memory.mid(2 * int(address % mf::kBlockBytes), fileHex.size());
-        if (memoryPart.compare(fileHex, Qt::CaseInsensitive) != 0)
-            mismatches_ << mf::MismatchLine(mismatchAddress(address), memory, fileHex);
-        Yield();
-        prgLoadFile->setValue(prgLoadFile->value() + 1);
-    }
-    prgLoadFile->setValue(0);
-    if (mismatches_.isEmpty()) {
-        report_ = kNl + QStringLiteral(" RESULT : 0 errors.") + kNl + kNl;
-    } else {
-        report_ = kNl + QStringLiteral(" RESULT : ") + QString::number(mismatches_.size()) +
-                  QStringLiteral(" address failed detected : ") + kNl + kNl;
-        for (const QString& line : mismatches_)
-            report_ += u' ' + line + kNl;
-    }
-    showReportLocked();
-    Yield();
-    return qint32(mismatches_.size());
-}
+qint32 MemoryFilePanel::CompareBinFileToBUFFER(const QByteArray& file) { return transfer_.CompareBinary(file); }
 
 qint32 MemoryFilePanel::CompareS19FileToEEPROM(const mf::Lines& lines, int NbByteForAddress)
 {
-    const mf::TransferPlan<mf::AddressedBytes> plan = mf::PlanSRecordCompare(lines, NbByteForAddress);
-    if (plan.unreadable)
-        throw TransferTrap{};
-    if (plan.refusal) {
-        if (!plan.refusal->text.isEmpty())
-            tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Error in S-Record File"));
-        return plan.refusal->result;
-    }
-    return compareRecords(plan.records, int(plan.records.size()));
+    return transfer_.CompareSRecord(lines, NbByteForAddress);
 }
 
-qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines)
-{
-    const mf::TransferPlan<mf::AddressedBytes> plan =
-        mf::PlanHexCompare(lines, quint32(tw::App().gLastByteAddress));
-    if (plan.unreadable)
-        throw TransferTrap{};
-    if (plan.refusal) {
-        if (const std::optional<quint32> address = plan.refusal->outsideAddress)
-            tw::Dialogs::MsgBox(QStringLiteral("You're going to write Address : 0x") + tw::VbHex(qint32(*address)) + kNl +
-                                    QStringLiteral(" which is outside the current memory.") + kNl,
-                                tw::vbYesNo | tw::vbInformation, QStringLiteral("Error in S-Record File"));
-        else if (!plan.refusal->text.isEmpty())
-            tw::Dialogs::MsgBox(plan.refusal->text, tw::vbInformation, QStringLiteral("Hex File Integrity report"));
-        return plan.refusal->result;
-    }
-    return compareRecords(plan.records, int(lines.size()));
-}
+qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines) { return transfer_.CompareHex(lines); }
 
 void MemoryFilePanel::cmdCompareFileEEPROM_Click()
 {
@@ -861,7 +604,7 @@ void MemoryFilePanel::cmdCompareFileEEPROM_Click()
                 Yield();
             } else if (r < 0) {
                 if (r == -3)
-                    tw::Dialogs::MsgBox(QStringLiteral("Your Bin File has more than ") + QString::number(MemoryBytes()) +
+                    tw::Dialogs::MsgBox(QStringLiteral("Your Bin File has more than ") + QString::number(memoryShape().memoryBytes) +
                                             QStringLiteral(" bytes."),
                                         tw::vbInformation, QStringLiteral("Load File to EEPROM"));
                 else
@@ -869,14 +612,13 @@ void MemoryFilePanel::cmdCompareFileEEPROM_Click()
                                         tw::vbInformation, QStringLiteral("Load File to EEPROM"));
                 setReport(h + QStringLiteral(" Comparaison process  : File Format Problem.") + kNl);
             } else if (r == 0) {
-                report_ += h + QStringLiteral(" Comparaison OK ") + kNl + kNl;
-                showReportLocked();
+                transfer_.AppendAndShowLocked(h + QStringLiteral(" Comparaison OK ") + kNl + kNl);
             } else {
                 tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed"), tw::vbCritical,
                                     QStringLiteral("Importation Result"));
                 Yield();
             }
-        } catch (const TransferTrap&) {
+        } catch (const mf::UnreadableFile&) {
             // A file that cannot be read or whose fields are not hex.
             tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed. Please check File format."), tw::vbCritical,
                                 QStringLiteral("Importation Result"));

@@ -9,21 +9,14 @@
 
 #include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFileEngine.h"
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
+#include "shell/WidgetsForward.h"
 
 namespace tw {
 class BusyPointer;
 class BusyState;
 class ExchangeLog;
 }
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTextEdit;
 
 namespace dyntag {
 
@@ -97,10 +90,7 @@ public:
     // What one block write left: the reply's length in hex characters (0: no usable
     // reply) and whether the tag refused the blocks (or their number did not fit its
     // field, so nothing was sent).
-    struct WriteOutcome {
-        qint32 replyLength = 0;
-        bool refused = false;
-    };
+    using WriteOutcome = memfile::MemoryTransfer::WriteResult;
     WriteOutcome ISO15693_WriteBlocks(qint32 lngaddress, const QByteArray& abytVector, bool boolExtendedCommand,
                                       bool boolMultipleWrite);
     // blockCount blocks from firstBlock into buffer (4 bytes each); 0 on failure, when
@@ -110,7 +100,8 @@ public:
     QString ReadPage_I2C_RF(qint32 lngaddress, qint32 lngPageSize);
     QString ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32 byteCount, qint32 addressBytes);
 
-    // ---- loaders and comparisons (results as the report tables give them) ----
+    // ---- loaders and comparisons (results as the report tables give them), run by
+    // MemoryTransfer ----
     qint32 LoadHexFileToEEPROM(const memfile::Lines& astrFileParLigne);
     qint32 LoadS19FileToEEPROM(const memfile::Lines& astrFileParLigne, int NbByteForAddress);
     qint32 LoadBinFileToEEPROM(const QByteArray& abytBinaryFile);
@@ -119,7 +110,7 @@ public:
     qint32 CompareHexFileToEEPROM(const memfile::Lines& astrFileParLigne);
 
     // Blocks the tag refused during the last load.
-    int refusedBlocks() const { return refused_; }
+    int refusedBlocks() const { return transfer_.RefusedBlocks(); }
 
 private:
     struct File {
@@ -149,29 +140,15 @@ private:
     bool stopRequested() const;
     void clearStop();
     void setReport(const QString& text);
-    void showReportLocked();
-    // A binary file's length against the memory: 0 to go on (the user agreed to a shorter
-    // file), else the loaders' result: -1 shorter and cancelled, -2 not whole blocks, -3 longer.
-    qint32 checkBinarySize(qint32 length);
-    // One frame of a load, written and a refusal counted: the load's result when it ends
-    // here (`where` when no answer came, -8 for a stop), else none; `progress` is shown.
-    std::optional<qint32> loadFrame(qint32 block, const QByteArray& data, qint32 where, int progress);
-    // Each record's bytes against the block read for it; the mismatches go to the report.
-    qint32 compareRecords(const QList<std::pair<quint32, QByteArray>>& records, int progressMax);
-    QString mismatchAddress(quint32 address) const;
-    // A block number as the window's requests carry it, and the report line of a block
-    // write that got no answer.
+    // A block number as the window's requests carry it.
     QString blockText(qint32 block) const;
-    QString noAnswerAt(qint32 block) const;
     quint8 flagsByte() const;
+    memfile::MemoryShape memoryShape() const;
+    memfile::MemoryTransfer::Io transferIo();
     memfile::RequestContext requestContext() const;
 
     MemoryFileHost& window_;
-    QString report_;
-    QStringList mismatches_;
-    int refused_ = 0;
-    // Where the last load stopped for want of a tag answer; empty when it did not.
-    QString stoppedAt_;
+    memfile::MemoryTransfer transfer_;
 };
 
 } // namespace dyntag

@@ -22,8 +22,8 @@
 #include <QVBoxLayout>
 
 #include "dyntag/DataInPagePanel.h"
-#include "iso15693/FrameBoxes.h"
-#include "iso15693/Iso15693Frames.h"
+#include "widgets/FrameBoxes.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "iso15693/TagList.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
@@ -194,7 +194,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
     root->addWidget(tabStripchoice, 1, 0, 1, 3);
     root->addWidget(panes, 2, 0, 1, 3);
 
-    lstReadView = new QListWidget(this);
+    lstReadView = iso15693::MemoryList::NewView(this);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
     memoryList_.setList(lstReadView);

@@ -15,8 +15,8 @@
 
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
-#include "iso15693/FrameBoxes.h"
-#include "iso15693/Iso15693Frames.h"
+#include "widgets/FrameBoxes.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "iso15693/TagList.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
@@ -557,10 +557,9 @@ void frmQA70NX_VX40GR_PWM_UI::cmdWriteUser_Click()
             if (done < count) {
                 lstReadView->setEnabled(false);
             } else {
-                app.gReadViewTop = std::max(1, app.gTagMemory.Size() - 15);
-                for (int i = app.gReadViewTop; i <= app.gTagMemory.Size(); ++i)
-                    lstReadView->addItem(tw::HexFormatN((first + i - 1) & mask, 2) + QStringLiteral("   ")
-                                         + app.gTagMemory.Contenu(i));
+                memoryList_.FillItems(app.gTagMemory.Size(), [first, mask](qint32 item) {
+                    return tw::HexFormatN((first + item - 1) & mask, 2);
+                });
             }
         } else if (mode == kWriteConfiguration) {
             commands_.ISO15693_WriteConfiguration(hex, cboConfigID->currentText(), QStringLiteral("WRITE CONFIG"));

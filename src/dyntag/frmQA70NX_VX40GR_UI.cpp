@@ -1,5 +1,5 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,7 +23,7 @@
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
@@ -236,7 +236,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
         txtTransferFileAddress = memoryFilePanel->txtTransferFileAddress;
     }
 
-    lstReadView = new QListWidget(this);
+    lstReadView = iso15693::MemoryList::NewView(this);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
     memoryList_.setList(lstReadView);

@@ -9,17 +9,7 @@
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693FamilyWindow.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 namespace dyntag {
 class BitGrid;

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/FrameBoxes.h"
-#include "iso15693/Iso15693Frames.h"
+#include "widgets/FrameBoxes.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "iso15693/TagList.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"

@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-#include "dyntag/BitGrid.h"
+#include "widgets/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 

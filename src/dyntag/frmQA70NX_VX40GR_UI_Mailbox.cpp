@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dyntag/BitGrid.h"
+#include "widgets/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
@@ -102,19 +102,7 @@ void frmQA70NX_VX40GR_UI::connectMailboxPane()
 // address that `address` gives its 1-based buffer index.
 void frmQA70NX_VX40GR_UI::listLastItems(qint32 lines, const std::function<QString(qint32 item)>& address)
 {
-    tw::AppState& app = tw::App();
-    const qint32 size = app.gTagMemory.Size();
-    qint32 from = 1;
-    qint32 to = std::min(lines, size);
-    app.gReadViewTop = 1;
-    if (lines > 16) {
-        app.gReadViewTop = lines - 15;
-        from = std::max<qint32>(1, size - 15);
-        to = size;
-    }
-    lstReadView->clear();
-    for (qint32 k = from; k <= to; ++k)
-        lstReadView->addItem(address(k) + QStringLiteral("   ") + app.gTagMemory.Contenu(k));
+    memoryList_.FillItems(lines, address);
 }
 
 void frmQA70NX_VX40GR_UI::runRegisterRead(bool unlockAddresses, const std::function<void()>& read)

@@ -16,9 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dyntag/BitGrid.h"
+#include "widgets/BitGrid.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 
 namespace {
 

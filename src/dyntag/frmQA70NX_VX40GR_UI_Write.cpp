@@ -12,7 +12,7 @@
 
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
@@ -224,12 +224,8 @@ void frmQA70NX_VX40GR_UI::listWriteOutcomes(int mode, qint32 first, qint32 count
         memoryList_.Fill(first, count);
         return;
     }
-    tw::AppState& app = tw::App();
-    app.gReadViewTop = 1;
-    lstReadView->clear();
     const QString label = row && row->label == Label::Register ? QStringLiteral("00") : QStringLiteral("  ");
-    for (qint32 k = 1; k <= std::min(count, app.gTagMemory.Size()); ++k)
-        lstReadView->addItem(label + QStringLiteral("   ") + app.gTagMemory.Contenu(k));
+    memoryList_.FillItems(count, [label](qint32) { return label; });
 }
 
 void frmQA70NX_VX40GR_UI::cmdWriteUser_Click()

@@ -7,7 +7,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
+#include "air/isodep/StatusWords.h"
 #include "iso14443a/Iso14443aNdef.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "iso14443a/Iso14443aFrames.h"
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/OneTagActivation.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"

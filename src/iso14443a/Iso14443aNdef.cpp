@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/UriIdentifierCodes.h"
+#include "codec/NdefBytes.h"
+#include "codec/UriIdentifierCodes.h"
 #include "shell/HexText.h"
 
 namespace iso14443a {

@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
@@ -186,12 +186,8 @@ void frmQA70NX_ISO14443A_UI::learnType2Size(qint32 start, const QString& data)
 
 void frmQA70NX_ISO14443A_UI::listTagMemoryLines(qint32 start, int count)
 {
-    tw::AppState& app = tw::App();
-    app.gReadViewTop = 1;
     // Each line under the page it holds.
-    for (int k = 0; k < count && k < app.gTagMemory.Size(); ++k)
-        lstReadView->addItem(tw::HexFormat4(listedPage(start + k)) + QStringLiteral("   ") +
-                             app.gTagMemory.Contenu(k + 1));
+    memoryList_.FillItems(count, [this, start](qint32 item) { return tw::HexFormat4(listedPage(start + item - 1)); });
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()

@@ -20,7 +20,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
@@ -253,7 +253,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             txtUserAddress[i]->setToolTip(QStringLiteral("enter here the Address to Write or Read from "));
             a->addWidget(txtUserAddress[i]);
         }
-        lstReadView = new QListWidget(FraISO14443Atype2);
+        lstReadView = iso15693::MemoryList::NewView(FraISO14443Atype2);
         lstReadView->setFont(QFont(QStringLiteral("Courier New")));
         lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
         memoryList_.setList(lstReadView);

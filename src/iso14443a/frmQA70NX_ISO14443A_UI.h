@@ -4,22 +4,13 @@
 #include <QWidget>
 #include <array>
 
-#include "iso15693/MemoryList.h"
+#include "widgets/MemoryList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
 #include "shell/ReaderLibrary.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
-class QPlainTextEdit;
-class QTextEdit;
+#include "shell/WidgetsForward.h"
 
 // The ISO14443-A console: REQA, WUPA and HLTA, anticollision and SELECT by
 // cascade level, the anticollision processes, RATS and PPS, Topaz commands,

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "iso14443b/Iso14443bFrames.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
@@ -115,32 +115,17 @@ void frmQA70NX_ISO14443B_BPRIME_UI::txt_Identify_NB_LostFocus(int index)
 
 qint32 frmQA70NX_ISO14443B_BPRIME_UI::ISO14443Bprime_ReadBlocks(qint32 first, qint32 count, qint32 bytesPerBlock)
 {
-    tw::AppState& app = tw::App();
-    clearAnswerBoxes();
-    app.gTagMemory.Clear();
-    if (count < 1)
-        return 0;
-    const BPrimeCommand& command = BPrimeReadCommand(app.gWriteUserMode);
-    qint32 address = first;
-    for (qint32 k = 0; k < count; ++k) {
-        FraAnswer->setVisible(true);
-        const QString answer = BPrimeFrameExchange(BPrimeCommandByte(command, address), QString::fromLatin1(command.label));
-        QString item = QStringLiteral("no answer");
-        if (GoodBPrimeAnswer(answer)) {
-            showAnswerBytes(answer);
-            item = BPrimeItem(answer, 0, bytesPerBlock);
-        }
-        app.gTagMemory.AddItem(item);
-        Yield();
-        if (app.gStopRequested)
-            return -1;
-        ++address;
-    }
-    return 4;
+    return readFrames(first, count, bytesPerBlock, 1);
 }
 
 qint32 frmQA70NX_ISO14443B_BPRIME_UI::ISO14443Bprime_MultiReadBlocks(qint32 first, qint32 count,
                                                                      qint32 bytesPerBlock)
+{
+    return readFrames(first, count, bytesPerBlock, 4);
+}
+
+qint32 frmQA70NX_ISO14443B_BPRIME_UI::readFrames(qint32 first, qint32 count, qint32 bytesPerBlock,
+                                                 int blocksPerFrame)
 {
     tw::AppState& app = tw::App();
     clearAnswerBoxes();
@@ -148,19 +133,24 @@ qint32 frmQA70NX_ISO14443B_BPRIME_UI::ISO14443Bprime_MultiReadBlocks(qint32 firs
     if (count < 1)
         return 0;
     const BPrimeCommand& command = BPrimeReadCommand(app.gWriteUserMode);
-    // One frame answers four blocks; its bytes are cut into two-byte items.
-    const int items = 2 * bytesPerBlock;
+    // A READ answers one block: one item, its bytes also shown in the answer
+    // boxes. A MULTIREAD answers four: its bytes are cut into two-byte items.
+    const bool oneBlock = blocksPerFrame == 1;
+    const int items = oneBlock ? 1 : 2 * bytesPerBlock;
+    const int itemBytes = oneBlock ? bytesPerBlock : 2;
     qint32 address = first;
-    for (qint32 k = 0; k < count / 4; ++k) {
-        FraAnswer->setVisible(false);
+    for (qint32 k = 0; k < count / blocksPerFrame; ++k) {
+        FraAnswer->setVisible(oneBlock);
         const QString answer = BPrimeFrameExchange(BPrimeCommandByte(command, address), QString::fromLatin1(command.label));
         const bool good = GoodBPrimeAnswer(answer);
+        if (good && oneBlock)
+            showAnswerBytes(answer);
         for (int i = 0; i < items; ++i)
-            app.gTagMemory.AddItem(good ? BPrimeItem(answer, 2 * i, 2) : QStringLiteral("no answer"));
+            app.gTagMemory.AddItem(good ? BPrimeItem(answer, itemBytes * i, itemBytes) : QStringLiteral("no answer"));
         Yield();
         if (app.gStopRequested)
             return -1;
-        address += 4;
+        address += blocksPerFrame;
     }
     return 4;
 }

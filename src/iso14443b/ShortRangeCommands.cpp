@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "iso14443b/BoxKeys.h"
-#include "iso14443b/Iso14443bFrames.h"
+#include "widgets/BoxKeys.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"

@@ -15,8 +15,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "iso14443b/BoxKeys.h"
-#include "iso14443b/Iso14443bFrames.h"
+#include "widgets/BoxKeys.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/Detection.h"

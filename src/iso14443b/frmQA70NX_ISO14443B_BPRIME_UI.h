@@ -3,16 +3,12 @@
 #include <QWidget>
 #include <array>
 
-#include "iso14443b/BlockMemoryPanel.h"
+#include "widgets/BlockMemoryPanel.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QPlainTextEdit;
+#include "shell/WidgetsForward.h"
 
 // The ISO14443-B prime window: DETECT, REQT, IDENTIFY, SELECT, AUTHENTICATE and
 // DESACTIVATE, the memory commands READ, MULTIREAD, WRITE and UPDATE with their
@@ -132,6 +128,8 @@ private:
     // A selection command: the boxes it empties, its frame, the good answer shown.
     void selectionCommand(const QString& frame, const QString& label, bool clearsSerial, bool takesSerial);
     void showAnswerBytes(const QString& answer);
+    // READ or MULTIREAD frames over count blocks; the procedures' one body.
+    qint32 readFrames(qint32 first, qint32 count, qint32 bytesPerBlock, int blocksPerFrame);
     void clearAnswerBoxes();
 
     tw::ExchangeLog log_;

@@ -17,10 +17,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "iso14443b/BoxKeys.h"
-#include "iso14443b/Iso14443bActivation.h"
-#include "iso14443b/Iso14443bFrames.h"
-#include "ndef/codec/NdefMessageListing.h"
+#include "widgets/BoxKeys.h"
+#include "air/iso14443b/Iso14443bActivation.h"
+#include "air/iso14443b/Iso14443bAnswers.h"
+#include "air/iso14443b/Iso14443bFrames.h"
+#include "codec/NdefMessageListing.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
@@ -610,7 +611,7 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_ReqBWupB_Click()
         for (size_t k = 0; k < bits.size(); ++k)
             bits[k] = txt_ISO14443B_ReqB_Param[k]->text();
         const QString title = optReqbWupb[0]->isChecked() ? QStringLiteral("REQB/SENSB_REQ") : QStringLiteral("WUPB/ALLB_REQ");
-        const AtqbView v = DecodeAtqb(activationExchange(ReqbRequest(txt_iso14443B_reqB_afi->text(), bits), title));
+        const AtqbView v = DecodeAtqb(activationExchange(ReqbRequest(txt_iso14443B_reqB_afi->text(), ReqbParam(bits)), title));
         if (!v.decoded)
             return;
         const QString texts[6] = {v.answer, v.firstByte, v.pupi, v.applicationData, v.protocolInfo, v.crc};

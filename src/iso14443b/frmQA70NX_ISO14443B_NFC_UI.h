@@ -10,20 +10,11 @@
 #include "shell/ExchangeLog.h"
 #include "shell/NdefFileOptions.h"
 #include "shell/ReaderLink.h"
-#include "type4a/IsoDepEngine.h"
-#include "type4a/IsoDepRequest.h"
+#include "air/isodep/IsoDepEngine.h"
+#include "air/isodep/IsoDepRequest.h"
 #include "type4a/Type4Commands.h"
 
-class QAbstractButton;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 // The window of ISO14443-B cards and NFC Forum type 4B tags. Its ISO14443-B
 // panel activates a card (REQB/WUPB, ATTRIB, HLTB) or sends any frame; its

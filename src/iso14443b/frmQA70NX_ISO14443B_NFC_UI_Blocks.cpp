@@ -20,8 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "iso14443b/BoxKeys.h"
-#include "iso14443b/Iso14443bFrames.h"
+#include "widgets/BoxKeys.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
@@ -586,24 +586,7 @@ void frmQA70NX_ISO14443B_NFC_UI::connectBlockHandlers()
 
 void frmQA70NX_ISO14443B_NFC_UI::readBoxes()
 {
-    request_.iPcb = iBlockRequest[0]->text();
-    request_.cla = iBlockRequest[2]->text();
-    request_.ins = iBlockRequest[3]->text();
-    request_.p1 = iBlockRequest[4]->text();
-    request_.p2 = iBlockRequest[5]->text();
-    request_.lc = iBlockRequest[6]->text();
-    request_.data = iBlockRequest[7]->text();
-    request_.le = iBlockRequest[8]->text();
-    request_.rPcb = rBlockRequest[0]->text();
-    request_.sreqPcb = sReqRequest[0]->text();
-    request_.sresPcb = sResRequest[0]->text();
-    request_.sresWtxm = sResRequest[2]->text();
-    if (request_.withDid()) {
-        request_.iDid = iBlockRequest[1]->text();
-        request_.rDid = rBlockRequest[1]->text();
-        request_.sreqDid = sReqRequest[1]->text();
-        request_.sresDid = sResRequest[1]->text();
-    }
+    ReadRequestRows(request_, iBlockRequest, rBlockRequest, sReqRequest, sResRequest, {false, true});
 }
 
 void frmQA70NX_ISO14443B_NFC_UI::showState()

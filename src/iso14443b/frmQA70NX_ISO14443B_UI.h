@@ -3,18 +3,12 @@
 #include <QWidget>
 #include <array>
 
-#include "iso14443b/BlockMemoryPanel.h"
+#include "widgets/BlockMemoryPanel.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QPlainTextEdit;
+#include "shell/WidgetsForward.h"
 
 // The window of the maker's short-range ISO14443-B tags (BRN, BRNQ, BRV and
 // VX40GQ lines): INITIATE, PCALL16, SLOT MARKER, SELECT, GET UID, COMPLETION,

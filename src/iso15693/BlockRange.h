@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 
 class QLineEdit;
 

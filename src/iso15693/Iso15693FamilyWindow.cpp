@@ -16,7 +16,7 @@
 
 #include <optional>
 
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 #include "iso15693/TagList.h"
 #include "shell/AppState.h"
 #include "shell/FirmwareRevision.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "iso15693/Iso15693Link.h"
-#include "iso15693/MemoryList.h"
+#include "air/iso15693/Iso15693Link.h"
+#include "widgets/MemoryList.h"
 #include "iso15693/TagList.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 #include "iso15693/TagList.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"

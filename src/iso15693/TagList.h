@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
-#include "iso15693/Iso15693Frames.h"
-#include "iso15693/Iso15693Link.h"
+#include "air/iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Link.h"
 
 class QLineEdit;
 class QListWidget;

@@ -442,7 +442,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
     fraPageWrite->setVisible(false);
 
     // ---- memory list ----
-    lstReadView = new QListWidget(this);
+    lstReadView = iso15693::MemoryList::NewView(this);
     memoryList_.setList(lstReadView);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
     {

@@ -7,17 +7,7 @@
 #include "iso15693/BlockRange.h"
 #include "iso15693/Iso15693FamilyWindow.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
-class QPlainTextEdit;
+#include "shell/WidgetsForward.h"
 
 // The ISO15693 tag window of the VLO, VLOQ and ZT52A tags: inventory and
 // anticollision, UID selection, tag states, block reads and writes, locks,

@@ -4,7 +4,7 @@
 // and a later check of its answer).
 
 
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/OneTagActivation.h"
 #include "script/ScriptInterpreter.h"
 #include "script/ScriptLanguage.h"
 #include "shell/AppState.h"

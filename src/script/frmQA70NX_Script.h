@@ -11,11 +11,7 @@
 #include "shell/ReaderLink.h"
 #include "shell/WindowRegistry.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include "shell/WidgetsForward.h"
 
 class frmQA70NX_Script : public QWidget, public tw::HoldsCloseWhileRunning, public tw::script::ScriptHost {
     Q_OBJECT

@@ -7,10 +7,7 @@
 
 #include <array>
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
+#include "shell/WidgetsForward.h"
 
 class frmScriptHelp : public QWidget {
     Q_OBJECT

@@ -3,9 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "shell/WidgetsForward.h"
 
 namespace tw {
 // Setting that holds the access code of the ISO14443-B prime window, and the

@@ -3,12 +3,13 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTextEdit>
 #include <QtGlobal>
 #include <array>
 
 #include "shell/Memoire.h"
 #include "shell/Product.h"
+
+class QTextEdit;
 
 namespace tw {
 

@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <array>
 
+#include "shell/WidgetsForward.h"
 #include "shell/WindowRegistry.h"
 
 class MainForm;
-class QProgressBar;
 
 namespace tw {
 // Answers "00" + length + data of the board's revision calls. False when the
@@ -36,11 +36,6 @@ private:
 // Progress steps of a detection: one more on the bar, then the yields and one more.
 void ProgressSteps(QProgressBar* bar, int steps, long long yieldsEach);
 } // namespace tw
-
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The reader-detection window of the start-up: checks the reader library, the
 // USB link, the board firmware and hardware and the reader chip, reports it,

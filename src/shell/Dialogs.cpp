@@ -117,28 +117,38 @@ QString Dialogs::InputBox(const QString& prompt, const QString& title, const QSt
     return ok ? t : QString();
 }
 
+namespace {
+
+// QFileDialog's getOpenFileName or getSaveFileName.
+using FileDialog = QString (*)(QWidget*, const QString&, const QString&, const QString&, QString*,
+                               QFileDialog::Options);
+
+// The file an open or a save dialog names: the double's answer in tests, the user's otherwise;
+// empty when none is chosen.
+QString AskFileName(DialogDouble::Kind kind, FileDialog dialog, QWidget* parent, const QString& title,
+                    const QString& folder, const QString& vbFilter)
+{
+    const QString filter = Dialogs::ToQtFilter(vbFilter);
+    ShowHeldEnabledChanges();  // the user answers with the window as it stands
+    if (gDouble) {
+        const QVariant a = gDouble->take({kind, title, title, 0, folder, filter});
+        return a.isValid() ? a.toString() : QString();
+    }
+    return dialog(parent, title, folder, filter, nullptr, QFileDialog::Options());
+}
+
+} // namespace
+
 QString Dialogs::GetOpenFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& vbFilter)
 {
-    const QString filter = ToQtFilter(vbFilter);
-    ShowHeldEnabledChanges();  // the user answers with the window as it stands
-    if (gDouble) {
-        const QVariant a = gDouble->take({DialogDouble::Kind::OpenFile, title, title, 0, folder, filter});
-        return a.isValid() ? a.toString() : QString();
-    }
-    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    return AskFileName(DialogDouble::Kind::OpenFile, &QFileDialog::getOpenFileName, parent, title, folder, vbFilter);
 }
 
 QString Dialogs::GetSaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& vbFilter)
 {
-    const QString filter = ToQtFilter(vbFilter);
-    ShowHeldEnabledChanges();  // the user answers with the window as it stands
-    if (gDouble) {
-        const QVariant a = gDouble->take({DialogDouble::Kind::SaveFile, title, title, 0, folder, filter});
-        return a.isValid() ? a.toString() : QString();
-    }
-    return QFileDialog::getSaveFileName(parent, title, folder, filter);
+    return AskFileName(DialogDouble::Kind::SaveFile, &QFileDialog::getSaveFileName, parent, title, folder, vbFilter);
 }
 
 QColor Dialogs::ChooseColor(QWidget* parent, const QColor& initial)

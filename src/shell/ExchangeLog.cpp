@@ -1,6 +1,7 @@
 #include "shell/ExchangeLog.h"
 
 #include <QDateTime>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextCursor>

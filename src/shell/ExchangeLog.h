@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -10,6 +9,7 @@
 
 #include "shell/MaskedHex.h"
 
+class QPlainTextEdit;
 class QWidget;
 
 namespace tw {

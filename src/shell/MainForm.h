@@ -6,11 +6,7 @@
 
 #include <functional>
 
-class QAction;
-class QLabel;
-class QPushButton;
-class QMdiArea;
-class QMenu;
+#include "shell/WidgetsForward.h"
 
 // The program's multiple-document frame: the menus through which every console,
 // tool and product window opens, the status bar whose first panel tells the

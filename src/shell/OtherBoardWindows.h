@@ -8,12 +8,9 @@
 
 #include "shell/AboutBox.h"
 #include "shell/Detection.h"
+#include "shell/WidgetsForward.h"
 
 class MainForm;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QFrame;
 
 namespace tw {
 // What sets the two boards apart.

@@ -10,12 +10,7 @@
 #include <QVector>
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
+#include "shell/WidgetsForward.h"
 class QTimer;
 
 class frmSimulatedField : public QWidget {

@@ -9,10 +9,7 @@
 #include <array>
 #include <optional>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "shell/WidgetsForward.h"
 
 namespace tw::tools {
 

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "ndef/composer/HexEntry.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
@@ -20,13 +22,29 @@
 #include "shell/ReaderLink.h"
 #include "shell/Wait.h"
 #include "tools/DemoKitDecoders.h"
+#include "tools/DetectionPanel.h"
 
 namespace {
+
+using tw::tools::NamedBox;
+using tw::tools::NamedButton;
 
 using Fn = tw::ReaderResult (tw::ReaderLibrary::*)();
 using W = frmQA70NX_DemoKit_tools;
 
 constexpr long long kCallYields = 1000;
+
+// A strip of the buttons that show bits of an answer: the answer sets them, the user does not.
+void DisplayOnlyStrip(QWidget* frame, const std::vector<QAbstractButton*>& buttons)
+{
+    auto* h = new QHBoxLayout(frame);
+    h->setContentsMargins(4, 0, 4, 0);
+    for (QAbstractButton* b : buttons) {
+        b->setAttribute(Qt::WA_TransparentForMouseEvents);
+        b->setFocusPolicy(Qt::NoFocus);
+        h->addWidget(b);
+    }
+}
 
 enum class Repeat { Never, On5, On1Or5 };
 enum class Shows { Answer, Status };
@@ -106,20 +124,18 @@ QString CodeOf(const QComboBox* box)
     return box->currentIndex() < 0 ? QString() : QString(box->currentData().toChar());
 }
 
-QLineEdit* AnswerBox(const QString& name, const QString& tip, QWidget* parent)
+QLineEdit* RequestBox(const QString& name, const QString& tip, QWidget* parent)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
+    QLineEdit* box = NamedBox(name, parent);
     box->setToolTip(tip);
     return box;
 }
 
-QPushButton* Button(const QString& caption, const QString& name, QWidget* parent)
+QLineEdit* AnswerBox(const QString& name, const QString& tip, QWidget* parent)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
+    QLineEdit* box = RequestBox(name, tip, parent);
+    box->setReadOnly(true);
+    return box;
 }
 
 } // namespace
@@ -146,25 +162,20 @@ void frmQA70NX_DemoKit_tools::buildControls()
     FraPins = new QGroupBox(FraDemokitTools);
     FraPins->setObjectName("FraPins");
     {
-        auto* h = new QHBoxLayout(FraPins);
-        h->setContentsMargins(4, 0, 4, 0);
         const std::array<const char*, 3> pins{"UART bus", "SPI bus", "TWI"};
         auto* group = new QButtonGroup(FraPins);
         group->setExclusive(false);
         for (size_t i = 0; i < pins.size(); ++i) {
             OptPinState[i] = new QRadioButton(QString::fromLatin1(pins[i]), FraPins);
             OptPinState[i]->setObjectName(QStringLiteral("OptPinState_%1").arg(i));
-            // Display only: the answer sets them, the user does not.
-            OptPinState[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-            OptPinState[i]->setFocusPolicy(Qt::NoFocus);
             group->addButton(OptPinState[i], int(i));
-            h->addWidget(OptPinState[i]);
         }
+        DisplayOnlyStrip(FraPins, {OptPinState.begin(), OptPinState.end()});
     }
     for (int i = 0; i < kCallCount; ++i) {
         const CallRow& row = kCalls[size_t(i)];
         CallControls& c = calls_[size_t(i)];
-        c.button = Button(QString::fromLatin1(row.caption), QString::fromLatin1(row.buttonName), FraDemokitTools);
+        c.button = NamedButton(QString::fromLatin1(row.caption), QString::fromLatin1(row.buttonName), FraDemokitTools);
         c.answer = AnswerBox(QString::fromLatin1(row.answerName), QStringLiteral("answer"), FraDemokitTools);
         // The two board calls answer a status only: their long captions take
         // the room of the answer column, their status goes beside.
@@ -194,34 +205,22 @@ void frmQA70NX_DemoKit_tools::buildControls()
     // ---- board commands ----
     FraSelfControl = new QGroupBox(QStringLiteral(" Custom commands "), FraDemokitTools);
     FraSelfControl->setObjectName("FraSelfControl");
-    cmdCalibrateTagDetection = Button("Calibrate Tag Detection", "cmdCalibrateTagDetection", FraSelfControl);
+    cmdCalibrateTagDetection = NamedButton("Calibrate Tag Detection", "cmdCalibrateTagDetection", FraSelfControl);
     txtCalibrateTagDetection = AnswerBox("txtCalibrateTagDetection", "Calibrate Tag Detection answer", FraSelfControl);
     txtDACdataLAnswer = AnswerBox("txtDACdataLAnswer", "DACdataL answer", FraSelfControl);
     txtDACdataHAnswer = AnswerBox("txtDACdataHAnswer", "DACdataH answer", FraSelfControl);
-    cmdGotoTagDetectionState = Button("Goto Tag Detection state", "cmdGotoTagDetectionState", FraSelfControl);
-    txtDACdataLRequest = new QLineEdit(FraSelfControl);
-    txtDACdataLRequest->setObjectName("txtDACdataLRequest");
-    txtDACdataLRequest->setToolTip("DACdataL request parameter");
-    txtDACdataHRequest = new QLineEdit(FraSelfControl);
-    txtDACdataHRequest->setObjectName("txtDACdataHRequest");
-    txtDACdataHRequest->setToolTip("DACdataH request parameter");
+    cmdGotoTagDetectionState = NamedButton("Goto Tag Detection state", "cmdGotoTagDetectionState", FraSelfControl);
+    txtDACdataLRequest = RequestBox("txtDACdataLRequest", "DACdataL request parameter", FraSelfControl);
+    txtDACdataHRequest = RequestBox("txtDACdataHRequest", "DACdataH request parameter", FraSelfControl);
     txtGotoTagDetectionState = AnswerBox("txtGotoTagDetectionState", "Goto Tag Detection State answer", FraSelfControl);
-    cmdIsQa70nxWakeUp = Button("Is QA70NX wake up ?", "cmdIsQa70nxWakeUp", FraSelfControl);
+    cmdIsQa70nxWakeUp = NamedButton("Is QA70NX wake up ?", "cmdIsQa70nxWakeUp", FraSelfControl);
     txtIsQa70nxWakeUp = AnswerBox("txtIsQa70nxWakeUp", "Is QA70NX Wake Up answer", FraSelfControl);
     FraIrqOutAnswer = new QGroupBox(FraSelfControl);
     FraIrqOutAnswer->setObjectName("FraIrqOutAnswer");
     chkIrqOut[0] = new QCheckBox(QStringLiteral("IrqOut Low"), FraIrqOutAnswer);
     chkIrqOut[1] = new QCheckBox(QStringLiteral("IrqOut High"), FraIrqOutAnswer);
-    {
-        auto* h = new QHBoxLayout(FraIrqOutAnswer);
-        h->setContentsMargins(4, 0, 4, 0);
-        for (QCheckBox* c : chkIrqOut) {
-            c->setAttribute(Qt::WA_TransparentForMouseEvents);
-            c->setFocusPolicy(Qt::NoFocus);
-            h->addWidget(c);
-        }
-    }
-    cmdActiveTagTacking = Button("Active Tag Tacking", "cmdActiveTagTacking", FraSelfControl);
+    DisplayOnlyStrip(FraIrqOutAnswer, {chkIrqOut.begin(), chkIrqOut.end()});
+    cmdActiveTagTacking = NamedButton("Active Tag Tacking", "cmdActiveTagTacking", FraSelfControl);
     txtActiveTagTacking = AnswerBox("txtActiveTagTacking", "Active Tag Tacking answer", FraSelfControl);
     for (QLineEdit* box : {txtDACdataLRequest, txtDACdataHRequest, txtDACdataLAnswer, txtDACdataHAnswer}) {
         box->setMaxLength(2);
@@ -253,7 +252,7 @@ void frmQA70NX_DemoKit_tools::buildControls()
         // The calibration's answer in full: four bytes.
         g->setColumnMinimumWidth(1, txtCalibrateTagDetection->fontMetrics().horizontalAdvance(QString(8, u'D')) + 12);
     }
-    cmdExtendTransferBytes = Button("Extend Transfer bytes", "cmdExtendTransferBytes", FraDemokitTools);
+    cmdExtendTransferBytes = NamedButton("Extend Transfer bytes", "cmdExtendTransferBytes", FraDemokitTools);
     txtExtendTransferBytesAsnwer = AnswerBox("txtExtendTransferBytesAsnwer", "answer", FraDemokitTools);
 
     // ---- ISO14443-A register values ----
@@ -268,12 +267,12 @@ void frmQA70NX_DemoKit_tools::buildControls()
     txtISO14443AModDepthReceiverGain->setFixedWidth(
         txtISO14443AModDepthReceiverGain->fontMetrics().horizontalAdvance(QStringLiteral("WWW")) + 8);
     cmdISO14443AchangeRegValue =
-        Button("Change Modulation depth* and Receiver Gain* for ISO14443-A reader mode", "cmdISO14443AchangeRegValue",
+        NamedButton("Change Modulation depth* and Receiver Gain* for ISO14443-A reader mode", "cmdISO14443AchangeRegValue",
                FraIso14443AregisterValue);
     txtRegisterValue_Answer = AnswerBox("txtRegisterValue_Answer", "answer", FraIso14443AregisterValue);
     cboIso14443ATimerW = new QComboBox(FraIso14443AregisterValue);
     cboIso14443ATimerW->setObjectName("cboIso14443ATimerW");
-    cmdISO14443AchangeTimerWValue = Button("Change TimerW* value for ISO14443-A reader mode",
+    cmdISO14443AchangeTimerWValue = NamedButton("Change TimerW* value for ISO14443-A reader mode",
                                            "cmdISO14443AchangeTimerWValue", FraIso14443AregisterValue);
     txtTimerWValue_Answer = AnswerBox("txtTimerWValue_Answer", "answer", FraIso14443AregisterValue);
     labelIso14443Awarning = new QLabel(
@@ -300,10 +299,8 @@ void frmQA70NX_DemoKit_tools::buildControls()
     }
 
     // ---- free request ----
-    cmdSendAnyCVCmdRequest = Button("Send any CV_Cmd request", "cmdSendAnyCVCmdRequest", FraDemokitTools);
-    txtAnyCVCmdRequest = new QLineEdit(FraDemokitTools);
-    txtAnyCVCmdRequest->setObjectName("txtAnyCVCmdRequest");
-    txtAnyCVCmdRequest->setToolTip("request");
+    cmdSendAnyCVCmdRequest = NamedButton("Send any CV_Cmd request", "cmdSendAnyCVCmdRequest", FraDemokitTools);
+    txtAnyCVCmdRequest = RequestBox("txtAnyCVCmdRequest", "request", FraDemokitTools);
     txtAnyCVCmdAnswer = AnswerBox("txtAnyCVCmdAnswer", "answer", FraDemokitTools);
 
     {
@@ -334,8 +331,8 @@ void frmQA70NX_DemoKit_tools::buildControls()
     FraDemoKitToolsLog->setObjectName("FraDemoKitToolsLog");
     rtfQA70NXDemoKitToolsEdit = log_.pane();
     rtfQA70NXDemoKitToolsEdit->setObjectName("rtfQA70NXDemoKitToolsEdit");
-    cmdClearLog = Button("Clear Log", "cmdClearLog", FraDemoKitToolsLog);
-    cmdSaveLog = Button("Save Log", "cmdSaveLog", FraDemoKitToolsLog);
+    cmdClearLog = NamedButton("Clear Log", "cmdClearLog", FraDemoKitToolsLog);
+    cmdSaveLog = NamedButton("Save Log", "cmdSaveLog", FraDemoKitToolsLog);
     {
         auto* h = new QHBoxLayout(FraDemoKitToolsLog);
         h->setContentsMargins(6, 4, 6, 4);

@@ -15,15 +15,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
+#include "shell/WidgetsForward.h"
 
 class frmQA70NX_DemoKit_tools : public QWidget {
     Q_OBJECT

@@ -11,12 +11,7 @@
 
 #include "tools/DetectionProbes.h"
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
+#include "shell/WidgetsForward.h"
 
 namespace tw {
 class BusyState;

@@ -1,6 +1,6 @@
 #include "tools/DetectionProbes.h"
 
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/OneTagActivation.h"
 
 #include <QLineEdit>
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "air/isodep/Type4Discovery.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
 
@@ -17,9 +18,9 @@ constexpr std::array<uint8_t, 15> kCcContent{0x00, 0x0F, 0x20, 0x00, 0x30, 0x00,
 constexpr int kCcReadAccess = 13;
 constexpr int kCcWriteAccess = 14;
 
-const QString kApplication = QStringLiteral("D2760000850101");
-const QString kApplicationWithLe = QStringLiteral("D276000085010100");
-const QString kCcFileId = QStringLiteral("E103");
+const QString kApplication = QLatin1String(isodep::kNdefApplicationId);
+const QString kApplicationWithLe = kApplication + QStringLiteral("00");
+const QString kCcFileId = QLatin1String(isodep::kCcFileId);
 const QString kNdefFileId = QStringLiteral("0001");
 const QString kCcFile = QStringLiteral("CCFILE");
 const QString kNdefFile = QStringLiteral("NDEFFILE");

@@ -14,11 +14,7 @@
 #include "tools/DetectionPanel.h"
 #include "tools/DetectionProbes.h"
 
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
+#include "shell/WidgetsForward.h"
 
 class frmQA70NX_AutoDetectTool_UI : public QWidget {
     Q_OBJECT

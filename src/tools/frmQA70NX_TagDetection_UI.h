@@ -16,13 +16,7 @@
 #include "tools/DetectionProbes.h"
 #include "tools/TagDetector.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include "shell/WidgetsForward.h"
 
 class frmQA70NX_TagDetection_UI : public QWidget {
     Q_OBJECT

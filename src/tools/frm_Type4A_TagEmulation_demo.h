@@ -14,14 +14,10 @@
 
 #include "ndef/composer/NdefComposerHost.h"
 #include "shell/Busy.h"
+#include "shell/WidgetsForward.h"
 #include "tools/Type4AEmulation.h"
 
 class NdefComposerPanel;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
 
 class frm_Type4A_TagEmulation_demo : public QWidget, public NdefComposerHost {
     Q_OBJECT

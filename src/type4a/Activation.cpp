@@ -1,6 +1,6 @@
 #include "type4a/Activation.h"
 
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/OneTagActivation.h"
 #include "shell/HexText.h"
 
 namespace type4a {

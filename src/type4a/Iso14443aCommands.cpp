@@ -13,8 +13,8 @@
 
 #include <optional>
 
-#include "iso14443a/Iso14443aFrames.h"
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/OneTagActivation.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
@@ -24,7 +24,7 @@
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 #include "type4a/Activation.h"
-#include "type4a/IsoDepRequest.h"
+#include "air/isodep/IsoDepRequest.h"
 #include "type4a/frmQA70NX_ZT52B_RATS_UI.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 
@@ -135,14 +135,10 @@ bool SensResReadable(const QString& answer)
 }
 }  // namespace
 
-void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click()
+// A raw frame's answer: a SENS_RES when it holds two whole bytes (or none),
+// else no valid RF frame.
+void frmQA70NX_ZT52B_UI::showRawFrameAnswer(const QString& answer)
 {
-    Zt52bCommand run(*this);
-    if (!run)
-        return;
-    txtFrameName_->setText(QStringLiteral("ISO14443A SEND FRAME"));
-    QString frame = txtSendRequestFrame->text();
-    const QString answer = ISO14443A_TransmitFrame(frame);
     if (!SensResReadable(answer)) {
         txtAnswerFrame_->setText(QStringLiteral("ERROR : RF FRAME NOT VALID"));
         Yield();
@@ -150,6 +146,16 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click()
     }
     ShowSensRes(answer);
     Yield();
+}
+
+void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click()
+{
+    Zt52bCommand run(*this);
+    if (!run)
+        return;
+    txtFrameName_->setText(QStringLiteral("ISO14443A SEND FRAME"));
+    QString frame = txtSendRequestFrame->text();
+    showRawFrameAnswer(ISO14443A_TransmitFrame(frame));
 }
 
 void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_NoCrc_Click()
@@ -173,13 +179,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_NoCrc_Click()
     Yield();
     txtRequestFrame_->setText(withFlag);
     txtAnswerFrame_->setText(answer);
-    if (!SensResReadable(answer)) {
-        txtAnswerFrame_->setText(QStringLiteral("ERROR : RF FRAME NOT VALID"));
-        Yield();
-        return;
-    }
-    ShowSensRes(answer);
-    Yield();
+    showRawFrameAnswer(answer);
 }
 
 void frmQA70NX_ZT52B_UI::calculCRC_Click()

@@ -26,6 +26,36 @@ void ShowRequestRows(const IsoDepRequest& q, const std::array<QLineEdit*, 10>& i
     Fill<4>(sres, {q.sresPcb, q.sresDid, q.sresWtxm, q.sresCrc});
 }
 
+void ReadRequestRows(IsoDepRequest& q, const std::array<QLineEdit*, 10>& i, const std::array<QLineEdit*, 3>& r,
+                     const std::array<QLineEdit*, 3>& sreq, const std::array<QLineEdit*, 4>& sres,
+                     const RequestBoxesRead& read)
+{
+    q.iPcb = i[0]->text();
+    q.cla = i[2]->text();
+    q.ins = i[3]->text();
+    q.p1 = i[4]->text();
+    q.p2 = i[5]->text();
+    q.lc = i[6]->text();
+    q.data = i[7]->text();
+    q.le = i[8]->text();
+    q.rPcb = r[0]->text();
+    q.sreqPcb = sreq[0]->text();
+    q.sresPcb = sres[0]->text();
+    q.sresWtxm = sres[2]->text();
+    if (read.crcs) {
+        q.iCrc = i[9]->text();
+        q.rCrc = r[2]->text();
+        q.sreqCrc = sreq[2]->text();
+        q.sresCrc = sres[3]->text();
+    }
+    if (read.didsWithDid && q.withDid()) {
+        q.iDid = i[1]->text();
+        q.rDid = r[1]->text();
+        q.sreqDid = sreq[1]->text();
+        q.sresDid = sres[1]->text();
+    }
+}
+
 void ShowAnswerRows(const AnswerRows& a, const std::array<QLineEdit*, 6>& i, const std::array<QLineEdit*, 3>& r,
                     const std::array<QLineEdit*, 3>& sres, const std::array<QLineEdit*, 4>& sreq)
 {

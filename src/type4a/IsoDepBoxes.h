@@ -3,8 +3,8 @@
 // The boxes of the ISO-DEP request and answer rows, written from the block
 // layer's state: every window with the block panel shows its rows this way.
 
-#include "IsoDepEngine.h"
-#include "IsoDepRequest.h"
+#include "air/isodep/IsoDepEngine.h"
+#include "air/isodep/IsoDepRequest.h"
 
 #include <array>
 
@@ -17,6 +17,19 @@ namespace type4a {
 // CRC; S(WTX) response PCB, DID, WTXM, CRC.
 void ShowRequestRows(const IsoDepRequest& q, const std::array<QLineEdit*, 10>& i, const std::array<QLineEdit*, 3>& r,
                      const std::array<QLineEdit*, 3>& sreq, const std::array<QLineEdit*, 4>& sres);
+// Which request boxes a window reads back into the request besides PCB, the
+// APDU and WTXM: the type-4A pane its CRC boxes (they go on air with the
+// block); the NFC-B window, whose reader adds the CRC_B, its DID boxes while
+// the blocks carry a DID.
+struct RequestBoxesRead {
+    bool crcs;
+    bool didsWithDid;
+};
+// The boxes' texts back into the request. A masked data box still holds the
+// password the user typed: masking hides it on screen, it does not replace it.
+void ReadRequestRows(IsoDepRequest& q, const std::array<QLineEdit*, 10>& i, const std::array<QLineEdit*, 3>& r,
+                     const std::array<QLineEdit*, 3>& sreq, const std::array<QLineEdit*, 4>& sres,
+                     const RequestBoxesRead& read);
 // I-block PCB, DID, data, SW1, SW2, CRC; R-block and S(DESELECT) PCB, DID,
 // CRC; the card's S(WTX) PCB, DID, WTXM, CRC.
 void ShowAnswerRows(const AnswerRows& a, const std::array<QLineEdit*, 6>& i, const std::array<QLineEdit*, 3>& r,

@@ -540,26 +540,9 @@ void IsoDepPane::copyPassword()
     showState();
 }
 
-// The boxes' texts back into the request. A masked data box still holds the
-// password the user typed: masking hides it on screen, it does not replace it.
 void IsoDepPane::readBoxes()
 {
-    request_.iPcb = iBlockRequest[0]->text();
-    request_.cla = iBlockRequest[2]->text();
-    request_.ins = iBlockRequest[3]->text();
-    request_.p1 = iBlockRequest[4]->text();
-    request_.p2 = iBlockRequest[5]->text();
-    request_.lc = iBlockRequest[6]->text();
-    request_.data = iBlockRequest[7]->text();
-    request_.le = iBlockRequest[8]->text();
-    request_.iCrc = iBlockRequest[9]->text();
-    request_.rPcb = rBlockRequest[0]->text();
-    request_.rCrc = rBlockRequest[2]->text();
-    request_.sreqPcb = sReqRequest[0]->text();
-    request_.sreqCrc = sReqRequest[2]->text();
-    request_.sresPcb = sResRequest[0]->text();
-    request_.sresWtxm = sResRequest[2]->text();
-    request_.sresCrc = sResRequest[3]->text();
+    ReadRequestRows(request_, iBlockRequest, rBlockRequest, sReqRequest, sResRequest, {true, false});
 }
 
 void IsoDepPane::showState()

@@ -6,8 +6,8 @@
 // widgets show the state of IsoDepRequest, IsoDepEngine and Type4Commands
 // and call their handlers; the window is reached only through its host.
 
-#include "IsoDepEngine.h"
-#include "IsoDepRequest.h"
+#include "air/isodep/IsoDepEngine.h"
+#include "air/isodep/IsoDepRequest.h"
 #include "Type4AWindowHost.h"
 #include "Type4Commands.h"
 
@@ -17,16 +17,7 @@
 #include <functional>
 #include <vector>
 
-class QAbstractButton;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 namespace type4a {
 

@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 
-#include "iso14443a/OneTagActivation.h"
-#include "shell/Crc.h"
+#include "air/iso14443a/OneTagActivation.h"
+#include "air/isodep/IsoDepIBlock.h"
+#include "air/isodep/Type4Discovery.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
-#include "type4a/IsoDepBlocks.h"
+#include "air/isodep/IsoDepBlocks.h"
 
 namespace type4a {
 
@@ -55,18 +56,10 @@ QVector<tw::MaskRange> PasswordMask(const QString& iblock)
 
 QString FrameData(const QString& answer, bool* ok)
 {
+    const isodep::ReaderFrame cut = isodep::CutReaderFrame(answer, true);
     if (ok)
-        *ok = true;
-    if (!answer.startsWith(u"80"))
-        return {};
-    bool read = false;
-    const int length = answer.mid(2, 2).toInt(&read, 16);
-    if (!read || length < 3 || answer.size() < 4 + 2 * length) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    return answer.mid(4, 2 * (length - 3));
+        *ok = cut.kind != isodep::ReaderFrame::Kind::Broken;
+    return cut.data;
 }
 
 QString GpoModeText(const QString& gpoByte)
@@ -154,22 +147,13 @@ Activated SequenceLink::ISO14443A_AnticolSelectRATS()
 
 QString SequenceLink::NFC_SendIblock(const QString& iblock)
 {
-    const QString request = iblock + QStringLiteral("28");
-    const tw::ReaderResult r = SendReceive(link_, request);
-    log_->MaskNext(PasswordMask(iblock));
-    log_->ExchangeLogEntry(txtFrameName, kSendReceive, request, r.answer);
-    if (r.answer.startsWith(u"80032800") || r.answer.startsWith(u"8000"))
-        return {};
-    bool ok = true;
-    QString frame = FrameData(r.answer, &ok);
-    if (!ok || frame.isEmpty())
-        return {};
-    if (frame.size() >= 8) {
-        const QString body = frame.left(frame.size() - 4);
-        if (tw::CRC_A_OfHexString(body).compare(frame.right(4), Qt::CaseInsensitive) == 0)
-            frame = body;
-    }
-    return frame;
+    const isodep::IBlockSent sent = isodep::SendIBlock(
+        iblock, isodep::kSequenceIBlocks, [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443A(); },
+        [this, &iblock](const QString& request, const QString& answer) {
+            log_->MaskNext(PasswordMask(iblock));
+            log_->ExchangeLogEntry(txtFrameName, kSendReceive, request, answer);
+        });
+    return sent.frame.value_or(QString());
 }
 
 QString SequenceLink::Pcb() const { return tw::HexFormatN((gBlockNumberValue & 1) | 2, 2); }
@@ -188,42 +172,36 @@ bool SequenceLink::Accept(const QString& answer, const QString& statusWord)
     return true;
 }
 
+isodep::Type4Port Type4PortOf(SequenceLink& s)
+{
+    isodep::Type4Port port;
+    port.send = [&s](const QString& label, const QString& apdu) { return s.Step(label, apdu); };
+    port.accept = [&s](const QString& answer) { return s.Accept(answer); };
+    port.read = [&s](const QString& label, int offset, int length) -> std::optional<QString> {
+        const QString answer = s.Step(label, isodep::ReadBinaryApdu(offset, length));
+        if (!s.Accept(answer))
+            return std::nullopt;
+        return answer.mid(2, answer.size() - 6);
+    };
+    port.yield = [] { QCoreApplication::processEvents(); };
+    return port;
+}
+
 QString ReadCapabilityContainer(SequenceLink& s, QString* cc)
 {
-    if (!s.Accept(s.Step(QStringLiteral("NFC SEND I-Block - Select Appli"),
-                         QStringLiteral("00A4040007D276000085010100"))))
-        return QLatin1String(kNoAnswer);
-    if (!s.Accept(s.Step(QStringLiteral("NFC SEND I-Block - Select CC file (E103)"), QStringLiteral("00A4000C02E103"))))
-        return QLatin1String(kNoAnswer);
-    const QString lengthAnswer = s.Step(QStringLiteral("NFC SEND I-Block - Read CC file length"),
-                                        QStringLiteral("00B0000002"));
-    if (!s.Accept(lengthAnswer))
-        return QLatin1String(kNoAnswer);
-    const QString lengthText = lengthAnswer.mid(2, 4);
-    bool ok = false;
-    const int length = lengthText.toInt(&ok, 16);
-    if (!ok || lengthText.size() != 4 || !tw::IsHexText(lengthText))
-        return QLatin1String(kErrorDuringProcess);
-    if (length == 0)
-        return QLatin1String(kEmptyMessage);
-    if (length < 0x000F)
-        return QLatin1String(kInvalidCcLength);
-    QString bytes;
-    int remaining = length - 2;
-    int offset = 2;
-    do {
-        const int count = remaining >= 32 ? 32 : remaining;
-        const QString answer = s.Step(QStringLiteral("NFC SEND I-Block - Read CC file"),
-                                      QStringLiteral("00B0") + tw::HexFormatN(offset, 4) + tw::HexFormatN(count, 2));
-        if (!s.Accept(answer))
-            return QLatin1String(kNoAnswer);
-        bytes += answer.mid(2, answer.size() - 6);
-        offset += count;
-        remaining -= count;
-        QCoreApplication::processEvents();
-    } while (remaining > 0);
+    // The sequences read the CC in chunks of at most 32 bytes.
+    constexpr int kChunk = 32;
+    const isodep::CcDiscovery d = isodep::DiscoverCapabilityContainer(Type4PortOf(s), {false}, kChunk);
+    switch (d.end) {
+    case isodep::CcEnd::Read: break;
+    case isodep::CcEnd::SelectFailed:
+    case isodep::CcEnd::ReadFailed: return QLatin1String(kNoAnswer);
+    case isodep::CcEnd::LengthNotHex: return QLatin1String(kErrorDuringProcess);
+    case isodep::CcEnd::Empty: return QLatin1String(kEmptyMessage);
+    case isodep::CcEnd::TooShort: return QLatin1String(kInvalidCcLength);
+    }
     if (cc)
-        *cc = bytes;
+        *cc = d.bytes;
     return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "air/isodep/Type4Discovery.h"
 #include "shell/ReaderLink.h"
 
 namespace tw {
@@ -77,6 +78,9 @@ private:
     tw::ExchangeLog* log_;
     QString txtAnswerFrame;   // frame data of the last activation step
 };
+
+// The sequence's exchange as the type 4 NDEF discovery's port.
+isodep::Type4Port Type4PortOf(SequenceLink& s);
 
 // The opening every sequence shares: NDEF Tag Application, capability
 // container selected, its length read and the rest of it read in chunks of at

@@ -8,10 +8,10 @@
 // widgets show this state and call these handlers; the blocks go through
 // the ISO-DEP engine.
 
-#include "IsoDepEngine.h"
-#include "IsoDepRequest.h"
-#include "Type4Files.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "air/isodep/IsoDepEngine.h"
+#include "air/isodep/IsoDepRequest.h"
+#include "air/isodep/Type4Files.h"
+#include "codec/NdefDecoder.h"
 
 #include <QString>
 

@@ -172,8 +172,7 @@ void frmQA70NX_ZT52B_GpoManagement::cmdReadSystemFile_Click()
     if (const QString stop = type4a::ReadCapabilityContainer(seq_); !stop.isEmpty())
         return Stop(stop);
 
-    if (!seq_.Accept(seq_.Step(QStringLiteral("NFC SEND I-Block - Select SYSTEM file (E101)"),
-                               QStringLiteral("00A4000C02E101"))))
+    if (isodep::SelectFile(type4a::Type4PortOf(seq_), "SYSTEM", QStringLiteral("E101")))
         return Stop(QLatin1String(type4a::kNoAnswer));
     const QString lengthAnswer = seq_.Step(QStringLiteral("NFC SEND I-Block - Read SYSTEM file length"),
                                            QStringLiteral("00B0000002"));

@@ -6,12 +6,7 @@
 #include "shell/ExchangeLog.h"
 #include "type4a/SequenceLink.h"
 
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 // The GPO window: reads the system file (E101) of a type-4A tag of the ZT52B
 // and PLIX lines and shows its fields, the GPO configuration byte decoded. The

@@ -285,8 +285,7 @@ void frmQA70NX_ZT52B_PasswordManagement::AccessButton_Click(Access a)
         file = i == 0 ? cc.mid(14, 4) : tw::HexFormatN(i + 1, 4);
         break;
     }
-    if (!seq_.Accept(seq_.Step(QStringLiteral("NFC SEND I-Block - Select NDEF file (") + file + u')',
-                               QStringLiteral("00A4000C02") + file)))
+    if (isodep::SelectFile(type4a::Type4PortOf(seq_), "NDEF", file))
         return Stop(a, QLatin1String(type4a::kNoAnswer));
 
     if (kRows[a].command == 0) {

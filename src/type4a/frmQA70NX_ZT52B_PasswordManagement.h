@@ -7,13 +7,7 @@
 #include "shell/ExchangeLog.h"
 #include "type4a/SequenceLink.h"
 
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
+#include "shell/WidgetsForward.h"
 
 // The password window: for one NDEF file of a type-4A tag it checks whether
 // reading or writing needs a password, locks, unlocks or permanently locks

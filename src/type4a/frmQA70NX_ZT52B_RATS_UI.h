@@ -3,9 +3,7 @@
 #include <QWidget>
 #include <array>
 
-class QGroupBox;
-class QLabel;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 // The RATS-answer window: the last answer to select (ATS) of the type-4A tag
 // window, field by field: the whole answer, TL, T0, TA, TB and TC with their

@@ -9,17 +9,7 @@
 #include "shell/ReaderLink.h"
 #include "type4a/Type4AWindowHost.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QScrollArea;
-class QStackedWidget;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 // The type-4A tag window: drives one ISO14443-A type-4 tag of the ZT52B, PLIX
 // and VX40GP lines. Its ISO14443-A pane wakes, anticollides and selects the tag
@@ -231,6 +221,7 @@ private:
     void runProcessButton(bool multiTag);
     void sendWithCrc(const QString& name, const QString& frameBytes);
     void clearSensRes();
+    void showRawFrameAnswer(const QString& answer);
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     bool selectStep(int level, const QString& request, bool trace);
     void traceLines(const QString& first, const QString& answer);

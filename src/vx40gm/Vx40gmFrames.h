@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 
 // What the VX40GM window reads from the reader's answers beyond the ISO15693 layer: its
 // own error text, the read limits of each reader tier, and the answers of the inventory

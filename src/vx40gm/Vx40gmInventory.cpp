@@ -16,7 +16,7 @@
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "iso15693/TagList.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 
 using iso15693::InventoryTag;
 using iso15693::Yield;

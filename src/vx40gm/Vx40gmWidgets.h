@@ -3,13 +3,7 @@
 #include <QString>
 #include <array>
 
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QWidget;
+#include "shell/WidgetsForward.h"
 
 // Small builders of the VX40GM window's controls, sized from the font so that no caption
 // is cut.

@@ -1,5 +1,5 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 
 #include <algorithm>
 
@@ -153,7 +153,7 @@ void frmQA70NX_VX40GM_UI::buildControls()
         FraMode[i]->setVisible(i == 1);
     }
 
-    lstReadView = new QListWidget(this);
+    lstReadView = iso15693::MemoryList::NewView(this);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
     lstReadView->setMinimumWidth(TextWidth(lstReadView, QStringLiteral("00   00   00 00 00 00 WWW")));

@@ -8,18 +8,7 @@
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "vx40gm/Vx40gmFrames.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 // The window of the VX40GM512 and VX40GM02K ISO15693 tags: set-up by the reader's tier,
 // the reader link with its data rate, modulation and fast mode, inventory and the board's

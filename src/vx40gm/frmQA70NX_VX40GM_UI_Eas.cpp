@@ -18,7 +18,7 @@
 #include "shell/HexText.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
-#include "iso15693/FrameBoxes.h"
+#include "widgets/FrameBoxes.h"
 
 using iso15693::Yield;
 using namespace vx40gm::widgets;
@@ -356,10 +356,5 @@ void frmQA70NX_VX40GM_UI::cmdStopCommand_AES_Click()
 // The lines of an EAS-area run: block numbers modulo 256, the last sixteen of a longer run.
 void frmQA70NX_VX40GM_UI::fillEasView(qint32 first, qint32 count)
 {
-    tw::AppState& app = tw::App();
-    lstReadView->clear();
-    const qint32 from = count > 16 ? count - 15 : 1;
-    app.gReadViewTop = from;
-    for (qint32 k = from; k <= count; ++k)
-        lstReadView->addItem(tw::HexFormatN((first + k - 1) & 0xFF, 2) + QStringLiteral("   ") + app.gTagMemory.Contenu(k));
+    memoryList_.FillItems(count, [first](qint32 item) { return tw::HexFormatN((first + item - 1) & 0xFF, 2); });
 }

@@ -23,11 +23,7 @@ protected:
     {
         ShellWindowTest::SetUp();
         registerCardWindows(tw::Windows());
-        Start();
-        main->resize(1366, 740);
-        main->show();
-        Detect();
-        Choose(1);  // QB70NX
+        StartOnScreen(1);  // QB70NX
     }
 
     void Trigger(const QString& caption)

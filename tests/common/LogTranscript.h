@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -22,4 +23,16 @@ inline std::string LogTranscript(const QString& log)
     t.replace(QStringLiteral("\r"), QStringLiteral("\\r")).replace(QStringLiteral("\n"), QStringLiteral("\\n"));
     t.replace(QStringLiteral("\t"), QStringLiteral("\\t"));
     return t.toStdString();
+}
+
+// The titles of a log's entries in order: the text after the tab on each date line.
+inline QStringList LogTitles(const QString& log)
+{
+    QStringList out;
+    for (const QString& line : log.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(u'\t') || line.isEmpty())
+            continue;
+        out << line.mid(line.indexOf(u'\t') + 1);
+    }
+    return out;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DetectedReader.h"
+#include "LogTranscript.h"
 #include "SimControl.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
@@ -38,8 +39,7 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
     }
 
     void TearDown() override { tw::App().Reset(); }
@@ -80,16 +80,7 @@ protected:
     }
 
     // Log titles in order: the text after the entry's tab on each date line.
-    static QStringList Titles(const QString& log)
-    {
-        QStringList out;
-        for (const QString& line : log.split(QStringLiteral("\r\n"))) {
-            if (line.startsWith(u'\t') || line.isEmpty())
-                continue;
-            out << line.mid(line.indexOf(u'\t') + 1);
-        }
-        return out;
-    }
+    static QStringList Titles(const QString& log) { return LogTitles(log); }
 
     // Runs `action` at the first yield of the command that follows.
     static void DuringNextRun(std::function<void()> action) { QTimer::singleShot(0, qApp, std::move(action)); }

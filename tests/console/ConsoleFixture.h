@@ -108,22 +108,9 @@ protected:
     }
 
     // The requests the library received through its command call, in order.
-    QStringList CommandRequests() const
-    {
-        QStringList list;
-        for (const auto& e : sim.Trace())
-            if (e["fn"] == "QA70NXDll_CVCmd")
-                list << QString::fromStdString(e["request"].get<std::string>());
-        return list;
-    }
+    QStringList CommandRequests() const { return sim.RequestsOf("QA70NXDll_CVCmd"); }
 
-    QStringList CallNames() const
-    {
-        QStringList list;
-        for (const auto& e : sim.Trace())
-            list << QString::fromStdString(e["fn"].get<std::string>());
-        return list;
-    }
+    QStringList CallNames() const { return sim.CallNames(); }
 
     // The text of an explanation line, or "-" while it is hidden.
     static QString Line(QLineEdit* line) { return line->isHidden() ? QStringLiteral("-") : line->text(); }

@@ -91,14 +91,7 @@ protected:
     }
 
     // The requests sent since the last clear.
-    QStringList Sent()
-    {
-        QStringList out;
-        for (const auto& call : sim.Trace())
-            if (call["fn"] == "QA70NXDll_SendReceive")
-                out << QString::fromStdString(call["request"].get<std::string>());
-        return out;
-    }
+    QStringList Sent() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
     QStringList Items() const { return tw::App().gTagMemory.Items(); }
 
     SimControl sim;

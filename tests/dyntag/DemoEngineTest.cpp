@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "dyntag/DynTagDemoEngine.h"
+#include "dyntag/DynTagDemos.h"
 #include "dyntag/DynTagRevision.h"
 
 namespace {
@@ -26,6 +27,8 @@ struct ScriptedReader {
     bool fastOption = false;
     QString uid;
     int dataRateCode = 1;
+    // Where set, answers each request in place of the script.
+    std::function<tw::ReaderResult(const QString&)> respond;
 
     void answer(std::initializer_list<const char*> answers, int status = 0)
     {
@@ -38,6 +41,8 @@ struct ScriptedReader {
         dyntag::DynTagDemoEngine::Io io;
         io.sendReceive = [this](const QString& request) {
             sent << request;
+            if (respond)
+                return respond(request);
             if (!script.empty()) {
                 last = script.front();
                 script.pop_front();
@@ -297,5 +302,236 @@ TEST(DemoHostFrame, MissingFramesNameTheGap)
     EXPECT_EQ(dyntag::MissingFrames(3, 8), "FRAMES 3 TO 7");
     EXPECT_EQ(dyntag::MissingFrames(3, 2), "FRAME 2 OUT OF ORDER, FRAME 3");
 }
+
+// A board's application on the tag's wired side as the demos see it through the reader:
+// writes answered cleanly unless their code is refused, the mailbox register always
+// showing the host's message (which also reads as the reader's message taken), and the
+// mailbox reads answered from a queue of messages.
+struct WiredHost {
+    ScriptedReader reader;
+    const dyntag::DynTagRevision& rev;
+    std::deque<QString> mailbox;
+    QString refusedCode;  // the request code the tag refuses with an error
+    QList<int> steps;     // step * 10 + state, in order
+    QStringList reports, windowLog;
+    QList<dyntag::DynTagDemoEngine::HostDelivery> delivered;
+
+    explicit WiredHost(const dyntag::DynTagRevision& revision) : rev(revision)
+    {
+        reader.respond = [this](const QString& request) {
+            const QString code = request.mid(2, 2);
+            if (code == refusedCode)
+                return tw::ReaderResult{0, QStringLiteral("8005010FAAAA00")};
+            if (code == QLatin1String(rev.readDynamicCode))
+                return tw::ReaderResult{0, QStringLiteral("8005000300AA00")};
+            if (code == u"AC" || code == u"CC" || code == QLatin1String(rev.fastReadMessageCode)) {
+                const QString m = mailbox.empty() ? QStringLiteral("8700") : mailbox.front();
+                if (!mailbox.empty())
+                    mailbox.pop_front();
+                return tw::ReaderResult{0, m};
+            }
+            return tw::ReaderResult{0, QStringLiteral("80040000AA00")};
+        };
+    }
+
+    dyntag::DynTagDemoEngine::RunView view()
+    {
+        dyntag::DynTagDemoEngine::RunView v;
+        v.step = [this](int step, dyntag::DynTagDemoEngine::StepState state) { steps << step * 10 + int(state); };
+        v.tick = [](int) {};
+        v.progress = [](qint64, qint64) {};
+        v.remaining = [](qint64) {};
+        v.report = [this](const QString& text) { reports << text; };
+        v.windowLog = [this](const QString& text) { windowLog << text; };
+        v.withPolling = [] { return false; };
+        v.pollPeriod = [] { return 0; };
+        return v;
+    }
+
+    // The codes of the requests sent, in order.
+    QStringList codes() const
+    {
+        QStringList out;
+        for (const QString& r : reader.sent)
+            out << r.mid(2, 2);
+        return out;
+    }
+    bool failed(int step) const { return steps.contains(step * 10 + int(dyntag::DynTagDemoEngine::StepState::Failed)); }
+};
+
+// The host's CRC message after the last frame: function, 01 00 00 04, the CRC.
+QString HostCrcMessage(const char* crc)
+{
+    return QStringLiteral("8010000301000004") + QLatin1String(crc) + QStringLiteral("AAAA00");
+}
+
+struct ReaderToHostCase {
+    const char* name;
+    bool earlier;
+    bool firmware;
+    const char* refusedCode;  // none: every write is taken
+    std::vector<const char*> mailbox;
+    int failedStep;  // -1: none
+    const char* lastReport;
+    const char* lastRequestEnd;
+};
+
+void PrintTo(const ReaderToHostCase& c, std::ostream* os) { *os << c.name; }
+
+class DemoEngineReaderToHost : public ::testing::TestWithParam<ReaderToHostCase> {};
+
+TEST_P(DemoEngineReaderToHost, RunsTheDemoToItsVerdict)
+{
+    const ReaderToHostCase& c = GetParam();
+    const dyntag::DynTagRevision& rev = c.earlier ? dyntag::EarlierRevision() : dyntag::CurrentRevision();
+    WiredHost host(rev);
+    host.refusedCode = QLatin1String(c.refusedCode);
+    for (const char* m : c.mailbox)
+        host.mailbox.push_back(QLatin1String(m) == u"CRC" ? HostCrcMessage("DEADBEEF") : QLatin1String(m));
+    dyntag::DynTagDemoEngine engine(rev, host.reader.io());
+    engine.BeginRun();
+    dyntag::DynTagDemoEngine::ReaderToHost run;
+    run.code = QLatin1String(c.firmware ? dyntag::demo::kR2hFirmware : dyntag::demo::kR2hData);
+    run.firmware = c.firmware;
+    run.frameSize = 4;
+    run.data = QStringLiteral("0011223344556677");
+    run.shownSize = 8;
+    run.configurationPassword = QStringLiteral("0000000000000000");
+    run.firmwarePassword = [] { return QStringLiteral("12345678"); };
+    // The window shows the file's CRC as the revision writes it.
+    run.shownCrc = rev.demoCrcPairsReversed ? dyntag::demo::ReversedPairs("DEADBEEF") : QStringLiteral("DEADBEEF");
+    engine.RunReaderToHost(run, host.view());
+
+    for (int step = 1; step <= 5; ++step)
+        EXPECT_EQ(host.failed(step), step == c.failedStep) << "step " << step;
+    ASSERT_FALSE(host.reports.isEmpty());
+    EXPECT_TRUE(host.reports.last().contains(QLatin1String(c.lastReport))) << host.reports.last().toStdString();
+    EXPECT_TRUE(host.reader.sent.last().endsWith(QLatin1String(c.lastRequestEnd))) << host.reader.sent.last().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DemoEngineReaderToHost,
+    ::testing::Values(
+        // The acknowledge names the demo, 02, and 00 for a CRC that matched.
+        ReaderToHostCase{"two frames and a matching CRC", false, false, "", {"CRC"}, -1,
+                         "---> TRANSFER DONE SUCCESSFULLY ", "AA02040302000000"},
+        ReaderToHostCase{"the earlier revision, two frames", true, false, "", {"CRC"}, -1,
+                         "---> TRANSFER DONE SUCCESSFULLY ", "AA02040302000000"},
+        ReaderToHostCase{"a CRC that differs is acknowledged as such", false, false, "",
+                         {"801000030100000401234567AAAA00"}, 4, "---> DATA CORRUPTION DURING DATA TRANSFER",
+                         "AA02040302010000"},
+        ReaderToHostCase{"the configuration password refused", false, false, "B3", {}, 1,
+                         "!!! ERROR DETECTED DURING PRESENT PASSWORD!!!", "0000000000000000"},
+        ReaderToHostCase{"the mailbox enable refused", false, false, "A1", {}, 1,
+                         "!!! ERROR DETECTED DURING WRITE CONFIG GPO!!!", "00B0"},
+        ReaderToHostCase{"the earlier revision writes no GPO", true, false, "A1", {}, 1,
+                         "!!! ERROR DETECTED DURING WRITE CONFIG MB_EN!!!", "0D01"},
+        ReaderToHostCase{"the dynamic register refused", false, false, "AE", {}, 1,
+                         "!!! ERROR DETECTED DURING WRITE DYN REGSITER @00!!!", "0D00"},
+        ReaderToHostCase{"a frame refused", false, false, "AA", {}, 3, "!!! ERROR DETECTED DURING WRITE MSG!!!",
+                         "0300000100000008000200010400112233"},
+        ReaderToHostCase{"the firmware password accepted", false, true, "", {"800800080100000000AAAA00", "CRC"}, -1,
+                         "---> TRANSFER DONE SUCCESSFULLY ", "AA02040402000000"},
+        ReaderToHostCase{"the firmware password refused: no frame goes", false, true, "",
+                         {"800800080100000100AAAA00"}, 2, "!!! ERROR DETECTED : FWU DEMO PASSWORD ERROR!!!",
+                         "0000"}));
+
+TEST(DemoEngine, ReaderToHostSendsTheMailboxSetUpThenEachFrameInTurn)
+{
+    WiredHost host(dyntag::CurrentRevision());
+    host.mailbox.push_back(HostCrcMessage("DEADBEEF"));
+    dyntag::DynTagDemoEngine engine(dyntag::CurrentRevision(), host.reader.io());
+    engine.BeginRun();
+    dyntag::DynTagDemoEngine::ReaderToHost run;
+    run.code = QLatin1String(dyntag::demo::kR2hData);
+    run.frameSize = 4;
+    run.data = QStringLiteral("0011223344556677");
+    run.shownSize = 8;
+    run.configurationPassword = QStringLiteral("0000000000000000");
+    run.shownCrc = dyntag::demo::ReversedPairs("DEADBEEF");
+    engine.RunReaderToHost(run, host.view());
+    // Password, GPO, MB_EN, watchdog, the register's two writes; frame 1 and the host's
+    // read of it; frame 2 and the wait for its CRC; the CRC read and the acknowledge.
+    EXPECT_EQ(host.codes(), (QStringList{"B3", "A1", "A1", "A1", "AE", "AE", "AA", "AD", "AA", "AD", "AC", "AA"}));
+    EXPECT_TRUE(host.reader.sent[6].endsWith("03000001000000080002000104" "00112233"));
+    EXPECT_TRUE(host.reader.sent[8].endsWith("03000001000000080002000204" "44556677"));
+    ASSERT_EQ(host.windowLog.size(), 1);
+    EXPECT_TRUE(host.windowLog[0].endsWith("---> CRC SENT BY HOST= DEADBEEF"));
+}
+
+// A host-to-reader frame of the data demo as the mailbox read answers it.
+QString H2rFrame(const char* count, const char* number, const char* length, const char* data)
+{
+    return HostAnswer(dyntag::demo::kH2rData, count, number, length, data);
+}
+
+struct HostToReaderCase {
+    const char* name;
+    bool earlier;
+    std::vector<QString> mailbox;
+    bool deliveryTaken;
+    int failedStep;
+    const char* lastReport;
+    bool delivered;
+};
+
+void PrintTo(const HostToReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class DemoEngineHostToReader : public ::testing::TestWithParam<HostToReaderCase> {};
+
+TEST_P(DemoEngineHostToReader, TakesTheHostsFramesToItsVerdict)
+{
+    const HostToReaderCase& c = GetParam();
+    const dyntag::DynTagRevision& rev = c.earlier ? dyntag::EarlierRevision() : dyntag::CurrentRevision();
+    WiredHost host(rev);
+    for (const QString& m : c.mailbox)
+        host.mailbox.push_back(m);
+    dyntag::DynTagDemoEngine engine(rev, host.reader.io());
+    engine.BeginRun();
+    engine.RunHostToReader(QLatin1String(dyntag::demo::kH2rData), host.view(),
+                           [&](const dyntag::DynTagDemoEngine::HostDelivery& d) {
+                               host.delivered << d;
+                               return c.deliveryTaken;
+                           });
+    for (int step = 3; step <= 5; ++step)
+        EXPECT_EQ(host.failed(step), step == c.failedStep) << "step " << step;
+    ASSERT_FALSE(host.reports.isEmpty());
+    EXPECT_TRUE(host.reports.last().contains(QLatin1String(c.lastReport))) << host.reports.last().toStdString();
+    ASSERT_EQ(host.delivered.size(), c.delivered ? 1 : 0);
+    if (c.delivered) {
+        // The two frames joined and filled to whole words.
+        EXPECT_EQ(host.delivered[0].received, "A1A2A3B1B2000000");
+        EXPECT_EQ(host.delivered[0].bytes, QByteArray::fromHex("A1A2A3B1B2000000"));
+        EXPECT_EQ(host.delivered[0].function, 0x0A);
+    }
+}
+
+const QString kVerdictOk = QStringLiteral("8007000A0100AAAA00");
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DemoEngineHostToReader,
+    ::testing::Values(
+        HostToReaderCase{"two frames and the host's CRC check passed", false,
+                         {H2rFrame("0002", "0001", "03", "A1A2A3"), H2rFrame("0002", "0002", "02", "B1B2"), kVerdictOk},
+                         true, -1, "---> TRANSFER DONE SUCCESSFULLY ", true},
+        HostToReaderCase{"the earlier revision's host", true,
+                         {H2rFrame("0002", "0001", "03", "A1A2A3"), H2rFrame("0002", "0002", "02", "B1B2"), kVerdictOk},
+                         true, -1, "---> TRANSFER DONE SUCCESSFULLY ", true},
+        HostToReaderCase{"the host's CRC check failed", false,
+                         {H2rFrame("0002", "0001", "03", "A1A2A3"), H2rFrame("0002", "0002", "02", "B1B2"),
+                          QStringLiteral("8007000A0101AAAA00")},
+                         true, 4, "---> DATA CORRUPTION DURING DATA TRANSFER", false},
+        HostToReaderCase{"the reader's own message is no verdict", false,
+                         {H2rFrame("0002", "0001", "03", "A1A2A3"), H2rFrame("0002", "0002", "02", "B1B2"),
+                          QStringLiteral("8007000A0000AAAA00")},
+                         true, 4, "!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!", false},
+        HostToReaderCase{"a frame skipped", false,
+                         {H2rFrame("0003", "0001", "03", "A1A2A3"), H2rFrame("0003", "0003", "02", "B1B2")}, true, 3,
+                         "!!! FRAMES LOST IN THE MAILBOX : FRAME 2 NOT RECEIVED !!!", false},
+        HostToReaderCase{"a message that is no frame ends in the error trap", false,
+                         {QStringLiteral("8005000100AA00")}, true, -1,
+                         "!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!", false},
+        HostToReaderCase{"data that cannot be shown end in the error trap", false,
+                         {H2rFrame("0002", "0001", "03", "A1A2A3"), H2rFrame("0002", "0002", "02", "B1B2"), kVerdictOk},
+                         false, -1, "!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!", true}));
 
 } // namespace

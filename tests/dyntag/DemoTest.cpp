@@ -407,7 +407,7 @@ TEST_F(HostToReaderDemo, ADifferentCrcHidesTheResultAndABadPictureEndsInTheTrap)
     panel->cmd_START_H2R_DEMOS->click();
     QDir::setCurrent(before);
     EXPECT_TRUE(window->LogText().contains("!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!"));
-    EXPECT_EQ(Read(dir.filePath("downloaded_picture.jpg")), QByteArray(40, '\x42'));
+    EXPECT_EQ(FileBytes(dir.filePath("downloaded_picture.jpg")), QByteArray(40, '\x42'));
     EXPECT_EQ(panel->chkDemoTimeLine[5]->checkState(), Qt::Unchecked);
 }
 

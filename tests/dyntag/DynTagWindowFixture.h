@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "SimControl.h"
+#include "WindowTestEnd.h"
+#include "Vx40grProduct.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
@@ -39,13 +41,7 @@ protected:
         UseReader({"IDN = QB70NX REV 4", "3.7.1", 15});
         tw::SetWaitScale(0);
     }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
     static void UseReader(const Reader& r)
     {
@@ -84,19 +80,9 @@ protected:
 
     void Load(const std::string& product)
     {
-        tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = product.find("04K") != std::string::npos ? 4
-                               : product.find("16K") != std::string::npos ? 16 : 64;
-        app.gProduct.PageSize = 4;
-        app.gMemorySizeBytes = app.gProduct.Density * 128;
-        app.gBlockSizeBytes = 4;
-        app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
+        FillVx40grProduct(product);
         sim.ClearTrace();
-        if (product == "VX40GR64K_cut1.1")
-            window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
-        else
-            window = std::make_unique<frmQA70NX_VX40GR_UI>();
+        window = RevisionWindow(product);
     }
 
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }

@@ -14,7 +14,7 @@
 #include <QTabBar>
 
 #include "DynTagWindowFixture.h"
-#include "dyntag/BitGrid.h"
+#include "widgets/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 
 namespace {

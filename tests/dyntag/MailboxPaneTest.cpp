@@ -13,7 +13,8 @@
 #include <QTabBar>
 
 #include "DynTagWindowFixture.h"
-#include "dyntag/BitGrid.h"
+#include "MemoryListDriver.h"
+#include "widgets/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 
 namespace {
@@ -96,6 +97,8 @@ TEST_F(MailboxPane, PagingStepsByFourBytesALine)
         window->chkExtendedOption->click();
         window->tabStripchoice->setCurrentIndex(4);
         ASSERT_EQ(tw::App().gCurrentTab, 5);
+        window->show();   // the bar is clicked where the screen shows it
+        QCoreApplication::processEvents();
         window->txtMSGAddress->setText("00");
         window->cboMSGreadNbBytes->setCurrentText("100");
         window->cmdReadMSG->click();
@@ -105,12 +108,24 @@ TEST_F(MailboxPane, PagingStepsByFourBytesALine)
             QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
             QCoreApplication::sendEvent(window->lstReadView, &down);
         };
+        QScrollBar* bar = testing_memory::BarOf(window->lstReadView);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->value(), bar->maximum()) << "the read's end is in view";
         press(Qt::Key_Home);
         EXPECT_EQ(tw::App().gReadViewTop, 1);
         EXPECT_TRUE(View().value(0).startsWith("00   00 01 02 03 ")) << View().value(0).toStdString();
         EXPECT_TRUE(View().value(1).startsWith("04   04 05 06 07 ")) << View().value(1).toStdString();
         EXPECT_TRUE(View().value(15).startsWith("3C   ")) << View().value(15).toStdString();
         press(Qt::Key_End);
+        EXPECT_EQ(tw::App().gReadViewTop, 10);
+        EXPECT_TRUE(View().value(0).startsWith("24   24 25 26 27 ")) << View().value(0).toStdString();
+        // The scroll bar keeps the mailbox's four bytes a line too.
+        press(Qt::Key_Home);
+        EXPECT_EQ(bar->value(), 1);
+        testing_memory::Click(bar, QStyle::SC_ScrollBarAddLine);
+        EXPECT_EQ(tw::App().gReadViewTop, 2);
+        EXPECT_TRUE(View().value(0).startsWith("04   04 05 06 07 ")) << View().value(0).toStdString();
+        testing_memory::Click(bar, QStyle::SC_ScrollBarAddPage);
         EXPECT_EQ(tw::App().gReadViewTop, 10);
         EXPECT_TRUE(View().value(0).startsWith("24   24 25 26 27 ")) << View().value(0).toStdString();
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include "dyntag/MemoryFileEngine.h"
 
 namespace {
@@ -305,6 +307,251 @@ TEST(MemoryFileCompare, EachDifferingBlockIsOneReportLine)
     EXPECT_EQ(lines[0], mf::MismatchLine("0001", "44FF6677", "44556677"));
     EXPECT_EQ(lines[1], mf::MismatchLine("0002", "8899AA00", "8899AABB"));
     EXPECT_TRUE(mf::BinaryMismatchLines(file, file, 4).isEmpty());
+}
+
+// A tag of eight blocks behind the transfer: it holds its memory, refuses or leaves
+// unanswered the blocks it is told to, and the user answers every question as told.
+struct TransferTag {
+    QByteArray memory = QByteArray(32, char(0xEE));
+    QSet<qint32> refused, silent;
+    int stopAfterWrites = -1;  // STOP pressed after this many writes
+    bool userGoesOn = true;
+    int writes = 0;
+    QStringList notices;  // the titles, in order
+    QString shownReport;
+    QList<qint32> writtenBlocks;
+
+    mf::MemoryTransfer::Io io()
+    {
+        mf::MemoryTransfer::Io io;
+        io.shape = [] {
+            mf::MemoryShape m;
+            m.memoryBytes = 32;
+            m.lastByteAddress = 31;
+            m.imageBytes = 32;
+            m.addressDigits = 4;
+            m.readMultipleMaxBlocks = 2;
+            return m;
+        };
+        io.writeBlocks = [this](qint32 block, const QByteArray& data) {
+            ++writes;
+            writtenBlocks << block;
+            if (silent.contains(block))
+                return mf::MemoryTransfer::WriteResult{0, false};
+            if (refused.contains(block))
+                return mf::MemoryTransfer::WriteResult{8, true};
+            memory.replace(block * mf::kBlockBytes, data.size(), data);
+            return mf::MemoryTransfer::WriteResult{8, false};
+        };
+        io.readBlocks = [this](QByteArray& buffer, qint32 block, qint32 count, bool) {
+            if (silent.contains(block)) {
+                buffer.fill(char(0xFF));
+                return 0;
+            }
+            buffer = memory.mid(block * mf::kBlockBytes, count * mf::kBlockBytes).leftJustified(buffer.size(), '\0');
+            return qint32(4 + 2 * buffer.size());
+        };
+        io.readPage = [this](qint32 block, qint32 bytes) {
+            if (silent.contains(block))
+                return mf::MemoryTransfer::NoTagAnswer();
+            QString text;
+            for (char c : memory.mid(block * mf::kBlockBytes, bytes))
+                text += QString::fromLatin1(QByteArray(1, c).toHex().toUpper()) + u' ';
+            return text;
+        };
+        io.notice = [this](const QString&, const QString& title, mf::MemoryTransfer::Notice) {
+            notices << title;
+            return userGoesOn;
+        };
+        io.progressShown = [](bool) {};
+        io.progressRange = [](int) {};
+        io.progress = [](int) {};
+        io.stopShown = [] {};
+        io.stopRequested = [this] { return stopAfterWrites >= 0 && writes >= stopAfterWrites; };
+        io.showReport = [this](const QString& text, bool) { shownReport = text; };
+        io.yield = [] {};
+        io.compareMemory = [](const QByteArray& file, const QByteArray& image) {
+            quint32 n = 0;
+            while (n < quint32(file.size()) && file[n] == image[n])
+                ++n;
+            return std::optional<quint32>(n);
+        };
+        io.compareLibraryError = [] { return QString(); };
+        return io;
+    }
+};
+
+const QByteArray kImage = QByteArray::fromHex("000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F");
+
+struct LoadCase {
+    const char* name;
+    std::function<qint32(mf::MemoryTransfer&)> run;
+    std::function<void(TransferTag&)> setUp;
+    qint32 result;
+    QByteArray memoryAfter;  // empty: untouched
+    int refused;
+    const char* stoppedAt;
+    std::vector<const char*> notices;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class MemoryTransferLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(MemoryTransferLoad, WritesTheFileAndEndsWithItsResult)
+{
+    const LoadCase& c = GetParam();
+    TransferTag tag;
+    if (c.setUp)
+        c.setUp(tag);
+    const QByteArray before = tag.memory;
+    mf::MemoryTransfer transfer(tag.io());
+    transfer.BeginLoad();
+    EXPECT_EQ(c.run(transfer), c.result);
+    EXPECT_EQ(tag.memory.toHex(), (c.memoryAfter.isEmpty() ? before : c.memoryAfter).toHex());
+    EXPECT_EQ(transfer.RefusedBlocks(), c.refused);
+    EXPECT_EQ(transfer.StoppedAt(), QLatin1String(c.stoppedAt));
+    QStringList notices;
+    for (const char* n : c.notices)
+        notices << QLatin1String(n);
+    EXPECT_EQ(tag.notices, notices);
+}
+
+QByteArray With(QByteArray bytes, int at, const char* hex)
+{
+    const QByteArray part = QByteArray::fromHex(hex);
+    return bytes.replace(at, part.size(), part);
+}
+
+const QByteArray kBlank(32, char(0xEE));
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MemoryTransferLoad,
+    ::testing::Values(
+        LoadCase{"a binary file of the whole memory", [](mf::MemoryTransfer& t) { return t.LoadBinary(kImage); },
+                 nullptr, 0, kImage, 0, "", {}},
+        LoadCase{"a shorter binary file the user goes on with",
+                 [](mf::MemoryTransfer& t) { return t.LoadBinary(kImage.left(8)); }, nullptr, 0,
+                 With(kBlank, 0, "0001020304050607"), 0, "", {"Bin File format"}},
+        LoadCase{"a shorter binary file the user cancels",
+                 [](mf::MemoryTransfer& t) { return t.LoadBinary(kImage.left(8)); },
+                 [](TransferTag& tag) { tag.userGoesOn = false; }, -1, {}, 0, "", {"Bin File format"}},
+        LoadCase{"a binary file of part of a block", [](mf::MemoryTransfer& t) { return t.LoadBinary(kImage.left(6)); },
+                 nullptr, -2, {}, 0, "", {"Bin File Integrity report"}},
+        LoadCase{"a binary file longer than the memory",
+                 [](mf::MemoryTransfer& t) { return t.LoadBinary(kImage + kImage.left(4)); }, nullptr, -3, {}, 0, "", {}},
+        // The result is the file offset where the load stopped, from 1.
+        LoadCase{"the tag stops answering at block 2", [](mf::MemoryTransfer& t) { return t.LoadBinary(kImage); },
+                 [](TransferTag& tag) { tag.silent << 2; }, 9, With(kBlank, 0, "0001020304050607"), 0,
+                 "No tag answer at block 0x02.", {"Transfer interrupt"}},
+        LoadCase{"a block the tag refuses is counted and the load goes on",
+                 [](mf::MemoryTransfer& t) { return t.LoadBinary(kImage); },
+                 [](TransferTag& tag) { tag.refused << 1; }, 0, With(kImage, 4, "EEEEEEEE"), 1, "", {}},
+        LoadCase{"STOP after the second write", [](mf::MemoryTransfer& t) { return t.LoadBinary(kImage); },
+                 [](TransferTag& tag) { tag.stopAfterWrites = 2; }, -8, With(kBlank, 0, "0001020304050607"), 0, "", {}},
+        LoadCase{"Intel HEX records at their blocks",
+                 [](mf::MemoryTransfer& t) {
+                     return t.LoadHex(LinesOf({":0400040011223344FF", ":0400100055667788FF", ":00000001FF"}));
+                 },
+                 nullptr, 0, With(With(kBlank, 4, "11223344"), 16, "55667788"), 0, "", {}},
+        LoadCase{"an Intel HEX record past the memory the user refuses: nothing written",
+                 [](mf::MemoryTransfer& t) {
+                     return t.LoadHex(LinesOf({":0400040011223344FF", ":0400400055667788FF", ":00000001FF"}));
+                 },
+                 [](TransferTag& tag) { tag.userGoesOn = false; }, -2, {}, 0, "", {"Error in S-Record File"}},
+        LoadCase{"an Intel HEX file refused before the first write",
+                 [](mf::MemoryTransfer& t) { return t.LoadHex(LinesOf({":0400040011223344FF"})); }, nullptr, -1, {}, 0,
+                 "", {"Hex File Integrity report"}},
+        // A short record keeps the bytes of its block that it leaves out.
+        LoadCase{"S-records, one short",
+                 [](mf::MemoryTransfer& t) {
+                     return t.LoadSRecord(
+                         LinesOf({"S0030000FC", "S1070000112233449E", "S1050004AABB00", "S9030000FC"}), 2);
+                 },
+                 nullptr, 0, With(kBlank, 0, "11223344AABBEEEE"), 0, "", {}},
+        LoadCase{"a short S-record whose block the tag does not answer",
+                 [](mf::MemoryTransfer& t) {
+                     return t.LoadSRecord(LinesOf({"S0030000FC", "S1050004AABB00", "S9030000FC"}), 2);
+                 },
+                 [](TransferTag& tag) { tag.silent << 1; }, 2, {}, 0, "No tag answer at block 0x01.",
+                 {"Transfer interrupt"}}));
+
+TEST(MemoryTransferLoadFile, ALineThatIsNoRecordIsTheFilesFaultBeforeAnyWrite)
+{
+    TransferTag tag;
+    mf::MemoryTransfer transfer(tag.io());
+    EXPECT_THROW(transfer.LoadHex(LinesOf({":0400000011223344FF", ":04ZZ", ":00000001FF"})), mf::UnreadableFile);
+    EXPECT_THROW(transfer.CompareHex(LinesOf({":04ZZ", ":00000001FF"})), mf::UnreadableFile);
+    EXPECT_EQ(tag.writes, 0);
+}
+
+struct CompareCase {
+    const char* name;
+    std::function<qint32(mf::MemoryTransfer&)> run;
+    std::function<void(TransferTag&)> setUp;
+    qint32 result;
+    QString reportEnd;
+    std::vector<const char*> notices;
+};
+
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
+
+class MemoryTransferCompare : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(MemoryTransferCompare, ReportsEachDifference)
+{
+    const CompareCase& c = GetParam();
+    TransferTag tag;
+    tag.memory = kImage;
+    if (c.setUp)
+        c.setUp(tag);
+    mf::MemoryTransfer transfer(tag.io());
+    EXPECT_EQ(c.run(transfer), c.result);
+    EXPECT_EQ(tag.writes, 0);
+    EXPECT_TRUE(tag.shownReport.endsWith(c.reportEnd)) << tag.shownReport.toStdString();
+    QStringList notices;
+    for (const char* n : c.notices)
+        notices << QLatin1String(n);
+    EXPECT_EQ(tag.notices, notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MemoryTransferCompare,
+    ::testing::Values(
+        CompareCase{"a binary file equal to the memory", [](mf::MemoryTransfer& t) { return t.CompareBinary(kImage); },
+                    nullptr, 0, " comparing MEMORY content to the FILE.\n", {"Verify Result    "}},
+        CompareCase{"a binary file with two differing blocks",
+                    [](mf::MemoryTransfer& t) { return t.CompareBinary(With(With(kImage, 5, "FF"), 30, "00")); },
+                    nullptr, 2,
+                    u' ' + mf::MismatchLine("0007", "1C1D1E1F", "1C1D001F") + u'\n', {}},
+        CompareCase{"a binary file whose second read gets no answer",
+                    [](mf::MemoryTransfer& t) { return t.CompareBinary(kImage); },
+                    [](TransferTag& tag) { tag.silent << 2; }, -9, " Comparaison interrupt : no Tag answer\n",
+                    {"Comparaison process interrupt"}},
+        CompareCase{"S-records equal to the memory",
+                    [](mf::MemoryTransfer& t) { return t.CompareSRecord(LinesOf({"S107000400010203F4"}), 2); },
+                    [](TransferTag& tag) { tag.memory = With(kImage, 4, "00010203"); }, 0, " RESULT : 0 errors.\n\n", {}},
+        CompareCase{"an S-record that differs by a byte",
+                    [](mf::MemoryTransfer& t) { return t.CompareSRecord(LinesOf({"S1070004AA0506079E"}), 2); },
+                    nullptr, 1, u' ' + mf::MismatchLine("0004", "04050607", "AA050607") + u'\n',
+                    {}},
+        CompareCase{"Intel HEX records, the tag silent at the second",
+                    [](mf::MemoryTransfer& t) {
+                        return t.CompareHex(LinesOf({":0400000000010203F6", ":0400080008090A0BFF", ":00000001FF"}));
+                    },
+                    [](TransferTag& tag) { tag.silent << 2; }, -9, " Comparaison interrupt : no Tag Answer\n",
+                    {"Comparaison process interrupt"}}));
+
+TEST(MemoryTransferSave, ReadsTheWholeMemoryOrNothing)
+{
+    TransferTag tag;
+    tag.memory = kImage;
+    mf::MemoryTransfer transfer(tag.io());
+    EXPECT_EQ(transfer.ReadImage(), std::optional<QByteArray>(kImage));
+    tag.silent << 4;
+    EXPECT_EQ(transfer.ReadImage(), std::nullopt);
+    EXPECT_TRUE(transfer.Report().endsWith(" Save EEPROM in File interrupt : no Tag answer\n"));
+    EXPECT_EQ(tag.notices, QStringList{"Saving process interrupt"});
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(MemoryFileTransfer, TheFileTransferTabOfTheMenuWindowSavesTheWholeMemory)
     w->memoryFilePanel->cmdSaveFileFromEEPROM->click();
     // Four reads of 32 blocks; the typed name gets its extension.
     EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), (QStringList{"0223001F", "0223201F", "0223401F", "0223601F"}));
-    EXPECT_EQ(Read(dir.filePath(QStringLiteral("saved.bin"))), image);
+    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("saved.bin"))), image);
     EXPECT_EQ(w->memoryFilePanel->rtfEditArea->toPlainText(), " Saving MEMORY content into a FILE.\n");
     EXPECT_TRUE(w->memoryFilePanel->cmdSaveFileFromEEPROM->isEnabled());
     EXPECT_FALSE(w->memoryFilePanel->cmdStopTransferFile->isVisible());
@@ -203,7 +203,7 @@ TEST_F(MemoryFileTransfer, EachFormatLoadsSavesBackIdenticalAndComparesOk)
         EXPECT_EQ(Boxes(), QStringList{"File Successfully Transfered"}) << c.name;
         EXPECT_EQ(Memory(), image) << c.name;
         Save(dir.filePath(QStringLiteral("back.BIN")));
-        EXPECT_EQ(Read(dir.filePath(QStringLiteral("back.BIN"))), image) << c.name;
+        EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("back.BIN"))), image) << c.name;
         dialogs.clear();
         EXPECT_TRUE(Compare(file).endsWith(" Comparaison OK \n\n")) << c.name;
         EXPECT_EQ(dialogs.count(Kind::MsgBox), c.options.isEmpty() ? 1 : 0) << c.name;

@@ -6,7 +6,7 @@
 #include <QRandomGenerator>
 
 #include "SrecCat.h"
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 
 using namespace dyntag::memfile;
 

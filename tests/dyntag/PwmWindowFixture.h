@@ -26,11 +26,14 @@
 
 #include <memory>
 
+#include "TestFiles.h"
 #include "DetectedReader.h"
+#include "MemoryListDriver.h"
 #include "SimControl.h"
+#include "WindowTestEnd.h"
 #include "TempConfig.h"
 #include "dyntag/DataInPagePanel.h"
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 #include "dyntag/Register.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "shell/AppState.h"
@@ -50,21 +53,14 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
+        StateAfterDetectingDemoBoard();
         // Firmware 3.6.4: reads of at most 32 blocks, 8 per request of the file transfer.
         tw::App().gMcuRevision = QStringLiteral("3.6.4");
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
         tw::App().gDecimalSeparator = QStringLiteral(".");
         tw::App().gLastFolder = dir.path() + u'/';
         tw::SetWaitScale(0);
     }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
     void Field(const std::string& product, nlohmann::json extra = nlohmann::json::object())
     {
@@ -74,15 +70,10 @@ protected:
     }
     static void Product(const std::string& product)
     {
+        FillProduct(QString::fromStdString(product), 2, 4, 256, 4);
         tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = 2;
-        app.gProduct.PageSize = 4;
         app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = 1;
-        app.gMemorySizeBytes = 256;
         app.gLastByteAddress = 255;
-        app.gBlockSizeBytes = 4;
-        app.gLastPageIndex = 63;
     }
     void Open(const std::string& product = "VX40GR02K-W2", nlohmann::json extra = nlohmann::json::object())
     {
@@ -116,9 +107,7 @@ protected:
     QString File(const QString& name, const QByteArray& bytes) const
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
         return path;
     }
 

@@ -247,6 +247,29 @@ TEST_F(PwmWindow, AWrappedRangeReadsAndLabelsTheRealBlocks)
     EXPECT_EQ(View(), (QStringList{"3E   00 00 00 00 ", "3F   00 00 00 00 ", "00   00 00 00 00 ", "01   01 01 01 01 "}));
 }
 
+TEST_F(PwmWindow, AWrappedRangeWriteListsItsLastOutcomesAndPagesToItsStart)
+{
+    Open("VX40GR02K-W2");
+    Tab(3);
+    window->txtUserSingleAddress[0]->setText("3E");
+    window->txtUserSingleAddress[1]->setText("11");
+    WriteThroughPanel(window->cmdShowWriteSingleBlockData, "A1 B2 C3 D4 ");
+    EXPECT_EQ(Requests().size(), 20);
+    ASSERT_EQ(View().size(), 16);
+    EXPECT_EQ(tw::App().gReadViewTop, 5);
+    EXPECT_EQ(View()[0].left(5), "02   ");
+    EXPECT_EQ(View()[15].left(5), "11   ");
+    QScrollBar* bar = testing_memory::BarOf(window->lstReadView);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    testing_memory::Key(window->lstReadView, Qt::Key_Home);
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
+    EXPECT_EQ(View()[0].left(5), "3E   ");
+    EXPECT_EQ(View()[2].left(5), "00   ");
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(Tag()["blocks"][0x11], "A1B2C3D4");
+}
+
 TEST_F(PwmWindow, AMultipleReadPastTheLastBlockGoesOnAtBlockZero)
 {
     Open("VX40GR02K-W2", {{"blocks", {"00000000", "01010101"}}});

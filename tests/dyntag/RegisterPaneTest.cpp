@@ -8,7 +8,7 @@
 #include <QTableWidget>
 
 #include "DynTagWindowFixture.h"
-#include "dyntag/BitGrid.h"
+#include "widgets/BitGrid.h"
 #include "shell/HexText.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QTableWidget>
 
 #include "DynTagWindowFixture.h"
-#include "dyntag/BitGrid.h"
+#include "widgets/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/Register.h"
 #include "shell/ProductDispatch.h"

@@ -11,9 +11,12 @@
 
 #include <memory>
 
+#include "TestFiles.h"
 #include "DetectedReader.h"
 #include "SimControl.h"
+#include "WindowTestEnd.h"
 #include "TempConfig.h"
+#include "Vx40grProduct.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
@@ -31,18 +34,11 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
         tw::App().gLastFolder = dir.path() + u'/';
         tw::SetWaitScale(0);
     }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
     void Open(const std::string& product, nlohmann::json extra = nlohmann::json::object(), bool withTag = true)
     {
@@ -52,35 +48,19 @@ protected:
         tag.update(extra);
         ASSERT_TRUE(sim.LoadField(withTag ? nlohmann::json{{"tags", {tag}}} : nlohmann::json{{"tags", nlohmann::json::array()}}))
             << sim.LastError();
+        FillVx40grProduct(product);
         tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = product.find("04K") != std::string::npos ? 4
-                               : product.find("16K") != std::string::npos ? 16 : 64;
-        app.gProduct.PageSize = 4;
         app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = app.gProduct.Density == 4 ? 1 : 2;
-        app.gMemorySizeBytes = app.gProduct.Density * 128;
         app.gLastByteAddress = app.gMemorySizeBytes - 1;
-        app.gBlockSizeBytes = 4;
-        app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
-        if (product == "VX40GR64K_cut1.1")
-            window = std::make_unique<frmQA70NX_VX40GR_REVA_UI>();
-        else
-            window = std::make_unique<frmQA70NX_VX40GR_UI>();
+        window = RevisionWindow(product);
         sim.ClearTrace();
     }
 
     QString File(const QString& name, const QByteArray& bytes) const
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
         return path;
-    }
-    static QByteArray Read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // The tag's user memory as the board keeps it.
     QByteArray Memory() const

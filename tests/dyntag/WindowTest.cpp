@@ -260,10 +260,7 @@ TEST_F(DynTagWindow, UnloadResetsTheReaderLink)
     Open("VX40GR04K");
     sim.ClearTrace();
     window.reset();
-    QStringList calls;
-    for (const auto& e : sim.Trace())
-        calls << QString::fromStdString(e.value("fn", ""));
-    EXPECT_EQ(calls, (QStringList{"QA70NXDll_ResetSPI", "QA70NXDll_Echo"}));
+    EXPECT_EQ(sim.CallNames(), (QStringList{"QA70NXDll_ResetSPI", "QA70NXDll_Echo"}));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "DetectedReader.h"
 #include "SimControl.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
@@ -61,13 +62,8 @@ protected:
     // the products file has them.
     void Open(const nlohmann::json& cards, const std::string& product = "ISO14443-A")
     {
-        tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = 1;
-        app.gProduct.PageSize = product == "TOPAZ" ? 8 : 4;
-        app.gMemorySizeBytes = 128;
-        app.gBlockSizeBytes = static_cast<quint8>(app.gProduct.PageSize);
-        app.gLastPageIndex = 128 / app.gProduct.PageSize - 1;
+        const int pageSize = product == "TOPAZ" ? 8 : 4;
+        FillProduct(QString::fromStdString(product), 1, pageSize, 128, pageSize);
         const nlohmann::json list = cards.is_array() ? cards : nlohmann::json::array({cards});
         ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", list}})) << sim.LastError();
         window = std::make_unique<frmQA70NX_ISO14443A_UI>();
@@ -78,14 +74,7 @@ protected:
         Open(Card("Type2", kType2Uid, std::move(extra)));
     }
 
-    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const
-    {
-        QStringList out;
-        for (const auto& e : sim.Trace())
-            if (e.value("fn", "") == fn)
-                out << QString::fromStdString(e.value("request", ""));
-        return out;
-    }
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
     QString Log() const { return window->LogText(); }
     int LogCount(const QString& title) const { return Log().count(QStringLiteral("\t") + title + QStringLiteral("\r\n")); }
     QStringList Analysis() const

@@ -1,6 +1,7 @@
 // NFC type 2 reads and writes through the memory panel, and the Topaz commands.
 
 #include "ConsoleFixture.h"
+#include "MemoryListDriver.h"
 
 namespace {
 
@@ -81,6 +82,40 @@ TEST_F(Type2Console, PagingKeysMoveTheSixteenLinesOverTheWholeBuffer)
     press(Qt::Key_Down);
     EXPECT_EQ(app.gReadViewTop, 9);
     EXPECT_EQ(window->lstReadView->currentRow(), 15);
+}
+
+TEST_F(Type2Console, TheWheelAndTheScrollBarMoveTheLinesAsItsKeysDo)
+{
+    OpenType2({{"pages", {"030DD101"}}});
+    Activate();
+    Read("04");
+    window->show();   // the bar is clicked where the screen shows it
+    QCoreApplication::processEvents();
+    using namespace testing_memory;
+    QScrollBar* bar = BarOf(window->lstReadView);
+    ASSERT_NE(bar, nullptr);
+    // Four lines of one read: nothing to move.
+    EXPECT_FALSE(bar->isEnabled());
+    Wheel(window->lstReadView, -1);
+    EXPECT_EQ(ListLines().size(), 4);
+    EXPECT_EQ(ListLines().front(), "0004   03 0D D1 01 ");
+
+    tw::AppState& app = tw::App();
+    for (int e = 5; e <= 40; ++e)
+        app.gTagMemory.AddItem(QStringLiteral("E%1 ").arg(e, 2, 10, QLatin1Char('0')));
+    Key(window->lstReadView, Qt::Key_End);
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->value(), 25);
+    Drag(bar, -1000);
+    EXPECT_EQ(ListLines().front(), "0004   03 0D D1 01 ");
+    Click(bar, QStyle::SC_ScrollBarAddPage);   // as Page Down
+    EXPECT_EQ(app.gReadViewTop, 17);
+    EXPECT_EQ(ListLines().front(), "0014   E17 ");
+    Wheel(window->lstReadView, 1);   // three lines up, the pages masked as the keys mask them
+    EXPECT_EQ(app.gReadViewTop, 14);
+    EXPECT_EQ(ListLines().front(), "0011   E14 ");
+    EXPECT_EQ(ListLines().back(), "0000   E29 ");
+    EXPECT_EQ(bar->value(), 14);
 }
 
 TEST_F(Type2Console, ReadAtTheLastPageWrapsThroughTheMask)

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/OneTagActivation.h"
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include <QTimer>
 
 #include "TempConfig.h"
-#include "iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/Iso14443aFrames.h"
+#include "air/isodep/StatusWords.h"
 #include "iso14443a/Register.h"
 #include "shell/Crc.h"
 #include "shell/MainForm.h"

@@ -21,37 +21,16 @@ protected:
     {
         ShellWindowTest::SetUp();
         registerIso14443bWindows(tw::Windows());
-        Start();
-        // The main window on a 1366 x 768 screen.
-        main->resize(1366, 740);
-        main->show();
-        Detect();
-        Choose(1);   // QB70NX
+        StartOnScreen(1);  // QB70NX
     }
 
-    QAction* Item(const QString& caption) const
-    {
-        for (QAction* a : main->mnuISO14443Bproduct)
-            if (a->text() == caption)
-                return a;
-        return nullptr;
-    }
+    QAction* Item(const QString& caption) const { return MenuItem(main->mnuISO14443Bproduct, caption); }
 
     // The window opens whole at its load size.
     static void ExpectLoadSize(QWidget* w)
     {
         w->grab().save(QCoreApplication::applicationDirPath() + "/" + w->objectName() + ".png");
-        EXPECT_EQ(w->size(), QSize(912, 676));
-        EXPECT_LE(w->minimumSizeHint().width(), 912);
-        EXPECT_LE(w->minimumSizeHint().height(), 676);
-        const QList<QWidget*> children = w->findChildren<QWidget*>();
-        for (QWidget* c : children) {
-            if (!c->isVisibleTo(w) || c->objectName() == "qt_scrollarea_viewport")
-                continue;
-            const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
-            EXPECT_TRUE(w->rect().contains(r)) << c->metaObject()->className() << " "
-                                               << c->objectName().toStdString();
-        }
+        ExpectWhole(w, QSize(912, 676));
     }
 };
 

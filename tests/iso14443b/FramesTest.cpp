@@ -1,7 +1,7 @@
 // The pure pieces of the ISO14443-B windows' frames and answers.
 #include <gtest/gtest.h>
 
-#include "iso14443b/Iso14443bFrames.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 
 using namespace iso14443b;
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ReaderWindowTest.h"
-#include "iso14443b/BoxKeys.h"
+#include "widgets/BoxKeys.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 

@@ -12,40 +12,9 @@
 #include "ndef/Register.h"
 #include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
-#include "shell/ShellWindowFixture.h"
+#include "NfcBMenuFixture.h"
 
 namespace {
-
-class NfcBMenus : public ShellWindowTest {
-protected:
-    void SetUp() override
-    {
-        ShellWindowTest::SetUp();
-        registerIso14443bWindows(tw::Windows());
-        registerNdefWindows(tw::Windows());
-        Start();
-        main->resize(1366, 740);
-        main->show();
-        Detect();
-        Choose(1);
-    }
-
-    frmQA70NX_ISO14443B_NFC_UI* Open(const QString& caption)
-    {
-        for (QAction* a : main->mnuISO14443Bproduct)
-            if (a->text() == caption)
-                a->trigger();
-        return qobject_cast<frmQA70NX_ISO14443B_NFC_UI*>(tw::Windows().find(tw::win::ISO14443B_NFC));
-    }
-
-    static void ExpectWhole(QWidget* w, const QString& picture)
-    {
-        QCoreApplication::processEvents();
-        w->grab().save(QCoreApplication::applicationDirPath() + "/" + picture + ".png");
-        EXPECT_LE(w->minimumSizeHint().width(), w->width()) << picture.toStdString();
-        EXPECT_LE(w->minimumSizeHint().height(), w->height()) << picture.toStdString();
-    }
-};
 
 TEST_F(NfcBMenus, TheCardsItemOffersOnlyTheLogButtonAndKeepsTheFileFramesOut)
 {

@@ -9,30 +9,16 @@
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "ndef/Register.h"
 #include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
-#include "shell/ShellWindowFixture.h"
+#include "NfcBMenuFixture.h"
 
 namespace {
 
-class NfcToType4B : public ShellWindowTest {
-protected:
-    void SetUp() override
-    {
-        ShellWindowTest::SetUp();
-        registerIso14443bWindows(tw::Windows());
-        registerNdefWindows(tw::Windows());
-        Start();
-        main->resize(1366, 740);
-        main->show();
-        Detect();
-        Choose(1);
-    }
-};
+using NfcToType4B = NfcBMenus;
 
 TEST_F(NfcToType4B, TheNdefWindowTakesTheNfcWindowsFileOptionsAndSelectsNothing)
 {
-    for (QAction* a : main->mnuISO14443Bproduct)
-        if (a->text() == "ISO14443-B NFC commands")
-            a->trigger();
+    if (QAction* a = MenuItem(main->mnuISO14443Bproduct, "ISO14443-B NFC commands"))
+        a->trigger();
     auto* nfc = qobject_cast<frmQA70NX_ISO14443B_NFC_UI*>(tw::Windows().find(tw::win::ISO14443B_NFC));
     ASSERT_NE(nfc, nullptr);
     // As after a capability container naming three NDEF files.

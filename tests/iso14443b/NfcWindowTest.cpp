@@ -14,12 +14,12 @@
 #include <QTableWidget>
 
 #include "ReaderWindowTest.h"
-#include "iso14443b/Iso14443bActivation.h"
-#include "iso14443b/Iso14443bFrames.h"
+#include "air/iso14443b/Iso14443bActivation.h"
+#include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
-#include "type4a/Type4Files.h"
+#include "air/isodep/Type4Files.h"
 
 namespace {
 
@@ -210,6 +210,31 @@ TEST_F(NfcBWindow, DidValueTurnsTheDidOnAndTheBlockNumberFollowsBoth)
     w->cmd_Request_PCB_BlockNumber->click();
     EXPECT_EQ(w->rBlockRequest[0]->text(), "B2");
     EXPECT_TRUE(w->sReqRequest[1]->text().isEmpty());
+}
+
+// With the DID on, each block carries the DID its row's box holds as typed;
+// the reader appends the CRC_B, so the CRC boxes stay out of the frame.
+TEST_F(NfcBWindow, ADidTypedIntoARowGoesOutWithItsBlock)
+{
+    Open({});
+    w->txtDIDvalue[1]->setText("1E");
+    w->txtDIDvalue_LostFocus(1);
+    const struct {
+        QLineEdit* did;
+        QLineEdit* crc;
+        QPushButton* send;
+        const char* request;
+    } rows[] = {
+        {w->rBlockRequest[1], w->rBlockRequest[2], w->cmdSendReceive_Rblock, "AA05"},
+        {w->sReqRequest[1], w->sReqRequest[2], w->cmdSendReceive_S_DSLT_REQ, "CA05"},
+    };
+    for (const auto& row : rows) {
+        sim.ClearTrace();
+        row.did->setText("05");
+        row.crc->setText("1234");
+        row.send->click();
+        EXPECT_EQ(Sent(), QStringList{row.request}) << row.request;
+    }
 }
 
 TEST_F(NfcBWindow, TheCardIsReadCcFileAndNdefFileDecoded)

@@ -3,6 +3,7 @@
 #include <QClipboard>
 
 #include "Iso14443bFixture.h"
+#include "MemoryListDriver.h"
 
 using ShortRangeBlocks = Iso14443bWindowTest;
 
@@ -282,4 +283,55 @@ TEST_F(ShortRangeBlocks, ADoubleClickCopiesTheLine)
     shortRange->memory->lstReadView->setCurrentRow(1);
     shortRange->memory->lstReadView_DblClick();
     EXPECT_EQ(QApplication::clipboard()->text(), "0005   05 22 33 44 ");
+}
+
+TEST_F(ShortRangeBlocks, TheWheelAndTheScrollBarMoveTheLinesAsTheKeysDoAcrossFF)
+{
+    OpenShortRange("BRN4K", {Chip("BRN4K", {{"blocks", NumberedBlocks(128)}, {"state", {{"state", "Selected"}}}})});
+    shortRange->memory->txtUserAddress[0]->setText("F8");
+    shortRange->memory->txtUserAddress[1]->setText("17");
+    shortRange->cmd_ISO14443B_Read->click();
+    shortRange->show();   // the bar is clicked where the screen shows it
+    QCoreApplication::processEvents();
+    QListWidget* view = shortRange->memory->lstReadView;
+    ASSERT_EQ(view->count(), 16);
+    // The read's end is in view, and the bar stands at its bottom.
+    EXPECT_EQ(view->item(0)->text(), "0008   08 22 33 44 ");
+    EXPECT_EQ(view->item(15)->text(), "0017   17 22 33 44 ");
+    EXPECT_EQ(tw::App().gReadViewTop, 17);
+
+    using namespace testing_memory;
+    QScrollBar* bar = BarOf(view);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->maximum(), 17);
+    EXPECT_EQ(bar->value(), 17);
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        qint32 top;
+        const char* firstLine;   // the block addresses run on from FF to 00
+    };
+    const Move moves[] = {
+        {"trough above the slider: sixteen lines", [&] { Click(bar, QStyle::SC_ScrollBarSubPage); }, 1, "00F8   "},
+        {"wheel down a notch: three lines", [&] { Wheel(view, -1); }, 4, "00FB   "},
+        {"down arrow: one line", [&] { Click(bar, QStyle::SC_ScrollBarAddLine); }, 5, "00FC   "},
+        {"wheel up past the start", [&] { Wheel(view, 5); }, 1, "00F8   "},
+        {"slider to the bottom", [&] { Drag(bar, 1000); }, 17, "0008   08 22 33 44 "},
+        {"Page Up key", [&] { Key(view, Qt::Key_PageUp); }, 1, "00F8   "},
+        {"trough below the slider", [&] { Click(bar, QStyle::SC_ScrollBarAddPage); }, 17, "0008   08 22 33 44 "},
+        {"wheel up a notch: three lines", [&] { Wheel(view, 1); }, 14, "0005   05 22 33 44 "},
+        {"up arrow: one line", [&] { Click(bar, QStyle::SC_ScrollBarSubLine); }, 13, "0004   04 22 33 44 "},
+        {"wheel down past the end", [&] { Wheel(view, -5); }, 17, "0008   08 22 33 44 "},
+        {"slider to the top", [&] { Drag(bar, -1000); }, 1, "00F8   "},
+        {"Page Down key", [&] { Key(view, Qt::Key_PageDown); }, 17, "0008   08 22 33 44 "},
+    };
+    for (const Move& m : moves) {
+        m.act();
+        EXPECT_EQ(tw::App().gReadViewTop, m.top) << m.what;
+        EXPECT_TRUE(view->item(0)->text().startsWith(m.firstLine)) << m.what << ": " << view->item(0)->text().toStdString();
+        EXPECT_EQ(bar->value(), m.top) << m.what;
+        EXPECT_EQ(view->count(), 16) << m.what;
+    }
+    EXPECT_EQ(view->item(15)->text(), "0017   17 22 33 44 ");
 }

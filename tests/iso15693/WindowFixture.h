@@ -41,14 +41,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 inline const char* kUidA = "E00241C2E3A40001";
 inline const char* kUidB = "E00241C2E3A40002";
 inline const char* kUidC = "E00241C2E3A4F103";
-// The same UIDs in transmission order.
-inline QString LsbFirst(const QString& msbFirst)
-{
-    QString out;
-    for (int i = msbFirst.size() - 2; i >= 0; i -= 2)
-        out += msbFirst.mid(i, 2);
-    return out;
-}
+// The same UIDs in transmission order: LsbFirst.
 
 inline int DensityOf(const std::string& product)
 {
@@ -69,8 +62,7 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
     }
 
     void TearDown() override
@@ -82,13 +74,7 @@ protected:
     // The product as the dispatch fills it, then the window loaded afresh.
     void Open(const std::string& product, const nlohmann::json& tags)
     {
-        tw::AppState& app = tw::App();
-        app.gProduct.Reference = QString::fromStdString(product);
-        app.gProduct.Density = DensityOf(product);
-        app.gProduct.PageSize = 4;
-        app.gMemorySizeBytes = app.gProduct.Density * 128;
-        app.gBlockSizeBytes = 4;
-        app.gLastPageIndex = app.gMemorySizeBytes / 4 - 1;
+        FillProduct(QString::fromStdString(product), DensityOf(product), 4, DensityOf(product) * 128, 4);
         nlohmann::json field;
         field["tags"] = tags;
         ASSERT_TRUE(sim.LoadField(field)) << sim.LastError();
@@ -111,21 +97,8 @@ protected:
     }
 
     // Requests of one library function since the last trace clear.
-    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const
-    {
-        QStringList out;
-        for (const auto& e : sim.Trace())
-            if (e.value("fn", "") == fn)
-                out << QString::fromStdString(e.value("request", ""));
-        return out;
-    }
-    QStringList Calls() const
-    {
-        QStringList out;
-        for (const auto& e : sim.Trace())
-            out << QString::fromStdString(e.value("fn", ""));
-        return out;
-    }
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
+    QStringList Calls() const { return sim.CallNames(); }
 
     // Another field under the open window; loading a field resets the board's
     // protocol, so the window's protocol is selected again.

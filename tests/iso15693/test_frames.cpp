@@ -2,7 +2,7 @@
 // boxes, answers judged by result code, length, status byte, CRC and flags.
 #include <gtest/gtest.h>
 
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 #include "shell/Crc.h"
 
 using namespace iso15693;

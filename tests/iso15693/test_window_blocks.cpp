@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
+#include "MemoryListDriver.h"
 #include "shell/Crc.h"
 
 namespace {
@@ -557,4 +558,79 @@ TEST_F(Iso15693Window, TheWheelMovesTheSixteenLinesWithinTheBuffer)
     // The paging keys go on from where the wheel left the lines.
     Key(list, Qt::Key_PageDown);
     EXPECT_EQ(firstShown(), "0010");
+}
+
+TEST_F(Iso15693Window, AReadShowsItsLastBlocksAndTheScrollBarPagesLikeTheKeys)
+{
+    // A text in the last sixteen blocks of the range: the lines in view hold it at once.
+    const QByteArray text = "Tagwerk lists a read with its end in view; Home shows its start.";
+    ASSERT_EQ(text.size(), 64);
+    nlohmann::json blocks = NumberedBlocks(64);
+    for (int i = 0; i < 16; ++i)
+        blocks[0x18 + i] = text.mid(4 * i, 4).toHex().toUpper().toStdString();
+    QListWidget* list = ReadFortyBlocks(blocks);
+    window->show();   // the bar is clicked where the screen shows it
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->count(), 16);
+    EXPECT_EQ(tw::App().gReadViewTop, 25);
+    EXPECT_EQ(list->item(0)->text(), "0018   54 61 67 77 ");
+    QByteArray shown;
+    for (int i = 0; i < 16; ++i) {
+        const QString line = list->item(i)->text();
+        EXPECT_EQ(line.left(7), QString("%1   ").arg(0x18 + i, 4, 16, QChar('0')).toUpper());
+        shown += QByteArray::fromHex(line.mid(7).toLatin1());
+        // On screen without scrolling the list itself.
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(i)))) << line.toStdString();
+    }
+    EXPECT_EQ(shown, text);
+
+    using namespace testing_memory;
+    QScrollBar* bar = BarOf(list);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    // Beside the lines, as high as they are.
+    EXPECT_GE(bar->x(), list->viewport()->geometry().right());
+    EXPECT_EQ(bar->height(), list->viewport()->height());
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(bar->minimum(), 1);
+    EXPECT_EQ(bar->maximum(), 25);   // the top line of the last sixteen
+    EXPECT_EQ(bar->value(), 25);     // at its bottom: the end is in view
+
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        const char* first;
+    };
+    const Move moves[] = {
+        {"trough above the slider: Page Up", [&] { Click(bar, QStyle::SC_ScrollBarSubPage); }, "0008"},
+        {"again: the start comes into view", [&] { Click(bar, QStyle::SC_ScrollBarSubPage); }, "0000"},
+        {"up arrow at the start: nothing moves", [&] { Click(bar, QStyle::SC_ScrollBarSubLine); }, "0000"},
+        {"down arrow: one line", [&] { Click(bar, QStyle::SC_ScrollBarAddLine); }, "0001"},
+        {"trough below the slider: Page Down", [&] { Click(bar, QStyle::SC_ScrollBarAddPage); }, "0011"},
+        {"slider dragged to the bottom", [&] { Drag(bar, 1000); }, "0018"},
+        {"slider dragged to the top", [&] { Drag(bar, -1000); }, "0000"},
+        {"End key", [&] { Key(list, Qt::Key_End); }, "0018"},
+        {"wheel, one notch up", [&] { Wheel(list, 1); }, "0015"},
+        {"wheel over the bar, one notch up", [&] { WheelOver(bar, 1); }, "0012"},
+        {"Home key", [&] { Key(list, Qt::Key_Home); }, "0000"},
+    };
+    for (const Move& m : moves) {
+        m.act();
+        EXPECT_EQ(testing_memory::FirstShown(list), m.first) << m.what;
+        // The bar stands where the lines stand, whatever moved them.
+        EXPECT_EQ(bar->value(), tw::App().gReadViewTop) << m.what;
+        EXPECT_EQ(testing_memory::FirstShown(list).toInt(nullptr, 16), tw::App().gReadViewTop - 1) << m.what;
+        EXPECT_EQ(list->count(), 16) << m.what;
+    }
+    list->setCurrentRow(5);
+    Drag(bar, 40);
+    EXPECT_GT(tw::App().gReadViewTop, 1);
+    EXPECT_EQ(list->currentRow(), 5);   // the selection keeps its line, as with the keys
+    EXPECT_EQ(list->item(15)->text().left(7), QString("%1   ").arg(tw::App().gReadViewTop + 14, 4, 16, QChar('0')).toUpper());
+
+    // A read that fits the sixteen lines leaves nothing to scroll.
+    Range("00", "02");
+    window->cmdReadSingleBlock->click();
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_FALSE(bar->isEnabled());
 }

@@ -112,12 +112,7 @@ TEST_F(Iso15693Window, FailedEchoIsTriedOnceMoreAndTheWindowStillOpens)
 {
     tw::AppState& app = tw::App();
     app.gProduct = {};
-    app.gProduct.Reference = "VLO2K";
-    app.gProduct.Density = 2;
-    app.gProduct.PageSize = 4;
-    app.gMemorySizeBytes = 256;
-    app.gBlockSizeBytes = 4;
-    app.gLastPageIndex = 63;
+    FillProduct(QStringLiteral("VLO2K"), 2, 4, 256, 4);
     ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array({Tag("VLO2K")})}}));
     sim.FailNextCalls(1, 3);
     window = std::make_unique<frmQA70NX_ISO15693_UI>();

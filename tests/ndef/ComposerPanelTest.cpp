@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "NdefWindowFixture.h"
 
 #include <QCheckBox>
@@ -8,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/NdefEncoders.h"
+#include "codec/NdefBytes.h"
+#include "codec/NdefEncoders.h"
 #include "ndef/composer/HexEntry.h"
 #include "ndef/composer/MultiRecordMessage.h"
 
@@ -307,9 +308,7 @@ protected:
     QString File(const QByteArray& bytes)
     {
         const QString name = dir.path() + QStringLiteral("/card%1.vcf").arg(++files);
-        QFile f(name);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteFileBytes(name, bytes));
         return name;
     }
     void Import(NdefComposerPanel& p, const QString& answer)

@@ -8,8 +8,8 @@
 #include <QTextEdit>
 
 #include "ndef/Register.h"
-#include "ndef/codec/NdefDecoder.h"
-#include "ndef/codec/NdefEncoders.h"
+#include "codec/NdefDecoder.h"
+#include "codec/NdefEncoders.h"
 #include "ndef/creator/frmQA70NX_NDEFmessageCreator.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"

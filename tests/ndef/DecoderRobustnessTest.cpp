@@ -7,9 +7,9 @@
 
 #include <QElapsedTimer>
 
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/NdefDecoder.h"
-#include "ndef/codec/NdefEncoders.h"
+#include "codec/NdefBytes.h"
+#include "codec/NdefDecoder.h"
+#include "codec/NdefEncoders.h"
 
 using namespace ndef;
 

@@ -8,8 +8,8 @@
 #include <QNdefNfcTextRecord>
 #include <QNdefRecord>
 
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefBytes.h"
+#include "codec/NdefDecoder.h"
 
 using namespace ndef;
 

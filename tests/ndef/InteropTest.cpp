@@ -11,9 +11,9 @@
 #include <QNdefRecord>
 #include <QUrl>
 
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/NdefDecoder.h"
-#include "ndef/codec/NdefEncoders.h"
+#include "codec/NdefBytes.h"
+#include "codec/NdefDecoder.h"
+#include "codec/NdefEncoders.h"
 #include "ndef/composer/MultiRecordMessage.h"
 
 using namespace ndef;

@@ -3,7 +3,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 
-#include "ndef/codec/NdefEncoders.h"
+#include "codec/NdefEncoders.h"
 #include "ndef/composer/MultiRecordMessage.h"
 #include "ndef/composer/NdefMessageTabs.h"
 #include "ndef/composer/NdefMultiRecordList.h"

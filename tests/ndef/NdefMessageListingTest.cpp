@@ -1,7 +1,7 @@
 // The type-4 windows' listing of an NDEF message: one entry per record, the
 // walk's end conditions, and one log entry per record.
 
-#include "ndef/codec/NdefMessageListing.h"
+#include "codec/NdefMessageListing.h"
 #include "shell/ExchangeLog.h"
 
 #include <gtest/gtest.h>

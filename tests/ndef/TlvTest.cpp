@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ndef/codec/NdefTlv.h"
+#include "codec/NdefTlv.h"
 #include "ndef/type5/Type5Tag.h"
 #include "shell/HexText.h"
 

@@ -14,7 +14,7 @@
 #include "DetectedReader.h"
 #include "SimControl.h"
 #include "ndef/Register.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/type2a/Type2Layout.h"
 #include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
 #include "shell/Busy.h"

@@ -59,7 +59,7 @@ TEST(IBlockAnswer, TypeATable)
         {"8002", "", ""},
     };
     for (const auto& c : cases) {
-        const IBlockJudgement j = JudgeIBlockAnswer(c.answer, kIsoDepA);
+        const IBlockJudgement j = JudgeIBlockAnswer(c.answer, type4a::IsoDepAirA());
         EXPECT_EQ(j.result, c.result) << c.answer.toStdString();
         EXPECT_EQ(j.answerBox, c.box) << c.answer.toStdString();
     }
@@ -79,7 +79,7 @@ TEST(IBlockAnswer, TypeBAcceptsOnly9000)
         {"8000", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(JudgeIBlockAnswer(QString::fromLatin1(c.answer), kIsoDepB).result, c.result) << c.answer;
+        EXPECT_EQ(JudgeIBlockAnswer(QString::fromLatin1(c.answer), type4a::IsoDepAirB()).result, c.result) << c.answer;
 }
 
 // A window reduced to what the procedures need: its boxes, its log, the
@@ -89,7 +89,7 @@ public:
     Type4Host()
         : link(tw::LinkWindow::frmQA70NX_NDEFmessage_Type4A, &log),
           activation({&frameName, &answer, &uid, &steps}, &log, [this] { return link.DEMO_QA70NX_A_reconnect_iso14443A(); }),
-          exchange(kIsoDepA, {&frameName, &request, &answer}, &log, [this] { return link.DEMO_QA70NX_A_reconnect_iso14443A(); }),
+          exchange(type4a::IsoDepAirA(), {&frameName, &request, &answer}, &log, [this] { return link.DEMO_QA70NX_A_reconnect_iso14443A(); }),
           io(kType4AProfile, exchange, log, *this)
     {
         link.showAnswer = [this](const QString& a) { answer.setText(a); };

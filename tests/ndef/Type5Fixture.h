@@ -22,9 +22,9 @@
 #include "DetectedReader.h"
 #include "NdefWindowFixture.h"
 #include "SimControl.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/Register.h"
-#include "ndef/codec/NdefTlv.h"
+#include "codec/NdefTlv.h"
 #include "shell/AppState.h"
 #include "shell/ProductDispatch.h"
 #include "shell/WindowRegistry.h"
@@ -110,8 +110,7 @@ protected:
         NdefWindowTest::SetUp();
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
     }
     void TearDown() override
     {
@@ -155,14 +154,7 @@ protected:
         EXPECT_EQ(ReadBack(), Decoded(message));
     }
 
-    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const
-    {
-        QStringList out;
-        for (const auto& e : sim.Trace())
-            if (e.value("fn", "") == fn)
-                out << QString::fromStdString(e.value("request", ""));
-        return out;
-    }
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
 
     // Tag memory as hex, from block `first` on, `count` blocks.
     QString Memory(int first, int count) const

@@ -11,7 +11,7 @@
 #include <QTextEdit>
 
 #include "ndef/Register.h"
-#include "ndef/codec/NdefTlv.h"
+#include "codec/NdefTlv.h"
 #include "ndef/type5/Type5Tag.h"
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5VicinityTags.h"
 #include "shell/ProductDispatch.h"

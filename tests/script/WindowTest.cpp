@@ -1,6 +1,7 @@
 // The script tool's window: its files, its reopening, closing during a run,
 // and the help window with its three pages.
 
+#include "TestFiles.h"
 #include "script/ScriptFixture.h"
 
 #include <QFile>
@@ -18,9 +19,7 @@ using namespace tw::script;
 namespace {
 void Write(const QString& path, const QByteArray& bytes)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
 #include "TempConfig.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
@@ -27,12 +28,6 @@ const QString kStamp = R"(\r\n[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]
 bool matches(const QString& text, const QString& pattern)
 {
     return QRegularExpression("^" + pattern + "$").match(text).hasMatch();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -251,12 +246,12 @@ TEST_F(SaveLogTest, WritesTheTextWithCrLfAndTheFolderOfTheLastSave)
     ASSERT_TRUE(log.SaveLog(nullptr));
     ASSERT_TRUE(log.SaveLog(nullptr));
 
-    const QByteArray saved = readAll(first);
+    const QByteArray saved = FileBytes(first);
     EXPECT_TRUE(saved.startsWith("\r\n"));
     EXPECT_TRUE(saved.endsWith("<<< 8000\r\nraw line"));
     EXPECT_FALSE(QString::fromUtf8(saved).contains(QRegularExpression("[^\r]\n")));
-    EXPECT_EQ(readAll(second), saved);
-    EXPECT_EQ(readAll(UsageLogFolderPath()), "\"" + (out.path() + "/second/log.log/").toUtf8() + "\"\r\n");
+    EXPECT_EQ(FileBytes(second), saved);
+    EXPECT_EQ(FileBytes(UsageLogFolderPath()), "\"" + (out.path() + "/second/log.log/").toUtf8() + "\"\r\n");
     // Both dialogs started in the default folder: the log folder is not remembered.
     for (const auto& q : dialogs.questions())
         EXPECT_TRUE(q.folder.isEmpty());

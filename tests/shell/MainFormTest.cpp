@@ -1,6 +1,7 @@
 // The main window: start-up state, background colour and usage file, console
 // and tool items, windows not available yet, shut-down.
 
+#include "TestFiles.h"
 #include "ShellWindowFixture.h"
 
 #include <QDir>
@@ -14,18 +15,13 @@ using MainWindow = ShellWindowTest;
 namespace {
 QString UsageFileText()
 {
-    QFile f(tw::UsageSettingsPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(f.readAll());
+    return QString::fromLocal8Bit(FileBytes(tw::UsageSettingsPath()));
 }
 
 void WriteUsageFile(const QString& text)
 {
     QDir().mkpath(tw::UsageConfigFolder());
-    QFile f(tw::UsageSettingsPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toLocal8Bit());
+    ASSERT_TRUE(WriteFileBytes(tw::UsageSettingsPath(), text.toLocal8Bit()));
 }
 } // namespace
 

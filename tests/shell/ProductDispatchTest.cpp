@@ -1,6 +1,7 @@
 // The product dispatch: caption to key, the products file, geometry, the
 // windows it closes and opens, and the records it refuses.
 
+#include "TestFiles.h"
 #include "ShellWindowFixture.h"
 
 #include <QCloseEvent>
@@ -32,9 +33,7 @@ public:
     explicit ProductFile(const QString& text)
     {
         path_ = dir_.path() + "/QA70NX_products.ini";
-        QFile f(path_);
-        f.open(QIODevice::WriteOnly);
-        f.write(text.toUtf8());
+        EXPECT_TRUE(WriteFileBytes(path_, text.toUtf8()));
     }
     QString path() const { return path_; }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "TestFiles.h"
 #include "FullDisk.h"
 #include "TempConfig.h"
 #include "shell/AppState.h"
@@ -25,12 +26,6 @@
 using namespace tw;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class SaveFileTest : public ::testing::Test {
 protected:
@@ -57,7 +52,7 @@ TEST_F(SaveFileTest, AWholeSaveReplacesTheFile)
         const SaveOutcome saved = WriteWholeFile(path, bytes);
         EXPECT_TRUE(saved.saved) << saved.reason.toStdString();
         EXPECT_TRUE(saved.reason.isEmpty());
-        EXPECT_EQ(ReadAll(path), bytes);
+        EXPECT_EQ(FileBytes(path), bytes);
     }
 }
 
@@ -89,7 +84,7 @@ TEST_F(SaveFileTest, ARealFullDiskKeepsTheOldFile)
     QFile::remove(dir + "/filler");
     EXPECT_FALSE(saved.saved);
     EXPECT_EQ(saved.reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
-    EXPECT_EQ(ReadAll(path), kContentBeforeTheSave);
+    EXPECT_EQ(FileBytes(path), kContentBeforeTheSave);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.txt"});
     QFile::remove(path);
 }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -85,6 +86,39 @@ protected:
     {
         detection()->cmdRFtransponderChoise_Click(chip);
         detection()->tmrSplash_Timer();
+    }
+
+    // The main window on a 1366 x 768 screen, the board detected and the chip chosen.
+    void StartOnScreen(int chip)
+    {
+        Start();
+        main->resize(1366, 740);
+        main->show();
+        Detect();
+        Choose(chip);
+    }
+
+    // The item of a menu by its caption; null when there is none.
+    static QAction* MenuItem(const QVector<QAction*>& menu, const QString& caption)
+    {
+        for (QAction* a : menu)
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    }
+
+    // The window has `size` and shows every visible control inside it.
+    static void ExpectWhole(QWidget* w, const QSize& size)
+    {
+        EXPECT_EQ(w->size(), size);
+        EXPECT_LE(w->minimumSizeHint().width(), size.width());
+        EXPECT_LE(w->minimumSizeHint().height(), size.height());
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w) || c->objectName() == "qt_scrollarea_viewport")
+                continue;
+            const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(w->rect().contains(r)) << c->metaObject()->className() << " " << c->objectName().toStdString();
+        }
     }
 
     QStringList Calls() const

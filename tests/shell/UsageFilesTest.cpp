@@ -7,6 +7,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "TestFiles.h"
 #include "TempConfig.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
@@ -29,14 +30,7 @@ protected:
     void writeSettingsFile(const QByteArray& content)
     {
         QDir().mkpath(config.configFolder());
-        QFile f(UsageSettingsPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        ASSERT_TRUE(WriteFileBytes(UsageSettingsPath(), content));
     }
     TempConfig config;
 };
@@ -89,15 +83,15 @@ TEST_F(UsageFilesTest, ReadsBothColourForms)
 TEST_F(UsageFilesTest, RoundTripKeepsTheOneLineFormat)
 {
     ASSERT_TRUE(SaveUsageSettings("/home/u/tags/", "&h00FFFFFF"));
-    EXPECT_EQ(read(UsageSettingsPath()), "\"/home/u/tags/\",\"&h00FFFFFF\"\r\n");
+    EXPECT_EQ(FileBytes(UsageSettingsPath()), "\"/home/u/tags/\",\"&h00FFFFFF\"\r\n");
     ASSERT_TRUE(SaveUsageSettings("/home/u/other, folder/", "16777215")); // rewritten, not appended
-    EXPECT_EQ(read(UsageSettingsPath()), "\"/home/u/other, folder/\",\"16777215\"\r\n");
+    EXPECT_EQ(FileBytes(UsageSettingsPath()), "\"/home/u/other, folder/\",\"16777215\"\r\n");
     LoadUsageSettings();
     EXPECT_EQ(App().gLastFolder, "/home/u/other, folder/");
     EXPECT_EQ(App().gBackColorText, "16777215");
 
     ASSERT_TRUE(SaveLogFolder("/home/u/logs/"));
-    EXPECT_EQ(read(UsageLogFolderPath()), "\"/home/u/logs/\"\r\n");
+    EXPECT_EQ(FileBytes(UsageLogFolderPath()), "\"/home/u/logs/\"\r\n");
 }
 
 TEST_F(UsageFilesTest, AFolderWithADoubleQuoteReadsBackWhole)
@@ -114,7 +108,7 @@ TEST_F(UsageFilesTest, AFolderWithALineBreakLeavesTheFileAsItWas)
     ASSERT_TRUE(SaveUsageSettings("/home/u/tags/", "255"));
     EXPECT_FALSE(SaveUsageSettings("/home/u/two\nlines/", "255"));
     EXPECT_FALSE(SaveLogFolder("/home/u/two\rlines/"));
-    EXPECT_EQ(read(UsageSettingsPath()), "\"/home/u/tags/\",\"255\"\r\n");
+    EXPECT_EQ(FileBytes(UsageSettingsPath()), "\"/home/u/tags/\",\"255\"\r\n");
     EXPECT_FALSE(QFile::exists(UsageLogFolderPath()));
 }
 

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <vector>
+
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
 #include "tools/DemoKitDecoders.h"
@@ -53,6 +55,20 @@ TEST_F(ToolBox, OpensFromTheMenuWithTheProgramsIso14443AValues)
     main->mnuShowQA70NX_DemoKitTools->trigger();
     QApplication::processEvents();
     EXPECT_NE(tw::Windows().find(tw::win::DemoKitTools), nullptr);
+}
+
+// The pin and IRQ-out marks show what an answer said: a click on one goes past it to its
+// frame and none takes the focus, so only the answer sets them.
+TEST_F(ToolBox, AnswerMarksTakeNoClickAndNoFocus)
+{
+    Tools* t = OpenToolBox();
+    ASSERT_NE(t, nullptr);
+    std::vector<QAbstractButton*> marks(t->OptPinState.begin(), t->OptPinState.end());
+    marks.insert(marks.end(), t->chkIrqOut.begin(), t->chkIrqOut.end());
+    for (QAbstractButton* m : marks) {
+        EXPECT_NE(m->parentWidget()->childAt(m->geometry().center()), m) << m->text().toStdString();
+        EXPECT_EQ(m->focusPolicy(), Qt::NoFocus) << m->text().toStdString();
+    }
 }
 
 TEST_F(ToolBox, QC70NXLayoutHasNoIso14443AFrame)

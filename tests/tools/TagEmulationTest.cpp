@@ -2,6 +2,7 @@
 // outside reader in front of the chip: set-up, the loop, the message served,
 // the reader scripts, the log file, stopping and closing.
 
+#include "TestFiles.h"
 #include "ToolsFixture.h"
 
 #include <QDir>
@@ -324,11 +325,8 @@ TEST_F(TagEmulation, ImportedVcardIsTestedWhenConfiguredNotWhenImported)
     const QString small = config.path() + QStringLiteral("/small.vcf");
     const QString large = config.path() + QStringLiteral("/large.vcf");
     const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nEND:VCARD\r\n";
-    for (const auto& [path, bytes] : {std::pair{small, card}, std::pair{large, QByteArray(9000, 'x')}}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    for (const auto& [path, bytes] : {std::pair{small, card}, std::pair{large, QByteArray(9000, 'x')}})
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
     tw::App().gLastFolder = QStringLiteral("/somewhere/");
     dialogs.answerText(large);
     panel->cmdImport_vCardFile->click();

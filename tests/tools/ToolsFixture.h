@@ -75,12 +75,5 @@ protected:
     }
 
     // The requests the library received through one of its functions, in order.
-    QStringList Requests(const std::string& fn) const
-    {
-        QStringList list;
-        for (const auto& e : sim.Trace())
-            if (e["fn"] == fn)
-                list << QString::fromStdString(e["request"].get<std::string>());
-        return list;
-    }
+    QStringList Requests(const std::string& fn) const { return sim.RequestsOf(fn); }
 };

@@ -18,33 +18,10 @@ protected:
     {
         ShellWindowTest::SetUp();
         registerType4aWindows(tw::Windows());
-        Start();
-        main->resize(1366, 740);
-        main->show();
-        Detect();
-        Choose(1);   // QB70NX
+        StartOnScreen(1);  // QB70NX
     }
 
-    QAction* Item(const QString& caption) const
-    {
-        for (QAction* a : main->mnuISO14443Aproduct)
-            if (a->text() == caption)
-                return a;
-        return nullptr;
-    }
-
-    static void ExpectWhole(QWidget* w, const QSize& size)
-    {
-        EXPECT_EQ(w->size(), size);
-        EXPECT_LE(w->minimumSizeHint().width(), size.width());
-        EXPECT_LE(w->minimumSizeHint().height(), size.height());
-        for (QWidget* c : w->findChildren<QWidget*>()) {
-            if (!c->isVisibleTo(w) || c->objectName() == "qt_scrollarea_viewport")
-                continue;
-            const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
-            EXPECT_TRUE(w->rect().contains(r)) << c->metaObject()->className() << " " << c->objectName().toStdString();
-        }
-    }
+    QAction* Item(const QString& caption) const { return MenuItem(main->mnuISO14443Aproduct, caption); }
 };
 
 struct Reference {

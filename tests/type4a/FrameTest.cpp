@@ -72,6 +72,36 @@ TEST_F(Zt52bTest, AOneByteAnswerToARawFrameIsNotValidAndTheWindowStaysUsable)
     }
 }
 
+// Both raw-frame buttons judge the tag's answer the same way: a whole SENS_RES
+// is shown field by field, anything shorter is no valid RF frame.
+TEST_F(Zt52bTest, BothRawFrameButtonsShowTheSensResOrSayTheFrameIsNotValid)
+{
+    struct Row {
+        bool withoutCrc;
+        const char* answer;
+        const char* pinned;  // answer box | request box | SENS_RES frame label | log's last line
+    };
+    const Row rows[] = {
+        {false, "80050400280000", "0400|26|0400|<<< 80050400280000"},
+        {false, "800404280000", "ERROR : RF FRAME NOT VALID|26|XX XX|<<< 800404280000"},
+        {false, "8700", "|26|XXXX|<<< 8700"},
+        {true, "80050400280000", "0400|26 07|0400|<<< 80050400280000"},
+        {true, "800404280000", "ERROR : RF FRAME NOT VALID|26 07|XX XX|<<< 800404280000"},
+        {true, "8700", "|26 07|XXXX|<<< 8700"},
+    };
+    for (const Row& row : rows) {
+        Open({});
+        ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, row.answer));
+        window->txtSendRequestFrame->setText("26");
+        (row.withoutCrc ? window->cmd_ISO14443A_SendFrame_NoCrc : window->cmd_ISO14443A_SendFrame)->click();
+        const QString log = window->LogText();
+        const QString shown = window->txtAnswerFrame()->text() + u'|' + window->txtRequestFrame()->text() + u'|'
+            + window->lblSensRepFrame[1]->text() + u'|' + log.mid(log.lastIndexOf(u'\t') + 1);
+        EXPECT_EQ(shown.toStdString(), row.pinned) << row.withoutCrc << ' ' << row.answer;
+        EXPECT_FALSE(window->isBusy());
+    }
+}
+
 TEST_F(Zt52bTest, TheCascadeButtonsWalkADoubleUidTagToSelected)
 {
     Open({Tag(kUid7)});

@@ -3,9 +3,9 @@
 // the status-word texts.
 
 #include "shell/Crc.h"
-#include "type4a/IsoDepBlocks.h"
-#include "type4a/IsoDepEngine.h"
-#include "type4a/IsoDepRequest.h"
+#include "air/isodep/IsoDepBlocks.h"
+#include "air/isodep/IsoDepEngine.h"
+#include "air/isodep/IsoDepRequest.h"
 
 #include <gtest/gtest.h>
 

@@ -113,6 +113,30 @@ TEST_F(Pane, TheRAndSBlockButtonsSendTheirRows)
     EXPECT_EQ(p.cmd_RBlock_Chaining->text(), "1: NAck");
 }
 
+// The pane sends its CRC_A boxes as they stand: a CRC typed over the computed
+// one goes on air with its block.
+TEST_F(Pane, ACrcTypedIntoARowGoesOutWithItsBlock)
+{
+    Load(Tag());
+    IsoDepPane& p = Open();
+    p.cmdSendReceive_Iblock->click();
+    const struct {
+        QLineEdit* box;
+        QPushButton* send;
+        const char* request;
+    } rows[] = {
+        {p.rBlockRequest[2], p.cmdSendReceive_Rblock, "A2123408"},
+        {p.sReqRequest[2], p.cmdSendReceive_S_DSLT_REQ, "C2123408"},
+        {p.iBlockRequest[9], p.cmdSendReceive_Iblock, "0200A4040007D276000085010100123408"},
+    };
+    for (const auto& row : rows) {
+        sim.ClearTrace();
+        row.box->setText("1234");
+        row.send->click();
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList{row.request}) << row.request;
+    }
+}
+
 TEST_F(Pane, APasswordIsMaskedInTheDataBoxTheRequestBoxAndTheLog)
 {
     Load(Tag());

@@ -1,7 +1,7 @@
 // RATS and PPS by hand, the DID box, the RATS-answer window, and the two
 // complete activations.
 #include "Type4aFixture.h"
-#include "type4a/IsoDepRequest.h"
+#include "air/isodep/IsoDepRequest.h"
 
 #include <QStackedWidget>
 

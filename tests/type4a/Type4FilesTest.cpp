@@ -1,7 +1,7 @@
 // The capability container and system-file views, the field requests of both
 // layouts, and the decoding tables of the configuration bytes.
 
-#include "type4a/Type4Files.h"
+#include "air/isodep/Type4Files.h"
 
 #include <gtest/gtest.h>
 

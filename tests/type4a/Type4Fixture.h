@@ -9,7 +9,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
-#include "type4a/IsoDepEngine.h"
+#include "air/isodep/IsoDepEngine.h"
 #include "type4a/Type4Commands.h"
 
 #include <gtest/gtest.h>

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "DetectedReader.h"
+#include "LogTranscript.h"
 #include "SimControl.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
@@ -59,8 +60,7 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
         tw::Windows().clear();
         registerType4aWindows(tw::Windows());
     }
@@ -97,16 +97,7 @@ protected:
     QStringList Calls() const { return sim.CallNames(); }
 
     // Log titles in order: the text after the entry's tab on each date line.
-    static QStringList Titles(const QString& log)
-    {
-        QStringList out;
-        for (const QString& line : log.split(QStringLiteral("\r\n"))) {
-            if (line.startsWith(u'\t') || line.isEmpty())
-                continue;
-            out << line.mid(line.indexOf(u'\t') + 1);
-        }
-        return out;
-    }
+    static QStringList Titles(const QString& log) { return LogTitles(log); }
 
     QString Cell(QTableWidget* grid, int row, int column) const
     {

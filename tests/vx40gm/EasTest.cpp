@@ -263,6 +263,22 @@ TEST_F(Vx40gmEas, TheHiddenReadsNumberBlocksModulo256)
     EXPECT_EQ(Lines(window->lstReadView), (QStringList{"FF   FC FD FE FF ", "00   00 00 00 00 "}));
     EXPECT_FALSE(window->cmdStopCommand_AES->isVisible());
     EXPECT_TRUE(window->cmdSetEAS->isEnabled());
+    // A run longer than the sixteen lines shows its end; Home shows its start.
+    window->txtUserSingleAddress_AES[0]->setText("F8");
+    window->txtUserSingleAddress_AES[1]->setText("0B");
+    window->cmdReadSingleBlock_AES_Click();
+    const QStringList longRun = Lines(window->lstReadView);
+    ASSERT_EQ(longRun.size(), 16);
+    EXPECT_EQ(longRun[0].left(5), "FC   ");
+    EXPECT_EQ(longRun[4], "00   00 00 00 00 ");
+    EXPECT_EQ(longRun[15].left(5), "0B   ");
+    EXPECT_EQ(tw::App().gReadViewTop, 5);
+    window->lstReadView_KeyDown(36);   // Home
+    const QStringList start = Lines(window->lstReadView);
+    ASSERT_EQ(start.size(), 16);
+    EXPECT_EQ(start[0].mid(5), tw::App().gTagMemory.Contenu(1));   // block F8
+    EXPECT_EQ(start[8].mid(5), "00 00 00 00 ");                     // block 00
+    EXPECT_EQ(tw::App().gReadViewTop, 1);
 }
 
 TEST_F(Vx40gmEas, StopEndsAHiddenSingleBlockReadAfterItsBlock)

@@ -2,6 +2,7 @@
 // random number, Present and Write Password, untraceable mode), and the hidden signature
 // read, against simulated VX40GM tags, the tag's state read back.
 
+#include "MemoryListDriver.h"
 #include "TempConfig.h"
 #include "Vx40gmFixture.h"
 #include "shell/Settings.h"
@@ -395,6 +396,32 @@ TEST_F(Vx40gmSecurity, ReadSignatureListsEightEntriesOfOneBlock)
     window->cmdReadSignature_Click();
     EXPECT_EQ(Lines(window->lstReadView).first(), "       00   01 02 03 04 ");
     EXPECT_EQ(Lines(window->lstReadView).last(), QString(7 + 17, u' ')) << "past the data: blanks";
+}
+
+// Lines that are no block lines give the buffer's bar nothing to move; a list lower than
+// them scrolls them itself, by its own bar and the wheel.
+TEST_F(Vx40gmSecurity, AListLowerThanItsMessageLinesScrollsThemWithTheWheel)
+{
+    OpenOne("VX40GM02K", {{"signature", kSignature}});
+    window->show();
+    window->lstReadView->setFixedHeight(4 * window->lstReadView->fontMetrics().lineSpacing());
+    QCoreApplication::processEvents();
+    window->tabStripchoice->setCurrentIndex(4);
+    window->cmdReadSignature_Click();
+    ASSERT_EQ(window->lstReadView->count(), 8);
+    QCoreApplication::processEvents();
+    QScrollBar* own = window->lstReadView->verticalScrollBar();
+    EXPECT_TRUE(own->isVisible());
+    ASSERT_GT(own->maximum(), 0);
+    EXPECT_EQ(own->value(), 0);
+    testing_memory::Wheel(window->lstReadView, -1);
+    EXPECT_GT(own->value(), 0);
+    EXPECT_EQ(window->lstReadView->count(), 8);
+    QScrollBar* buffer = testing_memory::BarOf(window->lstReadView);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_FALSE(buffer->isEnabled());
+    // Both bars stand beside the lines, the buffer's first.
+    EXPECT_LT(buffer->mapTo(window, QPoint()).x(), own->mapTo(window, QPoint()).x());
 }
 
 // Answers of the reader built by hand: result code, length, tag frame, its CRC, status byte.

@@ -46,13 +46,7 @@ inline const char* kUidA = "E002A1B2C3D40010";
 inline const char* kUidB = "E002A1B2C3D40021";
 inline const char* kUidC = "E002A1B2C3D40032";
 
-inline QString LsbFirst(const QString& msbFirst)
-{
-    QString out;
-    for (int i = msbFirst.size() - 2; i >= 0; i -= 2)
-        out += msbFirst.mid(i, 2);
-    return out;
-}
+using ::LsbFirst;
 
 inline nlohmann::json GmTag(const std::string& product, const std::string& uid = kUidA,
                             nlohmann::json extra = nlohmann::json::object())
@@ -84,8 +78,7 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        StateAfterDetectingLongFrameReader();
-        tw::App().gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
         tw::SetWaitScale(0);
         registerVx40gmWindows(tw::Windows());
     }

@@ -1,6 +1,7 @@
 #include "sim/Board.h"
 
 #include "sim/JsonInput.h"
+#include "sim/Names.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -98,24 +99,18 @@ const char* FnName(Fn fn)
     return "";
 }
 
-std::string ChipName(Chip c)
-{
-    switch (c) {
-    case Chip::QA70NX: return "QA70NX";
-    case Chip::QB70NX: return "QB70NX";
-    case Chip::QC70NX: return "QC70NX";
-    }
-    return "QB70NX";
-}
+constexpr Named<Chip> kChipNames[] = {
+    {Chip::QA70NX, "QA70NX"}, {Chip::QB70NX, "QB70NX"}, {Chip::QC70NX, "QC70NX"},
+};
+
+std::string ChipName(Chip c) { return NameIn(kChipNames, c, "QB70NX"); }
 
 bool ChipFromName(const std::string& name, Chip& out)
 {
-    for (Chip c : {Chip::QA70NX, Chip::QB70NX, Chip::QC70NX})
-        if (ChipName(c) == name) {
-            out = c;
-            return true;
-        }
-    return false;
+    const std::optional<Chip> c = ValueNamed(kChipNames, name);
+    if (c)
+        out = *c;
+    return c.has_value();
 }
 
 Board::Board()

@@ -1,4 +1,5 @@
 #include "sim/TagModel.h"
+#include "sim/Names.h"
 
 #include <map>
 #include <stdexcept>
@@ -15,26 +16,17 @@ std::map<std::string, TagFactory>& Families()
 }
 }  // namespace
 
-std::string ProtocolName(Protocol p)
-{
-    switch (p) {
-    case Protocol::ISO15693: return "ISO15693";
-    case Protocol::ISO14443A: return "ISO14443A";
-    case Protocol::ISO14443B: return "ISO14443B";
-    case Protocol::ISO18092: return "ISO18092";
-    case Protocol::CardEmulation14443A: return "CardEmulation14443A";
-    case Protocol::None: break;
-    }
-    return "None";
-}
+constexpr Named<Protocol> kProtocolNames[] = {
+    {Protocol::ISO15693, "ISO15693"}, {Protocol::ISO14443A, "ISO14443A"},
+    {Protocol::ISO14443B, "ISO14443B"}, {Protocol::ISO18092, "ISO18092"},
+    {Protocol::CardEmulation14443A, "CardEmulation14443A"},
+};
+
+std::string ProtocolName(Protocol p) { return NameIn(kProtocolNames, p, "None"); }
 
 Protocol ProtocolFromName(const std::string& name)
 {
-    for (Protocol p : {Protocol::ISO15693, Protocol::ISO14443A, Protocol::ISO14443B,
-                       Protocol::ISO18092, Protocol::CardEmulation14443A})
-        if (ProtocolName(p) == name)
-            return p;
-    return Protocol::None;
+    return ValueNamed(kProtocolNames, name).value_or(Protocol::None);
 }
 
 bool RegisterTagFamily(const std::string& type, TagFactory factory)

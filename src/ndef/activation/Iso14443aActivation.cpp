@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include "iso14443a/Iso14443aFrames.h"
-#include "iso14443a/OneTagActivation.h"
+#include "air/iso14443a/Iso14443aFrames.h"
+#include "air/iso14443a/OneTagActivation.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"

@@ -5,10 +5,7 @@
 #include "ndef/activation/Iso14443aActivation.h"
 #include "ndef/activation/NdefTagWindow.h"
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 // What the NDEF windows of ISO14443-A tags (type 2A, type 4A) add to the NDEF
 // tag window: the activation frame (its button, UID box and step grid, never

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/HexText.h"
 #include "shell/Wait.h"
 
 namespace ndefb {
@@ -17,55 +16,16 @@ namespace {
 constexpr int kCrcTopAlone = 1320;
 constexpr int kCrcTopBelowHlr = 1560;
 
-bool CleanFrame(const QString& answer)
-{
-    return answer.startsWith(QStringLiteral("80")) && answer.endsWith(QStringLiteral("00")) && answer.size() >= 4;
-}
-
-// An ATQB is 12 bytes (13 extended), its CRC_B and the status byte: an answer
-// shorter than that (the empty answer 8000 too) holds none.
-constexpr int kAtqbAnswerLength = 0x0F;
-
 }  // namespace
 
-std::optional<AtqbFields> DecodeAtqb(const QString& a)
-{
-    if (!CleanFrame(a) || tw::HexValue(tw::Mid(a, 3, 2)) < kAtqbAnswerLength)
-        return std::nullopt;
-    return AtqbFields{tw::Mid(a, 5, 32), tw::Mid(a, 5, 2),  tw::Mid(a, 7, 8),
-                      tw::Mid(a, 15, 8), tw::Mid(a, 23, 6), tw::Mid(a, 29, 4)};
-}
+std::optional<AtqbFields> DecodeAtqb(const QString& a) { return iso14443b::CutAtqb(a); }
 
 std::optional<AttribFields> DecodeAttrib(const QString& a)
 {
-    if (!CleanFrame(a))
+    const auto cut = iso14443b::CutAttrib(a, iso14443b::kAttribEmptyFrameShown);
+    if (!cut)
         return std::nullopt;
-    const int l = static_cast<int>(a.size());
-    AttribFields f;
-    f.cid = tw::Mid(a, 5, 2);
-    if (l == 12) {
-        f.answer = tw::Mid(a, 5, 6);
-        f.crc = tw::Mid(a, 7, 4);
-        f.complete = true;
-        return f;
-    }
-    f.answer = tw::Mid(a, 5, std::max(0, l - 6));
-    // Under 12 characters no CRC_B follows the first byte: the answer stops
-    // short of the higher-layer response.
-    if (l < 12)
-        return f;
-    f.hlr = tw::Mid(a, 7, l - 12);
-    f.crc = tw::Mid(a, l - 5, 4);
-    f.withHlr = true;
-    f.complete = true;
-    return f;
-}
-
-QString ReqbAfiByte(const QString& afi)
-{
-    bool ok = false;
-    const int value = afi.trimmed().toInt(&ok, 16);
-    return tw::HexFormatN(ok ? (value & 0xFF) : 0, 2);
+    return AttribFields{cut->answer, cut->mbliCid, cut->hlr, cut->crc, cut->withHlr, cut->complete};
 }
 
 std::optional<QString> ReqbRequest(const QString& afi, const std::array<QString, 3>& b0ToB2)
@@ -76,9 +36,9 @@ std::optional<QString> ReqbRequest(const QString& afi, const std::array<QString,
         const int digit = b0ToB2[static_cast<size_t>(k)].trimmed().toInt(&ok);
         if (!ok)
             return std::nullopt;
-        n = static_cast<qint16>(digit + 2 * n);
+        n = digit + 2 * n;
     }
-    return QStringLiteral("05") + ReqbAfiByte(afi) + tw::HexFormatN(n, 2);
+    return iso14443b::ReqbRequest(afi, static_cast<quint8>(n));
 }
 
 Iso14443bActivation::Iso14443bActivation(Exchange exchange, QWidget* parent)

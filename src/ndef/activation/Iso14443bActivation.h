@@ -13,23 +13,22 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "air/iso14443b/Iso14443bAnswers.h"
+
+#include "shell/WidgetsForward.h"
 
 namespace ndefb {
 
 // The ATQB labels' texts, cut from the reader's answer at fixed places (80,
 // length, 50, PUPI, application data, protocol info, CRC_B, status byte).
-struct AtqbFields {
-    QString answer, firstByte, pupi, applicationData, protocolInfo, crc;
-};
+using iso14443b::AtqbFields;
 // Only an answer that begins 80, ends in status 00 and is long enough to hold
 // an ATQB is decoded.
 std::optional<AtqbFields> DecodeAtqb(const QString& answer);
 
 // The ATTRIB answer's labels: the frame before the status byte, its first byte
-// (MBLI and CID), the higher-layer response and the CRC_B.
+// (MBLI and CID), the higher-layer response and the CRC_B. The bare "8000"
+// still fills the answer and CID labels (empty).
 struct AttribFields {
     QString answer, cid, hlr, crc;
     bool withHlr = false;
@@ -37,14 +36,9 @@ struct AttribFields {
 };
 std::optional<AttribFields> DecodeAttrib(const QString& answer);
 
-// The AFI byte a REQB carries, from the AFI box's text: its low byte in two
-// hex digits. An empty box (or text that is no hex) is AFI 00, every
-// application family (ISO/IEC 14443-3): a REQB without its AFI byte is no REQB.
-QString ReqbAfiByte(const QString& afi);
-
-// REQB: 05, the AFI byte (ReqbAfiByte), the parameter byte N from the b2 b1 b0
-// digits (each read as a number, N = d + 2N); nothing when a digit box holds
-// no number.
+// REQB (iso14443b::ReqbRequest) with the parameter byte N from the b2 b1 b0
+// digits (each read as a number, N = d + 2N: one-digit boxes keep it below
+// 40h); nothing when a digit box holds no number.
 std::optional<QString> ReqbRequest(const QString& afi, const std::array<QString, 3>& b0ToB2);
 
 class Iso14443bActivation : public QGroupBox {

@@ -11,7 +11,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/Wait.h"

@@ -8,9 +8,7 @@
 #include "ndef/composer/NdefComposerPanel.h"
 #include "shell/ReaderLink.h"
 
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
+#include "shell/WidgetsForward.h"
 
 namespace tw {
 class ExchangeLog;

@@ -1,6 +1,6 @@
 #include "ndef/composer/ComposerLists.h"
 
-#include "ndef/codec/UriIdentifierCodes.h"
+#include "codec/UriIdentifierCodes.h"
 
 namespace ndef {
 

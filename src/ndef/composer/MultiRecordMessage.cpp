@@ -1,6 +1,6 @@
 #include "ndef/composer/MultiRecordMessage.h"
 
-#include "ndef/codec/NdefRecord.h"
+#include "codec/NdefRecord.h"
 #include "shell/HexText.h"
 
 namespace ndef {

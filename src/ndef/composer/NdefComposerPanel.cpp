@@ -18,8 +18,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/NdefEncoders.h"
+#include "codec/NdefBytes.h"
+#include "codec/NdefEncoders.h"
 #include "ndef/composer/ComposerLists.h"
 #include "ndef/composer/HexEntry.h"
 #include "ndef/composer/NdefMultiRecordList.h"

@@ -6,21 +6,11 @@
 #include <QVector>
 #include <QWidget>
 
-#include "ndef/codec/NdefErrors.h"
+#include "codec/NdefErrors.h"
 #include "ndef/composer/NdefComposerHost.h"
 #include "shell/Busy.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTextEdit;
+#include "shell/WidgetsForward.h"
 
 namespace tw {
 class ExchangeLog;

@@ -6,7 +6,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/composer/MultiRecordMessage.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "ndef/composer/TextBoxes.h"

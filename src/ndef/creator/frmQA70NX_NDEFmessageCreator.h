@@ -6,15 +6,9 @@
 #include <QWidget>
 
 #include "ndef/composer/NdefComposerHost.h"
+#include "shell/WidgetsForward.h"
 
 class NdefComposerPanel;
-class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QButtonGroup;
-class QTextEdit;
 
 // The NDEF message creator: composes a message with the composer panel and
 // shows it as hex with its length, decodes a hex message into the readable

@@ -16,8 +16,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "iso14443a/Iso14443aFrames.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "air/iso14443a/Iso14443aFrames.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/composer/HexEntry.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "ndef/composer/TextBoxes.h"

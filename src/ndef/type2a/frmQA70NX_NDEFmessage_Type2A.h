@@ -2,9 +2,7 @@
 
 #include "ndef/activation/Iso14443aNdefWindow.h"
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+#include "shell/WidgetsForward.h"
 
 // The NFC Forum type 2 NDEF window: activates an ISO14443-A tag, reads and
 // decodes the NDEF message of its data area, writes the message the composer

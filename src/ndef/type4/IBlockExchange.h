@@ -3,10 +3,11 @@
 // One ISO-DEP I-block of the type 4 NDEF windows (ISO/IEC 14443-4): the
 // block the caller built goes to the reader, the exchange goes to the log,
 // and the reader's answer is judged into what the NDEF procedures go on
-// with. The two air interfaces differ in a row: who adds the CRC, what the
-// reader's trailer holds, which status words count as accepted.
+// with. The two air interfaces differ in their row (type4a::IsoDepAirA/B):
+// who adds the CRC, what the reader's trailer holds, which status words count
+// as accepted.
 //
-//     ndef4::IBlockExchange io{ndef4::kIsoDepA, boxes, &log, reconnect};
+//     ndef4::IBlockExchange io{type4a::IsoDepAirA(), boxes, &log, reconnect};
 //     boxes.frameName->setText("NFC SEND I-Block - Select Appli");
 //     QString r = io.NFC_SendIblock("0200A4040007D276000085010100");
 //     // "" no usable answer, "error : ..." refused, else PCB + data + SW
@@ -16,28 +17,14 @@
 
 #include <functional>
 
+#include "air/isodep/IsoDepBlocks.h"
 #include "shell/ExchangeLog.h"
 
 class QLineEdit;
 
 namespace ndef4 {
 
-struct IsoDepAir {
-    // Appended to every block: ISO14443-A asks the reader for CRC_A with the
-    // transmission flag 28; under ISO14443-B the protocol select already has
-    // the reader add CRC_B, so the block goes as it is.
-    const char* transmissionFlag;
-    // ISO14443-A answers carry the tag's CRC_A inside the data (the reader's
-    // three trailer bytes are status); ISO14443-B answers end in CRC_B and one
-    // status byte, all three dropped by the reader's length.
-    bool crcInData;
-    // Status words accepted besides 9000: every 90xx and 91xx (DESFire's 91AF
-    // and 9100 among them) under ISO14443-A; none under ISO14443-B.
-    bool acceptSw1_90_91;
-};
-
-inline constexpr IsoDepAir kIsoDepA{"28", true, true};
-inline constexpr IsoDepAir kIsoDepB{"", false, false};
+using type4a::IsoDepAir;
 
 // What a reader's answer gives the caller, and what the window's answer box
 // shows after the exchange.
@@ -65,7 +52,7 @@ public:
 
     IBlockExchange(const IsoDepAir& air, ExchangeBoxes boxes, tw::ExchangeLog* log, Reconnect reconnect);
 
-    const IsoDepAir& air() const { return air_; }
+    const IsoDepAir& air() const { return *air_; }
 
     // Sends one block (PCB + INF, hex, no CRC); on a lost link (status 5)
     // reconnects once and sends it again. `masked` are byte ranges of the
@@ -73,7 +60,7 @@ public:
     QString NFC_SendIblock(const QString& frame, const QVector<tw::MaskRange>& masked = {});
 
 private:
-    IsoDepAir air_;
+    const IsoDepAir* air_;
     ExchangeBoxes boxes_;
     tw::ExchangeLog* log_;
     Reconnect reconnect_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "air/isodep/Type4Discovery.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Settings.h"
@@ -11,17 +12,11 @@ namespace ndef4 {
 
 namespace {
 
-// NFC Forum type 4 tag: the NDEF tag application's name (mapping 2.0) and
-// the older one (1.0), the CC file, the fields of the CC as offsets into the
-// CC text read from CC offset 2 on.
-const QString kSelectApplication = QStringLiteral("00A4040007D276000085010100");
-const QString kSelectOlderApplication = QStringLiteral("00A4040007D2760000850100");
-const QString kSelectCc = QStringLiteral("00A4000C02E103");
+// NFC Forum type 4 tag: the fields of the CC as offsets into the CC text
+// read from CC offset 2 on.
 constexpr int kCcFieldsFrom = 2;
 constexpr int kCcMleAt = 3, kCcMlcAt = 5, kCcFileIdAt = 9, kCcMaxSizeAt = 11;
-// Mapping 2.0: a CC holds at least its 7 bytes and one 8-byte NDEF File
-// Control TLV, and MLe is at least 000F.
-constexpr int kMinCcLength = 0x000F;
+// Mapping 2.0: MLe is at least 000F.
 constexpr int kMinMle = 0x000F;
 constexpr int kNlenBytes = 2;
 constexpr int kMaxNlen = 0xFFFF;
@@ -119,23 +114,6 @@ bool Type4NdefIo::activate()
     return true;
 }
 
-bool Type4NdefIo::selectApplication()
-{
-    const QString label = QStringLiteral("NFC SEND I-Block - Select Appli");
-    QString r = send(label, kSelectApplication);
-    if (!Succeeded(r) && profile_.olderAidFallback && r.startsWith(kErrorPrefix)) {
-        // A tag of the first mapping version knows only the older name.
-        ++blockNumber_;
-        r = send(label, kSelectOlderApplication);
-    }
-    if (!Succeeded(r)) {
-        commonFailure(r);
-        return false;
-    }
-    ++blockNumber_;
-    return true;
-}
-
 std::optional<QString> Type4NdefIo::readBinary(const QString& label, int offset, int length, bool sw1_90,
                                                const char* lockedLine)
 {
@@ -173,43 +151,42 @@ std::optional<int> Type4NdefIo::readLength(const QString& label, const char* loc
     return length;
 }
 
+isodep::Type4Port Type4NdefIo::port()
+{
+    isodep::Type4Port p;
+    p.send = [this](const QString& label, const QString& apdu) { return send(label, apdu); };
+    p.accept = [this](const QString& result) {
+        if (!Succeeded(result))
+            return false;
+        ++blockNumber_;
+        return true;
+    };
+    p.refused = [this](const QString& result) {
+        if (!result.startsWith(kErrorPrefix))
+            return false;
+        ++blockNumber_;
+        return true;
+    };
+    p.read = [this](const QString& label, int offset, int length) { return readBinary(label, offset, length); };
+    p.yield = [] { tw::WaitYields(1); };
+    return p;
+}
+
 std::optional<Type4NdefIo::Cc> Type4NdefIo::readCapabilityContainer()
 {
-    const QString r = send(QStringLiteral("NFC SEND I-Block - Select CC file (E103)"), kSelectCc);
-    if (!Succeeded(r)) {
-        commonFailure(r);
-        return std::nullopt;
-    }
-    ++blockNumber_;
-
-    const std::optional<int> length = readLength(QStringLiteral("NFC SEND I-Block - Read CC file length"));
-    if (!length)
-        return std::nullopt;
-    const int ccLength = *length;
-    if (ccLength == 0) {
-        statusLine(QStringLiteral("!!! CC FILE ZERO LENGTH FOUND"));
-        return std::nullopt;
-    }
-    if (ccLength < kMinCcLength) {
-        statusLine(QStringLiteral("!!! CC FILE TOO SHORT (CCLEN = ") + tw::HexFormatN(ccLength, 4) + u')');
-        return std::nullopt;
-    }
-
     const int limit = profile_.ccBoundChunks ? host_.MaxBinaryChunk() : profile_.fixedChunk;
-    QString text;
-    int remaining = ccLength - kCcFieldsFrom;
-    int offset = kCcFieldsFrom;
-    do {
-        const int le = std::min(remaining, limit);
-        const std::optional<QString> chunk =
-            readBinary(QStringLiteral("NFC SEND I-Block - Read CC file"), offset, le);
-        if (!chunk)
-            return std::nullopt;
-        text += *chunk;
-        offset += le;
-        remaining -= le;
-        tw::WaitYields(1);
-    } while (remaining > 0);
+    const isodep::CcDiscovery d = isodep::DiscoverCapabilityContainer(port(), {profile_.olderAidFallback}, limit);
+    switch (d.end) {
+    case isodep::CcEnd::Read: break;
+    case isodep::CcEnd::SelectFailed: commonFailure(d.failedResult); return std::nullopt;
+    case isodep::CcEnd::ReadFailed: return std::nullopt;
+    case isodep::CcEnd::LengthNotHex: statusLine(kSystemError); return std::nullopt;
+    case isodep::CcEnd::Empty: statusLine(QStringLiteral("!!! CC FILE ZERO LENGTH FOUND")); return std::nullopt;
+    case isodep::CcEnd::TooShort:
+        statusLine(QStringLiteral("!!! CC FILE TOO SHORT (CCLEN = ") + tw::HexFormatN(d.length, 4) + u')');
+        return std::nullopt;
+    }
+    const QString& text = d.bytes;
 
     Cc cc;
     cc.fileId = text.mid(2 * (kCcFileIdAt - kCcFieldsFrom), 4);
@@ -250,13 +227,10 @@ QString Type4NdefIo::chosenFileId(const QString& ccFileId) const
 
 bool Type4NdefIo::selectNdefFile(const QString& fileId)
 {
-    const QString r = send(QStringLiteral("NFC SEND I-Block - Select NDEF file (") + fileId + u')',
-                           QStringLiteral("00A4000C02") + fileId);
-    if (!Succeeded(r)) {
-        commonFailure(r);
+    if (const auto refused = isodep::SelectFile(port(), "NDEF", fileId)) {
+        commonFailure(*refused);
         return false;
     }
-    ++blockNumber_;
     return true;
 }
 
@@ -314,7 +288,7 @@ bool Type4NdefIo::WriteNDEFMessage(const QString& message)
                        .arg(kMaxNlen));
         return false;
     }
-    if (!activate() || !selectApplication())
+    if (!activate())
         return false;
     const std::optional<Cc> cc = readCapabilityContainer();
     if (!cc)
@@ -386,7 +360,7 @@ std::optional<QString> Type4NdefIo::ReadNDEFMessage()
     log_.Append(QStringLiteral("\r\n"));
     if (!checkPasswordBoxes())
         return std::nullopt;
-    if (!activate() || !selectApplication())
+    if (!activate())
         return std::nullopt;
     const std::optional<Cc> cc = readCapabilityContainer();
     if (!cc)

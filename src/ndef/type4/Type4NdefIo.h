@@ -15,6 +15,7 @@
 
 #include <optional>
 
+#include "air/isodep/Type4Discovery.h"
 #include "ndef/type4/IBlockExchange.h"
 
 namespace tw {
@@ -94,7 +95,8 @@ private:
     void statusLine(const QString& text, bool finalBreak = true);
     void commonFailure(const QString& result);
     bool activate();
-    bool selectApplication();
+    // The exchange as the type 4 NDEF discovery's port.
+    isodep::Type4Port port();
     std::optional<Cc> readCapabilityContainer();
     QString chosenFileId(const QString& ccFileId) const;
     bool selectNdefFile(const QString& fileId);

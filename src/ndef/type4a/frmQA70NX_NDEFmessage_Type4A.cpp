@@ -20,7 +20,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/composer/HexEntry.h"
 #include "ndef/composer/NdefMessageTabs.h"
 #include "ndef/composer/NdefMultiRecordList.h"
@@ -37,7 +37,7 @@ frmQA70NX_NDEFmessage_Type4A::frmQA70NX_NDEFmessage_Type4A(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kCaption));
     buildControls();
     exchange_ = std::make_unique<ndef4::IBlockExchange>(
-        ndef4::kIsoDepA, ndef4::ExchangeBoxes{txtFrameName, txtRequestFrame, txtAnswerFrame}, &panel->log(),
+        type4a::IsoDepAirA(), ndef4::ExchangeBoxes{txtFrameName, txtRequestFrame, txtAnswerFrame}, &panel->log(),
         [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443A(); });
     io_ = std::make_unique<ndef4::Type4NdefIo>(ndef4::kType4AProfile, *exchange_, panel->log(), *this);
     Form_Load();

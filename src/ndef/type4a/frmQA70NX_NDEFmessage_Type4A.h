@@ -5,15 +5,10 @@
 
 #include "ndef/activation/Iso14443aNdefWindow.h"
 #include "ndef/type4/Type4NdefIo.h"
+#include "shell/WidgetsForward.h"
 
 class NdefMessageTabs;
 class NdefMultiRecordList;
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QRadioButton;
-class QTabBar;
 
 // The NFC Forum type 4 NDEF window over ISO14443-A: activates the tag with
 // RATS and PPS, reads and decodes the message of the chosen NDEF file,

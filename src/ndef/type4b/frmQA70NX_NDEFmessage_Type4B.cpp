@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ndef/activation/Iso14443bActivation.h"
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
@@ -45,7 +45,7 @@ frmQA70NX_NDEFmessage_Type4B::frmQA70NX_NDEFmessage_Type4B(QWidget* parent)
     buildControls();
     link_.dataRates = [this] { return tw::DataRates{gIso14443B_request_dataRate, gIso14443B_answer_dataRate}; };
     exchange_ = std::make_unique<ndef4::IBlockExchange>(
-        ndef4::kIsoDepB, ndef4::ExchangeBoxes{txtFrameName, txtRequestFrame, txtAnswerFrame}, &panel->log(),
+        type4a::IsoDepAirB(), ndef4::ExchangeBoxes{txtFrameName, txtRequestFrame, txtAnswerFrame}, &panel->log(),
         [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B(); });
     Form_Load();
 }

@@ -8,10 +8,7 @@
 #include "ndef/composer/NdefComposerPanel.h"
 #include "ndef/type5/Type5Tag.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
+#include "shell/WidgetsForward.h"
 
 // What the vicinity-tag and type 5 NDEF windows have alike: the composer
 // panel, the tag behind the window's link, the title, "READ NDEF MESSAGE"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "iso15693/Iso15693Link.h"
-#include "ndef/codec/NdefTlv.h"
+#include "air/iso15693/Iso15693Link.h"
+#include "codec/NdefTlv.h"
 #include "shell/ReaderLink.h"
 
 namespace tw {

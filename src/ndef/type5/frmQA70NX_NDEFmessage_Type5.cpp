@@ -16,7 +16,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "ndef/codec/NdefDecoder.h"
+#include "codec/NdefDecoder.h"
 #include "ndef/composer/HexEntry.h"
 #include "ndef/composer/NdefComposerPanel.h"
 #include "ndef/composer/NdefMessageTabs.h"

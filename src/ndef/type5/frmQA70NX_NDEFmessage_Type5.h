@@ -7,19 +7,11 @@
 #include <QWidget>
 
 #include "ndef/type5/Type5NdefWindow.h"
+#include "shell/WidgetsForward.h"
 
 class NdefComposerPanel;
 class NdefMessageTabs;
 class NdefMultiRecordList;
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
-class QTextEdit;
 
 // The NFC Forum type 5 NDEF window: reads and decodes the tag's NDEF
 // message, composes a message of several records and writes it, and reads,

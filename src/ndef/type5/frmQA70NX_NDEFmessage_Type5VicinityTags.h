@@ -4,9 +4,7 @@
 
 #include "ndef/type5/Type5NdefWindow.h"
 
-class QCheckBox;
-class QGroupBox;
-class QTableWidget;
+#include "shell/WidgetsForward.h"
 
 // Writes, reads and prepares NDEF messages on ISO15693 vicinity tags laid
 // out as NFC Forum type 5 tags: the composer panel builds one record, the

@@ -6,7 +6,7 @@
 #include "cards/PicoPassFrames.h"
 #include "cards/Type3Ndef.h"
 #include "console/AnswerDecoding.h"
-#include "iso15693/Iso15693Frames.h"
+#include "air/iso15693/Iso15693Frames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,7 +3,7 @@
 // an image written as Intel HEX or as S-records reads back to itself.
 
 #include "FuzzInput.h"
-#include "dyntag/MemoryFiles.h"
+#include "codec/MemoryFiles.h"
 
 namespace mf = dyntag::memfile;
 

@@ -3,9 +3,9 @@
 // decodes whole.
 
 #include "FuzzInput.h"
-#include "ndef/codec/NdefBytes.h"
-#include "ndef/codec/NdefDecoder.h"
-#include "ndef/codec/NdefEncoders.h"
+#include "codec/NdefBytes.h"
+#include "codec/NdefDecoder.h"
+#include "codec/NdefEncoders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,6 +5,7 @@
 // apart by code and length. The rules chosen are in README.md beside this file.
 
 #include "sim/Hex.h"
+#include "sim/Names.h"
 #include "sim/TagModel.h"
 
 #include <stdexcept>
@@ -18,21 +19,16 @@ constexpr int kExtBlocks = 8;
 
 enum class State { Idle, Selected, Deactivated };
 
-const char* StateName(State s)
-{
-    switch (s) {
-    case State::Idle: return "Idle";
-    case State::Selected: return "Selected";
-    case State::Deactivated: return "Deactivated";
-    }
-    return "Idle";
-}
+constexpr sim::Named<State> kStateNames[] = {
+    {State::Idle, "Idle"}, {State::Selected, "Selected"}, {State::Deactivated, "Deactivated"},
+};
+
+const char* StateName(State s) { return sim::NameIn(kStateNames, s, "Idle"); }
 
 State StateFromName(const std::string& n)
 {
-    for (State s : {State::Idle, State::Selected, State::Deactivated})
-        if (n == StateName(s))
-            return s;
+    if (const auto s = sim::ValueNamed(kStateNames, n))
+        return *s;
     throw std::runtime_error("B-prime tag: unknown \"state\" " + n);
 }
 

@@ -86,9 +86,7 @@ public:
 
     void load(const nlohmann::json& entry) override
     {
-        DesfireCard next = *this;  // the whole entry is checked before anything changes
-        next.apply(entry);
-        *this = std::move(next);
+        LoadWhole(*this, [&](DesfireCard& next) { next.apply(entry); });
     }
     nlohmann::json save() const override;
 

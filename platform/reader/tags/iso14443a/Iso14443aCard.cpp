@@ -1,5 +1,7 @@
 #include "Iso14443aCard.h"
 
+#include "sim/Names.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -40,25 +42,14 @@ Bytes DefaultAtqa(size_t uidSize)
     return {static_cast<uint8_t>((size << 6) | 0x04), 0x00};
 }
 
-std::string StateName(State s)
-{
-    switch (s) {
-    case State::Idle: return "Idle";
-    case State::Ready: return "Ready";
-    case State::Active: return "Active";
-    case State::Halt: return "Halt";
-    case State::Protocol: return "Protocol";
-    }
-    return "Idle";
-}
+constexpr Named<State> kStateNames[] = {
+    {State::Idle, "Idle"}, {State::Ready, "Ready"}, {State::Active, "Active"},
+    {State::Halt, "Halt"}, {State::Protocol, "Protocol"},
+};
 
-std::optional<State> StateFromName(const std::string& name)
-{
-    for (State s : {State::Idle, State::Ready, State::Active, State::Halt, State::Protocol})
-        if (StateName(s) == name)
-            return s;
-    return std::nullopt;
-}
+std::string StateName(State s) { return NameIn(kStateNames, s, "Idle"); }
+
+std::optional<State> StateFromName(const std::string& name) { return ValueNamed(kStateNames, name); }
 
 void Refuse(const std::string& family, const std::string& key, const std::string& what)
 {

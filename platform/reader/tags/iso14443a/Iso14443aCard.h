@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace sim::iso14443a {
 
@@ -46,6 +47,16 @@ Bytes DefaultAtqa(size_t uidSize);
 enum class State { Idle, Ready, Active, Halt, Protocol };
 std::string StateName(State s);
 std::optional<State> StateFromName(const std::string& name);
+
+// An entry loaded whole or not at all: `apply` checks it and takes it on a copy, which
+// replaces the tag only once the whole entry is taken.
+template <typename Tag, typename Apply>
+void LoadWhole(Tag& tag, Apply apply)
+{
+    Tag next = tag;
+    apply(next);
+    tag = std::move(next);
+}
 
 // Hex text of a field-file entry (blanks allowed); throws std::invalid_argument
 // naming the family and key.

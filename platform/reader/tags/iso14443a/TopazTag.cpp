@@ -33,9 +33,7 @@ public:
 
     void load(const nlohmann::json& entry) override
     {
-        TopazTag next = *this;  // the whole entry is checked before anything changes
-        next.apply(entry);
-        *this = std::move(next);
+        LoadWhole(*this, [&](TopazTag& next) { next.apply(entry); });
     }
 
     nlohmann::json save() const override

@@ -172,9 +172,7 @@ void Type2Tag::apply(const nlohmann::json& entry)
 
 void Type2Tag::load(const nlohmann::json& entry)
 {
-    Type2Tag next = *this;  // the whole entry is checked before anything changes
-    next.apply(entry);
-    *this = std::move(next);
+    LoadWhole(*this, [&](Type2Tag& next) { next.apply(entry); });
 }
 
 nlohmann::json Type2Tag::save() const

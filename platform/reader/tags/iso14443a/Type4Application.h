@@ -122,4 +122,22 @@ private:
     uint32_t challenge_ = 0x1F2E3D4C;
 };
 
+// An ISO-DEP card of either type whose APDUs go to the type 4 application: its waiting
+// time extensions are the application's, and a new activation ends its session.
+template <typename Card>
+class Type4ApplicationCard : public Card {
+public:
+    using Card::Card;
+
+protected:
+    Bytes onApdu(const Bytes& command) override { return application_.apdu(command); }
+    std::optional<uint8_t> waitingTimeBefore(const Bytes& command) const override
+    {
+        return application_.waitingTimeBefore(command);
+    }
+    void resetApplication() override { application_.endSession(); }
+
+    Type4Application application_;
+};
+
 }  // namespace sim::iso14443a

@@ -2,7 +2,7 @@
 
 namespace sim::iso14443a {
 
-Type4Tag::Type4Tag() : IsoDepCard({0x02, 0x84, 0x00, 0x11, 0x22, 0x33, 0x44}, kSakIsoDepBit) {}
+Type4Tag::Type4Tag() : Type4ApplicationCard({0x02, 0x84, 0x00, 0x11, 0x22, 0x33, 0x44}, kSakIsoDepBit) {}
 
 void Type4Tag::apply(const nlohmann::json& entry)
 {
@@ -17,9 +17,7 @@ void Type4Tag::apply(const nlohmann::json& entry)
 
 void Type4Tag::load(const nlohmann::json& entry)
 {
-    Type4Tag next = *this;  // the whole entry is checked before anything changes
-    next.apply(entry);
-    *this = std::move(next);
+    LoadWhole(*this, [&](Type4Tag& next) { next.apply(entry); });
 }
 
 nlohmann::json Type4Tag::save() const

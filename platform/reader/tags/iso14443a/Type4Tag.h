@@ -9,25 +9,15 @@
 
 namespace sim::iso14443a {
 
-class Type4Tag : public IsoDepCard {
+class Type4Tag : public Type4ApplicationCard<IsoDepCard> {
 public:
     Type4Tag();
     std::string type() const override { return "Type4A"; }
     void load(const nlohmann::json& entry) override;
     nlohmann::json save() const override;
 
-protected:
-    Bytes onApdu(const Bytes& command) override { return application_.apdu(command); }
-    std::optional<uint8_t> waitingTimeBefore(const Bytes& command) const override
-    {
-        return application_.waitingTimeBefore(command);
-    }
-    void resetApplication() override { application_.endSession(); }
-
 private:
     void apply(const nlohmann::json& entry);
-
-    Type4Application application_;
 };
 
 }  // namespace sim::iso14443a

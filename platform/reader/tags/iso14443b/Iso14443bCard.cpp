@@ -1,5 +1,6 @@
 #include "Iso14443bCard.h"
 
+#include "sim/Names.h"
 #include "tags/iso14443a/Iso14443aCard.h"
 
 #include <algorithm>
@@ -10,24 +11,13 @@ namespace sim::iso14443b {
 using iso14443a::EntryHex;
 using iso14443a::Refuse;
 
-std::string StateName(State s)
-{
-    switch (s) {
-    case State::Idle: return "Idle";
-    case State::Ready: return "Ready";
-    case State::Active: return "Active";
-    case State::Halt: return "Halt";
-    }
-    return "Idle";
-}
+constexpr Named<State> kStateNames[] = {
+    {State::Idle, "Idle"}, {State::Ready, "Ready"}, {State::Active, "Active"}, {State::Halt, "Halt"},
+};
 
-std::optional<State> StateFromName(const std::string& name)
-{
-    for (State s : {State::Idle, State::Ready, State::Active, State::Halt})
-        if (name == StateName(s))
-            return s;
-    return std::nullopt;
-}
+std::string StateName(State s) { return NameIn(kStateNames, s, "Idle"); }
+
+std::optional<State> StateFromName(const std::string& name) { return ValueNamed(kStateNames, name); }
 
 bool AfiMatches(uint8_t requested, uint8_t card)
 {

@@ -11,15 +11,13 @@ namespace sim::iso14443b {
 
 namespace {
 
-class Type4BTag : public Iso14443bCard {
+class Type4BTag : public iso14443a::Type4ApplicationCard<Iso14443bCard> {
 public:
     std::string type() const override { return "Type4B"; }
 
     void load(const nlohmann::json& entry) override
     {
-        Type4BTag next = *this;  // the whole entry is checked before anything changes
-        next.apply(entry);
-        *this = std::move(next);
+        iso14443a::LoadWhole(*this, [&](Type4BTag& next) { next.apply(entry); });
     }
 
     nlohmann::json save() const override
@@ -30,14 +28,6 @@ public:
         application_.save(out);
         return out;
     }
-
-protected:
-    Bytes onApdu(const Bytes& command) override { return application_.apdu(command); }
-    std::optional<uint8_t> waitingTimeBefore(const Bytes& command) const override
-    {
-        return application_.waitingTimeBefore(command);
-    }
-    void resetApplication() override { application_.endSession(); }
 
 private:
     void apply(const nlohmann::json& entry)
@@ -61,7 +51,6 @@ private:
     }
 
     Bytes uid_{0x02, 0x84, 0x00, 0x4B, 0x34, 0x01, 0x23};
-    iso14443a::Type4Application application_;
 };
 
 }  // namespace

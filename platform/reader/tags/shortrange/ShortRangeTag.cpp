@@ -5,6 +5,7 @@
 // where the products leave them open are in README.md beside this file.
 
 #include "sim/Hex.h"
+#include "sim/Names.h"
 #include "sim/TagModel.h"
 
 #include <algorithm>
@@ -40,23 +41,17 @@ constexpr uint8_t kCompletion = 0x0F;
 
 enum class State { Ready, Inventory, Selected, Deselected, Deactivated };
 
-const char* StateName(State s)
-{
-    switch (s) {
-    case State::Ready: return "Ready";
-    case State::Inventory: return "Inventory";
-    case State::Selected: return "Selected";
-    case State::Deselected: return "Deselected";
-    case State::Deactivated: return "Deactivated";
-    }
-    return "Ready";
-}
+constexpr sim::Named<State> kStateNames[] = {
+    {State::Ready, "Ready"},           {State::Inventory, "Inventory"},     {State::Selected, "Selected"},
+    {State::Deselected, "Deselected"}, {State::Deactivated, "Deactivated"},
+};
+
+const char* StateName(State s) { return sim::NameIn(kStateNames, s, "Ready"); }
 
 State StateFromName(const std::string& n)
 {
-    for (State s : {State::Ready, State::Inventory, State::Selected, State::Deselected, State::Deactivated})
-        if (n == StateName(s))
-            return s;
+    if (const auto s = sim::ValueNamed(kStateNames, n))
+        return *s;
     throw std::runtime_error("short-range tag: unknown \"state\" " + n);
 }
 
