@@ -218,16 +218,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
 void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
 {
     connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
-    for (int i = 0; i < 4; ++i)
-        connect(optDataRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optDataRate_Click(i);
-        });
-    for (int i = 0; i < 2; ++i)
-        connect(optPourcent[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPourcent_Click(i);
-        });
+    ConnectDataRateOptions();
     connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
     connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
     connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });

@@ -30,18 +30,6 @@ bool IsHexKey(QChar c)
     return tw::HexDigitValue(c) >= 0;
 }
 
-// The option of an array that becomes selected runs the handler with its index; the one
-// that is deselected runs nothing.
-template <std::size_t N, class Handler>
-void OnChosen(QObject* context, const std::array<QRadioButton*, N>& options, Handler handler)
-{
-    for (int i = 0; i < int(N); ++i)
-        QObject::connect(options[i], &QRadioButton::toggled, context, [handler, i](bool on) {
-            if (on)
-                handler(i);
-        });
-}
-
 } // namespace
 
 QGroupBox* frmQA70NX_VX40GR_UI::buildDataRateFrame()
@@ -72,8 +60,7 @@ QGroupBox* frmQA70NX_VX40GR_UI::buildDataRateFrame()
 
 void frmQA70NX_VX40GR_UI::connectDataRateAndRf()
 {
-    OnChosen(this, optDataRate, [this](int i) { optDataRate_Click(i); });
-    OnChosen(this, optPourcent, [this](int i) { optPourcent_Click(i); });
+    ConnectDataRateOptions();
     connect(chkFastOption, &QCheckBox::clicked, this, [this] { chkFastOption_Click(); });
     connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
     connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });

@@ -337,6 +337,20 @@ void Iso15693FamilyWindow::SendEof()
     link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
 }
 
+void Iso15693FamilyWindow::ConnectDataRateOptions()
+{
+    for (int i = 0; i < 4; ++i)
+        connect(optDataRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optDataRate_Click(i);
+        });
+    for (int i = 0; i < 2; ++i)
+        connect(optPourcent[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optPourcent_Click(i);
+        });
+}
+
 void Iso15693FamilyWindow::LoadAnticollisionControls()
 {
     const bool board = tw::FirmwareAtLeast(tw::App().gMcuRevision, QStringLiteral("1.4.1"));

@@ -154,6 +154,8 @@ protected:
     // keeps its room, so nothing beside it moves.
     void BuildAnticollisionControls(QWidget* parent, QPushButton** anticollision, QPushButton** noErase,
                                     bool keepPlaces);
+    // A rate or modulation option chosen, by a click or from code, runs its handler.
+    void ConnectDataRateOptions();
     // As the window loads: the board runs the anticollision itself from firmware 1.4.1 on, so
     // only then are its button and the cumulative box shown; the cumulative form is off.
     void LoadAnticollisionControls();

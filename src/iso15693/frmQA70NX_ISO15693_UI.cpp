@@ -595,16 +595,7 @@ void frmQA70NX_ISO15693_UI::connectHandlers()
             [this](QListWidgetItem*) { lstTransponderUID_Click(); });
     connect(lstReadView, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem*) { lstReadView_DblClick(); });
-    for (int i = 0; i < 4; ++i)
-        connect(optDataRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optDataRate_Click(i);
-        });
-    for (int i = 0; i < 2; ++i)
-        connect(optPourcent[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPourcent_Click(i);
-        });
+    ConnectDataRateOptions();
 }
 
 bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
