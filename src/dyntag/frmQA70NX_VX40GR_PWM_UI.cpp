@@ -55,11 +55,20 @@ const TierRow& TierOf(int tier)
     return kTiers[2];
 }
 
+// No rate ticked reads as the last one; STOP gives the commands back at once.
+Iso15693FamilyRow FamilyRow()
+{
+    Iso15693FamilyRow row;
+    row.rateWhenNoneTicked = iso15693::kRateHighTwoSc;
+    row.stopEnablesCommands = true;
+    return row;
+}
+
 } // namespace
 
 frmQA70NX_VX40GR_PWM_UI::frmQA70NX_VX40GR_PWM_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_VX40GR_PWM_UI, &log_),
-      memoryList_([](qint32 block) { return tw::HexFormatN(block & tw::App().gLastPageIndex, 2); }),
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GR_PWM_UI, FamilyRow(),
+                           [](qint32 block) { return tw::HexFormatN(block & tw::App().gLastPageIndex, 2); }, parent),
       commands_(*this)
 {
     setObjectName(QStringLiteral("frmQA70NX_VX40GR_PWM_UI"));
@@ -69,8 +78,6 @@ frmQA70NX_VX40GR_PWM_UI::frmQA70NX_VX40GR_PWM_UI(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    link_.showRequest = [this](const QString& t) { txt_VX40GR_PWM_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_VX40GR_PWM_answer->setText(t); };
     Form_Load();
 }
 
@@ -81,45 +88,6 @@ frmQA70NX_VX40GR_PWM_UI::~frmQA70NX_VX40GR_PWM_UI()
 
 // ---------------------------------------------------------------------------
 // Controls
-
-QWidget* frmQA70NX_VX40GR_PWM_UI::buildTagInformation()
-{
-    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
-    auto* l = new QGridLayout(frmWriteTime);
-    lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
-    lblChoosenTag->setCursor(Qt::PointingHandCursor);
-    txtTransponderUID = new QLineEdit(frmWriteTime);
-    txtTransponderUID->setMaxLength(16);
-    chkOptionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
-    chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
-    chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
-    l->addWidget(lblChoosenTag, 0, 0);
-    l->addWidget(txtTransponderUID, 0, 1, 1, 2);
-    l->addWidget(chkOptionFlag, 1, 0);
-    l->addWidget(chk_Select_Address_flag[0], 1, 1);
-    l->addWidget(chk_Select_Address_flag[1], 1, 2);
-    return frmWriteTime;
-}
-
-QWidget* frmQA70NX_VX40GR_PWM_UI::buildExchangeBoxes()
-{
-    auto* box = new QGroupBox(this);
-    auto* l = new QGridLayout(box);
-    txt_VX40GR_PWM_request = new QLineEdit(box);
-    txt_VX40GR_PWM_answer = new QLineEdit(box);
-    txt_VX40GR_PWM_answer_Explanation = new QLineEdit(box);
-    for (QLineEdit* b : {txt_VX40GR_PWM_request, txt_VX40GR_PWM_answer, txt_VX40GR_PWM_answer_Explanation})
-        b->setReadOnly(true);
-    lblWriteTime = new QLabel(box);
-    lblWriteTime->setMinimumWidth(40);
-    l->addWidget(new QLabel(QStringLiteral("request ="), box), 0, 0);
-    l->addWidget(txt_VX40GR_PWM_request, 0, 1);
-    l->addWidget(new QLabel(QStringLiteral("answer ="), box), 1, 0);
-    l->addWidget(txt_VX40GR_PWM_answer, 1, 1);
-    l->addWidget(lblWriteTime, 2, 0);
-    l->addWidget(txt_VX40GR_PWM_answer_Explanation, 2, 1);
-    return box;
-}
 
 QGroupBox* frmQA70NX_VX40GR_PWM_UI::buildDataRateFrame()
 {
@@ -183,7 +151,8 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
     auto* root = new QGridLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
     root->setVerticalSpacing(4);
-    const std::initializer_list<QWidget*> top{buildTagInformation(), buildExchangeBoxes(), buildDataRateFrame()};
+    const std::initializer_list<QWidget*> top{BuildTagInformation(&chkOptionFlag), BuildExchangeBoxes(&txt_VX40GR_PWM_request, &txt_VX40GR_PWM_answer, &txt_VX40GR_PWM_answer_Explanation, QString(),
+                           QStringLiteral("request ="), QStringLiteral("answer =")), buildDataRateFrame()};
     int column = 0;
     for (QWidget* box : top) {
         box->layout()->setContentsMargins(6, 6, 6, 6);
@@ -250,23 +219,14 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
 void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
 {
     connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
-    for (int i = 0; i < 4; ++i)
-        connect(optDataRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optDataRate_Click(i);
-        });
-    for (int i = 0; i < 2; ++i)
-        connect(optPourcent[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPourcent_Click(i);
-        });
+    ConnectDataRateOptions();
     connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
     connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
     connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
     connect(cmdSendEOF, &QPushButton::clicked, this, [this] { cmdSendEOF_Click(); });
     connect(cmd_VX40GR_PWM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GR_PWM_SendFrame_Click(); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { log_.ClearLog(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { log_.SaveLog(this); });
+    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
     connect(lstReadView, &QListWidget::itemDoubleClicked, this, [this] { lstReadView_DblClick(); });
 
@@ -306,10 +266,7 @@ void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
     for (QObject* o : std::initializer_list<QObject*>{txtTransponderUID, lblChoosenTag, lstReadView,
                                                      txt_VX40GR_PWM_AnyFrame, fraPageWrite->mskFillPage})
         o->installEventFilter(this);
-    iso15693::WatchInventoryBoxes(txtInventoryOptionalAFI, txtInventoryMaskLenght, txtInventoryMaskValue);
-    iso15693::ShowMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
-    for (QLineEdit* box : {txtAFIdata2write, txtDSFIDdata2write})
-        iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
+    WatchFamilyBoxes({txtAFIdata2write, txtDSFIDdata2write}, cboLockBlockNumber);
     // A single-address box keeps to the product's blocks; a read-multiple box to one byte
     // (the read masks it with gLastPageIndex).
     for (QLineEdit* box : txtUserSingleAddress)
@@ -320,8 +277,6 @@ void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
     iso15693::WatchHexBox(txtUserReadMultipleAddress[0], [box = txtUserReadMultipleAddress[0]] {
         iso15693::MaskedAddressBox_LostFocus(box, box->maxLength() == 2 ? 0xFF : -1);
     });
-    if (cboLockBlockNumber->lineEdit())
-        iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
 
     // What EnableTagCommands switches (the window never shows "Fast data rate", so the
     // commands without a fast form go with the others).
@@ -360,12 +315,7 @@ void frmQA70NX_VX40GR_PWM_UI::Form_Load()
                                : app.gDecimalSeparator == u"," ? QStringLiteral("62,5") : QStringLiteral("62");
     for (QLineEdit* box : txtResolutionValue)
         box->setText(resolution);
-    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
-    cmdAntiCollisionVX40GR_PWM->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setVisible(boardAnticollision);
-    cmdAntiCollisionVX40GR_PWM_NoErase->setVisible(false);
-    cmdEraseInventoryResponseField->setVisible(false);
-    chkAnticollisionAddTags->setChecked(false);
+    LoadAnticollisionControls();
     app.gRequestFlagsBase = 0;
     lblLoopCount->clear();
     FraLOOP->setVisible(false);
@@ -429,17 +379,6 @@ void frmQA70NX_VX40GR_PWM_UI::readerSetUp()
     link_.WindowStartUp(iso15693::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision) == 256);
 }
 
-void frmQA70NX_VX40GR_PWM_UI::Form_Unload()
-{
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    boolInventoryLoop = false;
-    tw::App().gAutoLoop = false;
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
-}
-
 void frmQA70NX_VX40GR_PWM_UI::closeEvent(QCloseEvent* event)
 {
     tw::CloseStoppingRun(this, event, {&busy_, [this] {
@@ -491,41 +430,7 @@ void frmQA70NX_VX40GR_PWM_UI::EnableTagCommands(bool enabled)
 int frmQA70NX_VX40GR_PWM_UI::ISO15693_SET_DATARATE(int iDataRate)
 {
     iCurrentDataRate = iDataRate;
-    return link_.ISO15693_SET_DATARATE(iDataRate);
-}
-
-void frmQA70NX_VX40GR_PWM_UI::optDataRate_Click(int index)
-{
-    ISO15693_SET_DATARATE(index + (optPourcent[0]->isChecked() ? 0 : 16));
-}
-
-void frmQA70NX_VX40GR_PWM_UI::optPourcent_Click(int index)
-{
-    ISO15693_SET_DATARATE((index == 0 ? 0 : 16) + dataRateOption());
-}
-
-void frmQA70NX_VX40GR_PWM_UI::cmdRF_OFF_Click()
-{
-    const tw::AppState& app = tw::App();
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(QStringLiteral("0000"));
-    txt_VX40GR_PWM_request->clear();
-    txt_VX40GR_PWM_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, QStringLiteral("0000"), r.answer);
-}
-
-void frmQA70NX_VX40GR_PWM_UI::cmdRF_ON_Click() { ISO15693_SET_DATARATE(iCurrentDataRate); }
-
-void frmQA70NX_VX40GR_PWM_UI::cmdRFpor_Click()
-{
-    runCommand([this] {
-        const tw::AppState& app = tw::App();
-        const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(QStringLiteral("0000"));
-        txt_VX40GR_PWM_answer->setText(r.answer);
-        link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, QStringLiteral("0000"), r.answer);
-        for (int i = 0; i < 4; ++i)
-            tw::WaitYields(10001);
-        ISO15693_SET_DATARATE(iCurrentDataRate);
-    });
+    return Iso15693FamilyWindow::ISO15693_SET_DATARATE(iDataRate);
 }
 
 void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
@@ -538,11 +443,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
         lblLoopCount->clear();
     runCommand([&] {
         do {
-            const QString eof = QStringLiteral("010400");
-            const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(eof);
-            txt_VX40GR_PWM_request->clear();
-            txt_VX40GR_PWM_answer->setText(r.answer);
-            link_.LogEntry(QStringLiteral("SEND EOF"), app.gDllKwCVCmd, eof, r.answer);
+            SendEof();
             if (app.gAutoLoop) {
                 const QString count = txtLOOPnumber->text();
                 if (count == u"0") {
@@ -577,14 +478,6 @@ void frmQA70NX_VX40GR_PWM_UI::cmd_VX40GR_PWM_SendFrame_Click()
     Yield();
 }
 
-void frmQA70NX_VX40GR_PWM_UI::cmdStopCommand_Click()
-{
-    EnableTagCommands(true);
-    tw::App().gStopRequested = true;
-    busy_.RequestStop();
-    cmdStopCommand->setVisible(false);
-}
-
 bool frmQA70NX_VX40GR_PWM_UI::runCommand(const std::function<void()>& command, bool showStop)
 {
     tw::BusyGuard run(busy_);
@@ -605,6 +498,7 @@ bool frmQA70NX_VX40GR_PWM_UI::runCommand(const std::function<void()>& command, b
 // ---------------------------------------------------------------------------
 // UID box, read view, key filters
 
+// The label takes the UID box as it is typed, in transmission order.
 void frmQA70NX_VX40GR_PWM_UI::lblChoosenTag_Click()
 {
     tw::AppState& app = tw::App();
@@ -622,14 +516,6 @@ void frmQA70NX_VX40GR_PWM_UI::lblChoosenTag_Click()
     Yield();
 }
 
-void frmQA70NX_VX40GR_PWM_UI::lstReadView_DblClick()
-{
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    if (QListWidgetItem* item = lstReadView->currentItem())
-        clipboard->setText(item->text());
-}
-
 bool frmQA70NX_VX40GR_PWM_UI::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -638,7 +524,7 @@ bool frmQA70NX_VX40GR_PWM_UI::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == txtTransponderUID && type == QEvent::FocusOut)
-        iso15693::UidBox_LostFocus(txtTransponderUID);
+        txtTransponderUID_LostFocus();
     if (watched == lstReadView && type == QEvent::KeyPress) {
         if (const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key()))
             memoryList_.KeyDown(code);
@@ -673,10 +559,7 @@ bool frmQA70NX_VX40GR_PWM_UI::optionFlag() const { return chkOptionFlag->isCheck
 
 int frmQA70NX_VX40GR_PWM_UI::dataRateOption() const
 {
-    for (int i = 0; i < 3; ++i)
-        if (optDataRate[i]->isChecked())
-            return i;
-    return 3;
+    return Iso15693FamilyWindow::dataRateOption();
 }
 
 QString frmQA70NX_VX40GR_PWM_UI::answerBoxText() const { return txt_VX40GR_PWM_answer->text(); }
@@ -688,4 +571,16 @@ void frmQA70NX_VX40GR_PWM_UI::setSystemInfoLines(const QStringList& lines)
 {
     lstSystemInfo->clear();
     lstSystemInfo->addItems(lines);
+}
+
+void frmQA70NX_VX40GR_PWM_UI::EndLoopsOnUnload()
+{
+    boolInventoryLoop = false;
+    tw::App().gAutoLoop = false;
+}
+
+void frmQA70NX_VX40GR_PWM_UI::ResetTagCounts()
+{
+    lngTagCount = 0;
+    lngCumulativeTagCount = 0;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
@@ -8,11 +7,7 @@
 #include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
-#include "air/iso15693/Iso15693Link.h"
-#include "widgets/MemoryList.h"
-#include "shell/Busy.h"
-#include "shell/ExchangeLog.h"
-#include "shell/WindowRegistry.h"
+#include "iso15693/Iso15693FamilyWindow.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -24,7 +19,7 @@ class DataInPagePanel;
 // inventory and tag states, AFI, DSFID and system information, the user blocks, the six
 // configuration registers, the PWM control blocks F8 and F9 with their builders, the
 // passwords and the memory-file transfer, over ISO15693 with the dynamic-tag command set.
-class frmQA70NX_VX40GR_PWM_UI : public QWidget, public tw::HoldsCloseWhileRunning, public dyntag::MemoryFileHost {
+class frmQA70NX_VX40GR_PWM_UI : public Iso15693FamilyWindow, public dyntag::MemoryFileHost {
     Q_OBJECT
 public:
     explicit frmQA70NX_VX40GR_PWM_UI(QWidget* parent = nullptr);
@@ -32,9 +27,6 @@ public:
 
     static constexpr const char* kDesignCaption = "   VX40GR-PWM  user interface  ";
 
-    QString LogText() const { return log_.LogText(); }
-    bool busy() const { return busy_.busy(); }
-    bool commandRunning() const override { return busy(); }
 
     // ---- window members ----
     int iCurrentDataRate = 1;
@@ -44,57 +36,30 @@ public:
     QString lngFileTransferReadMultipleMaxBlocks;
 
     // ---- "Tag information" ----
-    QGroupBox* frmWriteTime;
-    std::array<QCheckBox*, 2> chk_Select_Address_flag;
     QCheckBox* chkOptionFlag;
-    QLineEdit* txtTransponderUID;
-    QLabel* lblChoosenTag;
 
     // ---- request, answer, explanation ----
     QLineEdit* txt_VX40GR_PWM_request;
     QLineEdit* txt_VX40GR_PWM_answer;
     QLineEdit* txt_VX40GR_PWM_answer_Explanation;
-    QLabel* lblWriteTime;
 
     // ---- log area ----
     QPlainTextEdit* rtfVX40GR_PWMLogEdit;
-    QPushButton* cmdSaveLog;
-    QPushButton* cmdClearLog;
-    QLabel* lblLoopCount;
     QPushButton* cmdRF_ON;
     QPushButton* cmdRF_OFF;
     QPushButton* cmdSendEOF;
-    QPushButton* cmdRFpor;
 
     // ---- " Data Rate" ----
-    QGroupBox* FraDataRate;
-    std::array<QRadioButton*, 4> optDataRate;
-    std::array<QRadioButton*, 2> optPourcent;
-    QCheckBox* chkFastOption;  // never shown
 
     // ---- panes: tab i shows FraMode[i], 1 to 7 ----
-    QTabBar* tabStripchoice;
     std::array<QWidget*, 8> FraMode {};
 
     // ---- INVENTORY ----
-    QPushButton* cmdInventory;
-    QCheckBox* chkInventoryAFIOptions;
-    QLineEdit* txtInventoryOptionalAFI;
-    std::array<QRadioButton*, 2> optInventorySlot;
-    QLineEdit* txtInventoryMaskLenght;
-    std::array<QLineEdit*, 8> txtInventoryMaskValue;
-    QCheckBox* chkLoop;
     QGroupBox* FraStates;
-    QPushButton* cmdSelect;
-    QPushButton* cmdResetToReady;
-    QPushButton* cmdStayQuiet;
     QLineEdit* txt_VX40GR_PWM_AnyFrame;
     QPushButton* cmd_VX40GR_PWM_SendFrame;
     QGroupBox* FraInventoryMultiTags;
-    QListWidget* lstTransponderUID;
     QPushButton* cmdAntiCollisionVX40GR_PWM;
-    QCheckBox* chkAnticollisionAddTags;
-    QPushButton* cmdEraseInventoryResponseField;
     QPushButton* cmdAntiCollisionVX40GR_PWM_NoErase;
     qint32 lngCumulativeTagCount = 0;
     QGroupBox* FraLOOP;  // never shown: "AUTO LOOP" and its count
@@ -103,28 +68,15 @@ public:
     QLabel* lblLOOPnumber;
 
     // ---- AFI DSFID INFO ----
-    QPushButton* cmdGetSystemInfo;
-    QListWidget* lstSystemInfo;
     QLineEdit* txtDSFIDdata2write;
-    QPushButton* cmdWriteDSFID;
-    QPushButton* cmdLockDSFID;
     QLineEdit* txtAFIdata2write;
-    QPushButton* cmdWriteAFI;
-    QPushButton* cmdLockAFI;
 
     // ---- USER AREA ----
-    QPushButton* cmdStopCommand;
     std::array<QLineEdit*, 2> txtUserSingleAddress;
-    QPushButton* cmdReadSingleBlock;
-    QPushButton* cmdShowWriteSingleBlockData;
     QWidget* FraReadMultilpleAddressRow;
     std::array<QLineEdit*, 1> txtUserReadMultipleAddress;
     QComboBox* cboReadMultipleBlocksNumber;
-    QPushButton* cmdReadMultipleBlocks;
     QComboBox* cboLockBlockNumber;
-    QPushButton* cmdLockBlock;
-    QPushButton* cmdGetMultipleBlockSecurityStatus;
-    QListWidget* lstReadView;
 
     // ---- CONFIGURATION ----
     QPushButton* cmdReadALLConfig;
@@ -179,32 +131,20 @@ public:
 
     // ---- handlers ----
     void Form_Load();
-    void Form_Unload();
     void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
-    int ISO15693_SET_DATARATE(int iDataRate);
-    void optDataRate_Click(int index);
-    void optPourcent_Click(int index);
+    int ISO15693_SET_DATARATE(int iDataRate) override;
     void optPWM_Click(int index);
-    void cmdRF_OFF_Click();
-    void cmdRF_ON_Click();
-    void cmdRFpor_Click();
     void cmdSendEOF_Click();
     void cmd_VX40GR_PWM_SendFrame_Click();
-    void cmdStopCommand_Click();
     void lblChoosenTag_Click();
-    void lstReadView_DblClick();
 
     void cmdInventory_Click();
     void cmdAntiCollisionVX40GR_PWM_Click();
     void cmdAntiCollisionVX40GR_PWM_NoErase_Click();
-    void chkAnticollisionAddTags_Click();
-    void cmdEraseInventoryResponseField_Click();
-    void ISO15693_ResetAllToReady();
     void cmdSelect_Click();
     void cmdResetToReady_Click();
     void cmdStayQuiet_Click();
-    void lstTransponderUID_Click();
     void cmdGetSystemInfo_Click();
     void cmdWriteAFI_Click();
     void cmdLockAFI_Click();
@@ -256,13 +196,14 @@ public:
     const char* lockBlockTitle() const override { return "LOCK BLOCK"; }
 
 protected:
+    int WindowRateCode() const override { return iCurrentDataRate; }
+    void EndLoopsOnUnload() override;
+    void ResetTagCounts() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
-    QWidget* buildTagInformation();
-    QWidget* buildExchangeBoxes();
     QWidget* buildLogArea();
     QGroupBox* buildDataRateFrame();
     void buildInventoryPane(QWidget* pane);
@@ -295,13 +236,6 @@ private:
     void closeWritePanel();
     QString passwordNumber() const;
 
-    tw::ExchangeLog log_;
-    iso15693::Iso15693Link link_;
-    tw::BusyState busy_;
-    tw::BusyPointer pointer_;
-    iso15693::MemoryList memoryList_;
     dyntag::DynTagCommands commands_;
     QList<QWidget*> tagCommands_;
-    bool unloaded_ = false;
-    bool closePending_ = false;
 };

@@ -114,15 +114,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildInventoryPane(QWidget* pane)
         c->addWidget(options, 1, 0, 1, 2);
         c->addWidget(parameters, 2, 0, 1, 2);
     }
-    FraStates = new QGroupBox(QStringLiteral("  States  "), pane);
-    {
-        auto* s = new QHBoxLayout(FraStates);
-        cmdSelect = new QPushButton(QStringLiteral("Select"), FraStates);
-        cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), FraStates);
-        cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), FraStates);
-        for (QPushButton* b : {cmdSelect, cmdResetToReady, cmdStayQuiet})
-            s->addWidget(b);
-    }
+    FraStates = BuildStatesFrame(pane, QStringLiteral("  States  "));
     cmd_VX40GR_PWM_SendFrame = new QPushButton(QStringLiteral("Send any frame"), pane);
     txt_VX40GR_PWM_AnyFrame = new QLineEdit(pane);
     txt_VX40GR_PWM_AnyFrame->setToolTip(QStringLiteral("any ISO15693 frame, hexadecimal, sent as typed"));
@@ -130,17 +122,8 @@ void frmQA70NX_VX40GR_PWM_UI::buildInventoryPane(QWidget* pane)
     FraInventoryMultiTags = new QGroupBox(QStringLiteral("  Inventory && Anticollision response  "), pane);
     {
         auto* t = new QGridLayout(FraInventoryMultiTags);
-        cmdAntiCollisionVX40GR_PWM = new QPushButton(QStringLiteral("Anticollision"), FraInventoryMultiTags);
-        cmdAntiCollisionVX40GR_PWM_NoErase =
-            new QPushButton(QStringLiteral("Cumilative Anticollision"), FraInventoryMultiTags);
-        chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), FraInventoryMultiTags);
-        cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), FraInventoryMultiTags);
-        for (QPushButton* b : {cmdAntiCollisionVX40GR_PWM, cmdAntiCollisionVX40GR_PWM_NoErase,
-                               cmdEraseInventoryResponseField}) {
-            QSizePolicy keep = b->sizePolicy();
-            keep.setRetainSizeWhenHidden(true);
-            b->setSizePolicy(keep);
-        }
+        BuildAnticollisionControls(FraInventoryMultiTags, &cmdAntiCollisionVX40GR_PWM,
+                                   &cmdAntiCollisionVX40GR_PWM_NoErase, true);
         lstTransponderUID = new QListWidget(FraInventoryMultiTags);
         t->addWidget(cmdAntiCollisionVX40GR_PWM, 0, 0);
         t->addWidget(cmdAntiCollisionVX40GR_PWM_NoErase, 0, 0);
@@ -277,37 +260,15 @@ void frmQA70NX_VX40GR_PWM_UI::cmdInventory_Click()
     if (!iso15693::CheckInventoryBoxes(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI,
                                        txtInventoryMaskLenght, txtInventoryMaskValue))
         return;
-    runCommand([this] {
-        tw::AppState& app = tw::App();
-        txt_VX40GR_PWM_answer_Explanation->clear();
-        lstTransponderUID->clear();
-        // Built once: a looping press sends the same request in every pass.
-        const QString request =
-            InventoryRequestOf(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI->text(),
-                               optInventorySlot[0]->isChecked(), dataRateOption(), txtInventoryMaskLenght->text(),
-                               txtInventoryMaskValue);
-        do {
-            const tw::ReaderResult r = link_.SendReceive(request);
-            Yield();
-            if (unloaded_)
-                return;
-            txt_VX40GR_PWM_request->setText(request);
-            txt_VX40GR_PWM_answer->setText(r.answer);
-            // The outcome stays in the pane: gTagMemory keeps the last block read.
-            if (const std::optional<QString> failure = ListInventoryAnswer(link_, request, r, lstTransponderUID))
-                txt_VX40GR_PWM_answer_Explanation->setText(*failure);
-            Yield();
-        } while (boolInventoryLoop && !unloaded_);
-    });
+    // The outcome stays in the pane: gTagMemory keeps the last block read.
+    runCommand([this] { InventoryPasses(boolInventoryLoop, false); });
 }
 
 QString frmQA70NX_VX40GR_PWM_UI::startAnticollision(const QString& caption)
 {
     txt_VX40GR_PWM_answer_Explanation->clear();
     FraInventoryMultiTags->setTitle(caption);
-    return QStringLiteral("02A001")
-           + FlagsText(InventoryFlags(tw::App().gRequestFlagsBase, chkInventoryAFIOptions->isChecked(),
-                                      optInventorySlot[0]->isChecked(), dataRateOption()));
+    return BoardAnticollisionRequest();
 }
 
 // One anticollision by the board per pass (its whole answer buffer read), listed anew or,
@@ -315,34 +276,16 @@ QString frmQA70NX_VX40GR_PWM_UI::startAnticollision(const QString& caption)
 void frmQA70NX_VX40GR_PWM_UI::listAnticollision(bool cumulative)
 {
     runCommand([this, cumulative] {
-        tw::AppState& app = tw::App();
         if (!cumulative)
             lstTransponderUID->clear();
         const QString request = startAnticollision(QStringLiteral("ANTICOLLISION response"));
         do {
-            const tw::ReaderResult r = link_.CVCmd(request);
-            Yield();
+            const BoardPass pass = BoardAnticollision(request, !cumulative);
             if (unloaded_)
                 return;
-            txt_VX40GR_PWM_request->setText(request);
-            txt_VX40GR_PWM_answer->setText(r.answer);
-            const QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
-            const bool overflow = BoardAnticollisionOverflowed(r.status, r.answer);
-            if (!cumulative || !tags.isEmpty() || overflow)
-                link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
-            if (tags.isEmpty())
+            if (pass.tags.isEmpty())
                 txt_VX40GR_PWM_answer_Explanation->setText(QStringLiteral("No detected answer"));
-            if (!cumulative) {
-                TagListHeader(lstTransponderUID, true);
-                lngTagCount = 0;
-            }
-            for (const InventoryTag& tag : tags) {
-                if (cumulative && TagListHolds(lstTransponderUID, tag.uidMsbFirst))
-                    continue;
-                lstTransponderUID->addItem(NumberedTagLine(cumulative ? ++lngCumulativeTagCount : ++lngTagCount, tag));
-            }
-            if (overflow)
-                TagListOverflow(lstTransponderUID);
+            ListBoardPass(pass, cumulative, cumulative ? lngCumulativeTagCount : lngTagCount);
             if (!cumulative)
                 ISO15693_ResetAllToReady();
             Yield();
@@ -352,53 +295,6 @@ void frmQA70NX_VX40GR_PWM_UI::listAnticollision(bool cumulative)
 
 void frmQA70NX_VX40GR_PWM_UI::cmdAntiCollisionVX40GR_PWM_Click() { listAnticollision(false); }
 void frmQA70NX_VX40GR_PWM_UI::cmdAntiCollisionVX40GR_PWM_NoErase_Click() { listAnticollision(true); }
-
-void frmQA70NX_VX40GR_PWM_UI::chkAnticollisionAddTags_Click()
-{
-    TagListHeader(lstTransponderUID, true);
-    lngTagCount = 0;
-    lngCumulativeTagCount = 0;
-    ISO15693_ResetAllToReady();
-    Yield();
-    const bool cumulative = chkAnticollisionAddTags->isChecked();
-    cmdAntiCollisionVX40GR_PWM->setVisible(!cumulative);
-    cmdAntiCollisionVX40GR_PWM_NoErase->setVisible(cumulative);
-    cmdEraseInventoryResponseField->setVisible(cumulative);
-}
-
-void frmQA70NX_VX40GR_PWM_UI::cmdEraseInventoryResponseField_Click()
-{
-    runCommand([this] {
-        txt_VX40GR_PWM_answer_Explanation->clear();
-        TagListHeader(lstTransponderUID, true);
-        lngTagCount = 0;
-        lngCumulativeTagCount = 0;
-        link_.FieldPowerOnReset();
-    });
-}
-
-void frmQA70NX_VX40GR_PWM_UI::ISO15693_ResetAllToReady()
-{
-    const bool own = !busy_.busy();
-    if (own)
-        EnableTagCommands(false);
-    CommandExchange cmd;
-    cmd.request = ResetAllToReadyRequest(tw::App().gRequestFlagsBase, dataRateOption());
-    cmd.title = QStringLiteral("RESET TO READY");
-    link_.Run(cmd);
-    Yield();
-    if (own)
-        EnableTagCommands(true);
-}
-
-void frmQA70NX_VX40GR_PWM_UI::lstTransponderUID_Click()
-{
-    QListWidgetItem* item = lstTransponderUID->currentItem();
-    if (!item || !lstTransponderUID->isEnabled() || item->text().size() < 16)
-        return;
-    txtTransponderUID->setText(item->text().right(16));
-    UidBox_LostFocus(txtTransponderUID);
-}
 
 void frmQA70NX_VX40GR_PWM_UI::cmdSelect_Click()
 {

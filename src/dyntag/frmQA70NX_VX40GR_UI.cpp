@@ -67,13 +67,22 @@ QLineEdit* AddressBox(QWidget* parent, const QString& tip)
 const QString kFromTip = QStringLiteral("enter here the Address to Write or Read from ");
 const QString kToTip = QStringLiteral("enter here the Address to Write or Read to");
 
+// STOP only asks: the run gives the commands back as it ends. One wait without field resets the tags.
+Iso15693FamilyRow FamilyRow()
+{
+    Iso15693FamilyRow row;
+    row.stopHides = false;
+    row.porWaits = 1;
+    return row;
+}
 
 } // namespace
 
 frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRevision& revision)
-    : QWidget(parent), revision_(revision), log_(this), link_(revision.linkWindow, &log_),
-      memoryList_([this](qint32 block) { return tw::HexFormatN(block, txtUserSingleAddress[0]->maxLength()); }),
-      commands_(*this)
+    : Iso15693FamilyWindow(revision.linkWindow, FamilyRow(),
+                           [this](qint32 block) { return tw::HexFormatN(block, txtUserSingleAddress[0]->maxLength()); },
+                           parent),
+      revision_(revision), commands_(*this)
 {
     setObjectName(QString::fromLatin1(revision.windowName));
     // Save Log opens next time in the folder of the last file saved.
@@ -84,8 +93,6 @@ frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRe
     link_.LongFrameStep = revision_.dataRateSelectsLongFrames;
     if (revision_.dataRateLogPrefix)
         link_.DataRateLogPrefix = QString::fromLatin1(revision_.dataRateLogPrefix);
-    link_.showRequest = [this](const QString& t) { txt_VX40GR_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_VX40GR_answer->setText(t); };
     Form_Load();
 }
 
@@ -103,40 +110,12 @@ void frmQA70NX_VX40GR_UI::buildControls()
     root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(4);
 
-    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
-    {
-        auto* l = new QGridLayout(frmWriteTime);
-        lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
-        txtTransponderUID = new QLineEdit(frmWriteTime);
-        txtTransponderUID->setMaxLength(16);
-        chkOptionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
-        chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
-        chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
-        l->addWidget(lblChoosenTag, 0, 0);
-        l->addWidget(txtTransponderUID, 0, 1, 1, 2);
-        l->addWidget(chkOptionFlag, 1, 0);
-        l->addWidget(chk_Select_Address_flag[0], 1, 1);
-        l->addWidget(chk_Select_Address_flag[1], 1, 2);
-    }
+    BuildTagInformation(&chkOptionFlag);
 
-    auto* exchange = new QGroupBox(QStringLiteral("Request / Answer"), this);
-    {
-        auto* l = new QGridLayout(exchange);
-        l->setVerticalSpacing(3);
-        txt_VX40GR_request = new QLineEdit(exchange);
-        txt_VX40GR_answer = new QLineEdit(exchange);
-        txt_VX40GR_answer_Explanation = new QLineEdit(exchange);
-        for (QLineEdit* box : {txt_VX40GR_request, txt_VX40GR_answer, txt_VX40GR_answer_Explanation})
-            box->setReadOnly(true);
-        lblWriteTime = new QLabel(exchange);
-        lblWriteTime->setMinimumWidth(40);
-        l->addWidget(new QLabel(QStringLiteral("Request"), exchange), 0, 0);
-        l->addWidget(txt_VX40GR_request, 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("Answer"), exchange), 1, 0);
-        l->addWidget(txt_VX40GR_answer, 1, 1);
-        l->addWidget(txt_VX40GR_answer_Explanation, 2, 1);
-        l->addWidget(lblWriteTime, 2, 0);
-    }
+    QGroupBox* exchange =
+        BuildExchangeBoxes(&txt_VX40GR_request, &txt_VX40GR_answer, &txt_VX40GR_answer_Explanation,
+                           QStringLiteral("Request / Answer"), QStringLiteral("Request"), QStringLiteral("Answer"));
+    static_cast<QGridLayout*>(exchange->layout())->setVerticalSpacing(3);
 
     tabStripchoice = new QTabBar(this);
     tabStripchoice->setExpanding(false);
@@ -338,11 +317,10 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connect(chkExtendedOption, &QCheckBox::clicked, this, [this] { chkExtendedOption_Click(); });
     for (QLineEdit* box : addressBoxes())
         iso15693::WatchAddressBox(box);
-    iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
     for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
         iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { log_.ClearLog(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { log_.SaveLog(this); });
+    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -423,13 +401,7 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     fraPageWriteMSG->setVisible(false);
     txtCFGAddress->setText(QStringLiteral("00"));
     fillStaticRegisterGrid();
-    // The board runs the anticollision itself from firmware 1.4.1 on.
-    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
-    cmdAntiCollisionVX40GR->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setChecked(false);
-    cmdAntiCollisionVX40GR_NoErase->setVisible(false);
-    cmdEraseInventoryResponseField->setVisible(false);
+    LoadAnticollisionControls();
     lngCumulativeTagCount = 0;
 
     readerSetUp();
@@ -463,17 +435,6 @@ void frmQA70NX_VX40GR_UI::applyTier()
 void frmQA70NX_VX40GR_UI::readerSetUp()
 {
     link_.WindowStartUp(tier_ == 256);
-}
-
-void frmQA70NX_VX40GR_UI::Form_Unload()
-{
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    boolDemoStop = true;
-    boolInventoryLoop = false;
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
 }
 
 void frmQA70NX_VX40GR_UI::closeEvent(QCloseEvent* event)
@@ -599,12 +560,6 @@ void frmQA70NX_VX40GR_UI::EnableTagCommands(bool enabled)
         for (QWidget* w : fastKeeps_)
             w->setEnabled(enabled);
     tw::App().gStopRequested = false;
-}
-
-void frmQA70NX_VX40GR_UI::cmdStopCommand_Click()
-{
-    tw::App().gStopRequested = true;
-    busy_.RequestStop();
 }
 
 // ---------------------------------------------------------------------------
@@ -758,3 +713,14 @@ QString frmQA70NX_VX40GR_UI::answerBoxText() const { return txt_VX40GR_answer->t
 QString frmQA70NX_VX40GR_UI::explanation() const { return txt_VX40GR_answer_Explanation->text(); }
 void frmQA70NX_VX40GR_UI::setExplanation(const QString& text) { txt_VX40GR_answer_Explanation->setText(text); }
 void frmQA70NX_VX40GR_UI::setWriteTime(const QString& text) { lblWriteTime->setText(text); }
+
+void frmQA70NX_VX40GR_UI::EndLoopsOnUnload()
+{
+    boolDemoStop = true;
+    boolInventoryLoop = false;
+}
+
+void frmQA70NX_VX40GR_UI::ResetTagCounts()
+{
+    lngCumulativeTagCount = 0;
+}

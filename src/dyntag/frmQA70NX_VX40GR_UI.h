@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
@@ -8,11 +7,7 @@
 #include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFilePanel.h"
 #include "iso15693/BlockRange.h"
-#include "air/iso15693/Iso15693Link.h"
-#include "widgets/MemoryList.h"
-#include "shell/Busy.h"
-#include "shell/ExchangeLog.h"
-#include "shell/WindowRegistry.h"
+#include "iso15693/Iso15693FamilyWindow.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -37,7 +32,7 @@ using iso15693::CapabilityTier;
 // log pane, the tag addressing flags and the block reads with their read view. The
 // revision row gives what differs for the earlier silicon's window (its panes, tiers,
 // codes and titles).
-class frmQA70NX_VX40GR_UI : public QWidget, public tw::HoldsCloseWhileRunning, public dyntag::MemoryFileHost {
+class frmQA70NX_VX40GR_UI : public Iso15693FamilyWindow, public dyntag::MemoryFileHost {
     Q_OBJECT
 public:
     explicit frmQA70NX_VX40GR_UI(QWidget* parent = nullptr,
@@ -47,9 +42,6 @@ public:
     static constexpr const char* kDesignCaption = "   VX40GR  user interface  ";
 
     tw::ExchangeLog& log() override { return log_; }
-    QString LogText() const { return log_.LogText(); }
-    bool busy() const { return busy_.busy(); }
-    bool commandRunning() const override { return busy(); }
     // The FILE TRANSFER pane runs its transfers under the window's busy state, and the
     // window closes after one that a close request stopped.
     tw::BusyState& busyState() override { return busy_; }
@@ -68,59 +60,33 @@ public:
     bool vx40gmLayout() const override;
 
     // ---- "Tag information" ----
-    QGroupBox* frmWriteTime;
-    std::array<QCheckBox*, 2> chk_Select_Address_flag;
     QCheckBox* chkOptionFlag;
-    QLineEdit* txtTransponderUID;
-    QLabel* lblChoosenTag;
 
     // ---- request, answer, explanation ----
     QLineEdit* txt_VX40GR_request;
     QLineEdit* txt_VX40GR_answer;
     QLineEdit* txt_VX40GR_answer_Explanation;
-    QLabel* lblWriteTime;
 
     // ---- log frame ----
     QGroupBox* FraLog;
     QPlainTextEdit* rtfVX40GRLogEdit;
-    QPushButton* cmdSaveLog;
-    QPushButton* cmdClearLog;
-    QLabel* lblLoopCount;
     QPushButton* cmdRF_ON;
     QPushButton* cmdRF_OFF;
-    QPushButton* cmdRFpor;
 
     // ---- panes: tab i shows FraMode[i], 1 to 9 ----
-    QTabBar* tabStripchoice;
     std::array<QWidget*, 10> FraMode {};
 
     // ---- &INVENTORY ----
-    QPushButton* cmdInventory;
-    QCheckBox* chkInventoryAFIOptions;
-    QLineEdit* txtInventoryOptionalAFI;
-    std::array<QRadioButton*, 2> optInventorySlot;
-    QLineEdit* txtInventoryMaskLenght;
-    std::array<QLineEdit*, 8> txtInventoryMaskValue;
-    QCheckBox* chkLoop;
     QGroupBox* FraInventoryMultiTags;
-    QListWidget* lstTransponderUID;
     QPushButton* cmdAntiCollisionVX40GR;
-    QCheckBox* chkAnticollisionAddTags;
     QPushButton* cmdAntiCollisionVX40GR_NoErase;
-    QPushButton* cmdEraseInventoryResponseField;
     qint32 lngCumulativeTagCount = 0;
     QGroupBox* FraStates;
-    QPushButton* cmdSelect;
-    QPushButton* cmdResetToReady;
-    QPushButton* cmdStayQuiet;
     QLineEdit* txt_VX40GR_AnyFrame;
     QPushButton* cmd_VX40GR_SendFrame;
     std::array<QPushButton*, 2> cmdSendEOF;
 
     // ---- " Data Rate" ----
-    QGroupBox* FraDataRate;
-    std::array<QRadioButton*, 4> optDataRate;
-    std::array<QRadioButton*, 2> optPourcent;
 
     // ---- &EEPROM ----
     std::array<QLineEdit*, 2> txtUserSingleAddress;
@@ -129,14 +95,6 @@ public:
     QComboBox* cboWriteMultipleBlocksNumber;
     QComboBox* cboLockBlockNumber;
     QCheckBox* chkExtendedOption;
-    QCheckBox* chkFastOption;
-    QPushButton* cmdReadSingleBlock;
-    QPushButton* cmdReadMultipleBlocks;
-    QPushButton* cmdStopCommand;
-    QListWidget* lstReadView;
-    QPushButton* cmdLockBlock;
-    QPushButton* cmdGetMultipleBlockSecurityStatus;
-    QPushButton* cmdShowWriteSingleBlockData;
     QPushButton* cmdShowWriteMultipleBlocksData;
     std::array<QLineEdit*, 2> txtUserWriteMultipleAddress;
 
@@ -171,19 +129,13 @@ public:
 
     // ---- AFI DSFID INFO ----
     QGroupBox* FraSystemInfo;
-    QPushButton* cmdGetSystemInfo;
     QPushButton* cmdExtendedGetSystemInfo;
     dyntag::BitGrid* fgGetSystemInfoRequestField;
     QLineEdit* txtExtendedGetSystemInfoReqField;
-    QListWidget* lstSystemInfo;
     QGroupBox* FraAFI;
     QLineEdit* txtAFIdata2write;
-    QPushButton* cmdWriteAFI;
-    QPushButton* cmdLockAFI;
     QGroupBox* FraDSFID;
     QLineEdit* txtDSFIDdata2write;
-    QPushButton* cmdWriteDSFID;
-    QPushButton* cmdLockDSFID;
 
     // ---- FTM: the mailbox and MB_CTRL_Dyn ----
     QGroupBox* FraMailbox;
@@ -234,30 +186,17 @@ public:
 
     // ---- handlers ----
     void Form_Load();
-    void Form_Unload();
     void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
     void cmdInventory_Click();
     void cmdAntiCollisionVX40GR_Click();
     void cmdAntiCollisionVX40GR_NoErase_Click();
-    void chkAnticollisionAddTags_Click();
-    void cmdEraseInventoryResponseField_Click();
-    void ISO15693_ResetAllToReady();
     void cmdSelect_Click();
     void cmdResetToReady_Click();
     void cmdStayQuiet_Click();
-    void txtTransponderUID_LostFocus();
-    void lstTransponderUID_Click();
-    void lblChoosenTag_Click();
     void chk_Select_Address_flag_Click();
-    void optDataRate_Click(int index);
-    void optPourcent_Click(int index);
-    void chkFastOption_Click();
-    int ISO15693_SET_DATARATE(int code);
-    void cmdRF_OFF_Click();
-    void cmdRF_ON_Click();
-    void cmdRFpor_Click();
-    void cmdSendEOF_Click();
+    int ISO15693_SET_DATARATE(int code) override;
+    void cmdRF_OFF_Click() override;
     void cmd_VX40GR_SendFrame_Click();
     void txt_VX40GR_AnyFrame_LostFocus();
     // The seven Show buttons open the panel in their mode.
@@ -288,7 +227,6 @@ public:
     void cmdReadCFG_Click();
     void cmdReadSingleBlock_Click();
     void cmdReadMultipleBlocks_Click();
-    void cmdStopCommand_Click();
     void chkExtendedOption_Click();
 
     // ---- MemoryFileHost ----
@@ -317,6 +255,10 @@ public:
     void setSystemInfoLines(const QStringList& lines) override;
 
 protected:
+    void ShowFastForms(bool fast) override;
+    int WindowRateCode() const override { return bytDataRate; }
+    void EndLoopsOnUnload() override;
+    void ResetTagCounts() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -363,7 +305,7 @@ private:
     void listWriteOutcomes(int mode, qint32 first, qint32 count);
     QString startAnticollision(const QString& caption);
     // One anticollision run by the board: its request, the tags it reports.
-    QList<iso15693::InventoryTag> boardAnticollision(const QString& request, bool logAlways, bool* overflow);
+    BoardPass boardAnticollision(const QString& request, bool logAlways);
     // Sets the fast or normal caption of each button that has a fast form.
     void showFastCaptions(bool fast);
     void connectHandlers();
@@ -376,14 +318,8 @@ private:
     std::optional<iso15693::BlockRange> startRead(const std::array<QLineEdit*, 2>& boxes);
 
     const dyntag::DynTagRevision& revision_;
-    tw::ExchangeLog log_;
-    iso15693::Iso15693Link link_;
-    tw::BusyState busy_;
-    tw::BusyPointer pointer_;
-    iso15693::MemoryList memoryList_;
     dyntag::DynTagCommands commands_;
     int tier_ = 32;
-    bool unloaded_ = false;
     // EnableTagCommands: the commands that keep their state while "Fast data rate" is ticked,
     // and those switched whatever it shows.
     QList<QWidget*> fastKeeps_;
@@ -396,5 +332,4 @@ private:
         QString normal;
     };
     QList<FastCaption> fastCaptions_;
-    bool closePending_ = false;
 };

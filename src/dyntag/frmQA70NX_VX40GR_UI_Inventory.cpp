@@ -50,29 +50,13 @@ void frmQA70NX_VX40GR_UI::buildInventoryPane(QWidget* pane)
     }
     l->addLayout(masks, 3, 0, 1, 5);
 
-    cmdAntiCollisionVX40GR = new QPushButton(QStringLiteral("Anticollision"), pane);
-    cmdAntiCollisionVX40GR_NoErase = new QPushButton(QStringLiteral("Cumilative Anticollision"), pane);
-    chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), pane);
-    cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), pane);
-    for (QPushButton* b : {cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase, cmdEraseInventoryResponseField}) {
-        QSizePolicy keep = b->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        b->setSizePolicy(keep);
-    }
+    BuildAnticollisionControls(pane, &cmdAntiCollisionVX40GR, &cmdAntiCollisionVX40GR_NoErase, true);
     l->addWidget(cmdAntiCollisionVX40GR, 4, 0);
     l->addWidget(cmdAntiCollisionVX40GR_NoErase, 4, 0);
     l->addWidget(chkAnticollisionAddTags, 4, 1, 1, 2);
     l->addWidget(cmdEraseInventoryResponseField, 4, 3, 1, 2);
 
-    FraStates = new QGroupBox(QStringLiteral("  States  "), pane);
-    {
-        auto* s = new QHBoxLayout(FraStates);
-        cmdSelect = new QPushButton(QStringLiteral("Select"), FraStates);
-        cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), FraStates);
-        cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), FraStates);
-        for (QPushButton* b : {cmdSelect, cmdResetToReady, cmdStayQuiet})
-            s->addWidget(b);
-    }
+    FraStates = BuildStatesFrame(pane, QStringLiteral("  States  "));
     l->addWidget(FraStates, 5, 0, 1, 5);
 
     txt_VX40GR_AnyFrame = new QLineEdit(pane);
@@ -109,10 +93,8 @@ void frmQA70NX_VX40GR_UI::connectInventoryPane()
     for (QCheckBox* box : chk_Select_Address_flag)
         connect(box, &QCheckBox::clicked, this, [this] { chk_Select_Address_flag_Click(); });
     txtTransponderUID->installEventFilter(this);
-    iso15693::WatchInventoryBoxes(txtInventoryOptionalAFI, txtInventoryMaskLenght, txtInventoryMaskValue);
-    iso15693::ShowMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
+    WatchFamilyBoxes({}, cboLockBlockNumber);
     lblChoosenTag->installEventFilter(this);
-    lblChoosenTag->setCursor(Qt::PointingHandCursor);
 }
 
 // ---------------------------------------------------------------------------
@@ -126,43 +108,14 @@ void frmQA70NX_VX40GR_UI::cmdInventory_Click()
     if (!iso15693::CheckInventoryBoxes(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI,
                                        txtInventoryMaskLenght, txtInventoryMaskValue))
         return;
-    tw::AppState& app = tw::App();
     EnableTagCommands(false);
-    txt_VX40GR_answer_Explanation->clear();
-    lstTransponderUID->clear();
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
-    // Built once: a looping press sends the same request in every pass.
-    const QString request =
-        InventoryRequestOf(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI->text(),
-                           optInventorySlot[0]->isChecked(), dataRateOption(), txtInventoryMaskLenght->text(),
-                           txtInventoryMaskValue);
-    do {
-        const tw::ReaderResult r = link_.SendReceive(request);
-        Yield();
-        if (unloaded_)
-            return;
-        txt_VX40GR_request->setText(request);
-        txt_VX40GR_answer->setText(r.answer);
-        if (const std::optional<QString> failure = ListInventoryAnswer(link_, request, r, lstTransponderUID))
-            app.gTagMemory.AddItem(*failure);
-        Yield();
-    } while (boolInventoryLoop && !unloaded_);
-    EnableTagCommands(true);
+    if (InventoryPasses(boolInventoryLoop, true))
+        EnableTagCommands(true);
 }
 
 // ---------------------------------------------------------------------------
 // Anticollision run by the board
-
-namespace {
-
-// Board command A0: the board runs the ISO15693 anticollision itself with the flags of an
-// inventory (AFI and slot options, data rate); neither the AFI value nor a mask is sent.
-QString BoardAnticollisionRequest(quint8 inventoryFlags)
-{
-    return QStringLiteral("02A001") + FlagsText(inventoryFlags);
-}
-
-} // namespace
 
 // Commands off, the list's caption; the request is built once per press: option changes
 // during a loop count from the next press.
@@ -171,25 +124,15 @@ QString frmQA70NX_VX40GR_UI::startAnticollision(const QString& caption)
     EnableTagCommands(false);
     txt_VX40GR_answer_Explanation->clear();
     FraInventoryMultiTags->setTitle(caption);
-    return BoardAnticollisionRequest(InventoryFlags(tw::App().gRequestFlagsBase, chkInventoryAFIOptions->isChecked(),
-                                                    optInventorySlot[0]->isChecked(), dataRateOption()));
+    return BoardAnticollisionRequest();
 }
 
-QList<InventoryTag> frmQA70NX_VX40GR_UI::boardAnticollision(const QString& request, bool logAlways, bool* overflow)
+Iso15693FamilyWindow::BoardPass frmQA70NX_VX40GR_UI::boardAnticollision(const QString& request, bool logAlways)
 {
-    tw::AppState& app = tw::App();
-    // Read into the whole answer buffer: every tag the board reports is listed.
-    const tw::ReaderResult r = link_.CVCmd(request);
-    Yield();
-    txt_VX40GR_request->setText(request);
-    txt_VX40GR_answer->setText(r.answer);
-    QList<InventoryTag> tags = ParseBoardAnticollision(r.status, r.answer);
-    *overflow = BoardAnticollisionOverflowed(r.status, r.answer);
-    if (logAlways || !tags.isEmpty() || *overflow)
-        link_.LogEntry(QStringLiteral("ANTICOLLISION"), app.gDllKwCVCmd, request, r.answer);
-    if (tags.isEmpty())
-        app.gTagMemory.AddItem(QStringLiteral("No detected answer"));
-    return tags;
+    BoardPass pass = BoardAnticollision(request, logAlways);
+    if (pass.tags.isEmpty())
+        tw::App().gTagMemory.AddItem(QStringLiteral("No detected answer"));
+    return pass;
 }
 
 void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_Click()
@@ -200,15 +143,11 @@ void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_Click()
     lstTransponderUID->clear();
     const QString request = startAnticollision(QStringLiteral("ANTICOLLISION response"));
     do {
-        bool overflow = false;
-        const QList<InventoryTag> tags = boardAnticollision(request, true, &overflow);
+        const BoardPass pass = boardAnticollision(request, true);
         if (unloaded_)
             return;
-        TagListHeader(lstTransponderUID, true);
-        for (int k = 0; k < tags.size(); ++k)
-            lstTransponderUID->addItem(NumberedTagLine(k + 1, tags[k]));
-        if (overflow)
-            TagListOverflow(lstTransponderUID);
+        qint32 listed = 0;
+        ListBoardPass(pass, false, listed);
         ISO15693_ResetAllToReady();
         Yield();
         Yield();
@@ -223,96 +162,17 @@ void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_NoErase_Click()
         return;
     const QString request = startAnticollision(QStringLiteral("INVENTORY response"));
     do {
-        bool overflow = false;
-        const QList<InventoryTag> tags = boardAnticollision(request, false, &overflow);
+        const BoardPass pass = boardAnticollision(request, false);
         if (unloaded_)
             return;
-        for (const InventoryTag& tag : tags) {
-            // A tag that answers again is listed once, whatever its DSFID.
-            if (!TagListHolds(lstTransponderUID, tag.uidMsbFirst))
-                lstTransponderUID->addItem(NumberedTagLine(++lngCumulativeTagCount, tag));
-        }
-        if (overflow)
-            TagListOverflow(lstTransponderUID);
+        ListBoardPass(pass, true, lngCumulativeTagCount);
         Yield();
     } while (boolInventoryLoop && !unloaded_);
     EnableTagCommands(true);
 }
 
-void frmQA70NX_VX40GR_UI::chkAnticollisionAddTags_Click()
-{
-    if (busy_.busy()) {
-        // No reset while a run is under way: the click is undone.
-        QSignalBlocker block(chkAnticollisionAddTags);
-        chkAnticollisionAddTags->setChecked(!chkAnticollisionAddTags->isChecked());
-        return;
-    }
-    TagListHeader(lstTransponderUID, true);
-    lngCumulativeTagCount = 0;
-    ISO15693_ResetAllToReady();
-    Yield();
-    const bool cumulative = chkAnticollisionAddTags->isChecked();
-    cmdAntiCollisionVX40GR->setVisible(!cumulative);
-    cmdAntiCollisionVX40GR_NoErase->setVisible(cumulative);
-    cmdEraseInventoryResponseField->setVisible(cumulative);
-}
-
-void frmQA70NX_VX40GR_UI::cmdEraseInventoryResponseField_Click()
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    txt_VX40GR_answer_Explanation->clear();
-    TagListHeader(lstTransponderUID, true);
-    lngCumulativeTagCount = 0;
-
-    link_.FieldPowerOnReset();
-}
-
-void frmQA70NX_VX40GR_UI::ISO15693_ResetAllToReady()
-{
-    // Inside a run the window stays locked until the run ends; alone, the reset is its own run.
-    std::optional<tw::BusyGuard> own;
-    if (!busy_.busy()) {
-        own.emplace(busy_);
-        EnableTagCommands(false);
-    }
-    txt_VX40GR_answer_Explanation->clear();
-    CommandExchange cmd;
-    cmd.request = ResetAllToReadyRequest(tw::App().gRequestFlagsBase, dataRateOption());
-    cmd.title = QStringLiteral("RESET TO READY");
-    link_.Run(cmd);
-    Yield();
-    if (own)
-        EnableTagCommands(true);
-}
-
 // ---------------------------------------------------------------------------
 // Addressing and tag states
-
-void frmQA70NX_VX40GR_UI::txtTransponderUID_LostFocus()
-{
-    UidBox_LostFocus(txtTransponderUID);
-}
-
-void frmQA70NX_VX40GR_UI::lstTransponderUID_Click()
-{
-    QListWidgetItem* item = lstTransponderUID->currentItem();
-    if (!item || !lstTransponderUID->isEnabled())
-        return;
-    txtTransponderUID->clear();
-    tw::App().gSelectedUidLsbFirst.clear();
-    txtTransponderUID->setText(item->text().right(16));
-    txtTransponderUID_LostFocus();
-}
-
-void frmQA70NX_VX40GR_UI::lblChoosenTag_Click()
-{
-    if (!lblChoosenTag->isEnabled())
-        return;
-    UidBox_Apply(txtTransponderUID);
-    Yield();
-}
 
 void frmQA70NX_VX40GR_UI::chk_Select_Address_flag_Click()
 {

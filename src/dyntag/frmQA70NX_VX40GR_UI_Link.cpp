@@ -30,18 +30,6 @@ bool IsHexKey(QChar c)
     return tw::HexDigitValue(c) >= 0;
 }
 
-// The option of an array that becomes selected runs the handler with its index; the one
-// that is deselected runs nothing.
-template <std::size_t N, class Handler>
-void OnChosen(QObject* context, const std::array<QRadioButton*, N>& options, Handler handler)
-{
-    for (int i = 0; i < int(N); ++i)
-        QObject::connect(options[i], &QRadioButton::toggled, context, [handler, i](bool on) {
-            if (on)
-                handler(i);
-        });
-}
-
 } // namespace
 
 QGroupBox* frmQA70NX_VX40GR_UI::buildDataRateFrame()
@@ -72,8 +60,7 @@ QGroupBox* frmQA70NX_VX40GR_UI::buildDataRateFrame()
 
 void frmQA70NX_VX40GR_UI::connectDataRateAndRf()
 {
-    OnChosen(this, optDataRate, [this](int i) { optDataRate_Click(i); });
-    OnChosen(this, optPourcent, [this](int i) { optPourcent_Click(i); });
+    ConnectDataRateOptions();
     connect(chkFastOption, &QCheckBox::clicked, this, [this] { chkFastOption_Click(); });
     connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
     connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
@@ -87,32 +74,17 @@ void frmQA70NX_VX40GR_UI::connectDataRateAndRf()
 
 int frmQA70NX_VX40GR_UI::dataRateOption() const
 {
-    for (int i = 0; i < 4; ++i)
-        if (optDataRate[i]->isChecked())
-            return i;
-    return kRateHigh;
+    return Iso15693FamilyWindow::dataRateOption();
 }
 
 int frmQA70NX_VX40GR_UI::ISO15693_SET_DATARATE(int code)
 {
     bytDataRate = code;
-    return link_.ISO15693_SET_DATARATE(code);
+    return Iso15693FamilyWindow::ISO15693_SET_DATARATE(code);
 }
 
 // ---------------------------------------------------------------------------
 // Data rate, modulation, fast mode
-
-void frmQA70NX_VX40GR_UI::optDataRate_Click(int index)
-{
-    // Only the high rate has a fast form.
-    chkFastOption->setEnabled(index == kRateHigh);
-    ISO15693_SET_DATARATE(DataRateCodeFromOptions(index, optPourcent[1]->isChecked(), false));
-}
-
-void frmQA70NX_VX40GR_UI::optPourcent_Click(int index)
-{
-    ISO15693_SET_DATARATE(DataRateCodeFromOptions(dataRateOption(), index != 0, chkFastOption->isChecked()));
-}
 
 void frmQA70NX_VX40GR_UI::showFastCaptions(bool fast)
 {
@@ -130,15 +102,8 @@ void frmQA70NX_VX40GR_UI::showFastCaptions(bool fast)
         caption(row.button, row.normal);
 }
 
-void frmQA70NX_VX40GR_UI::chkFastOption_Click()
+void frmQA70NX_VX40GR_UI::ShowFastForms(bool fast)
 {
-    const bool fast = chkFastOption->isChecked();
-    for (int i : {0, 2, 3})
-        optDataRate[i]->setEnabled(!fast);
-    optDataRate[1]->setEnabled(true);
-    if (fast)
-        optDataRate[1]->setChecked(true);
-    ISO15693_SET_DATARATE(DataRateCodeFromOptions(kRateHigh, optPourcent[1]->isChecked(), fast));
     showFastCaptions(fast);
     for (QWidget* w : noFastForm_)
         w->setEnabled(!fast);
@@ -149,55 +114,10 @@ void frmQA70NX_VX40GR_UI::chkFastOption_Click()
 
 void frmQA70NX_VX40GR_UI::cmdRF_OFF_Click()
 {
-    if (revision_.rfOffBySpiReset) {
+    if (revision_.rfOffBySpiReset)
         link_.RfOff();
-        return;
-    }
-    tw::AppState& app = tw::App();
-    const QString off = QStringLiteral("0000");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);
-    txt_VX40GR_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-}
-
-void frmQA70NX_VX40GR_UI::cmdRF_ON_Click()
-{
-    ISO15693_SET_DATARATE(bytDataRate);
-}
-
-void frmQA70NX_VX40GR_UI::cmdRFpor_Click()
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    cmdRF_OFF_Click();
-    // Long enough without field for every tag to lose its power.
-    tw::WaitYields(10001);
-    if (unloaded_)
-        return;
-    ISO15693_SET_DATARATE(bytDataRate);
-}
-
-void frmQA70NX_VX40GR_UI::cmdSendEOF_Click()
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    tw::AppState& app = tw::App();
-    txt_VX40GR_answer_Explanation->clear();
-    lblLoopCount->clear();
-    EnableTagCommands(false);
-    pointer_.set(true);
-    // Reader command 04 (send and receive) with no frame bytes: the reader sends only an EOF,
-    // which ends the wait of a tag holding its answer until then.
-    const QString request = QStringLiteral("010400");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(request);
-    txt_VX40GR_request->clear();
-    txt_VX40GR_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("SEND EOF"), app.gDllKwCVCmd, request, r.answer);
-    Yield();
-    EnableTagCommands(true);
-    pointer_.set(false);
+    else
+        Iso15693FamilyWindow::cmdRF_OFF_Click();
 }
 
 void frmQA70NX_VX40GR_UI::cmd_VX40GR_SendFrame_Click()

@@ -141,18 +141,12 @@ void frmQA70NX_VX40GR_UI::setSystemInfoLines(const QStringList& lines)
 
 void frmQA70NX_VX40GR_UI::runTagCommand(const std::function<void()>& command, bool reopenAddresses)
 {
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    EnableTagCommands(false);
-    pointer_.set(true);
-    command();
-    Yield();
-    if (reopenAddresses)
-        for (QLineEdit* box : txtUserSingleAddress)
-            box->setReadOnly(false);
-    EnableTagCommands(true);
-    pointer_.set(false);
+    RunTagCommand([&] {
+        command();
+        if (reopenAddresses)
+            for (QLineEdit* box : txtUserSingleAddress)
+                box->setReadOnly(false);
+    });
 }
 
 void frmQA70NX_VX40GR_UI::cmdGetSystemInfo_Click()

@@ -28,14 +28,6 @@ const QString kThreeBlanks = QStringLiteral("   ");
 // ---------------------------------------------------------------------------
 // Flag rules
 
-int frmQA70NX_ISO15693_UI::dataRateOption() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (optDataRate[i]->isChecked())
-            return i;
-    return kRateHigh;
-}
-
 bool frmQA70NX_ISO15693_UI::selectFlag() const { return chk_Select_Address_flag[0]->isChecked(); }
 bool frmQA70NX_ISO15693_UI::addressFlag() const { return chk_Select_Address_flag[1]->isChecked(); }
 bool frmQA70NX_ISO15693_UI::lockBits() const { return chkLockBits->isChecked(); }
@@ -280,14 +272,6 @@ void frmQA70NX_ISO15693_UI::cmdGetMultipleBlockSecurityStatus_Click()
 }
 
 void frmQA70NX_ISO15693_UI::lstReadView_KeyDown(int keyCode) { memoryList_.KeyDown(keyCode); }
-
-void frmQA70NX_ISO15693_UI::lstReadView_DblClick()
-{
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    if (QListWidgetItem* item = lstReadView->currentItem())
-        clipboard->setText(item->text());
-}
 
 // ---------------------------------------------------------------------------
 // Lock Block

@@ -88,13 +88,6 @@ void frmQA70NX_ISO15693_UI::txtLOOPnumber_LostFocus()
         txtLOOPnumber->setText(QStringLiteral("0"));
 }
 
-void frmQA70NX_ISO15693_UI::cmdStopCommand_Click()
-{
-    EnableTagCommands(true);
-    tw::App().gStopRequested = true;
-    cmdStopCommand->setVisible(false);
-}
-
 // ---------------------------------------------------------------------------
 // Send any frame
 
@@ -127,27 +120,8 @@ void frmQA70NX_ISO15693_UI::txt_ISO15693_AnyFrame_LostFocus()
 // ---------------------------------------------------------------------------
 // Reader options and RF controls
 
-void frmQA70NX_ISO15693_UI::optDataRate_Click(int index)
+void frmQA70NX_ISO15693_UI::ShowFastForms(bool fast)
 {
-    chkFastOption->setEnabled(index == kRateHigh);
-    const int code = index + (optPourcent[0]->isChecked() ? 0 : 16);
-    link_.ISO15693_SET_DATARATE(code);
-}
-
-void frmQA70NX_ISO15693_UI::optPourcent_Click(int index)
-{
-    link_.ISO15693_SET_DATARATE(DataRateCodeFromOptions(dataRateOption(), index == 1, chkFastOption->isChecked()));
-}
-
-void frmQA70NX_ISO15693_UI::chkFastOption_Click()
-{
-    const bool fast = chkFastOption->isChecked();
-    optDataRate[kRateLow]->setEnabled(!fast);
-    optDataRate[kRateLowTwoSc]->setEnabled(!fast);
-    optDataRate[kRateHighTwoSc]->setEnabled(!fast);
-    optDataRate[kRateHigh]->setEnabled(true);
-    const int base = optPourcent[0]->isChecked() ? 0 : 16;
-    link_.ISO15693_SET_DATARATE(base + (fast ? 4 : 1));
     cmdReadSingleBlock->setText(fast ? QStringLiteral("Fast Read Single Block") : QStringLiteral("Read Single Block"));
     cmdReadMultipleBlocks->setText(fast ? QStringLiteral("Fast Read Multiple Blocks")
                                         : QStringLiteral("Read Multiple Blocks"));
@@ -158,65 +132,12 @@ void frmQA70NX_ISO15693_UI::chkFastOption_Click()
         w->setEnabled(!fast);
 }
 
-void frmQA70NX_ISO15693_UI::cmdRFpor_Click()
-{
-    RunGuard run(this);
-    if (!run)
-        return;
-    tw::AppState& app = tw::App();
-    const QString off = QStringLiteral("0000");
-    const tw::ReaderResult r = link_.Select(off);
-    txt_ISO15693_request->setText(off);
-    txt_ISO15693_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-    // The tags lose their power long enough to reset.
-    for (int i = 0; i < 4; ++i)
-        tw::WaitYields(10001);
-    link_.ISO15693_SET_DATARATE(
-        DataRateCodeFromOptions(dataRateOption(), optPourcent[1]->isChecked(), chkFastOption->isChecked()));
-}
-
-void frmQA70NX_ISO15693_UI::cmdEraseInventoryResponseField_Click()
-{
-    RunGuard run(this);
-    if (!run)
-        return;
-    tw::AppState& app = tw::App();
-    listHeader(true);
-    TagCounter = 0;
-    const QString off = QStringLiteral("0000");
-    txt_ISO15693_request->setText(off);
-    txt_ISO15693_answer->clear();
-    tw::ReaderResult r = link_.Select(off);
-    txt_ISO15693_request->setText(off);
-    txt_ISO15693_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-    Yield();
-    const QString on = QStringLiteral("0109");
-    r = link_.Select(on);
-    txt_ISO15693_request->clear();
-    txt_ISO15693_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelConfiguration + QStringLiteral(" : ISO15693 100% High Datarate One Subcarrier"),
-                   app.gDllKwSelect, on, r.answer);
-    txt_ISO15693_request->clear();
-    txt_ISO15693_answer->clear();
-    if (app.gReaderIdn.endsWith(u'3')) {
-        tw::Reader().QA70NXDll_CVCmd(QStringLiteral("010903610005"));
-        Yield();
-    }
-}
-
 void frmQA70NX_ISO15693_UI::cmdSendEOF_Click()
 {
     RunGuard run(this);
     if (!run)
         return;
-    runWithAutoLoop([this] {
-        // An empty send/receive: the reader sends a lone end-of-frame.
-        const QString eof = QStringLiteral("010400");
-        const tw::ReaderResult r = link_.CVCmd(eof);
-        link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
-    });
+    runWithAutoLoop([this] { SendEof(); });
 }
 
 // ---------------------------------------------------------------------------

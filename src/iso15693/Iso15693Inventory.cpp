@@ -56,11 +56,6 @@ QString frmQA70NX_ISO15693_UI::inventoryRequest(const QString& code, bool custom
                                  maskBoxTexts());
 }
 
-void frmQA70NX_ISO15693_UI::listHeader(bool numbered)
-{
-    TagListHeader(lstTransponderUID, numbered);
-}
-
 void frmQA70NX_ISO15693_UI::cmdInventory_Click()
 {
     RunGuard run(this);
@@ -81,7 +76,7 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
         cmd.title = QStringLiteral("INVENTORY");
         const Exchange x = link_.Run(cmd);
         Yield();
-        listHeader(false);
+        TagListHeader(lstTransponderUID, false);
         if (const auto tag = ParseInventoryFrame(x.answer))
             lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
         Yield();
@@ -96,30 +91,6 @@ void frmQA70NX_ISO15693_UI::chkLoop_Click()
 
 // ---------------------------------------------------------------------------
 // Choosing the UID
-
-void frmQA70NX_ISO15693_UI::lstTransponderUID_Click()
-{
-    QListWidgetItem* item = lstTransponderUID->currentItem();
-    if (!item)
-        return;
-    txtTransponderUID->clear();
-    tw::App().gSelectedUidLsbFirst.clear();
-    txtTransponderUID->setText(item->text().right(16));
-    txtTransponderUID_LostFocus();
-}
-
-void frmQA70NX_ISO15693_UI::txtTransponderUID_LostFocus()
-{
-    UidBox_LostFocus(txtTransponderUID);
-}
-
-void frmQA70NX_ISO15693_UI::lblChoosenTag_Click()
-{
-    if (!lblChoosenTag->isEnabled())
-        return;
-    UidBox_Apply(txtTransponderUID);
-    Yield();
-}
 
 void frmQA70NX_ISO15693_UI::txtInventoryMask_LostFocus(QLineEdit* box, int mask)
 {
@@ -139,26 +110,6 @@ void frmQA70NX_ISO15693_UI::ShowInventoryMaskBoxes()
 // ---------------------------------------------------------------------------
 // Anticollision run by the board
 
-// One pass of the board's anticollision; the cumulative mode logs only passes
-// that found tags or overflowed.
-frmQA70NX_ISO15693_UI::BoardPass frmQA70NX_ISO15693_UI::boardAnticollision(const QString& request,
-                                                                           bool logAlways)
-{
-    const tw::ReaderResult r = link_.CVCmd(request);
-    Yield();
-    txt_ISO15693_request->setText(request);
-    txt_ISO15693_answer->setText(r.answer);
-    BoardPass pass{ParseBoardAnticollision(r.status, r.answer), BoardAnticollisionOverflowed(r.status, r.answer)};
-    if (logAlways || !pass.tags.isEmpty() || pass.overflow)
-        link_.LogEntry(QStringLiteral("ANTICOLLISION"), tw::App().gDllKwCVCmd, request, r.answer);
-    return pass;
-}
-
-void frmQA70NX_ISO15693_UI::listOverflow()
-{
-    TagListOverflow(lstTransponderUID);
-}
-
 void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
 {
     RunGuard run(this);
@@ -167,14 +118,10 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
     EnableTagCommands(false);
     lstTransponderUID->clear();
     FraINVENTORYresponse->setTitle(QStringLiteral("ANTICOLLISION response"));
-    const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
+    const QString request = BoardAnticollisionRequest();
     do {
-        const BoardPass pass = boardAnticollision(request, true);
-        listHeader(true);
-        for (int k = 0; k < pass.tags.size(); ++k)
-            lstTransponderUID->addItem(NumberedTagLine(k + 1, pass.tags[k]));
-        if (pass.overflow)
-            listOverflow();
+        qint32 listed = 0;
+        ListBoardPass(BoardAnticollision(request, true), false, listed);
         ISO15693_ResetAllToReady();
         Yield();
         Yield();
@@ -189,57 +136,12 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click()
         return;
     EnableTagCommands(false);
     FraINVENTORYresponse->setTitle(QStringLiteral("INVENTORY response"));
-    const QString request = QStringLiteral("02A001") + FlagsText(inventoryFlags());
+    const QString request = BoardAnticollisionRequest();
     do {
-        const BoardPass pass = boardAnticollision(request, false);
-        if (pass.overflow)
-            listOverflow();
-        if (!pass.tags.isEmpty()) {
-            for (const InventoryTag& tag : pass.tags) {
-                // A tag that answers again is listed once, however long the list.
-                if (TagListHolds(lstTransponderUID, tag.uidMsbFirst))
-                    continue;
-                lstTransponderUID->addItem(NumberedTagLine(++TagCounter, tag));
-            }
-        }
+        ListBoardPass(BoardAnticollision(request, false), true, TagCounter);
         Yield();
     } while (InventoryLoop);
     EnableTagCommands(true);
-}
-
-void frmQA70NX_ISO15693_UI::chkAnticollisionAddTags_Click()
-{
-    if (busy_.busy()) {
-        // No reset while a run is under way: the click is undone.
-        QSignalBlocker block(chkAnticollisionAddTags);
-        chkAnticollisionAddTags->setChecked(!chkAnticollisionAddTags->isChecked());
-        return;
-    }
-    listHeader(true);
-    TagCounter = 0;
-    ISO15693_ResetAllToReady();
-    Yield();
-    const bool cumulative = chkAnticollisionAddTags->isChecked();
-    cmdAntiCollisionIso15693->setVisible(!cumulative);
-    cmdAntiCollisionIso15693_NoErase->setVisible(cumulative);
-    cmdEraseInventoryResponseField->setVisible(cumulative);
-}
-
-void frmQA70NX_ISO15693_UI::ISO15693_ResetAllToReady()
-{
-    // Inside a run the window stays locked; alone, the reset is its own run.
-    std::optional<RunGuard> own;
-    if (!busy_.busy()) {
-        own.emplace(this);
-        EnableTagCommands(false);
-    }
-    CommandExchange cmd;
-    cmd.request = ResetAllToReadyRequest(tw::App().gRequestFlagsBase, dataRateOption());
-    cmd.title = QStringLiteral("RESET TO READY");
-    link_.Run(cmd);
-    Yield();
-    if (own)
-        EnableTagCommands(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -336,7 +238,7 @@ void frmQA70NX_ISO15693_UI::inventoryInitiateCommon(bool initiate)
     cmd.request = request;
     cmd.title = title;
     const Exchange x = link_.Run(cmd);
-    listHeader(false);
+    TagListHeader(lstTransponderUID, false);
     if (const auto tag = ParseInventoryFrame(x.answer))
         lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
 }

@@ -83,16 +83,27 @@ void SetTextColour(QLineEdit* box, const QColor& colour)
 
 } // namespace
 
+namespace {
+
+// STOP gives the commands back at once.
+Iso15693FamilyRow FamilyRow()
+{
+    Iso15693FamilyRow row;
+    row.stopEnablesCommands = true;
+    return row;
+}
+
+} // namespace
+
 frmQA70NX_ISO15693_UI::frmQA70NX_ISO15693_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO15693_UI, &log_),
-      memoryList_([](qint32 block) { return tw::HexFormat4(block); })
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_ISO15693_UI, FamilyRow(),
+                           [](qint32 block) { return tw::HexFormat4(block); }, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO15693_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    link_.showRequest = [this](const QString& t) { txt_ISO15693_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_ISO15693_answer->setText(t); };
+    ShowExchangeIn(txt_ISO15693_request, txt_ISO15693_answer);
     Form_Load();
 }
 
@@ -110,20 +121,8 @@ void frmQA70NX_ISO15693_UI::buildControls()
     auto* root = new QGridLayout(this);
 
     // "Tag information"
-    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
-    {
-        auto* l = new QGridLayout(frmWriteTime);
-        lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
-        lblChoosenTag->setCursor(Qt::PointingHandCursor);
-        txtTransponderUID = HexBox(QStringLiteral("Transponder UID"), 16, frmWriteTime);
-        txtTransponderUID->setMaximumWidth(220);
-        chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
-        chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
-        l->addWidget(lblChoosenTag, 0, 0);
-        l->addWidget(txtTransponderUID, 0, 1);
-        l->addWidget(chk_Select_Address_flag[0], 1, 0);
-        l->addWidget(chk_Select_Address_flag[1], 1, 1);
-    }
+    BuildTagInformation(nullptr, false, QStringLiteral("Transponder UID"));
+    txtTransponderUID->setMaximumWidth(220);
 
     // " Data Rate"
     FraDataRate = new QGroupBox(QStringLiteral(" Data Rate"), this);
@@ -176,10 +175,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
         auto* l = new QGridLayout(p);
         cmdInventory = Button(QStringLiteral("Inventory"), p);
         chkLoop = new QCheckBox(QStringLiteral("Inventory loop"), p);
-        cmdAntiCollisionIso15693 = Button(QStringLiteral("Anticollision"), p);
-        cmdAntiCollisionIso15693_NoErase = Button(QStringLiteral("Cumilative Anticollision"), p);
-        chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), p);
-        cmdEraseInventoryResponseField = Button(QStringLiteral("Clear && RF POR"), p);
+        BuildAnticollisionControls(p, &cmdAntiCollisionIso15693, &cmdAntiCollisionIso15693_NoErase, true);
         cmdSendEOF = Button(QStringLiteral("send EOF"), p);
         cmdSelect = Button(QStringLiteral("Select"), p);
         cmdResetToReady = Button(QStringLiteral("Reset to ready"), p);
@@ -530,21 +526,18 @@ void frmQA70NX_ISO15693_UI::buildControls()
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              lstReadView, fraPageWrite, FraMode[1], FraMode[2], chkDisableDataLog, cmdStopCommand,
-             txtLOOPnumber, lblLOOPnumber, cmdAntiCollisionIso15693_NoErase, cmdEraseInventoryResponseField,
-             mskFillPage, lblAutoFill, cmdWriteUser, cmdCancelWriteTest})
+             txtLOOPnumber, lblLOOPnumber, mskFillPage, lblAutoFill, cmdWriteUser, cmdCancelWriteTest})
         KeepPlace(w);
     for (QLineEdit* box : txtInventoryMaskValue)
         KeepPlace(box);
 
     // Keys and focus of the hex boxes, the UID label and the memory list.
-    QList<QWidget*> filtered = {txtTransponderUID, txtInventoryOptionalAFI, txtInventoryMaskLenght,
-                                txtUserAddress[0], txtUserAddress[1], txtEHconfig, txtWriteDOconfig,
-                                txt_ISO15693_AnyFrame, txtLOOPnumber, lblChoosenTag, lstReadView,
-                                mskFillPage};
-    for (QLineEdit* box : txtInventoryMaskValue)
-        filtered << box;
+    const QList<QWidget*> filtered = {txtTransponderUID, txtUserAddress[0], txtUserAddress[1], txtEHconfig,
+                                      txtWriteDOconfig,  txt_ISO15693_AnyFrame, txtLOOPnumber, lblChoosenTag,
+                                      lstReadView,       mskFillPage};
     for (QWidget* w : filtered)
         w->installEventFilter(this);
+    WatchFamilyBoxes();
 }
 
 void frmQA70NX_ISO15693_UI::connectHandlers()
@@ -603,16 +596,7 @@ void frmQA70NX_ISO15693_UI::connectHandlers()
             [this](QListWidgetItem*) { lstTransponderUID_Click(); });
     connect(lstReadView, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem*) { lstReadView_DblClick(); });
-    for (int i = 0; i < 4; ++i)
-        connect(optDataRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optDataRate_Click(i);
-        });
-    for (int i = 0; i < 2; ++i)
-        connect(optPourcent[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optPourcent_Click(i);
-        });
+    ConnectDataRateOptions();
 }
 
 bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
@@ -654,10 +638,6 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         if (watched == txtTransponderUID)
             txtTransponderUID_LostFocus();
-        else if (watched == txtInventoryOptionalAFI)
-            txtInventoryMask_LostFocus(txtInventoryOptionalAFI, 0xFF);
-        else if (watched == txtInventoryMaskLenght)
-            txtInventoryMaskLenght_LostFocus();
         else if (watched == txtUserAddress[0])
             txtUserAddress_LostFocus(0);
         else if (watched == txtUserAddress[1])
@@ -670,10 +650,6 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
             txtLOOPnumber_LostFocus();
         else if (watched == mskFillPage)
             mskFillPage_LostFocus();
-        else
-            for (QLineEdit* box : txtInventoryMaskValue)
-                if (watched == box)
-                    txtInventoryMask_LostFocus(box, 0xFF);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -687,17 +663,6 @@ void frmQA70NX_ISO15693_UI::closeEvent(QCloseEvent* event)
                                            tw::App().gRangeOpRunning = false;
                                        },
                                        [this] { Form_Unload(); }});
-}
-
-frmQA70NX_ISO15693_UI::RunGuard::RunGuard(frmQA70NX_ISO15693_UI* window)
-    : window_(window), guard_(window->busy_)
-{
-}
-
-frmQA70NX_ISO15693_UI::RunGuard::~RunGuard()
-{
-    if (guard_ && window_->closePending_)
-        QMetaObject::invokeMethod(window_, [w = window_] { w->close(); }, Qt::QueuedConnection);
 }
 
 void frmQA70NX_ISO15693_UI::SetBusyPointer(bool on)
@@ -736,12 +701,7 @@ void frmQA70NX_ISO15693_UI::Form_Load()
     rtfISO15693LogEdit->setVisible(true);
     InventoryLoop = false;
 
-    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
-    cmdAntiCollisionIso15693->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setVisible(boardAnticollision);
-    cmdAntiCollisionIso15693_NoErase->setVisible(false);
-    cmdEraseInventoryResponseField->setVisible(false);
-    chkAnticollisionAddTags->setChecked(false);
+    LoadAnticollisionControls();
 
     app.gAddressBytes = app.gProduct.Density > 8 ? 2 : 1;
     app.gRequestFlagsBase = 0;
@@ -874,17 +834,6 @@ void frmQA70NX_ISO15693_UI::layoutByProduct()
     }
 }
 
-void frmQA70NX_ISO15693_UI::Form_Unload()
-{
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    InventoryLoop = false;
-    tw::App().gAutoLoop = false;
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
-}
-
 void frmQA70NX_ISO15693_UI::tabStripchoice_Click()
 {
     tw::AppState& app = tw::App();
@@ -940,12 +889,13 @@ void frmQA70NX_ISO15693_UI::EnableTagCommands(bool enabled)
     tw::App().gStopRequested = false;
 }
 
-void frmQA70NX_ISO15693_UI::cmdClearLog_Click()
+void frmQA70NX_ISO15693_UI::EndLoopsOnUnload()
 {
-    log_.ClearLog();
+    InventoryLoop = false;
+    tw::App().gAutoLoop = false;
 }
 
-void frmQA70NX_ISO15693_UI::cmdSaveLog_Click()
+void frmQA70NX_ISO15693_UI::ResetTagCounts()
 {
-    log_.SaveLog(this);
+    TagCounter = 0;
 }

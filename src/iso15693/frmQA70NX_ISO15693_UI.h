@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
 
 #include "iso15693/BlockRange.h"
-#include "air/iso15693/Iso15693Link.h"
-#include "widgets/MemoryList.h"
-#include "shell/Busy.h"
-#include "shell/ExchangeLog.h"
-#include "shell/WindowRegistry.h"
+#include "iso15693/Iso15693FamilyWindow.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -19,7 +14,7 @@
 // AFI and DSFID, system information, block security status, sector passwords,
 // kill code, energy-harvesting registers, any typed frame, and the reader's
 // data rate, modulation and fast option.
-class frmQA70NX_ISO15693_UI : public QWidget, public tw::HoldsCloseWhileRunning {
+class frmQA70NX_ISO15693_UI : public Iso15693FamilyWindow {
     Q_OBJECT
 public:
     explicit frmQA70NX_ISO15693_UI(QWidget* parent = nullptr);
@@ -28,73 +23,35 @@ public:
     static constexpr const char* kDesignCaption = "   ISO15693  user interface  ";
 
     // ---- window members shared by several commands ----
-    iso15693::Iso15693Link& link() { return link_; }
-    tw::ExchangeLog& log() { return log_; }
-    QString LogText() const { return log_.LogText(); }
     int DataRateCode() const { return link_.DataRateCode; }
     bool InventoryLoop = false;
     qint32 TagCounter = 0;
-    bool busy() const { return busy_.busy(); }
-    bool commandRunning() const override { return busy(); }
-
-    // ---- "Tag information" ----
-    QGroupBox* frmWriteTime;
-    QLineEdit* txtTransponderUID;
-    std::array<QCheckBox*, 2> chk_Select_Address_flag;
-    QLabel* lblChoosenTag;
-
-    // ---- " Data Rate" ----
-    QGroupBox* FraDataRate;
-    std::array<QRadioButton*, 4> optDataRate;
-    std::array<QRadioButton*, 2> optPourcent;
-    QCheckBox* chkFastOption;
 
     // ---- log frame ----
     QGroupBox* FraLog;
     QPlainTextEdit* rtfISO15693LogEdit;
-    QPushButton* cmdSaveLog;
-    QPushButton* cmdClearLog;
-    QPushButton* cmdRFpor;
     QCheckBox* chkDisableDataLog;
-    QLabel* lblWriteTime;
-    QLabel* lblLoopCount;
 
     // ---- request and answer ----
     QLineEdit* txt_ISO15693_request;
     QLineEdit* txt_ISO15693_answer;
 
     // ---- panes ----
-    QTabBar* tabStripchoice;
     std::array<QWidget*, 3> FraMode {};   // 1 "&Inventory", 2 "&User Mode"
 
     // ---- pane "&Inventory" ----
     QPushButton* cmdSendEOF;
-    QPushButton* cmdEraseInventoryResponseField;
-    QCheckBox* chkAnticollisionAddTags;
     QPushButton* cmdAntiCollisionIso15693;
     QPushButton* cmdAntiCollisionIso15693_NoErase;
-    QCheckBox* chkLoop;
     QPushButton* cmd_ISO15693_SendFrame;
     QLineEdit* txt_ISO15693_AnyFrame;
-    QPushButton* cmdStayQuiet;
     QPushButton* cmdInitiate;
     QPushButton* cmdInventoryInitiated;
     QGroupBox* FraSystemInfo;
     std::array<QRadioButton*, 2> optExtensionFlag;
-    QPushButton* cmdGetSystemInfo;
-    QListWidget* lstSystemInfo;
-    QPushButton* cmdResetToReady;
-    QPushButton* cmdSelect;
     QGroupBox* FraINVENTORYresponse;
-    QListWidget* lstTransponderUID;
     QGroupBox* FraInventoryParameters;
-    QLineEdit* txtInventoryMaskLenght;
-    std::array<QLineEdit*, 8> txtInventoryMaskValue;
     QGroupBox* FraInventoryOptions;
-    QCheckBox* chkInventoryAFIOptions;
-    QLineEdit* txtInventoryOptionalAFI;
-    std::array<QRadioButton*, 2> optInventorySlot;
-    QPushButton* cmdInventory;
     QCheckBox* chkUserLoop;
     QLineEdit* txtLOOPnumber;
     QLabel* lblLOOPnumber;
@@ -111,11 +68,8 @@ public:
     QPushButton* cmdSetEHenable;
     QPushButton* cmdResetEHenable;
     QPushButton* cmdWriteDOconfig;
-    QPushButton* cmdStopCommand;
-    QPushButton* cmdReadSingleBlock;
     QGroupBox* FraAddressRow;
     std::array<QLineEdit*, 2> txtUserAddress;
-    QPushButton* cmdReadMultipleBlocks;
     QGroupBox* FraPasswordRF;
     std::array<QRadioButton*, 3> OptPasswordNumber;
     QPushButton* cmdWriteSectorPassword;
@@ -126,15 +80,8 @@ public:
     QPushButton* cmdLockKill;
     QPushButton* cmdKill;
     QGroupBox* FraDSFID;
-    QPushButton* cmdWriteDSFID;
-    QPushButton* cmdLockDSFID;
     QGroupBox* FraAFI;
-    QPushButton* cmdWriteAFI;
-    QPushButton* cmdLockAFI;
-    QPushButton* cmdGetMultipleBlockSecurityStatus;
-    QPushButton* cmdLockBlock;
     QCheckBox* chkLockBits;
-    QPushButton* cmdShowWriteSingleBlockData;
     QLabel* lblNbData;
     QComboBox* cboPageSize;
 
@@ -147,16 +94,10 @@ public:
     QPushButton* cmdWriteTest;
     QPushButton* cmdCancelWriteTest;
 
-    // ---- memory list ----
-    QListWidget* lstReadView;
-
     // ---- window ----
     void Form_Load();
-    void Form_Unload();
     void tabStripchoice_Click();
-    void EnableTagCommands(bool enabled);
-    void cmdClearLog_Click();
-    void cmdSaveLog_Click();
+    void EnableTagCommands(bool enabled) override;
 
     // ---- request layer (command procedures) ----
     qint32 ISO15693_ReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes,
@@ -175,7 +116,6 @@ public:
     void ISO15693_Select(const QString& uid);
     void ISO15693_ResetToReady();
     void ISO15693_StayQuiet(const QString& uid);
-    void ISO15693_ResetAllToReady();
     void ISO15693_WriteAFI(const QString& value);
     void ISO15693_LockAFI();
     void ISO15693_WriteDSFID(const QString& value);
@@ -198,18 +138,13 @@ public:
     void cmdReadMultipleBlocks_Click();
     void cmdGetMultipleBlockSecurityStatus_Click();
     void lstReadView_KeyDown(int keyCode);
-    void lstReadView_DblClick();
     void cmdInventory_Click();
     void chkLoop_Click();
-    void lstTransponderUID_Click();
-    void txtTransponderUID_LostFocus();
-    void lblChoosenTag_Click();
     void txtInventoryMask_LostFocus(QLineEdit* box, int mask);
     void txtInventoryMaskLenght_LostFocus();
     void ShowInventoryMaskBoxes();
     void cmdAntiCollisionIso15693_Click();
     void cmdAntiCollisionIso15693_NoErase_Click();
-    void chkAnticollisionAddTags_Click();
     void cmdSelect_Click();
     void cmdResetToReady_Click();
     void cmdStayQuiet_Click();
@@ -227,17 +162,11 @@ public:
     void cmdGetSystemInfo_Click();
     void cmdInitiate_Click();
     void cmdInventoryInitiated_Click();
-    void optDataRate_Click(int index);
-    void optPourcent_Click(int index);
-    void chkFastOption_Click();
-    void cmdRFpor_Click();
-    void cmdEraseInventoryResponseField_Click();
     void cmdSendEOF_Click();
     void cmd_ISO15693_SendFrame_Click();
     void txt_ISO15693_AnyFrame_LostFocus();
     void chkUserLoop_Click();
     void txtLOOPnumber_LostFocus();
-    void cmdStopCommand_Click();
     void cmdWriteSectorPassword_Click();
     void cmdPresentSectorPassword_Click();
     void cmdLockSectorPassword_Click();
@@ -256,6 +185,9 @@ public:
     QList<QWidget*> FastOffButtons() const;
 
 protected:
+    void ShowFastForms(bool fast) override;
+    void EndLoopsOnUnload() override;
+    void ResetTagCounts() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -269,7 +201,6 @@ private:
     void SetBusyPointer(bool on);
 
     // Flag rules of the commands.
-    int dataRateOption() const;
     bool addressFlag() const;
     bool selectFlag() const;
     bool lockBits() const;
@@ -315,7 +246,6 @@ private:
     bool rangeWrite(qint32 first, qint32 last, const QString& data, qint32 byteCount);
 
     // UID list.
-    void listHeader(bool numbered);
     bool requireSelectedUid(const QString& command);
     bool inventoryBoxesValid();
     QString inventoryRequest(const QString& code, bool custom) const;
@@ -324,34 +254,10 @@ private:
     void readEhRegister(const QString& code, const QString& title, QLineEdit* display);
     void writeEhRegister(const QString& code, const QString& title, const QString& value);
     void inventoryInitiateCommon(bool initiate);
-    struct BoardPass {
-        QList<iso15693::InventoryTag> tags;
-        bool overflow = false;  // more tags answered than the board's answer holds
-    };
-    BoardPass boardAnticollision(const QString& request, bool logAlways);
-    void listOverflow();
 
 
-    // Held by every handler that starts a run: a click while another run is
-    // under way finds it false and is ignored.
-    class RunGuard {
-    public:
-        explicit RunGuard(frmQA70NX_ISO15693_UI* window);
-        ~RunGuard();
-        explicit operator bool() const { return bool(guard_); }
 
-    private:
-        frmQA70NX_ISO15693_UI* window_;
-        tw::BusyGuard guard_;
-    };
-
-    tw::ExchangeLog log_;
-    iso15693::Iso15693Link link_;
-    iso15693::MemoryList memoryList_;
-    tw::BusyState busy_;
-    bool closePending_ = false;
     int panelBytes_ = 1;
     bool pointerBusy_ = false;
-    bool unloaded_ = false;
     QButtonGroup* dataRateGroup_ = nullptr;
 };

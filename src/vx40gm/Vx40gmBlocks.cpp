@@ -20,35 +20,23 @@ using iso15693::Yield;
 // ---------------------------------------------------------------------------
 // Tag states
 
-void frmQA70NX_VX40GM_UI::stateHandler(const std::function<void()>& procedure)
-{
-    RunGuard run(this);
-    if (!run)
-        return;
-    EnableTagCommands(false);
-    pointer_.set(true);
-    procedure();
-    Yield();
-    EnableTagCommands(true);
-    pointer_.set(false);
-}
 
 void frmQA70NX_VX40GM_UI::cmdSelect_Click()
 {
     if (requireUid(true))
-        stateHandler([this] { ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
+        RunTagCommand([this] { ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
 }
 
 void frmQA70NX_VX40GM_UI::cmdResetToReady_Click()
 {
     if (requireUid(chk_Select_Address_flag[1]->isChecked()))
-        stateHandler([this] { ISO15693_ResetToReady(); });
+        RunTagCommand([this] { ISO15693_ResetToReady(); });
 }
 
 void frmQA70NX_VX40GM_UI::cmdStayQuiet_Click()
 {
     if (requireUid(chk_Select_Address_flag[1]->isChecked()))
-        stateHandler([this] { ISO15693_StayQuiet(); });
+        RunTagCommand([this] { ISO15693_StayQuiet(); });
 }
 
 void frmQA70NX_VX40GM_UI::stateCommand(const QString& code, const QString& uid, const QString& title)
@@ -258,14 +246,6 @@ void frmQA70NX_VX40GM_UI::lstReadView_KeyDown(int keyCode)
 {
     viewAddressDigits_ = 2;
     memoryList_.KeyDown(keyCode);
-}
-
-void frmQA70NX_VX40GM_UI::lstReadView_DblClick()
-{
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    if (QListWidgetItem* item = lstReadView->currentItem(); item && item->isSelected())
-        clipboard->setText(item->text());
 }
 
 void frmQA70NX_VX40GM_UI::txtUserSingleAddress_LostFocus(int index)

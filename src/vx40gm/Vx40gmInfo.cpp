@@ -62,20 +62,3 @@ void frmQA70NX_VX40GM_UI::cmdGetSystemInfo_Click()
     EnableTagCommands(true);
     Yield();
 }
-
-// The UID box's text taken again as the selected UID, when it is all hex digits.
-void frmQA70NX_VX40GM_UI::lblChoosenTag_Click()
-{
-    tw::AppState& app = tw::App();
-    app.gSelectedUidLsbFirst.clear();
-    const QString text = txtTransponderUID->text();
-    for (const QChar c : text) {
-        Yield();
-        if (!tw::IsHexDigit(c))
-            return;
-    }
-    // Only a whole UID is taken: fewer digits would address no tag.
-    if (text.size() == 16)
-        app.gSelectedUidLsbFirst = vx40gm::UidLsbFirst(text);
-    Yield();
-}

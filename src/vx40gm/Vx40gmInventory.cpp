@@ -15,6 +15,7 @@
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
+#include "iso15693/TagList.h"
 #include "widgets/FrameBoxes.h"
 
 using iso15693::InventoryTag;
@@ -58,14 +59,6 @@ std::optional<QString> frmQA70NX_VX40GM_UI::inventoryRequest(const QString& code
                                            afiBox->text(), maskLength->text(), maskTexts);
 }
 
-void frmQA70NX_VX40GM_UI::listHeader(bool numbered)
-{
-    lstTransponderUID->clear();
-    lstTransponderUID->addItem(numbered ? QStringLiteral(" Nb") + kTab + QStringLiteral("DSFID") + kTab + QStringLiteral("UID")
-                                        : QStringLiteral("   ") + kTab + QStringLiteral("DSFID") + kTab + QStringLiteral("UID"));
-    lstTransponderUID->addItem(QString());
-}
-
 void frmQA70NX_VX40GM_UI::addTagLine(const QString& number, const InventoryTag& tag)
 {
     lstTransponderUID->addItem(number + kTab + tag.dsfid + kTab + tag.uidMsbFirst);
@@ -97,7 +90,7 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
         if (unloaded_)
             return;
         if (!vx40gm::IsUnreadableAnswer(x.result.status, x.result.answer)) {
-            listHeader(false);
+            iso15693::TagListHeader(lstTransponderUID, false);
             if (!x.answer.hasFrame)
                 app.gTagMemory.AddItem(kNoAnswer);
             else if (x.answer.ResponseFlags() == QLatin1String("00"))
@@ -138,8 +131,7 @@ void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
         lstTransponderUID->clear();
     FraInventoryMultiTags->setTitle(cumulative ? QStringLiteral("INVENTORY response")
                                                : QStringLiteral("ANTICOLLISION response"));
-    const QString request =
-        QStringLiteral("02A001") + iso15693::FlagsText(inventoryFlags(chkInventoryAFIOptions, optInventorySlot[0]));
+    const QString request = BoardAnticollisionRequest();
     do {
         const tw::ReaderResult r = link_.CVCmd(request);
         Yield();
@@ -153,12 +145,12 @@ void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
         if (!tags)
             continue;  // the answer cannot be read: the pass ends here
         if (!cumulative) {
-            listHeader(true);
+            iso15693::TagListHeader(lstTransponderUID, true);
             if (tags->isEmpty())
                 app.gTagMemory.AddItem(kNoAnswer);
             for (int k = 0; k < tags->size(); ++k)
                 addTagLine(u' ' + tw::HexFormatN(k + 1, 2), tags->at(k));
-            resetAllToReady(true);
+            ISO15693_ResetAllToReady();
             Yield();
             Yield();
             continue;
@@ -182,94 +174,8 @@ void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
     EnableTagCommands(true);
 }
 
-void frmQA70NX_VX40GM_UI::ISO15693_ResetAllToReady()
-{
-    resetAllToReady(false);
-}
-
-// Every tag back to Ready: a non-addressed Reset to Ready. Within a running command the
-// commands stay disabled until that command ends.
-void frmQA70NX_VX40GM_UI::resetAllToReady(bool withinCommand)
-{
-    const tw::AppState& app = tw::App();
-    txt_VX40GM_answer_Explanation->clear();
-    if (!withinCommand)
-        EnableTagCommands(false);
-    iso15693::FlagRule rule;
-    rule.select = false;
-    rule.address = false;
-    rule.dataRateOption = dataRateOption();
-    const QString request = iso15693::FlagsText(iso15693::RequestFlags(app.gRequestFlagsBase, rule)) + QStringLiteral("26");
-    const tw::ReaderResult r = link_.SendReceive(request);
-    txt_VX40GM_request->setText(request);
-    txt_VX40GM_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("RESET TO READY"), app.gDllKwSendReceive, request, r.answer);
-    Yield();
-    if (!withinCommand)
-        EnableTagCommands(true);
-}
-
-void frmQA70NX_VX40GM_UI::chkAnticollisionAddTags_Click()
-{
-    RunGuard run(this);
-    if (!run)
-        return;
-    listHeader(true);
-    lCumulativeTagCount = 0;
-    resetAllToReady(false);
-    Yield();
-    const bool cumulative = chkAnticollisionAddTags->isChecked();
-    cmdAntiCollisionVX40GM->setVisible(!cumulative);
-    cmdAntiCollisionVX40GM_NoErase->setVisible(cumulative);
-    cmdEraseInventoryResponseField->setVisible(cumulative);
-}
-
-// Empties the list and powers the tags off and on again (100% modulation, high data rate,
-// one subcarrier), so that the next cumulative pass finds every tag anew.
-void frmQA70NX_VX40GM_UI::cmdEraseInventoryResponseField_Click()
-{
-    RunGuard run(this);
-    if (!run)
-        return;
-    txt_VX40GM_answer_Explanation->clear();
-    listHeader(true);
-    lCumulativeTagCount = 0;
-    link_.FieldPowerOnReset();
-}
-
 // ---------------------------------------------------------------------------
 // UID list and box
-
-void frmQA70NX_VX40GM_UI::lstTransponderUID_Click()
-{
-    QListWidgetItem* item = lstTransponderUID->currentItem();
-    if (!item)
-        return;
-    txtTransponderUID->clear();
-    tw::App().gSelectedUidLsbFirst.clear();
-    txtTransponderUID->setText(item->text().right(16));
-    txtTransponderUID_LostFocus();
-    lstTransponderUID->setFocus();
-}
-
-void frmQA70NX_VX40GM_UI::txtTransponderUID_LostFocus()
-{
-    tw::AppState& app = tw::App();
-    const QString text = txtTransponderUID->text().toUpper();
-    if (text.isEmpty()) {
-        vx40gm::widgets::SetRed(txtTransponderUID, true);
-        app.gSelectedUidLsbFirst.clear();
-    } else if (text.size() == 16) {
-        vx40gm::widgets::SetRed(txtTransponderUID, false);
-        app.gSelectedUidLsbFirst = vx40gm::UidLsbFirst(text);
-    } else if (text != QLatin1String("TRANSPONDER UID")) {
-        vx40gm::widgets::SetRed(txtTransponderUID, true);
-        app.gSelectedUidLsbFirst.clear();
-    } else {
-        vx40gm::widgets::SetRed(txtTransponderUID, false);
-    }
-    txtTransponderUID->setText(text);
-}
 
 // ---------------------------------------------------------------------------
 // Option boxes of the Inventory and Inventory Read frames
@@ -335,7 +241,7 @@ void frmQA70NX_VX40GM_UI::initiateCommand(bool inventory)
                                          fast ? QStringLiteral("C2") : QStringLiteral("D2"), true, QString());
     }
     const iso15693::Exchange x = runCommand(request, title);
-    listHeader(false);
+    iso15693::TagListHeader(lstTransponderUID, false);
     if (!x.answer.hasFrame)
         app.gTagMemory.AddItem(kNoAnswer);
     else if (x.answer.ResponseFlags() == QLatin1String("00"))

@@ -18,24 +18,6 @@
 
 using iso15693::Yield;
 
-frmQA70NX_VX40GM_UI::RunGuard::RunGuard(frmQA70NX_VX40GM_UI* window) : window_(window), guard_(window->busy_) {}
-
-frmQA70NX_VX40GM_UI::RunGuard::~RunGuard()
-{
-    if (guard_ && window_->closePending_) {
-        window_->closePending_ = false;
-        QMetaObject::invokeMethod(window_, [w = window_] { w->close(); }, Qt::QueuedConnection);
-    }
-}
-
-int frmQA70NX_VX40GM_UI::dataRateOption() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (optDataRate[i]->isChecked())
-            return i;
-    return iso15693::kRateHigh;
-}
-
 // Select and Address from their boxes, the data-rate bits from the options; a command that
 // takes the Option flag also sets it from its box and always clears the protocol extension:
 // this window sends one-byte block numbers.
@@ -97,32 +79,8 @@ void frmQA70NX_VX40GM_UI::actionVerdict(const iso15693::TagAnswer& answer)
 // ---------------------------------------------------------------------------
 // Data rate, modulation, fast mode
 
-void frmQA70NX_VX40GM_UI::ISO15693_SET_DATARATE(int iDataRate)
+void frmQA70NX_VX40GM_UI::ShowFastForms(bool fast)
 {
-    link_.ISO15693_SET_DATARATE(iDataRate);
-}
-
-void frmQA70NX_VX40GM_UI::optDataRate_Click(int index)
-{
-    chkFastOption->setEnabled(index == iso15693::kRateHigh);
-    const int code = optPourcent[0]->isChecked() ? index : index + 16;
-    ISO15693_SET_DATARATE(code);
-}
-
-void frmQA70NX_VX40GM_UI::optPourcent_Click(int index)
-{
-    const int code = iso15693::DataRateCodeFromOptions(dataRateOption(), index == 1, chkFastOption->isChecked());
-    ISO15693_SET_DATARATE(code);
-}
-
-void frmQA70NX_VX40GM_UI::chkFastOption_Click()
-{
-    const bool fast = chkFastOption->isChecked();
-    for (int i : {iso15693::kRateLow, iso15693::kRateLowTwoSc, iso15693::kRateHighTwoSc})
-        optDataRate[i]->setEnabled(!fast);
-    optDataRate[iso15693::kRateHigh]->setEnabled(true);
-    const bool hundred = optPourcent[1]->isChecked();
-    ISO15693_SET_DATARATE(fast ? (hundred ? 20 : 4) : (hundred ? 17 : 1));
     struct Caption {
         QPushButton* button;
         const char* normal;
@@ -148,57 +106,10 @@ void frmQA70NX_VX40GM_UI::chkFastOption_Click()
 // ---------------------------------------------------------------------------
 // Reader field buttons
 
-void frmQA70NX_VX40GM_UI::cmdRF_OFF_Click()
-{
-    const tw::AppState& app = tw::App();
-    const QString off = QStringLiteral("0000");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);
-    txt_VX40GM_request->clear();
-    txt_VX40GM_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-}
-
-void frmQA70NX_VX40GM_UI::cmdRF_ON_Click()
-{
-    ISO15693_SET_DATARATE(link_.DataRateCode);
-}
-
-// Field off, a pause for the tags to lose their power, field on at the current setting.
-void frmQA70NX_VX40GM_UI::cmdRFpor_Click()
-{
-    RunGuard run(this);
-    if (!run)
-        return;
-    const tw::AppState& app = tw::App();
-    const QString off = QStringLiteral("0000");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_Select(off);
-    txt_VX40GM_request->setText(off);
-    txt_VX40GM_answer->setText(r.answer);
-    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
-    for (int i = 0; i < 4; ++i)
-        tw::WaitYields(10001);
-    if (unloaded_)
-        return;
-    ISO15693_SET_DATARATE(link_.DataRateCode);
-}
-
 // A lone end-of-frame: the next slot of a 16-slot inventory, or the answer a write with the
 // option flag holds back.
+// Both End Of Frame buttons send the same.
 void frmQA70NX_VX40GM_UI::cmdSendEOF_Click(int)
 {
-    RunGuard run(this);
-    if (!run)
-        return;
-    const tw::AppState& app = tw::App();
-    txt_VX40GM_answer_Explanation->clear();
-    EnableTagCommands(false);
-    pointer_.set(true);
-    const QString eof = QStringLiteral("010400");
-    const tw::ReaderResult r = tw::Reader().QA70NXDll_CVCmd(eof);
-    txt_VX40GM_request->clear();
-    txt_VX40GM_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("SEND EOF"), app.gDllKwCVCmd, eof, r.answer);
-    Yield();
-    EnableTagCommands(true);
-    pointer_.set(false);
+    Iso15693FamilyWindow::cmdSendEOF_Click();
 }

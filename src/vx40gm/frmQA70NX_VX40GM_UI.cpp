@@ -74,8 +74,8 @@ constexpr int Px(int twips) { return (twips + 7) / 15; }
 } // namespace
 
 frmQA70NX_VX40GM_UI::frmQA70NX_VX40GM_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_VX40GM_UI, &log_),
-      memoryList_([this](qint32 block) { return tw::HexFormatN(block, viewAddressDigits_); })
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GM_UI, Iso15693FamilyRow(),
+                           [this](qint32 block) { return tw::HexFormatN(block, viewAddressDigits_); }, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_VX40GM_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
@@ -84,8 +84,6 @@ frmQA70NX_VX40GM_UI::frmQA70NX_VX40GM_UI(QWidget* parent)
     log_.SetRemembersLogFolder(true);
     buildControls();
     connectHandlers();
-    link_.showRequest = [this](const QString& t) { txt_VX40GM_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_VX40GM_answer->setText(t); };
     Form_Load();
 }
 
@@ -103,23 +101,9 @@ void frmQA70NX_VX40GM_UI::buildControls()
     root->setContentsMargins(4, 4, 4, 4);
     root->setVerticalSpacing(4);
 
-    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
-    {
-        auto* l = new QGridLayout(frmWriteTime);
-        lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
-        lblChoosenTag->setCursor(Qt::PointingHandCursor);
-        txtTransponderUID = HexBox(QStringLiteral("Transponder UID"), 16, frmWriteTime);
-        txtTransponderUID->setMinimumWidth(TextWidth(txtTransponderUID, QStringLiteral("TRANSPONDER UIDW")));
-        txtTransponderUID->setMaximumWidth(QWIDGETSIZE_MAX);
-        chkOptionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
-        chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
-        chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
-        l->addWidget(lblChoosenTag, 0, 0);
-        l->addWidget(txtTransponderUID, 0, 1, 1, 2);
-        l->addWidget(chkOptionFlag, 1, 0);
-        l->addWidget(chk_Select_Address_flag[1], 1, 1);
-        l->addWidget(chk_Select_Address_flag[0], 1, 2);
-    }
+    BuildTagInformation(&chkOptionFlag, true, QStringLiteral("Transponder UID"));
+    txtTransponderUID->setAlignment(Qt::AlignCenter);
+    txtTransponderUID->setMinimumWidth(TextWidth(txtTransponderUID, QStringLiteral("TRANSPONDER UIDW")));
 
     FraDataRate = new QGroupBox(QStringLiteral(" Data Rate"), this);
     {
@@ -144,24 +128,10 @@ void frmQA70NX_VX40GM_UI::buildControls()
         l->addWidget(chkFastOption, 2, 0, 1, 3);
     }
 
-    auto* Fra = new QGroupBox(this);
-    {
-        auto* l = new QGridLayout(Fra);
-        txt_VX40GM_request = new QLineEdit(Fra);
-        txt_VX40GM_answer = new QLineEdit(Fra);
-        txt_VX40GM_answer_Explanation = new QLineEdit(Fra);
-        for (QLineEdit* box : {txt_VX40GM_request, txt_VX40GM_answer, txt_VX40GM_answer_Explanation})
-            box->setReadOnly(true);
-        lblWriteTime = new QLabel(Fra);
-        lblWriteTime->setMinimumWidth(TextWidth(lblWriteTime, QStringLiteral("HSW")));
-        l->addWidget(new QLabel(QStringLiteral("request ="), Fra), 0, 0);
-        l->addWidget(txt_VX40GM_request, 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("answer ="), Fra), 1, 0);
-        l->addWidget(txt_VX40GM_answer, 1, 1);
-        l->addWidget(lblWriteTime, 2, 0);
-        l->addWidget(txt_VX40GM_answer_Explanation, 2, 1);
-        l->setColumnStretch(1, 1);
-    }
+    QGroupBox* Fra = BuildExchangeBoxes(&txt_VX40GM_request, &txt_VX40GM_answer, &txt_VX40GM_answer_Explanation,
+                                        QString(), QStringLiteral("request ="), QStringLiteral("answer ="));
+    lblWriteTime->setMinimumWidth(TextWidth(lblWriteTime, QStringLiteral("HSW")));
+    static_cast<QGridLayout*>(Fra->layout())->setColumnStretch(1, 1);
 
     tabStripchoice = new QTabBar(this);
     tabStripchoice->setExpanding(false);
@@ -253,26 +223,14 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
 
     cmdInventory = new QPushButton(QStringLiteral("Inventory"), page);
     chkLoop = new QCheckBox(QStringLiteral("loop"), page);
-    cmdAntiCollisionVX40GM = new QPushButton(QStringLiteral("Anticollision"), page);
-    cmdAntiCollisionVX40GM_NoErase = new QPushButton(QStringLiteral("Cumilative Anticollision"), page);
-    chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), page);
-    cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), page);
+    BuildAnticollisionControls(page, &cmdAntiCollisionVX40GM, &cmdAntiCollisionVX40GM_NoErase, false);
     cmdInitiate = new QPushButton(QStringLiteral("Initiate"), page);
     cmdInventoryInitiated = new QPushButton(QStringLiteral("Inventory Initiated"), page);
     // Room for the fast captions, so a switch to fast mode moves nothing.
     WidenForCaption(cmdInitiate, QStringLiteral("Fast Initiate"));
     WidenForCaption(cmdInventoryInitiated, QStringLiteral("Fast Inventory Initiated"));
 
-    auto* states = new QGroupBox(QStringLiteral("Tag states"), page);
-    {
-        auto* s = new QHBoxLayout(states);
-        cmdSelect = new QPushButton(QStringLiteral("Select"), states);
-        cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), states);
-        cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), states);
-        s->addWidget(cmdSelect);
-        s->addWidget(cmdResetToReady);
-        s->addWidget(cmdStayQuiet);
-    }
+    QGroupBox* states = BuildStatesFrame(page, QStringLiteral("Tag states"));
     auto* frame = new QHBoxLayout;
     cmd_VX40GM_SendFrame = new QPushButton(QStringLiteral("Send any frame"), page);
     txt_VX40GM_AnyFrame = new QLineEdit(page);
@@ -516,11 +474,9 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
     connect(cmdCancelWriteUser, &QPushButton::clicked, this, [this] { cmdCancelWriteUser_Click(); });
 
     // Keys and focus of the hex boxes, the view's paging keys and double-click, the label.
-    QList<QWidget*> watched{txtTransponderUID, txt_VX40GM_AnyFrame, txtInventoryOptionalAFI,
-                            txtInventoryMaskLenght, txtInventoryReadOptionalAFI, txtInventoryReadMaskLenght,
-                            lstReadView, lblChoosenTag, mskFillPage, txtAFIdata2write, txtDSFIDdata2write};
-    for (auto* box : txtInventoryMaskValue)
-        watched << box;
+    QList<QWidget*> watched{txtTransponderUID,           txt_VX40GM_AnyFrame, txtInventoryReadOptionalAFI,
+                            txtInventoryReadMaskLenght, lstReadView,         lblChoosenTag,
+                            mskFillPage};
     for (auto* box : txtInventoryReadMaskValue)
         watched << box;
     for (auto* box : txtUserSingleAddress)
@@ -529,7 +485,7 @@ void frmQA70NX_VX40GM_UI::connectHandlers()
         watched << box;
     for (QWidget* w : watched)
         w->installEventFilter(this);
-    iso15693::WatchHexBox(cboLockBlockNumber->lineEdit());
+    WatchFamilyBoxes({txtAFIdata2write, txtDSFIDdata2write}, cboLockBlockNumber);
     lstReadView->viewport()->installEventFilter(this);
 }
 
@@ -552,12 +508,7 @@ void frmQA70NX_VX40GM_UI::Form_Load()
     app.gWriteUserMode = 0;
     app.gRangeOpRunning = false;
 
-    const bool boardAnticollision = tw::FirmwareAtLeast(app.gMcuRevision, QStringLiteral("1.4.1"));
-    cmdAntiCollisionVX40GM->setVisible(boardAnticollision);
-    chkAnticollisionAddTags->setVisible(boardAnticollision);
-    cmdAntiCollisionVX40GM_NoErase->setVisible(false);
-    cmdEraseInventoryResponseField->setVisible(false);
-    chkAnticollisionAddTags->setChecked(false);
+    LoadAnticollisionControls();
 
     app.gRequestFlagsBase = 0;
     lblLoopCount->clear();
@@ -702,17 +653,6 @@ void frmQA70NX_VX40GM_UI::readerSetUp()
     }
 }
 
-void frmQA70NX_VX40GM_UI::Form_Unload()
-{
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    boolInventoryLoop = false;
-    tw::App().gRangeOpRunning = false;
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
-}
-
 void frmQA70NX_VX40GM_UI::closeEvent(QCloseEvent* event)
 {
     tw::CloseStoppingRun(this, event, {&busy_, [this] {
@@ -780,28 +720,9 @@ void frmQA70NX_VX40GM_UI::EnableTagCommands(bool enabled)
     tw::App().gStopRequested = false;
 }
 
-// STOP asks the running read to end after its current block; the commands stay disabled
-// until that handler has ended, so nothing new starts under it.
-void frmQA70NX_VX40GM_UI::cmdStopCommand_Click()
-{
-    tw::App().gStopRequested = true;
-    busy_.RequestStop();
-    cmdStopCommand->setVisible(false);
-}
-
 void frmQA70NX_VX40GM_UI::chkLoop_Click()
 {
     boolInventoryLoop = chkLoop->isChecked();
-}
-
-void frmQA70NX_VX40GM_UI::cmdClearLog_Click()
-{
-    log_.ClearLog();
-}
-
-void frmQA70NX_VX40GM_UI::cmdSaveLog_Click()
-{
-    log_.SaveLog(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -846,8 +767,6 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             txt_VX40GM_AnyFrame_LostFocus();
         else if (watched == mskFillPage)
             mskFillPage_LostFocus();
-        else if (watched == txtInventoryMaskLenght)
-            iso15693::MaskLength_LostFocus(txtInventoryMaskLenght, txtInventoryMaskValue);
         else if (watched == txtInventoryReadMaskLenght)
             iso15693::MaskLength_LostFocus(txtInventoryReadMaskLenght, txtInventoryReadMaskValue);
         else if (watched == txtUserSingleAddress[0] || watched == txtUserSingleAddress[1])
@@ -865,4 +784,15 @@ bool frmQA70NX_VX40GM_UI::eventFilter(QObject* watched, QEvent* event)
             optionBoxLostFocus(box);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmQA70NX_VX40GM_UI::EndLoopsOnUnload()
+{
+    boolInventoryLoop = false;
+    tw::App().gRangeOpRunning = false;
+}
+
+void frmQA70NX_VX40GM_UI::ResetTagCounts()
+{
+    lCumulativeTagCount = 0;
 }

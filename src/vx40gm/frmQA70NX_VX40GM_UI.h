@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
 
 #include "iso15693/BlockRange.h"
-#include "air/iso15693/Iso15693Link.h"
-#include "widgets/MemoryList.h"
-#include "shell/Busy.h"
-#include "shell/ExchangeLog.h"
-#include "shell/WindowRegistry.h"
+#include "iso15693/Iso15693FamilyWindow.h"
 #include "vx40gm/Vx40gmFrames.h"
 
 #include "shell/WidgetsForward.h"
@@ -20,7 +15,7 @@
 // anticollision (cumulative too), Initiate and Inventory Initiated, tag states, single and
 // multiple block reads with the sixteen-line memory view, Inventory Read, the "Data in
 // Page" write panel with its dispatcher, system information and any typed frame.
-class frmQA70NX_VX40GM_UI : public QWidget, public tw::HoldsCloseWhileRunning {
+class frmQA70NX_VX40GM_UI : public Iso15693FamilyWindow {
     Q_OBJECT
 public:
     explicit frmQA70NX_VX40GM_UI(QWidget* parent = nullptr);
@@ -28,72 +23,40 @@ public:
 
     static constexpr const char* kDesignCaption = "   VX40GM  user interface  ";
 
-    tw::ExchangeLog& log() { return log_; }
-    QString LogText() const { return log_.LogText(); }
-    iso15693::Iso15693Link& link() { return link_; }
     int iDataRateCurrent() const { return link_.DataRateCode; }
-    bool busy() const { return busy_.busy(); }
-    bool commandRunning() const override { return busy(); }
 
     // ---- window members ----
     bool boolInventoryLoop = false;
     qint32 lCumulativeTagCount = 0;
 
     // ---- "Tag information" ----
-    QGroupBox* frmWriteTime;
     QCheckBox* chkOptionFlag;
-    std::array<QCheckBox*, 2> chk_Select_Address_flag;  // 0 "Select Flag", 1 "Address Flag"
-    QLineEdit* txtTransponderUID;
-    QLabel* lblChoosenTag;
 
     // ---- " Data Rate" ----
-    QGroupBox* FraDataRate;
-    std::array<QRadioButton*, 4> optDataRate;  // "Low", "High", "Low two SC", "High two SC"
-    std::array<QRadioButton*, 2> optPourcent;  // "10%", "100%"
-    QCheckBox* chkFastOption;
 
     // ---- request, answer, explanation ----
     QLineEdit* txt_VX40GM_request;
     QLineEdit* txt_VX40GM_answer;
     QLineEdit* txt_VX40GM_answer_Explanation;
-    QLabel* lblWriteTime;
 
     // ---- log frame ----
     QGroupBox* FraLog;
     QPushButton* cmdRF_OFF;
     QPushButton* cmdRF_ON;
-    QPushButton* cmdRFpor;
     std::array<QPushButton*, 2> cmdSendEOF;  // 0 in the log frame, 1 on the USER AREA page
-    QPushButton* cmdSaveLog;
-    QPushButton* cmdClearLog;
     QPlainTextEdit* rtfVX40GMLogEdit;
-    QLabel* lblLoopCount;
 
     // ---- tab strip: tab n shows FraMode[n], 1 to 6 ----
-    QTabBar* tabStripchoice;
     std::array<QWidget*, 7> FraMode {};
 
     // ---- INVENTORY ----
-    QPushButton* cmdInventory;
     QGroupBox* FraInventoryOptions;
-    QCheckBox* chkInventoryAFIOptions;
-    QLineEdit* txtInventoryOptionalAFI;
-    std::array<QRadioButton*, 2> optInventorySlot;
     QGroupBox* FraInventoryParameters;
-    QLineEdit* txtInventoryMaskLenght;
-    std::array<QLineEdit*, 8> txtInventoryMaskValue;
-    QCheckBox* chkLoop;
     QPushButton* cmdAntiCollisionVX40GM;
-    QCheckBox* chkAnticollisionAddTags;
     QPushButton* cmdAntiCollisionVX40GM_NoErase;
-    QPushButton* cmdEraseInventoryResponseField;
     QGroupBox* FraInventoryMultiTags;
-    QListWidget* lstTransponderUID;
     QPushButton* cmdInitiate;
     QPushButton* cmdInventoryInitiated;
-    QPushButton* cmdSelect;
-    QPushButton* cmdResetToReady;
-    QPushButton* cmdStayQuiet;
     QLineEdit* txt_VX40GM_AnyFrame;
     QPushButton* cmd_VX40GM_SendFrame;
     QGroupBox* FraLOOP;  // the AUTO LOOP group, never shown
@@ -102,27 +65,17 @@ public:
     QLabel* lblLOOPnumber;
 
     // ---- AFI DSFID INFO ----
-    QPushButton* cmdGetSystemInfo;
-    QListWidget* lstSystemInfo;
     QGroupBox* FraAFI;
     QLineEdit* txtAFIdata2write;
-    QPushButton* cmdWriteAFI;
-    QPushButton* cmdLockAFI;
     QGroupBox* FraDSFID;
     QLineEdit* txtDSFIDdata2write;
-    QPushButton* cmdWriteDSFID;
-    QPushButton* cmdLockDSFID;
 
     // ---- USER AREA ----
     QGroupBox* FraAddressRow;
     std::array<QLineEdit*, 2> txtUserSingleAddress;
-    QPushButton* cmdReadSingleBlock;
     QGroupBox* FraReadMultilpleAddressRow;
     std::array<QLineEdit*, 2> txtUserReadMultipleAddress;
     QComboBox* cboReadMultipleBlocksNumber;
-    QPushButton* cmdReadMultipleBlocks;
-    QPushButton* cmdShowWriteSingleBlockData;
-    QPushButton* cmdStopCommand;
     QPushButton* cmdInventoryRead;
     QGroupBox* FraInventoryReadOptions;
     QCheckBox* chkInventoryReadAFIOptions;
@@ -134,8 +87,6 @@ public:
     QListWidget* lstTransponderUIDinventoryRead;
     QLabel* lblLockBlockNumber;
     QComboBox* cboLockBlockNumber;
-    QPushButton* cmdLockBlock;
-    QPushButton* cmdGetMultipleBlockSecurityStatus;
 
     // ---- CONFIGURATION ----
     QTableWidget* fgCFG;
@@ -182,7 +133,6 @@ public:
     QPushButton* cmdShowEnableUntraceableMode;
 
     // ---- memory view and write panel ----
-    QListWidget* lstReadView;
     QGroupBox* fraPageWrite;
     std::array<QLineEdit*, 16> PWData;
     QLabel* lblAutoFill;
@@ -192,34 +142,18 @@ public:
 
     // ---- window ----
     void Form_Load();
-    void Form_Unload();
     void tabStripchoice_Click();
-    void EnableTagCommands(bool enabled);
-    void cmdStopCommand_Click();
+    void EnableTagCommands(bool enabled) override;
     void chkLoop_Click();
-    void cmdClearLog_Click();
-    void cmdSaveLog_Click();
 
     // ---- reader link ----
-    void ISO15693_SET_DATARATE(int iDataRate);
     QString ISO15693_ErrorCodeText(const QString& code) const;
-    void optDataRate_Click(int index);
-    void optPourcent_Click(int index);
-    void chkFastOption_Click();
-    void cmdRF_OFF_Click();
-    void cmdRF_ON_Click();
-    void cmdRFpor_Click();
     void cmdSendEOF_Click(int index);
 
     // ---- inventory ----
     void cmdInventory_Click();
     void cmdAntiCollisionVX40GM_Click();
     void cmdAntiCollisionVX40GM_NoErase_Click();
-    void chkAnticollisionAddTags_Click();
-    void cmdEraseInventoryResponseField_Click();
-    void ISO15693_ResetAllToReady();
-    void lstTransponderUID_Click();
-    void txtTransponderUID_LostFocus();
     void ShowInventoryMaskBoxes();
     void ShowInventoryReadMaskBoxes();
     void cmdInitiate_Click();
@@ -240,7 +174,6 @@ public:
     qint32 ISO15693_ReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
     qint32 ISO15693_FastReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
     void lstReadView_KeyDown(int keyCode);
-    void lstReadView_DblClick();
     void txtUserSingleAddress_LostFocus(int index);
     void txtUserReadMultipleAddress_LostFocus(int index);
 
@@ -256,7 +189,6 @@ public:
     void cmd_VX40GM_SendFrame_Click();
     void txt_VX40GM_AnyFrame_LostFocus();
     void cmdGetSystemInfo_Click();
-    void lblChoosenTag_Click();
 
     // ---- block locks, block security status, AFI and DSFID ----
     void cmdLockBlock_Click();
@@ -327,6 +259,9 @@ public:
     QList<QWidget*> FastModeControls() const;
 
 protected:
+    void ShowFastForms(bool fast) override;
+    void EndLoopsOnUnload() override;
+    void ResetTagCounts() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -349,7 +284,6 @@ private:
     void echoOnce();
 
     // ---- the command layer ----
-    int dataRateOption() const;
     quint8 commandFlags(bool takesOption) const;
     QString uidIfAddressed() const;
     // A request that carries the UID needs a whole one: else a message, and false.
@@ -407,7 +341,6 @@ private:
     // The handler frame of the locks: commands off and hourglass while `procedure` runs.
     void lockHandler(const std::function<void()>& procedure);
     void stateCommand(const QString& code, const QString& uid, const QString& title);
-    void stateHandler(const std::function<void()>& procedure);
     // Block numbers run on at 0 after `wrapMask` (the last block, or FF in the EAS area).
     qint32 readSingleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast, qint32 wrapMask);
     qint32 readMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
@@ -418,10 +351,8 @@ private:
     std::optional<QString> inventoryRequest(const QString& code, bool custom, QCheckBox* afi, QLineEdit* afiBox,
                                             QRadioButton* oneSlot, QLineEdit* maskLength,
                                             const std::array<QLineEdit*, 8>& masks) const;
-    void listHeader(bool numbered);
     void addTagLine(const QString& number, const iso15693::InventoryTag& tag);
     void optionBoxLostFocus(QLineEdit* box);
-    void resetAllToReady(bool withinCommand);
     void anticollision(bool cumulative);
     void initiateCommand(bool inventory);
     bool inventoryRead(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast);
@@ -448,27 +379,8 @@ private:
     // emptied and shown, the result label emptied while `procedure` runs.
     void listedRead(const std::function<void()>& procedure);
 
-    // Held by every handler that starts a run: a click while another run is under way
-    // finds it false and is ignored; a close asked meanwhile happens when the run is over.
-    class RunGuard {
-    public:
-        explicit RunGuard(frmQA70NX_VX40GM_UI* window);
-        ~RunGuard();
-        explicit operator bool() const { return bool(guard_); }
 
-    private:
-        frmQA70NX_VX40GM_UI* window_;
-        tw::BusyGuard guard_;
-    };
-
-    tw::ExchangeLog log_;
-    iso15693::Iso15693Link link_;
-    tw::BusyState busy_;
-    tw::BusyPointer pointer_;
-    iso15693::MemoryList memoryList_;
     int viewAddressDigits_ = 2;
     QButtonGroup* dataRateGroup_ = nullptr;
     QButtonGroup* pourcentGroup_ = nullptr;
-    bool unloaded_ = false;
-    bool closePending_ = false;
 };

@@ -347,4 +347,17 @@ TEST_F(Vx40gmWindow, StopEndsALoopingInventoryReadAfterItsPass)
 }
 
 } // namespace
+TEST_F(Vx40gmWindow, APastedUidThatIsNotHexChoosesNoTag)
+{
+    OpenOne("VX40GM512");
+    SelectUid(kUidA);
+    // Sixteen characters past the key filter, not all hex: no addressed request may carry them.
+    SelectUid("E002A1B2C3D4001Z");
+    EXPECT_TRUE(tw::App().gSelectedUidLsbFirst.isEmpty());
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    sim.ClearTrace();
+    window->cmdSelect->click();
+    EXPECT_TRUE(Requests().isEmpty());
+}
+
 } // namespace vx40gmtest

@@ -1,0 +1,455 @@
+#include "iso15693/Iso15693FamilyWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <optional>
+
+#include "widgets/FrameBoxes.h"
+#include "iso15693/TagList.h"
+#include "shell/AppState.h"
+#include "shell/FirmwareRevision.h"
+#include "shell/ReaderLibrary.h"
+#include "shell/Wait.h"
+
+using iso15693::Yield;
+
+Iso15693FamilyWindow::Iso15693FamilyWindow(tw::LinkWindow window, const Iso15693FamilyRow& row,
+                                           std::function<QString(qint32 block)> memoryAddress, QWidget* parent)
+    : QWidget(parent), log_(this), link_(window, &log_), memoryList_(std::move(memoryAddress)), row_(row)
+{
+}
+
+Iso15693FamilyWindow::~Iso15693FamilyWindow() = default;
+
+Iso15693FamilyWindow::RunGuard::RunGuard(Iso15693FamilyWindow* window) : window_(window), guard_(window->busy_) {}
+
+Iso15693FamilyWindow::RunGuard::~RunGuard()
+{
+    if (guard_ && window_->closePending_) {
+        window_->closePending_ = false;
+        QMetaObject::invokeMethod(window_, [w = window_] { w->close(); }, Qt::QueuedConnection);
+    }
+}
+
+QGroupBox* Iso15693FamilyWindow::BuildTagInformation(QCheckBox** optionFlag, bool addressFirst,
+                                                     const QString& uidText)
+{
+    frmWriteTime = new QGroupBox(QStringLiteral("Tag information"), this);
+    auto* l = new QGridLayout(frmWriteTime);
+    lblChoosenTag = new QLabel(QStringLiteral("Detected Tag :"), frmWriteTime);
+    lblChoosenTag->setCursor(Qt::PointingHandCursor);
+    txtTransponderUID = new QLineEdit(uidText, frmWriteTime);
+    txtTransponderUID->setMaxLength(16);
+    chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
+    chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
+    int column = 0;
+    l->addWidget(lblChoosenTag, 0, 0);
+    if (optionFlag) {
+        *optionFlag = new QCheckBox(QStringLiteral("Option flag"), frmWriteTime);
+        l->addWidget(txtTransponderUID, 0, 1, 1, 2);
+        l->addWidget(*optionFlag, 1, column++);
+    } else {
+        l->addWidget(txtTransponderUID, 0, 1);
+    }
+    l->addWidget(chk_Select_Address_flag[addressFirst ? 1 : 0], 1, column++);
+    l->addWidget(chk_Select_Address_flag[addressFirst ? 0 : 1], 1, column);
+    return frmWriteTime;
+}
+
+void Iso15693FamilyWindow::BuildAnticollisionControls(QWidget* parent, QPushButton** anticollision,
+                                                      QPushButton** noErase, bool keepPlaces)
+{
+    anticollision_ = *anticollision = new QPushButton(QStringLiteral("Anticollision"), parent);
+    anticollisionNoErase_ = *noErase = new QPushButton(QStringLiteral("Cumilative Anticollision"), parent);
+    chkAnticollisionAddTags = new QCheckBox(QStringLiteral("cumulative anticollision"), parent);
+    cmdEraseInventoryResponseField = new QPushButton(QStringLiteral("Clear && RF POR"), parent);
+    if (!keepPlaces)
+        return;
+    for (QPushButton* b : {anticollision_, anticollisionNoErase_, cmdEraseInventoryResponseField}) {
+        QSizePolicy keep = b->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(keep);
+    }
+}
+
+void Iso15693FamilyWindow::ShowExchangeIn(QLineEdit* request, QLineEdit* answer)
+{
+    link_.showRequest = [request](const QString& t) { request->setText(t); };
+    link_.showAnswer = [answer](const QString& t) { answer->setText(t); };
+}
+
+QGroupBox* Iso15693FamilyWindow::BuildExchangeBoxes(QLineEdit** request, QLineEdit** answer, QLineEdit** explanation,
+                                                    const QString& title, const QString& requestCaption,
+                                                    const QString& answerCaption)
+{
+    auto* frame = new QGroupBox(title, this);
+    auto* l = new QGridLayout(frame);
+    *request = new QLineEdit(frame);
+    *answer = new QLineEdit(frame);
+    explanation_ = *explanation = new QLineEdit(frame);
+    for (QLineEdit* box : {*request, *answer, *explanation})
+        box->setReadOnly(true);
+    lblWriteTime = new QLabel(frame);
+    lblWriteTime->setMinimumWidth(40);
+    l->addWidget(new QLabel(requestCaption, frame), 0, 0);
+    l->addWidget(*request, 0, 1);
+    l->addWidget(new QLabel(answerCaption, frame), 1, 0);
+    l->addWidget(*answer, 1, 1);
+    l->addWidget(lblWriteTime, 2, 0);
+    l->addWidget(*explanation, 2, 1);
+    ShowExchangeIn(*request, *answer);
+    return frame;
+}
+
+QGroupBox* Iso15693FamilyWindow::BuildStatesFrame(QWidget* parent, const QString& title)
+{
+    auto* frame = new QGroupBox(title, parent);
+    auto* l = new QHBoxLayout(frame);
+    cmdSelect = new QPushButton(QStringLiteral("Select"), frame);
+    cmdResetToReady = new QPushButton(QStringLiteral("Reset to ready"), frame);
+    cmdStayQuiet = new QPushButton(QStringLiteral("Stay Quiet"), frame);
+    for (QPushButton* b : {cmdSelect, cmdResetToReady, cmdStayQuiet})
+        l->addWidget(b);
+    return frame;
+}
+
+void Iso15693FamilyWindow::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    EndLoopsOnUnload();
+    // The reader goes back to its idle state for the next window.
+    tw::Reader().QA70NXDll_ResetSPI();
+    tw::Reader().QA70NXDll_Echo();
+}
+
+void Iso15693FamilyWindow::cmdClearLog_Click()
+{
+    log_.ClearLog();
+}
+
+void Iso15693FamilyWindow::cmdSaveLog_Click()
+{
+    log_.SaveLog(this);
+}
+
+void Iso15693FamilyWindow::clearExplanation()
+{
+    if (explanation_)
+        explanation_->clear();
+}
+
+void Iso15693FamilyWindow::WatchFamilyBoxes(std::initializer_list<QLineEdit*> byteBoxes, QComboBox* lockBlock)
+{
+    iso15693::WatchInventoryBoxes(txtInventoryOptionalAFI, txtInventoryMaskLenght, txtInventoryMaskValue);
+    iso15693::ShowMaskBoxes(txtInventoryMaskLenght, txtInventoryMaskValue);
+    for (QLineEdit* box : byteBoxes)
+        iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
+    if (lockBlock && lockBlock->lineEdit())
+        iso15693::WatchHexBox(lockBlock->lineEdit());
+}
+
+void Iso15693FamilyWindow::lstTransponderUID_Click()
+{
+    QListWidgetItem* item = lstTransponderUID->currentItem();
+    if (!item || !lstTransponderUID->isEnabled())
+        return;
+    // A line without a UID (the heading) leaves no tag chosen.
+    txtTransponderUID->clear();
+    tw::App().gSelectedUidLsbFirst.clear();
+    txtTransponderUID->setText(item->text().right(16));
+    txtTransponderUID_LostFocus();
+    lstTransponderUID->setFocus();
+}
+
+void Iso15693FamilyWindow::txtTransponderUID_LostFocus()
+{
+    iso15693::UidBox_LostFocus(txtTransponderUID);
+}
+
+void Iso15693FamilyWindow::lblChoosenTag_Click()
+{
+    if (!lblChoosenTag->isEnabled())
+        return;
+    iso15693::UidBox_Apply(txtTransponderUID);
+    Yield();
+}
+
+void Iso15693FamilyWindow::chkAnticollisionAddTags_Click()
+{
+    if (busy_.busy()) {
+        // No reset while a run is under way: the click is undone.
+        QSignalBlocker block(chkAnticollisionAddTags);
+        chkAnticollisionAddTags->setChecked(!chkAnticollisionAddTags->isChecked());
+        return;
+    }
+    // A new cumulative list starts from tags that all answer again.
+    iso15693::TagListHeader(lstTransponderUID, true);
+    ResetTagCounts();
+    ISO15693_ResetAllToReady();
+    Yield();
+    const bool cumulative = chkAnticollisionAddTags->isChecked();
+    anticollision_->setVisible(!cumulative);
+    anticollisionNoErase_->setVisible(cumulative);
+    cmdEraseInventoryResponseField->setVisible(cumulative);
+}
+
+void Iso15693FamilyWindow::cmdEraseInventoryResponseField_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    clearExplanation();
+    iso15693::TagListHeader(lstTransponderUID, true);
+    ResetTagCounts();
+    // The tags lose their power and forget which of them the cumulative runs have seen.
+    link_.FieldPowerOnReset();
+}
+
+void Iso15693FamilyWindow::ISO15693_ResetAllToReady()
+{
+    // Inside a run the window stays locked until the run ends; alone, the reset is its own run.
+    std::optional<RunGuard> own;
+    if (!busy_.busy()) {
+        own.emplace(this);
+        EnableTagCommands(false);
+    }
+    clearExplanation();
+    iso15693::CommandExchange cmd;
+    cmd.request = iso15693::ResetAllToReadyRequest(tw::App().gRequestFlagsBase, dataRateOption());
+    cmd.title = QStringLiteral("RESET TO READY");
+    link_.Run(cmd);
+    Yield();
+    if (own)
+        EnableTagCommands(true);
+}
+
+int Iso15693FamilyWindow::dataRateOption() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (optDataRate[i]->isChecked())
+            return i;
+    return row_.rateWhenNoneTicked;
+}
+
+int Iso15693FamilyWindow::ISO15693_SET_DATARATE(int code)
+{
+    return link_.ISO15693_SET_DATARATE(code);
+}
+
+void Iso15693FamilyWindow::optDataRate_Click(int index)
+{
+    // Only the high rate has a fast form.
+    chkFastOption->setEnabled(index == iso15693::kRateHigh);
+    ISO15693_SET_DATARATE(iso15693::DataRateCodeFromOptions(index, optPourcent[1]->isChecked(), false));
+}
+
+void Iso15693FamilyWindow::optPourcent_Click(int index)
+{
+    ISO15693_SET_DATARATE(
+        iso15693::DataRateCodeFromOptions(dataRateOption(), index == 1, chkFastOption->isChecked()));
+}
+
+void Iso15693FamilyWindow::chkFastOption_Click()
+{
+    const bool fast = chkFastOption->isChecked();
+    // The fast commands exist at the high data rate with one subcarrier only.
+    for (int i : {iso15693::kRateLow, iso15693::kRateLowTwoSc, iso15693::kRateHighTwoSc})
+        optDataRate[i]->setEnabled(!fast);
+    optDataRate[iso15693::kRateHigh]->setEnabled(true);
+    if (fast)
+        optDataRate[iso15693::kRateHigh]->setChecked(true);
+    ISO15693_SET_DATARATE(
+        iso15693::DataRateCodeFromOptions(iso15693::kRateHigh, optPourcent[1]->isChecked(), fast));
+    ShowFastForms(fast);
+}
+
+void Iso15693FamilyWindow::cmdStopCommand_Click()
+{
+    if (row_.stopEnablesCommands)
+        EnableTagCommands(true);
+    tw::App().gStopRequested = true;
+    busy_.RequestStop();
+    if (row_.stopHides)
+        cmdStopCommand->setVisible(false);
+}
+
+void Iso15693FamilyWindow::lstReadView_DblClick()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (QListWidgetItem* item = lstReadView->currentItem(); item && item->isSelected())
+        clipboard->setText(item->text());
+}
+
+void Iso15693FamilyWindow::cmdRF_OFF_Click()
+{
+    const tw::AppState& app = tw::App();
+    const QString off = QStringLiteral("0000");
+    const tw::ReaderResult r = link_.Select(off);
+    if (link_.showRequest)
+        link_.showRequest(off);
+    if (link_.showAnswer)
+        link_.showAnswer(r.answer);
+    link_.LogEntry(app.gLogLabelRfOff, app.gDllKwSelect, off, r.answer);
+}
+
+void Iso15693FamilyWindow::cmdRF_ON_Click()
+{
+    ISO15693_SET_DATARATE(WindowRateCode());
+}
+
+void Iso15693FamilyWindow::cmdRFpor_Click()
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    cmdRF_OFF_Click();
+    // Long enough without field for every tag to lose its power.
+    for (int i = 0; i < row_.porWaits; ++i)
+        tw::WaitYields(10001);
+    if (unloaded_)
+        return;
+    ISO15693_SET_DATARATE(WindowRateCode());
+}
+
+void Iso15693FamilyWindow::SendEof()
+{
+    const QString eof = QStringLiteral("010400");
+    const tw::ReaderResult r = link_.CVCmd(eof);
+    if (link_.showRequest)
+        link_.showRequest(QString());
+    if (link_.showAnswer)
+        link_.showAnswer(r.answer);
+    link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
+}
+
+void Iso15693FamilyWindow::ConnectDataRateOptions()
+{
+    for (int i = 0; i < 4; ++i)
+        connect(optDataRate[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optDataRate_Click(i);
+        });
+    for (int i = 0; i < 2; ++i)
+        connect(optPourcent[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optPourcent_Click(i);
+        });
+}
+
+void Iso15693FamilyWindow::LoadAnticollisionControls()
+{
+    const bool board = tw::FirmwareAtLeast(tw::App().gMcuRevision, QStringLiteral("1.4.1"));
+    anticollision_->setVisible(board);
+    chkAnticollisionAddTags->setVisible(board);
+    anticollisionNoErase_->setVisible(false);
+    cmdEraseInventoryResponseField->setVisible(false);
+    chkAnticollisionAddTags->setChecked(false);
+}
+
+QString Iso15693FamilyWindow::BoardAnticollisionRequest() const
+{
+    // Neither the AFI value nor a mask goes with it: the board runs the slots itself.
+    return QStringLiteral("02A001")
+           + iso15693::FlagsText(iso15693::InventoryFlags(tw::App().gRequestFlagsBase,
+                                                          chkInventoryAFIOptions->isChecked(),
+                                                          optInventorySlot[0]->isChecked(), dataRateOption()));
+}
+
+Iso15693FamilyWindow::BoardPass Iso15693FamilyWindow::BoardAnticollision(const QString& request, bool logAlways)
+{
+    // Read into the whole answer buffer: every tag the board reports is listed.
+    const tw::ReaderResult r = link_.CVCmd(request);
+    Yield();
+    if (link_.showRequest)
+        link_.showRequest(request);
+    if (link_.showAnswer)
+        link_.showAnswer(r.answer);
+    BoardPass pass{iso15693::ParseBoardAnticollision(r.status, r.answer),
+                   iso15693::BoardAnticollisionOverflowed(r.status, r.answer)};
+    if (logAlways || !pass.tags.isEmpty() || pass.overflow)
+        link_.LogEntry(QStringLiteral("ANTICOLLISION"), tw::App().gDllKwCVCmd, request, r.answer);
+    return pass;
+}
+
+void Iso15693FamilyWindow::ListBoardPass(const BoardPass& pass, bool cumulative, qint32& counter)
+{
+    if (!cumulative) {
+        iso15693::TagListHeader(lstTransponderUID, true);
+        counter = 0;
+    }
+    for (const iso15693::InventoryTag& tag : pass.tags) {
+        // A tag that answers again is listed once, whatever its DSFID.
+        if (cumulative && iso15693::TagListHolds(lstTransponderUID, tag.uidMsbFirst))
+            continue;
+        lstTransponderUID->addItem(iso15693::NumberedTagLine(++counter, tag));
+    }
+    if (pass.overflow)
+        iso15693::TagListOverflow(lstTransponderUID);
+}
+
+bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMemory)
+{
+    tw::AppState& app = tw::App();
+    clearExplanation();
+    lstTransponderUID->clear();
+    // Built once: a looping press sends the same request in every pass.
+    const QString request = iso15693::InventoryRequestOf(
+        chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI->text(), optInventorySlot[0]->isChecked(),
+        dataRateOption(), txtInventoryMaskLenght->text(), txtInventoryMaskValue);
+    do {
+        const tw::ReaderResult r = link_.SendReceive(request);
+        Yield();
+        if (unloaded_)
+            return false;
+        if (link_.showRequest)
+            link_.showRequest(request);
+        if (link_.showAnswer)
+            link_.showAnswer(r.answer);
+        if (const std::optional<QString> failure =
+                iso15693::ListInventoryAnswer(link_, request, r, lstTransponderUID)) {
+            if (failureToMemory)
+                app.gTagMemory.AddItem(*failure);
+            else if (explanation_)
+                explanation_->setText(*failure);
+        }
+        Yield();
+    } while (looping && !unloaded_);
+    return !unloaded_;
+}
+
+void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command)
+{
+    RunGuard run(this);
+    if (!run)
+        return;
+    EnableTagCommands(false);
+    pointer_.set(true);
+    command();
+    Yield();
+    EnableTagCommands(true);
+    pointer_.set(false);
+}
+
+void Iso15693FamilyWindow::cmdSendEOF_Click()
+{
+    RunTagCommand([this] {
+        clearExplanation();
+        lblLoopCount->clear();
+        SendEof();
+    });
+}

@@ -1,0 +1,232 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <initializer_list>
+
+#include "air/iso15693/Iso15693Link.h"
+#include "widgets/MemoryList.h"
+#include "iso15693/TagList.h"
+#include "shell/Busy.h"
+#include "shell/ExchangeLog.h"
+#include "shell/WindowRegistry.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+
+// What a window of the ISO15693 family differs in, for the handlers the family shares.
+struct Iso15693FamilyRow {
+    // The rate "Low"/"High"/... taken when no rate button is ticked.
+    int rateWhenNoneTicked = iso15693::kRateHigh;
+    // STOP gives the commands back at once (the run's own end does it otherwise).
+    bool stopEnablesCommands = false;
+    // STOP hides itself.
+    bool stopHides = true;
+    // Waits of 10001 yields without field in an RF power-on reset.
+    int porWaits = 4;
+};
+
+// The window base of the ISO15693 tag family (the ISO15693, dynamic-tag, PWM and VX40GM
+// windows): the log, the reader link, the busy state and the memory view, the controls
+// every one of them has (tag information, data rate, inventory and anticollision, tag
+// states, AFI and DSFID, block reads and locks) and the handlers that run the same on each.
+// A window builds and lays out the controls itself, then hands its own buttons and boxes
+// over with SetFamilyControls.
+class Iso15693FamilyWindow : public QWidget, public tw::HoldsCloseWhileRunning {
+    Q_OBJECT
+public:
+    Iso15693FamilyWindow(tw::LinkWindow window, const Iso15693FamilyRow& row,
+                         std::function<QString(qint32 block)> memoryAddress, QWidget* parent);
+    ~Iso15693FamilyWindow() override;
+
+    tw::ExchangeLog& log() { return log_; }
+    QString LogText() const { return log_.LogText(); }
+    iso15693::Iso15693Link& link() { return link_; }
+    bool busy() const { return busy_.busy(); }
+    bool commandRunning() const override { return busy(); }
+
+    // ---- "Tag information" ----
+    QGroupBox* frmWriteTime;
+    std::array<QCheckBox*, 2> chk_Select_Address_flag;  // 0 "Select Flag", 1 "Address Flag"
+    QLineEdit* txtTransponderUID;
+    QLabel* lblChoosenTag;
+    QLabel* lblWriteTime;
+
+    // ---- " Data Rate" ----
+    QGroupBox* FraDataRate;
+    std::array<QRadioButton*, 4> optDataRate;  // "Low", "High", "Low two SC", "High two SC"
+    std::array<QRadioButton*, 2> optPourcent;  // "10%", "100%"
+    QCheckBox* chkFastOption;
+
+    // ---- log ----
+    QPushButton* cmdSaveLog;
+    QPushButton* cmdClearLog;
+    QPushButton* cmdRFpor;
+    QLabel* lblLoopCount;
+
+    // ---- panes ----
+    QTabBar* tabStripchoice;
+
+    // ---- inventory and anticollision ----
+    QPushButton* cmdInventory;
+    QCheckBox* chkInventoryAFIOptions;
+    QLineEdit* txtInventoryOptionalAFI;
+    std::array<QRadioButton*, 2> optInventorySlot;
+    QLineEdit* txtInventoryMaskLenght;
+    std::array<QLineEdit*, 8> txtInventoryMaskValue;
+    QCheckBox* chkLoop;
+    QListWidget* lstTransponderUID;
+    QCheckBox* chkAnticollisionAddTags;
+    QPushButton* cmdEraseInventoryResponseField;
+
+    // ---- tag states ----
+    QPushButton* cmdSelect;
+    QPushButton* cmdResetToReady;
+    QPushButton* cmdStayQuiet;
+
+    // ---- AFI, DSFID, system information ----
+    QPushButton* cmdGetSystemInfo;
+    QListWidget* lstSystemInfo;
+    QPushButton* cmdWriteAFI;
+    QPushButton* cmdLockAFI;
+    QPushButton* cmdWriteDSFID;
+    QPushButton* cmdLockDSFID;
+
+    // ---- blocks ----
+    QPushButton* cmdReadSingleBlock;
+    QPushButton* cmdReadMultipleBlocks;
+    QPushButton* cmdStopCommand;
+    QPushButton* cmdLockBlock;
+    QPushButton* cmdGetMultipleBlockSecurityStatus;
+    QPushButton* cmdShowWriteSingleBlockData;
+    QListWidget* lstReadView;
+
+    // ---- handlers the family shares ----
+    virtual void EnableTagCommands(bool enabled) = 0;
+    void Form_Unload();
+    void cmdClearLog_Click();
+    void cmdSaveLog_Click();
+    void lstTransponderUID_Click();
+    virtual void txtTransponderUID_LostFocus();
+    void lblChoosenTag_Click();
+    void chkAnticollisionAddTags_Click();
+    void cmdEraseInventoryResponseField_Click();
+    virtual void ISO15693_ResetAllToReady();
+    void optDataRate_Click(int index);
+    void optPourcent_Click(int index);
+    void chkFastOption_Click();
+    // Selects the protocol at the rate code (the link's one select); a window that keeps
+    // the code in a member of its own sets it here.
+    virtual int ISO15693_SET_DATARATE(int code);
+    void cmdStopCommand_Click();
+    void lstReadView_DblClick();
+    virtual void cmdRF_OFF_Click();
+    void cmdRF_ON_Click();
+    void cmdRFpor_Click();
+    void cmdSendEOF_Click();
+
+protected:
+    // The request and answer boxes the link writes each exchange into.
+    void ShowExchangeIn(QLineEdit* request, QLineEdit* answer);
+    // The read-only exchange boxes in a frame titled `title`: the request and the answer
+    // behind their captions, and below them the result label (lblWriteTime) beside the
+    // explanation box, which the shared handlers empty before a command.
+    QGroupBox* BuildExchangeBoxes(QLineEdit** request, QLineEdit** answer, QLineEdit** explanation,
+                                  const QString& title, const QString& requestCaption, const QString& answerCaption);
+
+    // The "Tag information" frame (frmWriteTime): "Detected Tag :" and the UID box holding
+    // `uidText`, over the flags; with `optionFlag`, "Option flag" first and the UID box over
+    // two columns. `addressFirst` puts "Address Flag" before "Select Flag". The window sizes
+    // the UID box as its layout needs.
+    QGroupBox* BuildTagInformation(QCheckBox** optionFlag, bool addressFirst = false,
+                                   const QString& uidText = QString());
+    // The anticollision controls under `parent`: the window's "Anticollision" and
+    // "Cumilative Anticollision" buttons (the cumulative box shows one of them),
+    // "cumulative anticollision" and "Clear && RF POR". With `keepPlaces` a hidden button
+    // keeps its room, so nothing beside it moves.
+    void BuildAnticollisionControls(QWidget* parent, QPushButton** anticollision, QPushButton** noErase,
+                                    bool keepPlaces);
+    // A rate or modulation option chosen, by a click or from code, runs its handler.
+    void ConnectDataRateOptions();
+    // As the window loads: the board runs the anticollision itself from firmware 1.4.1 on, so
+    // only then are its button and the cumulative box shown; the cumulative form is off.
+    void LoadAnticollisionControls();
+    // "Select", "Reset to ready" and "Stay Quiet" side by side in a frame titled `title`.
+    QGroupBox* BuildStatesFrame(QWidget* parent, const QString& title);
+
+    // The rate option ticked (or the row's when none is).
+    virtual int dataRateOption() const;
+    // The rate code the window chose, which the field comes back at (a demo may run the link
+    // at another one meanwhile).
+    virtual int WindowRateCode() const { return link_.DataRateCode; }
+    // An empty send and receive: the reader sends a lone end of frame, which ends the wait of
+    // a tag that holds its answer until then.
+    void SendEof();
+    // The captions of the commands that have a fast form, and the commands without one
+    // (off while "Fast data rate" is ticked).
+    virtual void ShowFastForms(bool /*fast*/) {}
+    // The loops and flags a closing window ends before the reader is left alone.
+    virtual void EndLoopsOnUnload() {}
+    // The counts of the tag list that start again with it.
+    virtual void ResetTagCounts() {}
+    void clearExplanation();
+    // One anticollision run by the board (its command A0 with the flags of an inventory of the
+    // window's AFI and slot options): the answer shown, logged when `logAlways` or when it
+    // holds tags or more than the answer can, the tags it reports.
+    struct BoardPass {
+        QList<iso15693::InventoryTag> tags;
+        bool overflow = false;  // more tags answered than the board's answer holds
+    };
+    QString BoardAnticollisionRequest() const;
+    BoardPass BoardAnticollision(const QString& request, bool logAlways);
+    // A pass's tags into the tag list: anew under the heading and numbered from 1, or
+    // (`cumulative`) only the tags not listed yet, numbered on from `counter`; then the
+    // line that says the board's answer was full.
+    void ListBoardPass(const BoardPass& pass, bool cumulative, qint32& counter);
+    // The inventory of the inventory boxes, built once per press, sent pass after pass while
+    // `looping` holds; each answer's tag is listed, a failure goes into the explanation box or
+    // (`failureToMemory`) into gTagMemory. False when the window was closed meanwhile.
+    bool InventoryPasses(const bool& looping, bool failureToMemory);
+    // One tag command as its own run: ignored while another runs, the commands off and the
+    // busy pointer while it is under way.
+    void RunTagCommand(const std::function<void()>& command);
+    // The family's entry rules, hex keys only and on leaving the text as the request takes it,
+    // on the inventory's AFI, mask length and mask boxes (with the mask boxes the length
+    // needs shown), on the window's one-byte value boxes and on its lock-block list.
+    void WatchFamilyBoxes(std::initializer_list<QLineEdit*> byteBoxes = {}, QComboBox* lockBlock = nullptr);
+
+    // Held by every handler that starts a run: a click while another run is under way
+    // finds it false and is ignored; a close asked meanwhile happens when the run is over.
+    class RunGuard {
+    public:
+        explicit RunGuard(Iso15693FamilyWindow* window);
+        ~RunGuard();
+        explicit operator bool() const { return bool(guard_); }
+
+    private:
+        Iso15693FamilyWindow* window_;
+        tw::BusyGuard guard_;
+    };
+
+    tw::ExchangeLog log_;
+    iso15693::Iso15693Link link_;
+    tw::BusyState busy_;
+    tw::BusyPointer pointer_;
+    iso15693::MemoryList memoryList_;
+    bool unloaded_ = false;
+    bool closePending_ = false;
+
+private:
+    Iso15693FamilyRow row_;
+    QPushButton* anticollision_ = nullptr;
+    QPushButton* anticollisionNoErase_ = nullptr;
+    QLineEdit* explanation_ = nullptr;
+};
