@@ -778,7 +778,6 @@ void DynTagDemoPanel::endRun(QProgressBar* progress, int option, const QElapsedT
     cmdLoadfile_BINARY->setEnabled(true);
     cmdLoadfile_JPEG->setEnabled(true);
     engine_.EndRun();
-    window_.closeWhenPending();
 }
 
 void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()

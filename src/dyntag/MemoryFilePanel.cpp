@@ -218,7 +218,6 @@ void MemoryFilePanel::runTransfer(const std::function<void()>& body)
     cmdStopTransferFile->setVisible(false);
     clearStop();
     app.gStopRequested = false;
-    window_.closeWhenPending();
 }
 
 QString MemoryFilePanel::chooseFile()

@@ -28,8 +28,6 @@ public:
     virtual tw::BusyState& busyState() = 0;
     virtual tw::ExchangeLog& log() = 0;
     virtual void EnableTagCommands(bool enabled) = 0;
-    // The window closes after a transfer that a close request stopped.
-    virtual void closeWhenPending() = 0;
     // "Fast data rate" ticked: the reads use the maker's fast commands.
     virtual bool fastOption() const = 0;
     // Two-byte block numbers (the extended commands).

@@ -389,12 +389,6 @@ void frmQA70NX_VX40GR_PWM_UI::closeEvent(QCloseEvent* event)
                                        [this] { Form_Unload(); }});
 }
 
-void frmQA70NX_VX40GR_PWM_UI::closeWhenPending()
-{
-    if (closePending_)
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
-}
-
 // ---------------------------------------------------------------------------
 // Tab strip, data rate, command enabling
 
@@ -491,7 +485,6 @@ bool frmQA70NX_VX40GR_PWM_UI::runCommand(const std::function<void()>& command, b
     EnableTagCommands(true);
     cmdStopCommand->setVisible(false);
     pointer_.set(false);
-    closeWhenPending();
     return true;
 }
 

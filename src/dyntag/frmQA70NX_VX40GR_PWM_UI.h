@@ -173,7 +173,6 @@ public:
     QWidget* hostWidget() override { return this; }
     tw::BusyState& busyState() override { return busy_; }
     tw::ExchangeLog& log() override { return log_; }
-    void closeWhenPending() override;
     bool fastOption() const override { return false; }
     bool extendedProduct() const override { return false; }
     bool writeMultiple() const override { return false; }

@@ -618,13 +618,6 @@ void frmQA70NX_VX40GR_UI::runRead(const std::function<void()>& read)
     lstReadView->setEnabled(true);
     cmdStopCommand->setVisible(false);
     pointer_.set(false);
-    closeWhenPending();
-}
-
-void frmQA70NX_VX40GR_UI::closeWhenPending()
-{
-    if (closePending_)
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 // The range of a read's address boxes, checked and rewritten; the view emptied for it.

@@ -45,7 +45,6 @@ public:
     // The FILE TRANSFER pane runs its transfers under the window's busy state, and the
     // window closes after one that a close request stopped.
     tw::BusyState& busyState() override { return busy_; }
-    void closeWhenPending() override;
 
     // ---- window members ----
     int bytDataRate = 1;

@@ -33,15 +33,7 @@ Iso15693FamilyWindow::Iso15693FamilyWindow(tw::LinkWindow window, const Iso15693
 
 Iso15693FamilyWindow::~Iso15693FamilyWindow() = default;
 
-Iso15693FamilyWindow::RunGuard::RunGuard(Iso15693FamilyWindow* window) : window_(window), guard_(window->busy_) {}
-
-Iso15693FamilyWindow::RunGuard::~RunGuard()
-{
-    if (guard_ && window_->closePending_) {
-        window_->closePending_ = false;
-        QMetaObject::invokeMethod(window_, [w = window_] { w->close(); }, Qt::QueuedConnection);
-    }
-}
+Iso15693FamilyWindow::RunGuard::RunGuard(Iso15693FamilyWindow* window) : guard_(window->busy_) {}
 
 QGroupBox* Iso15693FamilyWindow::BuildTagInformation(QCheckBox** optionFlag, bool addressFirst,
                                                      const QString& uidText)

@@ -204,15 +204,14 @@ protected:
     void WatchFamilyBoxes(std::initializer_list<QLineEdit*> byteBoxes = {}, QComboBox* lockBlock = nullptr);
 
     // Held by every handler that starts a run: a click while another run is under way
-    // finds it false and is ignored; a close asked meanwhile happens when the run is over.
+    // finds it false and is ignored (a close asked meanwhile is held by the window's
+    // close until the run is over).
     class RunGuard {
     public:
         explicit RunGuard(Iso15693FamilyWindow* window);
-        ~RunGuard();
         explicit operator bool() const { return bool(guard_); }
 
     private:
-        Iso15693FamilyWindow* window_;
         tw::BusyGuard guard_;
     };
 
@@ -222,7 +221,6 @@ protected:
     tw::BusyPointer pointer_;
     iso15693::MemoryList memoryList_;
     bool unloaded_ = false;
-    bool closePending_ = false;
 
 private:
     Iso15693FamilyRow row_;
