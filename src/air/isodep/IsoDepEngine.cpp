@@ -3,6 +3,7 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/ReaderLink.h"
 
 #include <QCoreApplication>
 
@@ -51,11 +52,8 @@ QString IsoDepEngine::exchange(const QString& block, const QString& label)
     const IsoDepAir& air = request_.air();
     const QString flag = QString::fromLatin1(air.transmissionFlag);
     const QString request = QString(block + flag).remove(' ');
-    tw::ReaderResult r = tw::Reader().QA70NXDll_SendReceive(request);
-    if (r.status == 5) {
-        host_.reconnect();
-        r = tw::Reader().QA70NXDll_SendReceive(request);
-    }
+    const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
+                                                 [this] { host_.reconnect(); return 0; });
     lastReaderAnswer_ = r.answer;
     tw::ExchangeLog& log = host_.exchangeLog();
     if (const auto secret = PasswordBytesOf(block, request_.withDid(), air.crcBoxInFrame ? 2 : 0))
