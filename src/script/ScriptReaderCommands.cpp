@@ -193,7 +193,7 @@ I::Outcome ScriptInterpreter::Polling(const Line& line, bool untilAnswer)
     QString answer;
     for (bool done = false; !done;) {
         // A lost link reconnects and ends the run.
-        const auto r = exchange(line, OnLost::EndRun, [&] { return sendReceive(request.sent); });
+        const auto r = exchange(line, OnLost::EndRun, [&, &sent = request.sent] { return sendReceive(sent); });
         if (!r) {
             host_.showStopPolling(false);
             return Outcome::End;
