@@ -5,6 +5,7 @@
 #include "ConsoleFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMdiArea>
@@ -270,7 +271,8 @@ protected:
     {
         if (!o->isWidgetType() || (o != window_ && !window_->isAncestorOf(static_cast<QWidget*>(o))))
             return false;
-        if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+        // A scroll area showing its scroll bars for longer content is no layout of the window.
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !InsideScrollArea(static_cast<QWidget*>(o)))
             moved << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
         if (o == window_ && e->type() == QEvent::Paint
             && static_cast<QPaintEvent*>(e)->rect().contains(window_->rect().adjusted(8, 8, -8, -8)))
@@ -279,6 +281,13 @@ protected:
     }
 
 private:
+    bool InsideScrollArea(const QWidget* w) const
+    {
+        for (const QWidget* p = w->parentWidget(); p && p != window_; p = p->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(p))
+                return true;
+        return false;
+    }
     QWidget* window_;
 };
 
