@@ -32,6 +32,8 @@ QString PageByte(qint32 page) { return tw::HexFormatN(page, 2); }
 
 // A run of many exchanges repaints the window once per screen frame, not at
 // every yield: painting the whole console costs more than a READ on air.
+// Updates held and released repaint the whole window, so a run that ends
+// within its first frame is not held: it paints only what it changed.
 class FramePace {
 public:
     explicit FramePace(QWidget* window) : window_(window) { timer_.start(); }
@@ -39,14 +41,18 @@ public:
     void beforeYield()
     {
         const bool paint = timer_.elapsed() >= 16;
-        window_->setUpdatesEnabled(paint);
         if (paint)
             timer_.restart();
+        if (!paint && !pacing_)
+            return;
+        pacing_ = true;
+        window_->setUpdatesEnabled(paint);
     }
 
 private:
     QWidget* window_;
     QElapsedTimer timer_;
+    bool pacing_ = false;
 };
 
 // Bytes of an answer text as entries of the memory list: two digits and a blank each.

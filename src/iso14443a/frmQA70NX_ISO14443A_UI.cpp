@@ -147,7 +147,12 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     QFont titleFont = lbl_title_ISO14443A->font();
     titleFont.setBold(true);
     lbl_title_ISO14443A->setFont(titleFont);
-    cmdStopCommand = Button(this, QStringLiteral("STOP"));
+    // STOP comes and goes with every run: its place in the title row is kept
+    // whether it shows or not, so the panels under the row stay where they are.
+    auto* stopPlace = new QWidget(this);
+    cmdStopCommand = Button(stopPlace, QStringLiteral("STOP"));
+    stopPlace->setFixedSize(cmdStopCommand->sizeHint());
+    cmdStopCommand->setGeometry(QRect(QPoint(0, 0), stopPlace->size()));
     cmdStopCommand->hide();
 
     // Activation: wake-up, halt, cascade levels, Topaz, RATS and PPS.
@@ -262,6 +267,22 @@ void frmQA70NX_ISO14443A_UI::buildControls()
                          places[i][2]);
             *values[i] = Caption(fraSensResAnswer, QString::fromLatin1(rest[i]));
             s->addWidget(*values[i], places[i][0], places[i][1] + places[i][2], 1, places[i][3]);
+        }
+        // Each value holds the widest text it can show from the start, so a new
+        // answer repaints its value and moves nothing around it.
+        const QStringList longest[] = {
+            {QStringLiteral("XX XX"), QStringLiteral("DDDD"), QStringLiteral("0000"), QStringLiteral("WWWW")},
+            {QStringLiteral("00 (UID size : single)"), QStringLiteral("01 (UID size : double)"),
+             QStringLiteral("10 (UID size : triple)"), QStringLiteral("11 (RFU)")},
+            {QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("1")},
+            {QStringLiteral("xxxxx"), QStringLiteral("00000")},
+            {QStringLiteral("xxxx"), QStringLiteral("00000000")}};
+        for (int i = 0; i < 5; ++i) {
+            QLabel* value = *values[i];
+            int width = 0;
+            for (const QString& text : longest[i])
+                width = std::max(width, value->fontMetrics().horizontalAdvance(text));
+            value->setFixedSize(width + 2, value->sizeHint().height());
         }
         s->setColumnMinimumWidth(1, 48);
         s->setColumnStretch(3, 1);
@@ -525,7 +546,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     auto* top = new QHBoxLayout;
     top->addWidget(lbl_title_ISO14443A);
     top->addStretch();
-    top->addWidget(cmdStopCommand);
+    top->addWidget(cmdStopCommand->parentWidget());
     // Three columns: activation, anticollision and log; the type 2 tag, its
     // NDEF and the raw frame; the flag and the analysis. The APDU panel lies
     // under the two on the right.

@@ -5,10 +5,12 @@
 #include "ConsoleFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QTimer>
 
 #include "TempConfig.h"
@@ -253,6 +255,70 @@ TEST(ConsoleFrames, ApduAnswerSplitsByItsCrc)
     EXPECT_FALSE(iso14443a::SplitApduAnswer("02AA6A820000", false).split) << "a CRC that does not check";
     EXPECT_EQ(iso14443a::StatusWordText("6A82"), "6A82 : Appli/File not found");
     EXPECT_EQ(iso14443a::StatusWordText("1234"), "Error not listed (contact developper)");
+}
+
+// Counts, among a window's widgets, the ones a layout moved or resized, and
+// the window's own paints that covered all of it.
+class LayoutWatch : public QObject {
+public:
+    explicit LayoutWatch(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~LayoutWatch() override { qApp->removeEventFilter(this); }
+    QStringList moved;
+    int wholePaints = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType() || (o != window_ && !window_->isAncestorOf(static_cast<QWidget*>(o))))
+            return false;
+        // A scroll area showing its scroll bars for longer content is no layout of the window.
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !InsideScrollArea(static_cast<QWidget*>(o)))
+            moved << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
+        if (o == window_ && e->type() == QEvent::Paint
+            && static_cast<QPaintEvent*>(e)->rect().contains(window_->rect().adjusted(8, 8, -8, -8)))
+            ++wholePaints;
+        return false;
+    }
+
+private:
+    bool InsideScrollArea(const QWidget* w) const
+    {
+        for (const QWidget* p = w->parentWidget(); p && p != window_; p = p->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(p))
+                return true;
+        return false;
+    }
+    QWidget* window_;
+};
+
+TEST_F(Console, AOneFrameClickMovesNothingAndRepaintsOnlyWhatChanged)
+{
+    OpenType2({{"pages", {"030DD101", "09550174"}}});
+    window->show();
+    QCoreApplication::processEvents();
+    struct Case {
+        const char* what;
+        QPushButton* frmQA70NX_ISO14443A_UI::*button;
+    };
+    const Case cases[] = {
+        {"Read", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read},
+        {"one-tag activation", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPushButton* button = window.get()->*c.button;
+        // The first click of each may settle what it shows for the first time
+        // (a value's first answer, STOP's first showing); the next one is the same shape.
+        button->click();
+        window->cmdClearLog->click();
+        QCoreApplication::processEvents();
+        LayoutWatch watch(window.get());
+        button->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(watch.moved, QStringList{});
+        EXPECT_EQ(watch.wholePaints, 0);
+    }
+    EXPECT_TRUE(window->cmdStopCommand->isHidden());
 }
 
 }  // namespace
