@@ -18,6 +18,7 @@
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/ScreenRate.h"
 #include "shell/Wait.h"
 
 using namespace iso14443a;
@@ -40,7 +41,7 @@ public:
     ~FramePace() { window_->setUpdatesEnabled(true); }
     void beforeYield()
     {
-        const bool paint = timer_.elapsed() >= 16;
+        const bool paint = timer_.elapsed() >= tw::ScreenFrameMs(window_);
         if (paint)
             timer_.restart();
         if (!paint && !pacing_)
