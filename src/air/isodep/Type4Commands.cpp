@@ -1,4 +1,4 @@
-#include "Type4Commands.h"
+#include "air/isodep/Type4Commands.h"
 
 #include "codec/NdefDecoder.h"
 #include "shell/ExchangeLog.h"
