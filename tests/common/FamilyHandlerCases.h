@@ -111,7 +111,7 @@ std::vector<FamilyHandlerCase<W>> FamilyHandlerCases(const FamilyButtons<W>& b, 
     };
 }
 
-using HandlerPins = std::map<std::string, const char*>;
+using HandlerPins = std::map<std::string, std::string>;
 
 // Each case in a window `open` loads afresh (the fixture keeps it): its outcome against
 // the pinned one of its name.
