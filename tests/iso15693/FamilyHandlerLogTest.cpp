@@ -1255,24 +1255,18 @@ void ExpectWindowPins(FamilyWindow window, const char* uidMsbFirst, const std::f
     ExpectPinnedOutcomes<W>(open, cases, pins);
 }
 
-// The ISO15693 window's own boxes for the same handlers: the user pane's range, and AFI
-// and DSFID written through the write panel.
+// The ISO15693 window's own controls for the same handlers: the UID box's handler run
+// directly, the user pane's range for every block command, AFI and DSFID written through
+// the write panel, the option buttons set.
 std::vector<FamilyHandlerCase<frmQA70NX_ISO15693_UI>> Iso15693Cases()
 {
     using W = frmQA70NX_ISO15693_UI;
-    auto nothing = [](W&) {};
-    auto addressed = [](W& w) {
-        w.txtTransponderUID->setText(QString::fromLatin1(kUidA));
-        w.txtTransponderUID_LostFocus();
-        w.chk_Select_Address_flag[1]->setChecked(true);
+    auto range = [](W& w, const char* from, const char* to) {
+        w.tabStripchoice->setCurrentIndex(1);
+        w.txtUserAddress[0]->setText(QString::fromLatin1(from));
+        w.txtUserAddress[1]->setText(QString::fromLatin1(to));
     };
-    auto range = [](const char* from, const char* to) {
-        return [from, to](W& w) {
-            w.tabStripchoice->setCurrentIndex(1);
-            w.txtUserAddress[0]->setText(QString::fromLatin1(from));
-            w.txtUserAddress[1]->setText(QString::fromLatin1(to));
-        };
-    };
+    auto rangeOf = [range](const char* from, const char* to) { return [range, from, to](W& w) { range(w, from, to); }; };
     auto throughPanel = [](QPushButton* W::*open, const char* data) {
         return [open, data](W& w) {
             (w.*open)->click();
@@ -1280,53 +1274,29 @@ std::vector<FamilyHandlerCase<frmQA70NX_ISO15693_UI>> Iso15693Cases()
             w.cmdWriteUser->click();
         };
     };
-    return {
-        {"inventory", nothing, [](W& w) { w.cmdInventory->click(); }},
-        {"anticollision", nothing, [](W& w) { w.cmdAntiCollisionIso15693->click(); }},
-        {"cumulative anticollision", [](W& w) { w.chkAnticollisionAddTags->setChecked(true); },
-         [](W& w) {
-             w.cmdAntiCollisionIso15693_NoErase->click();
-             w.cmdAntiCollisionIso15693_NoErase->click();
-         }},
-        {"cumulative toggle", nothing, [](W& w) { w.chkAnticollisionAddTags->setChecked(true); }},
-        {"erase inventory response field",
-         [](W& w) {
-             w.chkAnticollisionAddTags->setChecked(true);
-             w.cmdAntiCollisionIso15693_NoErase->click();
-         },
-         [](W& w) { w.cmdEraseInventoryResponseField->click(); }},
-        {"tag list click", [](W& w) { w.cmdAntiCollisionIso15693->click(); },
-         [](W& w) {
-             w.lstTransponderUID->setCurrentRow(w.lstTransponderUID->count() - 1);
-             w.lstTransponderUID_Click();
-         }},
-        {"select", addressed, [](W& w) { w.cmdSelect->click(); }},
-        {"reset to ready", addressed, [](W& w) { w.cmdResetToReady->click(); }},
-        {"stay quiet", addressed, [](W& w) { w.cmdStayQuiet->click(); }},
-        {"read single block", range("00", "03"), [](W& w) { w.cmdReadSingleBlock->click(); }},
-        {"read single block addressed",
-         [addressed, range](W& w) {
-             addressed(w);
-             range("3E", "01")(w);
-         },
-         [](W& w) { w.cmdReadSingleBlock->click(); }},
-        {"read multiple blocks", range("00", "07"), [](W& w) { w.cmdReadMultipleBlocks->click(); }},
-        {"block security status", range("00", "03"), [](W& w) { w.cmdGetMultipleBlockSecurityStatus->click(); }},
-        {"lock block", range("05", "05"), [](W& w) { w.cmdLockBlock->click(); }},
-        {"system information", nothing, [](W& w) { w.cmdGetSystemInfo->click(); }},
-        {"write AFI", range("00", "00"), throughPanel(&W::cmdWriteAFI, "3A ")},
-        {"lock AFI", range("00", "00"), [](W& w) { w.cmdLockAFI->click(); }},
-        {"write DSFID", range("00", "00"), throughPanel(&W::cmdWriteDSFID, "5C ")},
-        {"lock DSFID", range("00", "00"), [](W& w) { w.cmdLockDSFID->click(); }},
-        {"RF power-on reset", nothing, [](W& w) { w.cmdRFpor->click(); }},
-        {"data rate and modulation", nothing,
+    FamilyInputs<W> in{{&W::cmdAntiCollisionIso15693, &W::cmdAntiCollisionIso15693_NoErase,
+                        [](W& w) { w.cmdSendEOF->click(); }},
+                       [](W& w) {
+                           w.txtTransponderUID->setText(QString::fromLatin1(kUidA));
+                           w.txtTransponderUID_LostFocus();
+                       },
+                       range,
+                       rangeOf("00", "00"),
+                       {}};
+    const FamilyHandlerCase<W> own[] = {
+        {"read multiple blocks", rangeOf("00", "07"), [](W& w) { w.cmdReadMultipleBlocks->click(); }},
+        {"lock block", rangeOf("05", "05"), [](W& w) { w.cmdLockBlock->click(); }},
+        {"write AFI", rangeOf("00", "00"), throughPanel(&W::cmdWriteAFI, "3A ")},
+        {"write DSFID", rangeOf("00", "00"), throughPanel(&W::cmdWriteDSFID, "5C ")},
+        {"data rate and modulation", [](W&) {},
          [](W& w) {
              w.optDataRate[0]->setChecked(true);
              w.optPourcent[1]->setChecked(true);
          }},
-        {"fast data rate", nothing, [](W& w) { w.chkFastOption->click(); }},
-        {"send EOF", nothing, [](W& w) { w.cmdSendEOF->click(); }},
     };
+    for (const FamilyHandlerCase<W>& c : own)
+        in.own.emplace(c.name, c);
+    return FamilyHandlerCases(in);
 }
 
 TEST_F(Iso15693Window, EachSharedHandlerWritesItsPinnedLog)
