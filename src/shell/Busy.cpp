@@ -3,6 +3,9 @@
 #include "shell/ScreenRate.h"
 
 #include <QApplication>
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QTimerEvent>
 #include <QCursor>
 #include <QPointer>
 #include <QTimer>
@@ -77,12 +80,79 @@ private:
 
 EnabledChangeHold* gHold = nullptr;
 
+// Holds back the windows' repaints during the first frame of a command. A
+// command yields to the event loop between its exchanges, and each yield
+// would paint what it changed so far; one that ends within the frame (most
+// single exchanges) is then painted once, as it ended, instead of once half
+// done and again at its end. A longer one is painted when its first frame is
+// over and from then on as often as the screen shows frames.
+class PaintHold : public QObject {
+public:
+    using QObject::QObject;
+
+    void CommandStarts()
+    {
+        sinceStart_.start();
+        released_ = false;
+    }
+
+    // What is held is painted, and the rest of the command paints as it comes.
+    void Release()
+    {
+        released_ = true;
+        timer_.stop();
+        auto held = std::move(held_);
+        held_.clear();
+        for (const QPointer<QWidget>& w : held)
+            if (w)
+                QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest || gRunning == 0 || released_ || !object->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(object);
+        const qint64 left = ScreenFrameMs(w) - sinceStart_.elapsed();
+        if (left <= 0)
+            return false;
+        bool known = false;
+        for (const QPointer<QWidget>& h : held_)
+            known = known || h == w;
+        if (!known)
+            held_.push_back(w);
+        if (!timer_.isActive())
+            timer_.start(int(left), this);
+        return true;
+    }
+
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() == timer_.timerId())
+            Release();  // Release stops it: it fires once
+    }
+
+private:
+    QElapsedTimer sinceStart_;
+    QBasicTimer timer_;
+    std::vector<QPointer<QWidget>> held_;
+    bool released_ = false;
+};
+
+PaintHold* gPaintHold = nullptr;
+
 void WatchEnabledChanges()
 {
     if (!gHold && qApp) {
         gHold = new EnabledChangeHold(qApp);
         qApp->installEventFilter(gHold);
         QObject::connect(gHold, &QObject::destroyed, [] { gHold = nullptr; });
+    }
+    if (!gPaintHold && qApp) {
+        gPaintHold = new PaintHold(qApp);
+        qApp->installEventFilter(gPaintHold);
+        QObject::connect(gPaintHold, &QObject::destroyed, [] { gPaintHold = nullptr; });
     }
 }
 } // namespace
@@ -93,6 +163,8 @@ void ShowHeldEnabledChanges()
 {
     if (gHold)
         gHold->Show();
+    if (gPaintHold)
+        gPaintHold->Release();
 }
 
 void WhenNoCommandRuns(std::function<void()> job)
@@ -112,7 +184,8 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
     state_.stop_ = false;
     owner_ = true;
     WatchEnabledChanges();
-    ++gRunning;
+    if (gRunning++ == 0 && gPaintHold)
+        gPaintHold->CommandStarts();
 }
 
 BusyGuard::~BusyGuard()

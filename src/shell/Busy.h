@@ -50,8 +50,10 @@ void WhenNoCommandRuns(std::function<void()> job);
 // off and on again paints nothing for them, a longer one shows them off once.
 // The state itself changes at once, so what the user can click and what the
 // code reads are as the window set them; the busy state refuses other clicks
-// meanwhile. What is held is shown when the frame is over, when the last
-// command ends and before a dialog asks the user.
+// meanwhile. The windows' repaints are held the same way during a command's
+// first frame, so a short command is painted once, as it ended. What is held
+// is shown when the frame is over, when the last command ends and before a
+// dialog asks the user.
 void ShowHeldEnabledChanges();
 
 // The busy (wait) mouse pointer a window switches on and off around its long
