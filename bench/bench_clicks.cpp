@@ -221,7 +221,17 @@ private:
         std::set<QString> done;
     };
 
-    QWidget* Ensure(Visited& v) { return Reopened(v.name, v.reopen, v.choice); }
+    // The window, opened again when a click closed it. A window is painted
+    // whole as it opens, before a user can click in it: that paint is no
+    // click's, so the walk lets it happen first.
+    QWidget* Ensure(Visited& v)
+    {
+        const bool open = tw::Windows().find(v.name) != nullptr;
+        QWidget* window = Reopened(v.name, v.reopen, v.choice);
+        if (!open && window)
+            ToIdle();
+        return window;
+    }
 
     // The board's clock and the calls that went on air so far.
     std::pair<double, quint64> AirSoFar() const
@@ -340,6 +350,7 @@ private:
         Visited v;
         v.name = name;
         v.reopen = reopen;
+        ToIdle();  // the window's first paint, before its first click
         ClickButtons(v);
         Choices<QTabBar>(v, ChooseTab, "tab");
         Choices<QComboBox>(v, ChooseListItem, "list");
