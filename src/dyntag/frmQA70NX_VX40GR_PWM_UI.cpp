@@ -392,21 +392,24 @@ void frmQA70NX_VX40GR_PWM_UI::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 // Tab strip, data rate, command enabling
 
-void frmQA70NX_VX40GR_PWM_UI::tabStripchoice_Click()
+int frmQA70NX_VX40GR_PWM_UI::paneOfTab(int tabIndex) const
 {
-    tw::AppState& app = tw::App();
-    const int pane = std::clamp(tabStripchoice->currentIndex() + 1, 1, 7);
-    if (pane == app.gCurrentTab)
-        return;
-    app.gWriteUserMode = 0;
-    app.gAutoLoop = false;
-    Yield();
-    lstReadView->setVisible(false);
+    return std::clamp(tabIndex + 1, 1, 7);
+}
+
+QWidget* frmQA70NX_VX40GR_PWM_UI::paneWidget(int pane) const
+{
+    return FraMode[std::clamp(pane, 1, 7)];
+}
+
+void frmQA70NX_VX40GR_PWM_UI::HidePageWrite()
+{
     fraPageWrite->setVisible(false);
     fraPageWrite->ClearFill();
-    FraMode[std::clamp<int>(app.gCurrentTab, 1, 7)]->setVisible(false);
-    app.gCurrentTab = pane;
-    FraMode[pane]->setVisible(true);
+}
+
+void frmQA70NX_VX40GR_PWM_UI::PaneShown(int)
+{
     chkUserLoop->setChecked(false);
 }
 

@@ -131,7 +131,6 @@ public:
 
     // ---- handlers ----
     void Form_Load();
-    void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
     int ISO15693_SET_DATARATE(int iDataRate) override;
     void optPWM_Click(int index);
@@ -195,6 +194,10 @@ public:
     const char* lockBlockTitle() const override { return "LOCK BLOCK"; }
 
 protected:
+    int paneOfTab(int tabIndex) const override;
+    QWidget* paneWidget(int pane) const override;
+    void HidePageWrite() override;
+    void PaneShown(int pane) override;
     int WindowRateCode() const override { return iCurrentDataRate; }
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;

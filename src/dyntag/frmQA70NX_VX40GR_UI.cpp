@@ -460,21 +460,19 @@ int frmQA70NX_VX40GR_UI::paneOfTab(int tabIndex) const
     return tabIndex >= 0 && tabIndex < revision_.tabCount ? tabIndex + 1 : 1;
 }
 
-void frmQA70NX_VX40GR_UI::tabStripchoice_Click()
+QWidget* frmQA70NX_VX40GR_UI::paneWidget(int pane) const
 {
-    tw::AppState& app = tw::App();
-    const int pane = paneOfTab(tabStripchoice->currentIndex());
-    if (pane == app.gCurrentTab)
-        return;
-    app.gWriteUserMode = 0;
-    app.gAutoLoop = false;
-    Yield();
-    lstReadView->setVisible(false);
+    return FraMode[pane >= 1 && pane <= 9 ? pane : 1];
+}
+
+void frmQA70NX_VX40GR_UI::HidePageWrite()
+{
     fraPageWrite->setVisible(false);
     fraPageWrite->ClearFill();
-    FraMode[app.gCurrentTab >= 1 && app.gCurrentTab <= 9 ? app.gCurrentTab : 1]->setVisible(false);
-    app.gCurrentTab = pane;
-    FraMode[pane]->setVisible(true);
+}
+
+void frmQA70NX_VX40GR_UI::PaneShown(int pane)
+{
     // The demo pane has its own log management and no field buttons.
     const bool demos = pane == 8;
     cmdRF_ON->setVisible(!demos);

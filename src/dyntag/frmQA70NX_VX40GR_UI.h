@@ -185,7 +185,6 @@ public:
 
     // ---- handlers ----
     void Form_Load();
-    void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
     void cmdInventory_Click();
     void cmdAntiCollisionVX40GR_Click();
@@ -254,6 +253,9 @@ public:
     void setSystemInfoLines(const QStringList& lines) override;
 
 protected:
+    QWidget* paneWidget(int pane) const override;
+    void HidePageWrite() override;
+    void PaneShown(int pane) override;
     void ShowFastForms(bool fast) override;
     int WindowRateCode() const override { return bytDataRate; }
     void EndLoopsOnUnload() override;
@@ -311,7 +313,7 @@ private:
     void applyTier();
     void readerSetUp();
     // The pane a tab shows: the VX40GM layout has no panes 5, 7 and 8.
-    int paneOfTab(int tabIndex) const;
+    int paneOfTab(int tabIndex) const override;
     // Reads with the window's commands off, the STOP button shown and the busy pointer.
     void runRead(const std::function<void()>& read);
     std::optional<iso15693::BlockRange> startRead(const std::array<QLineEdit*, 2>& boxes);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 
 #include <optional>
 
@@ -285,6 +286,27 @@ void Iso15693FamilyWindow::lstReadView_DblClick()
     clipboard->clear();
     if (QListWidgetItem* item = lstReadView->currentItem(); item && item->isSelected())
         clipboard->setText(item->text());
+}
+
+void Iso15693FamilyWindow::tabStripchoice_Click()
+{
+    tw::AppState& app = tw::App();
+    const int pane = paneOfTab(tabStripchoice->currentIndex());
+    if (pane == app.gCurrentTab)
+        return;
+    app.gWriteUserMode = 0;
+    if (row_.tabEndsAutoLoop)
+        app.gAutoLoop = false;
+    Yield();
+    lstReadView->setVisible(false);
+    HidePageWrite();
+    // The tab number is program-wide: another window may have left one this window lacks.
+    if (QWidget* before = paneWidget(app.gCurrentTab))
+        before->setVisible(false);
+    app.gCurrentTab = qint16(pane);
+    if (QWidget* shown = paneWidget(pane))
+        shown->setVisible(true);
+    PaneShown(pane);
 }
 
 void Iso15693FamilyWindow::cmdRF_OFF_Click()

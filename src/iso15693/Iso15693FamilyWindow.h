@@ -32,6 +32,8 @@ struct Iso15693FamilyRow {
     bool stopHides = true;
     // Waits of 10001 yields without field in an RF power-on reset.
     int porWaits = 4;
+    // Another tab ends the AUTO LOOP repetition.
+    bool tabEndsAutoLoop = true;
 };
 
 // The window base of the ISO15693 tag family (the ISO15693, dynamic-tag, PWM and VX40GM
@@ -128,6 +130,9 @@ public:
     virtual int ISO15693_SET_DATARATE(int code);
     void cmdStopCommand_Click();
     void lstReadView_DblClick();
+    // Another tab chosen: its pane shown in place of the one before, the write panel and the
+    // memory view closed, the write mode (and AUTO LOOP) ended.
+    void tabStripchoice_Click();
     virtual void cmdRF_OFF_Click();
     void cmdRF_ON_Click();
     void cmdRFpor_Click();
@@ -161,6 +166,15 @@ protected:
     void LoadAnticollisionControls();
     // "Select", "Reset to ready" and "Stay Quiet" side by side in a frame titled `title`.
     QGroupBox* BuildStatesFrame(QWidget* parent, const QString& title);
+
+    // The pane a tab of the tab strip shows.
+    virtual int paneOfTab(int tabIndex) const { return tabIndex + 1; }
+    // The window's pane of that number; nullptr for none.
+    virtual QWidget* paneWidget(int pane) const = 0;
+    // The "Data in Page" panel hidden and its fill box emptied, as another tab is chosen.
+    virtual void HidePageWrite() = 0;
+    // What the window shows or ends besides, once `pane` is the one shown.
+    virtual void PaneShown(int /*pane*/) {}
 
     // The rate option ticked (or the row's when none is).
     virtual int dataRateOption() const;

@@ -834,23 +834,21 @@ void frmQA70NX_ISO15693_UI::layoutByProduct()
     }
 }
 
-void frmQA70NX_ISO15693_UI::tabStripchoice_Click()
+QWidget* frmQA70NX_ISO15693_UI::paneWidget(int pane) const
 {
-    tw::AppState& app = tw::App();
-    const int index = tabStripchoice->currentIndex() + 1;
-    if (index == app.gCurrentTab)
-        return;
-    app.gWriteUserMode = 0;
-    app.gAutoLoop = false;
-    Yield();
-    lstReadView->setVisible(false);
+    return pane >= 1 && pane < int(FraMode.size()) ? FraMode[pane] : nullptr;
+}
+
+void frmQA70NX_ISO15693_UI::HidePageWrite()
+{
     fraPageWrite->setVisible(false);
     mskFillPage->clear();
-    FraMode[app.gCurrentTab]->setVisible(false);
-    app.gCurrentTab = index;
-    FraMode[index]->setVisible(true);
+}
+
+void frmQA70NX_ISO15693_UI::PaneShown(int pane)
+{
     chkUserLoop->setChecked(false);
-    chkDisableDataLog->setVisible(index == 2);
+    chkDisableDataLog->setVisible(pane == 2);
 }
 
 QList<QWidget*> frmQA70NX_ISO15693_UI::FastOffButtons() const

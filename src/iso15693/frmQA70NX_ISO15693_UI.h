@@ -96,7 +96,6 @@ public:
 
     // ---- window ----
     void Form_Load();
-    void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
 
     // ---- request layer (command procedures) ----
@@ -185,6 +184,9 @@ public:
     QList<QWidget*> FastOffButtons() const;
 
 protected:
+    QWidget* paneWidget(int pane) const override;
+    void HidePageWrite() override;
+    void PaneShown(int pane) override;
     void ShowFastForms(bool fast) override;
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;

@@ -74,7 +74,7 @@ constexpr int Px(int twips) { return (twips + 7) / 15; }
 } // namespace
 
 frmQA70NX_VX40GM_UI::frmQA70NX_VX40GM_UI(QWidget* parent)
-    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GM_UI, Iso15693FamilyRow(),
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GM_UI, Iso15693FamilyRow{.tabEndsAutoLoop = false},
                            [this](qint32 block) { return tw::HexFormatN(block, viewAddressDigits_); }, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_VX40GM_UI"));
@@ -666,21 +666,19 @@ void frmQA70NX_VX40GM_UI::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 // Tab strip, command groups, STOP, loop box, log
 
-void frmQA70NX_VX40GM_UI::tabStripchoice_Click()
+QWidget* frmQA70NX_VX40GM_UI::paneWidget(int pane) const
 {
-    tw::AppState& app = tw::App();
-    const int chosen = tabStripchoice->currentIndex() + 1;
-    if (chosen == app.gCurrentTab)
-        return;
-    app.gWriteUserMode = 0;
-    Yield();
-    lstReadView->setVisible(false);
+    return pane >= 1 && pane <= 6 ? FraMode[pane] : nullptr;
+}
+
+void frmQA70NX_VX40GM_UI::HidePageWrite()
+{
     fraPageWrite->setVisible(false);
     mskFillPage->clear();
-    if (app.gCurrentTab >= 1 && app.gCurrentTab <= 6)
-        FraMode[app.gCurrentTab]->setVisible(false);
-    app.gCurrentTab = qint16(chosen);
-    FraMode[chosen]->setVisible(true);
+}
+
+void frmQA70NX_VX40GM_UI::PaneShown(int)
+{
     txt_VX40GM_answer_Explanation->setVisible(true);
 }
 

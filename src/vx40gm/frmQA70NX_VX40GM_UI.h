@@ -142,7 +142,6 @@ public:
 
     // ---- window ----
     void Form_Load();
-    void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
     void chkLoop_Click();
 
@@ -259,6 +258,9 @@ public:
     QList<QWidget*> FastModeControls() const;
 
 protected:
+    QWidget* paneWidget(int pane) const override;
+    void HidePageWrite() override;
+    void PaneShown(int pane) override;
     void ShowFastForms(bool fast) override;
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
