@@ -218,40 +218,17 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
 
 void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
 {
-    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    ConnectFamilyHandlers();
     ConnectDataRateOptions();
-    connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
-    connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
-    connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
     connect(cmdSendEOF, &QPushButton::clicked, this, [this] { cmdSendEOF_Click(); });
     connect(cmd_VX40GR_PWM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GR_PWM_SendFrame_Click(); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
-    connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
     connect(lstReadView, &QListWidget::itemDoubleClicked, this, [this] { lstReadView_DblClick(); });
 
-    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
     connect(chkLoop, &QCheckBox::clicked, this, [this] { boolInventoryLoop = chkLoop->isChecked(); });
     connect(cmdAntiCollisionVX40GR_PWM, &QPushButton::clicked, this, [this] { cmdAntiCollisionVX40GR_PWM_Click(); });
     connect(cmdAntiCollisionVX40GR_PWM_NoErase, &QPushButton::clicked, this,
             [this] { cmdAntiCollisionVX40GR_PWM_NoErase_Click(); });
     connect(chkAnticollisionAddTags, &QCheckBox::clicked, this, [this] { chkAnticollisionAddTags_Click(); });
-    connect(cmdEraseInventoryResponseField, &QPushButton::clicked, this,
-            [this] { cmdEraseInventoryResponseField_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdResetToReady, &QPushButton::clicked, this, [this] { cmdResetToReady_Click(); });
-    connect(cmdStayQuiet, &QPushButton::clicked, this, [this] { cmdStayQuiet_Click(); });
-    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
-    connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
-    connect(cmdWriteAFI, &QPushButton::clicked, this, [this] { cmdWriteAFI_Click(); });
-    connect(cmdLockAFI, &QPushButton::clicked, this, [this] { cmdLockAFI_Click(); });
-    connect(cmdWriteDSFID, &QPushButton::clicked, this, [this] { cmdWriteDSFID_Click(); });
-    connect(cmdLockDSFID, &QPushButton::clicked, this, [this] { cmdLockDSFID_Click(); });
-    connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
-    connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
-    connect(cmdLockBlock, &QPushButton::clicked, this, [this] { cmdLockBlock_Click(); });
-    connect(cmdGetMultipleBlockSecurityStatus, &QPushButton::clicked, this,
-            [this] { cmdGetMultipleBlockSecurityStatus_Click(); });
 
     connect(cmdShowWriteSingleBlockData, &QPushButton::clicked, this, [this] { openWritePanel(kWriteSingle); });
     connect(cmdShowWriteConfig, &QPushButton::clicked, this, [this] { openWritePanel(kWriteConfiguration); });

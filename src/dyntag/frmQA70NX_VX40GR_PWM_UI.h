@@ -45,8 +45,6 @@ public:
 
     // ---- log area ----
     QPlainTextEdit* rtfVX40GR_PWMLogEdit;
-    QPushButton* cmdRF_ON;
-    QPushButton* cmdRF_OFF;
     QPushButton* cmdSendEOF;
 
     // ---- " Data Rate" ----
@@ -138,21 +136,21 @@ public:
     void cmd_VX40GR_PWM_SendFrame_Click();
     void lblChoosenTag_Click();
 
-    void cmdInventory_Click();
+    void cmdInventory_Click() override;
     void cmdAntiCollisionVX40GR_PWM_Click();
     void cmdAntiCollisionVX40GR_PWM_NoErase_Click();
-    void cmdSelect_Click();
-    void cmdResetToReady_Click();
-    void cmdStayQuiet_Click();
-    void cmdGetSystemInfo_Click();
-    void cmdWriteAFI_Click();
-    void cmdLockAFI_Click();
-    void cmdWriteDSFID_Click();
-    void cmdLockDSFID_Click();
-    void cmdReadSingleBlock_Click();
-    void cmdReadMultipleBlocks_Click();
-    void cmdLockBlock_Click();
-    void cmdGetMultipleBlockSecurityStatus_Click();
+    void cmdSelect_Click() override;
+    void cmdResetToReady_Click() override;
+    void cmdStayQuiet_Click() override;
+    void cmdGetSystemInfo_Click() override;
+    void cmdWriteAFI_Click() override;
+    void cmdLockAFI_Click() override;
+    void cmdWriteDSFID_Click() override;
+    void cmdLockDSFID_Click() override;
+    void cmdReadSingleBlock_Click() override;
+    void cmdReadMultipleBlocks_Click() override;
+    void cmdLockBlock_Click() override;
+    void cmdGetMultipleBlockSecurityStatus_Click() override;
 
     void openWritePanel(int mode);
     void cmdWriteUser_Click();

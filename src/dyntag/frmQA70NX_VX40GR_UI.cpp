@@ -302,7 +302,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
 
 void frmQA70NX_VX40GR_UI::connectHandlers()
 {
-    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    ConnectFamilyHandlers();
     connectInventoryPane();
     connectDataRateAndRf();
     connectWritePanel();
@@ -311,16 +311,11 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connectInfoAndLocks();
     collectCommands();
     applyRevisionGridLabels();
-    connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
-    connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
-    connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
     connect(chkExtendedOption, &QCheckBox::clicked, this, [this] { chkExtendedOption_Click(); });
     for (QLineEdit* box : addressBoxes())
         iso15693::WatchAddressBox(box);
     for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
         iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -69,8 +69,6 @@ public:
     // ---- log frame ----
     QGroupBox* FraLog;
     QPlainTextEdit* rtfVX40GRLogEdit;
-    QPushButton* cmdRF_ON;
-    QPushButton* cmdRF_OFF;
 
     // ---- panes: tab i shows FraMode[i], 1 to 9 ----
     std::array<QWidget*, 10> FraMode {};
@@ -186,12 +184,12 @@ public:
     // ---- handlers ----
     void Form_Load();
     void EnableTagCommands(bool enabled) override;
-    void cmdInventory_Click();
+    void cmdInventory_Click() override;
     void cmdAntiCollisionVX40GR_Click();
     void cmdAntiCollisionVX40GR_NoErase_Click();
-    void cmdSelect_Click();
-    void cmdResetToReady_Click();
-    void cmdStayQuiet_Click();
+    void cmdSelect_Click() override;
+    void cmdResetToReady_Click() override;
+    void cmdStayQuiet_Click() override;
     void chk_Select_Address_flag_Click();
     int ISO15693_SET_DATARATE(int code) override;
     void cmdRF_OFF_Click() override;
@@ -212,19 +210,19 @@ public:
     void cmdManageGPO_Click(int index);
     void cmdWriteDynCFG_0x02_Click();
     void ShowCFGRegisterHelp(int row);
-    void cmdGetSystemInfo_Click();
+    void cmdGetSystemInfo_Click() override;
     void cmdExtendedGetSystemInfo_Click();
-    void cmdWriteAFI_Click();
-    void cmdLockAFI_Click();
-    void cmdWriteDSFID_Click();
-    void cmdLockDSFID_Click();
+    void cmdWriteAFI_Click() override;
+    void cmdLockAFI_Click() override;
+    void cmdWriteDSFID_Click() override;
+    void cmdLockDSFID_Click() override;
     void ByteValueBox_LostFocus(QLineEdit* box);
-    void cmdLockBlock_Click();
-    void cmdGetMultipleBlockSecurityStatus_Click();
+    void cmdLockBlock_Click() override;
+    void cmdGetMultipleBlockSecurityStatus_Click() override;
     void cmdReadAllCFG_Click();
     void cmdReadCFG_Click();
-    void cmdReadSingleBlock_Click();
-    void cmdReadMultipleBlocks_Click();
+    void cmdReadSingleBlock_Click() override;
+    void cmdReadMultipleBlocks_Click() override;
     void chkExtendedOption_Click();
 
     // ---- MemoryFileHost ----

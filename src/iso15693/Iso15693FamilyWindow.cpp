@@ -351,6 +351,38 @@ void Iso15693FamilyWindow::SendEof()
     link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
 }
 
+void Iso15693FamilyWindow::ConnectFamilyHandlers()
+{
+    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
+    using Handler = void (Iso15693FamilyWindow::*)();
+    const std::pair<QPushButton*, Handler> buttons[] = {
+        {cmdSaveLog, &Iso15693FamilyWindow::cmdSaveLog_Click},
+        {cmdClearLog, &Iso15693FamilyWindow::cmdClearLog_Click},
+        {cmdRFpor, &Iso15693FamilyWindow::cmdRFpor_Click},
+        {cmdRF_ON, &Iso15693FamilyWindow::cmdRF_ON_Click},
+        {cmdRF_OFF, &Iso15693FamilyWindow::cmdRF_OFF_Click},
+        {cmdStopCommand, &Iso15693FamilyWindow::cmdStopCommand_Click},
+        {cmdInventory, &Iso15693FamilyWindow::cmdInventory_Click},
+        {cmdEraseInventoryResponseField, &Iso15693FamilyWindow::cmdEraseInventoryResponseField_Click},
+        {cmdSelect, &Iso15693FamilyWindow::cmdSelect_Click},
+        {cmdResetToReady, &Iso15693FamilyWindow::cmdResetToReady_Click},
+        {cmdStayQuiet, &Iso15693FamilyWindow::cmdStayQuiet_Click},
+        {cmdGetSystemInfo, &Iso15693FamilyWindow::cmdGetSystemInfo_Click},
+        {cmdWriteAFI, &Iso15693FamilyWindow::cmdWriteAFI_Click},
+        {cmdLockAFI, &Iso15693FamilyWindow::cmdLockAFI_Click},
+        {cmdWriteDSFID, &Iso15693FamilyWindow::cmdWriteDSFID_Click},
+        {cmdLockDSFID, &Iso15693FamilyWindow::cmdLockDSFID_Click},
+        {cmdReadSingleBlock, &Iso15693FamilyWindow::cmdReadSingleBlock_Click},
+        {cmdReadMultipleBlocks, &Iso15693FamilyWindow::cmdReadMultipleBlocks_Click},
+        {cmdLockBlock, &Iso15693FamilyWindow::cmdLockBlock_Click},
+        {cmdGetMultipleBlockSecurityStatus, &Iso15693FamilyWindow::cmdGetMultipleBlockSecurityStatus_Click},
+    };
+    for (const auto& [button, handler] : buttons)
+        if (button)
+            connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+}
+
 void Iso15693FamilyWindow::ConnectDataRateOptions()
 {
     for (int i = 0; i < 4; ++i)

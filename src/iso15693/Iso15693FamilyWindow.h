@@ -68,10 +68,12 @@ public:
     std::array<QRadioButton*, 2> optPourcent;  // "10%", "100%"
     QCheckBox* chkFastOption;
 
-    // ---- log ----
+    // ---- log and field ----
     QPushButton* cmdSaveLog;
     QPushButton* cmdClearLog;
     QPushButton* cmdRFpor;
+    QPushButton* cmdRF_ON = nullptr;   // where the window has the field buttons
+    QPushButton* cmdRF_OFF = nullptr;
     QLabel* lblLoopCount;
 
     // ---- panes ----
@@ -138,7 +140,25 @@ public:
     void cmdRFpor_Click();
     void cmdSendEOF_Click();
 
+    // ---- handlers each window runs on its own command set ----
+    virtual void cmdInventory_Click() = 0;
+    virtual void cmdSelect_Click() = 0;
+    virtual void cmdResetToReady_Click() = 0;
+    virtual void cmdStayQuiet_Click() = 0;
+    virtual void cmdGetSystemInfo_Click() = 0;
+    virtual void cmdWriteAFI_Click() = 0;
+    virtual void cmdLockAFI_Click() = 0;
+    virtual void cmdWriteDSFID_Click() = 0;
+    virtual void cmdLockDSFID_Click() = 0;
+    virtual void cmdReadSingleBlock_Click() = 0;
+    virtual void cmdReadMultipleBlocks_Click() = 0;
+    virtual void cmdLockBlock_Click() = 0;
+    virtual void cmdGetMultipleBlockSecurityStatus_Click() = 0;
+
 protected:
+    // The tab strip, the tag list and the buttons every window of the family has, each to
+    // its handler (the window's own where it runs its own command set).
+    void ConnectFamilyHandlers();
     // The request and answer boxes the link writes each exchange into.
     void ShowExchangeIn(QLineEdit* request, QLineEdit* answer);
     // The read-only exchange boxes in a frame titled `title`: the request and the answer

@@ -542,34 +542,17 @@ void frmQA70NX_ISO15693_UI::buildControls()
 
 void frmQA70NX_ISO15693_UI::connectHandlers()
 {
+    ConnectFamilyHandlers();
     auto click = [this](QPushButton* b, void (frmQA70NX_ISO15693_UI::*handler)()) {
         connect(b, &QPushButton::clicked, this, handler);
     };
-    click(cmdSaveLog, &frmQA70NX_ISO15693_UI::cmdSaveLog_Click);
-    click(cmdClearLog, &frmQA70NX_ISO15693_UI::cmdClearLog_Click);
-    click(cmdRFpor, &frmQA70NX_ISO15693_UI::cmdRFpor_Click);
-    click(cmdInventory, &frmQA70NX_ISO15693_UI::cmdInventory_Click);
     click(cmdAntiCollisionIso15693, &frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click);
     click(cmdAntiCollisionIso15693_NoErase, &frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click);
-    click(cmdEraseInventoryResponseField, &frmQA70NX_ISO15693_UI::cmdEraseInventoryResponseField_Click);
     click(cmdSendEOF, &frmQA70NX_ISO15693_UI::cmdSendEOF_Click);
-    click(cmdSelect, &frmQA70NX_ISO15693_UI::cmdSelect_Click);
-    click(cmdResetToReady, &frmQA70NX_ISO15693_UI::cmdResetToReady_Click);
-    click(cmdStayQuiet, &frmQA70NX_ISO15693_UI::cmdStayQuiet_Click);
     click(cmdInitiate, &frmQA70NX_ISO15693_UI::cmdInitiate_Click);
     click(cmdInventoryInitiated, &frmQA70NX_ISO15693_UI::cmdInventoryInitiated_Click);
     click(cmd_ISO15693_SendFrame, &frmQA70NX_ISO15693_UI::cmd_ISO15693_SendFrame_Click);
-    click(cmdGetSystemInfo, &frmQA70NX_ISO15693_UI::cmdGetSystemInfo_Click);
-    click(cmdStopCommand, &frmQA70NX_ISO15693_UI::cmdStopCommand_Click);
-    click(cmdReadSingleBlock, &frmQA70NX_ISO15693_UI::cmdReadSingleBlock_Click);
-    click(cmdReadMultipleBlocks, &frmQA70NX_ISO15693_UI::cmdReadMultipleBlocks_Click);
     click(cmdShowWriteSingleBlockData, &frmQA70NX_ISO15693_UI::cmdShowWriteSingleBlockData_Click);
-    click(cmdLockBlock, &frmQA70NX_ISO15693_UI::cmdLockBlock_Click);
-    click(cmdGetMultipleBlockSecurityStatus, &frmQA70NX_ISO15693_UI::cmdGetMultipleBlockSecurityStatus_Click);
-    click(cmdWriteAFI, &frmQA70NX_ISO15693_UI::cmdWriteAFI_Click);
-    click(cmdLockAFI, &frmQA70NX_ISO15693_UI::cmdLockAFI_Click);
-    click(cmdWriteDSFID, &frmQA70NX_ISO15693_UI::cmdWriteDSFID_Click);
-    click(cmdLockDSFID, &frmQA70NX_ISO15693_UI::cmdLockDSFID_Click);
     click(cmdWriteKill, &frmQA70NX_ISO15693_UI::cmdWriteKill_Click);
     click(cmdLockKill, &frmQA70NX_ISO15693_UI::cmdLockKill_Click);
     click(cmdKill, &frmQA70NX_ISO15693_UI::cmdKill_Click);
@@ -585,15 +568,11 @@ void frmQA70NX_ISO15693_UI::connectHandlers()
     click(cmdWriteUser, &frmQA70NX_ISO15693_UI::cmdWriteUser_Click);
     click(cmdCancelWriteTest, &frmQA70NX_ISO15693_UI::cmdCancelWriteTest_Click);
 
-    connect(tabStripchoice, &QTabBar::currentChanged, this,
-            [this](int) { tabStripchoice_Click(); });
     connect(chkLoop, &QCheckBox::toggled, this, [this](bool) { chkLoop_Click(); });
     connect(chkAnticollisionAddTags, &QCheckBox::toggled, this,
             [this](bool) { chkAnticollisionAddTags_Click(); });
     connect(chkFastOption, &QCheckBox::toggled, this, [this](bool) { chkFastOption_Click(); });
     connect(chkUserLoop, &QCheckBox::toggled, this, [this](bool) { chkUserLoop_Click(); });
-    connect(lstTransponderUID, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem*) { lstTransponderUID_Click(); });
     connect(lstReadView, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem*) { lstReadView_DblClick(); });
     ConnectDataRateOptions();

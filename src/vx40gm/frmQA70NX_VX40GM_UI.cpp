@@ -426,48 +426,25 @@ void frmQA70NX_VX40GM_UI::buildWritePanel()
 
 void frmQA70NX_VX40GM_UI::connectHandlers()
 {
-    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
-    connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
-    connect(cmdLockBlock, &QPushButton::clicked, this, [this] { cmdLockBlock_Click(); });
-    connect(cmdGetMultipleBlockSecurityStatus, &QPushButton::clicked, this,
-            [this] { cmdGetMultipleBlockSecurityStatus_Click(); });
-    connect(cmdWriteAFI, &QPushButton::clicked, this, [this] { cmdWriteAFI_Click(); });
-    connect(cmdLockAFI, &QPushButton::clicked, this, [this] { cmdLockAFI_Click(); });
-    connect(cmdWriteDSFID, &QPushButton::clicked, this, [this] { cmdWriteDSFID_Click(); });
-    connect(cmdLockDSFID, &QPushButton::clicked, this, [this] { cmdLockDSFID_Click(); });
+    ConnectFamilyHandlers();
     connect(chkLoop, &QCheckBox::clicked, this, [this] { chkLoop_Click(); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
 
     connect(dataRateGroup_, &QButtonGroup::idClicked, this, [this](int id) { optDataRate_Click(id); });
     connect(pourcentGroup_, &QButtonGroup::idClicked, this, [this](int id) { optPourcent_Click(id); });
     connect(chkFastOption, &QCheckBox::clicked, this, [this] { chkFastOption_Click(); });
-    connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
-    connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
-    connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(cmdSendEOF[i], &QPushButton::clicked, this, [this, i] { cmdSendEOF_Click(i); });
 
-    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
     connect(cmdAntiCollisionVX40GM, &QPushButton::clicked, this, [this] { cmdAntiCollisionVX40GM_Click(); });
     connect(cmdAntiCollisionVX40GM_NoErase, &QPushButton::clicked, this,
             [this] { cmdAntiCollisionVX40GM_NoErase_Click(); });
     connect(chkAnticollisionAddTags, &QCheckBox::clicked, this, [this] { chkAnticollisionAddTags_Click(); });
-    connect(cmdEraseInventoryResponseField, &QPushButton::clicked, this,
-            [this] { cmdEraseInventoryResponseField_Click(); });
-    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
     connect(cmdInitiate, &QPushButton::clicked, this, [this] { cmdInitiate_Click(); });
     connect(cmdInventoryInitiated, &QPushButton::clicked, this, [this] { cmdInventoryInitiated_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdResetToReady, &QPushButton::clicked, this, [this] { cmdResetToReady_Click(); });
-    connect(cmdStayQuiet, &QPushButton::clicked, this, [this] { cmdStayQuiet_Click(); });
     connect(cmd_VX40GM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GM_SendFrame_Click(); });
 
-    connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
     connectKillPage();
 
-    connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
-    connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
     connect(cmdInventoryRead, &QPushButton::clicked, this, [this] { cmdInventoryRead_Click(); });
     connect(cmdShowWriteSingleBlockData, &QPushButton::clicked, this, [this] { cmdShowWriteSingleBlockData_Click(); });
     connect(cmdWriteUser, &QPushButton::clicked, this, [this] { cmdWriteUser_Click(); });

@@ -41,8 +41,6 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QPushButton* cmdRF_OFF;
-    QPushButton* cmdRF_ON;
     std::array<QPushButton*, 2> cmdSendEOF;  // 0 in the log frame, 1 on the USER AREA page
     QPlainTextEdit* rtfVX40GMLogEdit;
 
@@ -150,7 +148,7 @@ public:
     void cmdSendEOF_Click(int index);
 
     // ---- inventory ----
-    void cmdInventory_Click();
+    void cmdInventory_Click() override;
     void cmdAntiCollisionVX40GM_Click();
     void cmdAntiCollisionVX40GM_NoErase_Click();
     void ShowInventoryMaskBoxes();
@@ -160,14 +158,14 @@ public:
     void cmdInventoryRead_Click();
 
     // ---- states and block reads ----
-    void cmdSelect_Click();
-    void cmdResetToReady_Click();
-    void cmdStayQuiet_Click();
+    void cmdSelect_Click() override;
+    void cmdResetToReady_Click() override;
+    void cmdStayQuiet_Click() override;
     void ISO15693_Select(const QString& uid);
     void ISO15693_ResetToReady();
     void ISO15693_StayQuiet();
-    void cmdReadSingleBlock_Click();
-    void cmdReadMultipleBlocks_Click();
+    void cmdReadSingleBlock_Click() override;
+    void cmdReadMultipleBlocks_Click() override;
     qint32 ISO15693_ReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
     qint32 ISO15693_FastReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
     qint32 ISO15693_ReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
@@ -187,18 +185,18 @@ public:
     // ---- free frame, system information, "Detected Tag :" ----
     void cmd_VX40GM_SendFrame_Click();
     void txt_VX40GM_AnyFrame_LostFocus();
-    void cmdGetSystemInfo_Click();
+    void cmdGetSystemInfo_Click() override;
 
     // ---- block locks, block security status, AFI and DSFID ----
-    void cmdLockBlock_Click();
-    void cmdGetMultipleBlockSecurityStatus_Click();
+    void cmdLockBlock_Click() override;
+    void cmdGetMultipleBlockSecurityStatus_Click() override;
     void ISO15693_LockBlock(qint32 blockNumber);
     qint32 ISO15693_GetMultipleBlockSecurityStatus(qint32 firstBlock, qint32 blockCount);
-    void cmdWriteAFI_Click();
-    void cmdLockAFI_Click();
+    void cmdWriteAFI_Click() override;
+    void cmdLockAFI_Click() override;
     void ISO15693_LockAFI();
-    void cmdWriteDSFID_Click();
-    void cmdLockDSFID_Click();
+    void cmdWriteDSFID_Click() override;
+    void cmdLockDSFID_Click() override;
     void ISO15693_LockDSFID();
 
     // ---- random number, passwords, kill, untraceable mode, signature ----
