@@ -27,16 +27,11 @@ public:
 
     static constexpr const char* kDesignCaption = "   VX40GR-PWM  user interface  ";
 
-
     // ---- window members ----
     int iCurrentDataRate = 1;
-    bool boolInventoryLoop = false;
     qint32 lngTagCount = 0;
     int iSelectedPwm = 0;
     QString lngFileTransferReadMultipleMaxBlocks;
-
-    // ---- "Tag information" ----
-    QCheckBox* chkOptionFlag;
 
     // ---- request, answer, explanation ----
     QLineEdit* txt_VX40GR_PWM_request;
@@ -47,41 +42,19 @@ public:
     QPlainTextEdit* rtfVX40GR_PWMLogEdit;
     QPushButton* cmdSendEOF;
 
-    // ---- " Data Rate" ----
-
     // ---- panes: tab i shows FraMode[i], 1 to 7 ----
     std::array<QWidget*, 8> FraMode {};
 
     // ---- INVENTORY ----
-    QGroupBox* FraStates;
     QLineEdit* txt_VX40GR_PWM_AnyFrame;
     QPushButton* cmd_VX40GR_PWM_SendFrame;
-    QGroupBox* FraInventoryMultiTags;
     QPushButton* cmdAntiCollisionVX40GR_PWM;
     QPushButton* cmdAntiCollisionVX40GR_PWM_NoErase;
     qint32 lngCumulativeTagCount = 0;
-    QGroupBox* FraLOOP;  // never shown: "AUTO LOOP" and its count
-    QCheckBox* chkUserLoop;
-    QLineEdit* txtLOOPnumber;
-    QLabel* lblLOOPnumber;
-
-    // ---- AFI DSFID INFO ----
-    QLineEdit* txtDSFIDdata2write;
-    QLineEdit* txtAFIdata2write;
 
     // ---- USER AREA ----
-    std::array<QLineEdit*, 2> txtUserSingleAddress;
     QWidget* FraReadMultilpleAddressRow;
     std::array<QLineEdit*, 1> txtUserReadMultipleAddress;
-    QComboBox* cboReadMultipleBlocksNumber;
-    QComboBox* cboLockBlockNumber;
-
-    // ---- CONFIGURATION ----
-    QPushButton* cmdReadALLConfig;
-    QPushButton* cmdReadConfig;
-    QPushButton* cmdShowWriteConfig;
-    QComboBox* cboConfigID;
-    QTableWidget* fgCFG;
 
     // ---- PWM CTRL: one builder per output ----
     QGroupBox* FraPWM12_number;
@@ -107,10 +80,6 @@ public:
     std::array<QPushButton*, 2> cmdReadSingleBlock_PWMctrl;
 
     // ---- PASSWORDS ----
-    QCheckBox* chkUse64bitPassword;
-    QComboBox* cboPasswordNumber;
-    QPushButton* cmdShowPresentPasswordData;
-    QPushButton* cmdShowWritePasswordData;
     // The password the password modes offer first: a setting, zero bytes by default.
     static QString DefaultPassword(int bytes);
 

@@ -48,7 +48,6 @@ public:
 
     // ---- window members ----
     int bytDataRate = 1;
-    bool boolInventoryLoop = false;
     qint32 lngProductLastPageIndex = 0;
     bool boolWriteMultiple = true;
     bool boolIsExtendedProduct = false;
@@ -58,39 +57,28 @@ public:
     // The VX40GM16K and VX40GM64K tags: six panes, the second register layout.
     bool vx40gmLayout() const override;
 
-    // ---- "Tag information" ----
-    QCheckBox* chkOptionFlag;
-
     // ---- request, answer, explanation ----
     QLineEdit* txt_VX40GR_request;
     QLineEdit* txt_VX40GR_answer;
     QLineEdit* txt_VX40GR_answer_Explanation;
 
     // ---- log frame ----
-    QGroupBox* FraLog;
     QPlainTextEdit* rtfVX40GRLogEdit;
 
     // ---- panes: tab i shows FraMode[i], 1 to 9 ----
     std::array<QWidget*, 10> FraMode {};
 
     // ---- &INVENTORY ----
-    QGroupBox* FraInventoryMultiTags;
     QPushButton* cmdAntiCollisionVX40GR;
     QPushButton* cmdAntiCollisionVX40GR_NoErase;
     qint32 lngCumulativeTagCount = 0;
-    QGroupBox* FraStates;
     QLineEdit* txt_VX40GR_AnyFrame;
     QPushButton* cmd_VX40GR_SendFrame;
     std::array<QPushButton*, 2> cmdSendEOF;
 
-    // ---- " Data Rate" ----
-
     // ---- &EEPROM ----
-    std::array<QLineEdit*, 2> txtUserSingleAddress;
     std::array<QLineEdit*, 2> txtUserReadMultipleAddress;
-    QComboBox* cboReadMultipleBlocksNumber;
     QComboBox* cboWriteMultipleBlocksNumber;
-    QComboBox* cboLockBlockNumber;
     QCheckBox* chkExtendedOption;
     QPushButton* cmdShowWriteMultipleBlocksData;
     std::array<QLineEdit*, 2> txtUserWriteMultipleAddress;
@@ -113,7 +101,6 @@ public:
     static QString DefaultTagPassword();
 
     // ---- CONFIGURATION REGISTERS, ENERGY HARVESTING && GPO ----
-    QTableWidget* fgCFG;
     QLineEdit* txtCFGHelp;
     dyntag::BitGrid* fgCFGHelp;
     QPushButton* cmdReadAllCFG;
@@ -125,14 +112,9 @@ public:
     QPushButton* cmdShowWriteDYNCFGData0x02;
 
     // ---- AFI DSFID INFO ----
-    QGroupBox* FraSystemInfo;
     QPushButton* cmdExtendedGetSystemInfo;
     dyntag::BitGrid* fgGetSystemInfoRequestField;
     QLineEdit* txtExtendedGetSystemInfoReqField;
-    QGroupBox* FraAFI;
-    QLineEdit* txtAFIdata2write;
-    QGroupBox* FraDSFID;
-    QLineEdit* txtDSFIDdata2write;
 
     // ---- FTM: the mailbox and MB_CTRL_Dyn ----
     QGroupBox* FraMailbox;
@@ -160,11 +142,6 @@ public:
     std::array<QPushButton*, 3> cmdManageGPO {};
     dyntag::BitGrid* fgDYNCFGEHHelp;
     dyntag::BitGrid* fgDYNCFGGPOHelp;
-
-    // ---- PASSWORD ----
-    QComboBox* cboPasswordNumber;
-    QPushButton* cmdShowPresentPasswordData;
-    QPushButton* cmdShowWritePasswordData;
 
     // ---- FTM DEMOS: status frame and debug combos ----
     QGroupBox* FraWarningFirmwareXMV2;

@@ -21,6 +21,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
+class QTableWidget;
 
 // What a window of the ISO15693 family differs in, for the handlers the family shares.
 struct Iso15693FamilyRow {
@@ -112,6 +113,48 @@ public:
     QPushButton* cmdGetMultipleBlockSecurityStatus;
     QPushButton* cmdShowWriteSingleBlockData;
     QListWidget* lstReadView;
+
+    // ---- controls that several windows of the family have (nullptr in one without) ----
+    QCheckBox* chkOptionFlag = nullptr;
+    QGroupBox* FraLog = nullptr;
+    QGroupBox* FraInventoryOptions = nullptr;
+    QGroupBox* FraInventoryParameters = nullptr;
+    QGroupBox* FraInventoryMultiTags = nullptr;
+    QGroupBox* FraStates = nullptr;
+    QPushButton* cmdInitiate = nullptr;
+    QPushButton* cmdInventoryInitiated = nullptr;
+    // The inventory's "Loop" box of the dynamic-tag, PWM and VX40GM windows.
+    bool boolInventoryLoop = false;
+    // "AUTO LOOP" and its count (the PWM and VX40GM windows never show its group).
+    QGroupBox* FraLOOP = nullptr;
+    QCheckBox* chkUserLoop = nullptr;
+    QLineEdit* txtLOOPnumber = nullptr;
+    QLabel* lblLOOPnumber = nullptr;
+    QGroupBox* FraSystemInfo = nullptr;
+    QGroupBox* FraAFI = nullptr;
+    QLineEdit* txtAFIdata2write = nullptr;
+    QGroupBox* FraDSFID = nullptr;
+    QLineEdit* txtDSFIDdata2write = nullptr;
+    QGroupBox* FraAddressRow = nullptr;
+    std::array<QLineEdit*, 2> txtUserSingleAddress {};
+    QComboBox* cboReadMultipleBlocksNumber = nullptr;
+    QComboBox* cboLockBlockNumber = nullptr;
+    // The "Data in Page" boxes of the windows that lay the panel out themselves.
+    std::array<QLineEdit*, 16> PWData {};
+    QLabel* lblAutoFill = nullptr;
+    QLineEdit* mskFillPage = nullptr;
+    QPushButton* cmdWriteUser = nullptr;
+    // Configuration registers.
+    QTableWidget* fgCFG = nullptr;
+    QPushButton* cmdReadALLConfig = nullptr;
+    QPushButton* cmdReadConfig = nullptr;
+    QPushButton* cmdShowWriteConfig = nullptr;
+    QComboBox* cboConfigID = nullptr;
+    // Passwords.
+    QComboBox* cboPasswordNumber = nullptr;
+    QCheckBox* chkUse64bitPassword = nullptr;
+    QPushButton* cmdShowPresentPasswordData = nullptr;
+    QPushButton* cmdShowWritePasswordData = nullptr;
 
     // ---- handlers the family shares ----
     virtual void EnableTagCommands(bool enabled) = 0;

@@ -28,7 +28,6 @@ public:
     qint32 TagCounter = 0;
 
     // ---- log frame ----
-    QGroupBox* FraLog;
     QPlainTextEdit* rtfISO15693LogEdit;
     QCheckBox* chkDisableDataLog;
 
@@ -45,16 +44,8 @@ public:
     QPushButton* cmdAntiCollisionIso15693_NoErase;
     QPushButton* cmd_ISO15693_SendFrame;
     QLineEdit* txt_ISO15693_AnyFrame;
-    QPushButton* cmdInitiate;
-    QPushButton* cmdInventoryInitiated;
-    QGroupBox* FraSystemInfo;
     std::array<QRadioButton*, 2> optExtensionFlag;
     QGroupBox* FraINVENTORYresponse;
-    QGroupBox* FraInventoryParameters;
-    QGroupBox* FraInventoryOptions;
-    QCheckBox* chkUserLoop;
-    QLineEdit* txtLOOPnumber;
-    QLabel* lblLOOPnumber;
 
     // ---- pane "&User Mode" ----
     QGroupBox* FraEnergyHarvesting;
@@ -68,7 +59,6 @@ public:
     QPushButton* cmdSetEHenable;
     QPushButton* cmdResetEHenable;
     QPushButton* cmdWriteDOconfig;
-    QGroupBox* FraAddressRow;
     std::array<QLineEdit*, 2> txtUserAddress;
     QGroupBox* FraPasswordRF;
     std::array<QRadioButton*, 3> OptPasswordNumber;
@@ -79,18 +69,12 @@ public:
     QPushButton* cmdWriteKill;
     QPushButton* cmdLockKill;
     QPushButton* cmdKill;
-    QGroupBox* FraDSFID;
-    QGroupBox* FraAFI;
     QCheckBox* chkLockBits;
     QLabel* lblNbData;
     QComboBox* cboPageSize;
 
     // ---- write-data panel ----
     QGroupBox* fraPageWrite;
-    std::array<QLineEdit*, 16> PWData;
-    QLineEdit* mskFillPage;
-    QLabel* lblAutoFill;
-    QPushButton* cmdWriteUser;
     QPushButton* cmdWriteTest;
     QPushButton* cmdCancelWriteTest;
 
@@ -256,8 +240,6 @@ private:
     void readEhRegister(const QString& code, const QString& title, QLineEdit* display);
     void writeEhRegister(const QString& code, const QString& title, const QString& value);
     void inventoryInitiateCommon(bool initiate);
-
-
 
     int panelBytes_ = 1;
     bool pointerBusy_ = false;

@@ -26,13 +26,7 @@ public:
     int iDataRateCurrent() const { return link_.DataRateCode; }
 
     // ---- window members ----
-    bool boolInventoryLoop = false;
     qint32 lCumulativeTagCount = 0;
-
-    // ---- "Tag information" ----
-    QCheckBox* chkOptionFlag;
-
-    // ---- " Data Rate" ----
 
     // ---- request, answer, explanation ----
     QLineEdit* txt_VX40GM_request;
@@ -40,7 +34,6 @@ public:
     QLineEdit* txt_VX40GM_answer_Explanation;
 
     // ---- log frame ----
-    QGroupBox* FraLog;
     std::array<QPushButton*, 2> cmdSendEOF;  // 0 in the log frame, 1 on the USER AREA page
     QPlainTextEdit* rtfVX40GMLogEdit;
 
@@ -48,32 +41,14 @@ public:
     std::array<QWidget*, 7> FraMode {};
 
     // ---- INVENTORY ----
-    QGroupBox* FraInventoryOptions;
-    QGroupBox* FraInventoryParameters;
     QPushButton* cmdAntiCollisionVX40GM;
     QPushButton* cmdAntiCollisionVX40GM_NoErase;
-    QGroupBox* FraInventoryMultiTags;
-    QPushButton* cmdInitiate;
-    QPushButton* cmdInventoryInitiated;
     QLineEdit* txt_VX40GM_AnyFrame;
     QPushButton* cmd_VX40GM_SendFrame;
-    QGroupBox* FraLOOP;  // the AUTO LOOP group, never shown
-    QCheckBox* chkUserLoop;
-    QLineEdit* txtLOOPnumber;
-    QLabel* lblLOOPnumber;
-
-    // ---- AFI DSFID INFO ----
-    QGroupBox* FraAFI;
-    QLineEdit* txtAFIdata2write;
-    QGroupBox* FraDSFID;
-    QLineEdit* txtDSFIDdata2write;
 
     // ---- USER AREA ----
-    QGroupBox* FraAddressRow;
-    std::array<QLineEdit*, 2> txtUserSingleAddress;
     QGroupBox* FraReadMultilpleAddressRow;
     std::array<QLineEdit*, 2> txtUserReadMultipleAddress;
-    QComboBox* cboReadMultipleBlocksNumber;
     QPushButton* cmdInventoryRead;
     QGroupBox* FraInventoryReadOptions;
     QCheckBox* chkInventoryReadAFIOptions;
@@ -84,15 +59,9 @@ public:
     std::array<QLineEdit*, 8> txtInventoryReadMaskValue;
     QListWidget* lstTransponderUIDinventoryRead;
     QLabel* lblLockBlockNumber;
-    QComboBox* cboLockBlockNumber;
 
     // ---- CONFIGURATION ----
-    QTableWidget* fgCFG;
-    QPushButton* cmdReadALLConfig;
-    QPushButton* cmdReadConfig;
-    QPushButton* cmdShowWriteConfig;
     QLabel* lblConfigID;
-    QComboBox* cboConfigID;
 
     // ---- EAS ----
     QPushButton* cmdSetEAS;
@@ -122,20 +91,12 @@ public:
     std::array<QLineEdit*, 2> txtRandomNumber;  // 1 holds R1 (left), 0 holds R0
     QLabel* lblRndNumberValid;
     QLabel* lblPasswordNumber;
-    QComboBox* cboPasswordNumber;
-    QCheckBox* chkUse64bitPassword;
-    QPushButton* cmdShowPresentPasswordData;
-    QPushButton* cmdShowWritePasswordData;
     QPushButton* cmdShowKill;
     QPushButton* cmdShowLockKill;
     QPushButton* cmdShowEnableUntraceableMode;
 
     // ---- memory view and write panel ----
     QGroupBox* fraPageWrite;
-    std::array<QLineEdit*, 16> PWData;
-    QLabel* lblAutoFill;
-    QLineEdit* mskFillPage;
-    QPushButton* cmdWriteUser;
     QPushButton* cmdCancelWriteUser;
 
     // ---- window ----
@@ -378,7 +339,6 @@ private:
     // configuration reads, EAS, Lock Block): commands off, write panel closed, the list
     // emptied and shown, the result label emptied while `procedure` runs.
     void listedRead(const std::function<void()>& procedure);
-
 
     int viewAddressDigits_ = 2;
     QButtonGroup* dataRateGroup_ = nullptr;
