@@ -30,7 +30,6 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
-#include "shell/WindowClose.h"
 
 using iso15693::Yield;
 
@@ -354,16 +353,6 @@ void frmQA70NX_VX40GR_PWM_UI::readerSetUp()
 {
     const tw::AppState& app = tw::App();
     link_.WindowStartUp(iso15693::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision) == 256);
-}
-
-void frmQA70NX_VX40GR_PWM_UI::closeEvent(QCloseEvent* event)
-{
-    tw::CloseStoppingRun(this, event, {&busy_, [this] {
-                                           tw::App().gStopRequested = true;
-                                           tw::App().gStopFileTransfer = true;
-                                           boolInventoryLoop = false;
-                                       },
-                                       [this] { Form_Unload(); }});
 }
 
 // ---------------------------------------------------------------------------

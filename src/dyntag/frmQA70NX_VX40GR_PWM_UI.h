@@ -168,7 +168,6 @@ protected:
     int WindowRateCode() const override { return iCurrentDataRate; }
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

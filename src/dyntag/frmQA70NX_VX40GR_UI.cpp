@@ -28,7 +28,6 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
-#include "shell/WindowClose.h"
 
 using dyntag::FillNumbers;
 using iso15693::Yield;
@@ -430,18 +429,6 @@ void frmQA70NX_VX40GR_UI::applyTier()
 void frmQA70NX_VX40GR_UI::readerSetUp()
 {
     link_.WindowStartUp(tier_ == 256);
-}
-
-void frmQA70NX_VX40GR_UI::closeEvent(QCloseEvent* event)
-{
-    // Every kind of run is told to stop: the loops, the range writes, the register and block runs.
-    tw::CloseStoppingRun(this, event, {&busy_, [this] {
-                                           tw::AppState& app = tw::App();
-                                           app.gStopRequested = true;
-                                           app.gRangeOpRunning = false;
-                                           boolInventoryLoop = false;
-                                       },
-                                       [this] { Form_Unload(); }});
 }
 
 // ---------------------------------------------------------------------------

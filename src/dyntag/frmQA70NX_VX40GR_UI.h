@@ -235,7 +235,6 @@ protected:
     int WindowRateCode() const override { return bytDataRate; }
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -23,6 +23,7 @@
 #include "shell/FirmwareRevision.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using iso15693::Yield;
 
@@ -127,6 +128,19 @@ void Iso15693FamilyWindow::Form_Unload()
     // The reader goes back to its idle state for the next window.
     tw::Reader().QA70NXDll_ResetSPI();
     tw::Reader().QA70NXDll_Echo();
+}
+
+void Iso15693FamilyWindow::closeEvent(QCloseEvent* event)
+{
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           tw::AppState& app = tw::App();
+                                           app.gStopRequested = true;
+                                           app.gStopFileTransfer = true;
+                                           app.gRangeOpRunning = false;
+                                           boolInventoryLoop = false;
+                                           StopOwnRunsOnClose();
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 void Iso15693FamilyWindow::cmdClearLog_Click()

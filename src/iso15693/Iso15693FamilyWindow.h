@@ -13,6 +13,7 @@
 #include "shell/WindowRegistry.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -252,6 +253,10 @@ protected:
     virtual void ShowFastForms(bool /*fast*/) {}
     // The loops and flags a closing window ends before the reader is left alone.
     virtual void EndLoopsOnUnload() {}
+    // A close during a run tells every kind of run to stop (the inventory loop, the range
+    // operations, a file transfer, the window's own loops) and is held until the run is over.
+    void closeEvent(QCloseEvent* event) override;
+    virtual void StopOwnRunsOnClose() {}
     // The counts of the tag list that start again with it.
     virtual void ResetTagCounts() {}
     void clearExplanation();

@@ -27,7 +27,6 @@
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "shell/Wait.h"
-#include "shell/WindowClose.h"
 
 using namespace iso15693;
 
@@ -633,15 +632,10 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmQA70NX_ISO15693_UI::closeEvent(QCloseEvent* event)
+void frmQA70NX_ISO15693_UI::StopOwnRunsOnClose()
 {
-    tw::CloseStoppingRun(this, event, {&busy_, [this] {
-                                           InventoryLoop = false;
-                                           tw::App().gAutoLoop = false;
-                                           tw::App().gStopRequested = true;
-                                           tw::App().gRangeOpRunning = false;
-                                       },
-                                       [this] { Form_Unload(); }});
+    InventoryLoop = false;
+    tw::App().gAutoLoop = false;
 }
 
 void frmQA70NX_ISO15693_UI::SetBusyPointer(bool on)

@@ -174,7 +174,7 @@ protected:
     void ShowFastForms(bool fast) override;
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
-    void closeEvent(QCloseEvent* event) override;
+    void StopOwnRunsOnClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -29,7 +29,6 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
-#include "shell/WindowClose.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 
@@ -628,16 +627,6 @@ void frmQA70NX_VX40GM_UI::readerSetUp()
         link_.LogEntry(QStringLiteral("QA70NX CONFIGURATION TO ENABLE QA70NX SENDRECEIVE COMMAND FOR MORE THAN 256 BYTES"),
                        cvcmd, QStringLiteral("02 A8"), w.answer);
     }
-}
-
-void frmQA70NX_VX40GM_UI::closeEvent(QCloseEvent* event)
-{
-    tw::CloseStoppingRun(this, event, {&busy_, [this] {
-                                           boolInventoryLoop = false;
-                                           tw::App().gStopRequested = true;
-                                           tw::App().gRangeOpRunning = false;
-                                       },
-                                       [this] { Form_Unload(); }});
 }
 
 // ---------------------------------------------------------------------------
