@@ -218,6 +218,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
 void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
 {
     ConnectFamilyHandlers();
+    SetTabPanes({FraMode.begin(), FraMode.end()}, fraPageWrite, fraPageWrite->mskFillPage);
     ConnectDataRateOptions();
     connect(cmdSendEOF, &QPushButton::clicked, this, [this] { cmdSendEOF_Click(); });
     connect(cmd_VX40GR_PWM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GR_PWM_SendFrame_Click(); });
@@ -361,17 +362,6 @@ void frmQA70NX_VX40GR_PWM_UI::readerSetUp()
 int frmQA70NX_VX40GR_PWM_UI::paneOfTab(int tabIndex) const
 {
     return std::clamp(tabIndex + 1, 1, 7);
-}
-
-QWidget* frmQA70NX_VX40GR_PWM_UI::paneWidget(int pane) const
-{
-    return FraMode[std::clamp(pane, 1, 7)];
-}
-
-void frmQA70NX_VX40GR_PWM_UI::HidePageWrite()
-{
-    fraPageWrite->setVisible(false);
-    fraPageWrite->ClearFill();
 }
 
 void frmQA70NX_VX40GR_PWM_UI::PaneShown(int)

@@ -162,8 +162,6 @@ public:
 
 protected:
     int paneOfTab(int tabIndex) const override;
-    QWidget* paneWidget(int pane) const override;
-    void HidePageWrite() override;
     void PaneShown(int pane) override;
     int WindowRateCode() const override { return iCurrentDataRate; }
     void EndLoopsOnUnload() override;

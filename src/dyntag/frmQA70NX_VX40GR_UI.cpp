@@ -302,6 +302,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
 void frmQA70NX_VX40GR_UI::connectHandlers()
 {
     ConnectFamilyHandlers();
+    SetTabPanes({FraMode.begin(), FraMode.end()}, fraPageWrite, fraPageWrite->mskFillPage);
     connectInventoryPane();
     connectDataRateAndRf();
     connectWritePanel();
@@ -440,17 +441,6 @@ int frmQA70NX_VX40GR_UI::paneOfTab(int tabIndex) const
     if (vx40gmLayout())
         return tabIndex >= 0 && tabIndex < 6 ? kGmPanes[tabIndex] : 1;
     return tabIndex >= 0 && tabIndex < revision_.tabCount ? tabIndex + 1 : 1;
-}
-
-QWidget* frmQA70NX_VX40GR_UI::paneWidget(int pane) const
-{
-    return FraMode[pane >= 1 && pane <= 9 ? pane : 1];
-}
-
-void frmQA70NX_VX40GR_UI::HidePageWrite()
-{
-    fraPageWrite->setVisible(false);
-    fraPageWrite->ClearFill();
 }
 
 void frmQA70NX_VX40GR_UI::PaneShown(int pane)

@@ -228,8 +228,6 @@ public:
     void setSystemInfoLines(const QStringList& lines) override;
 
 protected:
-    QWidget* paneWidget(int pane) const override;
-    void HidePageWrite() override;
     void PaneShown(int pane) override;
     void ShowFastForms(bool fast) override;
     int WindowRateCode() const override { return bytDataRate; }

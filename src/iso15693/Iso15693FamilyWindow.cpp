@@ -313,14 +313,24 @@ void Iso15693FamilyWindow::tabStripchoice_Click()
         app.gAutoLoop = false;
     Yield();
     lstReadView->setVisible(false);
-    HidePageWrite();
-    // The tab number is program-wide: another window may have left one this window lacks.
-    if (QWidget* before = paneWidget(app.gCurrentTab))
-        before->setVisible(false);
+    pageWrite_->setVisible(false);
+    fillBox_->clear();
+    // Every other pane goes, not only the one gCurrentTab names: the number is program-wide,
+    // and another window may have left one that this window does not show.
+    for (int other = 0; other < tabPanes_.size(); ++other)
+        if (other != pane && tabPanes_[other])
+            tabPanes_[other]->setVisible(false);
     app.gCurrentTab = qint16(pane);
-    if (QWidget* shown = paneWidget(pane))
-        shown->setVisible(true);
+    if (pane >= 0 && pane < tabPanes_.size() && tabPanes_[pane])
+        tabPanes_[pane]->setVisible(true);
     PaneShown(pane);
+}
+
+void Iso15693FamilyWindow::SetTabPanes(QList<QWidget*> panes, QWidget* pageWrite, QLineEdit* fillBox)
+{
+    tabPanes_ = std::move(panes);
+    pageWrite_ = pageWrite;
+    fillBox_ = fillBox;
 }
 
 void Iso15693FamilyWindow::cmdRF_OFF_Click()

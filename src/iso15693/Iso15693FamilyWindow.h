@@ -231,12 +231,11 @@ protected:
     // "Select", "Reset to ready" and "Stay Quiet" side by side in a frame titled `title`.
     QGroupBox* BuildStatesFrame(QWidget* parent, const QString& title);
 
+    // The panes of the tab strip by their numbers (nullptr where none), and the "Data in
+    // Page" panel with its fill box, which another tab closes and empties.
+    void SetTabPanes(QList<QWidget*> panes, QWidget* pageWrite, QLineEdit* fillBox);
     // The pane a tab of the tab strip shows.
     virtual int paneOfTab(int tabIndex) const { return tabIndex + 1; }
-    // The window's pane of that number; nullptr for none.
-    virtual QWidget* paneWidget(int pane) const = 0;
-    // The "Data in Page" panel hidden and its fill box emptied, as another tab is chosen.
-    virtual void HidePageWrite() = 0;
     // What the window shows or ends besides, once `pane` is the one shown.
     virtual void PaneShown(int /*pane*/) {}
 
@@ -306,6 +305,9 @@ protected:
 
 private:
     Iso15693FamilyRow row_;
+    QList<QWidget*> tabPanes_;
+    QWidget* pageWrite_ = nullptr;
+    QLineEdit* fillBox_ = nullptr;
     QPushButton* anticollision_ = nullptr;
     QPushButton* anticollisionNoErase_ = nullptr;
     QLineEdit* explanation_ = nullptr;

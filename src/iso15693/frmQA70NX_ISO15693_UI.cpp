@@ -542,6 +542,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
 void frmQA70NX_ISO15693_UI::connectHandlers()
 {
     ConnectFamilyHandlers();
+    SetTabPanes({FraMode.begin(), FraMode.end()}, fraPageWrite, mskFillPage);
     auto click = [this](QPushButton* b, void (frmQA70NX_ISO15693_UI::*handler)()) {
         connect(b, &QPushButton::clicked, this, handler);
     };
@@ -805,17 +806,6 @@ void frmQA70NX_ISO15693_UI::layoutByProduct()
         optExtensionFlag[energy ? 0 : 1]->setChecked(true);
         FraEnergyHarvesting->setVisible(energy);
     }
-}
-
-QWidget* frmQA70NX_ISO15693_UI::paneWidget(int pane) const
-{
-    return pane >= 1 && pane < int(FraMode.size()) ? FraMode[pane] : nullptr;
-}
-
-void frmQA70NX_ISO15693_UI::HidePageWrite()
-{
-    fraPageWrite->setVisible(false);
-    mskFillPage->clear();
 }
 
 void frmQA70NX_ISO15693_UI::PaneShown(int pane)

@@ -168,8 +168,6 @@ public:
     QList<QWidget*> FastOffButtons() const;
 
 protected:
-    QWidget* paneWidget(int pane) const override;
-    void HidePageWrite() override;
     void PaneShown(int pane) override;
     void ShowFastForms(bool fast) override;
     void EndLoopsOnUnload() override;

@@ -426,6 +426,7 @@ void frmQA70NX_VX40GM_UI::buildWritePanel()
 void frmQA70NX_VX40GM_UI::connectHandlers()
 {
     ConnectFamilyHandlers();
+    SetTabPanes({FraMode.begin(), FraMode.end()}, fraPageWrite, mskFillPage);
     connect(chkLoop, &QCheckBox::clicked, this, [this] { chkLoop_Click(); });
 
     connect(dataRateGroup_, &QButtonGroup::idClicked, this, [this](int id) { optDataRate_Click(id); });
@@ -631,17 +632,6 @@ void frmQA70NX_VX40GM_UI::readerSetUp()
 
 // ---------------------------------------------------------------------------
 // Tab strip, command groups, STOP, loop box, log
-
-QWidget* frmQA70NX_VX40GM_UI::paneWidget(int pane) const
-{
-    return pane >= 1 && pane <= 6 ? FraMode[pane] : nullptr;
-}
-
-void frmQA70NX_VX40GM_UI::HidePageWrite()
-{
-    fraPageWrite->setVisible(false);
-    mskFillPage->clear();
-}
 
 void frmQA70NX_VX40GM_UI::PaneShown(int)
 {

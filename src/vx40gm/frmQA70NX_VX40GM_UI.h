@@ -217,8 +217,6 @@ public:
     QList<QWidget*> FastModeControls() const;
 
 protected:
-    QWidget* paneWidget(int pane) const override;
-    void HidePageWrite() override;
     void PaneShown(int pane) override;
     void ShowFastForms(bool fast) override;
     void EndLoopsOnUnload() override;

@@ -56,7 +56,7 @@ void ExpectEachTabShowsItsPaneAlone(W& w, const TabPanes& t, const std::function
 }
 
 // Another window left a tab number past this window's panes: choosing a tab shows its pane
-// and hides no control besides the panes, the memory view and the write panel.
+// alone and hides no control besides the other panes, the memory view and the write panel.
 template <class W>
 void ExpectStrayTabNumberHidesNoControl(W& w, const TabPanes& t, const std::vector<QWidget*>& paneDependent = {})
 {
@@ -71,7 +71,10 @@ void ExpectStrayTabNumberHidesNoControl(W& w, const TabPanes& t, const std::vect
             hidden[c] = c->isHidden();
     tw::App().gCurrentTab = qint16(t.panes.size() + 3);
     w.tabStripchoice->setCurrentIndex(1);
-    EXPECT_FALSE(t.panes[t.paneOfTab[1]]->isHidden());
+    // The pane shown before goes too, though the number did not name it.
+    for (int p = 1; p < int(t.panes.size()); ++p)
+        if (t.panes[p])
+            EXPECT_EQ(!t.panes[p]->isHidden(), p == t.paneOfTab[1]) << "pane " << p;
     for (const auto& [c, was] : hidden)
         EXPECT_EQ(c->isHidden(), was) << c->metaObject()->className() << " " << c->objectName().toStdString();
 }
