@@ -310,6 +310,7 @@ private:
                                             QRadioButton* oneSlot, QLineEdit* maskLength,
                                             const std::array<QLineEdit*, 8>& masks) const;
     void addTagLine(const QString& number, const iso15693::InventoryTag& tag);
+    void listInventoryAnswer(const iso15693::TagAnswer& answer);
     void optionBoxLostFocus(QLineEdit* box);
     void anticollision(bool cumulative);
     void initiateCommand(bool inventory);
