@@ -394,7 +394,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
         lblLoopCount->setText(QStringLiteral("1"));
     else
         lblLoopCount->clear();
-    runCommand([&] {
+    RunTagCommand([&] {
         do {
             SendEof();
             if (app.gAutoLoop) {
@@ -429,22 +429,6 @@ void frmQA70NX_VX40GR_PWM_UI::cmd_VX40GR_PWM_SendFrame_Click()
     txt_VX40GR_PWM_answer->setText(r.answer);
     link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
     Yield();
-}
-
-bool frmQA70NX_VX40GR_PWM_UI::runCommand(const std::function<void()>& command, bool showStop)
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return false;
-    EnableTagCommands(false);
-    if (showStop)
-        cmdStopCommand->setVisible(true);
-    pointer_.set(true);
-    command();
-    EnableTagCommands(true);
-    cmdStopCommand->setVisible(false);
-    pointer_.set(false);
-    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -185,9 +185,6 @@ private:
     void readerSetUp();
     void echoCheck();
     tw::ReaderResult echoOnce();
-    // A tag command: busy, commands off and the hourglass around it; false when the window
-    // was already busy and nothing ran.
-    bool runCommand(const std::function<void()>& command, bool showStop = false);
     std::optional<iso15693::BlockRange> startRead(QLineEdit* from, QLineEdit* to);
     // One configuration register read into the grid and the read view.
     void readConfigRegister(int id);

@@ -502,16 +502,20 @@ bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMe
     return !unloaded_;
 }
 
-void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command)
+void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command, bool showStop)
 {
     RunGuard run(this);
     if (!run)
         return;
     EnableTagCommands(false);
+    if (showStop)
+        cmdStopCommand->setVisible(true);
     pointer_.set(true);
     command();
     Yield();
     EnableTagCommands(true);
+    if (showStop)
+        cmdStopCommand->setVisible(false);
     pointer_.set(false);
 }
 

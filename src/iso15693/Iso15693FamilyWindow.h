@@ -277,8 +277,8 @@ protected:
     // (`failureToMemory`) into gTagMemory. False when the window was closed meanwhile.
     bool InventoryPasses(const bool& looping, bool failureToMemory);
     // One tag command as its own run: ignored while another runs, the commands off and the
-    // busy pointer while it is under way.
-    void RunTagCommand(const std::function<void()>& command);
+    // busy pointer (and with `showStop` the STOP button) while it is under way.
+    void RunTagCommand(const std::function<void()>& command, bool showStop = false);
     // The family's entry rules, hex keys only and on leaving the text as the request takes it,
     // on the inventory's AFI, mask length and mask boxes (with the mask boxes the length
     // needs shown), on the window's one-byte value boxes and on its lock-block list.
