@@ -211,9 +211,8 @@ void frmQA70NX_VX40GM_UI::buildControls()
 
 QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
+    QGridLayout* l = nullptr;
+    QWidget* page = NewPage(&l);
 
     FraInventoryOptions = new QGroupBox(QStringLiteral(" Inventory Options"), page);
     InventoryOptionsFrame(FraInventoryOptions, &chkInventoryAFIOptions, &txtInventoryOptionalAFI, optInventorySlot);
@@ -283,9 +282,8 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
 
 QWidget* frmQA70NX_VX40GM_UI::buildInfoPage()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
+    QGridLayout* l = nullptr;
+    QWidget* page = NewPage(&l);
     cmdGetSystemInfo = new QPushButton(QStringLiteral("Get System Info"), page);
     lstSystemInfo = new QListWidget(page);
     lstSystemInfo->setMinimumWidth(ListWidthFor(lstSystemInfo, 3, 18));
@@ -315,9 +313,8 @@ QWidget* frmQA70NX_VX40GM_UI::buildInfoPage()
 
 QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
+    QGridLayout* l = nullptr;
+    QWidget* page = NewPage(&l);
 
     FraAddressRow = new QGroupBox(QStringLiteral("Address Block"), page);
     {

@@ -279,6 +279,8 @@ private:
                        std::optional<bool> option = std::nullopt);
     static ShortCommand SecretCommand(const char* code, const QString& passwordNumber, const QString& password,
                                       const char* title);
+    void passwordCommand(const char* code, const char* title, const QString& sequence, const QString& passwordNumber,
+                         const QString& password);
     // A one-byte number typed as exactly two hex digits, else the address warning.
     static bool CheckHexByte(const QString& text);
     // gReadViewTop 1 and one line per buffer entry, each behind `prefix`.
