@@ -55,18 +55,12 @@ const TierRow& TierOf(int tier)
 }
 
 // No rate ticked reads as the last one; STOP gives the commands back at once.
-Iso15693FamilyRow FamilyRow()
-{
-    Iso15693FamilyRow row;
-    row.rateWhenNoneTicked = iso15693::kRateHighTwoSc;
-    row.stopEnablesCommands = true;
-    return row;
-}
+constexpr Iso15693FamilyRow kFamilyRow{.rateWhenNoneTicked = iso15693::kRateHighTwoSc, .stopEnablesCommands = true};
 
 } // namespace
 
 frmQA70NX_VX40GR_PWM_UI::frmQA70NX_VX40GR_PWM_UI(QWidget* parent)
-    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GR_PWM_UI, FamilyRow(),
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GR_PWM_UI, kFamilyRow,
                            [](qint32 block) { return tw::HexFormatN(block & tw::App().gLastPageIndex, 2); }, parent),
       commands_(*this)
 {

@@ -67,18 +67,12 @@ const QString kFromTip = QStringLiteral("enter here the Address to Write or Read
 const QString kToTip = QStringLiteral("enter here the Address to Write or Read to");
 
 // STOP only asks: the run gives the commands back as it ends. One wait without field resets the tags.
-Iso15693FamilyRow FamilyRow()
-{
-    Iso15693FamilyRow row;
-    row.stopHides = false;
-    row.porWaits = 1;
-    return row;
-}
+constexpr Iso15693FamilyRow kFamilyRow{.stopHides = false, .porWaits = 1};
 
 } // namespace
 
 frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRevision& revision)
-    : Iso15693FamilyWindow(revision.linkWindow, FamilyRow(),
+    : Iso15693FamilyWindow(revision.linkWindow, kFamilyRow,
                            [this](qint32 block) { return tw::HexFormatN(block, txtUserSingleAddress[0]->maxLength()); },
                            parent),
       revision_(revision), commands_(*this)

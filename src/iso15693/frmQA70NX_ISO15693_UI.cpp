@@ -85,17 +85,12 @@ void SetTextColour(QLineEdit* box, const QColor& colour)
 namespace {
 
 // STOP gives the commands back at once.
-Iso15693FamilyRow FamilyRow()
-{
-    Iso15693FamilyRow row;
-    row.stopEnablesCommands = true;
-    return row;
-}
+constexpr Iso15693FamilyRow kFamilyRow{.stopEnablesCommands = true};
 
 } // namespace
 
 frmQA70NX_ISO15693_UI::frmQA70NX_ISO15693_UI(QWidget* parent)
-    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_ISO15693_UI, FamilyRow(),
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_ISO15693_UI, kFamilyRow,
                            [](qint32 block) { return tw::HexFormat4(block); }, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO15693_UI"));
