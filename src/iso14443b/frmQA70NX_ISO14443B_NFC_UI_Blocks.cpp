@@ -26,7 +26,7 @@
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
-#include "type4a/IsoDepBoxes.h"
+#include "widgets/IsoDepBoxes.h"
 
 using namespace iso14443b;
 using namespace type4a;

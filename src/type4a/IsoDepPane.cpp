@@ -1,6 +1,6 @@
 #include "IsoDepPane.h"
 
-#include "IsoDepBoxes.h"
+#include "widgets/IsoDepBoxes.h"
 
 #include "shell/AppState.h"
 #include "shell/Busy.h"

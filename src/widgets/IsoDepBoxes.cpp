@@ -1,4 +1,4 @@
-#include "IsoDepBoxes.h"
+#include "widgets/IsoDepBoxes.h"
 
 #include <QLineEdit>
 
