@@ -144,6 +144,8 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
         l->addWidget(Captioned(FraAnswer, QStringLiteral("CRC"), {{txtAnswer[2], QString()}, {txtAnswer[3], QString()}}));
         l->addStretch();
     }
+    // A MULTIREAD hides the frame for its run: the panels under it stay where they are.
+    KeepPlaceWhenHidden(FraAnswer);
 
     // Memory commands
     memory = new BlockMemoryPanel(this, this,
