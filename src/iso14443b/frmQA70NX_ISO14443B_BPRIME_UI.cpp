@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/BoxKeys.h"
+#include "widgets/CaptionedBoxes.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
@@ -51,24 +52,6 @@ QLineEdit* ByteBox(QWidget* parent)
     box->setMaxLength(2);
     box->setFixedWidth(36);
     return box;
-}
-
-// Boxes side by side under a caption, each above its own label.
-QWidget* Captioned(QWidget* parent, const QString& title, const std::vector<std::pair<QLineEdit*, QString>>& boxes)
-{
-    auto* group = new QWidget(parent);
-    auto* l = new QGridLayout(group);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setVerticalSpacing(1);
-    if (!title.isEmpty())
-        l->addWidget(new QLabel(title, group), 0, 0, 1, static_cast<int>(boxes.size()), Qt::AlignHCenter);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        boxes[i].first->setParent(group);
-        l->addWidget(boxes[i].first, 1, static_cast<int>(i), Qt::AlignHCenter);
-        if (!boxes[i].second.isEmpty())
-            l->addWidget(new QLabel(boxes[i].second, group), 2, static_cast<int>(i), Qt::AlignHCenter);
-    }
-    return group;
 }
 
 } // namespace
@@ -113,7 +96,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
             b = ByteBox(selection);
         for (auto& b : txtSelect_Serial)
             b = ByteBox(selection);
-        std::vector<std::pair<QLineEdit*, QString>> rnd;
+        std::vector<std::pair<QWidget*, QString>> rnd;
         for (size_t i = 0; i < txt_Authenticate_RND.size(); ++i) {
             txt_Authenticate_RND[i] = ByteBox(selection);
             rnd.emplace_back(txt_Authenticate_RND[i], QStringLiteral("RND%1").arg(i + 1));

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "widgets/BoxKeys.h"
+#include "widgets/CaptionedBoxes.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
@@ -42,16 +43,6 @@ void Yield()
 QPushButton* Button(const char* caption, QWidget* parent)
 {
     return new QPushButton(QString::fromLatin1(caption), parent);
-}
-
-QLineEdit* Box(const QString& text, int maxLength, int width, QWidget* parent)
-{
-    auto* box = new QLineEdit(text, parent);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    if (width > 0)
-        box->setFixedWidth(width);
-    return box;
 }
 
 } // namespace
