@@ -57,11 +57,18 @@ QLineEdit* ByteBox(QWidget* parent)
 } // namespace
 
 frmQA70NX_ISO14443B_BPRIME_UI::frmQA70NX_ISO14443B_BPRIME_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO14443B_BPRIME_UI, &log_)
+    : Iso14443bBlockWindow(parent, tw::LinkWindow::frmQA70NX_ISO14443B_BPRIME_UI)
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO14443B_BPRIME_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
+    runControls_ = {cmd_ISO14443Bprime_REQT, cmd_ISO14443Bprime_IDENTIFY, cmd_ISO14443Bprime_Select,
+                    cmd_ISO14443Bprime_Authenticate, cmd_ISO14443Bprime_Desactivate, cmd_ISO14443Bprime_Detect,
+                    cmd_ISO14443Bprime_Read, cmd_ISO14443Bprime_Read_Ext, cmd_ISO14443Bprime_MultiRead,
+                    cmd_ISO14443Bprime_MultiRead_Ext, cmd_ISO14443Bprime_Write, cmd_ISO14443Bprime_Write_Ext,
+                    cmd_ISO14443Bprime_Update, cmd_ISO14443Bprime_Update_Ext, memory->txtUserAddress[0],
+                    memory->txtUserAddress[1], cmd_ISO14443Bprime_SendFrame, txt_ISO14443Bprime_AnyFrame, cmdSaveLog,
+                    cmdClearLog, cmdResetSetH2RF};
     connectHandlers();
     link_.rfOff = [this] { cmdRFoff_Click(); };
     link_.rfOn = [this] { cmdRFon_Click(); };
@@ -212,9 +219,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::connectHandlers()
     auto on = [this](QPushButton* b, auto handler) { connect(b, &QPushButton::clicked, this, handler); };
     on(cmdRFoff, [this] { cmdRFoff_Click(); });
     on(cmdRFon, [this] { cmdRFon_Click(); });
-    on(cmdResetSetH2RF, [this] { cmdResetSetH2RF_Click(); });
-    on(cmdClearLog, [this] { cmdClearLog_Click(); });
-    on(cmdSaveLog, [this] { cmdSaveLog_Click(); });
+    connectAlike();
     on(cmd_ISO14443Bprime_SendFrame, [this] { cmd_ISO14443Bprime_SendFrame_Click(); });
     on(cmd_ISO14443Bprime_Detect, [this] { cmd_ISO14443Bprime_Detect_Click(); });
     on(cmd_ISO14443Bprime_REQT, [this] { cmd_ISO14443Bprime_REQT_Click(); });
@@ -230,7 +235,6 @@ void frmQA70NX_ISO14443B_BPRIME_UI::connectHandlers()
         on(reads[static_cast<size_t>(mode)], [this, mode] { readButton(mode); });
         on(writes[static_cast<size_t>(mode)], [this, mode] { writeButton(mode); });
     }
-    connect(chkAnticollisionLoop, &QCheckBox::toggled, this, [this](bool) { chkAnticollisionLoop_Click(); });
     for (int i = 0; i < 2; ++i)
         new BoxKeys(txt_Identify_NB[static_cast<size_t>(i)], KeyRule::Hex, [this, i] { txt_Identify_NB_LostFocus(i); });
     new BoxKeys(txt_ISO14443Bprime_AnyFrame, KeyRule::Hex, [this] { txt_ISO14443Bprime_AnyFrame_LostFocus(); },
@@ -246,26 +250,12 @@ void frmQA70NX_ISO14443B_BPRIME_UI::connectHandlers()
 void frmQA70NX_ISO14443B_BPRIME_UI::Form_Load()
 {
     tw::AppState& app = tw::App();
-    app.gScriptLoop = false;
-    move(100 / 15, 100 / 15);
-    resize(13680 / 15, 10140 / 15);
-
-    log_.ClearLog();
-    rtfISO14443BprimeLogEdit->setVisible(true);
-    rtfISO14443BprimeLogEdit->setReadOnly(true);
-
-    app.gAddressBytes = 1;
+    loadAlike(rtfISO14443BprimeLogEdit);
     app.gBlockSizeBytes = 2;
-    memory->lstReadView->clear();
-    app.gReadViewTop = 1;
-    memory->txtUserAddress[0]->setMaxLength(2);
-    memory->txtUserAddress[1]->setMaxLength(2);
     memory->txtUserAddress[0]->setText(QStringLiteral("00"));
     memory->txtUserAddress[1]->setText(QStringLiteral("1F"));
-
-    const Reconnect reconnect = [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); };
-    CheckReaderByEcho(log_, txt_ISO14443Bprime_answer, reconnect);
-    SelectIso14443B(log_, txt_ISO14443Bprime_request, txt_ISO14443Bprime_answer, reconnect);
+    setUpReader(txt_ISO14443Bprime_request, txt_ISO14443Bprime_answer,
+                [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
     txt_ISO14443Bprime_request->clear();
     txt_ISO14443Bprime_answer->clear();
 
@@ -359,45 +349,6 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmdRFon_Click()
     txt_ISO14443Bprime_request->clear();
     txt_ISO14443Bprime_answer->setText(r.answer);
     log_.ExchangeLogEntry(app.gLogLabelConfiguration, kCVCmdKeyword, kBPrimeConfiguration, r.answer);
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::cmdResetSetH2RF_Click()
-{
-    link_.POR_ResetSet_HF2RF();
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::cmdClearLog_Click()
-{
-    log_.ClearLog();
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::cmdSaveLog_Click()
-{
-    log_.SaveLog(this);
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::chkAnticollisionLoop_Click()
-{
-    tw::App().gIso14443BLoop = chkAnticollisionLoop->isChecked();
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::EnableButtons(bool enabled)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             cmd_ISO14443Bprime_REQT, cmd_ISO14443Bprime_IDENTIFY, cmd_ISO14443Bprime_Select,
-             cmd_ISO14443Bprime_Authenticate, cmd_ISO14443Bprime_Desactivate, cmd_ISO14443Bprime_Detect,
-             cmd_ISO14443Bprime_Read, cmd_ISO14443Bprime_Read_Ext, cmd_ISO14443Bprime_MultiRead,
-             cmd_ISO14443Bprime_MultiRead_Ext, cmd_ISO14443Bprime_Write, cmd_ISO14443Bprime_Write_Ext,
-             cmd_ISO14443Bprime_Update, cmd_ISO14443Bprime_Update_Ext, memory->txtUserAddress[0],
-             memory->txtUserAddress[1], cmd_ISO14443Bprime_SendFrame, txt_ISO14443Bprime_AnyFrame, cmdSaveLog,
-             cmdClearLog, cmdResetSetH2RF})
-        w->setEnabled(enabled);
-    tw::App().gStopRequested = false;
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::SetBusyPointer(bool on)
-{
-    pointer_.set(on);
 }
 
 // ---------------------------------------------------------------------------
