@@ -46,6 +46,23 @@ QPushButton* Button(const char* caption, QWidget* parent)
     return new QPushButton(QString::fromLatin1(caption), parent);
 }
 
+// A button of a command frame and its cell; the buttons are made in the
+// order of the rows, which is the order the focus goes through them.
+struct PlacedButton {
+    QPushButton*& button;
+    const char* caption;
+    int row;
+    int column;
+};
+
+void PlaceButtons(QGridLayout* l, QWidget* frame, std::initializer_list<PlacedButton> buttons)
+{
+    for (const PlacedButton& b : buttons) {
+        b.button = Button(b.caption, frame);
+        l->addWidget(b.button, b.row, b.column);
+    }
+}
+
 QLineEdit* ByteBox(QWidget* parent)
 {
     auto* box = new QLineEdit(QStringLiteral("00"), parent);
@@ -93,12 +110,13 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
     auto* selection = new QGroupBox(this);
     {
         auto* l = new QGridLayout(selection);
-        cmd_ISO14443Bprime_Detect = Button("DETECT", selection);
-        cmd_ISO14443Bprime_REQT = Button("REQT", selection);
-        cmd_ISO14443Bprime_IDENTIFY = Button("IDENTIFY", selection);
-        cmd_ISO14443Bprime_Select = Button("SELECT", selection);
-        cmd_ISO14443Bprime_Authenticate = Button("AUTHENTICATE", selection);
-        cmd_ISO14443Bprime_Desactivate = Button("DESACTIVATE", selection);
+        PlaceButtons(l, selection,
+                     {{cmd_ISO14443Bprime_Detect, "DETECT", 0, 0},
+                      {cmd_ISO14443Bprime_REQT, "REQT", 0, 1},
+                      {cmd_ISO14443Bprime_IDENTIFY, "IDENTIFY", 1, 0},
+                      {cmd_ISO14443Bprime_Select, "SELECT", 1, 2},
+                      {cmd_ISO14443Bprime_Authenticate, "AUTHENTICATE", 2, 0},
+                      {cmd_ISO14443Bprime_Desactivate, "DESACTIVATE", 0, 2}});
         for (auto& b : txt_Identify_NB)
             b = ByteBox(selection);
         for (auto& b : txtSelect_Serial)
@@ -108,18 +126,12 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
             txt_Authenticate_RND[i] = ByteBox(selection);
             rnd.emplace_back(txt_Authenticate_RND[i], QStringLiteral("RND%1").arg(i + 1));
         }
-        l->addWidget(cmd_ISO14443Bprime_Detect, 0, 0);
-        l->addWidget(cmd_ISO14443Bprime_REQT, 0, 1);
-        l->addWidget(cmd_ISO14443Bprime_Desactivate, 0, 2);
-        l->addWidget(cmd_ISO14443Bprime_IDENTIFY, 1, 0);
         l->addWidget(Captioned(selection, QStringLiteral("NB"),
                                {{txt_Identify_NB[0], QStringLiteral("LSB")}, {txt_Identify_NB[1], QStringLiteral("MSB")}}),
                      1, 1);
-        l->addWidget(cmd_ISO14443Bprime_Select, 1, 2);
         l->addWidget(Captioned(selection, QStringLiteral("SERIAL"),
                                {{txtSelect_Serial[0], QStringLiteral("LSB")}, {txtSelect_Serial[1], QStringLiteral("MSB")}}),
                      1, 3);
-        l->addWidget(cmd_ISO14443Bprime_Authenticate, 2, 0);
         l->addWidget(Captioned(selection, QString(), rnd), 2, 1, 1, 3);
     }
 
@@ -143,23 +155,16 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
     auto* memoryButtons = new QGroupBox(this);
     {
         auto* l = new QGridLayout(memoryButtons);
-        cmd_ISO14443Bprime_Read = Button("READ", memoryButtons);
-        cmd_ISO14443Bprime_Read_Ext = Button("READ EXT", memoryButtons);
-        cmd_ISO14443Bprime_MultiRead = Button("MULTIREAD", memoryButtons);
-        cmd_ISO14443Bprime_MultiRead_Ext = Button("MULTIREAD EXT", memoryButtons);
-        cmd_ISO14443Bprime_Write = Button("WRITE", memoryButtons);
-        cmd_ISO14443Bprime_Write_Ext = Button("WRITE EXT", memoryButtons);
-        cmd_ISO14443Bprime_Update = Button("UPDATE", memoryButtons);
-        cmd_ISO14443Bprime_Update_Ext = Button("UPDATE EXT", memoryButtons);
         l->addWidget(memory->FraAddressRow, 0, 0, 1, 4);
-        l->addWidget(cmd_ISO14443Bprime_Read, 1, 0);
-        l->addWidget(cmd_ISO14443Bprime_Read_Ext, 1, 1);
-        l->addWidget(cmd_ISO14443Bprime_MultiRead, 1, 2);
-        l->addWidget(cmd_ISO14443Bprime_MultiRead_Ext, 1, 3);
-        l->addWidget(cmd_ISO14443Bprime_Write, 2, 0);
-        l->addWidget(cmd_ISO14443Bprime_Write_Ext, 2, 1);
-        l->addWidget(cmd_ISO14443Bprime_Update, 2, 2);
-        l->addWidget(cmd_ISO14443Bprime_Update_Ext, 2, 3);
+        PlaceButtons(l, memoryButtons,
+                     {{cmd_ISO14443Bprime_Read, "READ", 1, 0},
+                      {cmd_ISO14443Bprime_Read_Ext, "READ EXT", 1, 1},
+                      {cmd_ISO14443Bprime_MultiRead, "MULTIREAD", 1, 2},
+                      {cmd_ISO14443Bprime_MultiRead_Ext, "MULTIREAD EXT", 1, 3},
+                      {cmd_ISO14443Bprime_Write, "WRITE", 2, 0},
+                      {cmd_ISO14443Bprime_Write_Ext, "WRITE EXT", 2, 1},
+                      {cmd_ISO14443Bprime_Update, "UPDATE", 2, 2},
+                      {cmd_ISO14443Bprime_Update_Ext, "UPDATE EXT", 2, 3}});
         l->addWidget(memory->cmdStopCommand, 3, 0);
     }
 
