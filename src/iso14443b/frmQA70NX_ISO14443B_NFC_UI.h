@@ -232,8 +232,7 @@ private:
     // A command of the window: busy for its run, the command controls off and on.
     void run(const std::function<void()>& command);
     // A choice of an option button, by the user or from code, runs its handler.
-    template <typename F>
-    void onChosen(QRadioButton* option, F&& handler);
+    void onChosen(QRadioButton* option, std::function<void()> handler);
     // One ISO14443-B request of the activation panel, sent once more after a
     // lost link, shown and logged; returns the reader's answer.
     QString activationExchange(const QString& request, const QString& title);

@@ -141,13 +141,7 @@ void IsoDepPane::reconnect() { host_.link().DEMO_QA70NX_A_reconnect_iso14443A();
 
 void IsoDepPane::onChosen(QRadioButton* option, std::function<void()> handler)
 {
-    connect(option, &QRadioButton::toggled, this, [this, handler](bool on) {
-        if (!on)
-            return;
-        readBoxes();
-        handler();
-        showState();
-    });
+    ConnectChoice(option, this, [this] { readBoxes(); }, std::move(handler), [this] { showState(); });
 }
 
 void IsoDepPane::run(const std::function<void()>& command)

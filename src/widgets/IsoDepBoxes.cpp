@@ -1,6 +1,7 @@
 #include "widgets/IsoDepBoxes.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "shell/SetIfChanged.h"
 
@@ -64,6 +65,18 @@ void ShowAnswerRows(const AnswerRows& a, const std::array<QLineEdit*, 6>& i, con
     Fill<3>(r, {a.rblock.pcb, a.rblock.did, a.rblock.crc});
     Fill<3>(sres, {a.sres.pcb, a.sres.did, a.sres.crc});
     Fill<4>(sreq, {a.sreq.pcb, a.sreq.did, a.sreq.wtxm, a.sreq.crc});
+}
+
+void ConnectChoice(QRadioButton* option, QObject* context, std::function<void()> readBoxes,
+                   std::function<void()> choice, std::function<void()> showState)
+{
+    QObject::connect(option, &QRadioButton::toggled, context, [=](bool on) {
+        if (!on)
+            return;
+        readBoxes();
+        choice();
+        showState();
+    });
 }
 
 }  // namespace type4a

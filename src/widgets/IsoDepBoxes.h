@@ -7,8 +7,11 @@
 #include "air/isodep/IsoDepRequest.h"
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
+class QObject;
+class QRadioButton;
 
 namespace type4a {
 
@@ -34,5 +37,11 @@ void ReadRequestRows(IsoDepRequest& q, const std::array<QLineEdit*, 10>& i, cons
 // CRC; the card's S(WTX) PCB, DID, WTXM, CRC.
 void ShowAnswerRows(const AnswerRows& a, const std::array<QLineEdit*, 6>& i, const std::array<QLineEdit*, 3>& r,
                     const std::array<QLineEdit*, 3>& sres, const std::array<QLineEdit*, 4>& sreq);
+
+// An option of the block panel chosen (switched on): what the boxes hold goes
+// back into the request first, the choice is made on it, and the rows show the
+// state it left. The connection lives as long as `context`.
+void ConnectChoice(QRadioButton* option, QObject* context, std::function<void()> readBoxes,
+                   std::function<void()> choice, std::function<void()> showState);
 
 }  // namespace type4a
