@@ -591,13 +591,13 @@ void frmQA70NX_ISO14443B_NFC_UI::connectBlockHandlers()
 
 void frmQA70NX_ISO14443B_NFC_UI::readBoxes()
 {
-    ReadRequestRows(request_, iBlockRequest, rBlockRequest, sReqRequest, sResRequest, {false, true});
+    ReadRequestRows(request_, *this, {false, true});
 }
 
 void frmQA70NX_ISO14443B_NFC_UI::showState()
 {
     const IsoDepRequest& q = request_;
-    ShowRequestRows(q, iBlockRequest, rBlockRequest, sReqRequest, sResRequest);
+    ShowRequestRows(q, *this);
     const int points = q.data.size() <= 16 ? 10 : 8;
     if (iBlockRequest[7]->font().pointSize() != points) {
         QFont dataFont = iBlockRequest[7]->font();
@@ -615,7 +615,7 @@ void frmQA70NX_ISO14443B_NFC_UI::showState()
     cmd_RBlock_Chaining->setText(q.nak() ? QStringLiteral("1: NAck") : QStringLiteral("0 : Ack"));
     cmd_Request_PCB_BlockNumber->setText(QString::number(q.blockNumber()));
 
-    ShowAnswerRows(engine_.rows(), iBlockAnswer, rBlockAnswer, sResAnswer, sReqAnswer);
+    ShowAnswerRows(engine_.rows(), *this);
 
     const Type4PaneState& s = commands_.state();
     for (int i = 0; i < 18; ++i) {

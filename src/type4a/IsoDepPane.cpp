@@ -537,18 +537,18 @@ void IsoDepPane::copyPassword()
 
 void IsoDepPane::readBoxes()
 {
-    ReadRequestRows(request_, iBlockRequest, rBlockRequest, sReqRequest, sResRequest, {true, false});
+    ReadRequestRows(request_, *this, {true, false});
 }
 
 void IsoDepPane::showState()
 {
     const IsoDepRequest& q = request_;
-    ShowRequestRows(q, iBlockRequest, rBlockRequest, sReqRequest, sResRequest);
+    ShowRequestRows(q, *this);
     cmd_Request_PCB_BlockNumber->setText(QString::number(q.blockNumber()));
     Check(chkAckNack, q.nak());
     cmd_RBlock_Chaining->setText(q.nak() ? "1: NAck" : "0 : Ack");
 
-    ShowAnswerRows(engine_.rows(), iBlockAnswer, rBlockAnswer, sResAnswer, sReqAnswer);
+    ShowAnswerRows(engine_.rows(), *this);
 
     const Type4PaneState& s = commands_.state();
     if (!s.requestFrame.isEmpty() || !s.answerFrame.isEmpty()) {
