@@ -24,7 +24,7 @@
 #include "dyntag/DataInPagePanel.h"
 #include "widgets/FrameBoxes.h"
 #include "air/iso15693/Iso15693Frames.h"
-#include "iso15693/TagList.h"
+#include "widgets/TagListView.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"

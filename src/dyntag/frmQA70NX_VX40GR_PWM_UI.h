@@ -6,7 +6,7 @@
 
 #include "dyntag/DynTagCommands.h"
 #include "dyntag/MemoryFilePanel.h"
-#include "iso15693/BlockRange.h"
+#include "widgets/BlockRangeBoxes.h"
 #include "iso15693/Iso15693FamilyWindow.h"
 
 #include "shell/WidgetsForward.h"

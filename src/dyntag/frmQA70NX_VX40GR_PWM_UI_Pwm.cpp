@@ -18,7 +18,7 @@
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/PwmSettings.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
-#include "iso15693/TagList.h"
+#include "widgets/TagListView.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"

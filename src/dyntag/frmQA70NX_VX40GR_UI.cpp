@@ -22,7 +22,7 @@
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/MemoryFilePanel.h"
-#include "iso15693/BlockRange.h"
+#include "widgets/BlockRangeBoxes.h"
 #include "air/iso15693/Iso15693Frames.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"

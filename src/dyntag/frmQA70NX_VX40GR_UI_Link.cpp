@@ -16,7 +16,7 @@
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "air/iso15693/Iso15693Frames.h"
-#include "iso15693/TagList.h"
+#include "widgets/TagListView.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"

@@ -12,7 +12,7 @@
 #include "shell/ReaderLink.h"
 #include "air/isodep/IsoDepEngine.h"
 #include "air/isodep/IsoDepRequest.h"
-#include "type4a/Type4Commands.h"
+#include "air/isodep/Type4Commands.h"
 #include "widgets/IsoDepBoxes.h"
 #include "shell/WindowRegistry.h"
 

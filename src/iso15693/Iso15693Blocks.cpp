@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "iso15693/BlockRange.h"
+#include "widgets/BlockRangeBoxes.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"

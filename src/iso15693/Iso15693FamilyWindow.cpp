@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "widgets/FrameBoxes.h"
-#include "iso15693/TagList.h"
+#include "widgets/TagListView.h"
 #include "shell/AppState.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/ReaderLibrary.h"

@@ -7,7 +7,7 @@
 
 #include "air/iso15693/Iso15693Link.h"
 #include "widgets/MemoryList.h"
-#include "iso15693/TagList.h"
+#include "widgets/TagListView.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowRegistry.h"

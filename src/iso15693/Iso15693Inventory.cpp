@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 #include "widgets/FrameBoxes.h"
-#include "iso15693/TagList.h"
+#include "widgets/TagListView.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"

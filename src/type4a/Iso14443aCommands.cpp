@@ -44,6 +44,30 @@ void Yield()
     tw::WaitYields(1);
 }
 
+// REQ-A once, or again and again while "loop on REQ-A" stays ticked and STOP
+// is not pressed: `request` sends one and says whether the loop may go on; the
+// progress bar (shown for the run when `barShown`) moves once per request.
+template <typename Request>
+void LoopOnReqa(QProgressBar* bar, bool barShown, bool& loopOnReqa, const tw::BusyState& busy, Request request)
+{
+    bar->setValue(0);
+    if (barShown)
+        bar->show();
+    do {
+        if (!request())
+            break;
+        Yield();
+        bar->setValue((bar->value() + 1) % 20);
+        if (!loopOnReqa)
+            break;
+        tw::WaitYields(kReqaLoopYields);
+    } while (loopOnReqa && !busy.StopRequested());
+    loopOnReqa = false;
+    bar->setValue(0);
+    if (barShown)
+        bar->hide();
+}
+
 }  // namespace
 
 // A command of the window: busy for its run (a click meanwhile is ignored),
@@ -209,27 +233,16 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Click()
     Zt52bCommand run(*this);
     if (!run)
         return;
-    ReqaProgressBar->setValue(0);
-    if (ExpertFeaturesShown())
-        ReqaProgressBar->show();
-    do {
+    LoopOnReqa(ReqaProgressBar, ExpertFeaturesShown(), gboolLoopOnREQA, busy_, [this] {
         clearSensRes();
         txtFrameName_->setText(QStringLiteral("ISO14443-A REQ-A"));
         QString frame = QStringLiteral("26");
         const QString answer = ISO14443A_TransmitFrame(frame);
         if (!SensResReadable(answer))
-            break;   // a SENS_RES of one byte: the command ends quietly
+            return false;   // a SENS_RES of one byte: the command ends quietly
         ShowSensRes(answer);
-        Yield();
-        ReqaProgressBar->setValue((ReqaProgressBar->value() + 1) % 20);
-        if (!gboolLoopOnREQA)
-            break;
-        tw::WaitYields(kReqaLoopYields);
-    } while (gboolLoopOnREQA && !busy_.StopRequested());
-    gboolLoopOnREQA = false;
-    ReqaProgressBar->setValue(0);
-    if (ExpertFeaturesShown())
-        ReqaProgressBar->hide();
+        return true;
+    });
 }
 
 void frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Raw_Click()
@@ -237,9 +250,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Raw_Click()
     Zt52bCommand run(*this);
     if (!run)
         return;
-    ReqaProgressBar->setValue(0);
-    ReqaProgressBar->show();
-    do {
+    LoopOnReqa(ReqaProgressBar, true, gboolLoopOnREQA, busy_, [this] {
         txtFrameName_->setText(QStringLiteral("ISO14443-A REQ-A"));
         const QString request = QStringLiteral("2607");
         const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
@@ -247,15 +258,8 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Raw_Click()
         txtRequestFrame_->clear();
         txtAnswerFrame_->setText(r.answer);
         log_.ExchangeLogEntry(txtFrameName_->text(), tw::App().gDllKwSendReceive, request, r.answer);
-        Yield();
-        ReqaProgressBar->setValue((ReqaProgressBar->value() + 1) % 20);
-        if (!gboolLoopOnREQA)
-            break;
-        tw::WaitYields(kReqaLoopYields);
-    } while (gboolLoopOnREQA && !busy_.StopRequested());
-    gboolLoopOnREQA = false;
-    ReqaProgressBar->setValue(0);
-    ReqaProgressBar->hide();
+        return true;
+    });
 }
 
 void frmQA70NX_ZT52B_UI::cmd_ISO14443A_WUPA_Click()

@@ -9,7 +9,7 @@
 #include "air/isodep/IsoDepEngine.h"
 #include "air/isodep/IsoDepRequest.h"
 #include "Type4AWindowHost.h"
-#include "Type4Commands.h"
+#include "air/isodep/Type4Commands.h"
 #include "widgets/IsoDepBoxes.h"
 
 #include <QWidget>

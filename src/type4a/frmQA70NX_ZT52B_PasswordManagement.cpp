@@ -19,7 +19,7 @@
 #include "shell/HexText.h"
 #include "shell/WindowClose.h"
 #include "type4a/ResultIndicator.h"
-#include "type4a/Type4Commands.h"
+#include "air/isodep/Type4Commands.h"
 
 namespace {
 

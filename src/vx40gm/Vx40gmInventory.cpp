@@ -15,7 +15,7 @@
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
-#include "iso15693/TagList.h"
+#include "widgets/TagListView.h"
 #include "widgets/FrameBoxes.h"
 
 using iso15693::InventoryTag;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "iso15693/BlockRange.h"
+#include "widgets/BlockRangeBoxes.h"
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "vx40gm/Vx40gmFrames.h"
 

@@ -15,10 +15,8 @@
 
 #include <memory>
 
-#include "SimControl.h"
+#include "ProgramStartTest.h"
 #include "console/ConsoleWindow.h"
-#include "shell/AppState.h"
-#include "shell/ConnectionStatus.h"
 #include "shell/Dialogs.h"
 
 // Readable texts in failure messages.
@@ -31,16 +29,8 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
     *os << '[' << list.join(" | ").toStdString() << ']';
 }
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public ProgramStartTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        tw::App().Reset();
-        tw::Connection().Reset();
-    }
-
     // A fresh console of the chip, with the board set to the same chip.
     template <typename Window>
     Window& Open(const char* chip)
@@ -115,7 +105,6 @@ protected:
     // The text of an explanation line, or "-" while it is hidden.
     static QString Line(QLineEdit* line) { return line->isHidden() ? QStringLiteral("-") : line->text(); }
 
-    SimControl sim;
     tw::DialogDouble dialogs;
     std::unique_ptr<ReaderChipConsole> window;
 };

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "QtPrinters.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
 #include "Vx40grProduct.h"
@@ -20,9 +21,6 @@
 #include "shell/Dialogs.h"
 #include "shell/Wait.h"
 #include "shell/WindowRegistry.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
 
 inline constexpr char kTagUid[] = "E002270011223344";
 

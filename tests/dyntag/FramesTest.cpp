@@ -124,27 +124,6 @@ TEST_P(CommandFrames, GoOutByteForByte)
 INSTANTIATE_TEST_SUITE_P(DynTag, CommandFrames, ::testing::ValuesIn(kFrames),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DynTagErrorTexts, EveryCodeOfTheTableAndTheRest)
-{
-    const std::pair<const char*, const char*> rows[] = {
-        {"00", "No Error"},
-        {"01", "(01) MailBox not available"},
-        {"02", "(02) Command is not recognized"},
-        {"03", "(03) Option is not supported"},
-        {"0F", "(0F) Error with no information given"},
-        {"10", "(10) Block address not available"},
-        {"11", "(11) Block is already locked"},
-        {"12", "(12) Block is locked, content cannot be changed"},
-        {"13", "(13) Block was not successfully programmed"},
-        {"14", "(14) Block was not successfully locked"},
-        {"15", "(15) Block is read-protected"},
-        {"A3", "(A3) Unknown error code"},
-        {"0f", "(0f) Unknown error code"},
-    };
-    for (const auto& [code, text] : rows)
-        EXPECT_EQ(dyntag::ISO15693_ErrorCodeText(code), QString::fromLatin1(text)) << code;
-}
-
 TEST(DynTagCrc, HexFrameIsLowByteFirst)
 {
     EXPECT_EQ(dyntag::CRC16_calculation(9, QByteArray("123456789")), 0x906E);

@@ -29,6 +29,7 @@
 #include "TestFiles.h"
 #include "DetectedReader.h"
 #include "MemoryListDriver.h"
+#include "QtPrinters.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
 #include "TempConfig.h"
@@ -41,9 +42,6 @@
 #include "shell/ProductDispatch.h"
 #include "shell/Wait.h"
 #include "shell/WindowRegistry.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
 
 inline constexpr char kPwmUid[] = "E00262A1B2C30002";
 

@@ -1,6 +1,7 @@
 // Wake-up, halt, the cascade levels by hand, the two anticollision processes,
 // RATS and PPS, driven through the console's buttons.
 
+#include "ActivationTranscripts.h"
 #include "LogTranscript.h"
 #include "ConsoleFixture.h"
 
@@ -188,22 +189,7 @@ TEST_F(Console, OneTagProcessLogsEachStepUnderItsTitle)
     const qsizetype from = Log().size();
     Activate();
     EXPECT_EQ(LogTranscript(Log().mid(from)),
-              "\\r\\n"
-              "<stamp>\\tISO14443A REQ-A\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 26 07\\r\\n"
-              "\\t\\t\\t<<< 80054400280000\\r\\n"
-              "<stamp>\\tISO14443A ANTICOL 1\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9320 08\\r\\n"
-              "\\t\\t\\t<<< 80088804A1B29F280000\\r\\n"
-              "<stamp>\\tISO14443A SELECT 1\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 93708804A1B29FAE4B 08\\r\\n"
-              "\\t\\t\\t<<< 800604DA17080000\\r\\n"
-              "<stamp>\\tISO14443A ANTICOL 2\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9520 08\\r\\n"
-              "\\t\\t\\t<<< 8008C3D4E5F604280000\\r\\n"
-              "<stamp>\\tISO14443A SELECT 2\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570C3D4E5F6049E03 08\\r\\n"
-              "\\t\\t\\t<<< 800608B6DD080000");
+              OneTagProcessTranscript("800608B6DD080000"));
 }
 
 TEST_F(Console, AnticollisionProcessLogsEachStepUnderItsTitle)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DetectedReader.h"
+#include "DemoBoardStart.h"
 
 // The ISO15693 window against the simulated board with ISO15693 tags in the
 // field: the product as the dispatch prepares it, the field loaded through the
@@ -23,19 +23,11 @@
 #include <functional>
 #include <memory>
 
+#include "QtPrinters.h"
 #include "SimControl.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
-}
 
 // UIDs as the window shows them (most significant byte first).
 inline const char* kUidA = "E00241C2E3A40001";
@@ -58,12 +50,7 @@ inline int DensityOf(const std::string& product)
 
 class Iso15693Window : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
-    }
+    void SetUp() override { StartOnDemoBoard(sim); }
 
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "air/iso15693/Iso15693Frames.h"
+#include "dyntag/DynTagCommands.h"
 #include "shell/Crc.h"
 
 using namespace iso15693;
@@ -183,12 +184,15 @@ TEST(Iso15693Answers, LongAnswersAddToTheLength)
 
 TEST(Iso15693Answers, ErrorCodeTexts)
 {
+    // The dynamic tags' texts are the standard's but for the code of their mailbox.
     struct Case {
         const char* code;
         const char* text;
+        const char* dynTagText = nullptr;  // nullptr: the same text
     };
     const Case cases[] = {
         {"00", "No Error"},
+        {"01", "(01) Unknown error code", "(01) MailBox not available"},
         {"02", "(02) Command is not recognized"},
         {"03", "(03) Option is not supported"},
         {"0F", "(0F) Error with no information given"},
@@ -199,9 +203,13 @@ TEST(Iso15693Answers, ErrorCodeTexts)
         {"14", "(14) Block was not successfully locked"},
         {"15", "(15) Block is read-protected"},
         {"2A", "(2A) Unknown error code"},
+        {"A3", "(A3) Unknown error code"},
+        {"0f", "(0f) Unknown error code"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ISO15693_ErrorCodeText(c.code), c.text) << c.code;
+        EXPECT_EQ(dyntag::ISO15693_ErrorCodeText(c.code), c.dynTagText ? c.dynTagText : c.text) << c.code;
+    }
 }
 
 TEST(Iso15693Answers, ResultLabelOfWriteAndStateCommands)

@@ -11,6 +11,8 @@
 #include "codec/NdefBytes.h"
 #include "codec/NdefDecoder.h"
 
+#include "DecodeCase.h"
+
 using namespace ndef;
 
 namespace {
@@ -19,52 +21,39 @@ const QString R = QStringLiteral("\r\nNDEF RECORD  \r\n");
 const QString kTextHi = "5101055402656E4869";  // a Text record "Hi" (ME, SR)
 const QString kTextListing = R + "record type : TEXT\r\nHi";
 
-struct ListingCase {
-    const char* name;
-    QString hex;
-    QString listing;
-    DecodeStop stop;
-    int records = -1;  // headers counted, where the case is about them
-};
-
-class SoundListing : public ::testing::TestWithParam<ListingCase> {};
+class SoundListing : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(SoundListing, OfAValidMessage)
 {
-    const DecodeResult r = DecodeNdefMessage(GetParam().hex);
-    EXPECT_EQ(r.listing.toStdString(), GetParam().listing.toStdString());
-    EXPECT_EQ(int(r.stop), int(GetParam().stop));
-    if (GetParam().records >= 0) {
-        EXPECT_EQ(r.records, GetParam().records);
-    }
+    ExpectListing(GetParam());
 }
 
-std::string CaseName(const ::testing::TestParamInfo<ListingCase>& info) { return info.param.name; }
+std::string CaseName(const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.name; }
 
 // Empty, unknown, unchanged and reserved records: nothing listed, but stepped
 // over whole.
 INSTANTIATE_TEST_SUITE_P(UnlistedRecords, SoundListing, ::testing::Values(
     // The empty message as the type 5 window writes it: one record.
-    ListingCase{"empty_record", "D00000", R, DecodeStop::EndOfData, 1},
-    ListingCase{"empty_record_then_text", "900000" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
-    ListingCase{"empty_record_in_the_long_form", "000000000000" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
-    ListingCase{"unknown_with_payload", "950003414243" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
-    ListingCase{"unknown_with_id", "9D000201AA4142" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
-    ListingCase{"reserved_in_the_long_form_with_a_type", "8701000000025841" "42" + kTextHi, R + kTextListing,
+    DecodeCase{"empty_record", "D00000", R, DecodeStop::EndOfData, 1},
+    DecodeCase{"empty_record_then_text", "900000" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
+    DecodeCase{"empty_record_in_the_long_form", "000000000000" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
+    DecodeCase{"unknown_with_payload", "950003414243" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
+    DecodeCase{"unknown_with_id", "9D000201AA4142" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
+    DecodeCase{"reserved_in_the_long_form_with_a_type", "8701000000025841" "42" + kTextHi, R + kTextListing,
                 DecodeStop::EndOfData, 2},
     // A chunked media record: its middle and last chunks are of TNF 6.
-    ListingCase{"unchanged_chunks", "B20A02746578742F706C61696E4142" "3600024344" "56000145",
+    DecodeCase{"unchanged_chunks", "B20A02746578742F706C61696E4142" "3600024344" "56000145",
                 R + "record type : MIME : text/plain\r\nAB\r\n" + R + R, DecodeStop::EndOfData, 3},
     // Payload bytes are no terminator and no header.
-    ListingCase{"terminator_byte_inside_a_payload", "950002FEFE" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
-    ListingCase{"terminator_after_an_empty_record", "D00000FE" + kTextHi, R, DecodeStop::Terminator, 1},
-    ListingCase{"payload_past_the_end", "9500054142", R, DecodeStop::Truncated, 0},
-    ListingCase{"payload_length_missing", "1000", R, DecodeStop::Truncated, 0},
-    ListingCase{"length_of_2_gib", "0500800000004142", R, DecodeStop::Truncated, 0},
-    ListingCase{"id_past_the_end", "18000005AA", R, DecodeStop::Truncated, 0},
-    ListingCase{"not_hex_inside_a_payload", "15000241ZZ", R, DecodeStop::NotHex, 0},
+    DecodeCase{"terminator_byte_inside_a_payload", "950002FEFE" + kTextHi, R + kTextListing, DecodeStop::EndOfData, 2},
+    DecodeCase{"terminator_after_an_empty_record", "D00000FE" + kTextHi, R, DecodeStop::Terminator, 1},
+    DecodeCase{"payload_past_the_end", "9500054142", R, DecodeStop::Truncated, 0},
+    DecodeCase{"payload_length_missing", "1000", R, DecodeStop::Truncated, 0},
+    DecodeCase{"length_of_2_gib", "0500800000004142", R, DecodeStop::Truncated, 0},
+    DecodeCase{"id_past_the_end", "18000005AA", R, DecodeStop::Truncated, 0},
+    DecodeCase{"not_hex_inside_a_payload", "15000241ZZ", R, DecodeStop::NotHex, 0},
     // Each such record still counts toward the 20 listed.
-    ListingCase{"twenty_first_unknown_record_not_listed", QString("15000141").repeated(21), R.repeated(20),
+    DecodeCase{"twenty_first_unknown_record_not_listed", QString("15000141").repeated(21), R.repeated(20),
                 DecodeStop::RecordLimit, 20}),
     CaseName);
 
@@ -94,30 +83,30 @@ const QString V = R + "record type : MIME : text/x-vcard\r\n\r\n";
 
 // Each vCard line is listed whole, whatever ends it.
 INSTANTIATE_TEST_SUITE_P(VcardLineEnds, SoundListing, ::testing::Values(
-    ListingCase{"crlf", VcardRecord("BEGIN:VCARD\r\nN:Lee;Ann\r\nTITLE:Boss\r\nEND:VCARD\r\n"),
+    DecodeCase{"crlf", VcardRecord("BEGIN:VCARD\r\nN:Lee;Ann\r\nTITLE:Boss\r\nEND:VCARD\r\n"),
                   V + "\r\nNAME : Lee Ann\r\nTITLE : Boss\r\n", DecodeStop::EndOfData},
-    ListingCase{"line_feed_alone", VcardRecord("BEGIN:VCARD\nN:Lee;Ann\nTITLE:Boss\nEND:VCARD\n"),
+    DecodeCase{"line_feed_alone", VcardRecord("BEGIN:VCARD\nN:Lee;Ann\nTITLE:Boss\nEND:VCARD\n"),
                   V + "\r\nNAME : Lee Ann\r\nTITLE : Boss\r\n", DecodeStop::EndOfData},
-    ListingCase{"one_character_value", VcardRecord("BEGIN:VCARD\nN:x\nEND:VCARD\n"), V + "\r\nNAME : x\r\n",
+    DecodeCase{"one_character_value", VcardRecord("BEGIN:VCARD\nN:x\nEND:VCARD\n"), V + "\r\nNAME : x\r\n",
                   DecodeStop::EndOfData},
-    ListingCase{"mixed_line_ends", VcardRecord("BEGIN:VCARD\r\nN:a\nTEL:1\r\nURL:u\n\nEMAIL:e\r\n"),
+    DecodeCase{"mixed_line_ends", VcardRecord("BEGIN:VCARD\r\nN:a\nTEL:1\r\nURL:u\n\nEMAIL:e\r\n"),
                   V + "\r\nNAME : a\r\nTEL : 1\r\nURL : u\r\nEMAIL : e\r\n", DecodeStop::EndOfData},
-    ListingCase{"last_line_without_line_end", VcardRecord("BEGIN:VCARD\r\nN:a\r\nTITLE:Boss"),
+    DecodeCase{"last_line_without_line_end", VcardRecord("BEGIN:VCARD\r\nN:a\r\nTITLE:Boss"),
                   V + "\r\nNAME : a\r\nTITLE : Boss\r\n", DecodeStop::EndOfData},
-    ListingCase{"last_line_without_line_end_before_a_record", VcardRecord("BEGIN:VCARD\r\nTITLE:Boss") + kTextHi,
+    DecodeCase{"last_line_without_line_end_before_a_record", VcardRecord("BEGIN:VCARD\r\nTITLE:Boss") + kTextHi,
                   V + "\r\nTITLE : Boss\r\n" + kTextListing, DecodeStop::EndOfData},
     // A carriage return that ends the payload takes nothing of the next record.
-    ListingCase{"carriage_return_last_before_a_record", VcardRecord("BEGIN:VCARD\r\nN:a\r") + kTextHi,
+    DecodeCase{"carriage_return_last_before_a_record", VcardRecord("BEGIN:VCARD\r\nN:a\r") + kTextHi,
                   V + "\r\nNAME : a\r\n" + kTextListing, DecodeStop::EndOfData, 2},
-    ListingCase{"carriage_return_alone", VcardRecord("BEGIN:VCARD\rN:a\rTEL:1\rEND:VCARD\r"),
+    DecodeCase{"carriage_return_alone", VcardRecord("BEGIN:VCARD\rN:a\rTEL:1\rEND:VCARD\r"),
                   V + "\r\nNAME : a\r\nTEL : 1\r\n", DecodeStop::EndOfData},
-    ListingCase{"soft_line_break_before_a_line_feed_alone",
+    DecodeCase{"soft_line_break_before_a_line_feed_alone",
                   VcardRecord("BEGIN:VCARD\nLABEL;WORK:1 Main=0D=0A=\nUSA\nEND:VCARD\n"),
                   V + "\r\nLABEL : 1 Main\n\tUSA\r\n", DecodeStop::EndOfData},
-    ListingCase{"named_last_line_without_colon", VcardRecord("BEGIN:VCARD\r\nTEL;WORK"), V + "\r\nTEL : ",
+    DecodeCase{"named_last_line_without_colon", VcardRecord("BEGIN:VCARD\r\nTEL;WORK"), V + "\r\nTEL : ",
                   DecodeStop::VcardLineWithoutColon},
     // The message ends inside a line that the payload says goes on.
-    ListingCase{"message_cut_inside_a_line", VcardRecord("BEGIN:VCARD\r\nN:a\r\nTITLE:Boss").chopped(2),
+    DecodeCase{"message_cut_inside_a_line", VcardRecord("BEGIN:VCARD\r\nN:a\r\nTITLE:Boss").chopped(2),
                   V + "\r\nNAME : a", DecodeStop::Truncated}),
     CaseName);
 
@@ -134,27 +123,27 @@ const QString kAddress = "554433221100";
 
 // Every item the payload holds whole is listed.
 INSTANTIATE_TEST_SUITE_P(BluetoothItems, SoundListing, ::testing::Values(
-    ListingCase{"last_item_of_two_bytes", BtRecord("0F00" + kAddress + "040953706B" "0109"),
+    DecodeCase{"last_item_of_two_bytes", BtRecord("0F00" + kAddress + "040953706B" "0109"),
                kBtHead + "Local Name : \r\n\tSpk\r\nLocal Name : \r\n\t\r\n\r\n", DecodeStop::EndOfData},
-    ListingCase{"last_item_of_three_bytes", BtRecord("0B00" + kAddress + "020941"),
+    DecodeCase{"last_item_of_three_bytes", BtRecord("0B00" + kAddress + "020941"),
                kBtHead + "Local Name : \r\n\tA\r\n\r\n", DecodeStop::EndOfData},
-    ListingCase{"class_of_device_last", BtRecord("0D00" + kAddress + "040D201404"),
+    DecodeCase{"class_of_device_last", BtRecord("0D00" + kAddress + "040D201404"),
                kBtHead + "Class of Device : \r\n\t0x04 : Service Device Class\r\n\t0x14 : Major Device Class"
                          "\r\n\t0x20 : Minor Device Class\r\n\r\n", DecodeStop::EndOfData},
-    ListingCase{"items_then_next_record", BtRecord("1000" + kAddress + "0109" "0503" "0B11" "0E11") + kTextHi,
+    DecodeCase{"items_then_next_record", BtRecord("1000" + kAddress + "0109" "0503" "0B11" "0E11") + kTextHi,
                kBtHead + "Local Name : \r\n\t\r\n16bit Service Class UUID list : \r\n\t0x110B\t0x110E\r\n\r\n"
                    + kTextListing, DecodeStop::EndOfData},
     // An OOB length beyond the payload: the items stop with the payload.
-    ListingCase{"oob_length_past_the_payload", BtRecord("2000" + kAddress + "0209" "41") + kTextHi,
+    DecodeCase{"oob_length_past_the_payload", BtRecord("2000" + kAddress + "0209" "41") + kTextHi,
                kBtHead + "Local Name : \r\n\tA\r\n\r\n" + kTextListing, DecodeStop::EndOfData},
-    ListingCase{"name_past_the_payload", BtRecord("0D00" + kAddress + "0609" "53706B") + kTextHi, kBtHead,
+    DecodeCase{"name_past_the_payload", BtRecord("0D00" + kAddress + "0609" "53706B") + kTextHi, kBtHead,
                DecodeStop::Truncated},
-    ListingCase{"uuids_past_the_payload", BtRecord("0D00" + kAddress + "0503" "0B110E") + kTextHi, kBtHead,
+    DecodeCase{"uuids_past_the_payload", BtRecord("0D00" + kAddress + "0503" "0B110E") + kTextHi, kBtHead,
                DecodeStop::Truncated},
-    ListingCase{"class_past_the_payload", BtRecord("0B00" + kAddress + "040D20") + kTextHi, kBtHead,
+    DecodeCase{"class_past_the_payload", BtRecord("0B00" + kAddress + "040D20") + kTextHi, kBtHead,
                DecodeStop::Truncated},
     // A length byte whose item type would lie past the payload.
-    ListingCase{"lone_last_byte", BtRecord("0B00" + kAddress + "0109" "01") + kTextHi,
+    DecodeCase{"lone_last_byte", BtRecord("0B00" + kAddress + "0109" "01") + kTextHi,
                kBtHead + "Local Name : \r\n\t\r\n", DecodeStop::Truncated}),
     CaseName);
 

@@ -7,6 +7,8 @@
 #include "codec/NdefDecoder.h"
 #include "codec/NdefEncoders.h"
 
+#include "DecodeCase.h"
+
 using namespace ndef;
 
 namespace {
@@ -14,20 +16,11 @@ namespace {
 const QString R = QStringLiteral("\r\nNDEF RECORD  \r\n");  // head of every record block
 QString Hex(const QByteArray& text) { return HexOf(text); }
 
-struct DecodeCase {
-    const char* name;
-    QString hex;
-    QString listing;
-    DecodeStop stop;
-};
-
 class Listing : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Listing, ShowsEachRecordItCanRead)
 {
-    const DecodeResult r = DecodeNdefMessage(GetParam().hex);
-    EXPECT_EQ(r.listing.toStdString(), GetParam().listing.toStdString());
-    EXPECT_EQ(int(r.stop), int(GetParam().stop));
+    ExpectListing(GetParam());
 }
 
 const QString kTextHi = "D101055402656E4869";
@@ -121,9 +114,8 @@ class VcardListing : public ::testing::TestWithParam<VcardCase> {};
 
 TEST_P(VcardListing, NamesTheKnownProperties)
 {
-    const DecodeResult r = DecodeNdefMessage(VcardRecord(GetParam().card));
-    EXPECT_EQ(r.listing.toStdString(), GetParam().listing.toStdString());
-    EXPECT_EQ(int(r.stop), int(GetParam().stop));
+    const VcardCase& c = GetParam();
+    ExpectListing({c.name, VcardRecord(c.card), c.listing, c.stop});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VcardListing, ::testing::Values(
@@ -213,9 +205,7 @@ class CompactListing : public ::testing::TestWithParam<CompactCase> {};
 
 TEST_P(CompactListing, ShowsRecordsBareAndEndsAtTheFirstMediaType)
 {
-    const DecodeResult r = DecodeNdefMessage(GetParam().hex, ListingForm::Compact);
-    EXPECT_EQ(r.listing.toStdString(), GetParam().listing.toStdString());
-    EXPECT_EQ(int(r.stop), int(GetParam().stop));
+    ExpectListing(GetParam(), ListingForm::Compact);
 }
 
 const QString kUriTel = "D1010455053132" "33";

@@ -1,6 +1,7 @@
 // The type 2A NDEF window against a simulated NFC Forum type 2 tag: the TLV
 // walk finds where to write, the message goes on the tag with its length
 // written last, reads back decoded, and the container can be initialised.
+#include "ActivationTranscripts.h"
 #include "LogTranscript.h"
 #include "Type5Fixture.h"
 
@@ -218,15 +219,7 @@ TEST_F(Type2AWindow, ActivationLogsEachStepUnderItsTitle)
     const qsizetype from = Log().size();
     window->cmdIso14443ACompleteProcedure_Click();
     EXPECT_EQ(LogTranscript(Log().mid(from)),
-              "\\r\\n"
-              "\\r\\n"
-              "<stamp>\\tQA70NX RF OFF\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SELECT, 0000\\r\\n"
-              "\\t\\t\\t<<< 0000\\r\\n"
-              "<stamp>\\tRF OFF\\r\\n"
-              "<stamp>\\tQA70NX CONFIGURATION : ISO14443-A protocol\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SELECT, 02000280\\r\\n"
-              "\\t\\t\\t<<< 0000\\r\\n"
+              kRfOffThenIso14443aProtocolTranscript +
               "<stamp>\\tISO14443-A : CONFIG\\r\\n"
               "\\t\\t\\t>>> QA70NXDLL_CVCmd, 0109043A0004\\r\\n"
               "\\t\\t\\t<<< 8200\\r\\n"

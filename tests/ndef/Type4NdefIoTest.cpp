@@ -9,10 +9,11 @@
 #include <QTableWidget>
 
 #include "ndef/activation/Iso14443aActivation.h"
-#include "ndef/type4/IBlockExchange.h"
-#include "ndef/type4/Type4NdefIo.h"
+#include "air/isodep/IBlockExchange.h"
+#include "air/isodep/Type4NdefIo.h"
 #include "shell/Crc.h"
 #include "shell/ReaderLink.h"
+#include "widgets/IBlockBoxes.h"
 
 using namespace ndef4;
 
@@ -89,7 +90,7 @@ public:
     Type4Host()
         : link(tw::LinkWindow::frmQA70NX_NDEFmessage_Type4A, &log),
           activation({&frameName, &answer, &uid, &steps}, &log, [this] { return link.DEMO_QA70NX_A_reconnect_iso14443A(); }),
-          exchange(type4a::IsoDepAirA(), {&frameName, &request, &answer}, &log, [this] { return link.DEMO_QA70NX_A_reconnect_iso14443A(); }),
+          exchange(type4a::IsoDepAirA(), LineEditBoxes(&frameName, &request, &answer), &log, [this] { return link.DEMO_QA70NX_A_reconnect_iso14443A(); }),
           io(kType4AProfile, exchange, log, *this)
     {
         link.showAnswer = [this](const QString& a) { answer.setText(a); };

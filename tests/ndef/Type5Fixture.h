@@ -19,7 +19,7 @@
 #include <QStringList>
 #include <QTextEdit>
 
-#include "DetectedReader.h"
+#include "DemoBoardStart.h"
 #include "NdefWindowFixture.h"
 #include "SimControl.h"
 #include "codec/NdefDecoder.h"
@@ -108,9 +108,7 @@ protected:
     void SetUp() override
     {
         NdefWindowTest::SetUp();
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        StartOnDemoBoard(sim);
     }
     void TearDown() override
     {

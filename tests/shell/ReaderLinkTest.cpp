@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include "common/SimControl.h"
+#include "common/ProgramStartTest.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
@@ -31,25 +31,22 @@ QStringList Calls(const SimControl& sim)
 
 const QStringList kLinkTest = {"USBconnect", "USBhandlecheck", "USBhandlecheck"};
 
-class ReaderLinkTest : public ::testing::Test {
+class ReaderLinkTest : public ProgramStartTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        tw::App().Reset();
+        ProgramStartTest::SetUp();
+        if (HasFatalFailure())
+            return;
         tw::App().SetLogLabels();
         tw::App().gIso14443aModGain = "D3";
         tw::App().gIso14443aTimerW = "58";
         tw::App().gReaderIdn = "IDN = NFC KQ7VLMR3";   // chip revision 3: XMV3 writes follow
         tw::App().gMcuRevision = "3.7.1";
-        tw::Connection().Reset();
         tw::Connection().DetectionSucceeded("DEMO BOARD");
         sim.SetHandleCheckResults({0, 0});
         sim.ClearTrace();
     }
-
-    SimControl sim;
 };
 
 } // namespace

@@ -15,9 +15,7 @@
 #include <memory>
 
 #include "TempConfig.h"
-#include "common/SimControl.h"
-#include "shell/AppState.h"
-#include "shell/ConnectionStatus.h"
+#include "common/ProgramStartTest.h"
 #include "shell/Detection.h"
 #include "shell/Dialogs.h"
 #include "shell/MainForm.h"
@@ -34,14 +32,11 @@ inline QWidget* StandIn(const QString& name)
     return w;
 }
 
-class ShellWindowTest : public ::testing::Test {
+class ShellWindowTest : public ProgramStartTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        tw::App().Reset();
-        tw::Connection().Reset();
+        ProgramStartTest::SetUp();
         tw::Windows().clear();
         tw::SetProductsFile(QString());
     }
@@ -134,7 +129,6 @@ protected:
 
     TempConfig config;
     tw::DialogDouble dialogs;
-    SimControl sim;
     std::unique_ptr<MainForm> main;
     int ended = 0;
 };

@@ -4,7 +4,7 @@
 #include "Type4aFixture.h"
 
 #include "type4a/IsoDepPane.h"
-#include "type4a/Type4Commands.h"
+#include "air/isodep/Type4Commands.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>

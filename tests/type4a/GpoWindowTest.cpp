@@ -2,6 +2,7 @@
 // dispatch, it cycles the field, activates the tag, reads the capability
 // container and the system file and shows the file in the grid its declared
 // length chooses.
+#include "ActivationTranscripts.h"
 #include "LogTranscript.h"
 #include <QCoreApplication>
 #include <QFrame>
@@ -77,15 +78,7 @@ TEST_F(GpoWindow, TheActivationLogsEachStepUnderItsTitle)
     const qsizetype from = gpo->LogText().size();
     ASSERT_EQ(gpo->sequence().ActivateType4Tag(), type4a::Activated::Yes);
     EXPECT_EQ(LogTranscript(gpo->LogText().mid(from)),
-              "\\r\\n"
-              "\\r\\n"
-              "<stamp>\\tQA70NX RF OFF\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SELECT, 0000\\r\\n"
-              "\\t\\t\\t<<< 0000\\r\\n"
-              "<stamp>\\tRF OFF\\r\\n"
-              "<stamp>\\tQA70NX CONFIGURATION : ISO14443-A protocol\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SELECT, 02000280\\r\\n"
-              "\\t\\t\\t<<< 0000\\r\\n"
+              kRfOffThenIso14443aProtocolTranscript +
               "<stamp>\\tISO14443-A : CONFIG\\r\\n"
               "\\t\\t\\t>>> QA70NXDLL_CVCmd, 0109043A005A04\\r\\n"
               "\\t\\t\\t<<< 0000\\r\\n"

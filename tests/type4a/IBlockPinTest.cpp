@@ -8,11 +8,12 @@
 
 #include "LogTranscript.h"
 #include "Type4aFixture.h"
-#include "ndef/type4/IBlockExchange.h"
+#include "air/isodep/IBlockExchange.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLink.h"
 #include "type4a/SequenceLink.h"
+#include "widgets/IBlockBoxes.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
         tw::ReaderLink link(air.readerCrcBlocks.crcInData ? tw::LinkWindow::frmQA70NX_NDEFmessage_Type4A
                                           : tw::LinkWindow::frmQA70NX_NDEFmessage_Type4B,
                             &log);
-        ndef4::IBlockExchange x(air, {&frameName, &request, &answer}, &log, [&] {
+        ndef4::IBlockExchange x(air, ndef4::LineEditBoxes(&frameName, &request, &answer), &log, [&] {
             return air.readerCrcBlocks.crcInData ? link.DEMO_QA70NX_A_reconnect_iso14443A() : link.DEMO_QA70NX_A_reconnect_iso14443B();
         });
         Prepare(row);

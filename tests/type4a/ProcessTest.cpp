@@ -1,5 +1,6 @@
 // The anticollision processes: one tag alone, a known UID, the board's list of
 // every tag; then RATS, PPS and the two complete activations.
+#include "ActivationTranscripts.h"
 #include "LogTranscript.h"
 #include "Type4aFixture.h"
 
@@ -24,22 +25,7 @@ TEST_F(Zt52bTest, TheOneTagProcessAndTheCompleteActivationLogEachStepUnderItsTit
     qsizetype from = window->LogText().size();
     window->cmd_ISO14443A_Anticol_Process_QA70NX->click();
     EXPECT_EQ(LogTranscript(window->LogText().mid(from)),
-              "\\r\\n"
-              "<stamp>\\tISO14443A REQ-A\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 26 07\\r\\n"
-              "\\t\\t\\t<<< 80054400280000\\r\\n"
-              "<stamp>\\tISO14443A ANTICOL 1\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9320 08\\r\\n"
-              "\\t\\t\\t<<< 80088804A1B29F280000\\r\\n"
-              "<stamp>\\tISO14443A SELECT 1\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 93708804A1B29FAE4B 08\\r\\n"
-              "\\t\\t\\t<<< 800604DA17080000\\r\\n"
-              "<stamp>\\tISO14443A ANTICOL 2\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9520 08\\r\\n"
-              "\\t\\t\\t<<< 8008C3D4E5F604280000\\r\\n"
-              "<stamp>\\tISO14443A SELECT 2\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 9570C3D4E5F6049E03 08\\r\\n"
-              "\\t\\t\\t<<< 800620FC70080000");
+              OneTagProcessTranscript("800620FC70080000"));
     from = window->LogText().size();
     window->cmdIso14443ACompleteProcedure->click();
     EXPECT_EQ(LogTranscript(window->LogText().mid(from)),

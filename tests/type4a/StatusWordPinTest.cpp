@@ -6,7 +6,7 @@
 
 #include "air/isodep/IsoDepBlocks.h"
 #include "air/isodep/StatusWords.h"
-#include "ndef/type4/IBlockExchange.h"
+#include "air/isodep/IBlockExchange.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 #include "air/isodep/IsoDepEngine.h"
-#include "type4a/Type4Commands.h"
+#include "air/isodep/Type4Commands.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

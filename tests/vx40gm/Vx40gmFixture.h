@@ -23,6 +23,7 @@
 #include <QTableWidget>
 
 #include "DetectedReader.h"
+#include "QtPrinters.h"
 #include "SimControl.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
@@ -34,9 +35,6 @@
 #include "vx40gm/Register.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
 
 namespace vx40gmtest {
 

@@ -7,6 +7,7 @@
 // chaining / NACK b5). The pane's boxes show these texts.
 
 #include "air/isodep/IsoDepBlocks.h"
+#include "air/isodep/Type4Discovery.h"
 
 #include <QString>
 
@@ -25,9 +26,10 @@ public:
     explicit IsoDepRequest(const IsoDepAir& air = IsoDepAirA());
     const IsoDepAir& air() const { return *air_; }
 
-    // I-block row: PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC.
+    // I-block row: PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC; it starts as
+    // the select of the NDEF application.
     QString iPcb = "02", iDid, cla = "00", ins = "A4", p1 = "04", p2 = "00", lc = "07",
-            data = "D2760000850101", le = "00", iCrc = "35C0";
+            data = isodep::kNdefApplicationId, le = "00", iCrc = "35C0";
     // R-block row.
     QString rPcb = "A2", rDid, rCrc = "E6D7";
     // S(DESELECT) request row.

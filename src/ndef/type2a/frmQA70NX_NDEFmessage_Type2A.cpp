@@ -63,8 +63,6 @@ frmQA70NX_NDEFmessage_Type2A::frmQA70NX_NDEFmessage_Type2A(QWidget* parent)
     Form_Load();
 }
 
-frmQA70NX_NDEFmessage_Type2A::~frmQA70NX_NDEFmessage_Type2A() = default;
-
 void frmQA70NX_NDEFmessage_Type2A::buildControls()
 {
     FraTagInitialization = new QGroupBox(this);

@@ -11,7 +11,6 @@ class frmQA70NX_NDEFmessage_Type2A : public Iso14443aNdefWindow {
     Q_OBJECT
 public:
     explicit frmQA70NX_NDEFmessage_Type2A(QWidget* parent = nullptr);
-    ~frmQA70NX_NDEFmessage_Type2A() override;
 
     static constexpr const char* kCaption = "   NFC Type 2A - NDEF Message user interface  ";
 

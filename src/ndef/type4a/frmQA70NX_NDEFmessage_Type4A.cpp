@@ -28,6 +28,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/WindowClose.h"
+#include "widgets/IBlockBoxes.h"
 
 frmQA70NX_NDEFmessage_Type4A::frmQA70NX_NDEFmessage_Type4A(QWidget* parent)
     : Iso14443aNdefWindow(tw::LinkWindow::frmQA70NX_NDEFmessage_Type4A,
@@ -37,7 +38,7 @@ frmQA70NX_NDEFmessage_Type4A::frmQA70NX_NDEFmessage_Type4A(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kCaption));
     buildControls();
     exchange_ = std::make_unique<ndef4::IBlockExchange>(
-        type4a::IsoDepAirA(), ndef4::ExchangeBoxes{txtFrameName, txtRequestFrame, txtAnswerFrame}, &panel->log(),
+        type4a::IsoDepAirA(), ndef4::LineEditBoxes(txtFrameName, txtRequestFrame, txtAnswerFrame), &panel->log(),
         [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443A(); });
     io_ = std::make_unique<ndef4::Type4NdefIo>(ndef4::kType4AProfile, *exchange_, panel->log(), *this);
     Form_Load();

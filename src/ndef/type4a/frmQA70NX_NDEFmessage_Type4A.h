@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ndef/activation/Iso14443aNdefWindow.h"
-#include "ndef/type4/Type4NdefIo.h"
+#include "air/isodep/Type4NdefIo.h"
 #include "shell/WidgetsForward.h"
 
 class NdefMessageTabs;

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-#include "ndef/type4/IBlockExchange.h"
+#include "air/isodep/IBlockExchange.h"
 #include "ndef/type4a/DesfireFormatting.h"
 #include "shell/ExchangeLog.h"
 

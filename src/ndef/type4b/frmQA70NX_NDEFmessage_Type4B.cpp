@@ -25,6 +25,7 @@
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 #include "shell/WindowClose.h"
+#include "widgets/IBlockBoxes.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ frmQA70NX_NDEFmessage_Type4B::frmQA70NX_NDEFmessage_Type4B(QWidget* parent)
     buildControls();
     link_.dataRates = [this] { return tw::DataRates{gIso14443B_request_dataRate, gIso14443B_answer_dataRate}; };
     exchange_ = std::make_unique<ndef4::IBlockExchange>(
-        type4a::IsoDepAirB(), ndef4::ExchangeBoxes{txtFrameName, txtRequestFrame, txtAnswerFrame}, &panel->log(),
+        type4a::IsoDepAirB(), ndef4::LineEditBoxes(txtFrameName, txtRequestFrame, txtAnswerFrame), &panel->log(),
         [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B(); });
     Form_Load();
 }

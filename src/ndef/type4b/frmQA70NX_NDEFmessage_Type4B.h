@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ndef/activation/NdefTagWindow.h"
-#include "ndef/type4/Type4NdefIo.h"
+#include "air/isodep/Type4NdefIo.h"
 #include "shell/NdefFileOptions.h"
 
 class QGroupBox;

@@ -1,5 +1,6 @@
-#include "Type4Commands.h"
+#include "air/isodep/Type4Commands.h"
 
+#include "air/isodep/Type4Discovery.h"
 #include "codec/NdefDecoder.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -22,6 +23,14 @@ bool HasKidAndSignature(const QString& reference)
 }
 
 QString Byte(int v) { return tw::HexFormatN(v & 0xFF, 2); }
+
+// The select of the NDEF tag application by its name: mapping 1.0's name
+// alone, mapping 2.0's with Le 00.
+QString ApplicationName(bool version1)
+{
+    return QLatin1String(version1 ? isodep::kOlderNdefApplicationId : isodep::kNdefApplicationId);
+}
+QString ApplicationLe(bool version1) { return version1 ? QString() : QStringLiteral("00"); }
 
 // The data gathered without a status word that ended up in it.
 QString WithoutStatusWord(const QString& data, const IsoDepAir& air)
@@ -101,7 +110,7 @@ QString Type4Commands::ndefFileIdOfPreset(bool preset) const
 QString Type4Commands::selectedFileId(bool preset) const
 {
     switch (s_.command) {
-    case kCcFile: return QStringLiteral("E103");
+    case kCcFile: return QLatin1String(isodep::kCcFileId);
     case kNdefFile: return ndefFileIdOfPreset(preset);
     case kSystemFile: return QStringLiteral("E101");
     case kSignatureFile: return QStringLiteral("E100");
@@ -121,8 +130,7 @@ void Type4Commands::optRequestCommand_Click(int index)
         s_.selectAppShown = s_.basicFunctionsShown = true;
         showOperations({kSelect}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         selectOperation(kSelect);
-        writeApdu("00", "A4", "04", "00", "07", s_.version1 ? "D2760000850100" : "D2760000850101",
-                  s_.version1 ? "" : "00");
+        writeApdu("00", "A4", "04", "00", "07", ApplicationName(s_.version1), ApplicationLe(s_.version1));
         break;
     case kCcFile:
     case kSystemFile:
@@ -281,8 +289,8 @@ void Type4Commands::optVersionAppliNDEF_Click(int index)
     s_.version1 = index == 0;
     if (s_.operation == kSelect) {
         if (s_.command == kAppSelect) {
-            request_.data = s_.version1 ? "D2760000850100" : "D2760000850101";
-            request_.le = s_.version1 ? "" : "00";
+            request_.data = ApplicationName(s_.version1);
+            request_.le = ApplicationLe(s_.version1);
         } else {
             request_.p2 = s_.version1 ? "00" : "0C";
         }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <functional>
 #include <optional>
 
 #include "air/iso15693/Iso15693Frames.h"
 
-class QLineEdit;
-
 namespace iso15693 {
 
-// A block range of the ISO15693 windows, from the "from" and "to" address boxes: a "to"
+// A block range of the ISO15693 windows, from the "from" and "to" addresses: a "to"
 // below "from" runs past the last block index to block 0.
 struct BlockRange {
     qint32 first = 0;
@@ -18,9 +17,9 @@ struct BlockRange {
     qint32 count = 0;
 };
 
-// Both boxes checked as hex addresses (a refused one has shown its warning: nullopt),
-// masked with gLastPageIndex and written back at the boxes' width.
-std::optional<BlockRange> ReadBlockRange(QLineEdit* from, QLineEdit* to);
+// Both addresses checked as hex (a refused one has shown its warning: nullopt) and masked
+// with gLastPageIndex; widgets/BlockRangeBoxes writes them back into the boxes.
+std::optional<BlockRange> ReadBlockRange(const QString& from, const QString& to);
 
 // Runs `read` for each request of the range cut into chunks (SplitRange: never past the
 // last block, and with `aligned` never across a multiple of the chunk size). True when a

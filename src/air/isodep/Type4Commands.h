@@ -15,7 +15,7 @@
 
 #include <QString>
 
-#include "ndef/type4/Type4NdefIo.h"
+#include "air/isodep/Type4NdefIo.h"
 
 #include <array>
 #include <functional>

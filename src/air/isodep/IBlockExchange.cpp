@@ -1,6 +1,4 @@
-#include "ndef/type4/IBlockExchange.h"
-
-#include <QLineEdit>
+#include "air/isodep/IBlockExchange.h"
 
 #include <optional>
 
@@ -47,9 +45,7 @@ IBlockExchange::IBlockExchange(const IsoDepAir& air, ExchangeBoxes boxes, tw::Ex
 
 QString IBlockExchange::NFC_SendIblock(const QString& frame, const QVector<tw::MaskRange>& masked)
 {
-    boxes_.answerFrame->clear();
-    if (boxes_.requestFrame)
-        boxes_.requestFrame->clear();
+    boxes_.clearFrames();
     // The answer as the answer box would hold it (its length cap), without
     // laying it out there: the box is emptied again before anything paints.
     const isodep::IBlockSent sent = isodep::SendIBlock(
@@ -58,14 +54,12 @@ QString IBlockExchange::NFC_SendIblock(const QString& frame, const QVector<tw::M
             if (!log_)
                 return;
             log_->MaskNext(masked);
-            log_->ExchangeLogEntry(boxes_.frameName->text(), tw::App().gDllKwSendReceive, request, answer);
+            log_->ExchangeLogEntry(boxes_.frameName(), tw::App().gDllKwSendReceive, request, answer);
         },
-        boxes_.answerFrame->maxLength());
+        boxes_.answerCapacity());
     const IBlockJudgement judged = JudgeIBlockAnswer(sent.answer, *air_);
     tw::WaitYields(1);
-    // Most blocks leave the box empty: no new layout for the same text.
-    if (boxes_.answerFrame->text() != judged.answerBox)
-        boxes_.answerFrame->setText(judged.answerBox);
+    boxes_.showAnswer(judged.answerBox);
     return judged.result;
 }
 

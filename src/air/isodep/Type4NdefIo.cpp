@@ -1,4 +1,4 @@
-#include "ndef/type4/Type4NdefIo.h"
+#include "air/isodep/Type4NdefIo.h"
 
 #include <algorithm>
 

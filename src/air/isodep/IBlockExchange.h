@@ -8,7 +8,6 @@
 // as accepted.
 //
 //     ndef4::IBlockExchange io{type4a::IsoDepAirA(), boxes, &log, reconnect};
-//     boxes.frameName->setText("NFC SEND I-Block - Select Appli");
 //     QString r = io.NFC_SendIblock("0200A4040007D276000085010100");
 //     // "" no usable answer, "error : ..." refused, else PCB + data + SW
 
@@ -19,8 +18,6 @@
 
 #include "air/isodep/IsoDepBlocks.h"
 #include "shell/ExchangeLog.h"
-
-class QLineEdit;
 
 namespace ndef4 {
 
@@ -40,10 +37,14 @@ QString NdefStatusWordText(const QString& statusWord);
 // The reader's answer (upper-case hex) judged as the air interface's row says.
 IBlockJudgement JudgeIBlockAnswer(const QString& readerAnswer, const IsoDepAir& air);
 
+// The window's side of an exchange: where its label comes from and where the
+// request and the answer are shown (widgets/IBlockBoxes gives the three boxes
+// of the NDEF windows).
 struct ExchangeBoxes {
-    QLineEdit* frameName = nullptr;     // label of the exchange, written by the caller
-    QLineEdit* requestFrame = nullptr;  // emptied at the start of an exchange
-    QLineEdit* answerFrame = nullptr;   // the reader's answer, then the judgement
+    std::function<QString()> frameName;               // label of the exchange, written by the caller
+    std::function<void()> clearFrames;                // request and answer emptied at the start
+    std::function<int()> answerCapacity;              // the longest answer the window holds
+    std::function<void(const QString&)> showAnswer;   // the judgement's text for the answer box
 };
 
 class IBlockExchange {

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "air/isodep/Type4Discovery.h"
-#include "ndef/type4/IBlockExchange.h"
+#include "air/isodep/IBlockExchange.h"
 
 namespace tw {
 class ExchangeLog;

@@ -1,23 +1,18 @@
-#include "iso15693/BlockRange.h"
-
-#include <QLineEdit>
+#include "air/iso15693/BlockRange.h"
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
 namespace iso15693 {
 
-std::optional<BlockRange> ReadBlockRange(QLineEdit* from, QLineEdit* to)
+std::optional<BlockRange> ReadBlockRange(const QString& from, const QString& to)
 {
     const tw::AppState& app = tw::App();
-    if (!tw::CheckHexAddress(from->text()) || !tw::CheckHexAddress(to->text()))
+    if (!tw::CheckHexAddress(from) || !tw::CheckHexAddress(to))
         return std::nullopt;
     BlockRange r;
-    r.first = tw::HexValue(from->text()) & app.gLastPageIndex;
-    r.last = tw::HexValue(to->text()) & app.gLastPageIndex;
-    const int width = from->maxLength();
-    from->setText(tw::HexFormatN(r.first, width));
-    to->setText(tw::HexFormatN(r.last, width));
+    r.first = tw::HexValue(from) & app.gLastPageIndex;
+    r.last = tw::HexValue(to) & app.gLastPageIndex;
     r.count = RangeCount(r.first, r.last, app.gLastPageIndex);
     return r;
 }

@@ -1,0 +1,96 @@
+#include "air/iso15693/TagList.h"
+
+#include "shell/AppState.h"
+#include "shell/HexText.h"
+
+namespace iso15693 {
+
+namespace {
+const QString kTab = QStringLiteral("\t");
+}
+
+QString InventoryRequestOf(bool afi, const QString& afiValue, bool oneSlot, int dataRateOption,
+                           const QString& maskLength, const QStringList& masks)
+{
+    const quint8 flags = InventoryFlags(tw::App().gRequestFlagsBase, afi, oneSlot, dataRateOption);
+    return BuildInventoryRequest(flags, QStringLiteral("01"), false, afi, afiValue, maskLength, masks);
+}
+
+InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request, const tw::ReaderResult& result)
+{
+    link.LogEntry(QStringLiteral("INVENTORY"), tw::App().gDllKwSendReceive, request, result.answer);
+    const TagAnswer answer = CheckAnswer(result.status, result.answer);
+    if (!answer.crcNote.isEmpty() && link.log())
+        link.log()->Append(answer.crcNote);
+    InventoryListing listing{TagListHeader(false), std::nullopt};
+    if (!answer.hasFrame)
+        listing.failure = QStringLiteral("No detected answer");
+    else if (const std::optional<InventoryTag> tag = ParseInventoryFrame(answer))
+        listing.lines << TagLine(QStringLiteral("   "), *tag);
+    else
+        listing.failure = u'(' + answer.ResponseFlags() + QStringLiteral(") Answer format problem");
+    return listing;
+}
+
+QString TagLine(const QString& number, const InventoryTag& tag)
+{
+    return number + kTab + tag.dsfid + kTab + tag.uidMsbFirst;
+}
+
+QString NumberedTagLine(int number, const InventoryTag& tag)
+{
+    return TagLine(u' ' + tw::HexFormatN(number, 2), tag);
+}
+
+QStringList TagListHeader(bool numbered)
+{
+    return {(numbered ? QStringLiteral(" Nb") : QStringLiteral("   ")) + kTab + QStringLiteral("DSFID") + kTab
+                + QStringLiteral("UID"),
+            QString()};
+}
+
+bool TagListHolds(const QStringList& lines, const QString& uidMsbFirst)
+{
+    for (const QString& line : lines)
+        if (line.right(16) == uidMsbFirst)
+            return true;
+    return false;
+}
+
+std::optional<QString> TagListOverflow(const QString& lastLine)
+{
+    const QString text = QString::fromLatin1(kBoardAnticollisionOverflowText);
+    if (lastLine == text)
+        return std::nullopt;
+    return text;
+}
+
+UidBoxState UidBox_LostFocus(const QString& text)
+{
+    tw::AppState& app = tw::App();
+    const QString t = text.toUpper();
+    if (t.isEmpty()) {
+        app.gSelectedUidLsbFirst.clear();
+        return {t, true};
+    }
+    if (t.size() == 16 && tw::IsHexText(t)) {
+        app.gSelectedUidLsbFirst = ReverseBytes(t);
+        return {t, false};
+    }
+    if (t == QLatin1String("TRANSPONDER UID"))
+        return {t, false};
+    app.gSelectedUidLsbFirst.clear();
+    return {t, true};
+}
+
+bool UidBox_Apply(const QString& text)
+{
+    tw::AppState& app = tw::App();
+    app.gSelectedUidLsbFirst.clear();
+    const bool whole = text.size() == 16 && tw::IsHexText(text);
+    if (whole)
+        app.gSelectedUidLsbFirst = ReverseBytes(text.toUpper());
+    return !whole;
+}
+
+} // namespace iso15693

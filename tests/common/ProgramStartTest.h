@@ -1,0 +1,24 @@
+#pragma once
+
+// A test of the program against the simulated board, each one from the start:
+// the board's library loaded and reset to its delivered field, the program's
+// state and the reader link's status as when the program starts.
+
+#include <gtest/gtest.h>
+
+#include "SimControl.h"
+#include "shell/AppState.h"
+#include "shell/ConnectionStatus.h"
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.ok());
+        sim.Reset();
+        tw::App().Reset();
+        tw::Connection().Reset();
+    }
+
+    SimControl sim;
+};
