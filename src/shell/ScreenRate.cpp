@@ -28,6 +28,15 @@ class RepaintPacer : public QObject {
 public:
     using QObject::QObject;
 
+    // The window counts as painted now: what changes within the frame is
+    // painted together when the frame is over.
+    void hold(QWidget* window)
+    {
+        if (!clock_.isValid())
+            clock_.start();
+        known(window).value() = clock_.elapsed();
+    }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
@@ -38,11 +47,7 @@ protected:
             clock_.start();
         const qint64 now = clock_.elapsed();
         const qint64 frame = ScreenFrameMs(window);
-        auto last = lastPaint_.find(window);
-        if (last == lastPaint_.end()) {
-            connect(window, &QObject::destroyed, this, [this, window] { lastPaint_.remove(window); });
-            last = lastPaint_.insert(window, now - frame);
-        }
+        auto last = known(window);
         const qint64 since = now - last.value();
         if (since >= frame) {
             last.value() = now;
@@ -55,17 +60,35 @@ protected:
     }
 
 private:
+    // The window's entry, made as painted a frame ago when it has none.
+    QHash<const QWidget*, qint64>::iterator known(QWidget* window)
+    {
+        auto last = lastPaint_.find(window);
+        if (last == lastPaint_.end()) {
+            connect(window, &QObject::destroyed, this, [this, window] { lastPaint_.remove(window); });
+            last = lastPaint_.insert(window, clock_.elapsed() - ScreenFrameMs(window));
+        }
+        return last;
+    }
+
     QElapsedTimer clock_;
     QHash<const QWidget*, qint64> lastPaint_;
 };
+
+QPointer<RepaintPacer> gPacer;
 
 } // namespace
 
 void PaceRepaintsToScreenRate()
 {
-    static QPointer<RepaintPacer> pacer;
-    if (!pacer)
-        qApp->installEventFilter(pacer = new RepaintPacer(qApp));
+    if (!gPacer)
+        qApp->installEventFilter(gPacer = new RepaintPacer(qApp));
+}
+
+void HoldRepaintsForAFrame(QWidget* widget)
+{
+    if (gPacer && widget)
+        gPacer->hold(widget->window());
 }
 
 } // namespace tw

@@ -18,4 +18,10 @@ qint64 ScreenFrameMs(const QWidget* widget);
 // program calls it once at start.
 void PaceRepaintsToScreenRate();
 
+// With the pace on, the widget's window paints nothing before a frame from
+// now is over: a run that starts now and ends within the frame (a read of a
+// few blocks) is painted once, as it ended, instead of once at its first
+// yield and again at its end. Without the pace it does nothing.
+void HoldRepaintsForAFrame(QWidget* widget);
+
 } // namespace tw
