@@ -28,24 +28,29 @@ class RepaintPacer : public QObject {
 public:
     using QObject::QObject;
 
+    // The window counts as painted now, unless a frame since its last paint
+    // is not over yet (then that frame's end holds as it is).
+    void startFrame(QWidget* window)
+    {
+        const qint64 now = elapsed();
+        const qint64 frame = ScreenFrameMs(window);
+        qint64& last = lastPaintOf(window, now - frame);
+        if (now - last >= frame)
+            last = now;
+    }
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() != QEvent::UpdateRequest || !object->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(object);
-        if (!clock_.isValid())
-            clock_.start();
-        const qint64 now = clock_.elapsed();
+        const qint64 now = elapsed();
         const qint64 frame = ScreenFrameMs(window);
-        auto last = lastPaint_.find(window);
-        if (last == lastPaint_.end()) {
-            connect(window, &QObject::destroyed, this, [this, window] { lastPaint_.remove(window); });
-            last = lastPaint_.insert(window, now - frame);
-        }
-        const qint64 since = now - last.value();
+        qint64& last = lastPaintOf(window, now - frame);
+        const qint64 since = now - last;
         if (since >= frame) {
-            last.value() = now;
+            last = now;
             return false;
         }
         QTimer::singleShot(int(frame - since), window, [window] {
@@ -55,17 +60,46 @@ protected:
     }
 
 private:
+    qint64 elapsed()
+    {
+        if (!clock_.isValid())
+            clock_.start();
+        return clock_.elapsed();
+    }
+
+    // The time of the window's last paint; `unknown` for a window not seen before.
+    qint64& lastPaintOf(QWidget* window, qint64 unknown)
+    {
+        auto last = lastPaint_.find(window);
+        if (last == lastPaint_.end()) {
+            connect(window, &QObject::destroyed, this, [this, window] { lastPaint_.remove(window); });
+            last = lastPaint_.insert(window, unknown);
+        }
+        return last.value();
+    }
+
     QElapsedTimer clock_;
     QHash<const QWidget*, qint64> lastPaint_;
 };
+
+QPointer<RepaintPacer>& Pacer()
+{
+    static QPointer<RepaintPacer> pacer;
+    return pacer;
+}
 
 } // namespace
 
 void PaceRepaintsToScreenRate()
 {
-    static QPointer<RepaintPacer> pacer;
-    if (!pacer)
-        qApp->installEventFilter(pacer = new RepaintPacer(qApp));
+    if (!Pacer())
+        qApp->installEventFilter(Pacer() = new RepaintPacer(qApp));
+}
+
+void PaintNoSoonerThanAFrameFromNow(QWidget* widget)
+{
+    if (Pacer() && widget)
+        Pacer()->startFrame(widget->window());
 }
 
 } // namespace tw

@@ -18,4 +18,10 @@ qint64 ScreenFrameMs(const QWidget* widget);
 // program calls it once at start.
 void PaceRepaintsToScreenRate();
 
+// A command that starts now, with repaints paced, shows its window's changes at
+// the earliest a frame from now: one that ends within the frame (most single
+// exchanges) paints its end state once, not also the state it was in when it
+// yielded on the way. A frame already under way keeps its end.
+void PaintNoSoonerThanAFrameFromNow(QWidget* widget);
+
 } // namespace tw

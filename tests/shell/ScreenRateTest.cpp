@@ -25,6 +25,19 @@ struct PaintWatch : QObject {
     }
 };
 
+// A shown window of one label, its repaints paced.
+struct PacedWindow {
+    PacedWindow()
+    {
+        tw::PaceRepaintsToScreenRate();
+        (new QVBoxLayout(&window))->addWidget(label);
+        window.resize(200, 80);
+        window.show();
+    }
+    QWidget window;
+    QLabel* label = new QLabel(QStringLiteral("start"), &window);
+};
+
 void RunEventsFor(int ms)
 {
     QElapsedTimer t;
@@ -37,12 +50,9 @@ void RunEventsFor(int ms)
 
 TEST(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShows)
 {
-    tw::PaceRepaintsToScreenRate();
-    QWidget window;
-    auto* label = new QLabel(QStringLiteral("start"), &window);
-    (new QVBoxLayout(&window))->addWidget(label);
-    window.resize(200, 80);
-    window.show();
+    PacedWindow paced;
+    QWidget& window = paced.window;
+    QLabel* label = paced.label;
     RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
     PaintWatch watch;
     watch.label = label;
@@ -59,4 +69,36 @@ TEST(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShows)
     EXPECT_LE(watch.paints, frames);
     RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
     EXPECT_EQ(watch.painted, QStringLiteral("299"));
+}
+
+TEST(ScreenRate, ACommandWithinItsFirstFrameShowsOnlyItsEnd)
+{
+    PacedWindow paced;
+    QWidget& window = paced.window;
+    QLabel* label = paced.label;
+    const int frame = int(tw::ScreenFrameMs(&window));
+    struct Case {
+        const char* what;
+        bool held;
+        int paints;
+    };
+    // Without the hold, the yield on the way paints the state the command was in.
+    const Case cases[] = {{"not held", false, 2}, {"held", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunEventsFor(3 * frame);
+        PaintWatch watch;
+        watch.label = label;
+        label->installEventFilter(&watch);
+        if (c.held)
+            tw::PaintNoSoonerThanAFrameFromNow(label);
+        label->setText(QStringLiteral("on the way"));
+        QCoreApplication::processEvents();
+        label->setText(QStringLiteral("end"));
+        RunEventsFor(3 * frame);
+        EXPECT_EQ(watch.paints, c.paints);
+        EXPECT_EQ(watch.painted, QStringLiteral("end"));
+        label->removeEventFilter(&watch);
+        label->setText(QStringLiteral("start"));
+    }
 }
