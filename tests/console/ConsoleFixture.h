@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "DetectedReader.h"
 #include "SimControl.h"
 #include "console/ConsoleWindow.h"
 #include "shell/AppState.h"
@@ -37,8 +38,7 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        tw::App().Reset();
-        tw::Connection().Reset();
+        ProgramStateAtStart();
     }
 
     // A fresh console of the chip, with the board set to the same chip.

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "TempConfig.h"
+#include "common/DetectedReader.h"
 #include "common/SimControl.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
@@ -40,8 +41,7 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        tw::App().Reset();
-        tw::Connection().Reset();
+        ProgramStateAtStart();
         tw::Windows().clear();
         tw::SetProductsFile(QString());
     }
