@@ -28,13 +28,15 @@ class RepaintPacer : public QObject {
 public:
     using QObject::QObject;
 
-    // The window counts as painted now: what changes within the frame is
-    // painted together when the frame is over.
-    void hold(QWidget* window)
+    // The window counts as painted now, unless a frame since its last paint
+    // is not over yet (then that frame's end holds as it is).
+    void startFrame(QWidget* window)
     {
-        if (!clock_.isValid())
-            clock_.start();
-        known(window).value() = clock_.elapsed();
+        const qint64 now = elapsed();
+        const qint64 frame = ScreenFrameMs(window);
+        qint64& last = lastPaintOf(window, now - frame);
+        if (now - last >= frame)
+            last = now;
     }
 
 protected:
@@ -43,14 +45,12 @@ protected:
         if (event->type() != QEvent::UpdateRequest || !object->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(object);
-        if (!clock_.isValid())
-            clock_.start();
-        const qint64 now = clock_.elapsed();
+        const qint64 now = elapsed();
         const qint64 frame = ScreenFrameMs(window);
-        auto last = known(window);
-        const qint64 since = now - last.value();
+        qint64& last = lastPaintOf(window, now - frame);
+        const qint64 since = now - last;
         if (since >= frame) {
-            last.value() = now;
+            last = now;
             return false;
         }
         QTimer::singleShot(int(frame - since), window, [window] {
@@ -60,35 +60,46 @@ protected:
     }
 
 private:
-    // The window's entry, made as painted a frame ago when it has none.
-    QHash<const QWidget*, qint64>::iterator known(QWidget* window)
+    qint64 elapsed()
+    {
+        if (!clock_.isValid())
+            clock_.start();
+        return clock_.elapsed();
+    }
+
+    // The time of the window's last paint; `unknown` for a window not seen before.
+    qint64& lastPaintOf(QWidget* window, qint64 unknown)
     {
         auto last = lastPaint_.find(window);
         if (last == lastPaint_.end()) {
             connect(window, &QObject::destroyed, this, [this, window] { lastPaint_.remove(window); });
-            last = lastPaint_.insert(window, clock_.elapsed() - ScreenFrameMs(window));
+            last = lastPaint_.insert(window, unknown);
         }
-        return last;
+        return last.value();
     }
 
     QElapsedTimer clock_;
     QHash<const QWidget*, qint64> lastPaint_;
 };
 
-QPointer<RepaintPacer> gPacer;
+QPointer<RepaintPacer>& Pacer()
+{
+    static QPointer<RepaintPacer> pacer;
+    return pacer;
+}
 
 } // namespace
 
 void PaceRepaintsToScreenRate()
 {
-    if (!gPacer)
-        qApp->installEventFilter(gPacer = new RepaintPacer(qApp));
+    if (!Pacer())
+        qApp->installEventFilter(Pacer() = new RepaintPacer(qApp));
 }
 
-void HoldRepaintsForAFrame(QWidget* widget)
+void PaintNoSoonerThanAFrameFromNow(QWidget* widget)
 {
-    if (gPacer && widget)
-        gPacer->hold(widget->window());
+    if (Pacer() && widget)
+        Pacer()->startFrame(widget->window());
 }
 
 } // namespace tw

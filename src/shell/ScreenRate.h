@@ -18,10 +18,10 @@ qint64 ScreenFrameMs(const QWidget* widget);
 // program calls it once at start.
 void PaceRepaintsToScreenRate();
 
-// With the pace on, the widget's window paints nothing before a frame from
-// now is over: a run that starts now and ends within the frame (a read of a
-// few blocks) is painted once, as it ended, instead of once at its first
-// yield and again at its end. Without the pace it does nothing.
-void HoldRepaintsForAFrame(QWidget* widget);
+// A command that starts now, with repaints paced, shows its window's changes at
+// the earliest a frame from now: one that ends within the frame (most single
+// exchanges) paints its end state once, not also the state it was in when it
+// yielded on the way. A frame already under way keeps its end.
+void PaintNoSoonerThanAFrameFromNow(QWidget* widget);
 
 } // namespace tw

@@ -216,7 +216,7 @@ void BlockMemoryPanel::BeginRead(bool showStop)
 {
     // A read of a few blocks ends within a frame of the screen: the window
     // shows it once, as it ended, not also as it started.
-    tw::HoldRepaintsForAFrame(lstReadView);
+    tw::PaintNoSoonerThanAFrameFromNow(lstReadView);
     if (showStop)
         lstReadView->setEnabled(false);
     host_->EnableButtons(false);

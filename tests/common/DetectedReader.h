@@ -1,6 +1,15 @@
 #pragma once
 
 #include "shell/AppState.h"
+#include "shell/ConnectionStatus.h"
+
+// The program-wide record and the reader link's status as the program starts:
+// nothing detected, nothing connected.
+inline void ProgramStateAtStart()
+{
+    tw::App().Reset();
+    tw::Connection().Reset();
+}
 
 // The program's state as after detecting a long-frame reader, as the default
 // board profile is: a QB70NX revision 4 chip, library 1.5, firmware 3.7.1.

@@ -6,9 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DetectedReader.h"
 #include "SimControl.h"
-#include "shell/AppState.h"
-#include "shell/ConnectionStatus.h"
 
 class ProgramStartTest : public ::testing::Test {
 protected:
@@ -16,8 +15,7 @@ protected:
     {
         ASSERT_TRUE(sim.ok());
         sim.Reset();
-        tw::App().Reset();
-        tw::Connection().Reset();
+        ProgramStateAtStart();
     }
 
     SimControl sim;

@@ -6,6 +6,7 @@
 #include "ConsoleFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
@@ -258,20 +259,22 @@ TEST(ConsoleFrames, ApduAnswerSplitsByItsCrc)
     EXPECT_EQ(iso14443a::StatusWordText("1234"), "Error not listed (contact developper)");
 }
 
+// A button of the console, by what it does.
+struct ButtonCase {
+    const char* what;
+    QPushButton* frmQA70NX_ISO14443A_UI::*button;
+};
+
 TEST_F(Console, AOneFrameClickMovesNothingAndRepaintsOnlyWhatChanged)
 {
     OpenType2({{"pages", {"030DD101", "09550174"}}});
     window->show();
     QCoreApplication::processEvents();
-    struct Case {
-        const char* what;
-        QPushButton* frmQA70NX_ISO14443A_UI::*button;
-    };
-    const Case cases[] = {
+    const ButtonCase cases[] = {
         {"Read", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read},
         {"one-tag activation", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW},
     };
-    for (const Case& c : cases) {
+    for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.what);
         QPushButton* button = window.get()->*c.button;
         // The first click of each may settle what it shows for the first time
@@ -286,6 +289,42 @@ TEST_F(Console, AOneFrameClickMovesNothingAndRepaintsOnlyWhatChanged)
         EXPECT_EQ(watch.wholePaints, 0);
     }
     EXPECT_TRUE(window->cmdStopCommand->isHidden());
+}
+
+// The grid shows each run's steps; a run that takes the same steps again
+// leaves the table as it stands rather than dropping and making every cell.
+TEST_F(Console, AnAnticollisionProcessRunAgainRewritesItsRowsInPlace)
+{
+    OpenType2({{"pages", {"030DD101", "09550174"}}});
+    const ButtonCase cases[] = {
+        {"Anticollision Process", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process},
+        {"One Tag Anticollision Selection Process", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPushButton* button = window.get()->*c.button;
+        window->cmdRFpor->click();   // a selected tag answers a REQA again after the field's reset
+        button->click();
+        const int rows = GridRows();
+        QStringList first;
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 3; ++col)
+                first << Grid(r, col);
+        ASSERT_GT(rows, 2);
+        window->cmdRFpor->click();
+        int resets = 0;
+        const auto counter = QObject::connect(window->fgAnticolProcess->model(), &QAbstractItemModel::modelReset,
+                                              [&resets] { ++resets; });
+        button->click();
+        QObject::disconnect(counter);
+        EXPECT_EQ(resets, 0);
+        QStringList again;
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 3; ++col)
+                again << Grid(r, col);
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(GridRows(), rows);
+    }
 }
 
 }  // namespace

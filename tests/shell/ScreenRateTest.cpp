@@ -25,6 +25,19 @@ struct PaintWatch : QObject {
     }
 };
 
+// A shown window of one label, its repaints paced.
+struct PacedWindow {
+    PacedWindow()
+    {
+        tw::PaceRepaintsToScreenRate();
+        (new QVBoxLayout(&window))->addWidget(label);
+        window.resize(200, 80);
+        window.show();
+    }
+    QWidget window;
+    QLabel* label = new QLabel(QStringLiteral("start"), &window);
+};
+
 void RunEventsFor(int ms)
 {
     QElapsedTimer t;
@@ -33,31 +46,18 @@ void RunEventsFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
 }
 
-// A shown window of one label, with the pace on and the window's first
-// paints over; the label's paints are counted from then on.
-class ScreenRate : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        tw::PaceRepaintsToScreenRate();
-        label = new QLabel(QStringLiteral("start"), &window);
-        (new QVBoxLayout(&window))->addWidget(label);
-        window.resize(200, 80);
-        window.show();
-        RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
-        watch.label = label;
-        label->installEventFilter(&watch);
-    }
-
-    QWidget window;
-    QLabel* label = nullptr;
-    PaintWatch watch;
-};
-
 } // namespace
 
-TEST_F(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShows)
+TEST(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShows)
 {
+    PacedWindow paced;
+    QWidget& window = paced.window;
+    QLabel* label = paced.label;
+    RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
+    PaintWatch watch;
+    watch.label = label;
+    label->installEventFilter(&watch);
+
     // A command loop: a change, a yield, 300 times within a few frames.
     QElapsedTimer run;
     run.start();
@@ -71,19 +71,37 @@ TEST_F(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShow
     EXPECT_EQ(watch.painted, QStringLiteral("299"));
 }
 
-TEST_F(ScreenRate, ARunThatEndsWithinTheHeldFrameIsPaintedOnceAsItEnded)
+TEST(ScreenRate, ACommandWithinItsFirstFrameShowsOnlyItsEnd)
 {
+    PacedWindow paced;
+    QWidget& window = paced.window;
+    QLabel* label = paced.label;
     const int frame = int(tw::ScreenFrameMs(&window));
-
-    // The run starts long after the last paint: without the hold its first
-    // yield would paint its first change at once.
-    tw::HoldRepaintsForAFrame(label);
-    label->setText(QStringLiteral("first"));
-    QCoreApplication::processEvents();
-    label->setText(QStringLiteral("last"));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(watch.paints, 0);
-    RunEventsFor(3 * frame);
-    EXPECT_EQ(watch.paints, 1);
-    EXPECT_EQ(watch.painted, QStringLiteral("last"));
+    struct Case {
+        const char* what;
+        bool held;
+        int paints;
+    };
+    // Without the hold, the yield on the way paints the state the command was in.
+    const Case cases[] = {{"not held", false, 2}, {"held", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunEventsFor(3 * frame);
+        PaintWatch watch;
+        watch.label = label;
+        label->installEventFilter(&watch);
+        if (c.held)
+            tw::PaintNoSoonerThanAFrameFromNow(label);
+        label->setText(QStringLiteral("on the way"));
+        QCoreApplication::processEvents();
+        label->setText(QStringLiteral("end"));
+        QCoreApplication::processEvents();
+        if (c.held)
+            EXPECT_EQ(watch.paints, 0) << "painted before the held frame was over";
+        RunEventsFor(3 * frame);
+        EXPECT_EQ(watch.paints, c.paints);
+        EXPECT_EQ(watch.painted, QStringLiteral("end"));
+        label->removeEventFilter(&watch);
+        label->setText(QStringLiteral("start"));
+    }
 }
