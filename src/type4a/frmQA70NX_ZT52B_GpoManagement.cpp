@@ -50,10 +50,17 @@ constexpr int kPlixGpoRow = 1;
 constexpr int kZt52bLength = 0x11;
 constexpr int kPlixLength = 0x12;
 
+// A grid that tells the width its column's cells want.
+class FieldGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    using QTableWidget::sizeHintForColumn;
+};
+
 template <size_t N>
 QTableWidget* Grid(const FieldRow (&rows)[N], QWidget* parent)
 {
-    auto* g = new QTableWidget(int(N) + 1, 4, parent);
+    auto* g = new FieldGrid(int(N) + 1, 4, parent);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -68,13 +75,16 @@ QTableWidget* Grid(const FieldRow (&rows)[N], QWidget* parent)
     return g;
 }
 
-// The design's column widths, widened where a cell's text would be cut.
+// The design's column widths, widened where a cell's text would be cut. Each
+// column is given its width once: a column that keeps its width neither lays
+// the grid out again nor repaints it.
 void SetWidths(QTableWidget* g, std::initializer_list<int> twips)
 {
     int c = 0;
     for (int w : twips) {
-        g->resizeColumnToContents(c);
-        g->setColumnWidth(c, std::max(w / kTwipsPerPixel, g->columnWidth(c)));
+        const int width = std::max(w / kTwipsPerPixel, static_cast<FieldGrid*>(g)->sizeHintForColumn(c));
+        if (g->columnWidth(c) != width)
+            g->setColumnWidth(c, width);
         ++c;
     }
 }

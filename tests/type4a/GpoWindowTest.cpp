@@ -3,9 +3,11 @@
 // container and the system file and shows the file in the grid its declared
 // length chooses.
 #include "LogTranscript.h"
+#include "RepaintWatch.h"
 #include <QCoreApplication>
 #include <QFrame>
 #include <QRegularExpression>
+#include <QTableWidget>
 
 #include "Type4aFixture.h"
 #include "type4a/ResultIndicator.h"
@@ -69,6 +71,34 @@ TEST_F(GpoWindow, OpensFromTheDispatchWithTheKeyInItsCaptionAndReadsAPlixSystemF
     EXPECT_EQ(Shown(), Result::Neutral);
     EXPECT_EQ(gpo->lblCheckSetReadLockStatus->text(), "RESULT");
     gpo->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_GpoManagement.png");
+}
+
+TEST_F(GpoWindow, ARepeatedReadOfTheSameFileLeavesBothGridsAsTheyStand)
+{
+    const json files[] = {kPlixExample, {{"layout", "ZT52B"}, {"gpo", "10"}}};
+    for (const json& file : files) {
+        SCOPED_TRACE(file.dump());
+        OpenGpo({Tag(kUid7, SystemFile(file))});
+        gpo->show();
+        Read();
+        QCoreApplication::processEvents();
+        const auto widths = [this] {
+            QList<int> out;
+            for (QTableWidget* grid : {gpo->fgZT52BSystemFileInfo, gpo->fgPLIX2KLSystemFileInfo})
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    out << grid->columnWidth(c);
+            return out;
+        };
+        const QList<int> before = widths();
+        RepaintWatch watch(gpo);
+        Read();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(watch.moved, QStringList{});
+        EXPECT_FALSE(watch.Painted(gpo->fgZT52BSystemFileInfo));
+        EXPECT_FALSE(watch.Painted(gpo->fgPLIX2KLSystemFileInfo));
+        EXPECT_EQ(widths(), before);
+        tw::Windows().close(tw::win::ZT52B_Gpo);
+    }
 }
 
 TEST_F(GpoWindow, TheActivationLogsEachStepUnderItsTitle)

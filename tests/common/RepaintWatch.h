@@ -1,0 +1,47 @@
+#pragma once
+
+// What one click of a window made Qt do again: the widgets a layout moved or
+// resized and the widgets that were painted, among the window and its
+// children, while the watch stands.
+
+#include <QApplication>
+#include <QEvent>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+class RepaintWatch : public QObject {
+public:
+    explicit RepaintWatch(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~RepaintWatch() override { qApp->removeEventFilter(this); }
+
+    QStringList moved;         // class and name of each widget moved or resized
+    QSet<const QWidget*> painted;
+
+    // Whether the widget or one of its children was painted.
+    bool Painted(const QWidget* widget) const
+    {
+        for (const QWidget* w : painted)
+            if (w == widget || widget->isAncestorOf(w))
+                return true;
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (w != window_ && !window_->isAncestorOf(w))
+            return false;
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+            moved << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
+        if (e->type() == QEvent::Paint)
+            painted.insert(w);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
