@@ -1,8 +1,8 @@
 #pragma once
 
 // What one click of a window made Qt do again: the widgets a layout moved or
-// resized and the widgets that were painted, among the window and its
-// children, while the watch stands.
+// resized, the widgets that were painted and the layouts asked to run again,
+// among the window and its children, while the watch stands.
 
 #include <QApplication>
 #include <QEvent>
@@ -17,6 +17,7 @@ public:
 
     QStringList moved;         // class and name of each widget moved or resized
     QSet<const QWidget*> painted;
+    QStringList layoutRequests;  // class and name of each widget whose layout was asked to run again
 
     // Whether the widget or one of its children was painted.
     bool Painted(const QWidget* widget) const
@@ -39,6 +40,8 @@ protected:
             moved << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
         if (e->type() == QEvent::Paint)
             painted.insert(w);
+        if (e->type() == QEvent::LayoutRequest)
+            layoutRequests << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
         return false;
     }
 
