@@ -16,17 +16,13 @@ public:
     ~RepaintWatch() override { qApp->removeEventFilter(this); }
 
     QStringList moved;         // class and name of each widget moved or resized
+    QSet<const QWidget*> movedWidgets;
     QSet<const QWidget*> painted;
     QStringList layoutRequests;  // class and name of each widget whose layout was asked to run again
 
-    // Whether the widget or one of its children was painted.
-    bool Painted(const QWidget* widget) const
-    {
-        for (const QWidget* w : painted)
-            if (w == widget || widget->isAncestorOf(w))
-                return true;
-        return false;
-    }
+    // Whether the widget or one of its children was painted, or moved or resized.
+    bool Painted(const QWidget* widget) const { return Within(painted, widget); }
+    bool Moved(const QWidget* widget) const { return Within(movedWidgets, widget); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -36,8 +32,10 @@ protected:
         auto* w = static_cast<QWidget*>(o);
         if (w != window_ && !window_->isAncestorOf(w))
             return false;
-        if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
             moved << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
+            movedWidgets.insert(w);
+        }
         if (e->type() == QEvent::Paint)
             painted.insert(w);
         if (e->type() == QEvent::LayoutRequest)
@@ -46,5 +44,13 @@ protected:
     }
 
 private:
+    static bool Within(const QSet<const QWidget*>& widgets, const QWidget* widget)
+    {
+        for (const QWidget* w : widgets)
+            if (w == widget || widget->isAncestorOf(w))
+                return true;
+        return false;
+    }
+
     QWidget* window_;
 };

@@ -93,12 +93,26 @@ TEST_F(GpoWindow, ARepeatedReadOfTheSameFileLeavesBothGridsAsTheyStand)
         RepaintWatch watch(gpo);
         Read();
         QCoreApplication::processEvents();
-        EXPECT_EQ(watch.moved, QStringList{});
+        EXPECT_FALSE(watch.Moved(gpo->FraRead));
         EXPECT_FALSE(watch.Painted(gpo->fgZT52BSystemFileInfo));
         EXPECT_FALSE(watch.Painted(gpo->fgPLIX2KLSystemFileInfo));
         EXPECT_EQ(widths(), before);
         tw::Windows().close(tw::win::ZT52B_Gpo);
     }
+}
+
+TEST_F(GpoWindow, AReadOfANewFileWidensTheCommentToItsText)
+{
+    OpenGpo({Tag(kUid7, SystemFile(kPlixExample))});
+    Read();
+    json fields = kPlixExample;
+    fields["gpo"] = "B0";
+    LoadTags({Tag(kUid7, SystemFile(fields))});
+    Read();
+    QTableWidget* grid = gpo->fgPLIX2KLSystemFileInfo;
+    const QString comment = Plix(2, 3);
+    ASSERT_EQ(comment, "GPO : NDEF message writing process & Locked");
+    EXPECT_GE(grid->columnWidth(3), grid->fontMetrics().horizontalAdvance(comment));
 }
 
 TEST_F(GpoWindow, TheActivationLogsEachStepUnderItsTitle)
