@@ -254,8 +254,10 @@ QWidget* frmQA70NX_ZT52B_UI::buildIso14443aPage()
         const std::array<QStringList, 5> longest = iso14443a::SensResTexts();
         const std::array<QLabel*, 5> values = {lblSensRepFrame[1], lblSensRepUID[1], lblSensRepRFUbit[1],
                                                lblSensRepAnticolBits[1], lblSensRepRFUbits[1]};
-        for (size_t i = 0; i < values.size(); ++i)
+        for (size_t i = 0; i < values.size(); ++i) {
             tw::HoldWidestText(values[i], longest[i]);
+            g->setAlignment(values[i], Qt::AlignLeft | Qt::AlignVCenter);
+        }
         g->setColumnStretch(1, 1);
     }
     left->addWidget(fraSensResAnswer);

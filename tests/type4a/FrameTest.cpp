@@ -102,6 +102,14 @@ TEST_F(Zt52bTest, ANewSensResRepaintsItsValuesAndLaysNothingOutAgain)
         EXPECT_EQ(watch.layoutRequests, QStringList{});
         EXPECT_EQ(watch.moved, QStringList{});
     }
+    // The values stand in one column right after the captions' text.
+    const QLabel* longest = window->lblSensRepAnticolBits[0];
+    const int captionsEnd = longest->x() + longest->fontMetrics().horizontalAdvance(longest->text());
+    for (QLabel* value : {window->lblSensRepFrame[1], window->lblSensRepUID[1], window->lblSensRepRFUbit[1],
+                          window->lblSensRepAnticolBits[1], window->lblSensRepRFUbits[1]}) {
+        EXPECT_GT(value->x(), captionsEnd);
+        EXPECT_LT(value->x(), captionsEnd + 20);
+    }
 }
 
 // Both raw-frame buttons judge the tag's answer the same way: a whole SENS_RES
