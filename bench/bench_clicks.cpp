@@ -221,7 +221,16 @@ private:
         std::set<QString> done;
     };
 
-    QWidget* Ensure(Visited& v) { return Reopened(v.name, v.reopen, v.choice); }
+    // A window opened paints itself whole within its first frame of the
+    // screen: that paint is the opening's, not the next click's.
+    QWidget* Ensure(Visited& v)
+    {
+        const bool open = tw::Windows().find(v.name) != nullptr;
+        QWidget* w = Reopened(v.name, v.reopen, v.choice);
+        if (!open)
+            ToIdle();
+        return w;
+    }
 
     // The board's clock and the calls that went on air so far.
     std::pair<double, quint64> AirSoFar() const
@@ -340,6 +349,7 @@ private:
         Visited v;
         v.name = name;
         v.reopen = reopen;
+        ToIdle();
         ClickButtons(v);
         Choices<QTabBar>(v, ChooseTab, "tab");
         Choices<QComboBox>(v, ChooseListItem, "list");

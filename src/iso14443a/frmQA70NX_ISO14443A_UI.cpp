@@ -26,6 +26,7 @@
 #include "shell/ListRows.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
 
@@ -277,20 +278,9 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         }
         // Each value holds the widest text it can show from the start, so a new
         // answer repaints its value and moves nothing around it.
-        const QStringList longest[] = {
-            {QStringLiteral("XX XX"), QStringLiteral("DDDD"), QStringLiteral("0000"), QStringLiteral("WWWW")},
-            {QStringLiteral("00 (UID size : single)"), QStringLiteral("01 (UID size : double)"),
-             QStringLiteral("10 (UID size : triple)"), QStringLiteral("11 (RFU)")},
-            {QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("1")},
-            {QStringLiteral("xxxxx"), QStringLiteral("00000")},
-            {QStringLiteral("xxxx"), QStringLiteral("00000000")}};
-        for (int i = 0; i < 5; ++i) {
-            QLabel* value = *values[i];
-            int width = 0;
-            for (const QString& text : longest[i])
-                width = std::max(width, value->fontMetrics().horizontalAdvance(text));
-            value->setFixedSize(width + 2, value->sizeHint().height());
-        }
+        const std::array<QStringList, 5> longest = iso14443a::SensResTexts();
+        for (int i = 0; i < 5; ++i)
+            tw::HoldWidestText(*values[i], longest[size_t(i)]);
         s->setColumnMinimumWidth(1, 48);
         s->setColumnStretch(3, 1);
         g->addWidget(fraSensResAnswer, 3, 0, 1, 3);

@@ -3,6 +3,7 @@
 // file options and passwords as a user sets them, the reader set-up of the
 // load and the unload's reset.
 #include "Type5Fixture.h"
+#include "RepaintWatch.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -96,6 +97,23 @@ TEST_F(Type4AWindow, LongFramesFollowTheFirmwareRevision)
         window->cmdReadNDEFmessage->click();
         EXPECT_TRUE(Log().contains(c.longFrames ? "E08028" : "E04028")) << c.mcu;
     }
+}
+
+TEST_F(Type4AWindow, ARepeatedReadLeavesTheListingAsItStandsAndAReadWithoutTagEmptiesIt)
+{
+    OpenTag();
+    window->show();
+    const QString first = ReadBack();
+    ASSERT_FALSE(first.isEmpty());
+    QCoreApplication::processEvents();
+    {
+        RepaintWatch watch(window.get());
+        EXPECT_EQ(ReadBack(), first);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(watch.Painted(window->rtfNdefMessageEdit));
+    }
+    ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+    EXPECT_EQ(ReadBack(), "");
 }
 
 TEST_F(Type4AWindow, EveryRecordTypeWrittenAsOneMessageAndReadBack)

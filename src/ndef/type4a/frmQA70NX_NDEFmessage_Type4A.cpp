@@ -288,10 +288,7 @@ void frmQA70NX_NDEFmessage_Type4A::cmdReadNDEFmessage_Click()
     tw::BusyGuard run(panel->busy());
     if (!run)
         return;
-    rtfNdefMessageEdit->clear();
-    std::optional<QString> message = ReadStoredMessage();
-    if (message)
-        ShowDecodedMessage(*message);
+    ShowDecodedMessage(ReadStoredMessage());
 }
 
 std::optional<QString> frmQA70NX_NDEFmessage_Type4A::ReadStoredMessage()

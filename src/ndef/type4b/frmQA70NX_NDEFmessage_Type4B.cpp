@@ -198,8 +198,6 @@ void frmQA70NX_NDEFmessage_Type4B::cmdReadNDEFmessage_Click()
     tw::BusyGuard run(panel->busy());
     if (!run)
         return;
-    rtfNdefMessageEdit->clear();
     ndef4::Type4NdefIo io(ndef4::kType4BProfile, *exchange_, panel->log(), *this);
-    if (std::optional<QString> message = io.ReadNDEFMessage())
-        ShowDecodedMessage(*message);
+    ShowDecodedMessage(io.ReadNDEFMessage());
 }
