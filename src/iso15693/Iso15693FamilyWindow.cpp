@@ -402,9 +402,9 @@ void Iso15693FamilyWindow::ConnectFamilyHandlers()
         {cmdLockBlock, &Iso15693FamilyWindow::cmdLockBlock_Click},
         {cmdGetMultipleBlockSecurityStatus, &Iso15693FamilyWindow::cmdGetMultipleBlockSecurityStatus_Click},
     };
-    for (const auto& [button, handler] : buttons)
-        if (button)
-            connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    for (const auto& row : buttons)
+        if (row.first)
+            connect(row.first, &QPushButton::clicked, this, [this, handler = row.second] { (this->*handler)(); });
 }
 
 void Iso15693FamilyWindow::ConnectDataRateOptions()
