@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "DemoBoardStart.h"
 #include "DetectedReader.h"
 #include "LogTranscript.h"
 #include "SimControl.h"
@@ -24,22 +25,13 @@
 #include "shell/Dialogs.h"
 #include "shell/ProductDispatch.h"
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
-}
+#include "QtPrinters.h"
 
 class ReaderWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        StartOnDemoBoard(sim);
     }
 
     void TearDown() override { tw::App().Reset(); }

@@ -19,15 +19,7 @@
 #include "console/ConsoleWindow.h"
 #include "shell/Dialogs.h"
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '[' << list.join(" | ").toStdString() << ']';
-}
+#include "QtPrinters.h"
 
 class ConsoleTest : public ProgramStartTest {
 protected:

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "DemoBoardStart.h"
 #include "QtPrinters.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
@@ -24,32 +25,20 @@
 
 inline constexpr char kTagUid[] = "E002270011223344";
 
-struct Reader {
-    const char* idn;
-    const char* mcu;
-    qint32 dll;
-};
-
 class DynTagWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        UseReader({"IDN = QB70NX REV 4", "3.7.1", 15});
+        StartOnDemoBoard(sim);
         tw::SetWaitScale(0);
     }
     void TearDown() override { EndWindowTest(window, sim); }
 
+    // The demonstration board detected afresh with this reader on it.
     static void UseReader(const Reader& r)
     {
-        tw::AppState& app = tw::App();
-        app.Reset();
-        app.SetLogLabels();
-        app.gReaderIdn = QString::fromLatin1(r.idn);
-        app.gMcuRevision = QString::fromLatin1(r.mcu);
-        app.gDllRevision = r.dll;
-        app.gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
+        UseDetectedReader(r);
     }
 
     void Field(const std::string& product, nlohmann::json extra = nlohmann::json::object())

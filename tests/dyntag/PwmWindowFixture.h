@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "TestFiles.h"
+#include "DemoBoardStart.h"
 #include "DetectedReader.h"
 #include "MemoryListDriver.h"
 #include "QtPrinters.h"
@@ -49,9 +50,7 @@ class PwmWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        StartOnDemoBoard(sim);
         // Firmware 3.6.4: reads of at most 32 blocks, 8 per request of the file transfer.
         tw::App().gMcuRevision = QStringLiteral("3.6.4");
         tw::App().gDecimalSeparator = QStringLiteral(".");

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "TestFiles.h"
+#include "DemoBoardStart.h"
 #include "DetectedReader.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
@@ -24,7 +25,7 @@
 #include "shell/Wait.h"
 #include "shell/WindowRegistry.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 inline const char* kTransferUid = "E002270011223344";
 
@@ -32,9 +33,7 @@ class DynTagTransfer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        StartOnDemoBoard(sim);
         tw::App().gLastFolder = dir.path() + u'/';
         tw::SetWaitScale(0);
     }

@@ -26,8 +26,7 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
+#include "QtPrinters.h"
 
 inline const char* kType2Uid = "02A1B2C3D4E5F6";
 

@@ -25,7 +25,7 @@
 #include "script/frmQA70NX_Script.h"
 #include "shell/ExchangeLog.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 class ScriptTest : public ShellWindowTest {
 protected:

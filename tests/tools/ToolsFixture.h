@@ -15,7 +15,7 @@
 
 #include "tools/Register.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 class ToolsTest : public ShellWindowTest {
 protected:
