@@ -19,6 +19,8 @@
 
 #include "DemoBoardStart.h"
 #include "DetectedReader.h"
+#include "ListLines.h"
+#include "KeyPresses.h"
 #include "LogTranscript.h"
 #include "SimControl.h"
 #include "shell/AppState.h"
@@ -63,13 +65,7 @@ protected:
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
     QStringList Calls() const { return sim.CallNames(); }
 
-    static QStringList Lines(QListWidget* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
-    }
+    static QStringList Lines(QListWidget* list) { return ItemTexts(list); }
 
     // Log titles in order: the text after the entry's tab on each date line.
     static QStringList Titles(const QString& log) { return LogTitles(log); }
@@ -92,23 +88,9 @@ protected:
     // The number of log entries with this title.
     static int Entries(const QString& log, const QString& title) { return Titles(log).count(title); }
 
-    static void Type(QWidget* w, const QString& text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-        }
-    }
-    static void Key(QWidget* w, int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-    }
-    static void Leave(QWidget* w)
-    {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &out);
-    }
+    static void Type(QWidget* w, const QString& text) { TypeKeys(w, text); }
+    static void Key(QWidget* w, int key) { PressKey(w, key); }
+    static void Leave(QWidget* w) { LeaveBox(w); }
 
     QObject watchers_;
     SimControl sim;

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "DemoBoardStart.h"
+#include "KeyPresses.h"
+#include "ListLines.h"
 #include "QtPrinters.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
@@ -73,13 +75,7 @@ protected:
     }
 
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
-    static QStringList Lines(const QListWidget* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
-    }
+    static QStringList Lines(const QListWidget* list) { return ItemTexts(list); }
     QStringList TagLines() const { return Lines(window->lstTransponderUID); }
     QStringList View() const { return Lines(window->lstReadView); }
 

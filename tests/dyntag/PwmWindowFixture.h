@@ -29,6 +29,7 @@
 #include "TestFiles.h"
 #include "DemoBoardStart.h"
 #include "DetectedReader.h"
+#include "ListLines.h"
 #include "MemoryListDriver.h"
 #include "QtPrinters.h"
 #include "SimControl.h"
@@ -82,13 +83,7 @@ protected:
     }
 
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
-    QStringList View() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->lstReadView->count(); ++i)
-            out << window->lstReadView->item(i)->text();
-        return out;
-    }
+    QStringList View() const { return ItemTexts(window->lstReadView); }
     nlohmann::json Tag() { return sim.TagState(0); }
     void Tab(int pane) { window->tabStripchoice->setCurrentIndex(pane - 1); }
     QString Cell(int row) const { return window->fgCFG->item(row - 1, 3)->text(); }

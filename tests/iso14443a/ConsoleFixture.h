@@ -26,6 +26,7 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 
+#include "ListLines.h"
 #include "QtPrinters.h"
 
 inline const char* kType2Uid = "02A1B2C3D4E5F6";
@@ -97,13 +98,7 @@ protected:
             bits += window->chk_QA70NX_transmission_flag[i]->isChecked() ? u'1' : u'0';
         return bits;
     }
-    QStringList ListLines() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->lstReadView->count(); ++i)
-            out << window->lstReadView->item(i)->text();
-        return out;
-    }
+    QStringList ListLines() const { return ItemTexts(window->lstReadView); }
     QString Grid(int row, int column) const
     {
         auto* item = window->fgAnticolProcess->item(row, column);

@@ -15,6 +15,7 @@
 
 #include "tools/Register.h"
 
+#include "KeyPresses.h"
 #include "QtPrinters.h"
 
 class ToolsTest : public ShellWindowTest {
@@ -39,19 +40,11 @@ protected:
 
     static void Type(QWidget* box, const QString& text)
     {
-        QFocusEvent in(QEvent::FocusIn);
-        QApplication::sendEvent(box, &in);
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &press);
-        }
+        EnterBox(box);
+        TypeKeys(box, text);
     }
 
-    static void Leave(QWidget* box)
-    {
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(box, &out);
-    }
+    static void Leave(QWidget* box) { LeaveBox(box); }
 
     // A picture of the window for a person to look at, written only when
     // TAGWERK_SHOTS names a folder.

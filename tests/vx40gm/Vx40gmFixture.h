@@ -24,6 +24,7 @@
 
 #include "DemoBoardStart.h"
 #include "DetectedReader.h"
+#include "ListLines.h"
 #include "QtPrinters.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
@@ -99,13 +100,7 @@ protected:
     {
         return sim.RequestsOf(fn);
     }
-    static QStringList Lines(const QListWidget* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
-    }
+    static QStringList Lines(const QListWidget* list) { return ItemTexts(list); }
     static QStringList Buffer()
     {
         QStringList out;
