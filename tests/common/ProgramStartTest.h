@@ -6,19 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoBoardStart.h"
 #include "SimControl.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
 
+// The program's state and the reader link's status as when the program starts.
+inline void StateAtProgramStart()
+{
+    tw::App().Reset();
+    tw::Connection().Reset();
+}
+
 class ProgramStartTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        tw::App().Reset();
-        tw::Connection().Reset();
-    }
+    void SetUp() override { StartOnBoard(sim, StateAtProgramStart); }
 
     SimControl sim;
 };

@@ -38,16 +38,24 @@ protected:
 
     void TearDown() override { tw::App().Reset(); }
 
-    // The product and its geometry as the dispatch fills them.
-    static void Product(const QString& reference)
+    // The product's record as the dispatch finds it in the products file.
+    static void ProductRecord(const QString& reference)
     {
         const tw::ProductLookup found = tw::FindProductRecord(tw::ProductsFilePath(), reference);
         ASSERT_EQ(found.status, tw::ProductLookup::Status::Found) << reference.toStdString();
+        tw::App().gProduct = found.product;
+    }
+
+    // The product and its geometry as the dispatch fills them.
+    static void Product(const QString& reference)
+    {
+        ProductRecord(reference);
+        if (HasFatalFailure())
+            return;
         tw::ProductGeometry g;
         QString problem;
-        ASSERT_TRUE(tw::ComputeGeometry(found.product, &g, &problem)) << problem.toStdString();
+        ASSERT_TRUE(tw::ComputeGeometry(tw::App().gProduct, &g, &problem)) << problem.toStdString();
         tw::AppState& app = tw::App();
-        app.gProduct = found.product;
         app.gMemorySizeBytes = g.memorySizeBytes;
         app.gBlockSizeBytes = g.blockSizeBytes;
         app.gLastByteAddress = g.lastByteAddress;

@@ -63,12 +63,7 @@ protected:
     void TearDown() override { EndWindowTest(window, sim); }
 
     // The product's record only: the window takes no geometry from the dispatch.
-    static void Product(const QString& reference)
-    {
-        const tw::ProductLookup found = tw::FindProductRecord(tw::ProductsFilePath(), reference);
-        ASSERT_EQ(found.status, tw::ProductLookup::Status::Found) << reference.toStdString();
-        tw::App().gProduct = found.product;
-    }
+    static void Product(const QString& reference) { ProductRecord(reference); }
 
     void Open(const std::vector<nlohmann::json>& tags, const QString& product = QStringLiteral("ZT52B64"))
     {
