@@ -96,15 +96,6 @@ protected:
     // Something done at the next turn of the event loop inside the run.
     static void Soon(std::function<void()> job) { QTimer::singleShot(0, std::move(job)); }
 
-    // A picture of the window for a person to look at, written only when
-    // TAGWERK_SHOTS names a folder.
-    static void Shot(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
-        if (!folder.isEmpty())
-            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
-    }
-
     QStringList SendReceives() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
 
     frmQA70NX_Script* window = nullptr;

@@ -46,15 +46,6 @@ protected:
 
     static void Leave(QWidget* box) { LeaveBox(box); }
 
-    // A picture of the window for a person to look at, written only when
-    // TAGWERK_SHOTS names a folder.
-    static void Shot(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
-        if (!folder.isEmpty())
-            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
-    }
-
     // A window built at its load size lays out within it, shown as a person
     // would see it.
     static void ExpectLoadSize(QWidget& w, QSize load, const QString& shot)
