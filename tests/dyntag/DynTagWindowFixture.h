@@ -18,6 +18,7 @@
 #include "SimControl.h"
 #include "WindowTestEnd.h"
 #include "Vx40grProduct.h"
+#include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
@@ -72,6 +73,13 @@ protected:
         FillVx40grProduct(product);
         sim.ClearTrace();
         window = RevisionWindow(product);
+    }
+
+    // The byte typed into the page panel's fill box, the box then left.
+    static void FillPage(dyntag::DataInPagePanel* panel, const QString& byte)
+    {
+        panel->mskFillPage->setText(byte);
+        LeaveBox(panel->mskFillPage);
     }
 
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
