@@ -26,17 +26,11 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 
+#include "FieldCard.h"
 #include "ListLines.h"
 #include "QtPrinters.h"
 
 inline const char* kType2Uid = "02A1B2C3D4E5F6";
-
-inline nlohmann::json Card(const std::string& type, const std::string& uid, nlohmann::json extra = nlohmann::json::object())
-{
-    nlohmann::json t = {{"type", type}, {"uid", uid}};
-    t.update(extra);
-    return t;
-}
 
 class Console : public ::testing::Test {
 protected:
