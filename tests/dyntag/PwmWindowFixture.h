@@ -96,12 +96,7 @@ protected:
             window->fraPageWrite->PWData[0]->setText(data);
         window->fraPageWrite->cmdWriteUser->click();
     }
-    QString File(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteFileBytes(path, bytes));
-        return path;
-    }
+    QString File(const QString& name, const QByteArray& bytes) const { return FileIn(dir, name, bytes); }
 
     QTemporaryDir dir;
     TempConfig config;

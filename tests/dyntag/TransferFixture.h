@@ -51,12 +51,7 @@ protected:
         sim.ClearTrace();
     }
 
-    QString File(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteFileBytes(path, bytes));
-        return path;
-    }
+    QString File(const QString& name, const QByteArray& bytes) const { return FileIn(dir, name, bytes); }
     // The tag's user memory as the board keeps it.
     QByteArray Memory() const
     {
