@@ -6,17 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoBoardStart.h"
 #include "DetectedReader.h"
 #include "SimControl.h"
 
 class ProgramStartTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        ProgramStateAtStart();
-    }
+    void SetUp() override { StartOnBoard(sim, ProgramStateAtStart); }
 
     SimControl sim;
 };
