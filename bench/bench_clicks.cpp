@@ -224,7 +224,17 @@ private:
         std::set<QString> done;
     };
 
-    QWidget* Ensure(Visited& v) { return Reopened(v.name, v.reopen, v.choice); }
+    // The window, opened again when a click closed it. A window just opened
+    // is let go idle first: its first paint belongs to the opening, not to
+    // the click that follows.
+    QWidget* Ensure(Visited& v)
+    {
+        const bool open = tw::Windows().find(v.name) != nullptr;
+        QWidget* w = Reopened(v.name, v.reopen, v.choice);
+        if (!open)
+            ToIdle();
+        return w;
+    }
 
     // The board's clock and the calls that went on air so far.
     std::pair<double, quint64> AirSoFar() const
