@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -13,7 +14,9 @@
 namespace tw {
 namespace {
 int gRunning = 0;
+QElapsedTimer gRunningSince;
 std::vector<std::function<void()>> gWhenIdle;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> gAtEnd;
 
 void RunIdleJobs()
 {
@@ -89,10 +92,21 @@ void WatchEnabledChanges()
 
 int RunningCommands() { return gRunning; }
 
+qint64 RunningCommandsMs() { return gRunning > 0 ? gRunningSince.elapsed() : -1; }
+
 void ShowHeldEnabledChanges()
 {
     if (gHold)
         gHold->Show();
+}
+
+void WhenCommandsEnd(QObject* context, std::function<void()> job)
+{
+    if (gRunning == 0) {
+        job();
+        return;
+    }
+    gAtEnd.push_back({context, std::move(job)});
 }
 
 void WhenNoCommandRuns(std::function<void()> job)
@@ -112,7 +126,8 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
     state_.stop_ = false;
     owner_ = true;
     WatchEnabledChanges();
-    ++gRunning;
+    if (gRunning++ == 0)
+        gRunningSince.start();
 }
 
 BusyGuard::~BusyGuard()
@@ -120,8 +135,14 @@ BusyGuard::~BusyGuard()
     if (!owner_)
         return;
     state_.busy_ = false;
-    if (--gRunning == 0)
+    if (--gRunning == 0) {
         ShowHeldEnabledChanges();
+        auto atEnd = std::move(gAtEnd);
+        gAtEnd.clear();
+        for (auto& [context, job] : atEnd)
+            if (context)
+                job();
+    }
     if (gRunning == 0 && !gWhenIdle.empty())
         QTimer::singleShot(0, qApp, &RunIdleJobs);
 }

@@ -1,5 +1,7 @@
 #include "shell/ScreenRate.h"
 
+#include "shell/Busy.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -18,12 +20,21 @@ qint64 ScreenFrameMs(const QWidget* widget)
     return qMax<qint64>(1, qint64(1000.0 / rate));
 }
 
+qint64 FrameWaitMs(qint64 sinceShownMs, qint64 frameMs)
+{
+    if (sinceShownMs < frameMs)
+        return frameMs - sinceShownMs;
+    const qint64 running = RunningCommandsMs();
+    return running >= 0 && running < frameMs ? frameMs - running : 0;
+}
+
 namespace {
 
 // Sees every window's update request (the repaint manager posts one per event
 // loop turn with changes). A request within a frame of the window's last paint
 // is held and posted again when the frame is over; the repaint manager keeps
-// collecting the changes meanwhile.
+// collecting the changes meanwhile. So is a request in the first frame of a
+// command, until that frame is over.
 class RepaintPacer : public QObject {
 public:
     using QObject::QObject;
@@ -49,11 +60,14 @@ protected:
         const qint64 frame = ScreenFrameMs(window);
         qint64& last = lastPaintOf(window, now - frame);
         const qint64 since = now - last;
-        if (since >= frame) {
+        const qint64 wait = FrameWaitMs(since, frame);
+        if (wait == 0) {
             last = now;
             return false;
         }
-        QTimer::singleShot(int(frame - since), window, [window] {
+        if (since >= frame)  // held for a command's first frame: so are the next requests
+            last = now - (frame - wait);
+        QTimer::singleShot(int(wait), window, [window] {
             QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
         });
         return true;

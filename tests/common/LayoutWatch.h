@@ -8,7 +8,8 @@
 #include <QWidget>
 
 // Counts, among a window's widgets, the ones a layout moved or resized, and
-// the window's own paints that covered all of it.
+// the window's own paints that covered all of it: what a click that changes a
+// few values must not cause.
 class LayoutWatch : public QObject {
 public:
     explicit LayoutWatch(QWidget* window) : window_(window) { qApp->installEventFilter(this); }

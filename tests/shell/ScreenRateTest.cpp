@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "shell/Busy.h"
 #include "shell/ScreenRate.h"
 
 namespace {
@@ -25,19 +26,6 @@ struct PaintWatch : QObject {
     }
 };
 
-// A shown window of one label, its repaints paced.
-struct PacedWindow {
-    PacedWindow()
-    {
-        tw::PaceRepaintsToScreenRate();
-        (new QVBoxLayout(&window))->addWidget(label);
-        window.resize(200, 80);
-        window.show();
-    }
-    QWidget window;
-    QLabel* label = new QLabel(QStringLiteral("start"), &window);
-};
-
 void RunEventsFor(int ms)
 {
     QElapsedTimer t;
@@ -46,17 +34,33 @@ void RunEventsFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
 }
 
+// A shown window of one label, its paints watched from a pause on, with
+// repaints paced to the screen's rate.
+struct PacedLabel {
+    PacedLabel()
+    {
+        tw::PaceRepaintsToScreenRate();
+        label = new QLabel(QStringLiteral("start"), &window);
+        (new QVBoxLayout(&window))->addWidget(label);
+        window.resize(200, 80);
+        window.show();
+        RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
+        watch.label = label;
+        label->installEventFilter(&watch);
+    }
+    QWidget window;
+    QLabel* label;
+    PaintWatch watch;
+};
+
 } // namespace
 
 TEST(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShows)
 {
-    PacedWindow paced;
+    PacedLabel paced;
     QWidget& window = paced.window;
     QLabel* label = paced.label;
-    RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
-    PaintWatch watch;
-    watch.label = label;
-    label->installEventFilter(&watch);
+    PaintWatch& watch = paced.watch;
 
     // A command loop: a change, a yield, 300 times within a few frames.
     QElapsedTimer run;
@@ -73,7 +77,7 @@ TEST(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShows)
 
 TEST(ScreenRate, ACommandWithinItsFirstFrameShowsOnlyItsEnd)
 {
-    PacedWindow paced;
+    PacedLabel paced;
     QWidget& window = paced.window;
     QLabel* label = paced.label;
     const int frame = int(tw::ScreenFrameMs(&window));
@@ -104,4 +108,31 @@ TEST(ScreenRate, ACommandWithinItsFirstFrameShowsOnlyItsEnd)
         label->removeEventFilter(&watch);
         label->setText(QStringLiteral("start"));
     }
+}
+
+TEST(ScreenRate, ACommandThatEndsWithinItsFirstFrameIsPaintedOnce)
+{
+    PacedLabel paced;
+    QWidget& window = paced.window;
+    QLabel* label = paced.label;
+    PaintWatch& watch = paced.watch;
+
+    // A command of two exchanges, each shown and followed by a yield.
+    {
+        tw::BusyState state;
+        tw::BusyGuard run(state);
+        label->setText(QStringLiteral("request"));
+        QCoreApplication::processEvents();
+        label->setText(QStringLiteral("answer"));
+        QCoreApplication::processEvents();
+    }
+    RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
+    EXPECT_EQ(watch.paints, 1);
+    EXPECT_EQ(watch.painted, QStringLiteral("answer"));
+
+    // Outside a command a change after a pause is painted at once.
+    label->setText(QStringLiteral("idle"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watch.paints, 2);
+    EXPECT_EQ(watch.painted, QStringLiteral("idle"));
 }
