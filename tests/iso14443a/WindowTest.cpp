@@ -15,7 +15,6 @@
 #include <QPaintEvent>
 #include <QTimer>
 
-#include "LayoutWatch.h"
 #include "TempConfig.h"
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "air/isodep/StatusWords.h"
