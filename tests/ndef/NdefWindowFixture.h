@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"

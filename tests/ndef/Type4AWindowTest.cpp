@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QTabBar>
 
-#include "ndef/composer/NdefMessageTabs.h"
-#include "ndef/composer/NdefMultiRecordList.h"
+#include "widgets/composer/NdefMessageTabs.h"
+#include "widgets/composer/NdefMultiRecordList.h"
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
 #include "shell/Busy.h"
 #include "shell/WindowNames.h"

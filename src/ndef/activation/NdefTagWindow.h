@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <optional>
 
-#include "ndef/composer/NdefComposerHost.h"
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerHost.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "shell/ReaderLink.h"
 #include "shell/WindowRegistry.h"
 

@@ -16,7 +16,7 @@
 
 #include "ndef/activation/Iso14443bActivation.h"
 #include "codec/NdefDecoder.h"
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
