@@ -19,7 +19,7 @@
 
 #include "cards/frmQA70NX_NDEFmessage_Type3.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 

@@ -14,7 +14,9 @@
 // tables print it: "frmQA70NX_ISO14443A_UI \"Read\"") and TAGWERK_CLICK_REPEAT
 // how often each of them is clicked in a row; the other windows are not opened.
 // Under `perf record -D -1 --control fifo:CTL,ACK`, TAGWERK_PERF_CONTROL=CTL,ACK
-// has the profiler sample those clicks only.
+// has the profiler sample those clicks only. TAGWERK_CLICK_LIST names a file
+// that receives every click with its figures, one tab-separated line each, and
+// what its goal allows.
 
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
@@ -25,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QEventLoop>
@@ -221,16 +224,16 @@ private:
         std::set<QString> done;
     };
 
-    // The window, opened again when a click closed it. A window is painted
-    // whole as it opens, before a user can click in it: that paint is no
-    // click's, so the walk lets it happen first.
+    // The window, opened again when a click closed it. A window just opened
+    // is let go idle first: its first paint belongs to the opening, not to
+    // the click that follows.
     QWidget* Ensure(Visited& v)
     {
         const bool open = tw::Windows().find(v.name) != nullptr;
-        QWidget* window = Reopened(v.name, v.reopen, v.choice);
-        if (!open && window)
+        QWidget* w = Reopened(v.name, v.reopen, v.choice);
+        if (!open)
             ToIdle();
-        return window;
+        return w;
     }
 
     // The board's clock and the calls that went on air so far.
@@ -272,8 +275,11 @@ private:
         c.hostMs = std::max(0.0, ns / 1e6 - c.boardMs);
         c.calls = tally.calls;
         const auto [clockAfter, onAirAfter] = AirSoFar();
-        c.exchanges = onAirAfter - onAirBefore;
-        c.airMs = (clockAfter - clockBefore) / 1000.0;
+        // A click that loads a field starts the board again, clock and count
+        // with it: what it put on air is then unknown, and counted as nothing.
+        const bool restarted = onAirAfter < onAirBefore || clockAfter < clockBefore;
+        c.exchanges = restarted ? 0 : onAirAfter - onAirBefore;
+        c.airMs = restarted ? 0 : (clockAfter - clockBefore) / 1000.0;
         return c;
     }
 
@@ -350,7 +356,7 @@ private:
         Visited v;
         v.name = name;
         v.reopen = reopen;
-        ToIdle();  // the window's first paint, before its first click
+        ToIdle();
         ClickButtons(v);
         Choices<QTabBar>(v, ChooseTab, "tab");
         Choices<QComboBox>(v, ChooseListItem, "list");
@@ -502,6 +508,59 @@ void PrintWorst(const char* title, std::vector<const ClickCost*> rows, const std
     }
 }
 
+// What a click's goal allows of host time, in ms: a click that sends nothing
+// one screen frame; a click that sends frames 1% of its air time + 3 ms, and
+// 8 ms at most when it sends one or two. Board calls without air time and runs
+// until STOP have no goal (negative).
+double AllowedMs(const ClickCost& c)
+{
+    if (c.untilStop)
+        return -1;
+    if (c.calls == 0)
+        return 16.0;
+    if (c.airMs <= 0)
+        return -1;
+    const double allowed = 0.01 * c.airMs + 3.0;
+    return c.exchanges >= 1 && c.exchanges <= 2 ? std::min(allowed, 8.0) : allowed;
+}
+
+// Every click with its figures, into the file TAGWERK_CLICK_LIST names: field,
+// window (with its tab or list choice), click, board calls, frames on air,
+// air ms, host ms, allowed ms ("-" without a goal), host against allowed, and
+// "OVER" where the goal is missed.
+void WriteClickList(const std::vector<const ClickCost*>& clicks)
+{
+    const QString path = qEnvironmentVariable("TAGWERK_CLICK_LIST");
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        std::printf("the click list cannot be written to %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+        return;
+    }
+    file.write("field\twindow\tclick\tcalls\tframes\tair ms\thost ms\tallowed ms\thost/allowed\tgoal\n");
+    for (const ClickCost* c : clicks) {
+        // "field | window[ [choice]] click"
+        const size_t bar = c->where.find(" | ");
+        const std::string field = c->where.substr(0, bar);
+        const std::string rest = c->where.substr(bar + 3);
+        size_t cut = rest.find(' ');
+        if (rest.compare(cut, 2, " [") == 0)
+            cut = rest.find("] ", cut) + 1;
+        const std::string window = rest.substr(0, cut), click = rest.substr(std::min(rest.size(), cut + 1));
+        const double allowed = AllowedMs(*c);
+        const std::string line =
+            field + '\t' + window + '\t' + click + '\t' + std::to_string(c->calls) + '\t' + std::to_string(c->exchanges) +
+            '\t' + QString::number(c->airMs, 'f', 3).toStdString() + '\t' + QString::number(c->hostMs, 'f', 3).toStdString() +
+            '\t' + (allowed < 0 ? std::string("-") : QString::number(allowed, 'f', 3).toStdString()) + '\t' +
+            (allowed < 0 ? std::string("-") : QString::number(c->hostMs / allowed, 'f', 2).toStdString()) + '\t' +
+            (c->untilStop ? "until STOP" : allowed < 0 ? "none" : c->hostMs > allowed ? "OVER" : "met") + '\n';
+        file.write(line.data(), qint64(line.size()));
+    }
+    if (!file.commit())
+        std::printf("the click list cannot be written to %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+}
+
 // The fields the walk runs on: the default field, then each field file of data/.
 std::vector<std::pair<std::string, QString>> Fields()
 {
@@ -608,6 +667,7 @@ void BM_EveryClick(benchmark::State& state)
                 "  %.3f ms for a one-frame read's repaint (two boxes, two log lines, sixteen list lines)\n"
                 "  %.3f ms for a repaint of the whole window\n",
                 bare.readMs, bare.wholeMs);
+    WriteClickList(all);
     PrintWorst("host time against air time", withAir, [](const ClickCost& c) { return c.hostMs / c.airMs; });
     PrintWorst("host time", timed, [](const ClickCost& c) { return c.hostMs; });
     std::fflush(stdout);

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"

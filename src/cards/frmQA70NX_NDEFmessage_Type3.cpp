@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "codec/NdefDecoder.h"
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"

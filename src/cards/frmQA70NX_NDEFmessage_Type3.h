@@ -4,7 +4,7 @@
 #include <array>
 
 #include "cards/Type3Ndef.h"
-#include "ndef/composer/NdefComposerHost.h"
+#include "widgets/composer/NdefComposerHost.h"
 #include "shell/Busy.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"

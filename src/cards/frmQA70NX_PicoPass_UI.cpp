@@ -20,7 +20,7 @@
 
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
-#include "iso14443b/ReaderSetUp.h"
+#include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"

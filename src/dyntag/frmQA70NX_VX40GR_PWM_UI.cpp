@@ -30,7 +30,6 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
-#include "shell/WindowClose.h"
 
 using iso15693::Yield;
 
@@ -56,18 +55,12 @@ const TierRow& TierOf(int tier)
 }
 
 // No rate ticked reads as the last one; STOP gives the commands back at once.
-Iso15693FamilyRow FamilyRow()
-{
-    Iso15693FamilyRow row;
-    row.rateWhenNoneTicked = iso15693::kRateHighTwoSc;
-    row.stopEnablesCommands = true;
-    return row;
-}
+constexpr Iso15693FamilyRow kFamilyRow{.rateWhenNoneTicked = iso15693::kRateHighTwoSc, .stopEnablesCommands = true};
 
 } // namespace
 
 frmQA70NX_VX40GR_PWM_UI::frmQA70NX_VX40GR_PWM_UI(QWidget* parent)
-    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GR_PWM_UI, FamilyRow(),
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GR_PWM_UI, kFamilyRow,
                            [](qint32 block) { return tw::HexFormatN(block & tw::App().gLastPageIndex, 2); }, parent),
       commands_(*this)
 {
@@ -218,40 +211,18 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
 
 void frmQA70NX_VX40GR_PWM_UI::connectHandlers()
 {
-    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    ConnectFamilyHandlers();
+    SetTabPanes({FraMode.begin(), FraMode.end()}, fraPageWrite, fraPageWrite->mskFillPage);
     ConnectDataRateOptions();
-    connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
-    connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
-    connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
     connect(cmdSendEOF, &QPushButton::clicked, this, [this] { cmdSendEOF_Click(); });
     connect(cmd_VX40GR_PWM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GR_PWM_SendFrame_Click(); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
-    connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
     connect(lstReadView, &QListWidget::itemDoubleClicked, this, [this] { lstReadView_DblClick(); });
 
-    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
     connect(chkLoop, &QCheckBox::clicked, this, [this] { boolInventoryLoop = chkLoop->isChecked(); });
     connect(cmdAntiCollisionVX40GR_PWM, &QPushButton::clicked, this, [this] { cmdAntiCollisionVX40GR_PWM_Click(); });
     connect(cmdAntiCollisionVX40GR_PWM_NoErase, &QPushButton::clicked, this,
             [this] { cmdAntiCollisionVX40GR_PWM_NoErase_Click(); });
     connect(chkAnticollisionAddTags, &QCheckBox::clicked, this, [this] { chkAnticollisionAddTags_Click(); });
-    connect(cmdEraseInventoryResponseField, &QPushButton::clicked, this,
-            [this] { cmdEraseInventoryResponseField_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdResetToReady, &QPushButton::clicked, this, [this] { cmdResetToReady_Click(); });
-    connect(cmdStayQuiet, &QPushButton::clicked, this, [this] { cmdStayQuiet_Click(); });
-    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
-    connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
-    connect(cmdWriteAFI, &QPushButton::clicked, this, [this] { cmdWriteAFI_Click(); });
-    connect(cmdLockAFI, &QPushButton::clicked, this, [this] { cmdLockAFI_Click(); });
-    connect(cmdWriteDSFID, &QPushButton::clicked, this, [this] { cmdWriteDSFID_Click(); });
-    connect(cmdLockDSFID, &QPushButton::clicked, this, [this] { cmdLockDSFID_Click(); });
-    connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
-    connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
-    connect(cmdLockBlock, &QPushButton::clicked, this, [this] { cmdLockBlock_Click(); });
-    connect(cmdGetMultipleBlockSecurityStatus, &QPushButton::clicked, this,
-            [this] { cmdGetMultipleBlockSecurityStatus_Click(); });
 
     connect(cmdShowWriteSingleBlockData, &QPushButton::clicked, this, [this] { openWritePanel(kWriteSingle); });
     connect(cmdShowWriteConfig, &QPushButton::clicked, this, [this] { openWritePanel(kWriteConfiguration); });
@@ -379,34 +350,16 @@ void frmQA70NX_VX40GR_PWM_UI::readerSetUp()
     link_.WindowStartUp(iso15693::CapabilityTier(app.gReaderIdn, app.gMcuRevision, app.gDllRevision) == 256);
 }
 
-void frmQA70NX_VX40GR_PWM_UI::closeEvent(QCloseEvent* event)
-{
-    tw::CloseStoppingRun(this, event, {&busy_, [this] {
-                                           tw::App().gStopRequested = true;
-                                           tw::App().gStopFileTransfer = true;
-                                           boolInventoryLoop = false;
-                                       },
-                                       [this] { Form_Unload(); }});
-}
-
 // ---------------------------------------------------------------------------
 // Tab strip, data rate, command enabling
 
-void frmQA70NX_VX40GR_PWM_UI::tabStripchoice_Click()
+int frmQA70NX_VX40GR_PWM_UI::paneOfTab(int tabIndex) const
 {
-    tw::AppState& app = tw::App();
-    const int pane = std::clamp(tabStripchoice->currentIndex() + 1, 1, 7);
-    if (pane == app.gCurrentTab)
-        return;
-    app.gWriteUserMode = 0;
-    app.gAutoLoop = false;
-    Yield();
-    lstReadView->setVisible(false);
-    fraPageWrite->setVisible(false);
-    fraPageWrite->ClearFill();
-    FraMode[std::clamp<int>(app.gCurrentTab, 1, 7)]->setVisible(false);
-    app.gCurrentTab = pane;
-    FraMode[pane]->setVisible(true);
+    return std::clamp(tabIndex + 1, 1, 7);
+}
+
+void frmQA70NX_VX40GR_PWM_UI::PaneShown(int)
+{
     chkUserLoop->setChecked(false);
 }
 
@@ -435,7 +388,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
         lblLoopCount->setText(QStringLiteral("1"));
     else
         lblLoopCount->clear();
-    runCommand([&] {
+    RunTagCommand([&] {
         do {
             SendEof();
             if (app.gAutoLoop) {
@@ -470,22 +423,6 @@ void frmQA70NX_VX40GR_PWM_UI::cmd_VX40GR_PWM_SendFrame_Click()
     txt_VX40GR_PWM_answer->setText(r.answer);
     link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
     Yield();
-}
-
-bool frmQA70NX_VX40GR_PWM_UI::runCommand(const std::function<void()>& command, bool showStop)
-{
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return false;
-    EnableTagCommands(false);
-    if (showStop)
-        cmdStopCommand->setVisible(true);
-    pointer_.set(true);
-    command();
-    EnableTagCommands(true);
-    cmdStopCommand->setVisible(false);
-    pointer_.set(false);
-    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -27,16 +27,11 @@ public:
 
     static constexpr const char* kDesignCaption = "   VX40GR-PWM  user interface  ";
 
-
     // ---- window members ----
     int iCurrentDataRate = 1;
-    bool boolInventoryLoop = false;
     qint32 lngTagCount = 0;
     int iSelectedPwm = 0;
     QString lngFileTransferReadMultipleMaxBlocks;
-
-    // ---- "Tag information" ----
-    QCheckBox* chkOptionFlag;
 
     // ---- request, answer, explanation ----
     QLineEdit* txt_VX40GR_PWM_request;
@@ -45,45 +40,21 @@ public:
 
     // ---- log area ----
     QPlainTextEdit* rtfVX40GR_PWMLogEdit;
-    QPushButton* cmdRF_ON;
-    QPushButton* cmdRF_OFF;
     QPushButton* cmdSendEOF;
-
-    // ---- " Data Rate" ----
 
     // ---- panes: tab i shows FraMode[i], 1 to 7 ----
     std::array<QWidget*, 8> FraMode {};
 
     // ---- INVENTORY ----
-    QGroupBox* FraStates;
     QLineEdit* txt_VX40GR_PWM_AnyFrame;
     QPushButton* cmd_VX40GR_PWM_SendFrame;
-    QGroupBox* FraInventoryMultiTags;
     QPushButton* cmdAntiCollisionVX40GR_PWM;
     QPushButton* cmdAntiCollisionVX40GR_PWM_NoErase;
     qint32 lngCumulativeTagCount = 0;
-    QGroupBox* FraLOOP;  // never shown: "AUTO LOOP" and its count
-    QCheckBox* chkUserLoop;
-    QLineEdit* txtLOOPnumber;
-    QLabel* lblLOOPnumber;
-
-    // ---- AFI DSFID INFO ----
-    QLineEdit* txtDSFIDdata2write;
-    QLineEdit* txtAFIdata2write;
 
     // ---- USER AREA ----
-    std::array<QLineEdit*, 2> txtUserSingleAddress;
     QWidget* FraReadMultilpleAddressRow;
     std::array<QLineEdit*, 1> txtUserReadMultipleAddress;
-    QComboBox* cboReadMultipleBlocksNumber;
-    QComboBox* cboLockBlockNumber;
-
-    // ---- CONFIGURATION ----
-    QPushButton* cmdReadALLConfig;
-    QPushButton* cmdReadConfig;
-    QPushButton* cmdShowWriteConfig;
-    QComboBox* cboConfigID;
-    QTableWidget* fgCFG;
 
     // ---- PWM CTRL: one builder per output ----
     QGroupBox* FraPWM12_number;
@@ -109,10 +80,6 @@ public:
     std::array<QPushButton*, 2> cmdReadSingleBlock_PWMctrl;
 
     // ---- PASSWORDS ----
-    QCheckBox* chkUse64bitPassword;
-    QComboBox* cboPasswordNumber;
-    QPushButton* cmdShowPresentPasswordData;
-    QPushButton* cmdShowWritePasswordData;
     // The password the password modes offer first: a setting, zero bytes by default.
     static QString DefaultPassword(int bytes);
 
@@ -131,7 +98,6 @@ public:
 
     // ---- handlers ----
     void Form_Load();
-    void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
     int ISO15693_SET_DATARATE(int iDataRate) override;
     void optPWM_Click(int index);
@@ -139,21 +105,21 @@ public:
     void cmd_VX40GR_PWM_SendFrame_Click();
     void lblChoosenTag_Click();
 
-    void cmdInventory_Click();
+    void cmdInventory_Click() override;
     void cmdAntiCollisionVX40GR_PWM_Click();
     void cmdAntiCollisionVX40GR_PWM_NoErase_Click();
-    void cmdSelect_Click();
-    void cmdResetToReady_Click();
-    void cmdStayQuiet_Click();
-    void cmdGetSystemInfo_Click();
-    void cmdWriteAFI_Click();
-    void cmdLockAFI_Click();
-    void cmdWriteDSFID_Click();
-    void cmdLockDSFID_Click();
-    void cmdReadSingleBlock_Click();
-    void cmdReadMultipleBlocks_Click();
-    void cmdLockBlock_Click();
-    void cmdGetMultipleBlockSecurityStatus_Click();
+    void cmdSelect_Click() override;
+    void cmdResetToReady_Click() override;
+    void cmdStayQuiet_Click() override;
+    void cmdGetSystemInfo_Click() override;
+    void cmdWriteAFI_Click() override;
+    void cmdLockAFI_Click() override;
+    void cmdWriteDSFID_Click() override;
+    void cmdLockDSFID_Click() override;
+    void cmdReadSingleBlock_Click() override;
+    void cmdReadMultipleBlocks_Click() override;
+    void cmdLockBlock_Click() override;
+    void cmdGetMultipleBlockSecurityStatus_Click() override;
 
     void openWritePanel(int mode);
     void cmdWriteUser_Click();
@@ -195,10 +161,11 @@ public:
     const char* lockBlockTitle() const override { return "LOCK BLOCK"; }
 
 protected:
+    int paneOfTab(int tabIndex) const override;
+    void PaneShown(int pane) override;
     int WindowRateCode() const override { return iCurrentDataRate; }
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -218,9 +185,6 @@ private:
     void readerSetUp();
     void echoCheck();
     tw::ReaderResult echoOnce();
-    // A tag command: busy, commands off and the hourglass around it; false when the window
-    // was already busy and nothing ran.
-    bool runCommand(const std::function<void()>& command, bool showStop = false);
     std::optional<iso15693::BlockRange> startRead(QLineEdit* from, QLineEdit* to);
     // One configuration register read into the grid and the read view.
     void readConfigRegister(int id);

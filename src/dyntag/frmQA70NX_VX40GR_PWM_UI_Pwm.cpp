@@ -156,7 +156,7 @@ void frmQA70NX_VX40GR_PWM_UI::readConfigRegister(int id)
 
 void frmQA70NX_VX40GR_PWM_UI::readConfigRegisters(const QList<int>& ids)
 {
-    runCommand([this, ids] {
+    RunTagCommand([this, ids] {
         tw::AppState& app = tw::App();
         lblLoopCount->clear();
         closeWritePanel();
@@ -409,7 +409,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdCompute_Click(int i)
 
 void frmQA70NX_VX40GR_PWM_UI::cmdReadSingleBlock_PWMctrl_Click(int i)
 {
-    runCommand([this, i] {
+    RunTagCommand([this, i] {
         tw::AppState& app = tw::App();
         lblLoopCount->clear();
         lstReadView->setEnabled(false);

@@ -261,7 +261,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdInventory_Click()
                                        txtInventoryMaskLenght, txtInventoryMaskValue))
         return;
     // The outcome stays in the pane: gTagMemory keeps the last block read.
-    runCommand([this] { InventoryPasses(boolInventoryLoop, false); });
+    RunTagCommand([this] { InventoryPasses(boolInventoryLoop, false); });
 }
 
 QString frmQA70NX_VX40GR_PWM_UI::startAnticollision(const QString& caption)
@@ -275,7 +275,7 @@ QString frmQA70NX_VX40GR_PWM_UI::startAnticollision(const QString& caption)
 // cumulative, adding the tags not listed yet.
 void frmQA70NX_VX40GR_PWM_UI::listAnticollision(bool cumulative)
 {
-    runCommand([this, cumulative] {
+    RunTagCommand([this, cumulative] {
         if (!cumulative)
             lstTransponderUID->clear();
         const QString request = startAnticollision(QStringLiteral("ANTICOLLISION response"));
@@ -298,15 +298,15 @@ void frmQA70NX_VX40GR_PWM_UI::cmdAntiCollisionVX40GR_PWM_NoErase_Click() { listA
 
 void frmQA70NX_VX40GR_PWM_UI::cmdSelect_Click()
 {
-    runCommand([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
+    RunTagCommand([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
 }
 void frmQA70NX_VX40GR_PWM_UI::cmdResetToReady_Click()
 {
-    runCommand([this] { commands_.ISO15693_ResetToReady(tw::App().gSelectedUidLsbFirst); });
+    RunTagCommand([this] { commands_.ISO15693_ResetToReady(tw::App().gSelectedUidLsbFirst); });
 }
 void frmQA70NX_VX40GR_PWM_UI::cmdStayQuiet_Click()
 {
-    runCommand([this] { commands_.ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
+    RunTagCommand([this] { commands_.ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
 }
 
 // ---------------------------------------------------------------------------
@@ -314,28 +314,28 @@ void frmQA70NX_VX40GR_PWM_UI::cmdStayQuiet_Click()
 
 void frmQA70NX_VX40GR_PWM_UI::cmdGetSystemInfo_Click()
 {
-    runCommand([this] { commands_.GetSystemInfo(); });
+    RunTagCommand([this] { commands_.GetSystemInfo(); });
 }
 
 void frmQA70NX_VX40GR_PWM_UI::cmdWriteAFI_Click()
 {
     if (!tw::CheckHexAddress(txtAFIdata2write->text()))
         return;
-    runCommand([this] { commands_.WriteAFI(tw::HexFormatN(tw::HexValue(txtAFIdata2write->text()) & 0xFF, 2)); });
+    RunTagCommand([this] { commands_.WriteAFI(tw::HexFormatN(tw::HexValue(txtAFIdata2write->text()) & 0xFF, 2)); });
 }
 void frmQA70NX_VX40GR_PWM_UI::cmdLockAFI_Click()
 {
-    runCommand([this] { commands_.ISO15693_LockAFI(); });
+    RunTagCommand([this] { commands_.ISO15693_LockAFI(); });
 }
 void frmQA70NX_VX40GR_PWM_UI::cmdWriteDSFID_Click()
 {
     if (!tw::CheckHexAddress(txtDSFIDdata2write->text()))
         return;
-    runCommand([this] { commands_.WriteDSFID(tw::HexFormatN(tw::HexValue(txtDSFIDdata2write->text()) & 0xFF, 2)); });
+    RunTagCommand([this] { commands_.WriteDSFID(tw::HexFormatN(tw::HexValue(txtDSFIDdata2write->text()) & 0xFF, 2)); });
 }
 void frmQA70NX_VX40GR_PWM_UI::cmdLockDSFID_Click()
 {
-    runCommand([this] { commands_.ISO15693_LockDSFID(); });
+    RunTagCommand([this] { commands_.ISO15693_LockDSFID(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -360,7 +360,7 @@ std::optional<BlockRange> frmQA70NX_VX40GR_PWM_UI::startRead(QLineEdit* from, QL
 
 void frmQA70NX_VX40GR_PWM_UI::cmdReadSingleBlock_Click()
 {
-    runCommand(
+    RunTagCommand(
         [this] {
             lstReadView->setEnabled(false);
             const std::optional<BlockRange> range = startRead(txtUserSingleAddress[0], txtUserSingleAddress[1]);
@@ -377,7 +377,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdReadSingleBlock_Click()
 
 void frmQA70NX_VX40GR_PWM_UI::cmdReadMultipleBlocks_Click()
 {
-    runCommand(
+    RunTagCommand(
         [this] {
             lstReadView->setEnabled(false);
             const std::optional<BlockRange> start =
@@ -417,7 +417,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdLockBlock_Click()
     if (!iso15693::CheckAddressFits(cboLockBlockNumber->currentText(), 2))
         return;
     const qint32 block = tw::HexValue(cboLockBlockNumber->currentText());
-    runCommand([this, block] {
+    RunTagCommand([this, block] {
         fraPageWrite->setVisible(false);
         lblWriteTime->clear();
         commands_.ISO15693_LockBlock(block);
@@ -427,7 +427,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdLockBlock_Click()
 
 void frmQA70NX_VX40GR_PWM_UI::cmdGetMultipleBlockSecurityStatus_Click()
 {
-    runCommand([this] {
+    RunTagCommand([this] {
         tw::AppState& app = tw::App();
         lstReadView->setEnabled(false);
         const std::optional<BlockRange> range = startRead(txtUserSingleAddress[0], txtUserSingleAddress[1]);
@@ -534,7 +534,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdWriteUser_Click()
     } else if (mode == kWritePwmControl) {
         first = last = tw::HexValue(cboReadBlocksNumber_PWM_CTRL->currentText()) & 0xFF;
     }
-    runCommand([&] {
+    RunTagCommand([&] {
         lblLoopCount->clear();
         fraPageWrite->SetBoxesEnabled(false);
         fraPageWrite->cmdCancelWriteUser->setEnabled(true);

@@ -28,7 +28,6 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
-#include "shell/WindowClose.h"
 
 using dyntag::FillNumbers;
 using iso15693::Yield;
@@ -68,18 +67,12 @@ const QString kFromTip = QStringLiteral("enter here the Address to Write or Read
 const QString kToTip = QStringLiteral("enter here the Address to Write or Read to");
 
 // STOP only asks: the run gives the commands back as it ends. One wait without field resets the tags.
-Iso15693FamilyRow FamilyRow()
-{
-    Iso15693FamilyRow row;
-    row.stopHides = false;
-    row.porWaits = 1;
-    return row;
-}
+constexpr Iso15693FamilyRow kFamilyRow{.stopHides = false, .porWaits = 1};
 
 } // namespace
 
 frmQA70NX_VX40GR_UI::frmQA70NX_VX40GR_UI(QWidget* parent, const dyntag::DynTagRevision& revision)
-    : Iso15693FamilyWindow(revision.linkWindow, FamilyRow(),
+    : Iso15693FamilyWindow(revision.linkWindow, kFamilyRow,
                            [this](qint32 block) { return tw::HexFormatN(block, txtUserSingleAddress[0]->maxLength()); },
                            parent),
       revision_(revision), commands_(*this)
@@ -302,7 +295,8 @@ void frmQA70NX_VX40GR_UI::buildControls()
 
 void frmQA70NX_VX40GR_UI::connectHandlers()
 {
-    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    ConnectFamilyHandlers();
+    SetTabPanes({FraMode.begin(), FraMode.end()}, fraPageWrite, fraPageWrite->mskFillPage);
     connectInventoryPane();
     connectDataRateAndRf();
     connectWritePanel();
@@ -311,16 +305,11 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     connectInfoAndLocks();
     collectCommands();
     applyRevisionGridLabels();
-    connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
-    connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
-    connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
     connect(chkExtendedOption, &QCheckBox::clicked, this, [this] { chkExtendedOption_Click(); });
     for (QLineEdit* box : addressBoxes())
         iso15693::WatchAddressBox(box);
     for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
         iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -437,18 +426,6 @@ void frmQA70NX_VX40GR_UI::readerSetUp()
     link_.WindowStartUp(tier_ == 256);
 }
 
-void frmQA70NX_VX40GR_UI::closeEvent(QCloseEvent* event)
-{
-    // Every kind of run is told to stop: the loops, the range writes, the register and block runs.
-    tw::CloseStoppingRun(this, event, {&busy_, [this] {
-                                           tw::AppState& app = tw::App();
-                                           app.gStopRequested = true;
-                                           app.gRangeOpRunning = false;
-                                           boolInventoryLoop = false;
-                                       },
-                                       [this] { Form_Unload(); }});
-}
-
 // ---------------------------------------------------------------------------
 // Tab strip and command enabling
 
@@ -460,21 +437,8 @@ int frmQA70NX_VX40GR_UI::paneOfTab(int tabIndex) const
     return tabIndex >= 0 && tabIndex < revision_.tabCount ? tabIndex + 1 : 1;
 }
 
-void frmQA70NX_VX40GR_UI::tabStripchoice_Click()
+void frmQA70NX_VX40GR_UI::PaneShown(int pane)
 {
-    tw::AppState& app = tw::App();
-    const int pane = paneOfTab(tabStripchoice->currentIndex());
-    if (pane == app.gCurrentTab)
-        return;
-    app.gWriteUserMode = 0;
-    app.gAutoLoop = false;
-    Yield();
-    lstReadView->setVisible(false);
-    fraPageWrite->setVisible(false);
-    fraPageWrite->ClearFill();
-    FraMode[app.gCurrentTab >= 1 && app.gCurrentTab <= 9 ? app.gCurrentTab : 1]->setVisible(false);
-    app.gCurrentTab = pane;
-    FraMode[pane]->setVisible(true);
     // The demo pane has its own log management and no field buttons.
     const bool demos = pane == 8;
     cmdRF_ON->setVisible(!demos);

@@ -48,7 +48,6 @@ public:
 
     // ---- window members ----
     int bytDataRate = 1;
-    bool boolInventoryLoop = false;
     qint32 lngProductLastPageIndex = 0;
     bool boolWriteMultiple = true;
     bool boolIsExtendedProduct = false;
@@ -58,41 +57,28 @@ public:
     // The VX40GM16K and VX40GM64K tags: six panes, the second register layout.
     bool vx40gmLayout() const override;
 
-    // ---- "Tag information" ----
-    QCheckBox* chkOptionFlag;
-
     // ---- request, answer, explanation ----
     QLineEdit* txt_VX40GR_request;
     QLineEdit* txt_VX40GR_answer;
     QLineEdit* txt_VX40GR_answer_Explanation;
 
     // ---- log frame ----
-    QGroupBox* FraLog;
     QPlainTextEdit* rtfVX40GRLogEdit;
-    QPushButton* cmdRF_ON;
-    QPushButton* cmdRF_OFF;
 
     // ---- panes: tab i shows FraMode[i], 1 to 9 ----
     std::array<QWidget*, 10> FraMode {};
 
     // ---- &INVENTORY ----
-    QGroupBox* FraInventoryMultiTags;
     QPushButton* cmdAntiCollisionVX40GR;
     QPushButton* cmdAntiCollisionVX40GR_NoErase;
     qint32 lngCumulativeTagCount = 0;
-    QGroupBox* FraStates;
     QLineEdit* txt_VX40GR_AnyFrame;
     QPushButton* cmd_VX40GR_SendFrame;
     std::array<QPushButton*, 2> cmdSendEOF;
 
-    // ---- " Data Rate" ----
-
     // ---- &EEPROM ----
-    std::array<QLineEdit*, 2> txtUserSingleAddress;
     std::array<QLineEdit*, 2> txtUserReadMultipleAddress;
-    QComboBox* cboReadMultipleBlocksNumber;
     QComboBox* cboWriteMultipleBlocksNumber;
-    QComboBox* cboLockBlockNumber;
     QCheckBox* chkExtendedOption;
     QPushButton* cmdShowWriteMultipleBlocksData;
     std::array<QLineEdit*, 2> txtUserWriteMultipleAddress;
@@ -115,7 +101,6 @@ public:
     static QString DefaultTagPassword();
 
     // ---- CONFIGURATION REGISTERS, ENERGY HARVESTING && GPO ----
-    QTableWidget* fgCFG;
     QLineEdit* txtCFGHelp;
     dyntag::BitGrid* fgCFGHelp;
     QPushButton* cmdReadAllCFG;
@@ -127,14 +112,9 @@ public:
     QPushButton* cmdShowWriteDYNCFGData0x02;
 
     // ---- AFI DSFID INFO ----
-    QGroupBox* FraSystemInfo;
     QPushButton* cmdExtendedGetSystemInfo;
     dyntag::BitGrid* fgGetSystemInfoRequestField;
     QLineEdit* txtExtendedGetSystemInfoReqField;
-    QGroupBox* FraAFI;
-    QLineEdit* txtAFIdata2write;
-    QGroupBox* FraDSFID;
-    QLineEdit* txtDSFIDdata2write;
 
     // ---- FTM: the mailbox and MB_CTRL_Dyn ----
     QGroupBox* FraMailbox;
@@ -163,11 +143,6 @@ public:
     dyntag::BitGrid* fgDYNCFGEHHelp;
     dyntag::BitGrid* fgDYNCFGGPOHelp;
 
-    // ---- PASSWORD ----
-    QComboBox* cboPasswordNumber;
-    QPushButton* cmdShowPresentPasswordData;
-    QPushButton* cmdShowWritePasswordData;
-
     // ---- FTM DEMOS: status frame and debug combos ----
     QGroupBox* FraWarningFirmwareXMV2;
     QLabel* lblWarningFirmware;
@@ -185,14 +160,13 @@ public:
 
     // ---- handlers ----
     void Form_Load();
-    void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
-    void cmdInventory_Click();
+    void cmdInventory_Click() override;
     void cmdAntiCollisionVX40GR_Click();
     void cmdAntiCollisionVX40GR_NoErase_Click();
-    void cmdSelect_Click();
-    void cmdResetToReady_Click();
-    void cmdStayQuiet_Click();
+    void cmdSelect_Click() override;
+    void cmdResetToReady_Click() override;
+    void cmdStayQuiet_Click() override;
     void chk_Select_Address_flag_Click();
     int ISO15693_SET_DATARATE(int code) override;
     void cmdRF_OFF_Click() override;
@@ -213,19 +187,19 @@ public:
     void cmdManageGPO_Click(int index);
     void cmdWriteDynCFG_0x02_Click();
     void ShowCFGRegisterHelp(int row);
-    void cmdGetSystemInfo_Click();
+    void cmdGetSystemInfo_Click() override;
     void cmdExtendedGetSystemInfo_Click();
-    void cmdWriteAFI_Click();
-    void cmdLockAFI_Click();
-    void cmdWriteDSFID_Click();
-    void cmdLockDSFID_Click();
+    void cmdWriteAFI_Click() override;
+    void cmdLockAFI_Click() override;
+    void cmdWriteDSFID_Click() override;
+    void cmdLockDSFID_Click() override;
     void ByteValueBox_LostFocus(QLineEdit* box);
-    void cmdLockBlock_Click();
-    void cmdGetMultipleBlockSecurityStatus_Click();
+    void cmdLockBlock_Click() override;
+    void cmdGetMultipleBlockSecurityStatus_Click() override;
     void cmdReadAllCFG_Click();
     void cmdReadCFG_Click();
-    void cmdReadSingleBlock_Click();
-    void cmdReadMultipleBlocks_Click();
+    void cmdReadSingleBlock_Click() override;
+    void cmdReadMultipleBlocks_Click() override;
     void chkExtendedOption_Click();
 
     // ---- MemoryFileHost ----
@@ -254,11 +228,11 @@ public:
     void setSystemInfoLines(const QStringList& lines) override;
 
 protected:
+    void PaneShown(int pane) override;
     void ShowFastForms(bool fast) override;
     int WindowRateCode() const override { return bytDataRate; }
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -311,7 +285,7 @@ private:
     void applyTier();
     void readerSetUp();
     // The pane a tab shows: the VX40GM layout has no panes 5, 7 and 8.
-    int paneOfTab(int tabIndex) const;
+    int paneOfTab(int tabIndex) const override;
     // Reads with the window's commands off, the STOP button shown and the busy pointer.
     void runRead(const std::function<void()>& read);
     std::optional<iso15693::BlockRange> startRead(const std::array<QLineEdit*, 2>& boxes);

@@ -78,18 +78,11 @@ void frmQA70NX_VX40GR_UI::buildInventoryPane(QWidget* pane)
 
 void frmQA70NX_VX40GR_UI::connectInventoryPane()
 {
-    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
     connect(chkLoop, &QCheckBox::clicked, this, [this] { boolInventoryLoop = chkLoop->isChecked(); });
     connect(cmdAntiCollisionVX40GR, &QPushButton::clicked, this, [this] { cmdAntiCollisionVX40GR_Click(); });
     connect(cmdAntiCollisionVX40GR_NoErase, &QPushButton::clicked, this,
             [this] { cmdAntiCollisionVX40GR_NoErase_Click(); });
     connect(chkAnticollisionAddTags, &QCheckBox::clicked, this, [this] { chkAnticollisionAddTags_Click(); });
-    connect(cmdEraseInventoryResponseField, &QPushButton::clicked, this,
-            [this] { cmdEraseInventoryResponseField_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdResetToReady, &QPushButton::clicked, this, [this] { cmdResetToReady_Click(); });
-    connect(cmdStayQuiet, &QPushButton::clicked, this, [this] { cmdStayQuiet_Click(); });
-    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
     for (QCheckBox* box : chk_Select_Address_flag)
         connect(box, &QCheckBox::clicked, this, [this] { chk_Select_Address_flag_Click(); });
     txtTransponderUID->installEventFilter(this);

@@ -62,9 +62,6 @@ void frmQA70NX_VX40GR_UI::connectDataRateAndRf()
 {
     ConnectDataRateOptions();
     connect(chkFastOption, &QCheckBox::clicked, this, [this] { chkFastOption_Click(); });
-    connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
-    connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
-    connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
     for (QPushButton* b : cmdSendEOF)
         connect(b, &QPushButton::clicked, this, [this] { cmdSendEOF_Click(); });
     connect(cmd_VX40GR_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GR_SendFrame_Click(); });

@@ -80,7 +80,6 @@ void frmQA70NX_VX40GR_UI::buildInfoPane(QWidget* pane)
 
 void frmQA70NX_VX40GR_UI::connectInfoAndLocks()
 {
-    connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
     connect(cmdExtendedGetSystemInfo, &QPushButton::clicked, this, [this] { cmdExtendedGetSystemInfo_Click(); });
     connect(fgGetSystemInfoRequestField, &QTableWidget::cellClicked, this, [this](int row, int) {
         // A click toggles the bit of its row.
@@ -88,13 +87,6 @@ void frmQA70NX_VX40GR_UI::connectInfoAndLocks()
         const qint32 value = tw::HexValue(txtExtendedGetSystemInfoReqField->text(), &ok);
         setRequestField(static_cast<quint8>((ok ? value : 0) ^ (1 << row)));
     });
-    connect(cmdWriteAFI, &QPushButton::clicked, this, [this] { cmdWriteAFI_Click(); });
-    connect(cmdLockAFI, &QPushButton::clicked, this, [this] { cmdLockAFI_Click(); });
-    connect(cmdWriteDSFID, &QPushButton::clicked, this, [this] { cmdWriteDSFID_Click(); });
-    connect(cmdLockDSFID, &QPushButton::clicked, this, [this] { cmdLockDSFID_Click(); });
-    connect(cmdLockBlock, &QPushButton::clicked, this, [this] { cmdLockBlock_Click(); });
-    connect(cmdGetMultipleBlockSecurityStatus, &QPushButton::clicked, this,
-            [this] { cmdGetMultipleBlockSecurityStatus_Click(); });
     for (QLineEdit* box : {txtAFIdata2write, txtDSFIDdata2write})
         iso15693::WatchHexBox(box, [this, box] { ByteValueBox_LostFocus(box); });
     iso15693::WatchHexBox(txtExtendedGetSystemInfoReqField, [this] {

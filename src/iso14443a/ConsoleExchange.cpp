@@ -14,6 +14,7 @@
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
+#include "shell/ScreenRate.h"
 #include "shell/Wait.h"
 
 using namespace iso14443a;
@@ -31,6 +32,9 @@ void ShowText(QLineEdit* box, const QString& text)
 
 tw::ReaderResult frmQA70NX_ISO14443A_UI::sendReceive(const QString& request, bool topaz)
 {
+    // A command of a frame or two is over before the screen's next frame: the
+    // console shows its end, not what it showed when it yielded on the way.
+    tw::PaintNoSoonerThanAFrameFromNow(this);
     return tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                              [this, topaz] { return reconnect(topaz); });
 }
@@ -165,18 +169,37 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
 
 void frmQA70NX_ISO14443A_UI::clearGrid()
 {
-    fgAnticolProcess->clearContents();
+    blankGrid();
     for (int c = 0; c < 3; ++c)
-        fgAnticolProcess->setItem(0, c, new QTableWidgetItem(c == 0 ? QStringLiteral(" ")
-                                                               : c == 1 ? QStringLiteral("request")
-                                                                        : QStringLiteral("answer")));
+        gridCell(0, c, c == 0 ? QStringLiteral(" ") : c == 1 ? QStringLiteral("request") : QStringLiteral("answer"));
+}
+
+// The grid's cells are emptied in place rather than dropped: dropping them
+// resets the whole table, which then lays itself out and repaints, where a run
+// that fills the same rows again changes nothing the user sees.
+void frmQA70NX_ISO14443A_UI::blankGrid()
+{
+    fgAnticolProcess->clearSelection();
+    fgAnticolProcess->setCurrentIndex({});
+    for (int r = 0; r < fgAnticolProcess->rowCount(); ++r)
+        for (int c = 0; c < fgAnticolProcess->columnCount(); ++c)
+            if (QTableWidgetItem* item = fgAnticolProcess->item(r, c))
+                item->setText({});
+}
+
+void frmQA70NX_ISO14443A_UI::gridCell(int row, int column, const QString& text)
+{
+    if (QTableWidgetItem* item = fgAnticolProcess->item(row, column))
+        item->setText(text);
+    else
+        fgAnticolProcess->setItem(row, column, new QTableWidgetItem(text));
 }
 
 void frmQA70NX_ISO14443A_UI::gridRow(int row, const QString& name, const QString& request, const QString& answer)
 {
-    fgAnticolProcess->setItem(row, 0, new QTableWidgetItem(name));
-    fgAnticolProcess->setItem(row, 1, new QTableWidgetItem(request));
-    fgAnticolProcess->setItem(row, 2, new QTableWidgetItem(answer));
+    gridCell(row, 0, name);
+    gridCell(row, 1, request);
+    gridCell(row, 2, answer);
 }
 
 // "Anticollision Process": REQA, then each level's ANTICOLLISION and SELECT
@@ -193,7 +216,7 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
     EnableConsoleButtons(false);
     type2Pages_ = 0;   // another tag may answer now
     txtAnticolisionProcessUID->clear();
-    fgAnticolProcess->clearContents();
+    blankGrid();
 
     OneTagActivationRow row;
     row.rule = CascadeRule::CascadeTag;
@@ -248,7 +271,7 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
 {
     type2Pages_ = 0;   // another tag may answer now
     txtAnticolisionProcessUID->clear();
-    fgAnticolProcess->clearContents();
+    blankGrid();
     OneTagActivationRow row;
     row.wupa = chkREQAorWUPA->isChecked();
     row.rule = CascadeRule::SakBit;

@@ -26,6 +26,7 @@
 #include "shell/ListRows.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
 
@@ -159,16 +160,24 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     FraActivation = new QGroupBox(this);
     {
         auto* g = new QGridLayout(FraActivation);
-        cmd_ISO14443A_REQA = Button(FraActivation, QStringLiteral("REQA"));
-        cmd_ISO14443A_WUPA = Button(FraActivation, QStringLiteral("WUPA"));
-        cmd_ISO14443A_HLTA = Button(FraActivation, QStringLiteral("HLTA"));
-        cmd_ISO14443A_TOPAZ_REQA = Button(FraActivation, QStringLiteral("REQA"));
-        cmd_ISO14443A_TOPAZ_RID = Button(FraActivation, QStringLiteral("RID"));
-        g->addWidget(cmd_ISO14443A_REQA, 0, 0);
-        g->addWidget(cmd_ISO14443A_TOPAZ_REQA, 0, 0);
-        g->addWidget(cmd_ISO14443A_WUPA, 0, 1);
-        g->addWidget(cmd_ISO14443A_TOPAZ_RID, 0, 1);
-        g->addWidget(cmd_ISO14443A_HLTA, 0, 2);
+        using W = frmQA70NX_ISO14443A_UI;
+        // The ISO14443-A buttons and the Topaz ones share their cells: a mode shows one of each.
+        struct ButtonPlace {
+            QPushButton* W::*button;
+            const char* caption;
+            int row, column;
+        };
+        const auto placeButtons = [this, g](std::initializer_list<ButtonPlace> places) {
+            for (const ButtonPlace& p : places) {
+                this->*p.button = Button(FraActivation, QString::fromLatin1(p.caption));
+                g->addWidget(this->*p.button, p.row, p.column);
+            }
+        };
+        placeButtons({{&W::cmd_ISO14443A_REQA, "REQA", 0, 0},
+                      {&W::cmd_ISO14443A_WUPA, "WUPA", 0, 1},
+                      {&W::cmd_ISO14443A_HLTA, "HLTA", 0, 2},
+                      {&W::cmd_ISO14443A_TOPAZ_REQA, "REQA", 0, 0},
+                      {&W::cmd_ISO14443A_TOPAZ_RID, "RID", 0, 1}});
         static const char* anticol[] = {"Anticol1", "Anticol2", "Anticol 3"};
         for (int i = 0; i < 3; ++i) {
             cmd_ISO14443A_Anticol[i] = Button(FraActivation, QString::fromLatin1(anticol[i]));
@@ -176,31 +185,30 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             g->addWidget(cmd_ISO14443A_Anticol[i], 1, i);
             g->addWidget(cmd_ISO14443A_Select[i], 2, i);
         }
-        lblAnticolArg = Caption(FraActivation, QStringLiteral("NVB ="));
-        txtISO14443A_Anticol_Arg = Box(FraActivation, QStringLiteral("20"), 0, 40);
-        g->addWidget(lblAnticolArg, 1, 3);
-        g->addWidget(txtISO14443A_Anticol_Arg, 1, 4);
-        lblISO14443A_DataForSelect = Caption(FraActivation, QStringLiteral("data for Select "));
-        txtUIDforSelect123 = Box(FraActivation);
-        g->addWidget(lblISO14443A_DataForSelect, 3, 0);
-        g->addWidget(txtUIDforSelect123, 3, 1, 1, 4);
-
-        lblHR0_TOPAZ = Caption(FraActivation, QStringLiteral("HR0 ="));
-        txtHR0_TOPAZ = Box(FraActivation, {}, 2, 40);
-        lblHR1_TOPAZ = Caption(FraActivation, QStringLiteral("HR1 ="));
-        txtHR1_TOPAZ = Box(FraActivation, {}, 2, 40);
-        lblUID_TOPAZ = Caption(FraActivation, QStringLiteral("UID ="));
-        txtUID_cmdSelect = Box(FraActivation);
-        cmd_ISO14443A_TOPAZ_Write_E = Button(FraActivation, QStringLiteral("Write_E"));
-        cmd_ISO14443A_TOPAZ_Write_NE = Button(FraActivation, QStringLiteral("Write_NE"));
-        g->addWidget(lblHR0_TOPAZ, 4, 0);
-        g->addWidget(txtHR0_TOPAZ, 4, 1);
-        g->addWidget(lblHR1_TOPAZ, 4, 2);
-        g->addWidget(txtHR1_TOPAZ, 4, 3);
-        g->addWidget(lblUID_TOPAZ, 5, 0);
-        g->addWidget(txtUID_cmdSelect, 5, 1, 1, 4);
-        g->addWidget(cmd_ISO14443A_TOPAZ_Write_E, 6, 0);
-        g->addWidget(cmd_ISO14443A_TOPAZ_Write_NE, 6, 1);
+        // Each box with its caption on its left.
+        struct BoxPlace {
+            QLabel* W::*caption;
+            const char* captionText;
+            QLineEdit* W::*box;
+            const char* text;
+            int maxLength, width;
+            int row, column, columnSpan;
+        };
+        static const BoxPlace boxes[] = {
+            {&W::lblAnticolArg, "NVB =", &W::txtISO14443A_Anticol_Arg, "20", 0, 40, 1, 3, 1},
+            {&W::lblISO14443A_DataForSelect, "data for Select ", &W::txtUIDforSelect123, "", 0, 0, 3, 0, 4},
+            {&W::lblHR0_TOPAZ, "HR0 =", &W::txtHR0_TOPAZ, "", 2, 40, 4, 0, 1},
+            {&W::lblHR1_TOPAZ, "HR1 =", &W::txtHR1_TOPAZ, "", 2, 40, 4, 2, 1},
+            {&W::lblUID_TOPAZ, "UID =", &W::txtUID_cmdSelect, "", 0, 0, 5, 0, 4},
+        };
+        for (const BoxPlace& p : boxes) {
+            this->*p.caption = Caption(FraActivation, QString::fromLatin1(p.captionText));
+            this->*p.box = Box(FraActivation, QString::fromLatin1(p.text), p.maxLength, p.width);
+            g->addWidget(this->*p.caption, p.row, p.column);
+            g->addWidget(this->*p.box, p.row, p.column + 1, 1, p.columnSpan);
+        }
+        placeButtons({{&W::cmd_ISO14443A_TOPAZ_Write_E, "Write_E", 6, 0},
+                      {&W::cmd_ISO14443A_TOPAZ_Write_NE, "Write_NE", 6, 1}});
 
         cmd_ISO14443A_RATS = Button(FraActivation, QStringLiteral("RATS"));
         txtRATS_parameter = Box(FraActivation, QStringLiteral("80"), 2, 40);
@@ -270,20 +278,9 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         }
         // Each value holds the widest text it can show from the start, so a new
         // answer repaints its value and moves nothing around it.
-        const QStringList longest[] = {
-            {QStringLiteral("XX XX"), QStringLiteral("DDDD"), QStringLiteral("0000"), QStringLiteral("WWWW")},
-            {QStringLiteral("00 (UID size : single)"), QStringLiteral("01 (UID size : double)"),
-             QStringLiteral("10 (UID size : triple)"), QStringLiteral("11 (RFU)")},
-            {QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("1")},
-            {QStringLiteral("xxxxx"), QStringLiteral("00000")},
-            {QStringLiteral("xxxx"), QStringLiteral("00000000")}};
-        for (int i = 0; i < 5; ++i) {
-            QLabel* value = *values[i];
-            int width = 0;
-            for (const QString& text : longest[i])
-                width = std::max(width, value->fontMetrics().horizontalAdvance(text));
-            value->setFixedSize(width + 2, value->sizeHint().height());
-        }
+        const std::array<QStringList, 5> longest = iso14443a::SensResTexts();
+        for (int i = 0; i < 5; ++i)
+            tw::HoldWidestText(*values[i], longest[size_t(i)]);
         s->setColumnMinimumWidth(1, 48);
         s->setColumnStretch(3, 1);
         g->addWidget(fraSensResAnswer, 3, 0, 1, 3);

@@ -250,6 +250,8 @@ private:
     void levelExchange(const QString& request, const QString& label, int flag);
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     void clearGrid();
+    void blankGrid();
+    void gridCell(int row, int column, const QString& text);
     void runAnticollisionProcess();
     QString type2Exchange(const QString& request, const QString& label, bool analyse = false);
     void listTagMemoryLines(qint32 start, int count);

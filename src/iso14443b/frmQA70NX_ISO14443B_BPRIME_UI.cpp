@@ -16,8 +16,9 @@
 #include <QVBoxLayout>
 
 #include "widgets/BoxKeys.h"
+#include "widgets/CaptionedBoxes.h"
 #include "air/iso14443b/Iso14443bFrames.h"
-#include "iso14443b/ReaderSetUp.h"
+#include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/Detection.h"
 #include "shell/HexText.h"
@@ -45,6 +46,23 @@ QPushButton* Button(const char* caption, QWidget* parent)
     return new QPushButton(QString::fromLatin1(caption), parent);
 }
 
+// A button of a command frame and its cell; the buttons are made in the
+// order of the rows, which is the order the focus goes through them.
+struct PlacedButton {
+    QPushButton*& button;
+    const char* caption;
+    int row;
+    int column;
+};
+
+void PlaceButtons(QGridLayout* l, QWidget* frame, std::initializer_list<PlacedButton> buttons)
+{
+    for (const PlacedButton& b : buttons) {
+        b.button = Button(b.caption, frame);
+        l->addWidget(b.button, b.row, b.column);
+    }
+}
+
 QLineEdit* ByteBox(QWidget* parent)
 {
     auto* box = new QLineEdit(QStringLiteral("00"), parent);
@@ -53,32 +71,21 @@ QLineEdit* ByteBox(QWidget* parent)
     return box;
 }
 
-// Boxes side by side under a caption, each above its own label.
-QWidget* Captioned(QWidget* parent, const QString& title, const std::vector<std::pair<QLineEdit*, QString>>& boxes)
-{
-    auto* group = new QWidget(parent);
-    auto* l = new QGridLayout(group);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setVerticalSpacing(1);
-    if (!title.isEmpty())
-        l->addWidget(new QLabel(title, group), 0, 0, 1, static_cast<int>(boxes.size()), Qt::AlignHCenter);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        boxes[i].first->setParent(group);
-        l->addWidget(boxes[i].first, 1, static_cast<int>(i), Qt::AlignHCenter);
-        if (!boxes[i].second.isEmpty())
-            l->addWidget(new QLabel(boxes[i].second, group), 2, static_cast<int>(i), Qt::AlignHCenter);
-    }
-    return group;
-}
-
 } // namespace
 
 frmQA70NX_ISO14443B_BPRIME_UI::frmQA70NX_ISO14443B_BPRIME_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO14443B_BPRIME_UI, &log_)
+    : Iso14443bBlockWindow(parent, tw::LinkWindow::frmQA70NX_ISO14443B_BPRIME_UI)
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO14443B_BPRIME_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
+    runControls_ = {cmd_ISO14443Bprime_REQT, cmd_ISO14443Bprime_IDENTIFY, cmd_ISO14443Bprime_Select,
+                    cmd_ISO14443Bprime_Authenticate, cmd_ISO14443Bprime_Desactivate, cmd_ISO14443Bprime_Detect,
+                    cmd_ISO14443Bprime_Read, cmd_ISO14443Bprime_Read_Ext, cmd_ISO14443Bprime_MultiRead,
+                    cmd_ISO14443Bprime_MultiRead_Ext, cmd_ISO14443Bprime_Write, cmd_ISO14443Bprime_Write_Ext,
+                    cmd_ISO14443Bprime_Update, cmd_ISO14443Bprime_Update_Ext, memory->txtUserAddress[0],
+                    memory->txtUserAddress[1], cmd_ISO14443Bprime_SendFrame, txt_ISO14443Bprime_AnyFrame, cmdSaveLog,
+                    cmdClearLog, cmdResetSetH2RF};
     connectHandlers();
     link_.rfOff = [this] { cmdRFoff_Click(); };
     link_.rfOn = [this] { cmdRFon_Click(); };
@@ -103,33 +110,28 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
     auto* selection = new QGroupBox(this);
     {
         auto* l = new QGridLayout(selection);
-        cmd_ISO14443Bprime_Detect = Button("DETECT", selection);
-        cmd_ISO14443Bprime_REQT = Button("REQT", selection);
-        cmd_ISO14443Bprime_IDENTIFY = Button("IDENTIFY", selection);
-        cmd_ISO14443Bprime_Select = Button("SELECT", selection);
-        cmd_ISO14443Bprime_Authenticate = Button("AUTHENTICATE", selection);
-        cmd_ISO14443Bprime_Desactivate = Button("DESACTIVATE", selection);
+        PlaceButtons(l, selection,
+                     {{cmd_ISO14443Bprime_Detect, "DETECT", 0, 0},
+                      {cmd_ISO14443Bprime_REQT, "REQT", 0, 1},
+                      {cmd_ISO14443Bprime_IDENTIFY, "IDENTIFY", 1, 0},
+                      {cmd_ISO14443Bprime_Select, "SELECT", 1, 2},
+                      {cmd_ISO14443Bprime_Authenticate, "AUTHENTICATE", 2, 0},
+                      {cmd_ISO14443Bprime_Desactivate, "DESACTIVATE", 0, 2}});
         for (auto& b : txt_Identify_NB)
             b = ByteBox(selection);
         for (auto& b : txtSelect_Serial)
             b = ByteBox(selection);
-        std::vector<std::pair<QLineEdit*, QString>> rnd;
+        std::vector<std::pair<QWidget*, QString>> rnd;
         for (size_t i = 0; i < txt_Authenticate_RND.size(); ++i) {
             txt_Authenticate_RND[i] = ByteBox(selection);
             rnd.emplace_back(txt_Authenticate_RND[i], QStringLiteral("RND%1").arg(i + 1));
         }
-        l->addWidget(cmd_ISO14443Bprime_Detect, 0, 0);
-        l->addWidget(cmd_ISO14443Bprime_REQT, 0, 1);
-        l->addWidget(cmd_ISO14443Bprime_Desactivate, 0, 2);
-        l->addWidget(cmd_ISO14443Bprime_IDENTIFY, 1, 0);
         l->addWidget(Captioned(selection, QStringLiteral("NB"),
                                {{txt_Identify_NB[0], QStringLiteral("LSB")}, {txt_Identify_NB[1], QStringLiteral("MSB")}}),
                      1, 1);
-        l->addWidget(cmd_ISO14443Bprime_Select, 1, 2);
         l->addWidget(Captioned(selection, QStringLiteral("SERIAL"),
                                {{txtSelect_Serial[0], QStringLiteral("LSB")}, {txtSelect_Serial[1], QStringLiteral("MSB")}}),
                      1, 3);
-        l->addWidget(cmd_ISO14443Bprime_Authenticate, 2, 0);
         l->addWidget(Captioned(selection, QString(), rnd), 2, 1, 1, 3);
     }
 
@@ -144,6 +146,8 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
         l->addWidget(Captioned(FraAnswer, QStringLiteral("CRC"), {{txtAnswer[2], QString()}, {txtAnswer[3], QString()}}));
         l->addStretch();
     }
+    // A MULTIREAD hides the frame for its run: the panels under it stay where they are.
+    KeepPlaceWhenHidden(FraAnswer);
 
     // Memory commands
     memory = new BlockMemoryPanel(this, this,
@@ -151,23 +155,16 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
     auto* memoryButtons = new QGroupBox(this);
     {
         auto* l = new QGridLayout(memoryButtons);
-        cmd_ISO14443Bprime_Read = Button("READ", memoryButtons);
-        cmd_ISO14443Bprime_Read_Ext = Button("READ EXT", memoryButtons);
-        cmd_ISO14443Bprime_MultiRead = Button("MULTIREAD", memoryButtons);
-        cmd_ISO14443Bprime_MultiRead_Ext = Button("MULTIREAD EXT", memoryButtons);
-        cmd_ISO14443Bprime_Write = Button("WRITE", memoryButtons);
-        cmd_ISO14443Bprime_Write_Ext = Button("WRITE EXT", memoryButtons);
-        cmd_ISO14443Bprime_Update = Button("UPDATE", memoryButtons);
-        cmd_ISO14443Bprime_Update_Ext = Button("UPDATE EXT", memoryButtons);
         l->addWidget(memory->FraAddressRow, 0, 0, 1, 4);
-        l->addWidget(cmd_ISO14443Bprime_Read, 1, 0);
-        l->addWidget(cmd_ISO14443Bprime_Read_Ext, 1, 1);
-        l->addWidget(cmd_ISO14443Bprime_MultiRead, 1, 2);
-        l->addWidget(cmd_ISO14443Bprime_MultiRead_Ext, 1, 3);
-        l->addWidget(cmd_ISO14443Bprime_Write, 2, 0);
-        l->addWidget(cmd_ISO14443Bprime_Write_Ext, 2, 1);
-        l->addWidget(cmd_ISO14443Bprime_Update, 2, 2);
-        l->addWidget(cmd_ISO14443Bprime_Update_Ext, 2, 3);
+        PlaceButtons(l, memoryButtons,
+                     {{cmd_ISO14443Bprime_Read, "READ", 1, 0},
+                      {cmd_ISO14443Bprime_Read_Ext, "READ EXT", 1, 1},
+                      {cmd_ISO14443Bprime_MultiRead, "MULTIREAD", 1, 2},
+                      {cmd_ISO14443Bprime_MultiRead_Ext, "MULTIREAD EXT", 1, 3},
+                      {cmd_ISO14443Bprime_Write, "WRITE", 2, 0},
+                      {cmd_ISO14443Bprime_Write_Ext, "WRITE EXT", 2, 1},
+                      {cmd_ISO14443Bprime_Update, "UPDATE", 2, 2},
+                      {cmd_ISO14443Bprime_Update_Ext, "UPDATE EXT", 2, 3}});
         l->addWidget(memory->cmdStopCommand, 3, 0);
     }
 
@@ -227,9 +224,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::connectHandlers()
     auto on = [this](QPushButton* b, auto handler) { connect(b, &QPushButton::clicked, this, handler); };
     on(cmdRFoff, [this] { cmdRFoff_Click(); });
     on(cmdRFon, [this] { cmdRFon_Click(); });
-    on(cmdResetSetH2RF, [this] { cmdResetSetH2RF_Click(); });
-    on(cmdClearLog, [this] { cmdClearLog_Click(); });
-    on(cmdSaveLog, [this] { cmdSaveLog_Click(); });
+    connectAlike();
     on(cmd_ISO14443Bprime_SendFrame, [this] { cmd_ISO14443Bprime_SendFrame_Click(); });
     on(cmd_ISO14443Bprime_Detect, [this] { cmd_ISO14443Bprime_Detect_Click(); });
     on(cmd_ISO14443Bprime_REQT, [this] { cmd_ISO14443Bprime_REQT_Click(); });
@@ -245,7 +240,6 @@ void frmQA70NX_ISO14443B_BPRIME_UI::connectHandlers()
         on(reads[static_cast<size_t>(mode)], [this, mode] { readButton(mode); });
         on(writes[static_cast<size_t>(mode)], [this, mode] { writeButton(mode); });
     }
-    connect(chkAnticollisionLoop, &QCheckBox::toggled, this, [this](bool) { chkAnticollisionLoop_Click(); });
     for (int i = 0; i < 2; ++i)
         new BoxKeys(txt_Identify_NB[static_cast<size_t>(i)], KeyRule::Hex, [this, i] { txt_Identify_NB_LostFocus(i); });
     new BoxKeys(txt_ISO14443Bprime_AnyFrame, KeyRule::Hex, [this] { txt_ISO14443Bprime_AnyFrame_LostFocus(); },
@@ -261,26 +255,12 @@ void frmQA70NX_ISO14443B_BPRIME_UI::connectHandlers()
 void frmQA70NX_ISO14443B_BPRIME_UI::Form_Load()
 {
     tw::AppState& app = tw::App();
-    app.gScriptLoop = false;
-    move(100 / 15, 100 / 15);
-    resize(13680 / 15, 10140 / 15);
-
-    log_.ClearLog();
-    rtfISO14443BprimeLogEdit->setVisible(true);
-    rtfISO14443BprimeLogEdit->setReadOnly(true);
-
-    app.gAddressBytes = 1;
+    loadAlike(rtfISO14443BprimeLogEdit);
     app.gBlockSizeBytes = 2;
-    memory->lstReadView->clear();
-    app.gReadViewTop = 1;
-    memory->txtUserAddress[0]->setMaxLength(2);
-    memory->txtUserAddress[1]->setMaxLength(2);
     memory->txtUserAddress[0]->setText(QStringLiteral("00"));
     memory->txtUserAddress[1]->setText(QStringLiteral("1F"));
-
-    const Reconnect reconnect = [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); };
-    CheckReaderByEcho(log_, txt_ISO14443Bprime_answer, reconnect);
-    SelectIso14443B(log_, txt_ISO14443Bprime_request, txt_ISO14443Bprime_answer, reconnect);
+    setUpReader(txt_ISO14443Bprime_request, txt_ISO14443Bprime_answer,
+                [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });
     txt_ISO14443Bprime_request->clear();
     txt_ISO14443Bprime_answer->clear();
 
@@ -374,45 +354,6 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmdRFon_Click()
     txt_ISO14443Bprime_request->clear();
     txt_ISO14443Bprime_answer->setText(r.answer);
     log_.ExchangeLogEntry(app.gLogLabelConfiguration, kCVCmdKeyword, kBPrimeConfiguration, r.answer);
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::cmdResetSetH2RF_Click()
-{
-    link_.POR_ResetSet_HF2RF();
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::cmdClearLog_Click()
-{
-    log_.ClearLog();
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::cmdSaveLog_Click()
-{
-    log_.SaveLog(this);
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::chkAnticollisionLoop_Click()
-{
-    tw::App().gIso14443BLoop = chkAnticollisionLoop->isChecked();
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::EnableButtons(bool enabled)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             cmd_ISO14443Bprime_REQT, cmd_ISO14443Bprime_IDENTIFY, cmd_ISO14443Bprime_Select,
-             cmd_ISO14443Bprime_Authenticate, cmd_ISO14443Bprime_Desactivate, cmd_ISO14443Bprime_Detect,
-             cmd_ISO14443Bprime_Read, cmd_ISO14443Bprime_Read_Ext, cmd_ISO14443Bprime_MultiRead,
-             cmd_ISO14443Bprime_MultiRead_Ext, cmd_ISO14443Bprime_Write, cmd_ISO14443Bprime_Write_Ext,
-             cmd_ISO14443Bprime_Update, cmd_ISO14443Bprime_Update_Ext, memory->txtUserAddress[0],
-             memory->txtUserAddress[1], cmd_ISO14443Bprime_SendFrame, txt_ISO14443Bprime_AnyFrame, cmdSaveLog,
-             cmdClearLog, cmdResetSetH2RF})
-        w->setEnabled(enabled);
-    tw::App().gStopRequested = false;
-}
-
-void frmQA70NX_ISO14443B_BPRIME_UI::SetBusyPointer(bool on)
-{
-    pointer_.set(on);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,11 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "widgets/BlockMemoryPanel.h"
-#include "shell/Busy.h"
-#include "shell/ExchangeLog.h"
-#include "shell/ReaderLink.h"
-#include "shell/WindowRegistry.h"
+#include "iso14443b/Iso14443bBlockWindow.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -16,36 +12,25 @@
 // EXT forms, any typed frame, and the block view and page editor. Board
 // firmware below 3.6.3 carries the tag frames inside the chip's send/receive
 // command; later firmware takes them as they are.
-class frmQA70NX_ISO14443B_BPRIME_UI : public QWidget, public tw::HoldsCloseWhileRunning, private iso14443b::BlockMemoryHost {
+class frmQA70NX_ISO14443B_BPRIME_UI : public Iso14443bBlockWindow {
     Q_OBJECT
 public:
-    // A close during a run is held until the run ended (shell/WindowClose).
-    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_ISO14443B_BPRIME_UI(QWidget* parent = nullptr);
     ~frmQA70NX_ISO14443B_BPRIME_UI() override;
 
     static constexpr const char* kDesignCaption = "   ISO14443-B PRIME user interface  ";
-
-    tw::ExchangeLog& log() { return log_; }
-    QString LogText() const { return log_.LogText(); }
-    tw::ReaderLink& link() { return link_; }
-    bool busy() const { return busy_.busy(); }
 
     // ---- log frame ----
     QGroupBox* FraLog;
     QPlainTextEdit* rtfISO14443BprimeLogEdit;
     QPushButton* cmdRFoff;
     QPushButton* cmdRFon;
-    QPushButton* cmdResetSetH2RF;
-    QPushButton* cmdClearLog;
-    QPushButton* cmdSaveLog;
 
     // ---- exchange ----
     QLineEdit* txt_ISO14443Bprime_request;
     QLineEdit* txt_ISO14443Bprime_answer;
     QLineEdit* txt_ISO14443Bprime_AnyFrame;
     QPushButton* cmd_ISO14443Bprime_SendFrame;
-    QCheckBox* chkAnticollisionLoop;
 
     // ---- selection frame ----
     QPushButton* cmd_ISO14443Bprime_Detect;
@@ -61,7 +46,6 @@ public:
     std::array<QLineEdit*, 4> txtAnswer;
 
     // ---- memory ----
-    iso14443b::BlockMemoryPanel* memory;
     QPushButton* cmd_ISO14443Bprime_Read;
     QPushButton* cmd_ISO14443Bprime_Read_Ext;
     QPushButton* cmd_ISO14443Bprime_MultiRead;
@@ -75,7 +59,6 @@ public:
     void Form_Load();
     void Form_Unload();
     int DEMO_QA70NX_A_reconnect_iso14443Bprime();
-    void EnableButtons(bool enabled) override;
     // One tag frame, wrapped for old firmware; returns the answer.
     QString BPrimeFrameExchange(const QString& frame, const QString& label);
 
@@ -86,9 +69,6 @@ public:
     // ---- handlers ----
     void cmdRFoff_Click();
     void cmdRFon_Click();
-    void cmdResetSetH2RF_Click();
-    void cmdClearLog_Click();
-    void cmdSaveLog_Click();
     void cmd_ISO14443Bprime_SendFrame_Click();
     void txt_ISO14443Bprime_AnyFrame_LostFocus();
     void cmd_ISO14443Bprime_Detect_Click();
@@ -98,7 +78,6 @@ public:
     void cmd_ISO14443Bprime_Authenticate_Click();
     void cmd_ISO14443Bprime_Desactivate_Click();
     void txt_Identify_NB_LostFocus(int index);
-    void chkAnticollisionLoop_Click();
     void cmd_ISO14443Bprime_Read_Click() { readButton(0); }
     void cmd_ISO14443Bprime_MultiRead_Click() { readButton(1); }
     void cmd_ISO14443Bprime_Read_Ext_Click() { readButton(2); }
@@ -120,8 +99,6 @@ private:
     qint32 AddressBoxMask() const override { return 0x1F; }
     qint32 WriteWrap() const override;
     bool AcceptWriteRange(qint32 from, qint32 to) override;
-    void SetBusyPointer(bool on) override;
-    tw::BusyState& Busy() override { return busy_; }
 
     void buildControls();
     void unload(bool yield);
@@ -134,10 +111,4 @@ private:
     // READ or MULTIREAD frames over count blocks; the procedures' one body.
     qint32 readFrames(qint32 first, qint32 count, qint32 bytesPerBlock, int blocksPerFrame);
     void clearAnswerBoxes();
-
-    tw::ExchangeLog log_;
-    tw::ReaderLink link_;
-    tw::BusyState busy_;
-    bool unloaded_ = false;
-    tw::BusyPointer pointer_;
 };

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/BoxKeys.h"
+#include "widgets/CaptionedBoxes.h"
 #include "air/iso14443b/Iso14443bActivation.h"
 #include "air/iso14443b/Iso14443bAnswers.h"
 #include "air/iso14443b/Iso14443bFrames.h"
@@ -35,21 +36,10 @@ using namespace iso14443b;
 
 namespace {
 
-QLineEdit* Box(const QString& text, int maxLength, int width, QWidget* parent)
-{
-    auto* box = new QLineEdit(text, parent);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    if (width > 0)
-        box->setFixedWidth(width);
-    box->setAlignment(Qt::AlignHCenter);
-    return box;
-}
-
 // The read-only boxes that only show a command code.
 QLineEdit* CodeBox(const char* code, QWidget* parent)
 {
-    auto* box = Box(QString::fromLatin1(code), 2, 30, parent);
+    auto* box = Box(QString::fromLatin1(code), 2, 30, parent, true);
     box->setReadOnly(true);
     box->setStyleSheet(QStringLiteral("background: palette(button)"));
     return box;
@@ -57,20 +47,6 @@ QLineEdit* CodeBox(const char* code, QWidget* parent)
 
 QLabel* Label(const char* text, QWidget* parent) { return new QLabel(QString::fromLatin1(text), parent); }
 
-// Boxes side by side, each above its caption.
-QWidget* Captioned(QWidget* parent, const std::vector<std::pair<QWidget*, QString>>& boxes)
-{
-    auto* group = new QWidget(parent);
-    auto* l = new QGridLayout(group);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setVerticalSpacing(1);
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        boxes[i].first->setParent(group);
-        l->addWidget(boxes[i].first, 0, static_cast<int>(i), Qt::AlignHCenter);
-        l->addWidget(new QLabel(boxes[i].second, group), 1, static_cast<int>(i), Qt::AlignHCenter);
-    }
-    return group;
-}
 
 // An odd number of digits, or none, cannot be sent as bytes.
 bool WholeBytes(const QString& digits) { return !digits.isEmpty() && digits.size() % 2 == 0; }
@@ -145,15 +121,15 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildIso14443BPanel()
     {
         auto* g = new QGridLayout(reqb);
         txtREQBrequest_cmd = CodeBox("05", reqb);
-        txt_iso14443B_reqB_afi = Box(QStringLiteral("00"), 2, 30, reqb);
+        txt_iso14443B_reqB_afi = Box(QStringLiteral("00"), 2, 30, reqb, true);
         std::vector<std::pair<QWidget*, QString>> bits{{txtREQBrequest_cmd, QStringLiteral("cmd")},
                                                        {txt_iso14443B_reqB_afi, QStringLiteral("AFI")}};
         for (int k = 7; k >= 0; --k) {
-            txt_ISO14443B_ReqB_Param[k] = Box(QStringLiteral("0"), 1, 22, reqb);
+            txt_ISO14443B_ReqB_Param[k] = Box(QStringLiteral("0"), 1, 22, reqb, true);
             txt_ISO14443B_ReqB_Param[k]->setReadOnly(k >= 3);
             bits.emplace_back(txt_ISO14443B_ReqB_Param[k], QStringLiteral("b%1").arg(k + 1));
         }
-        g->addWidget(Captioned(reqb, bits), 0, 0, 2, 1);
+        g->addWidget(Captioned(reqb, QString(), bits), 0, 0, 2, 1);
         g->addWidget(Label("RFU (b8 to b6)   N (b3 to b1)", reqb), 2, 0);
         auto* kind = new QWidget(reqb);
         auto* kl = new QVBoxLayout(kind);
@@ -200,12 +176,12 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildIso14443BPanel()
     {
         auto* g = new QGridLayout(attrib);
         txtAttriBrequest_cmd = CodeBox("1D", attrib);
-        txtAttriBrequest_Pupi = Box(QStringLiteral("00000000"), 8, 80, attrib);
-        txtAttriBrequest_autorizedRespTime = Box(QStringLiteral("00"), 2, 30, attrib);
-        txtAttriBrequest_MaxFrameSize = Box(QStringLiteral("04"), 2, 30, attrib);
-        txtAttriBrequest_ISO14443compliant = Box(QStringLiteral("01"), 2, 30, attrib);
-        txtDIDvalue[0] = Box(QStringLiteral("00"), 2, 30, attrib);
-        g->addWidget(Captioned(attrib, {{txtAttriBrequest_cmd, QStringLiteral("cmd")},
+        txtAttriBrequest_Pupi = Box(QStringLiteral("00000000"), 8, 80, attrib, true);
+        txtAttriBrequest_autorizedRespTime = Box(QStringLiteral("00"), 2, 30, attrib, true);
+        txtAttriBrequest_MaxFrameSize = Box(QStringLiteral("04"), 2, 30, attrib, true);
+        txtAttriBrequest_ISO14443compliant = Box(QStringLiteral("01"), 2, 30, attrib, true);
+        txtDIDvalue[0] = Box(QStringLiteral("00"), 2, 30, attrib, true);
+        g->addWidget(Captioned(attrib, QString(), {{txtAttriBrequest_cmd, QStringLiteral("cmd")},
                                         {txtAttriBrequest_Pupi, QStringLiteral("PUPI")},
                                         {txtAttriBrequest_autorizedRespTime, QStringLiteral("Authorized response time")},
                                         {txtAttriBrequest_MaxFrameSize, QStringLiteral("Max frame size")},
@@ -239,8 +215,8 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildIso14443BPanel()
     {
         auto* g = new QHBoxLayout(hltb);
         txtHLTBrequest_cmd = CodeBox("50", hltb);
-        txtHLTBrequest_Pupi = Box(QStringLiteral("00000000"), 8, 80, hltb);
-        g->addWidget(Captioned(hltb, {{txtHLTBrequest_cmd, QStringLiteral("cmd")},
+        txtHLTBrequest_Pupi = Box(QStringLiteral("00000000"), 8, 80, hltb, true);
+        g->addWidget(Captioned(hltb, QString(), {{txtHLTBrequest_cmd, QStringLiteral("cmd")},
                                       {txtHLTBrequest_Pupi, QStringLiteral("PUPI")}}));
         cmd_ISO14443B_HLTB = new QPushButton(QStringLiteral("HLTB SENSB_RES"), hltb);
         g->addWidget(cmd_ISO14443B_HLTB, 0, Qt::AlignTop);
@@ -314,7 +290,7 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildFrameArea()
 
     txtDataCRC = new QLineEdit(area);
     calculCRC = new QPushButton(QStringLiteral("calcul CRC"), area);
-    txtTimeForAnswer = Box(QString(), 0, 70, area);
+    txtTimeForAnswer = Box(QString(), 0, 70, area, true);
     txtTimeForAnswer->setReadOnly(true);
     g->addWidget(txtDataCRC, 2, 1);
     g->addWidget(calculCRC, 2, 2);

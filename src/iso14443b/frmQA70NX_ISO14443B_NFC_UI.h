@@ -13,6 +13,7 @@
 #include "air/isodep/IsoDepEngine.h"
 #include "air/isodep/IsoDepRequest.h"
 #include "air/isodep/Type4Commands.h"
+#include "widgets/IsoDepBoxes.h"
 #include "shell/WindowRegistry.h"
 
 #include "shell/WidgetsForward.h"
@@ -23,7 +24,11 @@
 // fills type-4 commands from presets and shows the CC and NDEF files it reads.
 // The reader appends the CRC_B to every frame the window sends. The block
 // layer is the type-4A window's, run on the B air interface.
-class frmQA70NX_ISO14443B_NFC_UI : public QWidget, public tw::HoldsCloseWhileRunning, public NdefFileOptionsSource, private type4a::IsoDepEngineHost {
+class frmQA70NX_ISO14443B_NFC_UI : public QWidget,
+                                   public tw::HoldsCloseWhileRunning,
+                                   public NdefFileOptionsSource,
+                                   public type4a::IsoDepRowControls,
+                                   private type4a::IsoDepEngineHost {
     Q_OBJECT
 public:
     // A close during a run is held until the run ended (shell/WindowClose).
@@ -107,20 +112,9 @@ public:
     std::array<QRadioButton*, 4> optIso14443AdataRateRecv{};
 
     // ---- NFC TYPE 4B TAG panel: request rows ----
-    std::array<QLineEdit*, 10> iBlockRequest{};  // PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC
-    std::array<QLineEdit*, 3> rBlockRequest{};   // PCB, DID, CRC
-    std::array<QLineEdit*, 3> sReqRequest{};     // S(DESELECT) request: PCB, DID, CRC
-    std::array<QLineEdit*, 4> sResRequest{};     // S(WTX) response: PCB, DID, WTXM, CRC
+    // (the rows' boxes and send buttons: type4a::IsoDepRowControls)
     std::array<QLineEdit*, 20> txt_CAPDU_row2{}; // row headers 0, 10, 12, 14 and 16 to 19
-    QPushButton* cmdSendReceive_Iblock = nullptr;
-    QPushButton* cmdSendReceive_Rblock = nullptr;
-    QPushButton* cmdSendReceive_S_DSLT_REQ = nullptr;
-    QPushButton* cmdSendReceive_S_WTX_RES = nullptr;
     // answer rows
-    std::array<QLineEdit*, 6> iBlockAnswer{};  // PCB, DID, data, SW1, SW2, CRC
-    std::array<QLineEdit*, 3> rBlockAnswer{};  // PCB, DID, CRC
-    std::array<QLineEdit*, 3> sResAnswer{};    // the card's S(DESELECT): PCB, DID, CRC
-    std::array<QLineEdit*, 4> sReqAnswer{};    // the card's S(WTX): PCB, DID, WTXM, CRC
     QPushButton* cmdVerifyCRC_all_answers = nullptr;
     std::array<QLineEdit*, 4> txt_verifyCRC{};  // I, R, S(DESELECT), S(WTX) answers
     // PCB controls
@@ -232,8 +226,7 @@ private:
     // A command of the window: busy for its run, the command controls off and on.
     void run(const std::function<void()>& command);
     // A choice of an option button, by the user or from code, runs its handler.
-    template <typename F>
-    void onChosen(QRadioButton* option, F&& handler);
+    void onChosen(QRadioButton* option, std::function<void()> handler);
     // One ISO14443-B request of the activation panel, sent once more after a
     // lost link, shown and logged; returns the reader's answer.
     QString activationExchange(const QString& request, const QString& title);

@@ -26,7 +26,7 @@
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
-#include "type4a/IsoDepBoxes.h"
+#include "widgets/IsoDepBoxes.h"
 
 using namespace iso14443b;
 using namespace type4a;
@@ -47,6 +47,29 @@ QLineEdit* ShowBox(QWidget* parent, int width = 30)
 {
     auto* box = RowBox(parent, 0, width);
     box->setReadOnly(true);
+    return box;
+}
+
+// The grid of a frame of block rows, its column captions over the boxes from
+// column 1 on (column 0 holds each row's name).
+QGridLayout* RowsGrid(QGroupBox* frame, std::initializer_list<const char*> columns)
+{
+    auto* g = new QGridLayout(frame);
+    g->setVerticalSpacing(1);
+    g->setHorizontalSpacing(2);
+    int c = 1;
+    for (const char* caption : columns)
+        g->addWidget(new QLabel(QString::fromLatin1(caption), frame), 0, c++, Qt::AlignHCenter);
+    return g;
+}
+
+// The box that names a row ("  I_block"), at its head.
+QLineEdit* RowName(QGroupBox* frame, QGridLayout* g, const char* name, int row)
+{
+    QLineEdit* box = RowBox(frame, 0, 94);
+    box->setAlignment(Qt::AlignLeft);
+    box->setText(QString::fromLatin1(name));
+    g->addWidget(box, row, 0);
     return box;
 }
 
@@ -138,22 +161,11 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildNfcPanel()
 QWidget* frmQA70NX_ISO14443B_NFC_UI::buildRequestRows(QWidget* parent)
 {
     auto* box = new QGroupBox(QStringLiteral("REQUEST"), parent);
-    auto* g = new QGridLayout(box);
-    g->setVerticalSpacing(1);
-    g->setHorizontalSpacing(2);
-    const char* const columns[] = {"PCB", "(DID)", "CLA", "INS", "P1", "P2", "LC", "DATA", "LE", "WTX", "CRC"};
-    for (int c = 0; c < 11; ++c)
-        g->addWidget(new QLabel(QString::fromLatin1(columns[c]), box), 0, c + 1, Qt::AlignHCenter);
-    const auto header = [&](int index, const char* text, int row) {
-        txt_CAPDU_row2[index] = RowBox(box, 0, 94);
-        txt_CAPDU_row2[index]->setAlignment(Qt::AlignLeft);
-        txt_CAPDU_row2[index]->setText(QString::fromLatin1(text));
-        g->addWidget(txt_CAPDU_row2[index], row, 0);
-    };
-    header(0, "  I_block", 1);
-    header(10, "  R_block", 2);
-    header(12, "  S(DSLT)_REQ", 3);
-    header(14, "  S(WTX)_RES", 4);
+    QGridLayout* g = RowsGrid(box, {"PCB", "(DID)", "CLA", "INS", "P1", "P2", "LC", "DATA", "LE", "WTX", "CRC"});
+    txt_CAPDU_row2[0] = RowName(box, g, "  I_block", 1);
+    txt_CAPDU_row2[10] = RowName(box, g, "  R_block", 2);
+    txt_CAPDU_row2[12] = RowName(box, g, "  S(DSLT)_REQ", 3);
+    txt_CAPDU_row2[14] = RowName(box, g, "  S(WTX)_RES", 4);
     for (int i = 0; i < 10; ++i) {
         iBlockRequest[i] = RowBox(box, i == 7 ? 0 : i == 9 ? 4 : 2, i == 7 ? 120 : i == 9 ? 44 : 28);
         g->addWidget(iBlockRequest[i], 1, i < 9 ? i + 1 : 11);
@@ -171,14 +183,15 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildRequestRows(QWidget* parent)
     }
     for (QLineEdit* crc : {iBlockRequest[9], rBlockRequest[2], sReqRequest[2], sResRequest[3]})
         crc->setReadOnly(true);
-    cmdSendReceive_Iblock = new QPushButton(QStringLiteral("send I_block"), box);
-    cmdSendReceive_Rblock = new QPushButton(QStringLiteral("send R_block"), box);
-    cmdSendReceive_S_DSLT_REQ = new QPushButton(QStringLiteral("send S_REQ"), box);
-    cmdSendReceive_S_WTX_RES = new QPushButton(QStringLiteral("send S_RES"), box);
-    g->addWidget(cmdSendReceive_Iblock, 1, 12);
-    g->addWidget(cmdSendReceive_Rblock, 2, 12);
-    g->addWidget(cmdSendReceive_S_DSLT_REQ, 3, 12);
-    g->addWidget(cmdSendReceive_S_WTX_RES, 4, 12);
+    // Each row's send button at its end, in the order of the rows.
+    const std::pair<QPushButton**, const char*> sends[] = {{&cmdSendReceive_Iblock, "send I_block"},
+                                                           {&cmdSendReceive_Rblock, "send R_block"},
+                                                           {&cmdSendReceive_S_DSLT_REQ, "send S_REQ"},
+                                                           {&cmdSendReceive_S_WTX_RES, "send S_RES"}};
+    for (int r = 0; r < 4; ++r) {
+        *sends[r].first = new QPushButton(QString::fromLatin1(sends[r].second), box);
+        g->addWidget(*sends[r].first, r + 1, 12);
+    }
     g->setColumnStretch(8, 1);
     return box;
 }
@@ -186,18 +199,10 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildRequestRows(QWidget* parent)
 QWidget* frmQA70NX_ISO14443B_NFC_UI::buildAnswerRows(QWidget* parent)
 {
     auto* box = new QGroupBox(QStringLiteral("ANSWER"), parent);
-    auto* g = new QGridLayout(box);
-    g->setVerticalSpacing(1);
-    g->setHorizontalSpacing(2);
-    const char* const columns[] = {"PCB", "(DID)", "DATA", "SW1", "SW2", "WTX", "CRC"};
-    for (int c = 0; c < 7; ++c)
-        g->addWidget(new QLabel(QString::fromLatin1(columns[c]), box), 0, c + 1, Qt::AlignHCenter);
+    QGridLayout* g = RowsGrid(box, {"PCB", "(DID)", "DATA", "SW1", "SW2", "WTX", "CRC"});
     const char* const headers[] = {"  I_block", "  R_block", "  S(DSLT)_RES", "  S(WTX)_REQ"};
     for (int r = 0; r < 4; ++r) {
-        txt_CAPDU_row2[16 + r] = RowBox(box, 0, 94);
-        txt_CAPDU_row2[16 + r]->setAlignment(Qt::AlignLeft);
-        txt_CAPDU_row2[16 + r]->setText(QString::fromLatin1(headers[r]));
-        g->addWidget(txt_CAPDU_row2[16 + r], r + 1, 0);
+        txt_CAPDU_row2[16 + r] = RowName(box, g, headers[r], r + 1);
         txt_verifyCRC[r] = RowBox(box, 4, 44);
         txt_verifyCRC[r]->setText(QStringLiteral("0000"));
         g->addWidget(txt_verifyCRC[r], r + 1, 8);
@@ -482,16 +487,9 @@ void frmQA70NX_ISO14443B_NFC_UI::writeGridHeadings()
 // ---------------------------------------------------------------------------
 // Handlers
 
-template <typename F>
-void frmQA70NX_ISO14443B_NFC_UI::onChosen(QRadioButton* option, F&& handler)
+void frmQA70NX_ISO14443B_NFC_UI::onChosen(QRadioButton* option, std::function<void()> handler)
 {
-    connect(option, &QRadioButton::toggled, this, [this, handler](bool on) {
-        if (!on)
-            return;
-        readBoxes();
-        handler();
-        showState();
-    });
+    ConnectChoice(option, this, [this] { readBoxes(); }, std::move(handler), [this] { showState(); });
 }
 
 void frmQA70NX_ISO14443B_NFC_UI::connectBlockHandlers()
@@ -593,13 +591,13 @@ void frmQA70NX_ISO14443B_NFC_UI::connectBlockHandlers()
 
 void frmQA70NX_ISO14443B_NFC_UI::readBoxes()
 {
-    ReadRequestRows(request_, iBlockRequest, rBlockRequest, sReqRequest, sResRequest, {false, true});
+    ReadRequestRows(request_, *this, {false, true});
 }
 
 void frmQA70NX_ISO14443B_NFC_UI::showState()
 {
     const IsoDepRequest& q = request_;
-    ShowRequestRows(q, iBlockRequest, rBlockRequest, sReqRequest, sResRequest);
+    ShowRequestRows(q, *this);
     const int points = q.data.size() <= 16 ? 10 : 8;
     if (iBlockRequest[7]->font().pointSize() != points) {
         QFont dataFont = iBlockRequest[7]->font();
@@ -617,7 +615,7 @@ void frmQA70NX_ISO14443B_NFC_UI::showState()
     cmd_RBlock_Chaining->setText(q.nak() ? QStringLiteral("1: NAck") : QStringLiteral("0 : Ack"));
     cmd_Request_PCB_BlockNumber->setText(QString::number(q.blockNumber()));
 
-    ShowAnswerRows(engine_.rows(), iBlockAnswer, rBlockAnswer, sResAnswer, sReqAnswer);
+    ShowAnswerRows(engine_.rows(), *this);
 
     const Type4PaneState& s = commands_.state();
     for (int i = 0; i < 18; ++i) {

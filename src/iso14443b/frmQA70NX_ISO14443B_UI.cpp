@@ -20,8 +20,9 @@
 #include <cmath>
 
 #include "widgets/BoxKeys.h"
+#include "widgets/CaptionedBoxes.h"
 #include "air/iso14443b/Iso14443bFrames.h"
-#include "iso14443b/ReaderSetUp.h"
+#include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
@@ -44,24 +45,21 @@ QPushButton* Button(const char* caption, QWidget* parent)
     return new QPushButton(QString::fromLatin1(caption), parent);
 }
 
-QLineEdit* Box(const QString& text, int maxLength, int width, QWidget* parent)
-{
-    auto* box = new QLineEdit(text, parent);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    if (width > 0)
-        box->setFixedWidth(width);
-    return box;
-}
-
 } // namespace
 
 frmQA70NX_ISO14443B_UI::frmQA70NX_ISO14443B_UI(QWidget* parent)
-    : QWidget(parent), log_(this), link_(tw::LinkWindow::frmQA70NX_ISO14443B_UI, &log_)
+    : Iso14443bBlockWindow(parent, tw::LinkWindow::frmQA70NX_ISO14443B_UI)
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO14443B_UI"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
+    runControls_ = {cmd_ISO14443B_Anticollision, cmd_ISO14443B_Initiate, cmd_ISO14443B_Select,
+                    cmd_ISO14443B_ResetToInventory, cmd_ISO14443B_SlotMarker, cmd_ISO14443B_Pcall16,
+                    cmd_ISO14443B_Completion, cmd_ISO14443B_GetUID, txt_ISO14443B_ChipID, txt_ISO14443B_SN[0],
+                    txt_ISO14443B_SN[1], txt_ISO14443B_SN[2], txt_ISO14443B_SN[3], txt_ISO14443B_UID,
+                    cmd_ISO14443B_Read, cmd_ISO14443B_Read_SystemAreaAddressFF, cmd_ISO14443B_Write,
+                    cmd_ISO14443B_Write_SystemAreaAddressFF, memory->txtUserAddress[0], memory->txtUserAddress[1],
+                    cmd_ISO14443B_SendFrame, txt_ISO14443B_AnyFrame, cmdSaveLog, cmdClearLog, cmdResetSetH2RF};
     connectHandlers();
     link_.showRequest = [this](const QString& t) { txt_ISO14443B_request->setText(t); };
     link_.showAnswer = [this](const QString& t) { txt_ISO14443B_answer->setText(t); };
@@ -257,10 +255,7 @@ void frmQA70NX_ISO14443B_UI::connectHandlers()
     on(cmd_ISO14443B_Read_SystemAreaAddressFF, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_SystemAreaAddressFF_Click);
     on(cmd_ISO14443B_Write, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Write_Click);
     on(cmd_ISO14443B_Write_SystemAreaAddressFF, &frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Write_SystemAreaAddressFF_Click);
-    on(cmdResetSetH2RF, &frmQA70NX_ISO14443B_UI::cmdResetSetH2RF_Click);
-    on(cmdClearLog, &frmQA70NX_ISO14443B_UI::cmdClearLog_Click);
-    on(cmdSaveLog, &frmQA70NX_ISO14443B_UI::cmdSaveLog_Click);
-    connect(chkAnticollisionLoop, &QCheckBox::toggled, this, [this](bool) { chkAnticollisionLoop_Click(); });
+    connectAlike();
 
     new BoxKeys(txt_ISO14443B_ChipID, KeyRule::Hex, [this] { txt_ISO14443B_ChipID_LostFocus(); });
     for (int i = 0; i < 4; ++i)
@@ -283,31 +278,17 @@ QString frmQA70NX_ISO14443B_UI::SlotCell(int slot) const
 void frmQA70NX_ISO14443B_UI::Form_Load()
 {
     tw::AppState& app = tw::App();
-    app.gScriptLoop = false;
     app.gIso14443BLoop = false;
-    move(100 / 15, 100 / 15);
-    resize(13680 / 15, 10140 / 15);
-
-    log_.ClearLog();
-    rtfISO14443BLogEdit->setVisible(true);
-    rtfISO14443BLogEdit->setReadOnly(true);
-
-    app.gAddressBytes = 1;
-    memory->lstReadView->clear();
-    app.gReadViewTop = 1;
+    loadAlike(rtfISO14443BLogEdit);
 
     // The "from" box takes as many zeros as the address needs hex digits,
     // within its two characters.
-    for (QLineEdit* box : memory->txtUserAddress)
-        box->setMaxLength(2);
     const double bits = app.gMemorySizeBytes > 1 ? std::log2(double(app.gMemorySizeBytes - 1)) : 0.0;
     const int b = static_cast<int>(tw::RoundHalfEven(bits));
     memory->txtUserAddress[0]->setText(QString(std::max(0, (b - 1) / 4) + 1, u'0').left(2));
     memory->txtUserAddress[1]->setText(tw::HexFormatN(app.gLastPageIndex, 2));
 
-    const Reconnect reconnect = [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); };
-    CheckReaderByEcho(log_, txt_ISO14443B_answer, reconnect);
-    SelectIso14443B(log_, txt_ISO14443B_request, txt_ISO14443B_answer, reconnect);
+    setUpReader(txt_ISO14443B_request, txt_ISO14443B_answer, [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
 
     const QBrush buttonFace = QApplication::palette().button();
     for (int c = 0; c < 6; ++c)
@@ -356,45 +337,6 @@ int frmQA70NX_ISO14443B_UI::DEMO_QA70NX_A_reconnect_iso14443B()
 void frmQA70NX_ISO14443B_UI::POR_ResetSet_HF2RF()
 {
     link_.POR_ResetSet_HF2RF();
-}
-
-void frmQA70NX_ISO14443B_UI::cmdResetSetH2RF_Click()
-{
-    POR_ResetSet_HF2RF();
-}
-
-void frmQA70NX_ISO14443B_UI::cmdClearLog_Click()
-{
-    log_.ClearLog();
-}
-
-void frmQA70NX_ISO14443B_UI::cmdSaveLog_Click()
-{
-    log_.SaveLog(this);
-}
-
-void frmQA70NX_ISO14443B_UI::chkAnticollisionLoop_Click()
-{
-    tw::App().gIso14443BLoop = chkAnticollisionLoop->isChecked();
-}
-
-void frmQA70NX_ISO14443B_UI::EnableButtons(bool enabled)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             cmd_ISO14443B_Anticollision, cmd_ISO14443B_Initiate, cmd_ISO14443B_Select,
-             cmd_ISO14443B_ResetToInventory, cmd_ISO14443B_SlotMarker, cmd_ISO14443B_Pcall16,
-             cmd_ISO14443B_Completion, cmd_ISO14443B_GetUID, txt_ISO14443B_ChipID, txt_ISO14443B_SN[0],
-             txt_ISO14443B_SN[1], txt_ISO14443B_SN[2], txt_ISO14443B_SN[3], txt_ISO14443B_UID,
-             cmd_ISO14443B_Read, cmd_ISO14443B_Read_SystemAreaAddressFF, cmd_ISO14443B_Write,
-             cmd_ISO14443B_Write_SystemAreaAddressFF, memory->txtUserAddress[0], memory->txtUserAddress[1],
-             cmd_ISO14443B_SendFrame, txt_ISO14443B_AnyFrame, cmdSaveLog, cmdClearLog, cmdResetSetH2RF})
-        w->setEnabled(enabled);
-    tw::App().gStopRequested = false;
-}
-
-void frmQA70NX_ISO14443B_UI::SetBusyPointer(bool on)
-{
-    pointer_.set(on);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,11 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "widgets/BlockMemoryPanel.h"
-#include "shell/Busy.h"
-#include "shell/ExchangeLog.h"
-#include "shell/ReaderLink.h"
-#include "shell/WindowRegistry.h"
+#include "iso14443b/Iso14443bBlockWindow.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -15,27 +11,17 @@
 // VX40GQ lines): INITIATE, PCALL16, SLOT MARKER, SELECT, GET UID, COMPLETION,
 // RESET TO INVENTORY and any typed frame, the 16-slot anticollision, and block
 // reads and writes with the 16-line memory view and the page editor.
-class frmQA70NX_ISO14443B_UI : public QWidget, public tw::HoldsCloseWhileRunning, private iso14443b::BlockMemoryHost {
+class frmQA70NX_ISO14443B_UI : public Iso14443bBlockWindow {
     Q_OBJECT
 public:
-    // A close during a run is held until the run ended (shell/WindowClose).
-    bool commandRunning() const override { return busy_.busy(); }
     explicit frmQA70NX_ISO14443B_UI(QWidget* parent = nullptr);
     ~frmQA70NX_ISO14443B_UI() override;
 
     static constexpr const char* kDesignCaption = "   ISO14443-B  user interface  ";
 
-    tw::ExchangeLog& log() { return log_; }
-    QString LogText() const { return log_.LogText(); }
-    tw::ReaderLink& link() { return link_; }
-    bool busy() const { return busy_.busy(); }
-
     // ---- log frame ----
     QGroupBox* FraLog;
     QPlainTextEdit* rtfISO14443BLogEdit;
-    QPushButton* cmdClearLog;
-    QPushButton* cmdSaveLog;
-    QPushButton* cmdResetSetH2RF;
 
     // ---- exchange boxes ----
     QLineEdit* txt_ISO14443B_request;
@@ -61,11 +47,9 @@ public:
     // ---- anticollision ----
     QGroupBox* FraAnticol;
     QPushButton* cmd_ISO14443B_Anticollision;
-    QCheckBox* chkAnticollisionLoop;
     QTableWidget* fgISO14443Banticol;
 
     // ---- block commands and memory ----
-    iso14443b::BlockMemoryPanel* memory;
     QPushButton* cmd_ISO14443B_Read;
     QPushButton* cmd_ISO14443B_Read_SystemAreaAddressFF;
     QPushButton* cmd_ISO14443B_Write;
@@ -79,7 +63,6 @@ public:
     void Form_Unload();
     void POR_ResetSet_HF2RF();
     int DEMO_QA70NX_A_reconnect_iso14443B();
-    void EnableButtons(bool enabled) override;
 
     // ---- commands ----
     // One tag frame: send/receive (reconnect and once more on a lost link),
@@ -102,14 +85,10 @@ public:
     void txt_ISO14443B_SN_LostFocus(int index);
     void txt_ISO14443B_AnyFrame_LostFocus();
     void cmd_ISO14443B_Anticollision_Click();
-    void chkAnticollisionLoop_Click();
     void cmd_ISO14443B_Read_Click();
     void cmd_ISO14443B_Read_SystemAreaAddressFF_Click();
     void cmd_ISO14443B_Write_Click();
     void cmd_ISO14443B_Write_SystemAreaAddressFF_Click();
-    void cmdResetSetH2RF_Click();
-    void cmdClearLog_Click();
-    void cmdSaveLog_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -120,8 +99,6 @@ private:
     qint32 AddressBoxMask() const override;
     qint32 WriteWrap() const override;
     bool WriteOnceAtSystemArea() const override;
-    void SetBusyPointer(bool on) override;
-    tw::BusyState& Busy() override { return busy_; }
 
     void buildControls();
     void unload(bool yield);
@@ -132,11 +109,6 @@ private:
     void labelSlots();
     bool runEnded() const { return closing_; }
 
-    tw::ExchangeLog log_;
-    tw::ReaderLink link_;
-    tw::BusyState busy_;
     bool closing_ = false;
     int slotColumnWidth_ = 0;
-    bool unloaded_ = false;
-    tw::BusyPointer pointer_;
 };

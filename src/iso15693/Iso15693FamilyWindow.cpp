@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 
 #include <optional>
 
@@ -23,6 +24,7 @@
 #include "shell/ReaderLibrary.h"
 #include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
+#include "shell/WindowClose.h"
 
 using iso15693::Yield;
 
@@ -128,6 +130,19 @@ void Iso15693FamilyWindow::Form_Unload()
     // The reader goes back to its idle state for the next window.
     tw::Reader().QA70NXDll_ResetSPI();
     tw::Reader().QA70NXDll_Echo();
+}
+
+void Iso15693FamilyWindow::closeEvent(QCloseEvent* event)
+{
+    tw::CloseStoppingRun(this, event, {&busy_, [this] {
+                                           tw::AppState& app = tw::App();
+                                           app.gStopRequested = true;
+                                           app.gStopFileTransfer = true;
+                                           app.gRangeOpRunning = false;
+                                           boolInventoryLoop = false;
+                                           StopOwnRunsOnClose();
+                                       },
+                                       [this] { Form_Unload(); }});
 }
 
 void Iso15693FamilyWindow::cmdClearLog_Click()
@@ -289,6 +304,37 @@ void Iso15693FamilyWindow::lstReadView_DblClick()
         clipboard->setText(item->text());
 }
 
+void Iso15693FamilyWindow::tabStripchoice_Click()
+{
+    tw::AppState& app = tw::App();
+    const int pane = paneOfTab(tabStripchoice->currentIndex());
+    if (pane == app.gCurrentTab)
+        return;
+    app.gWriteUserMode = 0;
+    if (row_.tabEndsAutoLoop)
+        app.gAutoLoop = false;
+    Yield();
+    lstReadView->setVisible(false);
+    pageWrite_->setVisible(false);
+    fillBox_->clear();
+    // Every other pane goes, not only the one gCurrentTab names: the number is program-wide,
+    // and another window may have left one that this window does not show.
+    for (int other = 0; other < tabPanes_.size(); ++other)
+        if (other != pane && tabPanes_[other])
+            tabPanes_[other]->setVisible(false);
+    app.gCurrentTab = qint16(pane);
+    if (pane >= 0 && pane < tabPanes_.size() && tabPanes_[pane])
+        tabPanes_[pane]->setVisible(true);
+    PaneShown(pane);
+}
+
+void Iso15693FamilyWindow::SetTabPanes(QList<QWidget*> panes, QWidget* pageWrite, QLineEdit* fillBox)
+{
+    tabPanes_ = std::move(panes);
+    pageWrite_ = pageWrite;
+    fillBox_ = fillBox;
+}
+
 void Iso15693FamilyWindow::cmdRF_OFF_Click()
 {
     const tw::AppState& app = tw::App();
@@ -329,6 +375,38 @@ void Iso15693FamilyWindow::SendEof()
     if (link_.showAnswer)
         link_.showAnswer(r.answer);
     link_.LogEntry(QStringLiteral("SEND EOF"), tw::App().gDllKwCVCmd, eof, r.answer);
+}
+
+void Iso15693FamilyWindow::ConnectFamilyHandlers()
+{
+    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
+    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
+    using Handler = void (Iso15693FamilyWindow::*)();
+    const std::pair<QPushButton*, Handler> buttons[] = {
+        {cmdSaveLog, &Iso15693FamilyWindow::cmdSaveLog_Click},
+        {cmdClearLog, &Iso15693FamilyWindow::cmdClearLog_Click},
+        {cmdRFpor, &Iso15693FamilyWindow::cmdRFpor_Click},
+        {cmdRF_ON, &Iso15693FamilyWindow::cmdRF_ON_Click},
+        {cmdRF_OFF, &Iso15693FamilyWindow::cmdRF_OFF_Click},
+        {cmdStopCommand, &Iso15693FamilyWindow::cmdStopCommand_Click},
+        {cmdInventory, &Iso15693FamilyWindow::cmdInventory_Click},
+        {cmdEraseInventoryResponseField, &Iso15693FamilyWindow::cmdEraseInventoryResponseField_Click},
+        {cmdSelect, &Iso15693FamilyWindow::cmdSelect_Click},
+        {cmdResetToReady, &Iso15693FamilyWindow::cmdResetToReady_Click},
+        {cmdStayQuiet, &Iso15693FamilyWindow::cmdStayQuiet_Click},
+        {cmdGetSystemInfo, &Iso15693FamilyWindow::cmdGetSystemInfo_Click},
+        {cmdWriteAFI, &Iso15693FamilyWindow::cmdWriteAFI_Click},
+        {cmdLockAFI, &Iso15693FamilyWindow::cmdLockAFI_Click},
+        {cmdWriteDSFID, &Iso15693FamilyWindow::cmdWriteDSFID_Click},
+        {cmdLockDSFID, &Iso15693FamilyWindow::cmdLockDSFID_Click},
+        {cmdReadSingleBlock, &Iso15693FamilyWindow::cmdReadSingleBlock_Click},
+        {cmdReadMultipleBlocks, &Iso15693FamilyWindow::cmdReadMultipleBlocks_Click},
+        {cmdLockBlock, &Iso15693FamilyWindow::cmdLockBlock_Click},
+        {cmdGetMultipleBlockSecurityStatus, &Iso15693FamilyWindow::cmdGetMultipleBlockSecurityStatus_Click},
+    };
+    for (const auto& row : buttons)
+        if (row.first)
+            connect(row.first, &QPushButton::clicked, this, [this, handler = row.second] { (this->*handler)(); });
 }
 
 void Iso15693FamilyWindow::ConnectDataRateOptions()
@@ -426,16 +504,20 @@ bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMe
     return !unloaded_;
 }
 
-void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command)
+void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command, bool showStop)
 {
     RunGuard run(this);
     if (!run)
         return;
     EnableTagCommands(false);
+    if (showStop)
+        cmdStopCommand->setVisible(true);
     pointer_.set(true);
     command();
     Yield();
     EnableTagCommands(true);
+    if (showStop)
+        cmdStopCommand->setVisible(false);
     pointer_.set(false);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/WindowRegistry.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -21,6 +22,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
+class QTableWidget;
 
 // What a window of the ISO15693 family differs in, for the handlers the family shares.
 struct Iso15693FamilyRow {
@@ -32,6 +34,8 @@ struct Iso15693FamilyRow {
     bool stopHides = true;
     // Waits of 10001 yields without field in an RF power-on reset.
     int porWaits = 4;
+    // Another tab ends the AUTO LOOP repetition.
+    bool tabEndsAutoLoop = true;
 };
 
 // The window base of the ISO15693 tag family (the ISO15693, dynamic-tag, PWM and VX40GM
@@ -66,10 +70,12 @@ public:
     std::array<QRadioButton*, 2> optPourcent;  // "10%", "100%"
     QCheckBox* chkFastOption;
 
-    // ---- log ----
+    // ---- log and field ----
     QPushButton* cmdSaveLog;
     QPushButton* cmdClearLog;
     QPushButton* cmdRFpor;
+    QPushButton* cmdRF_ON = nullptr;   // where the window has the field buttons
+    QPushButton* cmdRF_OFF = nullptr;
     QLabel* lblLoopCount;
 
     // ---- panes ----
@@ -109,6 +115,48 @@ public:
     QPushButton* cmdShowWriteSingleBlockData;
     QListWidget* lstReadView;
 
+    // ---- controls that several windows of the family have (nullptr in one without) ----
+    QCheckBox* chkOptionFlag = nullptr;
+    QGroupBox* FraLog = nullptr;
+    QGroupBox* FraInventoryOptions = nullptr;
+    QGroupBox* FraInventoryParameters = nullptr;
+    QGroupBox* FraInventoryMultiTags = nullptr;
+    QGroupBox* FraStates = nullptr;
+    QPushButton* cmdInitiate = nullptr;
+    QPushButton* cmdInventoryInitiated = nullptr;
+    // The inventory's "Loop" box of the dynamic-tag, PWM and VX40GM windows.
+    bool boolInventoryLoop = false;
+    // "AUTO LOOP" and its count (the PWM and VX40GM windows never show its group).
+    QGroupBox* FraLOOP = nullptr;
+    QCheckBox* chkUserLoop = nullptr;
+    QLineEdit* txtLOOPnumber = nullptr;
+    QLabel* lblLOOPnumber = nullptr;
+    QGroupBox* FraSystemInfo = nullptr;
+    QGroupBox* FraAFI = nullptr;
+    QLineEdit* txtAFIdata2write = nullptr;
+    QGroupBox* FraDSFID = nullptr;
+    QLineEdit* txtDSFIDdata2write = nullptr;
+    QGroupBox* FraAddressRow = nullptr;
+    std::array<QLineEdit*, 2> txtUserSingleAddress {};
+    QComboBox* cboReadMultipleBlocksNumber = nullptr;
+    QComboBox* cboLockBlockNumber = nullptr;
+    // The "Data in Page" boxes of the windows that lay the panel out themselves.
+    std::array<QLineEdit*, 16> PWData {};
+    QLabel* lblAutoFill = nullptr;
+    QLineEdit* mskFillPage = nullptr;
+    QPushButton* cmdWriteUser = nullptr;
+    // Configuration registers.
+    QTableWidget* fgCFG = nullptr;
+    QPushButton* cmdReadALLConfig = nullptr;
+    QPushButton* cmdReadConfig = nullptr;
+    QPushButton* cmdShowWriteConfig = nullptr;
+    QComboBox* cboConfigID = nullptr;
+    // Passwords.
+    QComboBox* cboPasswordNumber = nullptr;
+    QCheckBox* chkUse64bitPassword = nullptr;
+    QPushButton* cmdShowPresentPasswordData = nullptr;
+    QPushButton* cmdShowWritePasswordData = nullptr;
+
     // ---- handlers the family shares ----
     virtual void EnableTagCommands(bool enabled) = 0;
     void Form_Unload();
@@ -128,12 +176,33 @@ public:
     virtual int ISO15693_SET_DATARATE(int code);
     void cmdStopCommand_Click();
     void lstReadView_DblClick();
+    // Another tab chosen: its pane shown in place of the one before, the write panel and the
+    // memory view closed, the write mode (and AUTO LOOP) ended.
+    void tabStripchoice_Click();
     virtual void cmdRF_OFF_Click();
     void cmdRF_ON_Click();
     void cmdRFpor_Click();
     void cmdSendEOF_Click();
 
+    // ---- handlers each window runs on its own command set ----
+    virtual void cmdInventory_Click() = 0;
+    virtual void cmdSelect_Click() = 0;
+    virtual void cmdResetToReady_Click() = 0;
+    virtual void cmdStayQuiet_Click() = 0;
+    virtual void cmdGetSystemInfo_Click() = 0;
+    virtual void cmdWriteAFI_Click() = 0;
+    virtual void cmdLockAFI_Click() = 0;
+    virtual void cmdWriteDSFID_Click() = 0;
+    virtual void cmdLockDSFID_Click() = 0;
+    virtual void cmdReadSingleBlock_Click() = 0;
+    virtual void cmdReadMultipleBlocks_Click() = 0;
+    virtual void cmdLockBlock_Click() = 0;
+    virtual void cmdGetMultipleBlockSecurityStatus_Click() = 0;
+
 protected:
+    // The tab strip, the tag list and the buttons every window of the family has, each to
+    // its handler (the window's own where it runs its own command set).
+    void ConnectFamilyHandlers();
     // The request and answer boxes the link writes each exchange into.
     void ShowExchangeIn(QLineEdit* request, QLineEdit* answer);
     // The read-only exchange boxes in a frame titled `title`: the request and the answer
@@ -162,6 +231,14 @@ protected:
     // "Select", "Reset to ready" and "Stay Quiet" side by side in a frame titled `title`.
     QGroupBox* BuildStatesFrame(QWidget* parent, const QString& title);
 
+    // The panes of the tab strip by their numbers (nullptr where none), and the "Data in
+    // Page" panel with its fill box, which another tab closes and empties.
+    void SetTabPanes(QList<QWidget*> panes, QWidget* pageWrite, QLineEdit* fillBox);
+    // The pane a tab of the tab strip shows.
+    virtual int paneOfTab(int tabIndex) const { return tabIndex + 1; }
+    // What the window shows or ends besides, once `pane` is the one shown.
+    virtual void PaneShown(int /*pane*/) {}
+
     // The rate option ticked (or the row's when none is).
     virtual int dataRateOption() const;
     // The rate code the window chose, which the field comes back at (a demo may run the link
@@ -175,6 +252,10 @@ protected:
     virtual void ShowFastForms(bool /*fast*/) {}
     // The loops and flags a closing window ends before the reader is left alone.
     virtual void EndLoopsOnUnload() {}
+    // A close during a run tells every kind of run to stop (the inventory loop, the range
+    // operations, a file transfer, the window's own loops) and is held until the run is over.
+    void closeEvent(QCloseEvent* event) override;
+    virtual void StopOwnRunsOnClose() {}
     // The counts of the tag list that start again with it.
     virtual void ResetTagCounts() {}
     void clearExplanation();
@@ -196,8 +277,8 @@ protected:
     // (`failureToMemory`) into gTagMemory. False when the window was closed meanwhile.
     bool InventoryPasses(const bool& looping, bool failureToMemory);
     // One tag command as its own run: ignored while another runs, the commands off and the
-    // busy pointer while it is under way.
-    void RunTagCommand(const std::function<void()>& command);
+    // busy pointer (and with `showStop` the STOP button) while it is under way.
+    void RunTagCommand(const std::function<void()>& command, bool showStop = false);
     // The family's entry rules, hex keys only and on leaving the text as the request takes it,
     // on the inventory's AFI, mask length and mask boxes (with the mask boxes the length
     // needs shown), on the window's one-byte value boxes and on its lock-block list.
@@ -224,6 +305,9 @@ protected:
 
 private:
     Iso15693FamilyRow row_;
+    QList<QWidget*> tabPanes_;
+    QWidget* pageWrite_ = nullptr;
+    QLineEdit* fillBox_ = nullptr;
     QPushButton* anticollision_ = nullptr;
     QPushButton* anticollisionNoErase_ = nullptr;
     QLineEdit* explanation_ = nullptr;

@@ -27,7 +27,6 @@
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "shell/Wait.h"
-#include "shell/WindowClose.h"
 
 using namespace iso15693;
 
@@ -86,17 +85,12 @@ void SetTextColour(QLineEdit* box, const QColor& colour)
 namespace {
 
 // STOP gives the commands back at once.
-Iso15693FamilyRow FamilyRow()
-{
-    Iso15693FamilyRow row;
-    row.stopEnablesCommands = true;
-    return row;
-}
+constexpr Iso15693FamilyRow kFamilyRow{.stopEnablesCommands = true};
 
 } // namespace
 
 frmQA70NX_ISO15693_UI::frmQA70NX_ISO15693_UI(QWidget* parent)
-    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_ISO15693_UI, FamilyRow(),
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_ISO15693_UI, kFamilyRow,
                            [](qint32 block) { return tw::HexFormat4(block); }, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_ISO15693_UI"));
@@ -542,34 +536,18 @@ void frmQA70NX_ISO15693_UI::buildControls()
 
 void frmQA70NX_ISO15693_UI::connectHandlers()
 {
+    ConnectFamilyHandlers();
+    SetTabPanes({FraMode.begin(), FraMode.end()}, fraPageWrite, mskFillPage);
     auto click = [this](QPushButton* b, void (frmQA70NX_ISO15693_UI::*handler)()) {
         connect(b, &QPushButton::clicked, this, handler);
     };
-    click(cmdSaveLog, &frmQA70NX_ISO15693_UI::cmdSaveLog_Click);
-    click(cmdClearLog, &frmQA70NX_ISO15693_UI::cmdClearLog_Click);
-    click(cmdRFpor, &frmQA70NX_ISO15693_UI::cmdRFpor_Click);
-    click(cmdInventory, &frmQA70NX_ISO15693_UI::cmdInventory_Click);
     click(cmdAntiCollisionIso15693, &frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click);
     click(cmdAntiCollisionIso15693_NoErase, &frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click);
-    click(cmdEraseInventoryResponseField, &frmQA70NX_ISO15693_UI::cmdEraseInventoryResponseField_Click);
     click(cmdSendEOF, &frmQA70NX_ISO15693_UI::cmdSendEOF_Click);
-    click(cmdSelect, &frmQA70NX_ISO15693_UI::cmdSelect_Click);
-    click(cmdResetToReady, &frmQA70NX_ISO15693_UI::cmdResetToReady_Click);
-    click(cmdStayQuiet, &frmQA70NX_ISO15693_UI::cmdStayQuiet_Click);
     click(cmdInitiate, &frmQA70NX_ISO15693_UI::cmdInitiate_Click);
     click(cmdInventoryInitiated, &frmQA70NX_ISO15693_UI::cmdInventoryInitiated_Click);
     click(cmd_ISO15693_SendFrame, &frmQA70NX_ISO15693_UI::cmd_ISO15693_SendFrame_Click);
-    click(cmdGetSystemInfo, &frmQA70NX_ISO15693_UI::cmdGetSystemInfo_Click);
-    click(cmdStopCommand, &frmQA70NX_ISO15693_UI::cmdStopCommand_Click);
-    click(cmdReadSingleBlock, &frmQA70NX_ISO15693_UI::cmdReadSingleBlock_Click);
-    click(cmdReadMultipleBlocks, &frmQA70NX_ISO15693_UI::cmdReadMultipleBlocks_Click);
     click(cmdShowWriteSingleBlockData, &frmQA70NX_ISO15693_UI::cmdShowWriteSingleBlockData_Click);
-    click(cmdLockBlock, &frmQA70NX_ISO15693_UI::cmdLockBlock_Click);
-    click(cmdGetMultipleBlockSecurityStatus, &frmQA70NX_ISO15693_UI::cmdGetMultipleBlockSecurityStatus_Click);
-    click(cmdWriteAFI, &frmQA70NX_ISO15693_UI::cmdWriteAFI_Click);
-    click(cmdLockAFI, &frmQA70NX_ISO15693_UI::cmdLockAFI_Click);
-    click(cmdWriteDSFID, &frmQA70NX_ISO15693_UI::cmdWriteDSFID_Click);
-    click(cmdLockDSFID, &frmQA70NX_ISO15693_UI::cmdLockDSFID_Click);
     click(cmdWriteKill, &frmQA70NX_ISO15693_UI::cmdWriteKill_Click);
     click(cmdLockKill, &frmQA70NX_ISO15693_UI::cmdLockKill_Click);
     click(cmdKill, &frmQA70NX_ISO15693_UI::cmdKill_Click);
@@ -585,15 +563,11 @@ void frmQA70NX_ISO15693_UI::connectHandlers()
     click(cmdWriteUser, &frmQA70NX_ISO15693_UI::cmdWriteUser_Click);
     click(cmdCancelWriteTest, &frmQA70NX_ISO15693_UI::cmdCancelWriteTest_Click);
 
-    connect(tabStripchoice, &QTabBar::currentChanged, this,
-            [this](int) { tabStripchoice_Click(); });
     connect(chkLoop, &QCheckBox::toggled, this, [this](bool) { chkLoop_Click(); });
     connect(chkAnticollisionAddTags, &QCheckBox::toggled, this,
             [this](bool) { chkAnticollisionAddTags_Click(); });
     connect(chkFastOption, &QCheckBox::toggled, this, [this](bool) { chkFastOption_Click(); });
     connect(chkUserLoop, &QCheckBox::toggled, this, [this](bool) { chkUserLoop_Click(); });
-    connect(lstTransponderUID, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem*) { lstTransponderUID_Click(); });
     connect(lstReadView, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem*) { lstReadView_DblClick(); });
     ConnectDataRateOptions();
@@ -654,15 +628,10 @@ bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmQA70NX_ISO15693_UI::closeEvent(QCloseEvent* event)
+void frmQA70NX_ISO15693_UI::StopOwnRunsOnClose()
 {
-    tw::CloseStoppingRun(this, event, {&busy_, [this] {
-                                           InventoryLoop = false;
-                                           tw::App().gAutoLoop = false;
-                                           tw::App().gStopRequested = true;
-                                           tw::App().gRangeOpRunning = false;
-                                       },
-                                       [this] { Form_Unload(); }});
+    InventoryLoop = false;
+    tw::App().gAutoLoop = false;
 }
 
 void frmQA70NX_ISO15693_UI::SetBusyPointer(bool on)
@@ -834,23 +803,10 @@ void frmQA70NX_ISO15693_UI::layoutByProduct()
     }
 }
 
-void frmQA70NX_ISO15693_UI::tabStripchoice_Click()
+void frmQA70NX_ISO15693_UI::PaneShown(int pane)
 {
-    tw::AppState& app = tw::App();
-    const int index = tabStripchoice->currentIndex() + 1;
-    if (index == app.gCurrentTab)
-        return;
-    app.gWriteUserMode = 0;
-    app.gAutoLoop = false;
-    Yield();
-    lstReadView->setVisible(false);
-    fraPageWrite->setVisible(false);
-    mskFillPage->clear();
-    FraMode[app.gCurrentTab]->setVisible(false);
-    app.gCurrentTab = index;
-    FraMode[index]->setVisible(true);
     chkUserLoop->setChecked(false);
-    chkDisableDataLog->setVisible(index == 2);
+    chkDisableDataLog->setVisible(pane == 2);
 }
 
 QList<QWidget*> frmQA70NX_ISO15693_UI::FastOffButtons() const

@@ -28,7 +28,6 @@ public:
     qint32 TagCounter = 0;
 
     // ---- log frame ----
-    QGroupBox* FraLog;
     QPlainTextEdit* rtfISO15693LogEdit;
     QCheckBox* chkDisableDataLog;
 
@@ -45,16 +44,8 @@ public:
     QPushButton* cmdAntiCollisionIso15693_NoErase;
     QPushButton* cmd_ISO15693_SendFrame;
     QLineEdit* txt_ISO15693_AnyFrame;
-    QPushButton* cmdInitiate;
-    QPushButton* cmdInventoryInitiated;
-    QGroupBox* FraSystemInfo;
     std::array<QRadioButton*, 2> optExtensionFlag;
     QGroupBox* FraINVENTORYresponse;
-    QGroupBox* FraInventoryParameters;
-    QGroupBox* FraInventoryOptions;
-    QCheckBox* chkUserLoop;
-    QLineEdit* txtLOOPnumber;
-    QLabel* lblLOOPnumber;
 
     // ---- pane "&User Mode" ----
     QGroupBox* FraEnergyHarvesting;
@@ -68,7 +59,6 @@ public:
     QPushButton* cmdSetEHenable;
     QPushButton* cmdResetEHenable;
     QPushButton* cmdWriteDOconfig;
-    QGroupBox* FraAddressRow;
     std::array<QLineEdit*, 2> txtUserAddress;
     QGroupBox* FraPasswordRF;
     std::array<QRadioButton*, 3> OptPasswordNumber;
@@ -79,24 +69,17 @@ public:
     QPushButton* cmdWriteKill;
     QPushButton* cmdLockKill;
     QPushButton* cmdKill;
-    QGroupBox* FraDSFID;
-    QGroupBox* FraAFI;
     QCheckBox* chkLockBits;
     QLabel* lblNbData;
     QComboBox* cboPageSize;
 
     // ---- write-data panel ----
     QGroupBox* fraPageWrite;
-    std::array<QLineEdit*, 16> PWData;
-    QLineEdit* mskFillPage;
-    QLabel* lblAutoFill;
-    QPushButton* cmdWriteUser;
     QPushButton* cmdWriteTest;
     QPushButton* cmdCancelWriteTest;
 
     // ---- window ----
     void Form_Load();
-    void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
 
     // ---- request layer (command procedures) ----
@@ -134,32 +117,32 @@ public:
     void ISO15693_WriteDOConfiguration(const QString& value);
 
     // ---- handlers ----
-    void cmdReadSingleBlock_Click();
-    void cmdReadMultipleBlocks_Click();
-    void cmdGetMultipleBlockSecurityStatus_Click();
+    void cmdReadSingleBlock_Click() override;
+    void cmdReadMultipleBlocks_Click() override;
+    void cmdGetMultipleBlockSecurityStatus_Click() override;
     void lstReadView_KeyDown(int keyCode);
-    void cmdInventory_Click();
+    void cmdInventory_Click() override;
     void chkLoop_Click();
     void txtInventoryMask_LostFocus(QLineEdit* box, int mask);
     void txtInventoryMaskLenght_LostFocus();
     void ShowInventoryMaskBoxes();
     void cmdAntiCollisionIso15693_Click();
     void cmdAntiCollisionIso15693_NoErase_Click();
-    void cmdSelect_Click();
-    void cmdResetToReady_Click();
-    void cmdStayQuiet_Click();
+    void cmdSelect_Click() override;
+    void cmdResetToReady_Click() override;
+    void cmdStayQuiet_Click() override;
     void cmdShowWriteSingleBlockData_Click();
     void cmdWriteUser_Click();
     void cmdCancelWriteTest_Click();
     void mskFillPage_LostFocus();
     void cboPageSize_Click();
     void txtUserAddress_LostFocus(int index);
-    void cmdLockBlock_Click();
-    void cmdWriteAFI_Click();
-    void cmdWriteDSFID_Click();
-    void cmdLockAFI_Click();
-    void cmdLockDSFID_Click();
-    void cmdGetSystemInfo_Click();
+    void cmdLockBlock_Click() override;
+    void cmdWriteAFI_Click() override;
+    void cmdWriteDSFID_Click() override;
+    void cmdLockAFI_Click() override;
+    void cmdLockDSFID_Click() override;
+    void cmdGetSystemInfo_Click() override;
     void cmdInitiate_Click();
     void cmdInventoryInitiated_Click();
     void cmdSendEOF_Click();
@@ -185,10 +168,11 @@ public:
     QList<QWidget*> FastOffButtons() const;
 
 protected:
+    void PaneShown(int pane) override;
     void ShowFastForms(bool fast) override;
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
-    void closeEvent(QCloseEvent* event) override;
+    void StopOwnRunsOnClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -254,8 +238,6 @@ private:
     void readEhRegister(const QString& code, const QString& title, QLineEdit* display);
     void writeEhRegister(const QString& code, const QString& title, const QString& value);
     void inventoryInitiateCommon(bool initiate);
-
-
 
     int panelBytes_ = 1;
     bool pointerBusy_ = false;

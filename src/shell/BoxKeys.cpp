@@ -45,8 +45,14 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
                 beforeKey_();
         }
     } else if (event->type() == QEvent::FocusOut) {
-        // The box's own context menu (paste) taking the focus is no leaving.
-        if (onLeave_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // The box's own context menu (paste) taking the focus is no leaving;
+        // nor is the focus taken because the box's window is going away (hidden,
+        // closed or taken apart): the window's handlers may no longer stand.
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        const bool windowGoing = window->testAttribute(Qt::WA_WState_Hidden)
+                                 && (reason == Qt::ActiveWindowFocusReason || reason == Qt::OtherFocusReason);
+        if (onLeave_ && reason != Qt::PopupFocusReason && !windowGoing)
             onLeave_();
     }
     return QObject::eventFilter(watched, event);

@@ -3,10 +3,8 @@
 #include "shell/ScreenRate.h"
 
 #include <QApplication>
-#include <QBasicTimer>
-#include <QElapsedTimer>
-#include <QTimerEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -16,7 +14,9 @@
 namespace tw {
 namespace {
 int gRunning = 0;
+QElapsedTimer gRunningSince;
 std::vector<std::function<void()>> gWhenIdle;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> gAtEnd;
 
 void RunIdleJobs()
 {
@@ -80,68 +80,6 @@ private:
 
 EnabledChangeHold* gHold = nullptr;
 
-// Holds back the windows' repaints during the first frame of a command. A
-// command yields to the event loop between its exchanges, and each yield
-// would paint what it changed so far; one that ends within the frame (most
-// single exchanges) is then painted once, as it ended, instead of once half
-// done and again at its end. A longer one is painted when its first frame is
-// over and from then on as often as the screen shows frames.
-class PaintHold : public QObject {
-public:
-    using QObject::QObject;
-
-    void CommandStarts()
-    {
-        sinceStart_.start();
-        released_ = false;
-    }
-
-    // What is held is painted, and the rest of the command paints as it comes.
-    void Release()
-    {
-        released_ = true;
-        timer_.stop();
-        auto held = std::move(held_);
-        held_.clear();
-        for (const QPointer<QWidget>& w : held)
-            if (w)
-                QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (event->type() != QEvent::UpdateRequest || gRunning == 0 || released_ || !object->isWidgetType())
-            return false;
-        auto* w = static_cast<QWidget*>(object);
-        const qint64 left = ScreenFrameMs(w) - sinceStart_.elapsed();
-        if (left <= 0)
-            return false;
-        bool known = false;
-        for (const QPointer<QWidget>& h : held_)
-            known = known || h == w;
-        if (!known)
-            held_.push_back(w);
-        if (!timer_.isActive())
-            timer_.start(int(left), this);
-        return true;
-    }
-
-    void timerEvent(QTimerEvent* event) override
-    {
-        if (event->timerId() == timer_.timerId())
-            Release();  // Release stops it: it fires once
-    }
-
-private:
-    QElapsedTimer sinceStart_;
-    QBasicTimer timer_;
-    std::vector<QPointer<QWidget>> held_;
-    bool released_ = false;
-};
-
-PaintHold* gPaintHold = nullptr;
-
 void WatchEnabledChanges()
 {
     if (!gHold && qApp) {
@@ -149,22 +87,26 @@ void WatchEnabledChanges()
         qApp->installEventFilter(gHold);
         QObject::connect(gHold, &QObject::destroyed, [] { gHold = nullptr; });
     }
-    if (!gPaintHold && qApp) {
-        gPaintHold = new PaintHold(qApp);
-        qApp->installEventFilter(gPaintHold);
-        QObject::connect(gPaintHold, &QObject::destroyed, [] { gPaintHold = nullptr; });
-    }
 }
 } // namespace
 
 int RunningCommands() { return gRunning; }
 
+qint64 RunningCommandsMs() { return gRunning > 0 ? gRunningSince.elapsed() : -1; }
+
 void ShowHeldEnabledChanges()
 {
     if (gHold)
         gHold->Show();
-    if (gPaintHold)
-        gPaintHold->Release();
+}
+
+void WhenCommandsEnd(QObject* context, std::function<void()> job)
+{
+    if (gRunning == 0) {
+        job();
+        return;
+    }
+    gAtEnd.push_back({context, std::move(job)});
 }
 
 void WhenNoCommandRuns(std::function<void()> job)
@@ -184,8 +126,8 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
     state_.stop_ = false;
     owner_ = true;
     WatchEnabledChanges();
-    if (gRunning++ == 0 && gPaintHold)
-        gPaintHold->CommandStarts();
+    if (gRunning++ == 0)
+        gRunningSince.start();
 }
 
 BusyGuard::~BusyGuard()
@@ -193,8 +135,14 @@ BusyGuard::~BusyGuard()
     if (!owner_)
         return;
     state_.busy_ = false;
-    if (--gRunning == 0)
+    if (--gRunning == 0) {
         ShowHeldEnabledChanges();
+        auto atEnd = std::move(gAtEnd);
+        gAtEnd.clear();
+        for (auto& [context, job] : atEnd)
+            if (context)
+                job();
+    }
     if (gRunning == 0 && !gWhenIdle.empty())
         QTimer::singleShot(0, qApp, &RunIdleJobs);
 }

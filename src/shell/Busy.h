@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+class QObject;
+
 #include <functional>
 
 namespace tw {
@@ -40,6 +44,12 @@ private:
 // while it waits, so a window can be closed under a running handler; the window
 // registry holds such windows back and deletes them once no command runs.
 int RunningCommands();
+// Runs the job as the last of the commands that run now ends, from the end of
+// its handler (at once when none runs), unless `context` is gone by then.
+void WhenCommandsEnd(QObject* context, std::function<void()> job);
+// Milliseconds since the first of the commands that run now began; -1 when
+// none runs.
+qint64 RunningCommandsMs();
 // Runs the job at once when no command runs, else when the last one ends
 // (from the event loop, after that handler has returned).
 void WhenNoCommandRuns(std::function<void()> job);
@@ -50,10 +60,8 @@ void WhenNoCommandRuns(std::function<void()> job);
 // off and on again paints nothing for them, a longer one shows them off once.
 // The state itself changes at once, so what the user can click and what the
 // code reads are as the window set them; the busy state refuses other clicks
-// meanwhile. The windows' repaints are held the same way during a command's
-// first frame, so a short command is painted once, as it ended. What is held
-// is shown when the frame is over, when the last command ends and before a
-// dialog asks the user.
+// meanwhile. What is held is shown when the frame is over, when the last
+// command ends and before a dialog asks the user.
 void ShowHeldEnabledChanges();
 
 // The busy (wait) mouse pointer a window switches on and off around its long

@@ -119,12 +119,18 @@ void ExchangeLog::schedulePaneUpdate()
         return;
     // An entry after a pause shows at once; entries that follow within the
     // same frame of the screen wait for the next frame and go in together.
+    // So do the entries of a command in its first frame: most commands end
+    // within it, and their entries then go in at once, at its end.
     const qint64 frameMs = ScreenFrameMs(pane_);
     const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : frameMs;
-    if (since >= frameMs)
+    const qint64 wait = FrameWaitMs(since, frameMs);
+    if (wait == 0) {
         showPendingEntries();
-    else
-        paneTimer_.start(int(frameMs - since));
+        return;
+    }
+    paneTimer_.start(int(wait));
+    if (since >= frameMs)  // held for a command's first frame: shown when it ends, if it ends sooner
+        WhenCommandsEnd(this, [this] { showPendingEntries(); });
 }
 
 void ExchangeLog::showPendingEntries()

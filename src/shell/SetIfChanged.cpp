@@ -1,8 +1,11 @@
 #include "shell/SetIfChanged.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace tw {
 
@@ -28,6 +31,14 @@ void SetStyleSheetIfChanged(QWidget* widget, const QString& styleSheet)
 {
     if (widget->styleSheet() != styleSheet)
         widget->setStyleSheet(styleSheet);
+}
+
+void HoldWidestText(QLabel* label, const QStringList& texts)
+{
+    int width = label->fontMetrics().horizontalAdvance(label->text());
+    for (const QString& text : texts)
+        width = std::max(width, label->fontMetrics().horizontalAdvance(text));
+    label->setFixedSize(width + 2, label->sizeHint().height());
 }
 
 }  // namespace tw

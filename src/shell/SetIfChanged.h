@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
@@ -19,5 +20,11 @@ void SetTextIfChanged(QLineEdit* box, const QString& text);
 void SetTextIfChanged(QTextEdit* box, const QString& plainText);
 void SetTextIfChanged(QPlainTextEdit* box, const QString& plainText);
 void SetStyleSheetIfChanged(QWidget* widget, const QString& styleSheet);
+
+// A label whose text changes with each answer asks its layout for room again
+// at every new width. Given the room of the widest of the texts it can show
+// (and of the one it shows) from the start, a new text repaints the label and
+// moves nothing around it.
+void HoldWidestText(QLabel* label, const QStringList& texts);
 
 }  // namespace tw

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ndef/composer/HexEntry.h"
+#include "widgets/composer/HexEntry.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
 

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "ndef/composer/HexEntry.h"
+#include "widgets/composer/HexEntry.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/HexText.h"

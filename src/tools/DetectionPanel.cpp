@@ -1,5 +1,6 @@
 #include "tools/DetectionPanel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,19 +11,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
-#include "shell/SetIfChanged.h"
 
 namespace tw::tools {
 
 namespace {
 
+// A shape in a place of its own size: the verdict shows and hides it with
+// every pass, and only the place takes part in the layout, so that neither
+// lays the window out again.
 QLabel* Shape(const QString& name, const QString& colour, QWidget* parent)
 {
-    auto* s = NamedLabel(QString(), name, parent);
-    s->setFixedSize(18, 18);
+    auto* place = new QWidget(parent);
+    place->setFixedSize(18, 18);
+    auto* s = NamedLabel(QString(), name, place);
+    s->setGeometry(0, 0, 18, 18);
     s->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #404040; border-radius: 9px;").arg(colour));
     return s;
 }
@@ -151,11 +158,17 @@ DetectionPanel::DetectionPanel(QWidget* parent, ExchangeLog& log,
         auto* grid = new QGridLayout(FraResult);
         grid->addWidget(lblResultsTitle, 0, 0);
         grid->addWidget(lblTagDetection_result, 0, 1, 1, 3);
-        grid->addWidget(ShapTagDetected[0], 1, 0);
-        grid->addWidget(ShapTagDetected[1], 1, 1);
+        grid->addWidget(ShapTagDetected[0]->parentWidget(), 1, 0);
+        grid->addWidget(ShapTagDetected[1]->parentWidget(), 1, 1);
         grid->addWidget(lblTagDetected, 1, 2);
         grid->setColumnStretch(3, 1);
     }
+    // The verdict changes with every pass: its label holds the wider caption,
+    // so a new verdict repaints the verdict alone and moves nothing around it.
+    lblTagDetected->setFixedSize(
+        std::max(lblTagDetected->fontMetrics().horizontalAdvance(QStringLiteral("No Detected Tag")),
+                 lblTagDetected->fontMetrics().horizontalAdvance(QStringLiteral("Detected Tag"))) + 2,
+        lblTagDetected->sizeHint().height());
     ShapTagDetected[0]->hide();
     ShapTagDetected[1]->hide();
 
@@ -209,7 +222,12 @@ void DetectionPanel::ShowVerdict(bool detected)
 {
     ShapTagDetected[1]->setVisible(detected);
     lblTagDetected->setText(detected ? QStringLiteral("Detected Tag") : QStringLiteral("No Detected Tag"));
-    tw::SetStyleSheetIfChanged(lblTagDetected, detected ? QStringLiteral("color: rgb(0, 0, 255);") : QString());
+    // Blue through the palette: a style sheet would have the label polished
+    // again at each verdict.
+    QPalette palette = lblTagDetected->palette();
+    palette.setColor(QPalette::WindowText, detected ? QColor(0, 0, 255) : QApplication::palette(lblTagDetected).color(QPalette::WindowText));
+    if (palette != lblTagDetected->palette())
+        lblTagDetected->setPalette(palette);
 }
 
 } // namespace tw::tools

@@ -12,6 +12,7 @@
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 
 namespace tw::tools {
@@ -57,10 +58,12 @@ bool ChipRevision3()
 
 bool ResultCode80(const QString& answer) { return answer.startsWith(QStringLiteral("80")); }
 
+// Most exchanges of a pass show the text a box already holds (an empty
+// request, a slot's number): such a box is left alone.
 void SetText(QLineEdit* box, const QString& text)
 {
     if (box)
-        box->setText(text);
+        tw::SetTextIfChanged(box, text);
 }
 
 QString Text(const QLineEdit* box) { return box ? box->text() : QString(); }

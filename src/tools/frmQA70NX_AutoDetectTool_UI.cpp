@@ -14,6 +14,7 @@
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
 
@@ -198,9 +199,11 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
     if (anyTicked) {
         probes_.EchoCheck(true);
         for (;;) {
-            panel_.lblTagDetection_result->clear();
+            // The pass's summary, shown when the pass is over: a summary shown
+            // while it grows would lay the window out again at every find.
+            QString summary;
             for (QLineEdit* box : panel_.txt_ISO14443B_anticollision_result)
-                box->setText(tw::Left(box->text(), 4));
+                tw::SetTextIfChanged(box, tw::Left(box->text(), 4));
             panel_.txtISO15693DetectTags->clear();
             panel_.txtISO14443ADetectTags->clear();
             bool found = false;
@@ -238,8 +241,7 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
                 // Topaz shares the ISO14443-A result.
                 foundBy[size_t(s.probe >= 0 ? s.probe : P14443A)] = s.counts(r);
                 if (s.counts(r)) {
-                    panel_.lblTagDetection_result->setText(panel_.lblTagDetection_result->text() +
-                                                           QString::number(r) + s.text);
+                    summary += QString::number(r) + s.text;
                     panel_.ShowVerdict(true);
                     found = true;
                 }
@@ -248,8 +250,7 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
             }
 
             panel_.ShowVerdict(found);
-            if (!found)
-                panel_.lblTagDetection_result->clear();
+            panel_.lblTagDetection_result->setText(found ? summary : QString());
             tw::WaitYields(1);
 
             if (mode == NoLoop)

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ndef/composer/HexEntry.h"
+#include "widgets/composer/HexEntry.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 
-#include "ndef/composer/HexEntry.h"
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/HexEntry.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"

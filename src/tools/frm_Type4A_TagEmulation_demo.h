@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "ndef/composer/NdefComposerHost.h"
+#include "widgets/composer/NdefComposerHost.h"
 #include "shell/Busy.h"
 #include "shell/WidgetsForward.h"
 #include "tools/Type4AEmulation.h"

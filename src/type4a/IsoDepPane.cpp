@@ -1,6 +1,6 @@
 #include "IsoDepPane.h"
 
-#include "IsoDepBoxes.h"
+#include "widgets/IsoDepBoxes.h"
 
 #include "shell/AppState.h"
 #include "shell/Busy.h"
@@ -141,13 +141,7 @@ void IsoDepPane::reconnect() { host_.link().DEMO_QA70NX_A_reconnect_iso14443A();
 
 void IsoDepPane::onChosen(QRadioButton* option, std::function<void()> handler)
 {
-    connect(option, &QRadioButton::toggled, this, [this, handler](bool on) {
-        if (!on)
-            return;
-        readBoxes();
-        handler();
-        showState();
-    });
+    ConnectChoice(option, this, [this] { readBoxes(); }, std::move(handler), [this] { showState(); });
 }
 
 void IsoDepPane::run(const std::function<void()>& command)
@@ -543,18 +537,18 @@ void IsoDepPane::copyPassword()
 
 void IsoDepPane::readBoxes()
 {
-    ReadRequestRows(request_, iBlockRequest, rBlockRequest, sReqRequest, sResRequest, {true, false});
+    ReadRequestRows(request_, *this, {true, false});
 }
 
 void IsoDepPane::showState()
 {
     const IsoDepRequest& q = request_;
-    ShowRequestRows(q, iBlockRequest, rBlockRequest, sReqRequest, sResRequest);
+    ShowRequestRows(q, *this);
     cmd_Request_PCB_BlockNumber->setText(QString::number(q.blockNumber()));
     Check(chkAckNack, q.nak());
     cmd_RBlock_Chaining->setText(q.nak() ? "1: NAck" : "0 : Ack");
 
-    ShowAnswerRows(engine_.rows(), iBlockAnswer, rBlockAnswer, sResAnswer, sReqAnswer);
+    ShowAnswerRows(engine_.rows(), *this);
 
     const Type4PaneState& s = commands_.state();
     if (!s.requestFrame.isEmpty() || !s.answerFrame.isEmpty()) {

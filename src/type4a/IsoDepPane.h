@@ -10,6 +10,7 @@
 #include "air/isodep/IsoDepRequest.h"
 #include "Type4AWindowHost.h"
 #include "air/isodep/Type4Commands.h"
+#include "widgets/IsoDepBoxes.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@
 
 namespace type4a {
 
-class IsoDepPane : public QWidget, public Type4APane, private IsoDepEngineHost {
+class IsoDepPane : public QWidget, public Type4APane, public IsoDepRowControls, private IsoDepEngineHost {
 public:
     IsoDepPane(Type4AWindowHost& host, QWidget* parent);
     // The boxes lose the focus while the widget goes: their handlers must not
@@ -39,18 +40,7 @@ public:
     void ShowExpertControls(bool shown) override;
 
     // The controls, named as the window names them.
-    std::array<QLineEdit*, 10> iBlockRequest{};  // PCB, DID, CLA, INS, P1, P2, LC, data, LE, CRC
-    std::array<QLineEdit*, 3> rBlockRequest{};   // PCB, DID, CRC
-    std::array<QLineEdit*, 3> sReqRequest{};     // S(DESELECT): PCB, DID, CRC
-    std::array<QLineEdit*, 4> sResRequest{};     // S(WTX) response: PCB, DID, WTXM, CRC
-    std::array<QLineEdit*, 6> iBlockAnswer{};    // PCB, DID, data, SW1, SW2, CRC
-    std::array<QLineEdit*, 3> rBlockAnswer{};
-    std::array<QLineEdit*, 3> sResAnswer{};
-    std::array<QLineEdit*, 4> sReqAnswer{};
-    QPushButton* cmdSendReceive_Iblock = nullptr;
-    QPushButton* cmdSendReceive_Rblock = nullptr;
-    QPushButton* cmdSendReceive_S_DSLT_REQ = nullptr;
-    QPushButton* cmdSendReceive_S_WTX_RES = nullptr;
+    // (the rows' boxes and send buttons: IsoDepRowControls)
     QPushButton* cmd_Request_PCB_BlockNumber = nullptr;
     QCheckBox* chkAutoFollowBlockNumber = nullptr;
     QCheckBox* chkAckNack = nullptr;  // chkPcbField(2) "b5 : ACK/NACK (R-Block)"

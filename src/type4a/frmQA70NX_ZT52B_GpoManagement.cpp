@@ -50,10 +50,17 @@ constexpr int kPlixGpoRow = 1;
 constexpr int kZt52bLength = 0x11;
 constexpr int kPlixLength = 0x12;
 
+// A grid that tells the width its column's cells want.
+class FieldGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    using QTableWidget::sizeHintForColumn;
+};
+
 template <size_t N>
 QTableWidget* Grid(const FieldRow (&rows)[N], QWidget* parent)
 {
-    auto* g = new QTableWidget(int(N) + 1, 4, parent);
+    auto* g = new FieldGrid(int(N) + 1, 4, parent);
     g->horizontalHeader()->hide();
     g->verticalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -68,13 +75,16 @@ QTableWidget* Grid(const FieldRow (&rows)[N], QWidget* parent)
     return g;
 }
 
-// The design's column widths, widened where a cell's text would be cut.
+// The design's column widths, widened where a cell's text would be cut. Each
+// column is given its width once: a column that keeps its width neither lays
+// the grid out again nor repaints it.
 void SetWidths(QTableWidget* g, std::initializer_list<int> twips)
 {
     int c = 0;
     for (int w : twips) {
-        g->resizeColumnToContents(c);
-        g->setColumnWidth(c, std::max(w / kTwipsPerPixel, g->columnWidth(c)));
+        const int width = std::max(w / kTwipsPerPixel, static_cast<FieldGrid*>(g)->sizeHintForColumn(c));
+        if (g->columnWidth(c) != width)
+            g->setColumnWidth(c, width);
         ++c;
     }
 }
@@ -144,6 +154,7 @@ frmQA70NX_ZT52B_GpoManagement::~frmQA70NX_ZT52B_GpoManagement() = default;
 void frmQA70NX_ZT52B_GpoManagement::Form_Load()
 {
     seq_.gBlockNumberValue = 0;
+    readWidthsSet_ = false;
     log_.ClearLog();
     SetWidths(fgZT52BSystemFileInfo, {600, 600, 1600, 2600});
     SetWidths(fgPLIX2KLSystemFileInfo, {600, 600, 1600, 2600});
@@ -194,17 +205,23 @@ void frmQA70NX_ZT52B_GpoManagement::cmdReadSystemFile_Click()
     // The file's bytes, without the PCB and the status word.
     const QString content = answer.mid(2, answer.size() - 6).left(2 * length);
 
+    bool changed = false;
     if (length == kZt52bLength)
-        FillGrid(fgZT52BSystemFileInfo, content, true);
+        changed = FillGrid(fgZT52BSystemFileInfo, content, true);
     else if (length == kPlixLength)
-        FillGrid(fgPLIX2KLSystemFileInfo, content, false);
-    SetWidths(fgZT52BSystemFileInfo, {600, 600, 1600, 2600});
-    SetWidths(fgPLIX2KLSystemFileInfo, {800, 1500, 1400, 3000});
+        changed = FillGrid(fgPLIX2KLSystemFileInfo, content, false);
+    // The widths follow the cells: grids that show what they showed keep theirs.
+    if (changed || !readWidthsSet_) {
+        SetWidths(fgZT52BSystemFileInfo, {600, 600, 1600, 2600});
+        SetWidths(fgPLIX2KLSystemFileInfo, {800, 1500, 1400, 3000});
+        readWidthsSet_ = true;
+    }
     QCoreApplication::processEvents();
 }
 
-void frmQA70NX_ZT52B_GpoManagement::FillGrid(QTableWidget* grid, const QString& content, bool zt52b)
+bool frmQA70NX_ZT52B_GpoManagement::FillGrid(QTableWidget* grid, const QString& content, bool zt52b)
 {
+    bool changed = false;
     const FieldRow* rows = zt52b ? kZt52bRows : kPlixRows;
     const int count = zt52b ? int(std::size(kZt52bRows)) : int(std::size(kPlixRows));
     const int gpoRow = zt52b ? kZt52bGpoRow : kPlixGpoRow;
@@ -212,9 +229,10 @@ void frmQA70NX_ZT52B_GpoManagement::FillGrid(QTableWidget* grid, const QString& 
         // A field whose bytes lie past the file's end stays empty.
         const bool inFile = 2 * (rows[r].first + rows[r].count) <= content.size();
         const QString digits = inFile ? content.mid(2 * rows[r].first, 2 * rows[r].count) : QString();
-        SetCell(grid, r + 1, 2, inFile ? QStringLiteral("0x") + digits : QString());
-        SetCell(grid, r + 1, 3, r == gpoRow ? type4a::GpoModeText(digits) : QString());
+        changed |= SetCell(grid, r + 1, 2, inFile ? QStringLiteral("0x") + digits : QString());
+        changed |= SetCell(grid, r + 1, 3, r == gpoRow ? type4a::GpoModeText(digits) : QString());
     }
+    return changed;
 }
 
 // A command under way runs to its end; the window closes then.

@@ -47,9 +47,11 @@ protected:
 private:
     void Form_Load();
     void Stop(const QString& note);
-    void FillGrid(QTableWidget* grid, const QString& content, bool zt52b);
+    // Shows the file's fields in the grid; true when a cell changed.
+    bool FillGrid(QTableWidget* grid, const QString& content, bool zt52b);
 
     tw::ExchangeLog log_;
     tw::BusyState busy_;
     type4a::SequenceLink seq_;
+    bool readWidthsSet_ = false;  // the grids hold the widths a read gives them
 };

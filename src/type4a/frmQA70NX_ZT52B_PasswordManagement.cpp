@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -248,10 +249,15 @@ void frmQA70NX_ZT52B_PasswordManagement::AccessButton_Click(Access a)
         return;
     type4a::ShowResult(access_[a].shape, access_[a].label, Result::Neutral);
     const bool readSide = kRows[a].frame == 0;
-    if (a == kCheckRead)
-        lblReadLock->clear();
-    if (a == kCheckWrite)
-        lblWriteLock->clear();
+    // A check's lock label shows what the check found once it ended, nothing
+    // when it found nothing; it keeps its text while the check runs, so the
+    // same finding again repaints nothing.
+    QLabel* lockLabel = a == kCheckRead ? lblReadLock : a == kCheckWrite ? lblWriteLock : nullptr;
+    QString lockFound;
+    const auto showLock = qScopeGuard([&] {
+        if (lockLabel)
+            lockLabel->setText(lockFound);
+    });
     if (a == kPermanentRead || a == kPermanentWrite) {
         const QString right = readSide ? QStringLiteral("READ ACCESS RIGHT") : QStringLiteral("WRITE ACCESS RIGHT");
         const int answer = tw::Dialogs::MsgBox(
@@ -301,7 +307,8 @@ void frmQA70NX_ZT52B_PasswordManagement::AccessButton_Click(Access a)
             if (!seq_.Accept(answer, QLatin1String(results[r].first)))
                 continue;
             access_[a].label->setText(QString::fromLatin1(texts[r]).arg(side));
-            (readSide ? lblReadLock : lblWriteLock)->setText(QLatin1String(results[r].second));
+            lockFound = QLatin1String(results[r].second);
+            lockLabel->setText(lockFound);
             QCoreApplication::processEvents();
             return;
         }

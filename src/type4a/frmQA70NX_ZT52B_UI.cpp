@@ -22,9 +22,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
@@ -247,6 +249,15 @@ QWidget* frmQA70NX_ZT52B_UI::buildIso14443aPage()
         g->addWidget(lblSensRepRFUbit[2], 3, 0);
         g->addWidget(lblSensRepAnticolBits[1], 3, 1);
         pair(lblSensRepRFUbits, "RFU [16:9] = ", "xxxx", 4);
+        // Each value holds the widest text it can show from the start, so a
+        // new answer repaints its value and moves nothing around it.
+        const std::array<QStringList, 5> longest = iso14443a::SensResTexts();
+        const std::array<QLabel*, 5> values = {lblSensRepFrame[1], lblSensRepUID[1], lblSensRepRFUbit[1],
+                                               lblSensRepAnticolBits[1], lblSensRepRFUbits[1]};
+        for (size_t i = 0; i < values.size(); ++i) {
+            tw::HoldWidestText(values[i], longest[i]);
+            g->setAlignment(values[i], Qt::AlignLeft | Qt::AlignVCenter);
+        }
         g->setColumnStretch(1, 1);
     }
     left->addWidget(fraSensResAnswer);

@@ -64,6 +64,20 @@ void frmQA70NX_VX40GM_UI::addTagLine(const QString& number, const InventoryTag& 
     lstTransponderUID->addItem(number + kTab + tag.dsfid + kTab + tag.uidMsbFirst);
 }
 
+// The one tag an inventory answer holds, under the list's heading; no answer, or the tag's
+// error, goes into gTagMemory instead.
+void frmQA70NX_VX40GM_UI::listInventoryAnswer(const iso15693::TagAnswer& answer)
+{
+    tw::AppState& app = tw::App();
+    iso15693::TagListHeader(lstTransponderUID, false);
+    if (!answer.hasFrame)
+        app.gTagMemory.AddItem(kNoAnswer);
+    else if (answer.ResponseFlags() == QLatin1String("00"))
+        addTagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(answer));
+    else
+        app.gTagMemory.AddItem(FormatProblem(answer.ResponseFlags()));
+}
+
 // ---------------------------------------------------------------------------
 // Inventory
 
@@ -72,7 +86,6 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
     RunGuard run(this);
     if (!run)
         return;
-    tw::AppState& app = tw::App();
     EnableTagCommands(false);
     txt_VX40GM_answer_Explanation->clear();
     lstTransponderUID->clear();
@@ -90,13 +103,7 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
         if (unloaded_)
             return;
         if (!vx40gm::IsUnreadableAnswer(x.result.status, x.result.answer)) {
-            iso15693::TagListHeader(lstTransponderUID, false);
-            if (!x.answer.hasFrame)
-                app.gTagMemory.AddItem(kNoAnswer);
-            else if (x.answer.ResponseFlags() == QLatin1String("00"))
-                addTagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(x.answer));
-            else
-                app.gTagMemory.AddItem(FormatProblem(x.answer.ResponseFlags()));
+            listInventoryAnswer(x.answer);
             Yield();
         }
     } while (boolInventoryLoop && !unloaded_);
@@ -240,14 +247,7 @@ void frmQA70NX_VX40GM_UI::initiateCommand(bool inventory)
         request = iso15693::BuildRequest(iso15693::RequestFlags(app.gRequestFlagsBase, rule),
                                          fast ? QStringLiteral("C2") : QStringLiteral("D2"), true, QString());
     }
-    const iso15693::Exchange x = runCommand(request, title);
-    iso15693::TagListHeader(lstTransponderUID, false);
-    if (!x.answer.hasFrame)
-        app.gTagMemory.AddItem(kNoAnswer);
-    else if (x.answer.ResponseFlags() == QLatin1String("00"))
-        addTagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(x.answer));
-    else
-        app.gTagMemory.AddItem(FormatProblem(x.answer.ResponseFlags()));
+    listInventoryAnswer(runCommand(request, title).answer);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,14 @@
 
 namespace vx40gm::widgets {
 
+QWidget* NewPage(QGridLayout** layout)
+{
+    auto* page = new QWidget;
+    *layout = new QGridLayout(page);
+    (*layout)->setContentsMargins(0, 4, 0, 0);
+    return page;
+}
+
 namespace {
 const QColor kRed(0xFF, 0, 0);
 } // namespace

@@ -9,6 +9,8 @@
 // is cut.
 namespace vx40gm::widgets {
 
+// A page of the tab strip laid out on a grid, a little below the tabs.
+QWidget* NewPage(QGridLayout** layout);
 // Pixels the text takes in the widget's font.
 int TextWidth(const QWidget* w, const QString& text);
 // A hex box of `maxLength` characters, its text centred.

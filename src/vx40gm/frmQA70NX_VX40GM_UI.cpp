@@ -29,7 +29,6 @@
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
-#include "shell/WindowClose.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 
@@ -74,7 +73,7 @@ constexpr int Px(int twips) { return (twips + 7) / 15; }
 } // namespace
 
 frmQA70NX_VX40GM_UI::frmQA70NX_VX40GM_UI(QWidget* parent)
-    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GM_UI, Iso15693FamilyRow(),
+    : Iso15693FamilyWindow(tw::LinkWindow::frmQA70NX_VX40GM_UI, Iso15693FamilyRow{.tabEndsAutoLoop = false},
                            [this](qint32 block) { return tw::HexFormatN(block, viewAddressDigits_); }, parent)
 {
     setObjectName(QStringLiteral("frmQA70NX_VX40GM_UI"));
@@ -212,9 +211,8 @@ void frmQA70NX_VX40GM_UI::buildControls()
 
 QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
+    QGridLayout* l = nullptr;
+    QWidget* page = NewPage(&l);
 
     FraInventoryOptions = new QGroupBox(QStringLiteral(" Inventory Options"), page);
     InventoryOptionsFrame(FraInventoryOptions, &chkInventoryAFIOptions, &txtInventoryOptionalAFI, optInventorySlot);
@@ -284,9 +282,8 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
 
 QWidget* frmQA70NX_VX40GM_UI::buildInfoPage()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
+    QGridLayout* l = nullptr;
+    QWidget* page = NewPage(&l);
     cmdGetSystemInfo = new QPushButton(QStringLiteral("Get System Info"), page);
     lstSystemInfo = new QListWidget(page);
     lstSystemInfo->setMinimumWidth(ListWidthFor(lstSystemInfo, 3, 18));
@@ -316,9 +313,8 @@ QWidget* frmQA70NX_VX40GM_UI::buildInfoPage()
 
 QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
+    QGridLayout* l = nullptr;
+    QWidget* page = NewPage(&l);
 
     FraAddressRow = new QGroupBox(QStringLiteral("Address Block"), page);
     {
@@ -426,48 +422,26 @@ void frmQA70NX_VX40GM_UI::buildWritePanel()
 
 void frmQA70NX_VX40GM_UI::connectHandlers()
 {
-    connect(tabStripchoice, &QTabBar::currentChanged, this, [this] { tabStripchoice_Click(); });
-    connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
-    connect(cmdLockBlock, &QPushButton::clicked, this, [this] { cmdLockBlock_Click(); });
-    connect(cmdGetMultipleBlockSecurityStatus, &QPushButton::clicked, this,
-            [this] { cmdGetMultipleBlockSecurityStatus_Click(); });
-    connect(cmdWriteAFI, &QPushButton::clicked, this, [this] { cmdWriteAFI_Click(); });
-    connect(cmdLockAFI, &QPushButton::clicked, this, [this] { cmdLockAFI_Click(); });
-    connect(cmdWriteDSFID, &QPushButton::clicked, this, [this] { cmdWriteDSFID_Click(); });
-    connect(cmdLockDSFID, &QPushButton::clicked, this, [this] { cmdLockDSFID_Click(); });
+    ConnectFamilyHandlers();
+    SetTabPanes({FraMode.begin(), FraMode.end()}, fraPageWrite, mskFillPage);
     connect(chkLoop, &QCheckBox::clicked, this, [this] { chkLoop_Click(); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
 
     connect(dataRateGroup_, &QButtonGroup::idClicked, this, [this](int id) { optDataRate_Click(id); });
     connect(pourcentGroup_, &QButtonGroup::idClicked, this, [this](int id) { optPourcent_Click(id); });
     connect(chkFastOption, &QCheckBox::clicked, this, [this] { chkFastOption_Click(); });
-    connect(cmdRF_OFF, &QPushButton::clicked, this, [this] { cmdRF_OFF_Click(); });
-    connect(cmdRF_ON, &QPushButton::clicked, this, [this] { cmdRF_ON_Click(); });
-    connect(cmdRFpor, &QPushButton::clicked, this, [this] { cmdRFpor_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(cmdSendEOF[i], &QPushButton::clicked, this, [this, i] { cmdSendEOF_Click(i); });
 
-    connect(cmdInventory, &QPushButton::clicked, this, [this] { cmdInventory_Click(); });
     connect(cmdAntiCollisionVX40GM, &QPushButton::clicked, this, [this] { cmdAntiCollisionVX40GM_Click(); });
     connect(cmdAntiCollisionVX40GM_NoErase, &QPushButton::clicked, this,
             [this] { cmdAntiCollisionVX40GM_NoErase_Click(); });
     connect(chkAnticollisionAddTags, &QCheckBox::clicked, this, [this] { chkAnticollisionAddTags_Click(); });
-    connect(cmdEraseInventoryResponseField, &QPushButton::clicked, this,
-            [this] { cmdEraseInventoryResponseField_Click(); });
-    connect(lstTransponderUID, &QListWidget::itemClicked, this, [this] { lstTransponderUID_Click(); });
     connect(cmdInitiate, &QPushButton::clicked, this, [this] { cmdInitiate_Click(); });
     connect(cmdInventoryInitiated, &QPushButton::clicked, this, [this] { cmdInventoryInitiated_Click(); });
-    connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });
-    connect(cmdResetToReady, &QPushButton::clicked, this, [this] { cmdResetToReady_Click(); });
-    connect(cmdStayQuiet, &QPushButton::clicked, this, [this] { cmdStayQuiet_Click(); });
     connect(cmd_VX40GM_SendFrame, &QPushButton::clicked, this, [this] { cmd_VX40GM_SendFrame_Click(); });
 
-    connect(cmdGetSystemInfo, &QPushButton::clicked, this, [this] { cmdGetSystemInfo_Click(); });
     connectKillPage();
 
-    connect(cmdReadSingleBlock, &QPushButton::clicked, this, [this] { cmdReadSingleBlock_Click(); });
-    connect(cmdReadMultipleBlocks, &QPushButton::clicked, this, [this] { cmdReadMultipleBlocks_Click(); });
     connect(cmdInventoryRead, &QPushButton::clicked, this, [this] { cmdInventoryRead_Click(); });
     connect(cmdShowWriteSingleBlockData, &QPushButton::clicked, this, [this] { cmdShowWriteSingleBlockData_Click(); });
     connect(cmdWriteUser, &QPushButton::clicked, this, [this] { cmdWriteUser_Click(); });
@@ -653,34 +627,11 @@ void frmQA70NX_VX40GM_UI::readerSetUp()
     }
 }
 
-void frmQA70NX_VX40GM_UI::closeEvent(QCloseEvent* event)
-{
-    tw::CloseStoppingRun(this, event, {&busy_, [this] {
-                                           boolInventoryLoop = false;
-                                           tw::App().gStopRequested = true;
-                                           tw::App().gRangeOpRunning = false;
-                                       },
-                                       [this] { Form_Unload(); }});
-}
-
 // ---------------------------------------------------------------------------
 // Tab strip, command groups, STOP, loop box, log
 
-void frmQA70NX_VX40GM_UI::tabStripchoice_Click()
+void frmQA70NX_VX40GM_UI::PaneShown(int)
 {
-    tw::AppState& app = tw::App();
-    const int chosen = tabStripchoice->currentIndex() + 1;
-    if (chosen == app.gCurrentTab)
-        return;
-    app.gWriteUserMode = 0;
-    Yield();
-    lstReadView->setVisible(false);
-    fraPageWrite->setVisible(false);
-    mskFillPage->clear();
-    if (app.gCurrentTab >= 1 && app.gCurrentTab <= 6)
-        FraMode[app.gCurrentTab]->setVisible(false);
-    app.gCurrentTab = qint16(chosen);
-    FraMode[chosen]->setVisible(true);
     txt_VX40GM_answer_Explanation->setVisible(true);
 }
 

@@ -26,13 +26,7 @@ public:
     int iDataRateCurrent() const { return link_.DataRateCode; }
 
     // ---- window members ----
-    bool boolInventoryLoop = false;
     qint32 lCumulativeTagCount = 0;
-
-    // ---- "Tag information" ----
-    QCheckBox* chkOptionFlag;
-
-    // ---- " Data Rate" ----
 
     // ---- request, answer, explanation ----
     QLineEdit* txt_VX40GM_request;
@@ -40,9 +34,6 @@ public:
     QLineEdit* txt_VX40GM_answer_Explanation;
 
     // ---- log frame ----
-    QGroupBox* FraLog;
-    QPushButton* cmdRF_OFF;
-    QPushButton* cmdRF_ON;
     std::array<QPushButton*, 2> cmdSendEOF;  // 0 in the log frame, 1 on the USER AREA page
     QPlainTextEdit* rtfVX40GMLogEdit;
 
@@ -50,32 +41,14 @@ public:
     std::array<QWidget*, 7> FraMode {};
 
     // ---- INVENTORY ----
-    QGroupBox* FraInventoryOptions;
-    QGroupBox* FraInventoryParameters;
     QPushButton* cmdAntiCollisionVX40GM;
     QPushButton* cmdAntiCollisionVX40GM_NoErase;
-    QGroupBox* FraInventoryMultiTags;
-    QPushButton* cmdInitiate;
-    QPushButton* cmdInventoryInitiated;
     QLineEdit* txt_VX40GM_AnyFrame;
     QPushButton* cmd_VX40GM_SendFrame;
-    QGroupBox* FraLOOP;  // the AUTO LOOP group, never shown
-    QCheckBox* chkUserLoop;
-    QLineEdit* txtLOOPnumber;
-    QLabel* lblLOOPnumber;
-
-    // ---- AFI DSFID INFO ----
-    QGroupBox* FraAFI;
-    QLineEdit* txtAFIdata2write;
-    QGroupBox* FraDSFID;
-    QLineEdit* txtDSFIDdata2write;
 
     // ---- USER AREA ----
-    QGroupBox* FraAddressRow;
-    std::array<QLineEdit*, 2> txtUserSingleAddress;
     QGroupBox* FraReadMultilpleAddressRow;
     std::array<QLineEdit*, 2> txtUserReadMultipleAddress;
-    QComboBox* cboReadMultipleBlocksNumber;
     QPushButton* cmdInventoryRead;
     QGroupBox* FraInventoryReadOptions;
     QCheckBox* chkInventoryReadAFIOptions;
@@ -86,15 +59,9 @@ public:
     std::array<QLineEdit*, 8> txtInventoryReadMaskValue;
     QListWidget* lstTransponderUIDinventoryRead;
     QLabel* lblLockBlockNumber;
-    QComboBox* cboLockBlockNumber;
 
     // ---- CONFIGURATION ----
-    QTableWidget* fgCFG;
-    QPushButton* cmdReadALLConfig;
-    QPushButton* cmdReadConfig;
-    QPushButton* cmdShowWriteConfig;
     QLabel* lblConfigID;
-    QComboBox* cboConfigID;
 
     // ---- EAS ----
     QPushButton* cmdSetEAS;
@@ -124,25 +91,16 @@ public:
     std::array<QLineEdit*, 2> txtRandomNumber;  // 1 holds R1 (left), 0 holds R0
     QLabel* lblRndNumberValid;
     QLabel* lblPasswordNumber;
-    QComboBox* cboPasswordNumber;
-    QCheckBox* chkUse64bitPassword;
-    QPushButton* cmdShowPresentPasswordData;
-    QPushButton* cmdShowWritePasswordData;
     QPushButton* cmdShowKill;
     QPushButton* cmdShowLockKill;
     QPushButton* cmdShowEnableUntraceableMode;
 
     // ---- memory view and write panel ----
     QGroupBox* fraPageWrite;
-    std::array<QLineEdit*, 16> PWData;
-    QLabel* lblAutoFill;
-    QLineEdit* mskFillPage;
-    QPushButton* cmdWriteUser;
     QPushButton* cmdCancelWriteUser;
 
     // ---- window ----
     void Form_Load();
-    void tabStripchoice_Click();
     void EnableTagCommands(bool enabled) override;
     void chkLoop_Click();
 
@@ -151,7 +109,7 @@ public:
     void cmdSendEOF_Click(int index);
 
     // ---- inventory ----
-    void cmdInventory_Click();
+    void cmdInventory_Click() override;
     void cmdAntiCollisionVX40GM_Click();
     void cmdAntiCollisionVX40GM_NoErase_Click();
     void ShowInventoryMaskBoxes();
@@ -161,14 +119,14 @@ public:
     void cmdInventoryRead_Click();
 
     // ---- states and block reads ----
-    void cmdSelect_Click();
-    void cmdResetToReady_Click();
-    void cmdStayQuiet_Click();
+    void cmdSelect_Click() override;
+    void cmdResetToReady_Click() override;
+    void cmdStayQuiet_Click() override;
     void ISO15693_Select(const QString& uid);
     void ISO15693_ResetToReady();
     void ISO15693_StayQuiet();
-    void cmdReadSingleBlock_Click();
-    void cmdReadMultipleBlocks_Click();
+    void cmdReadSingleBlock_Click() override;
+    void cmdReadMultipleBlocks_Click() override;
     qint32 ISO15693_ReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
     qint32 ISO15693_FastReadSingleBlock(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
     qint32 ISO15693_ReadMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes);
@@ -188,18 +146,18 @@ public:
     // ---- free frame, system information, "Detected Tag :" ----
     void cmd_VX40GM_SendFrame_Click();
     void txt_VX40GM_AnyFrame_LostFocus();
-    void cmdGetSystemInfo_Click();
+    void cmdGetSystemInfo_Click() override;
 
     // ---- block locks, block security status, AFI and DSFID ----
-    void cmdLockBlock_Click();
-    void cmdGetMultipleBlockSecurityStatus_Click();
+    void cmdLockBlock_Click() override;
+    void cmdGetMultipleBlockSecurityStatus_Click() override;
     void ISO15693_LockBlock(qint32 blockNumber);
     qint32 ISO15693_GetMultipleBlockSecurityStatus(qint32 firstBlock, qint32 blockCount);
-    void cmdWriteAFI_Click();
-    void cmdLockAFI_Click();
+    void cmdWriteAFI_Click() override;
+    void cmdLockAFI_Click() override;
     void ISO15693_LockAFI();
-    void cmdWriteDSFID_Click();
-    void cmdLockDSFID_Click();
+    void cmdWriteDSFID_Click() override;
+    void cmdLockDSFID_Click() override;
     void ISO15693_LockDSFID();
 
     // ---- random number, passwords, kill, untraceable mode, signature ----
@@ -259,10 +217,10 @@ public:
     QList<QWidget*> FastModeControls() const;
 
 protected:
+    void PaneShown(int pane) override;
     void ShowFastForms(bool fast) override;
     void EndLoopsOnUnload() override;
     void ResetTagCounts() override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -321,6 +279,8 @@ private:
                        std::optional<bool> option = std::nullopt);
     static ShortCommand SecretCommand(const char* code, const QString& passwordNumber, const QString& password,
                                       const char* title);
+    void passwordCommand(const char* code, const char* title, const QString& sequence, const QString& passwordNumber,
+                         const QString& password);
     // A one-byte number typed as exactly two hex digits, else the address warning.
     static bool CheckHexByte(const QString& text);
     // gReadViewTop 1 and one line per buffer entry, each behind `prefix`.
@@ -352,6 +312,7 @@ private:
                                             QRadioButton* oneSlot, QLineEdit* maskLength,
                                             const std::array<QLineEdit*, 8>& masks) const;
     void addTagLine(const QString& number, const iso15693::InventoryTag& tag);
+    void listInventoryAnswer(const iso15693::TagAnswer& answer);
     void optionBoxLostFocus(QLineEdit* box);
     void anticollision(bool cumulative);
     void initiateCommand(bool inventory);
@@ -378,7 +339,6 @@ private:
     // configuration reads, EAS, Lock Block): commands off, write panel closed, the list
     // emptied and shown, the result label emptied while `procedure` runs.
     void listedRead(const std::function<void()>& procedure);
-
 
     int viewAddressDigits_ = 2;
     QButtonGroup* dataRateGroup_ = nullptr;

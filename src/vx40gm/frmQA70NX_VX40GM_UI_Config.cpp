@@ -15,15 +15,17 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "vx40gm/Vx40gmRegisters.h"
+#include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
+
+using vx40gm::widgets::NewPage;
 
 using iso15693::Yield;
 
 QWidget* frmQA70NX_VX40GM_UI::buildConfigurationPage()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
+    QGridLayout* l = nullptr;
+    QWidget* page = NewPage(&l);
     fgCFG = new QTableWidget(17, 5, page);
     fgCFG->horizontalHeader()->setVisible(false);
     fgCFG->verticalHeader()->setVisible(false);

@@ -31,9 +31,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QWidget* frmQA70NX_VX40GM_UI::buildEasPage()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
+    QGridLayout* l = nullptr;
+    QWidget* page = NewPage(&l);
     cmdSetEAS = new QPushButton(QStringLiteral("Set EAS"), page);
     cmdResetEAS = new QPushButton(QStringLiteral("Reset EAS"), page);
     cmdLockEAS = new QPushButton(QStringLiteral("Lock EAS"), page);

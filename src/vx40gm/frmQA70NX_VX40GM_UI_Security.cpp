@@ -97,9 +97,8 @@ frmQA70NX_VX40GM_UI::ShortCommand frmQA70NX_VX40GM_UI::SecretCommand(const char*
 
 QWidget* frmQA70NX_VX40GM_UI::buildKillPage()
 {
-    auto* page = new QWidget;
-    auto* l = new QGridLayout(page);
-    l->setContentsMargins(0, 4, 0, 0);
+    QGridLayout* l = nullptr;
+    QWidget* page = NewPage(&l);
     cmdGetRandomNumber = new QPushButton(QStringLiteral("Get Random Number"), page);
     lblRandomNumberValue = new QLabel(QStringLiteral("Random Number value = "), page);
     for (int i = 0; i < 2; ++i)
@@ -300,24 +299,28 @@ void frmQA70NX_VX40GM_UI::cmdShowWritePasswordData_Click()
                     PasswordBytes());
 }
 
+// Present Password and Write Password: the sequence named on success, no "HS" on a tag error.
+void frmQA70NX_VX40GM_UI::passwordCommand(const char* code, const char* title, const QString& sequence,
+                                          const QString& passwordNumber, const QString& password)
+{
+    ShortCommand command = SecretCommand(code, passwordNumber, password, title);
+    command.successLine = QStringLiteral("(00) No error during %1 sequence").arg(sequence);
+    command.setsHs = false;
+    shortCommand(command);
+}
+
 void frmQA70NX_VX40GM_UI::ISO15693_PresentPassword(const QString& passwordNumber, const QString& password,
                                                    int byteCount)
 {
     Q_UNUSED(byteCount);
-    ShortCommand present = SecretCommand("B3", passwordNumber, password, "PRESENT PASSWORD");
-    present.successLine = QStringLiteral("(00) No error during Present Password sequence");
-    present.setsHs = false;
-    shortCommand(present);
+    passwordCommand("B3", "PRESENT PASSWORD", QStringLiteral("Present Password"), passwordNumber, password);
 }
 
 void frmQA70NX_VX40GM_UI::ISO15693_WritePassword(const QString& passwordNumber, const QString& password,
                                                  int byteCount)
 {
     Q_UNUSED(byteCount);
-    ShortCommand write = SecretCommand("B1", passwordNumber, password, "WRITE PASSWORD");
-    write.successLine = QStringLiteral("(00) No error during Write Password sequence");
-    write.setsHs = false;
-    shortCommand(write);
+    passwordCommand("B1", "WRITE PASSWORD", QStringLiteral("Write Password"), passwordNumber, password);
 }
 
 // ---------------------------------------------------------------------------

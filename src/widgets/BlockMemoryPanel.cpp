@@ -19,6 +19,7 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
+#include "shell/ScreenRate.h"
 #include "shell/Wait.h"
 
 namespace iso14443b {
@@ -102,11 +103,20 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
     }
     fraPageWrite->setVisible(false);
     mskFillPage->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdStopCommand, lstReadView, lblMSB, lblLSB})
+        KeepPlaceWhenHidden(w);
 
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
     connect(cmdWriteUser, &QPushButton::clicked, this, [this] { cmdWriteUser_Click(); });
     connect(cmdCancelWriteTest, &QPushButton::clicked, this, [this] { cmdCancelWriteTest_Click(); });
     connect(lstReadView, &QListWidget::itemDoubleClicked, this, [this] { lstReadView_DblClick(); });
+}
+
+void KeepPlaceWhenHidden(QWidget* w)
+{
+    QSizePolicy keep = w->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(keep);
 }
 
 bool BlockMemoryPanel::eventFilter(QObject* watched, QEvent* event)
@@ -204,6 +214,9 @@ void BlockMemoryPanel::lockAddressBoxes(bool locked)
 
 void BlockMemoryPanel::BeginRead(bool showStop)
 {
+    // A read of a few blocks ends within a frame of the screen: the window
+    // shows it once, as it ended, not also as it started.
+    tw::PaintNoSoonerThanAFrameFromNow(lstReadView);
     if (showStop)
         lstReadView->setEnabled(false);
     host_->EnableButtons(false);

@@ -55,6 +55,11 @@ struct BlockMemoryConfig {
     int addressDigits = 0;
 };
 
+// A control that comes and goes (STOP during a run, the view at the first
+// read) keeps its place in the layout while hidden, so showing or hiding it
+// moves no other panel of the window.
+void KeepPlaceWhenHidden(QWidget* w);
+
 class BlockMemoryPanel : public QObject {
     Q_OBJECT
 public:

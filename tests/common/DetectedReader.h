@@ -1,6 +1,32 @@
 #pragma once
 
 #include "shell/AppState.h"
+#include "shell/ConnectionStatus.h"
+
+// The program-wide record and the reader link's status as the program starts:
+// nothing detected, nothing connected.
+inline void ProgramStateAtStart()
+{
+    tw::App().Reset();
+    tw::Connection().Reset();
+}
+
+// A reader as its detection records it: the chip's identification, the firmware
+// revision and the library revision.
+struct Reader {
+    const char* idn;
+    const char* mcu;
+    qint32 dll;
+};
+
+// The detected reader changed, the rest of the program's state kept.
+inline void UseDetectedReader(const Reader& r)
+{
+    tw::AppState& app = tw::App();
+    app.gReaderIdn = QString::fromLatin1(r.idn);
+    app.gMcuRevision = QString::fromLatin1(r.mcu);
+    app.gDllRevision = r.dll;
+}
 
 // The program's state as after detecting a long-frame reader, as the default
 // board profile is: a QB70NX revision 4 chip, library 1.5, firmware 3.7.1.
@@ -9,9 +35,7 @@ inline void StateAfterDetectingLongFrameReader()
     tw::AppState& app = tw::App();
     app.Reset();
     app.SetLogLabels();
-    app.gReaderIdn = QStringLiteral("IDN = QB70NX REV 4");
-    app.gDllRevision = 15;
-    app.gMcuRevision = QStringLiteral("3.7.1");
+    UseDetectedReader({"IDN = QB70NX REV 4", "3.7.1", 15});
 }
 
 // The same, on the QB70NX demonstration board.

@@ -23,6 +23,7 @@
 #include <functional>
 #include <vector>
 
+#include "KeyPresses.h"
 #include "SimControl.h"
 #include "shell/Dialogs.h"
 
@@ -34,13 +35,7 @@ struct FrameBoxRow {
     std::function<void()> prepare = {};  // what makes the command read the box (an option ticked)
 };
 
-inline void TypeInto(QLineEdit* box, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(box, &press);
-    }
-}
+inline void TypeInto(QLineEdit* box, const QString& text) { TypeKeys(box, text); }
 
 inline void ExpectNothingSentFrom(SimControl& sim, tw::DialogDouble& dialogs, const FrameBoxRow& row)
 {

@@ -13,13 +13,11 @@
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 
+#include "KeyPresses.h"
+
 namespace testing_memory {
 
-inline void Key(QListWidget* list, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(list, &press);
-}
+inline void Key(QListWidget* list, int key) { PressKey(list, key); }
 
 // `notches` turns of the wheel away from the user (negative: towards the user) over `w`.
 inline void WheelOver(QWidget* w, int notches)

@@ -6,19 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoBoardStart.h"
+#include "DetectedReader.h"
 #include "SimControl.h"
-#include "shell/AppState.h"
-#include "shell/ConnectionStatus.h"
 
 class ProgramStartTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        tw::App().Reset();
-        tw::Connection().Reset();
-    }
+    void SetUp() override { StartOnBoard(sim, ProgramStateAtStart); }
 
     SimControl sim;
 };

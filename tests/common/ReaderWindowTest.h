@@ -17,43 +17,45 @@
 #include <functional>
 #include <vector>
 
+#include "DemoBoardStart.h"
 #include "DetectedReader.h"
+#include "ListLines.h"
+#include "KeyPresses.h"
 #include "LogTranscript.h"
 #include "SimControl.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ProductDispatch.h"
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
-}
+#include "QtPrinters.h"
 
 class ReaderWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        StartOnDemoBoard(sim);
     }
 
     void TearDown() override { tw::App().Reset(); }
 
-    // The product and its geometry as the dispatch fills them.
-    static void Product(const QString& reference)
+    // The product's record as the dispatch finds it in the products file.
+    static void ProductRecord(const QString& reference)
     {
         const tw::ProductLookup found = tw::FindProductRecord(tw::ProductsFilePath(), reference);
         ASSERT_EQ(found.status, tw::ProductLookup::Status::Found) << reference.toStdString();
+        tw::App().gProduct = found.product;
+    }
+
+    // The product and its geometry as the dispatch fills them.
+    static void Product(const QString& reference)
+    {
+        ProductRecord(reference);
+        if (HasFatalFailure())
+            return;
         tw::ProductGeometry g;
         QString problem;
-        ASSERT_TRUE(tw::ComputeGeometry(found.product, &g, &problem)) << problem.toStdString();
+        ASSERT_TRUE(tw::ComputeGeometry(tw::App().gProduct, &g, &problem)) << problem.toStdString();
         tw::AppState& app = tw::App();
-        app.gProduct = found.product;
         app.gMemorySizeBytes = g.memorySizeBytes;
         app.gBlockSizeBytes = g.blockSizeBytes;
         app.gLastByteAddress = g.lastByteAddress;
@@ -71,13 +73,7 @@ protected:
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
     QStringList Calls() const { return sim.CallNames(); }
 
-    static QStringList Lines(QListWidget* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
-    }
+    static QStringList Lines(QListWidget* list) { return ItemTexts(list); }
 
     // Log titles in order: the text after the entry's tab on each date line.
     static QStringList Titles(const QString& log) { return LogTitles(log); }
@@ -100,23 +96,9 @@ protected:
     // The number of log entries with this title.
     static int Entries(const QString& log, const QString& title) { return Titles(log).count(title); }
 
-    static void Type(QWidget* w, const QString& text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-        }
-    }
-    static void Key(QWidget* w, int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-    }
-    static void Leave(QWidget* w)
-    {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &out);
-    }
+    static void Type(QWidget* w, const QString& text) { TypeKeys(w, text); }
+    static void Key(QWidget* w, int key) { PressKey(w, key); }
+    static void Leave(QWidget* w) { LeaveBox(w); }
 
     QObject watchers_;
     SimControl sim;

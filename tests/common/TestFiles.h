@@ -2,9 +2,12 @@
 
 // Files a test lays down before a run or reads back after it, whole.
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 // The bytes of the file at `path`; empty when there is none or it cannot be read.
 inline QByteArray FileBytes(const QString& path)
@@ -19,4 +22,13 @@ inline bool WriteFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The file `name` in `dir` holding `bytes`, by its path; a file that cannot be
+// written fails the test.
+inline QString FileIn(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    return path;
 }

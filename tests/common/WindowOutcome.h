@@ -10,15 +10,13 @@
 
 #include <string>
 
+#include "ListLines.h"
 #include "LogTranscript.h"
 #include "shell/AppState.h"
 
 inline std::string ListTranscript(const QListWidget* list)
 {
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines.join(QStringLiteral(" | ")).toStdString();
+    return ItemTexts(list).join(QStringLiteral(" | ")).toStdString();
 }
 
 template <class Window>

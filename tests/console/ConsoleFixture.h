@@ -19,15 +19,8 @@
 #include "console/ConsoleWindow.h"
 #include "shell/Dialogs.h"
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '[' << list.join(" | ").toStdString() << ']';
-}
+#include "KeyPresses.h"
+#include "QtPrinters.h"
 
 class ConsoleTest : public ProgramStartTest {
 protected:
@@ -58,31 +51,22 @@ protected:
     // Types the text into the box (replacing what it held) and leaves it.
     static void Type(QLineEdit* box, const QString& text)
     {
-        QFocusEvent in(QEvent::FocusIn);
-        QApplication::sendEvent(box, &in);
+        EnterBox(box);
         if (!box->isReadOnly())
             box->clear();
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &press);
-        }
+        TypeKeys(box, text);
         Leave(box);
     }
 
     // Pasted text reaches the box without the key filter.
     static void Paste(QLineEdit* box, const QString& text)
     {
-        QFocusEvent in(QEvent::FocusIn);
-        QApplication::sendEvent(box, &in);
+        EnterBox(box);
         box->setText(text);
         Leave(box);
     }
 
-    static void Leave(QLineEdit* box)
-    {
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(box, &out);
-    }
+    static void Leave(QLineEdit* box) { LeaveBox(box); }
 
     static void Click(QPushButton* button) { button->click(); }
     static void Click(QRadioButton* option) { ReaderChipConsole::choose(option); }

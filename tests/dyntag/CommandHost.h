@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DemoBoardStart.h"
 #include "DetectedReader.h"
 
 // The dynamic-tag command procedures driven through a minimal host that stands where the
@@ -17,8 +18,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/Wait.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
+#include "QtPrinters.h"
 
 // The tag's UID as shown and as sent.
 inline const QString kUid = QStringLiteral("E002270011223344");
@@ -69,9 +69,7 @@ class DynTagCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingLongFrameReader();
+        StartOnLongFrameReader(sim);
         tw::AppState& app = tw::App();
         app.gLastPageIndex = 255;
         app.gSelectedUidLsbFirst = kUidOnAir;

@@ -17,7 +17,7 @@
 
 #include "FullDisk.h"
 #include "SrecCat.h"
-#include "TransferFixture.h"
+#include "DemoFixture.h"
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/DynTagDemos.h"
 #include "shell/HexText.h"
@@ -80,25 +80,11 @@ TEST(DemoMessages, HostRepliesAndRegisterReadsAreJudged)
 
 namespace {
 
-class DemoWindow : public DynTagTransfer {
+class DemoWindow : public DynTagDemoTest {
 protected:
     // A VX40GR64K powered by the board, its configuration password the demos' own, and the
     // board's application on its wired side.
-    void OpenWithHost(nlohmann::json host = nlohmann::json::object())
-    {
-        Open("VX40GR64K", {{"vcc", true},
-                           {"passwords", {dyntag::DynTagDemoPanel::ConfigurationPassword().toStdString()}},
-                           {"host", host}});
-        panel = window->demoPanel;
-        window->tabStripchoice->setCurrentIndex(7);
-    }
-    // The binary loader with a file of these bytes.
-    void LoadData(const QByteArray& bytes)
-    {
-        dialogs.answerText(File(QStringLiteral("demo.bin"), bytes));
-        panel->cmdLoadfile_BINARY->click();
-    }
-    nlohmann::json Host() const { return sim.TagState(0)["host"]; }
+    void OpenWithHost(nlohmann::json host = nlohmann::json::object()) { OpenDemo("VX40GR64K", std::move(host)); }
     QString Mailbox() const { return QString::fromStdString(sim.TagState(0).value("mailbox", "")); }
     // The reader's last mailbox message.
     QString LastWrite() const
@@ -109,7 +95,6 @@ protected:
                 return r->mid(8);
         return QString();
     }
-    dyntag::DynTagDemoPanel* panel = nullptr;
 };
 
 } // namespace

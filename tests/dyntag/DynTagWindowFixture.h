@@ -11,10 +11,14 @@
 
 #include <memory>
 
+#include "DemoBoardStart.h"
+#include "KeyPresses.h"
+#include "ListLines.h"
 #include "QtPrinters.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
 #include "Vx40grProduct.h"
+#include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
@@ -24,32 +28,20 @@
 
 inline constexpr char kTagUid[] = "E002270011223344";
 
-struct Reader {
-    const char* idn;
-    const char* mcu;
-    qint32 dll;
-};
-
 class DynTagWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        UseReader({"IDN = QB70NX REV 4", "3.7.1", 15});
+        StartOnDemoBoard(sim);
         tw::SetWaitScale(0);
     }
     void TearDown() override { EndWindowTest(window, sim); }
 
+    // The demonstration board detected afresh with this reader on it.
     static void UseReader(const Reader& r)
     {
-        tw::AppState& app = tw::App();
-        app.Reset();
-        app.SetLogLabels();
-        app.gReaderIdn = QString::fromLatin1(r.idn);
-        app.gMcuRevision = QString::fromLatin1(r.mcu);
-        app.gDllRevision = r.dll;
-        app.gBoardName = QStringLiteral("QB70NX DEMO BOARD");
+        StateAfterDetectingDemoBoard();
+        UseDetectedReader(r);
     }
 
     void Field(const std::string& product, nlohmann::json extra = nlohmann::json::object())
@@ -83,14 +75,15 @@ protected:
         window = RevisionWindow(product);
     }
 
-    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
-    static QStringList Lines(const QListWidget* list)
+    // The byte typed into the page panel's fill box, the box then left.
+    static void FillPage(dyntag::DataInPagePanel* panel, const QString& byte)
     {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
+        panel->mskFillPage->setText(byte);
+        LeaveBox(panel->mskFillPage);
     }
+
+    QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
+    static QStringList Lines(const QListWidget* list) { return ItemTexts(list); }
     QStringList TagLines() const { return Lines(window->lstTransponderUID); }
     QStringList View() const { return Lines(window->lstReadView); }
 

@@ -25,11 +25,7 @@ const std::string kUidC = "E002270055667788";
 
 class InventoryPane : public DynTagWindow {
 protected:
-    void LeaveUidBox()
-    {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(window->txtTransponderUID, &out);
-    }
+    void LeaveUidBox() { LeaveBox(window->txtTransponderUID); }
     void ClickDetectedTag()
     {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,

@@ -21,18 +21,8 @@ namespace {
 
 class Locks : public DynTagWindow {
 protected:
-    void Type(QLineEdit* box, const QString& text)
-    {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(box, &press);
-        }
-    }
-    void Leave(QLineEdit* box)
-    {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(box, &out);
-    }
+    void Type(QLineEdit* box, const QString& text) { TypeKeys(box, text); }
+    void Leave(QLineEdit* box) { LeaveBox(box); }
 };
 
 TEST_F(Locks, LockBlockLocksTheBlockOfTheCombo)

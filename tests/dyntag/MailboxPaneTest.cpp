@@ -38,12 +38,7 @@ protected:
         window->tabStripchoice->setCurrentIndex(4);
     }
     dyntag::DataInPagePanel* panel() const { return window->fraPageWriteMSG; }
-    void Fill(const QString& byte)
-    {
-        panel()->mskFillPage->setText(byte);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(panel()->mskFillPage, &out);
-    }
+    void Fill(const QString& byte) { FillPage(panel(), byte); }
     std::string Mailbox() const { return sim.TagState(0).value("mailbox", ""); }
 };
 

@@ -27,7 +27,9 @@
 #include <memory>
 
 #include "TestFiles.h"
+#include "DemoBoardStart.h"
 #include "DetectedReader.h"
+#include "ListLines.h"
 #include "MemoryListDriver.h"
 #include "QtPrinters.h"
 #include "SimControl.h"
@@ -49,9 +51,7 @@ class PwmWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        StartOnDemoBoard(sim);
         // Firmware 3.6.4: reads of at most 32 blocks, 8 per request of the file transfer.
         tw::App().gMcuRevision = QStringLiteral("3.6.4");
         tw::App().gDecimalSeparator = QStringLiteral(".");
@@ -83,13 +83,7 @@ protected:
     }
 
     QStringList Requests(const std::string& fn = "QA70NXDll_SendReceive") const { return sim.RequestsOf(fn); }
-    QStringList View() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->lstReadView->count(); ++i)
-            out << window->lstReadView->item(i)->text();
-        return out;
-    }
+    QStringList View() const { return ItemTexts(window->lstReadView); }
     nlohmann::json Tag() { return sim.TagState(0); }
     void Tab(int pane) { window->tabStripchoice->setCurrentIndex(pane - 1); }
     QString Cell(int row) const { return window->fgCFG->item(row - 1, 3)->text(); }
@@ -102,12 +96,7 @@ protected:
             window->fraPageWrite->PWData[0]->setText(data);
         window->fraPageWrite->cmdWriteUser->click();
     }
-    QString File(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteFileBytes(path, bytes));
-        return path;
-    }
+    QString File(const QString& name, const QByteArray& bytes) const { return FileIn(dir, name, bytes); }
 
     QTemporaryDir dir;
     TempConfig config;

@@ -14,7 +14,7 @@
 #include <QTimer>
 
 #include "SrecCat.h"
-#include "TransferFixture.h"
+#include "DemoFixture.h"
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/DynTagDemos.h"
 
@@ -24,25 +24,15 @@ namespace {
 
 const char kEarlier[] = "VX40GR64K_cut1.1";
 
-class EarlierDemo : public DynTagTransfer {
+class EarlierDemo : public DynTagDemoTest {
 protected:
     void OpenWithHost(nlohmann::json host = nlohmann::json::object(), nlohmann::json extra = nlohmann::json::object())
     {
-        nlohmann::json tag = {{"vcc", true},
-                              {"passwords", {dyntag::DynTagDemoPanel::ConfigurationPassword().toStdString()}},
-                              {"host", host}};
-        tag.update(extra);
-        Open(kEarlier, tag);
-        panel = window->demoPanel;
-        window->tabStripchoice->setCurrentIndex(7);
+        OpenDemo(kEarlier, std::move(host), std::move(extra));
+        if (HasFatalFailure())
+            return;
         panel->optLogManagement[0]->setChecked(true);
     }
-    void LoadData(const QByteArray& bytes)
-    {
-        dialogs.answerText(File(QStringLiteral("demo.bin"), bytes));
-        panel->cmdLoadfile_BINARY->click();
-    }
-    nlohmann::json Host() const { return sim.TagState(0)["host"]; }
     // The reader's mailbox messages, in order.
     QStringList Writes() const
     {
@@ -52,7 +42,6 @@ protected:
                 out << r.mid(8);
         return out;
     }
-    dyntag::DynTagDemoPanel* panel = nullptr;
 };
 
 TEST_F(EarlierDemo, AThousandBytesGoInFiveFramesWithTheRevisionsCodesAndNoGpoWrite)

@@ -12,9 +12,8 @@
 #include <memory>
 
 #include "TestFiles.h"
-#include "DetectedReader.h"
+#include "DynTagWindowFixture.h"
 #include "SimControl.h"
-#include "WindowTestEnd.h"
 #include "TempConfig.h"
 #include "Vx40grProduct.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
@@ -24,30 +23,26 @@
 #include "shell/Wait.h"
 #include "shell/WindowRegistry.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
-inline const char* kTransferUid = "E002270011223344";
-
-class DynTagTransfer : public ::testing::Test {
+class DynTagTransfer : public DynTagWindow {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        DynTagWindow::SetUp();
         tw::App().gLastFolder = dir.path() + u'/';
-        tw::SetWaitScale(0);
     }
-    void TearDown() override { EndWindowTest(window, sim); }
 
     void Open(const std::string& product, nlohmann::json extra = nlohmann::json::object(), bool withTag = true)
     {
         // The window going resets the reader link: it goes before the next one comes.
         window.reset();
-        nlohmann::json tag = {{"type", "VX40GR"}, {"product", product}, {"uid", kTransferUid}};
-        tag.update(extra);
-        ASSERT_TRUE(sim.LoadField(withTag ? nlohmann::json{{"tags", {tag}}} : nlohmann::json{{"tags", nlohmann::json::array()}}))
-            << sim.LastError();
+        if (withTag)
+            Field(product, std::move(extra));
+        else
+            ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array()}})) << sim.LastError();
+        if (HasFatalFailure())
+            return;
         FillVx40grProduct(product);
         tw::AppState& app = tw::App();
         app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = app.gProduct.Density == 4 ? 1 : 2;
@@ -56,12 +51,7 @@ protected:
         sim.ClearTrace();
     }
 
-    QString File(const QString& name, const QByteArray& bytes) const
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteFileBytes(path, bytes));
-        return path;
-    }
+    QString File(const QString& name, const QByteArray& bytes) const { return FileIn(dir, name, bytes); }
     // The tag's user memory as the board keeps it.
     QByteArray Memory() const
     {
@@ -82,10 +72,7 @@ protected:
 
     QStringList Boxes() const { return dialogs.messages(); }
 
-    SimControl sim;
     TempConfig config;
     QTemporaryDir dir;
-    tw::DialogDouble dialogs;
-    std::unique_ptr<frmQA70NX_VX40GR_UI> window;
 };
 

@@ -19,12 +19,7 @@ class WritePanel : public DynTagWindow {
 protected:
     dyntag::DataInPagePanel* panel() const { return window->fraPageWrite; }
     bool PanelOpen() const { return panel()->isVisibleTo(window.get()); }
-    void Fill(const QString& byte)
-    {
-        panel()->mskFillPage->setText(byte);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(panel()->mskFillPage, &out);
-    }
+    void Fill(const QString& byte) { FillPage(panel(), byte); }
     QString Block(int n) const
     {
         return QString::fromStdString(sim.TagState(0)["blocks"][n].get<std::string>());

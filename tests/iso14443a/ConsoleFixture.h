@@ -26,17 +26,11 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
+#include "FieldCard.h"
+#include "ListLines.h"
+#include "QtPrinters.h"
 
 inline const char* kType2Uid = "02A1B2C3D4E5F6";
-
-inline nlohmann::json Card(const std::string& type, const std::string& uid, nlohmann::json extra = nlohmann::json::object())
-{
-    nlohmann::json t = {{"type", type}, {"uid", uid}};
-    t.update(extra);
-    return t;
-}
 
 class Console : public ::testing::Test {
 protected:
@@ -98,13 +92,7 @@ protected:
             bits += window->chk_QA70NX_transmission_flag[i]->isChecked() ? u'1' : u'0';
         return bits;
     }
-    QStringList ListLines() const
-    {
-        QStringList out;
-        for (int i = 0; i < window->lstReadView->count(); ++i)
-            out << window->lstReadView->item(i)->text();
-        return out;
-    }
+    QStringList ListLines() const { return ItemTexts(window->lstReadView); }
     QString Grid(int row, int column) const
     {
         auto* item = window->fgAnticolProcess->item(row, column);

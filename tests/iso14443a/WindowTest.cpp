@@ -2,9 +2,11 @@
 // modes, RF POR, STOP, the raw frame and the pure splits of its answers.
 
 #include "FramedSize.h"
+#include "LayoutWatch.h"
 #include "ConsoleFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
@@ -257,38 +259,10 @@ TEST(ConsoleFrames, ApduAnswerSplitsByItsCrc)
     EXPECT_EQ(iso14443a::StatusWordText("1234"), "Error not listed (contact developper)");
 }
 
-// Counts, among a window's widgets, the ones a layout moved or resized, and
-// the window's own paints that covered all of it.
-class LayoutWatch : public QObject {
-public:
-    explicit LayoutWatch(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~LayoutWatch() override { qApp->removeEventFilter(this); }
-    QStringList moved;
-    int wholePaints = 0;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (!o->isWidgetType() || (o != window_ && !window_->isAncestorOf(static_cast<QWidget*>(o))))
-            return false;
-        // A scroll area showing its scroll bars for longer content is no layout of the window.
-        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !InsideScrollArea(static_cast<QWidget*>(o)))
-            moved << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
-        if (o == window_ && e->type() == QEvent::Paint
-            && static_cast<QPaintEvent*>(e)->rect().contains(window_->rect().adjusted(8, 8, -8, -8)))
-            ++wholePaints;
-        return false;
-    }
-
-private:
-    bool InsideScrollArea(const QWidget* w) const
-    {
-        for (const QWidget* p = w->parentWidget(); p && p != window_; p = p->parentWidget())
-            if (qobject_cast<const QAbstractScrollArea*>(p))
-                return true;
-        return false;
-    }
-    QWidget* window_;
+// A button of the console, by what it does.
+struct ButtonCase {
+    const char* what;
+    QPushButton* frmQA70NX_ISO14443A_UI::*button;
 };
 
 TEST_F(Console, AOneFrameClickMovesNothingAndRepaintsOnlyWhatChanged)
@@ -296,15 +270,11 @@ TEST_F(Console, AOneFrameClickMovesNothingAndRepaintsOnlyWhatChanged)
     OpenType2({{"pages", {"030DD101", "09550174"}}});
     window->show();
     QCoreApplication::processEvents();
-    struct Case {
-        const char* what;
-        QPushButton* frmQA70NX_ISO14443A_UI::*button;
-    };
-    const Case cases[] = {
+    const ButtonCase cases[] = {
         {"Read", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read},
         {"one-tag activation", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW},
     };
-    for (const Case& c : cases) {
+    for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.what);
         QPushButton* button = window.get()->*c.button;
         // The first click of each may settle what it shows for the first time
@@ -319,6 +289,42 @@ TEST_F(Console, AOneFrameClickMovesNothingAndRepaintsOnlyWhatChanged)
         EXPECT_EQ(watch.wholePaints, 0);
     }
     EXPECT_TRUE(window->cmdStopCommand->isHidden());
+}
+
+// The grid shows each run's steps; a run that takes the same steps again
+// leaves the table as it stands rather than dropping and making every cell.
+TEST_F(Console, AnAnticollisionProcessRunAgainRewritesItsRowsInPlace)
+{
+    OpenType2({{"pages", {"030DD101", "09550174"}}});
+    const ButtonCase cases[] = {
+        {"Anticollision Process", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process},
+        {"One Tag Anticollision Selection Process", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPushButton* button = window.get()->*c.button;
+        window->cmdRFpor->click();   // a selected tag answers a REQA again after the field's reset
+        button->click();
+        const int rows = GridRows();
+        QStringList first;
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 3; ++col)
+                first << Grid(r, col);
+        ASSERT_GT(rows, 2);
+        window->cmdRFpor->click();
+        int resets = 0;
+        const auto counter = QObject::connect(window->fgAnticolProcess->model(), &QAbstractItemModel::modelReset,
+                                              [&resets] { ++resets; });
+        button->click();
+        QObject::disconnect(counter);
+        EXPECT_EQ(resets, 0);
+        QStringList again;
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 3; ++col)
+                again << Grid(r, col);
+        EXPECT_EQ(again, first);
+        EXPECT_EQ(GridRows(), rows);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The B-prime window: opening and reader set-up, the frame path of old and new
 // board firmware, selection and authentication, and the memory commands.
 #include "Iso14443bFixture.h"
+#include "LayoutWatch.h"
 
 using BPrimeWindow = Iso14443bWindowTest;
 
@@ -199,6 +200,48 @@ TEST_F(BPrimeMemory, MultiReadTakesFourBlocksPerFrameWrappingWithin32)
     }
     EXPECT_EQ(Lines(bPrime->memory->lstReadView).at(2), "0000   00 A0 ");
     EXPECT_FALSE(bPrime->FraAnswer->isVisibleTo(bPrime.get()));
+}
+
+// A memory click shows STOP for its run, lists its blocks and, for a MULTIREAD,
+// hides the answer frame (a READ shows it again): the rest of the window stays
+// where it is.
+TEST_F(BPrimeMemory, AMemoryClickMovesNoPanelOfTheWindow)
+{
+    bPrime->show();
+    QCoreApplication::processEvents();
+    using Button = QPushButton* frmQA70NX_ISO14443B_BPRIME_UI::*;
+    const Button multiRead = &frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_MultiRead;
+    const Button read = &frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Read;
+    const Button multiReadExt = &frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_MultiRead_Ext;
+    struct Case {
+        const char* what;
+        // The click before: the first showing of STOP and of the list settles
+        // their own places; it also leaves the answer frame shown or hidden.
+        Button before;
+        Button button;
+        const char* to;
+        bool answerShown;
+    };
+    const Case cases[] = {
+        {"MULTIREAD again", multiRead, multiRead, "07", false},
+        {"MULTIREAD after READ", read, multiRead, "07", false},
+        {"READ after MULTIREAD", multiRead, read, "03", true},
+        {"refused MULTIREAD EXT", multiReadExt, multiReadExt, "1F", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Range("00", c.to);
+        (bPrime.get()->*c.before)->click();
+        bPrime->cmdClearLog->click();
+        QCoreApplication::processEvents();
+        LayoutWatch watch(bPrime.get());
+        (bPrime.get()->*c.button)->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(watch.moved, QStringList{});
+        EXPECT_EQ(watch.wholePaints, 0);
+        EXPECT_EQ(bPrime->FraAnswer->isVisibleTo(bPrime.get()), c.answerShown);
+        EXPECT_TRUE(bPrime->memory->cmdStopCommand->isHidden());
+    }
 }
 
 TEST_F(BPrimeMemory, ExtCommandsReachTheEightExtBlocksAndRefuseAddressesAbove07)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ReaderWindowTest.h"
+#include "BPrimeCard.h"
 #include "widgets/BoxKeys.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
@@ -25,24 +26,6 @@ inline nlohmann::json Chip(const std::string& product, nlohmann::json extra = nl
     nlohmann::json t = {{"type", "ShortRange14443B"}, {"product", product}, {"uid", uid}, {"seed", 7}};
     t.update(extra);
     return t;
-}
-
-// A B-prime tag of the field file: block n holds n and A0 + n % 16, EXT block n E0 and n.
-inline nlohmann::json BPrimeCard()
-{
-    nlohmann::json blocks = nlohmann::json::array();
-    for (int i = 0; i < 32; ++i) {
-        char t[5];
-        std::snprintf(t, sizeof t, "%02X%02X", i, 0xA0 + i % 16);
-        blocks.push_back(t);
-    }
-    nlohmann::json ext = nlohmann::json::array();
-    for (int i = 0; i < 8; ++i) {
-        char t[5];
-        std::snprintf(t, sizeof t, "E0%02X", i);
-        ext.push_back(t);
-    }
-    return {{"type", "BPrime"}, {"serial", "1234"}, {"blocks", blocks}, {"ext", ext}};
 }
 
 class Iso14443bWindowTest : public ReaderWindowTest {

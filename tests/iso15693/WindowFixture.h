@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "ListLines.h"
 #include "QtPrinters.h"
 #include "SimControl.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
@@ -98,13 +99,7 @@ protected:
 
     nlohmann::json TagState(int index = 0) const { return sim.TagState(index); }
 
-    QStringList ListLines(QListWidget* list) const
-    {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
-    }
+    QStringList ListLines(QListWidget* list) const { return ItemTexts(list); }
 
     QString Log() const { return window->LogText(); }
     int LogCount(const QString& title) const { return Log().count(QStringLiteral("\t") + title + QStringLiteral("\r\n")); }

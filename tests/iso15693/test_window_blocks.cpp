@@ -28,11 +28,7 @@ QString Item(int n)
     return b + " " + b + " " + b + " " + b + " ";
 }
 
-void Key(QWidget* w, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
+void Key(QWidget* w, int key) { PressKey(w, key); }
 
 } // namespace
 

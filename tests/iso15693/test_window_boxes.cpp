@@ -9,11 +9,7 @@
 
 namespace {
 
-void Leave(QLineEdit* box)
-{
-    QFocusEvent out(QEvent::FocusOut);
-    QCoreApplication::sendEvent(box, &out);
-}
+void Leave(QLineEdit* box) { LeaveBox(box); }
 
 TEST_F(Iso15693Window, NoInventoryBoxSendsTextThatIsNotWholeHexBytes)
 {

@@ -11,8 +11,8 @@
 
 #include "codec/NdefBytes.h"
 #include "codec/NdefEncoders.h"
-#include "ndef/composer/HexEntry.h"
-#include "ndef/composer/MultiRecordMessage.h"
+#include "widgets/composer/HexEntry.h"
+#include "widgets/composer/MultiRecordMessage.h"
 
 using ndef::NDEFMessageFormating_TEXT;
 

@@ -14,7 +14,7 @@
 #include "codec/NdefBytes.h"
 #include "codec/NdefDecoder.h"
 #include "codec/NdefEncoders.h"
-#include "ndef/composer/MultiRecordMessage.h"
+#include "widgets/composer/MultiRecordMessage.h"
 
 using namespace ndef;
 

@@ -4,9 +4,9 @@
 #include <QTextEdit>
 
 #include "codec/NdefEncoders.h"
-#include "ndef/composer/MultiRecordMessage.h"
-#include "ndef/composer/NdefMessageTabs.h"
-#include "ndef/composer/NdefMultiRecordList.h"
+#include "widgets/composer/MultiRecordMessage.h"
+#include "widgets/composer/NdefMessageTabs.h"
+#include "widgets/composer/NdefMultiRecordList.h"
 
 using namespace ndef;
 

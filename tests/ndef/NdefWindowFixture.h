@@ -20,10 +20,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
+#include "KeyPresses.h"
 #include "TempConfig.h"
 
 // Types one character into a box as a key press would.
@@ -34,11 +35,7 @@ inline void TypeKey(QWidget* box, QChar c)
     QApplication::sendEvent(box, &press);
 }
 
-inline void LoseFocus(QWidget* box)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(box, &out);
-}
+inline void LoseFocus(QWidget* box) { LeaveBox(box); }
 
 // A tag window reduced to what the panel needs of it: its EnableButtons, its
 // frame-name box and a writer that records what it was handed.

@@ -3,6 +3,7 @@
 // file options and passwords as a user sets them, the reader set-up of the
 // load and the unload's reset.
 #include "Type5Fixture.h"
+#include "RepaintWatch.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -10,8 +11,8 @@
 #include <QTimer>
 #include <QTabBar>
 
-#include "ndef/composer/NdefMessageTabs.h"
-#include "ndef/composer/NdefMultiRecordList.h"
+#include "widgets/composer/NdefMessageTabs.h"
+#include "widgets/composer/NdefMultiRecordList.h"
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
 #include "shell/Busy.h"
 #include "shell/WindowNames.h"
@@ -96,6 +97,23 @@ TEST_F(Type4AWindow, LongFramesFollowTheFirmwareRevision)
         window->cmdReadNDEFmessage->click();
         EXPECT_TRUE(Log().contains(c.longFrames ? "E08028" : "E04028")) << c.mcu;
     }
+}
+
+TEST_F(Type4AWindow, ARepeatedReadLeavesTheListingAsItStandsAndAReadWithoutTagEmptiesIt)
+{
+    OpenTag();
+    window->show();
+    const QString first = ReadBack();
+    ASSERT_FALSE(first.isEmpty());
+    QCoreApplication::processEvents();
+    {
+        RepaintWatch watch(window.get());
+        EXPECT_EQ(ReadBack(), first);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(watch.Painted(window->rtfNdefMessageEdit));
+    }
+    ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+    EXPECT_EQ(ReadBack(), "");
 }
 
 TEST_F(Type4AWindow, EveryRecordTypeWrittenAsOneMessageAndReadBack)

@@ -134,9 +134,7 @@ protected:
     void SetUp() override
     {
         NdefWindowTest::SetUp();
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingLongFrameReader();
+        StartOnLongFrameReader(sim);
     }
     void TearDown() override { tw::App().Reset(); }
 

@@ -30,7 +30,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/HexText.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 // A one-record message of exactly n bytes (n >= 7): a Text record "en" whose
 // text is the letter x; the long record form beyond 259 bytes.

@@ -12,8 +12,8 @@
 
 #include "ndef/Register.h"
 #include "codec/NdefTlv.h"
-#include "ndef/composer/NdefMessageTabs.h"
-#include "ndef/composer/NdefMultiRecordList.h"
+#include "widgets/composer/NdefMessageTabs.h"
+#include "widgets/composer/NdefMultiRecordList.h"
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5.h"
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5VicinityTags.h"
 #include "shell/ProductDispatch.h"

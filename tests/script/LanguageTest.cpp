@@ -6,10 +6,9 @@
 #include "script/ScriptInterpreter.h"
 #include "script/ScriptLanguage.h"
 #include "shell/AppState.h"
+#include "QtPrinters.h"
 
 using namespace tw::script;
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 TEST(ScriptLanguage, LinesAreNormalisedUnlessTheyAreCommentsOrBreaks)
 {

@@ -25,7 +25,7 @@
 #include "script/frmQA70NX_Script.h"
 #include "shell/ExchangeLog.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 class ScriptTest : public ShellWindowTest {
 protected:
@@ -95,15 +95,6 @@ protected:
 
     // Something done at the next turn of the event loop inside the run.
     static void Soon(std::function<void()> job) { QTimer::singleShot(0, std::move(job)); }
-
-    // A picture of the window for a person to look at, written only when
-    // TAGWERK_SHOTS names a folder.
-    static void Shot(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
-        if (!folder.isEmpty())
-            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
-    }
 
     QStringList SendReceives() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
 

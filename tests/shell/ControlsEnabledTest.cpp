@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLabel>
 #include <QPushButton>
 
 
@@ -31,27 +30,6 @@ protected:
             ++count;
         return false;
     }
-};
-
-// Counts the paints of a label and keeps the text it last painted.
-class Paints : public QObject {
-public:
-    explicit Paints(QLabel* label) : label_(label) { label->installEventFilter(this); }
-    int count = 0;
-    QString painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) {
-            ++count;
-            painted = label_->text();
-        }
-        return false;
-    }
-
-private:
-    QLabel* label_;
 };
 
 class ControlsEnabled : public ::testing::Test {
@@ -150,54 +128,6 @@ TEST_F(ControlsEnabled, AControlDeletedWhileHeldIsForgotten)
     }
     EXPECT_EQ(changes.count, 1);
     RunFor(40);
-}
-
-// A command's yields within its first frame paint nothing of what it has
-// changed so far: the window is painted once, as the command left it.
-TEST_F(ControlsEnabled, ACommandEndingWithinAFrameIsPaintedOnceAsItEnded)
-{
-    auto* answer = new QLabel("before", &window);
-    answer->show();
-    RunFor(60);
-    Paints paints(answer);
-    {
-        BusyGuard run(busy);
-        answer->setText("request sent");
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        answer->setText("answer shown");
-    }
-    RunFor(60);
-    EXPECT_EQ(paints.count, 1);
-    EXPECT_EQ(paints.painted, QStringLiteral("answer shown"));
-}
-
-TEST_F(ControlsEnabled, ALongRunIsPaintedWhileItRunsOnceItsFirstFrameIsOver)
-{
-    auto* progress = new QLabel("0", &window);
-    progress->show();
-    RunFor(60);
-    Paints paints(progress);
-    BusyGuard run(busy);
-    progress->setText("block 1");
-    RunFor(60);
-    EXPECT_EQ(paints.count, 1);
-    EXPECT_EQ(paints.painted, QStringLiteral("block 1"));
-}
-
-TEST_F(ControlsEnabled, ADialogAskedInACommandsFirstFrameSeesTheWindowPainted)
-{
-    DialogDouble dialogs;
-    auto* answer = new QLabel("before", &window);
-    answer->show();
-    RunFor(60);
-    Paints paints(answer);
-    BusyGuard run(busy);
-    answer->setText("Tag not found");
-    Dialogs::MsgBox("Tag not found", vbExclamation, "");
-    QCoreApplication::processEvents();
-    EXPECT_EQ(paints.count, 1);
-    EXPECT_EQ(paints.painted, QStringLiteral("Tag not found"));
 }
 
 }  // namespace

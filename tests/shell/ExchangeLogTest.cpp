@@ -13,6 +13,7 @@
 #include "TestFiles.h"
 #include "TempConfig.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
@@ -118,18 +119,29 @@ bool WaitForPane(ExchangeLog& log, QPlainTextEdit* pane)
     return pane->toPlainText() == Shown(log);
 }
 
+// A log with its pane shown, counting the insertions into the pane.
+struct WatchedPane {
+    WatchedPane()
+    {
+        pane->resize(400, 200);
+        pane->show();
+        QObject::connect(pane->document(), &QTextDocument::contentsChange, [this](int, int, int added) {
+            insertions += added > 0;
+        });
+    }
+    ExchangeLog log;
+    QPlainTextEdit* pane = log.pane();
+    int insertions = 0;
+};
+
 } // namespace
 
 TEST(ExchangeLog, ARunOfEntriesReachesThePaneInAFewInsertionsAndWhole)
 {
-    ExchangeLog log;
-    QPlainTextEdit* pane = log.pane();
-    pane->resize(400, 200);
-    pane->show();
-    int insertions = 0;
-    QObject::connect(pane->document(), &QTextDocument::contentsChange, [&](int, int, int added) {
-        insertions += added > 0;
-    });
+    WatchedPane watched;
+    ExchangeLog& log = watched.log;
+    QPlainTextEdit* pane = watched.pane;
+    const int& insertions = watched.insertions;
     log.EventLine("FIRST");
     EXPECT_TRUE(pane->toPlainText().endsWith("\tFIRST"));  // after a pause: at once
     for (int i = 0; i < 200; ++i)
@@ -149,6 +161,25 @@ TEST(ExchangeLog, ARunOfEntriesReachesThePaneInAFewInsertionsAndWhole)
     EXPECT_TRUE(pane->toPlainText().isEmpty());
     log.EventLine("AFTER");
     ASSERT_TRUE(WaitForPane(log, pane));
+}
+
+TEST(ExchangeLog, TheEntriesOfACommandWithinItsFirstFrameGoInTogether)
+{
+    WatchedPane watched;
+    ExchangeLog& log = watched.log;
+    QPlainTextEdit* pane = watched.pane;
+    const int& insertions = watched.insertions;
+    {
+        tw::BusyState state;
+        tw::BusyGuard run(state);
+        log.ExchangeLogEntry("INVENTORY", "K", "260100", "800D00");
+        QCoreApplication::processEvents();
+        log.ExchangeLogEntry("READ SINGLE BLOCK", "K", "022000", "800700");
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(log.LogText().endsWith("<<< 800700"));
+    ASSERT_TRUE(WaitForPane(log, pane));
+    EXPECT_EQ(insertions, 1);
 }
 
 TEST(ExchangeLog, ALongAnswerLeavesThePaneAtTheStartOfItsLines)

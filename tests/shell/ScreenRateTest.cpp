@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "shell/Busy.h"
 #include "shell/ScreenRate.h"
 
 namespace {
@@ -33,20 +34,33 @@ void RunEventsFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
 }
 
+// A shown window of one label, its paints watched from a pause on, with
+// repaints paced to the screen's rate.
+struct PacedLabel {
+    PacedLabel()
+    {
+        tw::PaceRepaintsToScreenRate();
+        label = new QLabel(QStringLiteral("start"), &window);
+        (new QVBoxLayout(&window))->addWidget(label);
+        window.resize(200, 80);
+        window.show();
+        RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
+        watch.label = label;
+        label->installEventFilter(&watch);
+    }
+    QWidget window;
+    QLabel* label;
+    PaintWatch watch;
+};
+
 } // namespace
 
 TEST(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShows)
 {
-    tw::PaceRepaintsToScreenRate();
-    QWidget window;
-    auto* label = new QLabel(QStringLiteral("start"), &window);
-    (new QVBoxLayout(&window))->addWidget(label);
-    window.resize(200, 80);
-    window.show();
-    RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
-    PaintWatch watch;
-    watch.label = label;
-    label->installEventFilter(&watch);
+    PacedLabel paced;
+    QWidget& window = paced.window;
+    QLabel* label = paced.label;
+    PaintWatch& watch = paced.watch;
 
     // A command loop: a change, a yield, 300 times within a few frames.
     QElapsedTimer run;
@@ -59,4 +73,66 @@ TEST(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShows)
     EXPECT_LE(watch.paints, frames);
     RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
     EXPECT_EQ(watch.painted, QStringLiteral("299"));
+}
+
+TEST(ScreenRate, ACommandWithinItsFirstFrameShowsOnlyItsEnd)
+{
+    PacedLabel paced;
+    QWidget& window = paced.window;
+    QLabel* label = paced.label;
+    const int frame = int(tw::ScreenFrameMs(&window));
+    struct Case {
+        const char* what;
+        bool held;
+        int paints;
+    };
+    // Without the hold, the yield on the way paints the state the command was in.
+    const Case cases[] = {{"not held", false, 2}, {"held", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunEventsFor(3 * frame);
+        PaintWatch watch;
+        watch.label = label;
+        label->installEventFilter(&watch);
+        if (c.held)
+            tw::PaintNoSoonerThanAFrameFromNow(label);
+        label->setText(QStringLiteral("on the way"));
+        QCoreApplication::processEvents();
+        label->setText(QStringLiteral("end"));
+        QCoreApplication::processEvents();
+        if (c.held)
+            EXPECT_EQ(watch.paints, 0) << "painted before the held frame was over";
+        RunEventsFor(3 * frame);
+        EXPECT_EQ(watch.paints, c.paints);
+        EXPECT_EQ(watch.painted, QStringLiteral("end"));
+        label->removeEventFilter(&watch);
+        label->setText(QStringLiteral("start"));
+    }
+}
+
+TEST(ScreenRate, ACommandThatEndsWithinItsFirstFrameIsPaintedOnce)
+{
+    PacedLabel paced;
+    QWidget& window = paced.window;
+    QLabel* label = paced.label;
+    PaintWatch& watch = paced.watch;
+
+    // A command of two exchanges, each shown and followed by a yield.
+    {
+        tw::BusyState state;
+        tw::BusyGuard run(state);
+        label->setText(QStringLiteral("request"));
+        QCoreApplication::processEvents();
+        label->setText(QStringLiteral("answer"));
+        QCoreApplication::processEvents();
+    }
+    RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
+    EXPECT_EQ(watch.paints, 1);
+    EXPECT_EQ(watch.painted, QStringLiteral("answer"));
+
+    // Outside a command a change after a pause is painted at once.
+    label->setText(QStringLiteral("idle"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watch.paints, 2);
+    EXPECT_EQ(watch.painted, QStringLiteral("idle"));
 }

@@ -48,6 +48,15 @@ protected:
         tw::SetProductsFile(QString());
     }
 
+    // A picture of the window for a person to look at, written only when
+    // TAGWERK_SHOTS names a folder.
+    static void Shot(QWidget* w, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
+        if (!folder.isEmpty())
+            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    }
+
     // Every window built elsewhere gets a stand-in.
     void StandInsForAll()
     {

@@ -166,35 +166,6 @@ TEST(ShellOpenFile, AMissingOrRelativeProgramIsSilent)
     EXPECT_LE(ShellOpenFile("sh", "-c true"), 32);
 }
 
-namespace {
-
-// Sets an environment variable for the life of the object (unset when value is null).
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const char* value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvironmentVariable()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
-} // namespace
-
 TEST_F(UsageFilesTest, AFailedSaveIsToldOnce)
 {
     // The configuration folder cannot be made: a file stands where it would go.

@@ -4,6 +4,7 @@
 // exchanges, and a tag lifted off mid-run ends the run as a lost tag does.
 
 #include "FullDisk.h"
+#include "ListLines.h"
 #include "shell/ShellWindowFixture.h"
 
 #include "ProgramWindows.h"
@@ -53,8 +54,7 @@ QString ShownTexts(QWidget* w)
     for (auto* e : w->findChildren<QPlainTextEdit*>())
         out << e->toPlainText();
     for (auto* l : w->findChildren<QListWidget*>())
-        for (int i = 0; i < l->count(); ++i)
-            out << l->item(i)->text();
+        out << ItemTexts(l);
     for (auto* e : w->findChildren<QLineEdit*>())
         out << e->text();
     for (auto* l : w->findChildren<QLabel*>())
@@ -440,13 +440,7 @@ TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
     EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The host does not send missing.bin")));
 }
 
-QStringList Lines(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
+QStringList Lines(const QListWidget* list) { return ItemTexts(list); }
 
 // A tag lifted off while a window reads it: from the next exchange it answers
 // nothing, and the run ends as it ends for a tag that is not there.

@@ -18,7 +18,7 @@
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
-#include "ndef/composer/NdefMultiRecordList.h"
+#include "widgets/composer/NdefMultiRecordList.h"
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
 #include "script/frmQA70NX_Script.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"

@@ -2,6 +2,7 @@
 // the auto-detect cycle in its loop modes, the tag detector's calibration and
 // the detection runs, each window opened from its Tools menu item.
 
+#include "LayoutWatch.h"
 #include "LogTranscript.h"
 #include "ToolsFixture.h"
 
@@ -233,6 +234,37 @@ TEST_F(DetectionTools, AutoDetectLoopModes)
         EXPECT_EQ(Count(log, QStringLiteral("ANTICOLLISION ALGO")), c.inventories);
         EXPECT_TRUE(a->cmdStopLoop->isHidden());
         EXPECT_FALSE(tw::App().gStopRequested);
+    }
+}
+
+TEST_F(DetectionTools, ARepeatedAutoDetectionMovesNothingInTheWindow)
+{
+    struct Case {
+        const char* what;
+        std::string tags;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"one A card", kCardA, "1 ISO14443-A "},
+        {"an ISO15693 tag and an A card", kVlo1 + "," + kCardA, "1 ISO15693 1 ISO14443-A "},
+        {"no tag", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.tags);
+        AutoDetect* a = OpenAutoDetect();
+        // The first pass may show things for the first time (the shapes, the
+        // log's scroll bar); the next one finds the same and shows it in place.
+        a->cmd_Auto_Detection_Process->click();
+        QCoreApplication::processEvents();
+        LayoutWatch watch(a);
+        a->cmd_Auto_Detection_Process->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(watch.moved, QStringList{});
+        EXPECT_EQ(a->panel().lblTagDetection_result->text(), QString::fromLatin1(c.summary));
+        EXPECT_EQ(a->panel().lblTagDetected->text(), QString::fromLatin1(*c.summary ? "Detected Tag" : "No Detected Tag"));
+        EXPECT_EQ(a->panel().ShapTagDetected[1]->isHidden(), !*c.summary);
+        EXPECT_FALSE(a->panel().ShapTagDetected[0]->isHidden());
     }
 }
 

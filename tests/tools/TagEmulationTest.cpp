@@ -16,7 +16,7 @@
 
 #include <functional>
 
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
 
 namespace {

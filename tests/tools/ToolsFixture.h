@@ -15,7 +15,8 @@
 
 #include "tools/Register.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "KeyPresses.h"
+#include "QtPrinters.h"
 
 class ToolsTest : public ShellWindowTest {
 protected:
@@ -39,28 +40,11 @@ protected:
 
     static void Type(QWidget* box, const QString& text)
     {
-        QFocusEvent in(QEvent::FocusIn);
-        QApplication::sendEvent(box, &in);
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &press);
-        }
+        EnterBox(box);
+        TypeKeys(box, text);
     }
 
-    static void Leave(QWidget* box)
-    {
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(box, &out);
-    }
-
-    // A picture of the window for a person to look at, written only when
-    // TAGWERK_SHOTS names a folder.
-    static void Shot(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
-        if (!folder.isEmpty())
-            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
-    }
+    static void Leave(QWidget* box) { LeaveBox(box); }
 
     // A window built at its load size lays out within it, shown as a person
     // would see it.

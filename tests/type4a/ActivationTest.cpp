@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "type4a/Activation.h"
+#include "QtPrinters.h"
 
 using namespace type4a;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 TEST(Bcc, IsTheXorOfTheWholeBytes)
 {

@@ -1,6 +1,7 @@
 // Frames on air: the transmission flag, the reader's answer taken apart, the
 // SENS_RES labels, the single commands and the CRC calculator.
 #include "Type4aFixture.h"
+#include "RepaintWatch.h"
 
 namespace {
 
@@ -69,6 +70,45 @@ TEST_F(Zt52bTest, AOneByteAnswerToARawFrameIsNotValidAndTheWindowStaysUsable)
         b->click();
         EXPECT_TRUE(b->isEnabled());
         EXPECT_FALSE(window->isBusy());
+    }
+}
+
+TEST_F(Zt52bTest, ANewSensResRepaintsItsValuesAndLaysNothingOutAgain)
+{
+    Open({});
+    window->show();
+    // The first answers may settle what the window shows for the first time.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, "80050400280000"));
+        window->cmd_ISO14443A_WUPA->click();
+        QCoreApplication::processEvents();
+    }
+    struct Row {
+        const char* answer;
+        const char* uidSize;
+    };
+    const Row rows[] = {{"80054400280000", "01 (UID size : double)"},
+                        {"80058400280000", "10 (UID size : triple)"},
+                        {"8005C4FF280000", "11 (RFU)"},
+                        {"80050400280000", "00 (UID size : single)"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.answer);
+        ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, r.answer));
+        RepaintWatch watch(window.get());
+        window->cmd_ISO14443A_WUPA->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->lblSensRepUID[1]->text(), r.uidSize);
+        EXPECT_TRUE(watch.Painted(window->lblSensRepUID[1]));
+        EXPECT_EQ(watch.layoutRequests, QStringList{});
+        EXPECT_EQ(watch.moved, QStringList{});
+    }
+    // The values stand in one column right after the captions' text.
+    const QLabel* longest = window->lblSensRepAnticolBits[0];
+    const int captionsEnd = longest->x() + longest->fontMetrics().horizontalAdvance(longest->text());
+    for (QLabel* value : {window->lblSensRepFrame[1], window->lblSensRepUID[1], window->lblSensRepRFUbit[1],
+                          window->lblSensRepAnticolBits[1], window->lblSensRepRFUbits[1]}) {
+        EXPECT_GT(value->x(), captionsEnd);
+        EXPECT_LT(value->x(), captionsEnd + 20);
     }
 }
 

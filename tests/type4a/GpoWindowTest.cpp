@@ -4,9 +4,11 @@
 // length chooses.
 #include "ActivationTranscripts.h"
 #include "LogTranscript.h"
+#include "RepaintWatch.h"
 #include <QCoreApplication>
 #include <QFrame>
 #include <QRegularExpression>
+#include <QTableWidget>
 
 #include "Type4aFixture.h"
 #include "type4a/ResultIndicator.h"
@@ -70,6 +72,48 @@ TEST_F(GpoWindow, OpensFromTheDispatchWithTheKeyInItsCaptionAndReadsAPlixSystemF
     EXPECT_EQ(Shown(), Result::Neutral);
     EXPECT_EQ(gpo->lblCheckSetReadLockStatus->text(), "RESULT");
     gpo->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_GpoManagement.png");
+}
+
+TEST_F(GpoWindow, ARepeatedReadOfTheSameFileLeavesBothGridsAsTheyStand)
+{
+    const json files[] = {kPlixExample, {{"layout", "ZT52B"}, {"gpo", "10"}}};
+    for (const json& file : files) {
+        SCOPED_TRACE(file.dump());
+        OpenGpo({Tag(kUid7, SystemFile(file))});
+        gpo->show();
+        Read();
+        QCoreApplication::processEvents();
+        const auto widths = [this] {
+            QList<int> out;
+            for (QTableWidget* grid : {gpo->fgZT52BSystemFileInfo, gpo->fgPLIX2KLSystemFileInfo})
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    out << grid->columnWidth(c);
+            return out;
+        };
+        const QList<int> before = widths();
+        RepaintWatch watch(gpo);
+        Read();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(watch.Moved(gpo->FraRead));
+        EXPECT_FALSE(watch.Painted(gpo->fgZT52BSystemFileInfo));
+        EXPECT_FALSE(watch.Painted(gpo->fgPLIX2KLSystemFileInfo));
+        EXPECT_EQ(widths(), before);
+        tw::Windows().close(tw::win::ZT52B_Gpo);
+    }
+}
+
+TEST_F(GpoWindow, AReadOfANewFileWidensTheCommentToItsText)
+{
+    OpenGpo({Tag(kUid7, SystemFile(kPlixExample))});
+    Read();
+    json fields = kPlixExample;
+    fields["gpo"] = "B0";
+    LoadTags({Tag(kUid7, SystemFile(fields))});
+    Read();
+    QTableWidget* grid = gpo->fgPLIX2KLSystemFileInfo;
+    const QString comment = Plix(2, 3);
+    ASSERT_EQ(comment, "GPO : NDEF message writing process & Locked");
+    EXPECT_GE(grid->columnWidth(3), grid->fontMetrics().horizontalAdvance(comment));
 }
 
 TEST_F(GpoWindow, TheActivationLogsEachStepUnderItsTitle)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "Type4aFixture.h"
+#include "RepaintWatch.h"
 #include "type4a/ResultIndicator.h"
 #include "type4a/frmQA70NX_ZT52B_PasswordManagement.h"
 
@@ -75,6 +76,36 @@ TEST_F(PasswordWindow, ChecksTellWhatTheFilesAccessNeeds)
     Click(W::kCheckRead);
     EXPECT_EQ(Shown(W::kCheckRead), Result::Failure);
     EXPECT_TRUE(pwd->LogText().endsWith(">>> Anticollision Process stopped"));
+}
+
+TEST_F(PasswordWindow, ACheckShowsItsFindingOnceItEndedAndTheSameFindingRepaintsNoLockLabel)
+{
+    struct Row {
+        W::Access check;
+        QLabel* W::*lock;
+    };
+    const Row rows[] = {{W::kCheckRead, &W::lblReadLock}, {W::kCheckWrite, &W::lblWriteLock}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(int(r.check));
+        OpenPwd({FileTag("80", "80")});
+        pwd->show();
+        QLabel* lock = pwd.get()->*r.lock;
+        Click(r.check);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(lock->text(), "LOCKED");
+        {
+            RepaintWatch watch(pwd.get());
+            Click(r.check);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(lock->text(), "LOCKED");
+            EXPECT_FALSE(watch.Painted(lock));
+        }
+        // A check that finds no tag finds no lock either.
+        ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        Click(r.check);
+        EXPECT_EQ(lock->text(), "");
+        EXPECT_EQ(Shown(r.check), Result::Failure);
+    }
 }
 
 struct OperationCase {

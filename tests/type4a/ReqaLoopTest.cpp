@@ -37,8 +37,7 @@ TEST_F(Zt52bTest, ReqaLoopsUntilStoppedAndTurnsTheBarOncePerRequest)
     for (const ReqaCase& c : kReqaCases) {
         SCOPED_TRACE(c.name);
         window.reset();
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        StartOnDemoBoard(sim);
         Open(c.tagInField ? std::vector<nlohmann::json>{Tag(kUid7)} : std::vector<nlohmann::json>{});
         if (c.expert != (window->cmdHIDECUSTOMER->text() == "HIDE FEATURES NOT DELIVERED TO CUSTOMER"))
             window->cmdHIDECUSTOMER_Click();

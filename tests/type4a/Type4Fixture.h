@@ -4,6 +4,7 @@
 // activated through the reader library, and a small host in place of the
 // window (its log, its reconnect, its answer rate).
 
+#include "DemoBoardStart.h"
 #include "DetectedReader.h"
 #include "SimControl.h"
 #include "shell/ExchangeLog.h"
@@ -15,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QtPrinters.h"
 
 class FixtureHost : public type4a::IsoDepEngineHost {
 public:
@@ -36,9 +37,7 @@ class Type4Field : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        ASSERT_TRUE(sim.Reset());
-        StateAfterDetectingLongFrameReader();
+        StartOnLongFrameReader(sim);
     }
 
     // The tags of the field, left in the ISO/IEC 14443-4 protocol state (or

@@ -22,9 +22,11 @@
 #include <memory>
 #include <vector>
 
+#include "ReaderWindowTest.h"
 #include "DetectedReader.h"
 #include "LogTranscript.h"
 #include "SimControl.h"
+#include "WindowTestEnd.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
@@ -35,11 +37,7 @@
 #include "type4a/frmQA70NX_ZT52B_RATS_UI.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os)
-{
-    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
-}
+#include "QtPrinters.h"
 
 // UIDs in transmission order, UID0 first.
 inline const char* kUid7 = "04A1B2C3D4E5F6";
@@ -54,36 +52,18 @@ inline nlohmann::json Tag(const std::string& uid, nlohmann::json extra = nlohman
     return t;
 }
 
-class Zt52bTest : public ::testing::Test {
+class Zt52bTest : public ReaderWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        ReaderWindowTest::SetUp();
         tw::Windows().clear();
         registerType4aWindows(tw::Windows());
     }
-    void TearDown() override
-    {
-        window.reset();
-        tw::Windows().clear();
-        tw::App().Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
-    static void Product(const QString& reference)
-    {
-        const tw::ProductLookup found = tw::FindProductRecord(tw::ProductsFilePath(), reference);
-        ASSERT_EQ(found.status, tw::ProductLookup::Status::Found) << reference.toStdString();
-        tw::App().gProduct = found.product;
-    }
-
-    void LoadTags(const std::vector<nlohmann::json>& tags)
-    {
-        nlohmann::json field;
-        field["tags"] = nlohmann::json(tags);
-        ASSERT_TRUE(sim.LoadField(field)) << sim.LastError();
-    }
+    // The product's record only: the window takes no geometry from the dispatch.
+    static void Product(const QString& reference) { ProductRecord(reference); }
 
     void Open(const std::vector<nlohmann::json>& tags, const QString& product = QStringLiteral("ZT52B64"))
     {
@@ -94,10 +74,6 @@ protected:
     }
 
     QStringList Sent() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
-    QStringList Calls() const { return sim.CallNames(); }
-
-    // Log titles in order: the text after the entry's tab on each date line.
-    static QStringList Titles(const QString& log) { return LogTitles(log); }
 
     QString Cell(QTableWidget* grid, int row, int column) const
     {
@@ -106,16 +82,8 @@ protected:
     }
     QString StepCell(int row, int column) const { return Cell(window->fgAnticolProcess, row, column); }
 
-    static void Leave(QWidget* w)
-    {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(w, &out);
-    }
-
     // The tag's state as the board holds it.
     std::string TagStateName(int index) const { return sim.TagState(index).value("state", std::string()); }
 
-    SimControl sim;
-    tw::DialogDouble dialogs;
     std::unique_ptr<frmQA70NX_ZT52B_UI> window;
 };

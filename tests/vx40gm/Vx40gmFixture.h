@@ -22,9 +22,12 @@
 #include <QTimer>
 #include <QTableWidget>
 
+#include "DemoBoardStart.h"
 #include "DetectedReader.h"
+#include "ListLines.h"
 #include "QtPrinters.h"
 #include "SimControl.h"
+#include "WindowTestEnd.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ProductDispatch.h"
@@ -64,37 +67,17 @@ inline nlohmann::json NumberedBlocks(int count)
     return blocks;
 }
 
-struct Reader {
-    const char* idn;
-    const char* mcu;
-    qint32 dll;
-};
-
 class Vx40gmWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.ok());
-        sim.Reset();
-        StateAfterDetectingDemoBoard();
+        StartOnDemoBoard(sim);
         tw::SetWaitScale(0);
         registerVx40gmWindows(tw::Windows());
     }
-    void TearDown() override
-    {
-        window = nullptr;
-        tw::Windows().clear();
-        tw::App().Reset();
-        sim.Reset();
-    }
+    void TearDown() override { EndWindowTest(window, sim); }
 
-    static void UseReader(const Reader& r)
-    {
-        tw::AppState& app = tw::App();
-        app.gReaderIdn = QString::fromLatin1(r.idn);
-        app.gMcuRevision = QString::fromLatin1(r.mcu);
-        app.gDllRevision = r.dll;
-    }
+    static void UseReader(const Reader& r) { UseDetectedReader(r); }
 
     // The field, then the product chosen from the menu: the dispatch opens the window.
     void Open(const std::string& product, const nlohmann::json& tags)
@@ -117,13 +100,7 @@ protected:
     {
         return sim.RequestsOf(fn);
     }
-    static QStringList Lines(const QListWidget* list)
-    {
-        QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
-        return out;
-    }
+    static QStringList Lines(const QListWidget* list) { return ItemTexts(list); }
     static QStringList Buffer()
     {
         QStringList out;

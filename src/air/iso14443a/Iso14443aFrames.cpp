@@ -66,6 +66,16 @@ SensRes NoSensRes()
             QStringLiteral("xxxx")};
 }
 
+std::array<QStringList, 5> SensResTexts()
+{
+    return {QStringList{QStringLiteral("XX XX"), QStringLiteral("DDDD"), QStringLiteral("0000"), QStringLiteral("WWWW")},
+            QStringList{QStringLiteral("00 (UID size : single)"), QStringLiteral("01 (UID size : double)"),
+                        QStringLiteral("10 (UID size : triple)"), QStringLiteral("11 (RFU)")},
+            QStringList{QStringLiteral("x"), QStringLiteral("0"), QStringLiteral("1")},
+            QStringList{QStringLiteral("xxxxx"), QStringLiteral("00000")},
+            QStringList{QStringLiteral("xxxx"), QStringLiteral("00000000")}};
+}
+
 SensRes DecodeSensRes(const QString& atqaHex)
 {
     bool ok = false;

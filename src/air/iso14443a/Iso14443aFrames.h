@@ -60,6 +60,10 @@ struct SensRes {
 };
 SensRes DecodeSensRes(const QString& atqaHex);
 SensRes NoSensRes();
+// Every text each field of the SENS_RES panel can show, in the order of
+// SensRes's fields (the frame's digits stand for any answer): a panel gives
+// its value labels the room of the widest.
+std::array<QStringList, 5> SensResTexts();
 
 // The outcome line of a type 2 WRITE or COMPATIBILITY WRITE: success only on
 // the 4-bit ACK (A); a NAK is an error with its value.

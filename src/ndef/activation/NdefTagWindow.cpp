@@ -14,6 +14,7 @@
 #include "codec/NdefDecoder.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
 
@@ -121,8 +122,18 @@ void NdefTagWindow::note(const QString& text)
     panel->log().EventLine(text);
 }
 
-void NdefTagWindow::ShowDecodedMessage(QString message)
+void NdefTagWindow::ShowDecodedMessage(const std::optional<QString>& message)
 {
+    if (!message)
+        return tw::SetTextIfChanged(rtfNdefMessageEdit, QString());
+    QString hex = *message;
+    const QString listing = ndef::NDEFMessageDecoding(hex);
+    if (listing == shownListing_ && rtfNdefMessageEdit->toPlainText() == shownText_) {
+        // The same listing shows from its start, as a new one would.
+        rtfNdefMessageEdit->verticalScrollBar()->setValue(0);
+        rtfNdefMessageEdit->horizontalScrollBar()->setValue(0);
+        return;
+    }
     // Filled with the vertical scroll bar hidden, a listing taller than the
     // box is laid out at the full width, then again once the bar appears and
     // narrows it. With the bar held on while the text goes in, a tall listing
@@ -131,8 +142,10 @@ void NdefTagWindow::ShowDecodedMessage(QString message)
     const Qt::ScrollBarPolicy policy = rtfNdefMessageEdit->verticalScrollBarPolicy();
     if (policy == Qt::ScrollBarAsNeeded)
         rtfNdefMessageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(message));
+    rtfNdefMessageEdit->setPlainText(listing);
     rtfNdefMessageEdit->setVerticalScrollBarPolicy(policy);
+    shownListing_ = listing;
+    shownText_ = rtfNdefMessageEdit->toPlainText();
 }
 
 void NdefTagWindow::CycleRFField()

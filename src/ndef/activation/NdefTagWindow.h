@@ -3,9 +3,10 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <optional>
 
-#include "ndef/composer/NdefComposerHost.h"
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerHost.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "shell/ReaderLink.h"
 #include "shell/WindowRegistry.h"
 
@@ -44,9 +45,11 @@ public:
 
     // RF off, the wait, "RF OFF", the window's protocol select, "RF ON".
     void CycleRFField();
-    // The decoded listing of `message` (hex) in the message box, laid out once
-    // at the width it keeps.
-    void ShowDecodedMessage(QString message);
+    // What a read found: the decoded listing of `message` (hex) in the message
+    // box, laid out once at the width it keeps, or an empty box when the read
+    // brought no message. The box keeps the listing it shows until then, and
+    // a listing the same as the one shown leaves the box alone.
+    void ShowDecodedMessage(const std::optional<QString>& message);
 
     // ---- NdefComposerHost ----
     QString FrameName() const override;
@@ -67,4 +70,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     tw::ReaderLink link_;
+
+private:
+    // The listing last put in the message box, and the text the box made of it.
+    QString shownListing_;
+    QString shownText_;
 };

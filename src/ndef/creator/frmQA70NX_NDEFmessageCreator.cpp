@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "codec/NdefDecoder.h"
-#include "ndef/composer/HexEntry.h"
-#include "ndef/composer/NdefComposerPanel.h"
-#include "ndef/composer/TextBoxes.h"
+#include "widgets/composer/HexEntry.h"
+#include "widgets/composer/NdefComposerPanel.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/WindowClose.h"

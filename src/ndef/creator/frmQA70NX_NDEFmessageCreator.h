@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ndef/composer/NdefComposerHost.h"
+#include "widgets/composer/NdefComposerHost.h"
 #include "shell/WidgetsForward.h"
 #include "shell/WindowRegistry.h"
 

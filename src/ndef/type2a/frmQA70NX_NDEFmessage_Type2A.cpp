@@ -18,9 +18,9 @@
 
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "codec/NdefDecoder.h"
-#include "ndef/composer/HexEntry.h"
-#include "ndef/composer/NdefComposerPanel.h"
-#include "ndef/composer/TextBoxes.h"
+#include "widgets/composer/HexEntry.h"
+#include "widgets/composer/NdefComposerPanel.h"
+#include "widgets/composer/TextBoxes.h"
 #include "ndef/type2a/Type2Layout.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"

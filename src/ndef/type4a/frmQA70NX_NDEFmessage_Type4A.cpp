@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 
 #include "codec/NdefDecoder.h"
-#include "ndef/composer/HexEntry.h"
-#include "ndef/composer/NdefMessageTabs.h"
-#include "ndef/composer/NdefMultiRecordList.h"
+#include "widgets/composer/HexEntry.h"
+#include "widgets/composer/NdefMessageTabs.h"
+#include "widgets/composer/NdefMultiRecordList.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
@@ -288,10 +288,7 @@ void frmQA70NX_NDEFmessage_Type4A::cmdReadNDEFmessage_Click()
     tw::BusyGuard run(panel->busy());
     if (!run)
         return;
-    rtfNdefMessageEdit->clear();
-    std::optional<QString> message = ReadStoredMessage();
-    if (message)
-        ShowDecodedMessage(*message);
+    ShowDecodedMessage(ReadStoredMessage());
 }
 
 std::optional<QString> frmQA70NX_NDEFmessage_Type4A::ReadStoredMessage()

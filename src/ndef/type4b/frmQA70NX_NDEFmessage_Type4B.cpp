@@ -16,7 +16,7 @@
 
 #include "ndef/activation/Iso14443bActivation.h"
 #include "codec/NdefDecoder.h"
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
@@ -198,8 +198,6 @@ void frmQA70NX_NDEFmessage_Type4B::cmdReadNDEFmessage_Click()
     tw::BusyGuard run(panel->busy());
     if (!run)
         return;
-    rtfNdefMessageEdit->clear();
     ndef4::Type4NdefIo io(ndef4::kType4BProfile, *exchange_, panel->log(), *this);
-    if (std::optional<QString> message = io.ReadNDEFMessage())
-        ShowDecodedMessage(*message);
+    ShowDecodedMessage(io.ReadNDEFMessage());
 }

@@ -8,7 +8,7 @@
 #include <QTextEdit>
 
 #include "codec/NdefDecoder.h"
-#include "ndef/composer/TextBoxes.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/WindowClose.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "ndef/type5/Type5Tag.h"
 #include "shell/WindowRegistry.h"
 

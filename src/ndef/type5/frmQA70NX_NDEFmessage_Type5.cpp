@@ -17,11 +17,11 @@
 #include <QVBoxLayout>
 
 #include "codec/NdefDecoder.h"
-#include "ndef/composer/HexEntry.h"
-#include "ndef/composer/NdefComposerPanel.h"
-#include "ndef/composer/NdefMessageTabs.h"
-#include "ndef/composer/NdefMultiRecordList.h"
-#include "ndef/composer/TextBoxes.h"
+#include "widgets/composer/HexEntry.h"
+#include "widgets/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefMessageTabs.h"
+#include "widgets/composer/NdefMultiRecordList.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/Dialogs.h"

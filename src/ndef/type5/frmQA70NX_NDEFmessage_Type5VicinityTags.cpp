@@ -13,7 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "ndef/composer/HexEntry.h"
+#include "widgets/composer/HexEntry.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 

@@ -1,28 +1,15 @@
+#include "BPrimeCard.h"
 #include "platform/B14443Air.h"
 
 using b14443::Air;
 
 namespace {
 
-nlohmann::json Card(nlohmann::json extra = nlohmann::json::object())
-{
-    nlohmann::json blocks = nlohmann::json::array();
-    for (int i = 0; i < 32; ++i) {
-        char t[5];
-        std::snprintf(t, sizeof t, "%02X%02X", i, 0xA0 + i % 16);
-        blocks.push_back(t);
-    }
-    nlohmann::json t = {{"type", "BPrime"}, {"serial", "1234"}, {"blocks", blocks},
-                        {"ext", {"E000", "E001", "E002", "E003", "E004", "E005", "E006", "E007"}}};
-    t.update(extra);
-    return t;
-}
-
 class BPrimeTags : public Air {
 protected:
     void Selected()
     {
-        Field({Card()}, true);
+        Field({BPrimeCard()}, true);
         ASSERT_TRUE(Send("903412").clean);
     }
 };
@@ -31,7 +18,7 @@ protected:
 
 TEST_F(BPrimeTags, OnlyBPrimeFramesAreHeardUntilTheNextProtocolSelect)
 {
-    Field({Card()});
+    Field({BPrimeCard()});
     EXPECT_EQ(Raw("10"), "8700");
     lib.CVCmd("02A5");
     const b14443::Heard h = Send("10");
@@ -44,7 +31,7 @@ TEST_F(BPrimeTags, OnlyBPrimeFramesAreHeardUntilTheNextProtocolSelect)
 
 TEST_F(BPrimeTags, SelectionCommandsAnswerTheSerialLeastSignificantByteFirst)
 {
-    Field({Card()}, true);
+    Field({BPrimeCard()}, true);
     EXPECT_EQ(Send("FF").frame, "3412");
     EXPECT_EQ(Send("000000").frame, "3412");
     EXPECT_EQ(Send("40010203040506").frame, "3412");
@@ -57,7 +44,7 @@ TEST_F(BPrimeTags, SelectionCommandsAnswerTheSerialLeastSignificantByteFirst)
 
 TEST_F(BPrimeTags, MemoryCommandsNeedTheSelect)
 {
-    Field({Card()}, true);
+    Field({BPrimeCard()}, true);
     EXPECT_FALSE(Send("C5").answered);
     EXPECT_FALSE(Send("A31234").answered);
     EXPECT_EQ(State()["blocks"][3], "03A3");
@@ -101,7 +88,7 @@ TEST_F(BPrimeTags, WriteSetsBitsAndUpdateReplaces)
 
 TEST_F(BPrimeTags, TheTransparentCommandOfOldFirmwareReachesTheTagToo)
 {
-    Field({Card()}, true);
+    Field({BPrimeCard()}, true);
     EXPECT_EQ(b14443::Decode(lib.CVCmd("010403903412").answer).frame, "3412");
     EXPECT_EQ(b14443::Decode(lib.CVCmd("010401C5").answer).frame, "05A5");
 }

@@ -4,6 +4,7 @@
 // as the program speaks to it: the protocol select, then send/receive of a
 // frame followed by its transmission flag.
 
+#include "FieldCard.h"
 #include "SimControl.h"
 #include "shell/ReaderLibrary.h"
 
@@ -46,14 +47,6 @@ inline Heard Decode(const std::string& raw)
     h.collisionByte = std::stoi(t.substr(2, 2), nullptr, 16);
     h.collisionBit = std::stoi(t.substr(4, 2), nullptr, 16);
     return h;
-}
-
-// The card entries of a field file.
-inline nlohmann::json Card(const std::string& type, const std::string& uid, nlohmann::json extra = nlohmann::json::object())
-{
-    nlohmann::json t = {{"type", type}, {"uid", uid}};
-    t.update(extra);
-    return t;
 }
 
 class CardField : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "ndef/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,10 +21,10 @@
 
 #include "codec/NdefBytes.h"
 #include "codec/NdefEncoders.h"
-#include "ndef/composer/ComposerLists.h"
-#include "ndef/composer/HexEntry.h"
-#include "ndef/composer/NdefMultiRecordList.h"
-#include "ndef/composer/TextBoxes.h"
+#include "widgets/composer/ComposerLists.h"
+#include "widgets/composer/HexEntry.h"
+#include "widgets/composer/NdefMultiRecordList.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-// What both ISO14443-B windows do alike with the reader: the reader check by
-// echo and the ISO14443-B select with its register writes, logged as the
-// windows' loads log them. A lost link is retried by tw::WithReconnect.
+// What the ISO14443-B windows do alike with the reader: the reader check by
+// echo (which the PicoPass and ISO18092 windows' loads make too) and the
+// ISO14443-B select with its register writes, logged as the windows' loads
+// log them. A lost link is retried by tw::WithReconnect.
 
 #include <functional>
 

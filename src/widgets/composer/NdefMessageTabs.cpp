@@ -1,4 +1,4 @@
-#include "ndef/composer/NdefMessageTabs.h"
+#include "widgets/composer/NdefMessageTabs.h"
 
 #include <QTabBar>
 

@@ -1,6 +1,9 @@
-#include "IsoDepBoxes.h"
+#include "widgets/IsoDepBoxes.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
+
+#include <tuple>
 
 #include "shell/SetIfChanged.h"
 
@@ -17,9 +20,9 @@ void Fill(const std::array<QLineEdit*, N>& boxes, const std::array<QString, N>& 
 
 }  // namespace
 
-void ShowRequestRows(const IsoDepRequest& q, const std::array<QLineEdit*, 10>& i, const std::array<QLineEdit*, 3>& r,
-                     const std::array<QLineEdit*, 3>& sreq, const std::array<QLineEdit*, 4>& sres)
+void ShowRequestRows(const IsoDepRequest& q, const IsoDepRowControls& c)
 {
+    const auto& [i, r, sreq, sres] = std::tie(c.iBlockRequest, c.rBlockRequest, c.sReqRequest, c.sResRequest);
     Fill<10>(i, {q.iPcb, q.iDid, q.cla, q.ins, q.p1, q.p2, q.lc, q.data, q.le, q.iCrc});
     i[7]->setEchoMode(CarriesPassword(q.ins) ? QLineEdit::Password : QLineEdit::Normal);
     Fill<3>(r, {q.rPcb, q.rDid, q.rCrc});
@@ -27,10 +30,9 @@ void ShowRequestRows(const IsoDepRequest& q, const std::array<QLineEdit*, 10>& i
     Fill<4>(sres, {q.sresPcb, q.sresDid, q.sresWtxm, q.sresCrc});
 }
 
-void ReadRequestRows(IsoDepRequest& q, const std::array<QLineEdit*, 10>& i, const std::array<QLineEdit*, 3>& r,
-                     const std::array<QLineEdit*, 3>& sreq, const std::array<QLineEdit*, 4>& sres,
-                     const RequestBoxesRead& read)
+void ReadRequestRows(IsoDepRequest& q, const IsoDepRowControls& c, const RequestBoxesRead& read)
 {
+    const auto& [i, r, sreq, sres] = std::tie(c.iBlockRequest, c.rBlockRequest, c.sReqRequest, c.sResRequest);
     q.iPcb = i[0]->text();
     q.cla = i[2]->text();
     q.ins = i[3]->text();
@@ -57,13 +59,25 @@ void ReadRequestRows(IsoDepRequest& q, const std::array<QLineEdit*, 10>& i, cons
     }
 }
 
-void ShowAnswerRows(const AnswerRows& a, const std::array<QLineEdit*, 6>& i, const std::array<QLineEdit*, 3>& r,
-                    const std::array<QLineEdit*, 3>& sres, const std::array<QLineEdit*, 4>& sreq)
+void ShowAnswerRows(const AnswerRows& a, const IsoDepRowControls& c)
 {
+    const auto& [i, r, sres, sreq] = std::tie(c.iBlockAnswer, c.rBlockAnswer, c.sResAnswer, c.sReqAnswer);
     Fill<6>(i, {a.iblock.pcb, a.iblock.did, a.iblock.data, a.iblock.sw1, a.iblock.sw2, a.iblock.crc});
     Fill<3>(r, {a.rblock.pcb, a.rblock.did, a.rblock.crc});
     Fill<3>(sres, {a.sres.pcb, a.sres.did, a.sres.crc});
     Fill<4>(sreq, {a.sreq.pcb, a.sreq.did, a.sreq.wtxm, a.sreq.crc});
+}
+
+void ConnectChoice(QRadioButton* option, QObject* context, std::function<void()> readBoxes,
+                   std::function<void()> choice, std::function<void()> showState)
+{
+    QObject::connect(option, &QRadioButton::toggled, context, [=](bool on) {
+        if (!on)
+            return;
+        readBoxes();
+        choice();
+        showState();
+    });
 }
 
 }  // namespace type4a

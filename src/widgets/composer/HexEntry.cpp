@@ -1,4 +1,4 @@
-#include "ndef/composer/HexEntry.h"
+#include "widgets/composer/HexEntry.h"
 
 #include <QApplication>
 #include <QKeyEvent>

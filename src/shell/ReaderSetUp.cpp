@@ -1,4 +1,4 @@
-#include "iso14443b/ReaderSetUp.h"
+#include "shell/ReaderSetUp.h"
 
 #include <QLineEdit>
 

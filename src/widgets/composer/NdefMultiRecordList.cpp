@@ -1,4 +1,4 @@
-#include "ndef/composer/NdefMultiRecordList.h"
+#include "widgets/composer/NdefMultiRecordList.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "codec/NdefDecoder.h"
-#include "ndef/composer/MultiRecordMessage.h"
-#include "ndef/composer/NdefComposerPanel.h"
-#include "ndef/composer/TextBoxes.h"
+#include "widgets/composer/MultiRecordMessage.h"
+#include "widgets/composer/NdefComposerPanel.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/ExchangeLog.h"
 
 NdefMultiRecordList::NdefMultiRecordList(NdefComposerPanel& panel, EmptyWrite emptyWrite, QWidget* parent)

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "codec/NdefErrors.h"
-#include "ndef/composer/NdefComposerHost.h"
+#include "widgets/composer/NdefComposerHost.h"
 #include "shell/Busy.h"
 
 #include "shell/WidgetsForward.h"

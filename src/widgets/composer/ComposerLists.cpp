@@ -1,4 +1,4 @@
-#include "ndef/composer/ComposerLists.h"
+#include "widgets/composer/ComposerLists.h"
 
 #include "codec/UriIdentifierCodes.h"
 

@@ -1,4 +1,4 @@
-#include "ndef/composer/TextBoxes.h"
+#include "widgets/composer/TextBoxes.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "ndef/composer/MultiRecordMessage.h"
+#include "widgets/composer/MultiRecordMessage.h"
 
 #include "codec/NdefRecord.h"
 #include "shell/HexText.h"
