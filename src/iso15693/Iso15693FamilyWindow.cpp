@@ -22,6 +22,7 @@
 #include "shell/AppState.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
 
@@ -80,8 +81,9 @@ void Iso15693FamilyWindow::BuildAnticollisionControls(QWidget* parent, QPushButt
 
 void Iso15693FamilyWindow::ShowExchangeIn(QLineEdit* request, QLineEdit* answer)
 {
-    link_.showRequest = [request](const QString& t) { request->setText(t); };
-    link_.showAnswer = [answer](const QString& t) { answer->setText(t); };
+    // A command sent again with the same answer repaints neither box.
+    link_.showRequest = [request](const QString& t) { tw::SetTextIfChanged(request, t); };
+    link_.showAnswer = [answer](const QString& t) { tw::SetTextIfChanged(answer, t); };
 }
 
 QGroupBox* Iso15693FamilyWindow::BuildExchangeBoxes(QLineEdit** request, QLineEdit** answer, QLineEdit** explanation,
@@ -156,7 +158,7 @@ void Iso15693FamilyWindow::cmdSaveLog_Click()
 void Iso15693FamilyWindow::clearExplanation()
 {
     if (explanation_)
-        explanation_->clear();
+        tw::SetTextIfChanged(explanation_, QString());
 }
 
 void Iso15693FamilyWindow::WatchFamilyBoxes(std::initializer_list<QLineEdit*> byteBoxes, QComboBox* lockBlock)

@@ -164,8 +164,13 @@ void ExchangeLog::showPendingEntries()
     }
     part.truncate(out - d);
     QTextCursor c(pane_->document());
+    // In one edit block the cursor leaves its column to be found when asked,
+    // instead of shaping the last line's text again before and after the
+    // insertion, which the layout then does once more.
+    c.beginEditBlock();
     c.movePosition(QTextCursor::End);
     c.insertText(part);
+    c.endEditBlock();
     // Caret at the end: the last entry shows, seen from the start of its
     // lines (a long answer must not scroll the pane sideways out of view).
     pane_->setTextCursor(c);

@@ -1,6 +1,7 @@
 #include "shell/WindowRegistry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/Busy.h"
 
@@ -150,13 +151,20 @@ protected:
                     fitWindow();
                 break;
             }
-            case QEvent::LayoutRequest:
+            case QEvent::LayoutRequest: {
                 // A panel shown or hidden changed what the window needs: a
-                // window that needs more grows, and its frame with it.
+                // window that needs more grows, and its frame with it. A
+                // label given a new text asks as well, and then the window
+                // needs what it needed: the frame is left as it is.
+                const std::pair<QSize, QSize> needs{window_->minimumSizeHint(), leastSize()};
+                if (needs == needs_)
+                    break;
+                needs_ = needs;
                 updateGeometry();
                 fitFrame(true);
                 fitWindow();
                 break;
+            }
             case QEvent::Move:
                 // The window placed itself: that place is its frame's.
                 if (window_->pos() != scrolledPlace()) {
@@ -187,6 +195,13 @@ private:
         return {-horizontalScrollBar()->value(), -verticalScrollBar()->value()};
     }
 
+    // The least size the window gives way to (see fitWindow).
+    QSize leastSize() const
+    {
+        return window_->layout() ? window_->minimumSizeHint().expandedTo(window_->minimumSize())
+                                 : PlacedLeast(window_, load_);
+    }
+
     // The window fills the visible part, never narrower than its load width.
     // A window laid out by a layout gives way in height down to what its
     // layout needs, so that under a screen's title bars its log shrinks
@@ -197,8 +212,7 @@ private:
     {
         if (!window_ || !isVisible())
             return;
-        const QSize least = window_->layout() ? window_->minimumSizeHint().expandedTo(window_->minimumSize())
-                                              : PlacedLeast(window_, load_);
+        const QSize least = leastSize();
         const QSize size = QSize(load_.width(), least.height()).expandedTo(least).expandedTo(viewport()->size());
         fitted_ = size;
         if (window_->size() == size)
@@ -210,6 +224,7 @@ private:
     QPointer<QWidget> window_;
     QSize load_;
     QSize fitted_;
+    std::pair<QSize, QSize> needs_;  // what the window needed at its last layout request
     bool fitting_ = false;
 };
 

@@ -2,7 +2,9 @@
 #include <QMdiSubWindow>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -331,4 +333,69 @@ TEST_F(FramedWindows, APlacedWindowGivesWayDownToItsLowestControlBeforeItScrolls
         EXPECT_TRUE(reg.close("frmShort"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+namespace {
+
+// A window laid out by a layout: a result label over a panel that shows only
+// for some commands and then needs more room than the window has.
+class LaidOutWindow : public QWidget {
+public:
+    LaidOutWindow()
+    {
+        auto* l = new QVBoxLayout(this);
+        result = new QLabel(QStringLiteral("OK"), this);
+        result->setMinimumWidth(100);  // room for its longest text, as the windows give it
+        panel = new QPushButton(QStringLiteral("Write"), this);
+        panel->setMinimumHeight(500);
+        panel->hide();
+        l->addWidget(result);
+        l->addWidget(panel);
+        resize(300, 120);
+    }
+    QLabel* result;
+    QPushButton* panel;
+};
+
+// Counts the layout requests that reach a widget.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// A label's new text asks the window's layout again, though the window needs
+// what it needed: its frame is not laid out again for it. A panel shown that
+// needs more room still makes the frame grow.
+TEST_F(FramedWindows, ANewLabelTextLeavesTheFrameAloneAPanelThatNeedsMoreGrowsIt)
+{
+    reg.registerWindow("frmLaidOut", [] { return new LaidOutWindow; });
+    auto* w = static_cast<LaidOutWindow*>(reg.open("frmLaidOut"));
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = reg.frame("frmLaidOut");
+    ASSERT_NE(sub, nullptr);
+    const QSize before = sub->size();
+    LayoutRequests requests(sub);
+    for (const char* text : {"", "HS", "OK", "HSW", ""}) {
+        w->result->setText(QString::fromLatin1(text));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(sub->size(), before);
+
+    w->panel->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(sub->height(), before.height());
+    EXPECT_GE(w->height(), 500);
 }
