@@ -102,10 +102,11 @@ void BM_Ratio_LogEntryAt100000VsAt10(benchmark::State& state)
 BENCHMARK(BM_Ratio_LogEntryAt100000VsAt10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One frame of the screen at a time, its paint forced: range(0) entries per
-// frame, 4 as in a read on air (a block takes 4.7 ms, a frame 16.7 ms), 100
-// as in a burst of host-only exchanges. Shown beside the run: the pane's
-// document looks entries up in trees that deepen with the log, so a frame of
-// a very long log costs somewhat more to lay out and paint.
+// frame, 1 as in a click that sends one command, 4 as in a read on air (a
+// block takes 4.7 ms, a frame 16.7 ms), 100 as in a burst of host-only
+// exchanges. Shown beside the run: the pane's document looks entries up in
+// trees that deepen with the log, so a frame of a very long log costs
+// somewhat more to lay out and paint.
 void BM_Ratio_LogFrameAt100000VsAt10(benchmark::State& state)
 {
     const int perFrame = int(state.range(0));
@@ -117,7 +118,7 @@ void BM_Ratio_LogFrameAt100000VsAt10(benchmark::State& state)
         bench::ReportRatio(state, {what, big, small, 0, "us_per_entry"});
     }
 }
-BENCHMARK(BM_Ratio_LogFrameAt100000VsAt10)->Arg(4)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio_LogFrameAt100000VsAt10)->Arg(1)->Arg(4)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The figures alone: entry by entry, each followed by the window's yield.
 void BM_LogAppendEntry(benchmark::State& state)
