@@ -73,6 +73,53 @@ TEST_F(RegisterPane, ReadAllVisitsTheMapOfEachLayoutAndFillsItsRows)
     }
 }
 
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(QWidget* watched) { watched->installEventFilter(this); }
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+TEST_F(RegisterPane, AFullReadHidesTheHelpOnceAndLeavesUnchangedBitsAsTheyAre)
+{
+    Open("VX40GR16K", {{"staticRegisters", {{"05", "A5"}}}});
+    window->show();
+    window->tabStripchoice->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    window->cmdReadAllCFG->click();
+    ASSERT_TRUE(window->fgCFGHelp->isVisible());
+    HideCounter gridHides(window->fgCFGHelp);
+    HideCounter nameHides(window->txtCFGHelp);
+    QTableWidgetItem* const firstName = window->fgCFGHelp->item(0, 1);
+    int changedCells = 0;
+    QObject::connect(window->fgCFGHelp->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         changedCells += (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
+                     });
+    window->cmdReadAllCFG->click();
+    // Emptied once before the read, then shown with each register as it comes.
+    EXPECT_EQ(gridHides.hides, 1);
+    EXPECT_EQ(nameHides.hides, 1);
+    EXPECT_TRUE(window->fgCFGHelp->isVisible());
+    EXPECT_EQ(window->txtCFGHelp->text(), "LOCK_CFG");
+    EXPECT_EQ(window->fgCFGHelp->item(0, 1), firstName);
+    EXPECT_EQ(HelpNames().first(), "LOCK_CFG");
+
+    // Showing the same register again changes no cell.
+    changedCells = 0;
+    ClickRow(window->fgCFG->rowCount());
+    EXPECT_EQ(changedCells, 0);
+    EXPECT_EQ(window->txtCFGHelp->text(), "LOCK_CFG");
+}
+
 TEST_F(RegisterPane, ClickingARowShowsTheRegistersBits)
 {
     Open("VX40GR16K", {{"staticRegisters", {{"05", "A5"}}}});
