@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "DynTagWindowFixture.h"
+#include "common/EventCount.h"
 #include "widgets/BitGrid.h"
 #include "shell/HexText.h"
 
@@ -73,21 +74,6 @@ TEST_F(RegisterPane, ReadAllVisitsTheMapOfEachLayoutAndFillsItsRows)
     }
 }
 
-// Counts the times a widget is hidden.
-class HideCounter : public QObject {
-public:
-    explicit HideCounter(QWidget* watched) { watched->installEventFilter(this); }
-    int hides = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Hide)
-            ++hides;
-        return false;
-    }
-};
-
 TEST_F(RegisterPane, AFullReadHidesTheHelpOnceAndLeavesUnchangedBitsAsTheyAre)
 {
     Open("VX40GR16K", {{"staticRegisters", {{"05", "A5"}}}});
@@ -96,8 +82,8 @@ TEST_F(RegisterPane, AFullReadHidesTheHelpOnceAndLeavesUnchangedBitsAsTheyAre)
     QCoreApplication::processEvents();
     window->cmdReadAllCFG->click();
     ASSERT_TRUE(window->fgCFGHelp->isVisible());
-    HideCounter gridHides(window->fgCFGHelp);
-    HideCounter nameHides(window->txtCFGHelp);
+    EventCount gridHides(window->fgCFGHelp, QEvent::Hide);
+    EventCount nameHides(window->txtCFGHelp, QEvent::Hide);
     QTableWidgetItem* const firstName = window->fgCFGHelp->item(0, 1);
     int changedCells = 0;
     QObject::connect(window->fgCFGHelp->model(), &QAbstractItemModel::dataChanged,
@@ -106,8 +92,8 @@ TEST_F(RegisterPane, AFullReadHidesTheHelpOnceAndLeavesUnchangedBitsAsTheyAre)
                      });
     window->cmdReadAllCFG->click();
     // Emptied once before the read, then shown with each register as it comes.
-    EXPECT_EQ(gridHides.hides, 1);
-    EXPECT_EQ(nameHides.hides, 1);
+    EXPECT_EQ(gridHides.count, 1);
+    EXPECT_EQ(nameHides.count, 1);
     EXPECT_TRUE(window->fgCFGHelp->isVisible());
     EXPECT_EQ(window->txtCFGHelp->text(), "LOCK_CFG");
     EXPECT_EQ(window->fgCFGHelp->item(0, 1), firstName);
