@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,28 +156,30 @@ void frmQA70NX_VX40GR_UI::applyRevisionGridLabels()
 
 void frmQA70NX_VX40GR_UI::ShowCFGRegisterHelp(int row)
 {
-    txtCFGHelp->clear();
-    txtCFGHelp->setVisible(false);
-    fgCFGHelp->ShowValue(std::nullopt);
+    // Each register of a full read comes through here: what does not change is left as it
+    // is, so that a read repaints only the bits that moved.
     const QList<StaticRegister> map = StaticRegisterMap(vx40gmLayout(), revision_);
-    if (row < 1 || row > map.size())
-        return;
-    const QString value = tw::RemoveBlanks(fgCFG->item(row - 1, 2)->text());
-    bool ok = false;
-    const qint32 byte = tw::HexValue(value, &ok);
-    if (!value.isEmpty() && ok && value.size() <= 2)
-        fgCFGHelp->ShowValue(static_cast<quint8>(byte));
-    const StaticRegister& reg = map[row - 1];
-    txtCFGAddress->setText(tw::HexFormatN(reg.pointer, 2));
-    // A register without bit names has no bit view.
-    if (reg.bits.isEmpty()) {
-        fgCFGHelp->setVisible(false);
-        return;
+    const bool known = row >= 1 && row <= map.size();
+    const StaticRegister* reg = known ? &map[row - 1] : nullptr;
+    std::optional<quint8> shown;
+    if (known) {
+        const QString value = tw::RemoveBlanks(fgCFG->item(row - 1, 2)->text());
+        bool ok = false;
+        const qint32 byte = tw::HexValue(value, &ok);
+        if (!value.isEmpty() && ok && value.size() <= 2)
+            shown = static_cast<quint8>(byte);
     }
-    txtCFGHelp->setText(reg.name);
-    txtCFGHelp->setVisible(true);
-    fgCFGHelp->SetNames(reg.bits);
-    fgCFGHelp->setVisible(true);
+    fgCFGHelp->ShowValue(shown);
+    // A register without bit names has no bit view.
+    const bool withBits = known && !reg->bits.isEmpty();
+    tw::SetTextIfChanged(txtCFGHelp, withBits ? reg->name : QString());
+    txtCFGHelp->setVisible(withBits);
+    if (!known)
+        return;
+    tw::SetTextIfChanged(txtCFGAddress, tw::HexFormatN(reg->pointer, 2));
+    if (withBits)
+        fgCFGHelp->SetNames(reg->bits);
+    fgCFGHelp->setVisible(withBits);
 }
 
 void frmQA70NX_VX40GR_UI::showStaticRegister(int row, const QString& value)

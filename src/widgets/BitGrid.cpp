@@ -20,6 +20,7 @@ BitGrid::BitGrid(const std::array<const char*, 8>& names, const std::array<int, 
         setColumnWidth(c, w[c]);
     for (int bit = 0; bit < 8; ++bit) {
         setItem(bit, 0, new QTableWidgetItem(QStringLiteral("b%1").arg(bit)));
+        setItem(bit, 1, new QTableWidgetItem);
         setItem(bit, 2, new QTableWidgetItem);
     }
     SetNames(names);
@@ -39,8 +40,11 @@ void BitGrid::SetHeader(const QString& caption)
 
 void BitGrid::ShowBitColumn(bool shown)
 {
-    for (int bit = 0; bit < 8; ++bit)
-        item(bit, 0)->setText(shown ? QStringLiteral("b%1").arg(bit) : QString());
+    for (int bit = 0; bit < 8; ++bit) {
+        const QString text = shown ? QStringLiteral("b%1").arg(bit) : QString();
+        if (item(bit, 0)->text() != text)
+            item(bit, 0)->setText(text);
+    }
 }
 
 void BitGrid::SetNames(const std::array<const char*, 8>& names)
@@ -53,10 +57,14 @@ void BitGrid::SetNames(const std::array<const char*, 8>& names)
 
 void BitGrid::SetNames(const QStringList& names)
 {
+    // The names change only with the register shown: the cells keep theirs otherwise, so
+    // that reading the same register again repaints nothing here.
     for (int bit = 0; bit < 8; ++bit) {
-        auto* name = new QTableWidgetItem(names.value(bit));
+        QTableWidgetItem* name = item(bit, 1);
+        if (name->text() == names.value(bit))
+            continue;
+        name->setText(names.value(bit));
         name->setToolTip(name->text());
-        setItem(bit, 1, name);
         // A longer name than the grid was built for widens it.
         const int needed = fontMetrics().horizontalAdvance(name->text()) + 14;
         if (needed > columnWidth(1)) {
@@ -70,8 +78,11 @@ void BitGrid::SetNames(const QStringList& names)
 
 void BitGrid::ShowValue(std::optional<quint8> value)
 {
-    for (int bit = 0; bit < 8; ++bit)
-        item(bit, 2)->setText(value ? QString::number((*value >> bit) & 1) : QString());
+    for (int bit = 0; bit < 8; ++bit) {
+        const QString text = value ? QString::number((*value >> bit) & 1) : QString();
+        if (item(bit, 2)->text() != text)
+            item(bit, 2)->setText(text);
+    }
 }
 
 QString BitGrid::Value(int bit) const

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "DynTagWindowFixture.h"
+#include "common/EventCount.h"
 #include "widgets/BitGrid.h"
 #include "shell/HexText.h"
 
@@ -71,6 +72,38 @@ TEST_F(RegisterPane, ReadAllVisitsTheMapOfEachLayoutAndFillsItsRows)
         EXPECT_FALSE(window->txtCFGAddress->isReadOnly());
         EXPECT_TRUE(window->cmdReadAllCFG->isEnabled());
     }
+}
+
+TEST_F(RegisterPane, AFullReadHidesTheHelpOnceAndLeavesUnchangedBitsAsTheyAre)
+{
+    Open("VX40GR16K", {{"staticRegisters", {{"05", "A5"}}}});
+    window->show();
+    window->tabStripchoice->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    window->cmdReadAllCFG->click();
+    ASSERT_TRUE(window->fgCFGHelp->isVisible());
+    EventCount gridHides(window->fgCFGHelp, QEvent::Hide);
+    EventCount nameHides(window->txtCFGHelp, QEvent::Hide);
+    QTableWidgetItem* const firstName = window->fgCFGHelp->item(0, 1);
+    int changedCells = 0;
+    QObject::connect(window->fgCFGHelp->model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         changedCells += (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
+                     });
+    window->cmdReadAllCFG->click();
+    // Emptied once before the read, then shown with each register as it comes.
+    EXPECT_EQ(gridHides.count, 1);
+    EXPECT_EQ(nameHides.count, 1);
+    EXPECT_TRUE(window->fgCFGHelp->isVisible());
+    EXPECT_EQ(window->txtCFGHelp->text(), "LOCK_CFG");
+    EXPECT_EQ(window->fgCFGHelp->item(0, 1), firstName);
+    EXPECT_EQ(HelpNames().first(), "LOCK_CFG");
+
+    // Showing the same register again changes no cell.
+    changedCells = 0;
+    ClickRow(window->fgCFG->rowCount());
+    EXPECT_EQ(changedCells, 0);
+    EXPECT_EQ(window->txtCFGHelp->text(), "LOCK_CFG");
 }
 
 TEST_F(RegisterPane, ClickingARowShowsTheRegistersBits)

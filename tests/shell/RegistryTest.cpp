@@ -1,3 +1,4 @@
+#include "common/EventCount.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QCoreApplication>
@@ -357,21 +358,6 @@ public:
     QPushButton* panel;
 };
 
-// Counts the layout requests that reach a widget.
-class LayoutRequests : public QObject {
-public:
-    explicit LayoutRequests(QWidget* w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-};
-
 } // namespace
 
 // A label's new text asks the window's layout again, though the window needs
@@ -385,7 +371,7 @@ TEST_F(FramedWindows, ANewLabelTextLeavesTheFrameAloneAPanelThatNeedsMoreGrowsIt
     QMdiSubWindow* sub = reg.frame("frmLaidOut");
     ASSERT_NE(sub, nullptr);
     const QSize before = sub->size();
-    LayoutRequests requests(sub);
+    EventCount requests(sub, QEvent::LayoutRequest);
     for (const char* text : {"", "HS", "OK", "HSW", ""}) {
         w->result->setText(QString::fromLatin1(text));
         QCoreApplication::processEvents();

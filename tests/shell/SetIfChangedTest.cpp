@@ -1,6 +1,7 @@
 // Boxes and style sheets set to what they already hold repaint nothing; set to
 // something new, they take it and repaint.
 
+#include "common/EventCount.h"
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,27 +19,6 @@
 #include "shell/SetIfChanged.h"
 
 namespace {
-
-// Counts the paint events of a widget and of its children (a text box paints
-// through its viewport).
-class Paints : public QObject {
-public:
-    explicit Paints(QWidget* w)
-    {
-        w->installEventFilter(this);
-        for (QWidget* c : w->findChildren<QWidget*>())
-            c->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // Runs the event loop past two frames of the screen: repaints may be paced to
 // the screen's rate.
@@ -85,7 +65,7 @@ TEST(SetIfChanged, OnlyAChangeRepaints)
          [&] { return check->styleSheet(); }, QStringLiteral("color: rgb(255, 0, 0)"), QString()},
     };
     for (const Case& c : cases) {
-        Paints paints(c.widget);
+        EventCount paints(c.widget, QEvent::Paint, true);
         c.set(c.held);
         Settle();
         EXPECT_EQ(paints.count, 0) << c.what;
