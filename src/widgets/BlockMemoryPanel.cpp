@@ -19,7 +19,6 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
-#include "shell/ScreenRate.h"
 #include "shell/Wait.h"
 
 namespace iso14443b {
@@ -214,9 +213,6 @@ void BlockMemoryPanel::lockAddressBoxes(bool locked)
 
 void BlockMemoryPanel::BeginRead(bool showStop)
 {
-    // A read of a few blocks ends within a frame of the screen: the window
-    // shows it once, as it ended, not also as it started.
-    tw::PaintNoSoonerThanAFrameFromNow(lstReadView);
     if (showStop)
         lstReadView->setEnabled(false);
     host_->EnableButtons(false);
