@@ -9,6 +9,7 @@
 
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "air/isodep/StatusWords.h"
+#include "air/isodep/Type4Discovery.h"
 #include "iso14443a/Iso14443aNdef.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
@@ -147,8 +148,8 @@ void frmQA70NX_ISO14443A_UI::optAPDUexample_Click(int index)
     };
     static const Preset presets[] = {
         {"00", "84", "00", "00", "", "", "04"},
-        {"00", "A4", "04", "00", "07", "D2760000850101", ""},
-        {"00", "A4", "00", "0C", "02", "E103", ""},
+        {"00", "A4", "04", "00", "07", isodep::kNdefApplicationId, ""},
+        {"00", "A4", "00", "0C", "02", isodep::kCcFileId, ""},
         {"00", "A4", "00", "0C", "02", "0001", ""},
         {"00", "B0", "00", "00", "", "", "05"},
         {"00", "D6", "00", "00", "05", "AABBCCDDEE", ""},
