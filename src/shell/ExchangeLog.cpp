@@ -3,6 +3,10 @@
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QStyle>
 #include <QTextCursor>
 
@@ -146,21 +150,33 @@ void ExchangeLog::showPendingEntries()
     // starts a new paragraph. A long log then holds a fraction of the blocks
     // the document must keep track of; the pane's plain text reads both kinds
     // as line feeds.
+    //
+    // The last line of each insertion starts a paragraph of its own: the next
+    // insertion then lays out that one line again, not the many lines of the
+    // paragraph before it.
     QChar* d = part.data();
     const QChar* const end = d + part.size();
     QChar* out = d;
+    QChar* lastBreak = nullptr;
     for (const QChar* c = d; c != end; ++c) {
         if (*c == u'\r' && c + 1 != end && c[1] == u'\n') {
             ++c;
             const bool newParagraph = ++linesInParagraph_ >= kLinesPerParagraph;
             if (newParagraph)
                 linesInParagraph_ = 0;
+            lastBreak = out;
             *out++ = newParagraph ? QChar(u'\n') : QChar(QChar::LineSeparator);
             continue;
         }
-        if (*c == u'\n')
+        if (*c == u'\n') {
             linesInParagraph_ = 0;
+            lastBreak = nullptr;
+        }
         *out++ = *c;
+    }
+    if (lastBreak) {
+        *lastBreak = QChar(u'\n');
+        linesInParagraph_ = 0;
     }
     part.truncate(out - d);
     QTextCursor c(pane_->document());
@@ -173,9 +189,26 @@ void ExchangeLog::showPendingEntries()
     c.endEditBlock();
     // Caret at the end: the last entry shows, seen from the start of its
     // lines (a long answer must not scroll the pane sideways out of view).
-    pane_->setTextCursor(c);
-    pane_->ensureCursorVisible();
-    pane_->horizontalScrollBar()->setValue(0);
+    QScrollBar* sideways = pane_->horizontalScrollBar();
+    sideways->setValue(0);
+    if (pane_->cursorRect(c).right() < pane_->viewport()->width()) {
+        pane_->setTextCursor(c);
+        pane_->ensureCursorVisible();
+    } else {
+        // Showing a caret beyond the right edge would scroll the pane sideways
+        // to it and back, painting the whole pane twice. The lines it is shown
+        // with are laid out first, so that the bars have their ranges; then
+        // the sideways bar is kept from telling the pane it moved.
+        QAbstractTextDocumentLayout* layout = pane_->document()->documentLayout();
+        const int viewHeight = pane_->viewport()->height();
+        qreal height = 0;
+        for (QTextBlock b = pane_->document()->lastBlock(); b.isValid() && height <= viewHeight; b = b.previous())
+            height += layout->blockBoundingRect(b).height();
+        const QSignalBlocker quiet(sideways);
+        pane_->setTextCursor(c);
+        pane_->ensureCursorVisible();
+        sideways->setValue(0);
+    }
     sinceShown_.start();
 }
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QFile>
 #include <QLocale>
@@ -198,6 +199,61 @@ TEST(ExchangeLog, ALongAnswerLeavesThePaneAtTheStartOfItsLines)
     EXPECT_GT(pane->verticalScrollBar()->value(), 0);
     const QRect caret = pane->cursorRect();
     EXPECT_TRUE(caret.top() >= 0 && caret.bottom() <= pane->viewport()->height()) << caret.top();
+}
+
+namespace {
+
+// Lets a frame of the screen pass, so that the next entry goes in on its own.
+void PassAFrame()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 40)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+TEST(ExchangeLog, AnEntryWithALongAnswerDoesNotScrollThePaneSidewaysAndBack)
+{
+    ExchangeLog log;
+    QPlainTextEdit* pane = log.pane();
+    pane->resize(300, 120);
+    pane->show();
+    int sidewaysMoves = 0;
+    QObject::connect(pane->horizontalScrollBar(), &QScrollBar::valueChanged, [&](int) { ++sidewaysMoves; });
+    for (int i = 0; i < 6; ++i) {
+        log.ExchangeLogEntry("READ MULTIPLE BLOCK", "QA70NXDLL_SENDRECEIVE", "022300FF", "80" + QString(1500, 'A'));
+        PassAFrame();
+    }
+    ASSERT_TRUE(WaitForPane(log, pane));
+    EXPECT_GT(pane->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(sidewaysMoves, 0);
+    EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
+    const QRect caret = pane->cursorRect();
+    EXPECT_TRUE(caret.top() >= 0 && caret.bottom() <= pane->viewport()->height()) << caret.top();
+}
+
+TEST(ExchangeLog, AnEntryLaysOutOnlyTheLastLineBeforeIt)
+{
+    WatchedPane watched;
+    ExchangeLog& log = watched.log;
+    QTextDocument* doc = watched.pane->document();
+    // The lines before an insertion that share its first paragraph are laid
+    // out again with it: the fewer, the cheaper an entry.
+    int widestRelaid = 0;
+    QObject::connect(doc, &QTextDocument::contentsChange, [&](int from, int, int) {
+        const QTextBlock block = doc->findBlock(from);
+        widestRelaid = std::max(widestRelaid, int(block.text().left(from - block.position()).count(QChar::LineSeparator)) + 1);
+    });
+    for (int i = 0; i < 12; ++i) {
+        log.ExchangeLogEntry("READ SINGLE BLOCK", "K", "0220" + QString::number(i), "8008001122334455667700");
+        PassAFrame();
+    }
+    ASSERT_TRUE(WaitForPane(log, watched.pane));
+    EXPECT_EQ(widestRelaid, 1);
+    EXPECT_EQ(watched.pane->toPlainText(), Shown(log));
 }
 
 TEST(ExchangeLog, CrcNoteOnlyWhenTheStatusByteFlagsAnError)
