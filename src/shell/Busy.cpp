@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QHash>
 #include <QTimer>
 #include <QWidget>
 
@@ -38,6 +39,7 @@ public:
     {
         auto held = std::move(held_);
         held_.clear();
+        known_.clear();
         showing_ = true;
         for (const Held& h : held)
             if (h.widget && h.widget->isEnabled() != h.wasEnabled) {
@@ -53,11 +55,14 @@ protected:
         if (event->type() != QEvent::EnabledChange || gRunning == 0 || showing_ || !object->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(object);
-        bool known = false;
-        for (const Held& h : held_)
-            known = known || h.widget == w;
-        if (!known)
+        // A container switched off tells each of its controls, so the held list
+        // is looked up by address rather than walked for every notice; an entry
+        // whose widget is gone (its address maybe taken by a new one) is none.
+        const auto at = known_.constFind(w);
+        if (at == known_.cend() || held_[*at].widget != w) {
+            known_.insert(w, held_.size());
             held_.push_back({w, !w->isEnabled()});
+        }
         if (!armed_) {
             armed_ = true;
             QTimer::singleShot(int(ScreenFrameMs(w)), this, [this] {
@@ -74,6 +79,7 @@ private:
         bool wasEnabled;
     };
     std::vector<Held> held_;
+    QHash<const QObject*, std::size_t> known_;   // where held_ holds a widget
     bool armed_ = false;
     bool showing_ = false;
 };
