@@ -13,6 +13,7 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 using iso15693::Yield;
+using vx40gm::widgets::Blank;
 
 // The typed frame goes to the tag as it stands: no flags, no CRC, no change of case.
 void frmQA70NX_VX40GM_UI::cmd_VX40GM_SendFrame_Click()
@@ -20,7 +21,7 @@ void frmQA70NX_VX40GM_UI::cmd_VX40GM_SendFrame_Click()
     RunGuard run(this);
     if (!run)
         return;
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     const QString frame = txt_VX40GM_AnyFrame->text();
     if (frame.isEmpty()) {
         Yield();
@@ -47,7 +48,7 @@ void frmQA70NX_VX40GM_UI::cmdGetSystemInfo_Click()
     if (!run)
         return;
     EnableTagCommands(false);
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     lstSystemInfo->clear();
     const QString request =
         iso15693::BuildRequest(commandFlags(true), QStringLiteral("2B"), false, uidIfAddressed());

@@ -20,6 +20,7 @@
 
 using iso15693::InventoryTag;
 using iso15693::Yield;
+using vx40gm::widgets::Blank;
 
 namespace {
 
@@ -87,7 +88,7 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
     if (!run)
         return;
     EnableTagCommands(false);
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     lstTransponderUID->clear();
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
     const std::optional<QString> request =
@@ -133,7 +134,7 @@ void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
         return;
     tw::AppState& app = tw::App();
     EnableTagCommands(false);
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     if (!cumulative)
         lstTransponderUID->clear();
     FraInventoryMultiTags->setTitle(cumulative ? QStringLiteral("INVENTORY response")
@@ -224,7 +225,7 @@ void frmQA70NX_VX40GM_UI::initiateCommand(bool inventory)
         return;
     tw::AppState& app = tw::App();
     const bool fast = chkFastOption->isChecked();
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     lstTransponderUID->clear();
     const QString name = inventory ? QStringLiteral("INVENTORY INITIATED") : QStringLiteral("INITIATE");
     const QString title = fast ? QStringLiteral("FAST ") + name : name;
@@ -275,7 +276,7 @@ void frmQA70NX_VX40GM_UI::cmdInventoryRead_Click()
 bool frmQA70NX_VX40GM_UI::inventoryRead(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast)
 {
     tw::AppState& app = tw::App();
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     lstTransponderUIDinventoryRead->clear();
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
     const std::optional<QString> selection =
