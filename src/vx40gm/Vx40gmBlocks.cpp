@@ -12,6 +12,7 @@
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
@@ -172,7 +173,7 @@ void frmQA70NX_VX40GM_UI::runRangeRead(const std::array<QLineEdit*, 2>& row, con
         tw::AppState& app = tw::App();
         const qint32 mask = easArea ? 0xFF : app.gLastPageIndex;
         for (QLineEdit* box : row)
-            box->setText(tw::HexFormatN(tw::HexValue(box->text()) & mask, row[0]->maxLength()));
+            tw::SetTextIfChanged(box, tw::HexFormatN(tw::HexValue(box->text()) & mask, row[0]->maxLength()));
         app.gCmdBlockBytes = app.gBlockSizeBytes;
         // The read's lines take the place of the list's in one step at its end: a list
         // emptied first would lay itself out and hide its scroll bar at the read's first

@@ -49,17 +49,18 @@ void frmQA70NX_VX40GM_UI::cmdGetSystemInfo_Click()
         return;
     EnableTagCommands(false);
     Blank(txt_VX40GM_answer_Explanation);
-    lstSystemInfo->clear();
     const QString request =
         iso15693::BuildRequest(commandFlags(true), QStringLiteral("2B"), false, uidIfAddressed());
     const iso15693::Exchange x = runCommand(request, QStringLiteral("GET SYSTEM INFO"));
     const vx40gm::SystemInformation info = vx40gm::SystemInfoOf(x.answer);
-    lstSystemInfo->addItems(info.lines);
+    QStringList lines = info.lines;
     if (info.errorText) {
         lblWriteTime->setText(QStringLiteral("HS"));
-        lstSystemInfo->addItem(*info.errorText);
+        lines << *info.errorText;
         txt_VX40GM_answer_Explanation->setText(*info.errorText);
     }
+    // In place of the lines before, in one step.
+    vx40gm::widgets::ShowLines(lstSystemInfo, lines);
     EnableTagCommands(true);
     Yield();
 }

@@ -105,6 +105,40 @@ TEST_F(Vx40gmRepaint, ARepeatedRangeReadMovesNothingAndLeavesTheResultLabelAlone
     EXPECT_EQ(tw::App().gReadViewTop, 5);
 }
 
+// Each press that lists what the tag answered, pressed again with the same answer: its
+// list is told of no line, and shows the same lines.
+TEST_F(Vx40gmRepaint, ARepeatedPressSetsNoLineOfItsListAgain)
+{
+    OpenOne("VX40GM02K", {{"blocks", NumberedBlocks(64)}});
+    struct Case {
+        const char* what;
+        int tab;
+        QPushButton* button;
+        QListWidget* list;
+        bool listsTheTag;
+    };
+    const Case cases[] = {
+        {"Inventory", 0, window->cmdInventory, window->lstTransponderUID, true},
+        {"Anticollision", 0, window->cmdAntiCollisionVX40GM, window->lstTransponderUID, true},
+        {"Initiate", 0, window->cmdInitiate, window->lstTransponderUID, true},
+        {"Get System Info", 1, window->cmdGetSystemInfo, window->lstSystemInfo, false},
+        {"Inventory Read", kUserAreaTab, window->cmdInventoryRead, window->lstTransponderUIDinventoryRead, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->tabStripchoice->setCurrentIndex(c.tab);
+        c.button->click();
+        const QStringList before = Lines(c.list);
+        ASSERT_FALSE(before.isEmpty());
+        if (c.listsTheTag)
+            EXPECT_TRUE(before.last().endsWith(kUidA)) << before.last();
+        ModelChanges lines(c.list->model());
+        c.button->click();
+        EXPECT_EQ(lines.changes, 0);
+        EXPECT_EQ(Lines(c.list), before);
+    }
+}
+
 // A list the user has moved in (a chosen line, a selection, scrolled down) starts afresh
 // at the read's end, as when it was emptied and filled: no line chosen, at its top.
 TEST_F(Vx40gmRepaint, AReadEndsTheChosenLineOfTheListAsBefore)
