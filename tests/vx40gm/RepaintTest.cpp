@@ -139,6 +139,27 @@ TEST_F(Vx40gmRepaint, ARepeatedPressSetsNoLineOfItsListAgain)
     }
 }
 
+// An end of frame sent again: the empty loop count is not emptied again, which would
+// repaint it and lay the log frame out for a one-frame exchange.
+TEST_F(Vx40gmRepaint, ARepeatedEndOfFrameLeavesTheEmptyLoopCountAlone)
+{
+    OpenOne("VX40GM02K");
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        window->tabStripchoice->setCurrentIndex(button == 0 ? 0 : kUserAreaTab);
+        window->cmdSendEOF[button]->click();
+        QCoreApplication::processEvents();
+        const qsizetype sent = window->LogText().count("SEND EOF");
+        RepaintWatch watch(window);
+        window->cmdSendEOF[button]->click();
+        UntilPainted(watch, window->rtfVX40GMLogEdit);
+        EXPECT_EQ(window->LogText().count("SEND EOF"), sent + 1);
+        ASSERT_TRUE(watch.Painted(window->rtfVX40GMLogEdit));
+        EXPECT_FALSE(watch.Painted(window->lblLoopCount));
+        EXPECT_EQ(window->lblLoopCount->text(), "");
+    }
+}
+
 // A list the user has moved in (a chosen line, a selection, scrolled down) starts afresh
 // at the read's end, as when it was emptied and filled: no line chosen, at its top.
 TEST_F(Vx40gmRepaint, AReadEndsTheChosenLineOfTheListAsBefore)
