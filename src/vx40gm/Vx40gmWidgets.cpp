@@ -139,7 +139,13 @@ void ShowLines(QListWidget* list, const QStringList& lines)
 {
     const bool atTop = list->verticalScrollBar()->value() == list->verticalScrollBar()->minimum()
                        && list->horizontalScrollBar()->value() == list->horizontalScrollBar()->minimum();
-    if (list->currentItem() || !list->selectedItems().isEmpty() || !atTop) {
+    // A line of its own kind (one that cannot be chosen, or of another colour) is not
+    // given another text either.
+    const Qt::ItemFlags plainFlags = QListWidgetItem().flags();
+    bool plain = true;
+    for (int i = 0; i < list->count() && plain; ++i)
+        plain = list->item(i)->flags() == plainFlags && !list->item(i)->data(Qt::ForegroundRole).isValid();
+    if (!plain || list->currentItem() || !list->selectedItems().isEmpty() || !atTop) {
         list->clear();
         list->addItems(lines);
         return;

@@ -176,6 +176,22 @@ TEST_F(Vx40gmRepaint, AReadEndsTheChosenLineOfTheListAsBefore)
     EXPECT_EQ(Lines(window->lstReadView).size(), 8);
 }
 
+// A line that cannot be chosen (the board's full-answer line) is not kept under a tag's
+// text: the tag listed in its place can be chosen.
+TEST_F(Vx40gmRepaint, ALineThatCannotBeChosenGivesWayToAChoosableOne)
+{
+    OpenOne("VX40GM02K");
+    window->cmdInventory->click();
+    QListWidget* list = window->lstTransponderUID;
+    ASSERT_TRUE(list->item(list->count() - 1)->text().endsWith(kUidA));
+    list->item(list->count() - 1)->setFlags(Qt::NoItemFlags);
+    window->cmdInventory->click();
+    QListWidgetItem* tag = list->item(list->count() - 1);
+    EXPECT_TRUE(tag->text().endsWith(kUidA));
+    EXPECT_TRUE(tag->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(tag->flags() & Qt::ItemIsEnabled);
+}
+
 // A range read stopped before its end leaves the list empty, as one that emptied it first.
 TEST_F(Vx40gmRepaint, AStoppedRangeReadLeavesTheListEmpty)
 {
