@@ -12,10 +12,13 @@
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 #include "vx40gm/Vx40gmFrames.h"
+#include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 using iso15693::Yield;
+using vx40gm::widgets::Blank;
 
 // ---------------------------------------------------------------------------
 // Tag states
@@ -41,7 +44,7 @@ void frmQA70NX_VX40GM_UI::cmdStayQuiet_Click()
 
 void frmQA70NX_VX40GM_UI::stateCommand(const QString& code, const QString& uid, const QString& title)
 {
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     const QString request = iso15693::BuildRequest(commandFlags(false), code, false, uid);
     const iso15693::Exchange x = runCommand(request, title);
     actionVerdict(x.answer);
@@ -82,7 +85,7 @@ qint32 frmQA70NX_VX40GM_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCoun
                                              qint32 wrapMask)
 {
     tw::AppState& app = tw::App();
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     app.gTagMemory.Clear();
     const quint8 flags = commandFlags(true);
     const bool withStatus = chkOptionFlag->isChecked();
@@ -122,7 +125,7 @@ qint32 frmQA70NX_VX40GM_UI::ISO15693_FastReadMultipleBlocks(qint32 firstBlock, q
 qint32 frmQA70NX_VX40GM_UI::readMultipleBlocks(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast)
 {
     tw::AppState& app = tw::App();
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     const QString parameters = tw::HexFormatN(firstBlock, 2) + tw::HexFormatN((blockCount - 1) & 0xFF, 2);
     const QString request = iso15693::BuildRequest(commandFlags(true), fast ? QStringLiteral("C3") : QStringLiteral("23"),
                                                    fast, uidIfAddressed(), parameters);
@@ -140,7 +143,7 @@ qint32 frmQA70NX_VX40GM_UI::readMultipleBlocks(qint32 firstBlock, qint32 blockCo
 void frmQA70NX_VX40GM_UI::closeWritePanel()
 {
     fraPageWrite->setVisible(false);
-    mskFillPage->clear();
+    Blank(mskFillPage);
     tw::App().gWriteUserMode = 0;
 }
 
@@ -170,12 +173,16 @@ void frmQA70NX_VX40GM_UI::runRangeRead(const std::array<QLineEdit*, 2>& row, con
         tw::AppState& app = tw::App();
         const qint32 mask = easArea ? 0xFF : app.gLastPageIndex;
         for (QLineEdit* box : row)
-            box->setText(tw::HexFormatN(tw::HexValue(box->text()) & mask, row[0]->maxLength()));
+            tw::SetTextIfChanged(box, tw::HexFormatN(tw::HexValue(box->text()) & mask, row[0]->maxLength()));
         app.gCmdBlockBytes = app.gBlockSizeBytes;
-        lstReadView->clear();
+        // The read's lines take the place of the list's in one step at its end: a list
+        // emptied first would lay itself out and hide its scroll bar at the read's first
+        // yield, and show it again for the same lines.
         lstReadView->setVisible(true);
-        lblWriteTime->clear();
+        Blank(lblWriteTime);
         completed = read();
+        if (!completed && !unloaded_)
+            lstReadView->clear();
     }
     if (unloaded_)
         return;
@@ -495,12 +502,14 @@ void frmQA70NX_VX40GM_UI::endWritePanel()
     unlockAddressBoxes();
 }
 
-void frmQA70NX_VX40GM_UI::listBuffer(const QString& prefix)
+QStringList frmQA70NX_VX40GM_UI::bufferLines(const QString& prefix)
 {
     tw::AppState& app = tw::App();
     app.gReadViewTop = 1;
+    QStringList lines;
     for (qint32 k = 1; k <= app.gTagMemory.Size(); ++k)
-        lstReadView->addItem(prefix + app.gTagMemory.Contenu(k));
+        lines << prefix + app.gTagMemory.Contenu(k);
+    return lines;
 }
 
 void frmQA70NX_VX40GM_UI::cmdCancelWriteUser_Click()
@@ -517,7 +526,7 @@ void frmQA70NX_VX40GM_UI::cmdCancelWriteUser_Click()
 void frmQA70NX_VX40GM_UI::ISO15693_WriteSingleBlock(qint32 blockNumber, const QString& data)
 {
     tw::AppState& app = tw::App();
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     const QString request =
         iso15693::BuildRequest(commandFlags(true), QStringLiteral("21"), false, uidIfAddressed(),
                                tw::HexFormatN(blockNumber, 2) + data);

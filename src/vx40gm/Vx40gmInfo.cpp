@@ -13,6 +13,7 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 using iso15693::Yield;
+using vx40gm::widgets::Blank;
 
 // The typed frame goes to the tag as it stands: no flags, no CRC, no change of case.
 void frmQA70NX_VX40GM_UI::cmd_VX40GM_SendFrame_Click()
@@ -20,7 +21,7 @@ void frmQA70NX_VX40GM_UI::cmd_VX40GM_SendFrame_Click()
     RunGuard run(this);
     if (!run)
         return;
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     const QString frame = txt_VX40GM_AnyFrame->text();
     if (frame.isEmpty()) {
         Yield();
@@ -47,18 +48,19 @@ void frmQA70NX_VX40GM_UI::cmdGetSystemInfo_Click()
     if (!run)
         return;
     EnableTagCommands(false);
-    txt_VX40GM_answer_Explanation->clear();
-    lstSystemInfo->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     const QString request =
         iso15693::BuildRequest(commandFlags(true), QStringLiteral("2B"), false, uidIfAddressed());
     const iso15693::Exchange x = runCommand(request, QStringLiteral("GET SYSTEM INFO"));
     const vx40gm::SystemInformation info = vx40gm::SystemInfoOf(x.answer);
-    lstSystemInfo->addItems(info.lines);
+    QStringList lines = info.lines;
     if (info.errorText) {
         lblWriteTime->setText(QStringLiteral("HS"));
-        lstSystemInfo->addItem(*info.errorText);
+        lines << *info.errorText;
         txt_VX40GM_answer_Explanation->setText(*info.errorText);
     }
+    // In place of the lines before, in one step.
+    vx40gm::widgets::ShowLines(lstSystemInfo, lines);
     EnableTagCommands(true);
     Yield();
 }

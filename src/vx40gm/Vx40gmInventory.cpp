@@ -20,6 +20,8 @@
 
 using iso15693::InventoryTag;
 using iso15693::Yield;
+using vx40gm::widgets::Blank;
+using vx40gm::widgets::ShowLines;
 
 namespace {
 
@@ -61,7 +63,7 @@ std::optional<QString> frmQA70NX_VX40GM_UI::inventoryRequest(const QString& code
 
 void frmQA70NX_VX40GM_UI::addTagLine(const QString& number, const InventoryTag& tag)
 {
-    lstTransponderUID->addItem(number + kTab + tag.dsfid + kTab + tag.uidMsbFirst);
+    lstTransponderUID->addItem(iso15693::TagLine(number, tag));
 }
 
 // The one tag an inventory answer holds, under the list's heading; no answer, or the tag's
@@ -69,13 +71,14 @@ void frmQA70NX_VX40GM_UI::addTagLine(const QString& number, const InventoryTag& 
 void frmQA70NX_VX40GM_UI::listInventoryAnswer(const iso15693::TagAnswer& answer)
 {
     tw::AppState& app = tw::App();
-    iso15693::TagListHeader(lstTransponderUID, false);
+    QStringList lines = iso15693::TagListHeader(false);
     if (!answer.hasFrame)
         app.gTagMemory.AddItem(kNoAnswer);
     else if (answer.ResponseFlags() == QLatin1String("00"))
-        addTagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(answer));
+        lines << iso15693::TagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(answer));
     else
         app.gTagMemory.AddItem(FormatProblem(answer.ResponseFlags()));
+    ShowLines(lstTransponderUID, lines);
 }
 
 // ---------------------------------------------------------------------------
@@ -87,16 +90,19 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
     if (!run)
         return;
     EnableTagCommands(false);
-    txt_VX40GM_answer_Explanation->clear();
-    lstTransponderUID->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
     const std::optional<QString> request =
         inventoryRequest(QStringLiteral("01"), false, chkInventoryAFIOptions, txtInventoryOptionalAFI,
                          optInventorySlot[0], txtInventoryMaskLenght, txtInventoryMaskValue);
     if (!request) {
+        lstTransponderUID->clear();
         EnableTagCommands(true);
         return;
     }
+    // The press starts a new list: the first pass that lists puts its lines in place of
+    // the list's in one step; without one the list ends empty.
+    bool listed = false;
     do {
         const iso15693::Exchange x = runCommand(*request, QStringLiteral("INVENTORY"));
         Yield();
@@ -104,9 +110,12 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
             return;
         if (!vx40gm::IsUnreadableAnswer(x.result.status, x.result.answer)) {
             listInventoryAnswer(x.answer);
+            listed = true;
             Yield();
         }
     } while (boolInventoryLoop && !unloaded_);
+    if (!listed && !unloaded_)
+        lstTransponderUID->clear();
     EnableTagCommands(true);
 }
 
@@ -133,12 +142,13 @@ void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
         return;
     tw::AppState& app = tw::App();
     EnableTagCommands(false);
-    txt_VX40GM_answer_Explanation->clear();
-    if (!cumulative)
-        lstTransponderUID->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     FraInventoryMultiTags->setTitle(cumulative ? QStringLiteral("INVENTORY response")
                                                : QStringLiteral("ANTICOLLISION response"));
     const QString request = BoardAnticollisionRequest();
+    // The plain form starts a new list: each pass that can be read puts its lines in place
+    // of the list's in one step; without one the list ends empty.
+    bool listed = false;
     do {
         const tw::ReaderResult r = link_.CVCmd(request);
         Yield();
@@ -152,11 +162,13 @@ void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
         if (!tags)
             continue;  // the answer cannot be read: the pass ends here
         if (!cumulative) {
-            iso15693::TagListHeader(lstTransponderUID, true);
+            QStringList lines = iso15693::TagListHeader(true);
             if (tags->isEmpty())
                 app.gTagMemory.AddItem(kNoAnswer);
             for (int k = 0; k < tags->size(); ++k)
-                addTagLine(u' ' + tw::HexFormatN(k + 1, 2), tags->at(k));
+                lines << iso15693::TagLine(u' ' + tw::HexFormatN(k + 1, 2), tags->at(k));
+            ShowLines(lstTransponderUID, lines);
+            listed = true;
             ISO15693_ResetAllToReady();
             Yield();
             Yield();
@@ -178,6 +190,8 @@ void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
         }
         Yield();
     } while (boolInventoryLoop && !unloaded_);
+    if (!cumulative && !listed && !unloaded_)
+        lstTransponderUID->clear();
     EnableTagCommands(true);
 }
 
@@ -224,8 +238,7 @@ void frmQA70NX_VX40GM_UI::initiateCommand(bool inventory)
         return;
     tw::AppState& app = tw::App();
     const bool fast = chkFastOption->isChecked();
-    txt_VX40GM_answer_Explanation->clear();
-    lstTransponderUID->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     const QString name = inventory ? QStringLiteral("INVENTORY INITIATED") : QStringLiteral("INITIATE");
     const QString title = fast ? QStringLiteral("FAST ") + name : name;
     FraInventoryMultiTags->setTitle(title + QStringLiteral(" response"));
@@ -235,8 +248,10 @@ void frmQA70NX_VX40GM_UI::initiateCommand(bool inventory)
             inventoryRequest(fast ? QStringLiteral("C1") : QStringLiteral("D1"), true, chkInventoryAFIOptions,
                              txtInventoryOptionalAFI, optInventorySlot[0], txtInventoryMaskLenght,
                              txtInventoryMaskValue);
-        if (!built)
+        if (!built) {
+            lstTransponderUID->clear();
             return;  // an empty mask length: nothing to send, as the Inventory does
+        }
         request = *built;
     } else {
         iso15693::FlagRule rule;
@@ -275,15 +290,16 @@ void frmQA70NX_VX40GM_UI::cmdInventoryRead_Click()
 bool frmQA70NX_VX40GM_UI::inventoryRead(qint32 firstBlock, qint32 blockCount, qint32 blockBytes, bool fast)
 {
     tw::AppState& app = tw::App();
-    txt_VX40GM_answer_Explanation->clear();
-    lstTransponderUIDinventoryRead->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
     const std::optional<QString> selection =
         inventoryRequest(fast ? QStringLiteral("D3") : QStringLiteral("D4"), true, chkInventoryReadAFIOptions,
                          txtInventoryReadOptionalAFI, optInventoryReadSlot[0], txtInventoryReadMaskLenght,
                          txtInventoryReadMaskValue);
-    if (!selection)
+    if (!selection) {
+        lstTransponderUIDinventoryRead->clear();
         return !app.gStopRequested;
+    }
     const QString request =
         *selection + tw::HexFormatN(firstBlock, 2) + tw::HexFormatN((blockCount - 1) & 0xFF, 2);
     const QString title = fast ? QStringLiteral("FAST INVENTORY READ") : QStringLiteral("INVENTORY READ");
@@ -295,13 +311,11 @@ bool frmQA70NX_VX40GM_UI::inventoryRead(qint32 firstBlock, qint32 blockCount, qi
         const iso15693::Exchange x = runCommand(request, title, true);
         // The request never carries the option flag, so the blocks come without status bytes.
         const vx40gm::InventoryReadPass pass = vx40gm::InventoryReadOf(x.answer, blockCount, blockBytes, false);
-        lstTransponderUIDinventoryRead->clear();
-        lstTransponderUIDinventoryRead->addItem(QStringLiteral("   ") + kTab + QStringLiteral("DSFID") + kTab +
-                                                QStringLiteral("UID"));
-        lstTransponderUIDinventoryRead->addItem(QString());
+        QStringList lines{QStringLiteral("   ") + kTab + QStringLiteral("DSFID") + kTab + QStringLiteral("UID"),
+                          QString()};
         if (pass.tag)
-            lstTransponderUIDinventoryRead->addItem(QStringLiteral("   ") + kTab + pass.tag->dsfid + kTab +
-                                                    pass.tag->uidMsbFirst);
+            lines << iso15693::TagLine(QStringLiteral("   "), *pass.tag);
+        ShowLines(lstTransponderUIDinventoryRead, lines);
         for (const QString& item : pass.blocks.items)
             app.gTagMemory.AddItem(item);
         if (pass.blocks.explanation)

@@ -1,5 +1,7 @@
 #include "vx40gm/Vx40gmWidgets.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 
 namespace vx40gm::widgets {
@@ -118,6 +121,43 @@ void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::arr
         l->addWidget(new QLabel(QStringLiteral("Mask Value"), frame), 0, 2);
         l->addLayout(row, 1, 0, 1, 3);
     }
+}
+
+void Blank(QLabel* label)
+{
+    if (!label->text().isEmpty())
+        label->clear();
+}
+
+void Blank(QLineEdit* box)
+{
+    if (!box->text().isEmpty())
+        box->clear();
+}
+
+void ShowLines(QListWidget* list, const QStringList& lines)
+{
+    const bool atTop = list->verticalScrollBar()->value() == list->verticalScrollBar()->minimum()
+                       && list->horizontalScrollBar()->value() == list->horizontalScrollBar()->minimum();
+    // A line of its own kind (one that cannot be chosen, or of another colour) is not
+    // given another text either.
+    const Qt::ItemFlags plainFlags = QListWidgetItem().flags();
+    bool plain = true;
+    for (int i = 0; i < list->count() && plain; ++i)
+        plain = list->item(i)->flags() == plainFlags && !list->item(i)->data(Qt::ForegroundRole).isValid();
+    if (!plain || list->currentItem() || !list->selectedItems().isEmpty() || !atTop) {
+        list->clear();
+        list->addItems(lines);
+        return;
+    }
+    const int kept = std::min<int>(list->count(), lines.size());
+    for (int i = 0; i < kept; ++i)
+        if (list->item(i)->text() != lines[i])
+            list->item(i)->setText(lines[i]);
+    while (list->count() > lines.size())
+        delete list->takeItem(list->count() - 1);
+    if (lines.size() > kept)
+        list->addItems(lines.mid(kept));
 }
 
 } // namespace vx40gm::widgets

@@ -283,8 +283,8 @@ private:
                          const QString& password);
     // A one-byte number typed as exactly two hex digits, else the address warning.
     static bool CheckHexByte(const QString& text);
-    // gReadViewTop 1 and one line per buffer entry, each behind `prefix`.
-    void listBuffer(const QString& prefix);
+    // gReadViewTop 1, and one line per buffer entry, each behind `prefix`.
+    QStringList bufferLines(const QString& prefix);
     // Opens the "Data in Page" panel for a write mode once both boxes of `checked` hold
     // valid addresses; `locked` is the box kept read-only while it is open.
     void openWritePanel(int mode, const QString& writeCaption, const QString& frameCaption, int bytes,
@@ -337,8 +337,10 @@ private:
     void openSecretPanel(int mode, const QString& writeCaption, const QString& frameCaption, int byteCount);
     // The tab buttons that send at once (Get Random Number, Read signature, the
     // configuration reads, EAS, Lock Block): commands off, write panel closed, the list
-    // emptied and shown, the result label emptied while `procedure` runs.
-    void listedRead(const std::function<void()>& procedure);
+    // shown, the result label emptied while `procedure` runs. The lines it returns take
+    // the place of the list's in one step at its end (none where it filled the memory view
+    // itself, or the window closed meanwhile).
+    void listedRead(const std::function<std::optional<QStringList>()>& procedure);
 
     int viewAddressDigits_ = 2;
     QButtonGroup* dataRateGroup_ = nullptr;

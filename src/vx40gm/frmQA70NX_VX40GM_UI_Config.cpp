@@ -18,6 +18,7 @@
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
+using vx40gm::widgets::Blank;
 using vx40gm::widgets::NewPage;
 
 using iso15693::Yield;
@@ -56,7 +57,8 @@ QWidget* frmQA70NX_VX40GM_UI::buildConfigurationPage()
     return page;
 }
 
-// Blanks the register's cells, or, given a read entry, decodes it into them.
+// Blanks the register's cells, or, given a read entry, decodes it into them; a cell that
+// shows its text already is left alone.
 void frmQA70NX_VX40GM_UI::fillConfigurationCells(int pointer, const QString& entry)
 {
     for (const vx40gm::GridCell& cell : vx40gm::RegisterCells(pointer, entry))
@@ -76,16 +78,14 @@ void frmQA70NX_VX40GM_UI::cmdReadConfig_Click()
     const QString typed = cboConfigID->currentText().trimmed();
     if (!CheckHexByte(typed) || !requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    listedRead([this, typed] {
+    listedRead([this, typed]() -> std::optional<QStringList> {
         const tw::AppState& app = tw::App();
         const qint32 pointer = tw::HexValue(typed);
-        fillConfigurationCells(pointer, QString());
         const qint32 result = ISO15693_ReadConfigurationBytes(pointer, 1, app.gProduct.PageSize);
         if (unloaded_)
-            return;
-        listBuffer(QStringLiteral("       "));
-        if (result > 0)
-            fillConfigurationCells(pointer, app.gTagMemory.Contenu(1));
+            return std::nullopt;
+        fillConfigurationCells(pointer, result > 0 ? app.gTagMemory.Contenu(1) : QString());
+        return bufferLines(QStringLiteral("       "));
     });
 }
 
@@ -95,20 +95,20 @@ void frmQA70NX_VX40GM_UI::cmdReadALLConfig_Click()
 {
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    listedRead([this] {
+    listedRead([this]() -> std::optional<QStringList> {
         tw::AppState& app = tw::App();
+        QStringList lines;
         for (qint32 pointer = 0; pointer < 8; ++pointer) {
-            fillConfigurationCells(pointer, QString());
-            lblWriteTime->clear();
+            Blank(lblWriteTime);
             const qint32 result = ISO15693_ReadConfigurationBytes(pointer, 1, app.gProduct.PageSize);
             if (unloaded_)
-                return;
+                return std::nullopt;
             app.gReadViewTop = 1;
             const QString entry = app.gTagMemory.Contenu(1);
-            lstReadView->addItem(tw::HexFormatN(pointer & app.gLastPageIndex, 1) + QStringLiteral("   ") + entry);
-            if (result > 0)
-                fillConfigurationCells(pointer, entry);
+            lines << tw::HexFormatN(pointer & app.gLastPageIndex, 1) + QStringLiteral("   ") + entry;
+            fillConfigurationCells(pointer, result > 0 ? entry : QString());
         }
+        return lines;
     });
 }
 

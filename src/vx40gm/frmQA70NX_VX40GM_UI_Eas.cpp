@@ -164,10 +164,11 @@ void frmQA70NX_VX40GM_UI::easCommand(const std::function<void()>& procedure)
 {
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    listedRead([this, &procedure] {
+    listedRead([this, &procedure]() -> std::optional<QStringList> {
         procedure();
-        if (!unloaded_)
-            listBuffer(QStringLiteral("       "));
+        if (unloaded_)
+            return std::nullopt;
+        return bufferLines(QStringLiteral("       "));
     });
 }
 

@@ -11,9 +11,11 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "vx40gm/Vx40gmFrames.h"
+#include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 using iso15693::Yield;
+using vx40gm::widgets::Blank;
 
 // One digit or three would put another byte on air than the user meant.
 bool frmQA70NX_VX40GM_UI::CheckHexByte(const QString& text)
@@ -27,8 +29,8 @@ bool frmQA70NX_VX40GM_UI::CheckHexByte(const QString& text)
 // The label is emptied first, so a failure never shows an earlier "OK".
 qint32 frmQA70NX_VX40GM_UI::shortCommand(const ShortCommand& command)
 {
-    txt_VX40GM_answer_Explanation->clear();
-    lblWriteTime->clear();
+    Blank(txt_VX40GM_answer_Explanation);
+    Blank(lblWriteTime);
     const bool custom = command.code.compare(QLatin1String("A0"), Qt::CaseInsensitive) >= 0;
     const QString request =
         iso15693::BuildRequest(commandFlags(true), command.code, custom, uidIfAddressed(), command.parameters);
@@ -68,7 +70,7 @@ qint32 frmQA70NX_VX40GM_UI::longCommand(const QString& code, const QString& para
                                         const std::function<vx40gm::BlockRead(const iso15693::TagAnswer&)>& cut,
                                         std::optional<bool> option)
 {
-    txt_VX40GM_answer_Explanation->clear();
+    Blank(txt_VX40GM_answer_Explanation);
     const bool custom = code.compare(QLatin1String("A0"), Qt::CaseInsensitive) >= 0;
     quint8 flags = commandFlags(true);
     if (option)
@@ -90,7 +92,7 @@ void frmQA70NX_VX40GM_UI::lockHandler(const std::function<void()>& procedure)
     RunGuard run(this);
     if (!run)
         return;
-    lblLoopCount->clear();
+    Blank(lblLoopCount);
     lstReadView->setEnabled(false);
     EnableTagCommands(false);
     pointer_.set(true);
@@ -114,15 +116,16 @@ void frmQA70NX_VX40GM_UI::cmdLockBlock_Click()
         return;
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
-    listedRead([this, typed] {
+    listedRead([this, typed]() -> std::optional<QStringList> {
         tw::AppState& app = tw::App();
         cboLockBlockNumber->setEnabled(false);
         const qint32 block = tw::HexValue(typed);
         ISO15693_LockBlock(block);
         if (unloaded_)
-            return;
+            return std::nullopt;
         fillView(block & app.gLastPageIndex, 1, 2);
         cboLockBlockNumber->setEnabled(true);
+        return std::nullopt;
     });
 }
 

@@ -175,41 +175,43 @@ void frmQA70NX_VX40GM_UI::loadKillPage()
 // ---------------------------------------------------------------------------
 // Random number
 
-void frmQA70NX_VX40GM_UI::listedRead(const std::function<void()>& procedure)
+void frmQA70NX_VX40GM_UI::listedRead(const std::function<std::optional<QStringList>()>& procedure)
 {
     lockHandler([this, &procedure] {
         tw::AppState& app = tw::App();
         closeWritePanel();
         app.gCmdBlockBytes = app.gBlockSizeBytes;
-        lstReadView->clear();
         lstReadView->setVisible(true);
-        lblWriteTime->clear();
-        procedure();
+        Blank(lblWriteTime);
+        const std::optional<QStringList> lines = procedure();
         if (unloaded_)
             return;
+        if (lines)
+            ShowLines(lstReadView, *lines);
         cboLockBlockNumber->setEnabled(true);
     });
 }
 
 void frmQA70NX_VX40GM_UI::cmdGetRandomNumber_Click()
 {
-    listedRead([this] {
+    listedRead([this]() -> std::optional<QStringList> {
         tw::AppState& app = tw::App();
         lblRndNumberValid->setVisible(true);
-        lblWriteTime->clear();
+        Blank(lblWriteTime);
         ISO15693_GetRandomNumber(1, app.gProduct.PageSize);
         if (unloaded_)
-            return;
+            return std::nullopt;
         app.gReadViewTop = 1;
-        lstReadView->addItem(QStringLiteral("       ") + app.gTagMemory.Contenu(1));
+        const QStringList lines{QStringLiteral("       ") + app.gTagMemory.Contenu(1)};
         if (tw::Mid(txt_VX40GM_answer->text(), 5, 2) != QLatin1String("00"))
-            return;
+            return lines;
         // An entry without random bytes ("no detected answer") leaves both boxes as they are.
         const QString bytes = tw::RemoveBlanks(app.gTagMemory.Contenu(1)).left(4);
         if (bytes.size() == 4 && tw::IsHexText(bytes)) {
             txtRandomNumber[1]->setText(bytes.left(2));
             txtRandomNumber[0]->setText(bytes.mid(2, 2));
         }
+        return lines;
     });
 }
 
@@ -425,7 +427,7 @@ void frmQA70NX_VX40GM_UI::writeOneCommand(int mode)
     if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
         return;
 
-    lblLoopCount->clear();
+    Blank(lblLoopCount);
     EnableTagCommands(false);
     pointer_.set(true);
     for (QLineEdit* box : PWData)
@@ -464,15 +466,17 @@ void frmQA70NX_VX40GM_UI::writeOneCommand(int mode)
 
 void frmQA70NX_VX40GM_UI::cmdReadSignature_Click()
 {
-    listedRead([this] {
+    listedRead([this]() -> std::optional<QStringList> {
         tw::AppState& app = tw::App();
-        lblWriteTime->clear();
+        Blank(lblWriteTime);
         ISO15693_ReadSignature(8, app.gProduct.PageSize);
         if (unloaded_)
-            return;
+            return std::nullopt;
         app.gReadViewTop = 1;
+        QStringList lines;
         for (int i = 1; i <= 8; ++i)
-            lstReadView->addItem(QStringLiteral("       ") + app.gTagMemory.Contenu(i));
+            lines << QStringLiteral("       ") + app.gTagMemory.Contenu(i);
+        return lines;
     });
 }
 
