@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QListWidget;
 
 namespace tw {
@@ -12,5 +14,12 @@ int ListRowHeight(const QListWidget* list);
 int ListHeightForRows(const QListWidget* list, int rows);
 // A list placed by a layout keeps that height at least.
 void KeepListRows(QListWidget* list, int rows);
+
+// The list shows `lines` from the top, as a list emptied and filled again does, in one
+// step: lines it shows already are left alone, only the others are set, added or taken
+// away, so a list that gets the lines it shows repaints nothing. A list with a current
+// line, a selection, a line of its own kind (not to be chosen, another colour) or scrolled
+// away from its top is emptied and filled again, which ends those as before.
+void ShowLines(QListWidget* list, const QStringList& lines);
 
 } // namespace tw

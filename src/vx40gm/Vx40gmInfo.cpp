@@ -8,6 +8,7 @@
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/ListRows.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
@@ -60,7 +61,7 @@ void frmQA70NX_VX40GM_UI::cmdGetSystemInfo_Click()
         txt_VX40GM_answer_Explanation->setText(*info.errorText);
     }
     // In place of the lines before, in one step.
-    vx40gm::widgets::ShowLines(lstSystemInfo, lines);
+    tw::ShowLines(lstSystemInfo, lines);
     EnableTagCommands(true);
     Yield();
 }

@@ -135,29 +135,5 @@ void Blank(QLineEdit* box)
         box->clear();
 }
 
-void ShowLines(QListWidget* list, const QStringList& lines)
-{
-    const bool atTop = list->verticalScrollBar()->value() == list->verticalScrollBar()->minimum()
-                       && list->horizontalScrollBar()->value() == list->horizontalScrollBar()->minimum();
-    // A line of its own kind (one that cannot be chosen, or of another colour) is not
-    // given another text either.
-    const Qt::ItemFlags plainFlags = QListWidgetItem().flags();
-    bool plain = true;
-    for (int i = 0; i < list->count() && plain; ++i)
-        plain = list->item(i)->flags() == plainFlags && !list->item(i)->data(Qt::ForegroundRole).isValid();
-    if (!plain || list->currentItem() || !list->selectedItems().isEmpty() || !atTop) {
-        list->clear();
-        list->addItems(lines);
-        return;
-    }
-    const int kept = std::min<int>(list->count(), lines.size());
-    for (int i = 0; i < kept; ++i)
-        if (list->item(i)->text() != lines[i])
-            list->item(i)->setText(lines[i]);
-    while (list->count() > lines.size())
-        delete list->takeItem(list->count() - 1);
-    if (lines.size() > kept)
-        list->addItems(lines.mid(kept));
-}
 
 } // namespace vx40gm::widgets

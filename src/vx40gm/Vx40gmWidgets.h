@@ -33,12 +33,6 @@ bool IsRed(const QLineEdit* box);
 // there is nothing to take away.
 void Blank(QLabel* label);
 void Blank(QLineEdit* box);
-// The list shows `lines` from the top, as a list emptied and filled again does, in one
-// step: lines it shows already are left alone, only the others are set, added or taken
-// away. A list with a current line, a selection, a line of its own kind (not to be chosen,
-// another colour) or scrolled away from its top is emptied and filled again, which ends
-// those as before.
-void ShowLines(QListWidget* list, const QStringList& lines);
 
 // The " Inventory Options" frame: the AFI option and its box, "1 slot" and "16 slotOptions".
 void InventoryOptionsFrame(QGroupBox* frame, QCheckBox** afiOption, QLineEdit** afi,

@@ -17,6 +17,7 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/ListRows.h"
 #include "shell/Settings.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
@@ -187,7 +188,7 @@ void frmQA70NX_VX40GM_UI::listedRead(const std::function<std::optional<QStringLi
         if (unloaded_)
             return;
         if (lines)
-            ShowLines(lstReadView, *lines);
+            tw::ShowLines(lstReadView, *lines);
         cboLockBlockNumber->setEnabled(true);
     });
 }

@@ -9,6 +9,7 @@
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/ListRows.h"
 
 namespace iso15693 {
 
@@ -141,9 +142,18 @@ void MemoryList::refill(qint32 base, qint32 top, qint32 step, const Label& label
     tw::AppState& app = tw::App();
     const qint32 size = app.gTagMemory.Size();
     app.gReadViewTop = top;
-    list_->clear();
+    QStringList lines;
     for (qint32 k = top; k <= top + kLines - 1 && k <= size; ++k)
-        list_->addItem(label(base + step * (k - 1)) + kThreeBlanks + app.gTagMemory.Contenu(k));
+        lines << label(base + step * (k - 1)) + kThreeBlanks + app.gTagMemory.Contenu(k);
+    showLines(lines);
+}
+
+// The lines go in in one step, those the list shows already left alone (a read of
+// what the list shows repaints nothing); the bar shows where they stand either way.
+void MemoryList::showLines(const QStringList& lines)
+{
+    tw::ShowLines(list_, lines);
+    showPlace();
 }
 
 qint32 MemoryList::currentStep() const
@@ -204,9 +214,10 @@ void MemoryList::FillItems(qint32 count, const std::function<QString(qint32 item
         from = std::max<qint32>(1, size - (kLines - 1));
         to = size;
     }
-    list_->clear();
+    QStringList lines;
     for (qint32 k = from; k <= to; ++k)
-        list_->addItem(label(k) + kThreeBlanks + app.gTagMemory.Contenu(k));
+        lines << label(k) + kThreeBlanks + app.gTagMemory.Contenu(k);
+    showLines(lines);
 }
 
 void MemoryList::KeyDown(int keyCode)

@@ -77,6 +77,7 @@ private:
     // address; false when the first line is no address (a message).
     bool base(qint32 step, qint32& out) const;
     void refill(qint32 base, qint32 top, qint32 step, const Label& label);
+    void showLines(const QStringList& lines);
     // The step and the labels of the lines as they stand now.
     qint32 currentStep() const;
     Label currentLabel() const;

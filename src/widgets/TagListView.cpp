@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "shell/ListRows.h"
+
 namespace iso15693 {
 
 namespace {
@@ -14,12 +16,6 @@ QStringList LinesOf(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         lines << list->item(i)->text();
     return lines;
-}
-
-void ShowLines(QListWidget* list, const QStringList& lines)
-{
-    list->clear();
-    list->addItems(lines);
 }
 
 } // namespace
@@ -33,7 +29,7 @@ void SetTextColour(QLineEdit* box, bool red)
 
 void TagListHeader(QListWidget* list, bool numbered)
 {
-    ShowLines(list, TagListHeader(numbered));
+    tw::ShowLines(list, TagListHeader(numbered));
 }
 
 bool TagListHolds(const QListWidget* list, const QString& uidMsbFirst)
@@ -65,7 +61,7 @@ std::optional<QString> ListInventoryAnswer(Iso15693Link& link, const QString& re
                                            const tw::ReaderResult& result, QListWidget* list)
 {
     const InventoryListing listing = ListInventoryAnswer(link, request, result);
-    ShowLines(list, listing.lines);
+    tw::ShowLines(list, listing.lines);
     return listing.failure;
 }
 

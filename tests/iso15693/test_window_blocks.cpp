@@ -5,8 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QListWidget>
+
+#include <memory>
 
 #include "MemoryListDriver.h"
+#include "shell/AppState.h"
+#include "widgets/MemoryList.h"
 #include "shell/Crc.h"
 
 namespace {
@@ -44,6 +49,45 @@ TEST_F(Iso15693Window, ReadSingleBlockListsAddressAndData)
     EXPECT_EQ(LogCount("READ SINGLE BLOCK"), 3);
     EXPECT_TRUE(window->lstReadView->isEnabled());
     EXPECT_TRUE(window->cmdStopCommand->isHidden());
+}
+
+TEST(MemoryLines, AFillWithWhatTheListShowsSetsNoLineAgainAndALongerOneOnlyAddsItsNewLines)
+{
+    tw::AppState& app = tw::App();
+    const QStringList kept = app.gTagMemory.Items();
+    const qint32 keptLastPage = app.gLastPageIndex;
+    app.gLastPageIndex = 0xFF;
+    iso15693::MemoryList lines([](qint32 block) { return QString("%1").arg(block, 4, 16, QChar('0')).toUpper(); });
+    std::unique_ptr<QListWidget> list(iso15693::MemoryList::NewView(nullptr));
+    lines.setList(list.get());
+    app.gTagMemory.SetContenu({Item(0), Item(1), Item(2)});
+    lines.Fill(0, 3);
+    QAbstractItemModel* model = list->model();
+    int changed = 0;
+    int added = 0;
+    int taken = 0;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        added += last - first + 1;
+    });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&] { ++taken; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++taken; });
+    lines.Fill(0, 3);
+    EXPECT_EQ(changed + added + taken, 0);
+    app.gTagMemory.SetContenu({Item(0), Item(1), Item(2), Item(3)});
+    lines.Fill(0, 4);
+    EXPECT_EQ(changed + taken, 0);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(ItemTexts(list.get()),
+              QStringList({"0000   " + Item(0), "0001   " + Item(1), "0002   " + Item(2), "0003   " + Item(3)}));
+    // A line the user chose is not carried over: the list is filled anew.
+    list->setCurrentRow(1);
+    app.gTagMemory.SetContenu({Item(4)});
+    lines.Fill(4, 1);
+    EXPECT_EQ(ItemTexts(list.get()), QStringList({"0004   " + Item(4)}));
+    EXPECT_EQ(list->currentRow(), -1);
+    app.gTagMemory.SetContenu(kept);
+    app.gLastPageIndex = keptLastPage;
 }
 
 TEST_F(Iso15693Window, AddressedReadCarriesTheUidAndTheBlockStatusWhenAsked)
