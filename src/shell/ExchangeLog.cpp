@@ -3,12 +3,11 @@
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "shell/AppState.h"
 #include "shell/Busy.h"
@@ -27,6 +26,54 @@ const QString kIndent = QStringLiteral("\r\n\t\t\t");
 // Lines per paragraph of the pane: enough to keep the document's trees
 // shallow, few enough that laying out the last paragraph again stays cheap.
 constexpr int kLinesPerParagraph = 24;
+
+// The log's pane. An entry goes in at the end, where the caret stands, and the
+// caret moves on with it; the pane then scrolls down to the caret's line as
+// showing the caret would, but leaves the pane's columns as they are: showing
+// the caret itself would scroll the pane sideways to the end of a long line
+// (and the log back to the start of its lines), painting the pane and its bars
+// each time.
+class LogPane : public QPlainTextEdit {
+public:
+    void ShowLastLine()
+    {
+        QTextBlock block = document()->lastBlock();
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0)
+            return;
+        const QRectF visible = QRectF(viewport()->rect()).translated(-contentOffset());
+        const QTextLine line = layout->lineAt(layout->lineCount() - 1);
+        const QRectF lineRect = line.naturalTextRect().translated(blockBoundingGeometry(block).topLeft());
+        QScrollBar* bar = verticalScrollBar();
+        if (lineRect.top() < visible.top() && lineRect.bottom() < visible.bottom()) {
+            bar->setValue(block.firstLineNumber() + line.lineNumber());
+            return;
+        }
+        if (lineRect.bottom() < visible.bottom())
+            return;
+        // The top line is the highest from which the last line still shows whole.
+        const qreal height = visible.height();
+        qreal below = line.naturalTextRect().bottom();
+        QTextBlock lastCounted = block;
+        while (below < height && block.previous().isValid()) {
+            lastCounted = block;
+            do
+                block = block.previous();
+            while (!block.isVisible() && block.previous().isValid());
+            below += blockBoundingRect(block).height();
+        }
+        const qreal margin = block.blockNumber() == 0 ? -document()->documentMargin() : 0;
+        const int lines = block.layout()->lineCount();
+        int top = 0;
+        while (top < lines && below - margin - block.layout()->lineAt(top).naturalTextRect().top() > height)
+            ++top;
+        if (top >= lines) {
+            block = lastCounted;
+            top = 0;
+        }
+        bar->setValue(block.firstLineNumber() + top);
+    }
+};
 
 QString stampLine(const QString& title)
 {
@@ -89,7 +136,7 @@ QString LogTimeStamp()
     return stamp;
 }
 
-ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new QPlainTextEdit)
+ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new LogPane)
 {
     pane_->setReadOnly(true);
     pane_->setUndoRedoEnabled(false); // an undo record per entry would grow without end
@@ -179,6 +226,8 @@ void ExchangeLog::showPendingEntries()
         linesInParagraph_ = 0;
     }
     part.truncate(out - d);
+    // A caret the user put elsewhere (a click in the pane) is brought back to the end.
+    const bool caretAtEnd = pane_->textCursor().atEnd() && !pane_->textCursor().hasSelection();
     QTextCursor c(pane_->document());
     // In one edit block the cursor leaves its column to be found when asked,
     // instead of shaping the last line's text again before and after the
@@ -189,26 +238,13 @@ void ExchangeLog::showPendingEntries()
     c.endEditBlock();
     // Caret at the end: the last entry shows, seen from the start of its
     // lines (a long answer must not scroll the pane sideways out of view).
-    QScrollBar* sideways = pane_->horizontalScrollBar();
-    sideways->setValue(0);
-    if (pane_->cursorRect(c).right() < pane_->viewport()->width()) {
-        pane_->setTextCursor(c);
-        pane_->ensureCursorVisible();
+    if (caretAtEnd) {
+        static_cast<LogPane*>(pane_.data())->ShowLastLine();
     } else {
-        // Showing a caret beyond the right edge would scroll the pane sideways
-        // to it and back, painting the whole pane twice. The lines it is shown
-        // with are laid out first, so that the bars have their ranges; then
-        // the sideways bar is kept from telling the pane it moved.
-        QAbstractTextDocumentLayout* layout = pane_->document()->documentLayout();
-        const int viewHeight = pane_->viewport()->height();
-        qreal height = 0;
-        for (QTextBlock b = pane_->document()->lastBlock(); b.isValid() && height <= viewHeight; b = b.previous())
-            height += layout->blockBoundingRect(b).height();
-        const QSignalBlocker quiet(sideways);
         pane_->setTextCursor(c);
         pane_->ensureCursorVisible();
-        sideways->setValue(0);
     }
+    pane_->horizontalScrollBar()->setValue(0);
     sinceShown_.start();
 }
 

@@ -235,6 +235,35 @@ TEST(ExchangeLog, AnEntryWithALongAnswerDoesNotScrollThePaneSidewaysAndBack)
     EXPECT_TRUE(caret.top() >= 0 && caret.bottom() <= pane->viewport()->height()) << caret.top();
 }
 
+TEST(ExchangeLog, ThePaneScrollsToTheLastLineAsShowingTheCaretWouldAndKeepsTheCaretAtTheEnd)
+{
+    for (const int height : {97, 133}) {
+        ExchangeLog log;
+        QPlainTextEdit* pane = log.pane();
+        pane->resize(300, height);
+        pane->show();
+        for (int i = 0; i < 9; ++i) {
+            log.ExchangeLogEntry("READ MULTIPLE BLOCK", "QA70NXDLL_SENDRECEIVE", "022300FF",
+                                 "80" + QString(i % 3 ? 400 : 8, 'A'));
+            PassAFrame();
+        }
+        ASSERT_TRUE(WaitForPane(log, pane));
+        EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
+        // Showing the caret now moves nothing.
+        const int shown = pane->verticalScrollBar()->value();
+        pane->moveCursor(QTextCursor::End);
+        pane->ensureCursorVisible();
+        EXPECT_EQ(pane->verticalScrollBar()->value(), shown) << height;
+        EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
+        // A caret the user put elsewhere comes back to the end with the next entry.
+        QTextCursor start(pane->document());
+        pane->setTextCursor(start);
+        log.EventLine("AFTER");
+        ASSERT_TRUE(WaitForPane(log, pane));
+        EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
+    }
+}
+
 TEST(ExchangeLog, AnEntryLaysOutOnlyTheLastLineBeforeIt)
 {
     WatchedPane watched;
