@@ -21,6 +21,7 @@
 #include "widgets/composer/NdefComposerPanel.h"
 #include "shell/AppState.h"
 #include "shell/SetIfChanged.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -92,11 +93,9 @@ void frmQA70NX_NDEFmessage_Type3::buildControls()
     big.setBold(true);
     title->setFont(big);
 
-    txtRequestFrame = new QLineEdit(QStringLiteral("txtRequestFrame"), framode);
-    txtAnswerFrame = new QLineEdit(QStringLiteral("txtAnswerFrame"), framode);
-    txtFrameName = new QLineEdit(QStringLiteral("txtFrameName"), framode);
-    for (QLineEdit* hidden : {txtRequestFrame, txtAnswerFrame, txtFrameName})
-        hidden->setVisible(false);
+    txtRequestFrame = ndef::HiddenExchangeBox(framode, QStringLiteral("txtRequestFrame"));
+    txtAnswerFrame = ndef::HiddenExchangeBox(framode, QStringLiteral("txtAnswerFrame"));
+    txtFrameName = ndef::HiddenExchangeBox(framode, QStringLiteral("txtFrameName"));
 
     FraIso18092DataRateSetting = new QGroupBox(framode);
     {

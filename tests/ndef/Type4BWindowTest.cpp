@@ -4,6 +4,7 @@
 // the card's refusals and its absence.
 #include "Type5Fixture.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -108,6 +109,20 @@ TEST_F(Type4BWindow, ReadAfterTheFieldCycleReqbAndAttribDecodesTheMessage)
     EXPECT_EQ(window->fraISO14443B_Anticollision->txtAttriBrequest_Pupi->text(), "4B340123");
     EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive").mid(0, 3),
               QStringList({"050000", "1D4B34012300040100", "0200A4040007D276000085010100"}));
+}
+
+// The exchange boxes never show: the procedures find each frame in them, and
+// none of their texts is laid out for display.
+TEST_F(Type4BWindow, TheHiddenExchangeBoxesHoldTheLastFrameAndLayOutNone)
+{
+    Open(Card());
+    window->cmdReadNDEFmessage->click();
+    ASSERT_EQ(ReadBack(), Shown("D101055402656E4869"));
+    EXPECT_TRUE(window->txtFrameName->text().startsWith("NFC SEND I-Block - Read NDEF file"));
+    for (const QLineEdit* box : {window->txtFrameName, window->txtRequestFrame, window->txtAnswerFrame}) {
+        EXPECT_FALSE(box->isVisibleTo(window.get()));
+        EXPECT_EQ(box->displayText(), "") << box->text().toStdString();
+    }
 }
 
 TEST_F(Type4BWindow, EveryRecordTypeOfTheComposerRoundTrips)

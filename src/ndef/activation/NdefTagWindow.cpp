@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "codec/NdefDecoder.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/SetIfChanged.h"
@@ -33,11 +34,9 @@ NdefTagWindow::NdefTagWindow(tw::LinkWindow window, NdefPanelOptions options, QW
     cmdReadNDEFmessage = new QPushButton(QStringLiteral("READ NDEF MESSAGE"), this);
     cmdReadNDEFmessage->setObjectName(QStringLiteral("cmdReadNDEFmessage"));
 
-    txtFrameName = new QLineEdit(QStringLiteral("txtFrameName"), this);
-    txtRequestFrame = new QLineEdit(this);
-    txtAnswerFrame = new QLineEdit(this);
-    for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})
-        hidden->setVisible(false);
+    txtFrameName = ndef::HiddenExchangeBox(this, QStringLiteral("txtFrameName"));
+    txtRequestFrame = ndef::HiddenExchangeBox(this);
+    txtAnswerFrame = ndef::HiddenExchangeBox(this);
 
     panel = new NdefComposerPanel(*this, std::move(options), this);
 
