@@ -3,9 +3,11 @@
 // written and read back after REQB and ATTRIB, the older application name,
 // the card's refusals and its absence.
 #include "Type5Fixture.h"
+#include "RepaintWatch.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "ndef/activation/Iso14443bActivation.h"
@@ -123,6 +125,21 @@ TEST_F(Type4BWindow, TheHiddenExchangeBoxesHoldTheLastFrameAndLayOutNone)
         EXPECT_FALSE(box->isVisibleTo(window.get()));
         EXPECT_EQ(box->displayText(), "") << box->text().toStdString();
     }
+}
+
+// A listing that fits the box goes in as it is: no scroll bar comes and goes
+// around it, and nothing inside the box is laid out anew.
+TEST_F(Type4BWindow, AShortListingMovesNothingInTheMessageBox)
+{
+    Open(Card());
+    window->show();
+    QCoreApplication::processEvents();
+    RepaintWatch watch(window.get());
+    window->cmdReadNDEFmessage->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->rtfNdefMessageEdit->toPlainText(), Shown("D101055402656E4869"));
+    EXPECT_FALSE(watch.Moved(window->rtfNdefMessageEdit)) << watch.moved.join(", ").toStdString();
+    EXPECT_FALSE(window->rtfNdefMessageEdit->verticalScrollBar()->isVisible());
 }
 
 TEST_F(Type4BWindow, EveryRecordTypeOfTheComposerRoundTrips)
