@@ -12,19 +12,19 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "codec/NdefDecoder.h"
 #include "widgets/composer/NdefComposerPanel.h"
-#include "shell/AppState.h"
-#include "shell/SetIfChanged.h"
 #include "widgets/composer/TextBoxes.h"
+#include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
 

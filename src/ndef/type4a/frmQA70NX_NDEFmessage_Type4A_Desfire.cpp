@@ -8,8 +8,8 @@
 
 #include "air/isodep/IBlockExchange.h"
 #include "ndef/type4a/DesfireFormatting.h"
-#include "shell/SetIfChanged.h"
 #include "shell/ExchangeLog.h"
+#include "shell/SetIfChanged.h"
 
 namespace {
 
