@@ -13,15 +13,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "codec/NdefDecoder.h"
 #include "widgets/composer/NdefComposerPanel.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
 
@@ -90,11 +93,9 @@ void frmQA70NX_NDEFmessage_Type3::buildControls()
     big.setBold(true);
     title->setFont(big);
 
-    txtRequestFrame = new QLineEdit(QStringLiteral("txtRequestFrame"), framode);
-    txtAnswerFrame = new QLineEdit(QStringLiteral("txtAnswerFrame"), framode);
-    txtFrameName = new QLineEdit(QStringLiteral("txtFrameName"), framode);
-    for (QLineEdit* hidden : {txtRequestFrame, txtAnswerFrame, txtFrameName})
-        hidden->setVisible(false);
+    txtRequestFrame = ndef::HiddenExchangeBox(framode, QStringLiteral("txtRequestFrame"));
+    txtAnswerFrame = ndef::HiddenExchangeBox(framode, QStringLiteral("txtAnswerFrame"));
+    txtFrameName = ndef::HiddenExchangeBox(framode, QStringLiteral("txtFrameName"));
 
     FraIso18092DataRateSetting = new QGroupBox(framode);
     {
@@ -384,13 +385,16 @@ void frmQA70NX_NDEFmessage_Type3::cmdReadNDEFmessage_Click()
     if (!run)
         return;
     tw::ExchangeLog& log = panel->log();
+    // The listing box keeps what it shows until the read ends: empty after a
+    // failure, else the new listing, so that the same message read again
+    // neither lays the box out again nor repaints it.
     auto fail = [this, &log](const QString& text) {
+        tw::SetTextIfChanged(rtfNdefMessageEdit, QString());
         logLine(text);
         log.Append(QStringLiteral("\r\n"));
         Yield();
     };
     log.Append(QStringLiteral("\r\n"));
-    rtfNdefMessageEdit->clear();
     CycleRFField();
     Type3_Polling();
     if (!tagDetected)
@@ -428,6 +432,19 @@ void frmQA70NX_NDEFmessage_Type3::cmdReadNDEFmessage_Click()
     } while (remaining > 0);
 
     QString message = collected.left(static_cast<int>(2 * ln));
-    rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(message));
+    ShowListing(ndef::NDEFMessageDecoding(message));
     Yield();
+}
+
+void frmQA70NX_NDEFmessage_Type3::ShowListing(const QString& listing)
+{
+    if (listing == shownListing_ && rtfNdefMessageEdit->toPlainText() == shownText_) {
+        // The same listing shows from its start, as a new one would.
+        rtfNdefMessageEdit->verticalScrollBar()->setValue(0);
+        rtfNdefMessageEdit->horizontalScrollBar()->setValue(0);
+        return;
+    }
+    rtfNdefMessageEdit->setPlainText(listing);
+    shownListing_ = listing;
+    shownText_ = rtfNdefMessageEdit->toPlainText();
 }

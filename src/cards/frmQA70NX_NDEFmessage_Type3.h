@@ -89,8 +89,14 @@ private:
                          const QString& blockList) const;
     bool attributeReadFailed();
     void logLine(const QString& text);
+    // What a read found, in the listing box; the listing shown already
+    // leaves the box alone.
+    void ShowListing(const QString& listing);
 
     tw::ReaderLink link_;
     tw::BusyState busy_;
     bool unloaded_ = false;
+    // The listing last put in the box, and the text the box made of it.
+    QString shownListing_;
+    QString shownText_;
 };

@@ -178,17 +178,21 @@ frmQA70NX_ZT52B_PasswordManagement::frmQA70NX_ZT52B_PasswordManagement(QWidget* 
     for (QPushButton* cancel : {cmdWritePwdCancel, cmdNewWritePwdCancel, cmdNEwReadPwdCancel})
         connect(cancel, &QPushButton::clicked, this, [this] { CancelPanel(); });
 
+    // The password panels lie over the access-right frames, whose buttons are
+    // off while one shows: showing one moves nothing and leaves the window its
+    // size. The write-password panel lies on the window over the middle of the
+    // read and write frames, the new-password panels inside the access-rights
+    // frame over the lower read frame and the change-password frame.
+    FraWritePassword->setParent(this);
+    PlacePanel(FraWritePassword, QPoint(5880 / 15, 1920 / 15));
+    PlacePanel(FraNewWritePassword, QPoint(5820 / 15, 4320 / 15));
+    PlacePanel(FraNewReadPassword, QPoint(5820 / 15, 4320 / 15));
+
     auto* rights = new QGridLayout(fraPasswordManagement);
     rights->addWidget(FraFilesForNdefUI, 0, 0);
     rights->addWidget(FraRead, 1, 0);
     rights->addWidget(FraWrite, 2, 0);
     rights->addWidget(FraChangePassword, 3, 0);
-    auto* panels = new QVBoxLayout;
-    panels->addWidget(FraWritePassword);
-    panels->addWidget(FraNewWritePassword);
-    panels->addWidget(FraNewReadPassword);
-    panels->addStretch();
-    rights->addLayout(panels, 0, 1, 4, 1);
 
     cmdClearLog = new QPushButton(QStringLiteral("clear log"), this);
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
@@ -227,8 +231,18 @@ QGroupBox* frmQA70NX_ZT52B_PasswordManagement::Panel(const QString& prompt, QLin
     *cancel = new QPushButton(QStringLiteral("CANCEL"), panel);
     g->addWidget(*ok, 2, 0);
     g->addWidget(*cancel, 2, 1);
+    // Opaque: the frames it lies over do not show through.
+    panel->setAutoFillBackground(true);
     panel->hide();
     return panel;
+}
+
+void frmQA70NX_ZT52B_PasswordManagement::PlacePanel(QGroupBox* panel, QPoint at)
+{
+    // The panel's own size (6075 by 2115 twips), or what its controls need.
+    const QSize size = QSize(6075 / 15, 2115 / 15).expandedTo(panel->sizeHint());
+    panel->setGeometry(QRect(at, size));
+    panel->raise();
 }
 
 void frmQA70NX_ZT52B_PasswordManagement::EnableAccessButtons(bool on)

@@ -80,6 +80,7 @@ protected:
 
 private:
     QGroupBox* Panel(const QString& prompt, QLineEdit** box, QPushButton** ok, QPushButton** cancel, bool writeBox);
+    void PlacePanel(QGroupBox* panel, QPoint at);
     void Stop(Access a, const QString& note);
     void Outcome(Access a, bool success, const QString& caption, const QString& note);
     void EnableAccessButtons(bool on);

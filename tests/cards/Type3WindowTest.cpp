@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "RepaintWatch.h"
 #include "cards/Type3Ndef.h"
 #include "cards/frmQA70NX_NDEFmessage_Type3.h"
 #include "shell/HexText.h"
@@ -133,6 +134,28 @@ TEST_F(Type3Window, ReadDecodesTheMessageAndLogsTheSteps)
     EXPECT_EQ(Requests().value(0), "0012FC0000");
     EXPECT_EQ(Requests().value(1), QString("06") + kIdm + "010B00018000");
     EXPECT_EQ(w->txtFrameName->text(), "NFC SEND I-Block - Read NDEF file");
+}
+
+TEST_F(Type3Window, ARepeatedReadLeavesTheListingAsItStandsAndAFailedOneEmptiesIt)
+{
+    nlohmann::json card = Card({.ln = 9});
+    card["blocks"]["01"] = "D101055402656E486900000000000000";
+    Open({card});
+    w->show();
+    w->cmdReadNDEFmessage->click();
+    const QString first = w->rtfNdefMessageEdit->toPlainText();
+    ASSERT_TRUE(first.contains("Hi"));
+    QCoreApplication::processEvents();
+    {
+        RepaintWatch watch(w.get());
+        w->cmdReadNDEFmessage->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->rtfNdefMessageEdit->toPlainText(), first);
+        EXPECT_FALSE(watch.Painted(w->rtfNdefMessageEdit));
+    }
+    ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+    w->cmdReadNDEFmessage->click();
+    EXPECT_EQ(w->rtfNdefMessageEdit->toPlainText(), "");
 }
 
 TEST_F(Type3Window, ReadFailuresLeaveTheMessageBoxEmpty)

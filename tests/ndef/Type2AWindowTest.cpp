@@ -3,10 +3,12 @@
 // written last, reads back decoded, and the container can be initialised.
 #include "ActivationTranscripts.h"
 #include "LogTranscript.h"
+#include "RepaintWatch.h"
 #include "Type5Fixture.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -276,6 +278,40 @@ TEST_F(Type2AWindow, ReadReportsWhatTheAreaHolds)
         EXPECT_EQ(Requests().filter(QRegularExpression("^30")).size(), 1 + c.reads) << c.cc;
         EXPECT_TRUE(window->rtfNdefMessageEdit->toPlainText().isEmpty());
     }
+}
+
+// Read again, the same message leaves its listing as it stands; initialised
+// again, the tag leaves the empty box as it stands: neither paints the box.
+TEST_F(Type2AWindow, ARepeatedReadOrInitialisationRepaintsNoMessageBox)
+{
+    const QString text = QStringLiteral("D101055402656E4869");
+    const struct {
+        const char* area;
+        QPushButton* frmQA70NX_NDEFmessage_Type2A::*button;
+        bool listing;
+    } cases[] = {
+        {"0309D101055402656E4869FE", &frmQA70NX_NDEFmessage_Type2A::cmdReadNDEFmessage, true},
+        {"03000000", &frmQA70NX_NDEFmessage_Type2A::cmdInitializeYourType2ATag, false},
+    };
+    for (const auto& c : cases) {
+        Open(Type2Tag("E1100D00", c.area));
+        window->show();
+        QPushButton* button = window.get()->*c.button;
+        button->click();
+        const QString shown = window->rtfNdefMessageEdit->toPlainText();
+        ASSERT_EQ(shown, c.listing ? Decoded(text) : QString()) << c.area;
+        QCoreApplication::processEvents();
+        RepaintWatch watch(window.get());
+        button->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->rtfNdefMessageEdit->toPlainText(), shown) << c.area;
+        EXPECT_FALSE(watch.Painted(window->rtfNdefMessageEdit)) << c.area;
+    }
+    // A read that finds no tag empties the listing.
+    Open(Type2Tag("E1100D00", cases[0].area));
+    ASSERT_EQ(ReadBack(), Decoded(text));
+    ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+    EXPECT_EQ(ReadBack(), "");
 }
 
 TEST_F(Type2AWindow, TooBigMessageWritesNothing)

@@ -116,6 +116,21 @@ TEST_F(Type4AWindow, ARepeatedReadLeavesTheListingAsItStandsAndAReadWithoutTagEm
     EXPECT_EQ(ReadBack(), "");
 }
 
+TEST_F(Type4AWindow, TheInitialisationEmptiesTheListingOnceAndThenLeavesTheEmptyBoxAlone)
+{
+    OpenTag();
+    window->show();
+    ASSERT_FALSE(ReadBack().isEmpty());
+    window->cmdMifareInitProcedure->click();
+    EXPECT_EQ(window->rtfNdefMessageEdit->toPlainText(), "");
+    QCoreApplication::processEvents();
+    RepaintWatch watch(window.get());
+    window->cmdMifareInitProcedure->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->rtfNdefMessageEdit->toPlainText(), "");
+    EXPECT_FALSE(watch.Painted(window->rtfNdefMessageEdit));
+}
+
 TEST_F(Type4AWindow, EveryRecordTypeWrittenAsOneMessageAndReadBack)
 {
     OpenTag();

@@ -3,8 +3,11 @@
 // written and read back after REQB and ATTRIB, the older application name,
 // the card's refusals and its absence.
 #include "Type5Fixture.h"
+#include "RepaintWatch.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "ndef/activation/Iso14443bActivation.h"
@@ -108,6 +111,35 @@ TEST_F(Type4BWindow, ReadAfterTheFieldCycleReqbAndAttribDecodesTheMessage)
     EXPECT_EQ(window->fraISO14443B_Anticollision->txtAttriBrequest_Pupi->text(), "4B340123");
     EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive").mid(0, 3),
               QStringList({"050000", "1D4B34012300040100", "0200A4040007D276000085010100"}));
+}
+
+// The exchange boxes never show: the procedures find each frame in them, and
+// none of their texts is laid out for display.
+TEST_F(Type4BWindow, TheHiddenExchangeBoxesHoldTheLastFrameAndLayOutNone)
+{
+    Open(Card());
+    window->cmdReadNDEFmessage->click();
+    ASSERT_EQ(ReadBack(), Shown("D101055402656E4869"));
+    EXPECT_TRUE(window->txtFrameName->text().startsWith("NFC SEND I-Block - Read NDEF file"));
+    for (const QLineEdit* box : {window->txtFrameName, window->txtRequestFrame, window->txtAnswerFrame}) {
+        EXPECT_FALSE(box->isVisibleTo(window.get()));
+        EXPECT_EQ(box->displayText(), "") << box->text().toStdString();
+    }
+}
+
+// A listing that fits the box goes in as it is: no scroll bar comes and goes
+// around it, and nothing inside the box is laid out anew.
+TEST_F(Type4BWindow, AShortListingMovesNothingInTheMessageBox)
+{
+    Open(Card());
+    window->show();
+    QCoreApplication::processEvents();
+    RepaintWatch watch(window.get());
+    window->cmdReadNDEFmessage->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->rtfNdefMessageEdit->toPlainText(), Shown("D101055402656E4869"));
+    EXPECT_FALSE(watch.Moved(window->rtfNdefMessageEdit)) << watch.moved.join(", ").toStdString();
+    EXPECT_FALSE(window->rtfNdefMessageEdit->verticalScrollBar()->isVisible());
 }
 
 TEST_F(Type4BWindow, EveryRecordTypeOfTheComposerRoundTrips)

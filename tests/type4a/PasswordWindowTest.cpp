@@ -2,6 +2,7 @@
 // NDEF file's access bytes, the password operations present the write
 // password and change the access or the passwords; the tag's state is read
 // back after each case.
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -23,6 +24,14 @@ json FileTag(const char* read, const char* write, const char* writePassword = kD
 {
     return Tag(kUid7, {{"files", json::array({{{"id", "0001"}, {"size", 64}, {"read", read}, {"write", write}}})},
                        {"passwords", {{"read", kDefault}, {"write", writePassword}, {"i2c", kDefault}}}});
+}
+
+bool InsideScrollArea(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p))
+            return true;
+    return false;
 }
 
 class PasswordWindow : public Zt52bTest {
@@ -184,6 +193,51 @@ TEST_F(PasswordWindow, AChangedPasswordIsTheOneTheTagThenTakes)
     pwd->cmdNewReadPwdOK->click();
     EXPECT_EQ(Caption(W::kChangeRead), "READ Password changed");
     EXPECT_EQ(Password("read"), kOther);
+}
+
+// The panels lie over the frames of the buttons they switch off: opening one,
+// and the new-password panel after it, moves nothing else and leaves the
+// window its size, every control of the panel inside the window.
+TEST_F(PasswordWindow, APasswordPanelShowsOverTheFramesAndMovesNothingElse)
+{
+    OpenPwd({FileTag("00", "00")});
+    pwd->show();
+    QCoreApplication::processEvents();
+    const QSize before = pwd->size();
+    const auto movedOutside = [](const RepaintWatch& watch, const QWidget* panel) {
+        QStringList outside;
+        for (const QWidget* w : watch.movedWidgets)
+            // (The log pane's scroll bars come with its longer text.)
+            if (w != panel && !panel->isAncestorOf(w) && !InsideScrollArea(w))
+                outside << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+        return outside;
+    };
+    const auto insideWindow = [this](const QWidget* panel) {
+        return pwd->rect().contains(QRect(panel->mapTo(pwd.get(), QPoint(0, 0)), panel->size()));
+    };
+    {
+        RepaintWatch watch(pwd.get());
+        Click(W::kChangeRead);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pwd->FraWritePassword->isVisible());
+        EXPECT_EQ(movedOutside(watch, pwd->FraWritePassword), QStringList());
+        EXPECT_EQ(pwd->size(), before);
+        EXPECT_TRUE(insideWindow(pwd->FraWritePassword));
+    }
+    {
+        RepaintWatch watch(pwd.get());
+        pwd->cmdWritePwdOK->click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pwd->FraNewReadPassword->isVisible());
+        EXPECT_EQ(movedOutside(watch, pwd->FraNewReadPassword), QStringList());
+        EXPECT_EQ(pwd->size(), before);
+        EXPECT_TRUE(insideWindow(pwd->FraNewReadPassword));
+    }
+    pwd->txtNewReadPassword16Bytes->setText(kOther);
+    pwd->cmdNewReadPwdOK->click();
+    EXPECT_EQ(Caption(W::kChangeRead), "READ Password changed");
+    EXPECT_FALSE(pwd->FraNewReadPassword->isVisible());
+    EXPECT_EQ(pwd->size(), before);
 }
 
 TEST_F(PasswordWindow, AWrongPasswordOnATagWithFourRetriesIsNotTakenForAWrongOne)

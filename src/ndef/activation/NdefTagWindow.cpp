@@ -8,10 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "codec/NdefDecoder.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/SetIfChanged.h"
@@ -33,11 +35,9 @@ NdefTagWindow::NdefTagWindow(tw::LinkWindow window, NdefPanelOptions options, QW
     cmdReadNDEFmessage = new QPushButton(QStringLiteral("READ NDEF MESSAGE"), this);
     cmdReadNDEFmessage->setObjectName(QStringLiteral("cmdReadNDEFmessage"));
 
-    txtFrameName = new QLineEdit(QStringLiteral("txtFrameName"), this);
-    txtRequestFrame = new QLineEdit(this);
-    txtAnswerFrame = new QLineEdit(this);
-    for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})
-        hidden->setVisible(false);
+    txtFrameName = ndef::HiddenExchangeBox(this, QStringLiteral("txtFrameName"));
+    txtRequestFrame = ndef::HiddenExchangeBox(this);
+    txtAnswerFrame = ndef::HiddenExchangeBox(this);
 
     panel = new NdefComposerPanel(*this, std::move(options), this);
 
@@ -136,11 +136,14 @@ void NdefTagWindow::ShowDecodedMessage(const std::optional<QString>& message)
     }
     // Filled with the vertical scroll bar hidden, a listing taller than the
     // box is laid out at the full width, then again once the bar appears and
-    // narrows it. With the bar held on while the text goes in, a tall listing
-    // is laid out once; a short one is laid out again as the bar goes, which
-    // costs little.
+    // narrows it. With the bar held on while the text goes in, a listing that
+    // has more lines than the box shows is laid out once; one that fits goes
+    // in as it is, and the bar never comes and goes around it.
     const Qt::ScrollBarPolicy policy = rtfNdefMessageEdit->verticalScrollBarPolicy();
-    if (policy == Qt::ScrollBarAsNeeded)
+    const int lines = int(listing.count(u'\n')) + 1;
+    const qreal needed = lines * rtfNdefMessageEdit->fontMetrics().lineSpacing()
+                         + 2 * rtfNdefMessageEdit->document()->documentMargin();
+    if (policy == Qt::ScrollBarAsNeeded && needed > rtfNdefMessageEdit->viewport()->height())
         rtfNdefMessageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rtfNdefMessageEdit->setPlainText(listing);
     rtfNdefMessageEdit->setVerticalScrollBarPolicy(policy);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -232,7 +233,10 @@ void frmQA70NX_NDEFmessage_Type2A::cmdReadNDEFmessage_Click()
     if (!run)
         return;
     panel->log().Append(QStringLiteral("\r\n"));
-    rtfNdefMessageEdit->clear();
+    // The box shows what the read found once it ended: the listing, or
+    // nothing when the read brought no message.
+    std::optional<QString> found;
+    const auto show = qScopeGuard([&] { ShowDecodedMessage(found); });
     if (!activate())
         return;
     const DataArea area = readDataArea(QStringLiteral("READ Blocs (0 1 2 3)"), QStringLiteral("!!! NO ANSWER FROM TAG"));
@@ -249,7 +253,7 @@ void frmQA70NX_NDEFmessage_Type2A::cmdReadNDEFmessage_Click()
         note(QStringLiteral("!!! EMPTY NDEF MESSAGE"));
         return;
     }
-    rtfNdefMessageEdit->setPlainText(ndef::NDEFMessageDecoding(stored.message));
+    found = stored.message;
 }
 
 void frmQA70NX_NDEFmessage_Type2A::cmdInitializeYourType2ATag_Click()
@@ -257,7 +261,7 @@ void frmQA70NX_NDEFmessage_Type2A::cmdInitializeYourType2ATag_Click()
     tw::BusyGuard run(panel->busy());
     if (!run)
         return;
-    rtfNdefMessageEdit->clear();   // the listing of an earlier read no longer stands
+    ShowDecodedMessage(std::nullopt);   // the listing of an earlier read no longer stands
     if (!activate())
         return;
     if (holdsMessage() && tw::Dialogs::MsgBox(QLatin1String(kOverwriteQuestion), tw::vbYesNo | tw::vbQuestion,

@@ -9,6 +9,7 @@
 #include "air/isodep/IBlockExchange.h"
 #include "ndef/type4a/DesfireFormatting.h"
 #include "shell/ExchangeLog.h"
+#include "shell/SetIfChanged.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ void frmQA70NX_NDEFmessage_Type4A::DesfireInitializationProcedure()
     };
 
     out.Append(QStringLiteral("\r\n"));
-    rtfNdefMessageEdit->clear();
+    // An empty box stays as it is: nothing to lay out or paint again.
+    tw::SetTextIfChanged(rtfNdefMessageEdit, QString());
     status(QStringLiteral("---------- ANTICOLLISION ----------"), false);
     cmdIso14443ACompleteProcedure_Click();
     if (!bTagDetected) {

@@ -35,14 +35,12 @@ Type5NdefWindow::Type5NdefWindow(tw::LinkWindow window, const type5::Type5Rules&
     connect(cmdReadNDEFmessage, &QPushButton::clicked, this, [this] { cmdReadNDEFmessage_Click(); });
 
     // Exchange boxes: never shown.
-    txtRequestFrame = new QLineEdit(this);
+    txtRequestFrame = ndef::HiddenExchangeBox(this);
     txtRequestFrame->setObjectName("txtRequestFrame");
-    txtAnswerFrame = new QLineEdit(this);
+    txtAnswerFrame = ndef::HiddenExchangeBox(this);
     txtAnswerFrame->setObjectName("txtAnswerFrame");
-    txtFrameName = new QLineEdit(QStringLiteral("txtFrameName"), this);
+    txtFrameName = ndef::HiddenExchangeBox(this, QStringLiteral("txtFrameName"));
     txtFrameName->setObjectName("txtFrameName");
-    for (QLineEdit* box : {txtRequestFrame, txtAnswerFrame, txtFrameName})
-        box->hide();
     tag_->link().showRequest = [this](const QString& t) { txtRequestFrame->setText(t); };
     tag_->link().showAnswer = [this](const QString& t) { txtAnswerFrame->setText(t); };
 }

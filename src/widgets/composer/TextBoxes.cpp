@@ -1,6 +1,7 @@
 #include "widgets/composer/TextBoxes.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -20,6 +21,15 @@ void SetRedText(QPlainTextEdit* box, bool red)
     QPalette p = box->palette();
     p.setColor(QPalette::Text, red ? QColor(255, 0, 0) : QApplication::palette(box).color(QPalette::Text));
     box->setPalette(p);
+}
+
+QLineEdit* HiddenExchangeBox(QWidget* parent, const QString& text)
+{
+    auto* box = new QLineEdit(text, parent);
+    // What a box shows is what it lays out: with nothing echoed, nothing.
+    box->setEchoMode(QLineEdit::NoEcho);
+    box->setVisible(false);
+    return box;
 }
 
 } // namespace ndef

@@ -2,8 +2,10 @@
 
 #include <QString>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
+class QWidget;
 
 namespace ndef {
 
@@ -14,5 +16,11 @@ void ShowText(QTextEdit* box, const QString& text);
 // Red text (255, 0, 0) or the window-text colour: how the hex boxes show an
 // odd number of digits.
 void SetRedText(QPlainTextEdit* box, bool red);
+
+// A hidden box of the exchange (frame name, request, answer): the procedures
+// write and read its text, the user never sees it. A line box lays out every
+// text it is given whether it shows or not; this one lays out none, which
+// spares a tag operation the text layout of every frame it sends and takes.
+QLineEdit* HiddenExchangeBox(QWidget* parent, const QString& text = QString());
 
 } // namespace ndef
