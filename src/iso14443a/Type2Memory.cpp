@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -19,6 +20,7 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ScreenRate.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 
 using namespace iso14443a;
@@ -28,6 +30,8 @@ constexpr int kModeWrite = 8;
 constexpr int kModeCompatibilityWrite = 9;
 constexpr int kModeTopazWriteE = 10;
 constexpr int kModeTopazWriteNE = 11;
+// Lines of the memory list: a range of up to that many items is listed whole.
+constexpr qint32 kMemoryListLines = 16;
 
 QString PageByte(qint32 page) { return tw::HexFormatN(page, 2); }
 
@@ -194,7 +198,22 @@ void frmQA70NX_ISO14443A_UI::learnType2Size(qint32 start, const QString& data)
 void frmQA70NX_ISO14443A_UI::listTagMemoryLines(qint32 start, int count)
 {
     // Each line under the page it holds.
-    memoryList_.FillItems(count, [this, start](qint32 item) { return tw::HexFormat4(listedPage(start + item - 1)); });
+    const auto label = [this, start](qint32 item) { return tw::HexFormat4(listedPage(start + item - 1)); };
+    // The same pages read again list the same lines: a list that shows them
+    // already is left alone, so it neither lays its lines out nor repaints.
+    const tw::AppState& app = tw::App();
+    const qint32 lines = std::min(count, app.gTagMemory.Size());
+    bool same = count <= kMemoryListLines && lstReadView->count() == lines;
+    for (qint32 k = 1; same && k <= lines; ++k)
+        same = lstReadView->item(k - 1)->text() == label(k) + QStringLiteral("   ") + app.gTagMemory.Contenu(k);
+    if (same) {
+        // As a list filled again: no line chosen.
+        if (lstReadView->selectionModel()->hasSelection() || lstReadView->currentIndex().isValid())
+            lstReadView->selectionModel()->clear();
+        tw::App().gReadViewTop = 1;
+        return;
+    }
+    memoryList_.FillItems(count, label);
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
@@ -209,7 +228,6 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
     tw::BusyCursor pointer;
     fraPageWrite->hide();
     mskFillPage->clear();
-    setAddressBoxesLocked(true);
     app.gWriteUserMode = 0;
 
     auto finish = [this] {
@@ -224,9 +242,8 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
         return;
     }
     const qint32 start = std::min(tw::HexValue(txtUserAddress[0]->text()), lastTagAddress());
-    txtUserAddress[0]->setText(tw::HexFormatN(start, 2));
-    txtUserAddress[1]->setText(tw::HexFormatN(start, 2));
-    lstReadView->clear();
+    tw::SetTextIfChanged(txtUserAddress[0], tw::HexFormatN(start, 2));
+    tw::SetTextIfChanged(txtUserAddress[1], tw::HexFormatN(start, 2));
     lstReadView->setVisible(true);
     const bool topaz = TopazMode();
     const qint32 result = topaz ? ISO14443A_TopazRead(start, 1, app.gProduct.PageSize, app.gAddressBytes)
@@ -236,6 +253,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
         finish();
         return;
     }
+    lstReadView->clear();
     lstReadView->setEnabled(false);
     setAddressBoxesLocked(false);
     EnableConsoleButtons(true);
