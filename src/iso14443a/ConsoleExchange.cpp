@@ -121,16 +121,23 @@ const WakeRow kWupa{"5207", kFlagShortFrame, "ISO14443-A WUPA"};
 const WakeRow kHlta{"500028", 0x00, "ISO14443-A HLTA"};
 }  // namespace
 
+// The answer box and the analysis are written once, with the answer: the
+// same answer again leaves them as they are.
+void frmQA70NX_ISO14443A_UI::showAnalysisOf(const QString& answer)
+{
+    if (answer.startsWith(u"80") && !answer.startsWith(u"8000"))
+        ISO14443A_ShowResponseAnalysis(answer, false);
+    else
+        clearAnalysis();
+}
+
 void frmQA70NX_ISO14443A_UI::levelExchange(const QString& request, const QString& label, int flag)
 {
     ISO14443A_ShowTransmissionFlag(flag);
-    txt_ISO14443A_answer->clear();
-    clearAnalysis();
     const QString answer = exchange(request, label);
+    showAnalysisOf(answer);
     if (answer.startsWith(u"8000"))
         tw::WaitYields(1);
-    else
-        ISO14443A_ShowResponseAnalysis(answer, false);
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_REQA_Click()
@@ -187,6 +194,18 @@ void frmQA70NX_ISO14443A_UI::blankGrid()
                 item->setText({});
 }
 
+// The rows a run did not write (the caption row among them) are emptied once
+// it is over, not before: a run that fills the same rows again changes no cell.
+void frmQA70NX_ISO14443A_UI::blankGridRowsBut(const QList<int>& written)
+{
+    fgAnticolProcess->clearSelection();
+    fgAnticolProcess->setCurrentIndex({});
+    for (int r = 0; r < fgAnticolProcess->rowCount(); ++r)
+        for (int c = 0; !written.contains(r) && c < fgAnticolProcess->columnCount(); ++c)
+            if (QTableWidgetItem* item = fgAnticolProcess->item(r, c))
+                item->setText({});
+}
+
 void frmQA70NX_ISO14443A_UI::gridCell(int row, int column, const QString& text)
 {
     if (QTableWidgetItem* item = fgAnticolProcess->item(row, column))
@@ -215,14 +234,18 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
 {
     EnableConsoleButtons(false);
     type2Pages_ = 0;   // another tag may answer now
-    txtAnticolisionProcessUID->clear();
-    blankGrid();
 
     OneTagActivationRow row;
     row.rule = CascadeRule::CascadeTag;
     row.anticollisionArgument = txtISO14443A_Anticol_Arg->text();
     QString label;
-    const auto send = [this, &label](const ActivationStep& step) {
+    // The flag, request, answer and analysis boxes show the last step's
+    // exchange; the steps before it are in the grid and the log. They are
+    // written once, at the end, so a run like the one before repaints none.
+    int lastFlag = -1;
+    QList<int> gridLines;
+    QString lastRequest, lastAnswer;
+    const auto send = [&](const ActivationStep& step) {
         static const char* names[] = {"ANTICOL 1", "SELECT 1", "ANTICOL 2", "SELECT 2", "ANTICOL 3", "SELECT 3"};
         const bool wake = step.kind == ActivationStepKind::Wake;
         const bool select = step.kind == ActivationStepKind::Select;
@@ -232,22 +255,26 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
                 : select ? QStringLiteral("ISO14443-A SELECT %1").arg(step.level)
                          : QStringLiteral("ISO14443-A ANTICOL %1").arg(step.level);
         const QString request = step.frame + tw::HexFormatN(step.flag, 2);
-        ISO14443A_ShowTransmissionFlag(step.flag);
-        txt_ISO14443A_answer->clear();
-        clearAnalysis();
         const tw::ReaderResult r = sendReceive(request);
-        txt_ISO14443A_request->setText(request);
-        txt_ISO14443A_answer->setText(r.answer);
+        lastFlag = step.flag;
+        lastRequest = request;
+        lastAnswer = r.answer;
+        gridLines << gridLine;
         gridRow(gridLine, name, QStringLiteral(" ") + request, QStringLiteral(" ") + r.answer);
         log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
         if (r.answer.startsWith(u"8000"))
             tw::WaitYields(1);
-        else if (r.answer.startsWith(u"80"))
-            ISO14443A_ShowResponseAnalysis(r.answer, false);
         return r.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
-    txtAnticolisionProcessUID->setText(result.uid);
+    blankGridRowsBut(gridLines);
+    if (lastFlag >= 0) {
+        ISO14443A_ShowTransmissionFlag(lastFlag);
+        ShowText(txt_ISO14443A_request, lastRequest);
+        ShowText(txt_ISO14443A_answer, lastAnswer);
+        showAnalysisOf(lastAnswer);
+    }
+    ShowText(txtAnticolisionProcessUID, result.uid);
     if (result.end == ActivationEnd::Collision)
         log_.Note(label, QLatin1String(kCollisionLine));
     tw::WaitYields(1);

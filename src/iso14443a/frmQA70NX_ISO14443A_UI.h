@@ -251,6 +251,8 @@ private:
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     void clearGrid();
     void blankGrid();
+    void blankGridRowsBut(const QList<int>& written);
+    void showAnalysisOf(const QString& answer);
     void gridCell(int row, int column, const QString& text);
     void runAnticollisionProcess();
     QString type2Exchange(const QString& request, const QString& label, bool analyse = false);

@@ -74,4 +74,59 @@ TEST_F(RepeatedClick, AReadWhoseLinesDifferListsThem)
     EXPECT_EQ(ListLines(), (QStringList{"0005   error", "0006   error", "0007   error", "0008   error"}));
 }
 
+// Nothing in the field: each of these clicks gets the same "no answer" and
+// shows what the one before showed.
+struct SameAnswerCase {
+    const char* name;
+    QPushButton* frmQA70NX_ISO14443A_UI::*button;
+};
+
+class RepeatedNoAnswer : public RepeatedClick, public ::testing::WithParamInterface<SameAnswerCase> {};
+
+TEST_P(RepeatedNoAnswer, RepaintsNoneOfTheBoxesItShows)
+{
+    Open(nlohmann::json::array());
+    window->show();
+    Settle();
+    QPushButton* button = window.get()->*GetParam().button;
+    button->click();
+    Settle();
+    const QString answer = window->txt_ISO14443A_answer->text();
+    ASSERT_EQ(answer, "8700");
+    sim.ClearTrace();
+    RepaintWatch watch(window.get());
+    button->click();
+    Settle();
+    EXPECT_FALSE(Requests().isEmpty());
+    EXPECT_EQ(window->txt_ISO14443A_answer->text(), answer);
+    EXPECT_FALSE(watch.Painted(window->txt_ISO14443A_answer));
+    EXPECT_FALSE(watch.Painted(window->txt_ISO14443A_request));
+    EXPECT_FALSE(watch.Painted(window->fraISO14443A_answer_analysis));
+    EXPECT_FALSE(watch.Painted(window->chk_QA70NX_transmission_flag[0]->parentWidget()));
+    EXPECT_FALSE(watch.Painted(window->fgAnticolProcess));
+    EXPECT_FALSE(watch.Painted(window->txtAnticolisionProcessUID));
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, RepeatedNoAnswer,
+                         ::testing::Values(SameAnswerCase{"Reqa", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_REQA},
+                                           SameAnswerCase{"Wupa", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_WUPA},
+                                           SameAnswerCase{"AnticollisionProcess",
+                                                          &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RepeatedClick, TheAnticollisionProcessLeavesTheRowsOfItsStepsAndEmptiesTheRest)
+{
+    OpenType2();
+    window->cmd_ISO14443A_Anticol_Process->click();
+    ASSERT_EQ(GridRows(), 5) << "REQA, then ANTICOL and SELECT of both levels of a seven-byte UID";
+    EXPECT_EQ(Grid(0, 1), "") << "the caption row is emptied by a run";
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array()}})) << sim.LastError();
+    window->cmd_ISO14443A_Anticol_Process->click();
+    EXPECT_EQ(GridRows(), 1) << "only the REQA, which nothing answers";
+    EXPECT_EQ(Grid(1, 2), " " + window->txt_ISO14443A_answer->text());
+    EXPECT_FALSE(window->txt_ISO14443A_answer->text().startsWith("80"));
+    EXPECT_EQ(Grid(2, 0), "");
+    EXPECT_EQ(window->txtAnticolisionProcessUID->text(), "");
+}
+
 }  // namespace
