@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -22,6 +21,7 @@
 #include "shell/ScreenRate.h"
 #include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
+#include "widgets/BlockMemoryPanel.h"
 
 using namespace iso14443a;
 
@@ -30,8 +30,6 @@ constexpr int kModeWrite = 8;
 constexpr int kModeCompatibilityWrite = 9;
 constexpr int kModeTopazWriteE = 10;
 constexpr int kModeTopazWriteNE = 11;
-// Lines of the memory list: a range of up to that many items is listed whole.
-constexpr qint32 kMemoryListLines = 16;
 
 QString PageByte(qint32 page) { return tw::HexFormatN(page, 2); }
 
@@ -199,21 +197,7 @@ void frmQA70NX_ISO14443A_UI::listTagMemoryLines(qint32 start, int count)
 {
     // Each line under the page it holds.
     const auto label = [this, start](qint32 item) { return tw::HexFormat4(listedPage(start + item - 1)); };
-    // The same pages read again list the same lines: a list that shows them
-    // already is left alone, so it neither lays its lines out nor repaints.
-    const tw::AppState& app = tw::App();
-    const qint32 lines = std::min(count, app.gTagMemory.Size());
-    bool same = count <= kMemoryListLines && lstReadView->count() == lines;
-    for (qint32 k = 1; same && k <= lines; ++k)
-        same = lstReadView->item(k - 1)->text() == label(k) + QStringLiteral("   ") + app.gTagMemory.Contenu(k);
-    if (same) {
-        // As a list filled again: no line chosen.
-        if (lstReadView->selectionModel()->hasSelection() || lstReadView->currentIndex().isValid())
-            lstReadView->selectionModel()->clear();
-        tw::App().gReadViewTop = 1;
-        return;
-    }
-    memoryList_.FillItems(count, label);
+    iso14443b::FillMemoryLines(memoryList_, lstReadView, count, label);
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()

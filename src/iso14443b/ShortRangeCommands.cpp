@@ -12,6 +12,7 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "shell/AppState.h"
+#include "shell/SetIfChanged.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
 
@@ -241,21 +242,23 @@ void frmQA70NX_ISO14443B_UI::readRange(bool systemArea)
             return normalEnd();
         start = tw::HexValue(from->text()) & 0xFF;
         const qint32 end = tw::HexValue(to->text()) & 0xFF;
-        from->setText(tw::HexFormatN(start, 2));
-        to->setText(tw::HexFormatN(end, 2));
+        tw::SetTextIfChanged(from, tw::HexFormatN(start, 2));
+        tw::SetTextIfChanged(to, tw::HexFormatN(end, 2));
         count = WrappedCount(start, end, 0xFF);
     }
-    view->clear();
+    // The view keeps its lines until the read has its own: the same lines
+    // again are left as they are.
     view->setVisible(true);
     qint32 result = ISO14443B_ReadBlocks(start, count, kShortRangeBlockBytes, app.gAddressBytes);
-    if (result <= 0)
+    if (result <= 0) {
+        view->clear();
         return failedEnd();
+    }
     memory->FillReadView(start, count, 0xFF);
     while (app.gAutoLoop) {
         result = ISO14443B_ReadBlocks(start, count, kShortRangeBlockBytes, app.gAddressBytes);
         if (result < 1)
             return failedEnd();
-        view->clear();
         memory->FillReadView(start, count, 0xFF);
         Yield();
     }

@@ -7,11 +7,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "widgets/BoxKeys.h"
@@ -19,6 +21,7 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 
 namespace iso14443b {
@@ -139,7 +142,7 @@ bool BlockMemoryPanel::eventFilter(QObject* watched, QEvent* event)
 void BlockMemoryPanel::SetBoxText(QLineEdit* box, const QString& text)
 {
     if (!pacing_) {
-        box->setText(text);
+        tw::SetTextIfChanged(box, text);
         return;
     }
     auto it = std::find_if(pending_.begin(), pending_.end(), [box](const auto& p) { return p.first == box; });
@@ -155,7 +158,7 @@ void BlockMemoryPanel::SetBoxText(QLineEdit* box, const QString& text)
 void BlockMemoryPanel::showPendingTexts()
 {
     for (const auto& [box, text] : pending_)
-        box->setText(text);
+        tw::SetTextIfChanged(box, text);
     pending_.clear();
     lastShown_.restart();
 }
@@ -164,7 +167,12 @@ void BlockMemoryPanel::setPacing(bool on)
 {
     showPendingTexts();
     pacing_ = on;
-    lastShown_.invalidate();
+    // A walk that ends within its first frame shows only its last texts: a
+    // box whose text is the one it had before is not rewritten at all.
+    if (on)
+        lastShown_.restart();
+    else
+        lastShown_.invalidate();
 }
 
 QWidget* BlockMemoryPanel::ViewColumn(QWidget* parent)
@@ -183,10 +191,38 @@ QWidget* BlockMemoryPanel::ViewColumn(QWidget* parent)
 // ---------------------------------------------------------------------------
 // Read view
 
+void FillMemoryLines(iso15693::MemoryList& lines, QListWidget* list, qint32 count,
+                     const std::function<QString(qint32 item)>& label)
+{
+    tw::AppState& app = tw::App();
+    const qint32 size = app.gTagMemory.Size();
+    // Which items the fill lists: all up to sixteen, else the buffer's last sixteen.
+    const bool tail = count > kViewLines;
+    const qint32 from = tail ? std::max<qint32>(1, size - (kViewLines - 1)) : 1;
+    const qint32 to = tail ? size : std::min(count, size);
+    const qint32 top = tail ? count - (kViewLines - 1) : 1;
+    bool same = list->count() == std::max<qint32>(0, to - from + 1);
+    for (qint32 k = from; same && k <= to; ++k)
+        same = list->item(k - from)->text() == label(k) + QStringLiteral("   ") + app.gTagMemory.Contenu(k);
+    if (const auto* view = dynamic_cast<const iso15693::MemoryView*>(list); same && view) {
+        const QScrollBar* bar = view->bufferBar();
+        same = bar->maximum() == std::max<qint32>(1, size - (kViewLines - 1)) && bar->value() == top
+               && bar->isEnabledTo(list) == (size > kViewLines);
+    }
+    if (!same) {
+        lines.FillItems(count, label);
+        return;
+    }
+    if (list->selectionModel()->hasSelection() || list->currentIndex().isValid())
+        list->selectionModel()->clear();
+    app.gReadViewTop = top;
+}
+
 void BlockMemoryPanel::FillReadView(qint32 start, qint32 count, qint32 addressMask)
 {
     viewMask_ = addressMask;
-    lines_.FillItems(count, [start, addressMask](qint32 item) { return tw::HexFormat4((start + item - 1) & addressMask); });
+    FillMemoryLines(lines_, lstReadView, count,
+                    [start, addressMask](qint32 item) { return tw::HexFormat4((start + item - 1) & addressMask); });
 }
 
 void BlockMemoryPanel::lstReadView_KeyDown(int keyCode)
@@ -224,7 +260,11 @@ void BlockMemoryPanel::BeginRead(bool showStop)
     host_->SetBusyPointer(true);
     fraPageWrite->setVisible(false);
     mskFillPage->clear();
-    lockAddressBoxes(true);
+    // Boxes the window's commands switched off take no typing already; only a
+    // box left on is locked (locking repaints it).
+    for (QLineEdit* box : txtUserAddress)
+        if (box->isEnabled())
+            box->setReadOnly(true);
     setPacing(true);
 }
 
