@@ -56,19 +56,19 @@ QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& 
     return r.answer;
 }
 
-QString frmQA70NX_ISO14443A_UI::ISO14443A_TransmitFrame(QString& frameText)
+// The frame goes with the flag its kind takes and is logged under `label`;
+// the caller shows it in the frame panel.
+frmQA70NX_ISO14443A_UI::SentFrame frmQA70NX_ISO14443A_UI::ISO14443A_TransmitFrame(QString& frameText,
+                                                                                 const QString& label)
 {
     const FrameKind kind = TransmitFrameKind(frameText);
     frameText = kind.frame;
     const QString request = frameText + QStringLiteral(" ") + tw::HexFormatN(kind.flag, 2);
-    txt_ISO14443A_answer->clear();
     const tw::ReaderResult r = sendReceive(tw::RemoveBlanks(request));
-    txtAnswerFrame->setText(r.answer);
-    log_.ExchangeLogEntry(txtFrameName->text(), tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());
-    const QString data = TransmitFrameData(r.answer);
-    txt_ISO14443A_answer->setText(data);
+    log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
+    const SentFrame sent{r.answer, TransmitFrameData(r.answer)};
     tw::WaitYields(1);
-    return data;
+    return sent;
 }
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_ShowTransmissionFlag(int flag)
@@ -297,14 +297,18 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW_Click()
 bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
 {
     type2Pages_ = 0;   // another tag may answer now
-    txtAnticolisionProcessUID->clear();
-    blankGrid();
     OneTagActivationRow row;
     row.wupa = chkREQAorWUPA->isChecked();
     row.rule = CascadeRule::SakBit;
+    // The frame panel shows the last step's frame, its name and its answer;
+    // the steps before it are in the grid and the log. It is written once, at
+    // the end, so a run like the one before repaints none of it.
+    QString lastRequest, lastLabel;
+    SentFrame last;
+    QList<int> gridLines;
     // Each step goes through the frame transmission: the console computes the
     // SELECT's CRC_A itself and sends it with flag 08.
-    const auto send = [this, &row](const ActivationStep& step) {
+    const auto send = [&](const ActivationStep& step) {
         QString name, label, frame = step.frame;
         switch (step.kind) {
         case ActivationStepKind::Wake:
@@ -321,26 +325,33 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
             frame += tw::CRC_A_OfHexString(frame);
             break;
         }
-        txtRequestFrame->setText(frame);
-        txtFrameName->setText(label);
-        ISO14443A_TransmitFrame(frame);
+        lastRequest = frame;
+        lastLabel = label;
+        last = ISO14443A_TransmitFrame(frame, label);
         const int gridLine = step.kind == ActivationStepKind::Wake ? 1
                              : step.kind == ActivationStepKind::Anticollision ? 2 * step.level
                                                                                : 2 * step.level + 1;
-        gridRow(gridLine, name, frame + QStringLiteral(" "), txt_ISO14443A_answer->text() + QStringLiteral(" "));
+        gridLines << gridLine;
+        gridRow(gridLine, name, frame + QStringLiteral(" "), last.data + QStringLiteral(" "));
         if (step.kind == ActivationStepKind::Wake) {
-            const QString atqa = txt_ISO14443A_answer->text();
-            const SensRes sens = atqa.isEmpty() ? NoSensRes() : DecodeSensRes(atqa);
+            const SensRes sens = last.data.isEmpty() ? NoSensRes() : DecodeSensRes(last.data);
             lblSensRepFrame->setText(sens.frame);
             lblSensRepUID->setText(sens.uidSize);
             lblSensRepRFUbit->setText(sens.rfuBit);
             lblSensRepAnticolBits->setText(sens.anticolBits);
             lblSensRepRFUbits->setText(sens.rfuBits);
         }
-        return txtAnswerFrame->text();
+        return last.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
-    txtAnticolisionProcessUID->setText(result.uid);
+    blankGridRowsBut(gridLines);
+    if (!gridLines.isEmpty()) {
+        ShowText(txtRequestFrame, lastRequest);
+        ShowText(txtFrameName, lastLabel);
+        ShowText(txtAnswerFrame, last.answer);
+        ShowText(txt_ISO14443A_answer, last.data);
+    }
+    ShowText(txtAnticolisionProcessUID, result.uid);
     if (result.end == ActivationEnd::Collision)
         log_.Note(txtFrameName->text(), QLatin1String(kCollisionLine));
     tw::WaitYields(1);

@@ -92,7 +92,6 @@ TEST_P(RepeatedNoAnswer, RepaintsNoneOfTheBoxesItShows)
     button->click();
     Settle();
     const QString answer = window->txt_ISO14443A_answer->text();
-    ASSERT_EQ(answer, "8700");
     sim.ClearTrace();
     RepaintWatch watch(window.get());
     button->click();
@@ -105,14 +104,37 @@ TEST_P(RepeatedNoAnswer, RepaintsNoneOfTheBoxesItShows)
     EXPECT_FALSE(watch.Painted(window->chk_QA70NX_transmission_flag[0]->parentWidget()));
     EXPECT_FALSE(watch.Painted(window->fgAnticolProcess));
     EXPECT_FALSE(watch.Painted(window->txtAnticolisionProcessUID));
+    EXPECT_FALSE(watch.Painted(window->txtRequestFrame));
+    EXPECT_FALSE(watch.Painted(window->txtFrameName));
+    EXPECT_FALSE(watch.Painted(window->txtAnswerFrame));
 }
 
 INSTANTIATE_TEST_SUITE_P(Console, RepeatedNoAnswer,
                          ::testing::Values(SameAnswerCase{"Reqa", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_REQA},
                                            SameAnswerCase{"Wupa", &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_WUPA},
                                            SameAnswerCase{"AnticollisionProcess",
-                                                          &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process}),
+                                                          &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process},
+                                           SameAnswerCase{"OneTagAnticollisionAndSelection",
+                                                          &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RepeatedClick, TheOneTagProcessShowsItsLastStepInTheFramePanel)
+{
+    OpenType2();
+    Activate();
+    EXPECT_EQ(GridRows(), 5);
+    EXPECT_TRUE(window->txtFrameName->text().startsWith("ISO14443A SELECT 2")) << window->txtFrameName->text().toStdString();
+    EXPECT_TRUE(window->txtRequestFrame->text().startsWith("9570")) << window->txtRequestFrame->text().toStdString();
+    EXPECT_EQ(Grid(5, 2), window->txt_ISO14443A_answer->text() + " ");
+    EXPECT_TRUE(window->txtAnswerFrame->text().startsWith("80"));
+    EXPECT_EQ(window->txtAnticolisionProcessUID->text(), kType2Uid);
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array()}})) << sim.LastError();
+    Activate();
+    EXPECT_EQ(GridRows(), 1);
+    EXPECT_EQ(Grid(0, 1), "");
+    EXPECT_EQ(window->txtFrameName->text(), "ISO14443A REQ-A");
+    EXPECT_EQ(window->txtAnticolisionProcessUID->text(), "");
+}
 
 TEST_F(RepeatedClick, TheAnticollisionProcessLeavesTheRowsOfItsStepsAndEmptiesTheRest)
 {
