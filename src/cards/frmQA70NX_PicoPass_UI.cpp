@@ -82,8 +82,10 @@ frmQA70NX_PicoPass_UI::frmQA70NX_PicoPass_UI(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    link_.showRequest = [this](const QString& t) { txt_PicoPass_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_PicoPass_answer->setText(t); };
+    // The link's frames (RF off, the protocol again) go to the boxes as the
+    // window's own exchanges do.
+    link_.showRequest = [this](const QString& t) { memory->SetBoxText(txt_PicoPass_request, t); };
+    link_.showAnswer = [this](const QString& t) { memory->SetBoxText(txt_PicoPass_answer, t); };
     link_.oneSubCarrierCaption = [this] { return cmdISO15693_OneSubCarrier->text(); };
     Form_Load();
 }

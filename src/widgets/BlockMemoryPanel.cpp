@@ -175,6 +175,16 @@ void BlockMemoryPanel::setPacing(bool on)
         lastShown_.invalidate();
 }
 
+PacedBoxTexts::PacedBoxTexts(BlockMemoryPanel& panel) : panel_(panel)
+{
+    panel_.setPacing(true);
+}
+
+PacedBoxTexts::~PacedBoxTexts()
+{
+    panel_.setPacing(false);
+}
+
 QWidget* BlockMemoryPanel::ViewColumn(QWidget* parent)
 {
     auto* column = new QWidget(parent);
@@ -416,11 +426,7 @@ void BlockMemoryPanel::cmdWriteUser_Click()
     const QString data = PageData();
     app.gRangeOpRunning = true;
     // Every way out of the write paints the boxes again.
-    struct Paced {
-        BlockMemoryPanel* panel;
-        ~Paced() { panel->setPacing(false); }
-    } paced{this};
-    setPacing(true);
+    const PacedBoxTexts paced(*this);
     if (!tw::CheckHexData(data, false)) {
         // The data is refused: the editor stays open for a correction.
         setPageBoxesEnabled(true);

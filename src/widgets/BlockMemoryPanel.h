@@ -68,6 +68,22 @@ void KeepPlaceWhenHidden(QWidget* w);
 void FillMemoryLines(iso15693::MemoryList& lines, QListWidget* list, qint32 count,
                      const std::function<QString(qint32 item)>& label);
 
+class BlockMemoryPanel;
+
+// For the life of the object the boxes the panel's SetBoxText writes take their
+// texts at most once per screen frame, and the last of them at its end: a run
+// of many exchanges that ends within a frame writes only its last texts.
+class PacedBoxTexts {
+public:
+    explicit PacedBoxTexts(BlockMemoryPanel& panel);
+    ~PacedBoxTexts();
+    PacedBoxTexts(const PacedBoxTexts&) = delete;
+    PacedBoxTexts& operator=(const PacedBoxTexts&) = delete;
+
+private:
+    BlockMemoryPanel& panel_;
+};
+
 class BlockMemoryPanel : public QObject {
     Q_OBJECT
 public:
@@ -127,6 +143,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class PacedBoxTexts;
     void setPageBoxesEnabled(bool on);
     bool walkRange(qint32 start, qint32 wrap, const QString& data);
     void normalEnd();

@@ -6,6 +6,7 @@
 
 #include "ConsoleFixture.h"
 #include "RepaintWatch.h"
+#include "iso14443b/RewriteWatch.h"
 
 namespace {
 
@@ -33,19 +34,21 @@ protected:
     }
 };
 
-TEST_F(RepeatedClick, TheSameReadAgainRepaintsNeitherTheMemoryListNorTheAddressBoxes)
+TEST_F(RepeatedClick, TheSameReadAgainRewritesNeitherTheMemoryListNorTheAddressBoxes)
 {
     OpenOnScreen();
     Read("04");
     const QStringList lines = ListLines();
     ASSERT_EQ(lines.size(), 4);
     sim.ClearTrace();
-    RepaintWatch watch(window.get());
-    Read("04");
+    RewriteWatch rewrites(window->lstReadView, {window->txtUserAddress[0], window->txtUserAddress[1]});
+    window->cmd_ISO14443A_Read->click();   // the start box holds 04 still
+    Settle();
     EXPECT_EQ(Requests(), QStringList{"300428"}) << "the read goes out all the same";
     EXPECT_EQ(ListLines(), lines);
-    EXPECT_FALSE(watch.Painted(window->lstReadView));
-    EXPECT_FALSE(watch.Painted(window->FraAddressRow));
+    EXPECT_EQ(rewrites.listChanges, 0);
+    EXPECT_EQ(rewrites.readOnlyChanges, 0);
+    EXPECT_EQ(rewrites.Rewritten(), QStringList{});
     EXPECT_TRUE(window->lstReadView->isEnabled());
     EXPECT_FALSE(window->txtUserAddress[0]->isReadOnly());
     EXPECT_TRUE(window->txtUserAddress[0]->isEnabled());

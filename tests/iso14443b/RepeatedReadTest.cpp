@@ -1,11 +1,12 @@
-// A block read that lists what the memory panel already lists repaints none of
-// the panel: the window on screen, the same read twice, what the second painted.
+// A block read that lists what the memory panel already lists writes none of
+// the panel again (so nothing of it repaints): the same read twice, what the
+// second wrote.
 
 #include <QCoreApplication>
 #include <QListWidget>
 
 #include "Iso14443bFixture.h"
-#include "RepaintWatch.h"
+#include "iso14443b/RewriteWatch.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ struct ReadCase {
 
 class RepeatedRead : public Iso14443bWindowTest, public ::testing::WithParamInterface<ReadCase> {
 protected:
-    // The window's memory panel, its Read button and the boxes every block's
-    // exchange writes, with the range set.
+    // The window's memory panel, its Read button and the request and answer
+    // boxes every block's exchange writes.
     void ReadTwiceAndWatchTheSecond(QWidget* window, iso14443b::BlockMemoryPanel* memory, QPushButton* read,
                                     std::initializer_list<QLineEdit*> exchangeBoxes)
     {
@@ -42,16 +43,20 @@ protected:
         ASSERT_EQ(lines.size(), c.lines);
         ASSERT_EQ(tw::App().gReadViewTop, c.top);
         sim.ClearTrace();
-        RepaintWatch watch(window);
+        std::vector<QLineEdit*> boxes{memory->txtUserAddress[0], memory->txtUserAddress[1]};
+        if (c.lines == 1)
+            boxes.insert(boxes.end(), exchangeBoxes);
+        RewriteWatch watch(memory->lstReadView, boxes);
         read->click();
         Settle();
         EXPECT_FALSE(Requests().isEmpty()) << "the read goes out all the same";
         EXPECT_EQ(Lines(memory->lstReadView), lines);
         EXPECT_EQ(tw::App().gReadViewTop, c.top);
-        EXPECT_FALSE(watch.Painted(memory->lstReadView));
-        EXPECT_FALSE(watch.Painted(memory->FraAddressRow));
-        for (QLineEdit* box : exchangeBoxes)
-            EXPECT_FALSE(watch.Painted(box)) << "the last block's exchange, as before: " << box->text().toStdString();
+        EXPECT_EQ(watch.listChanges, 0);
+        EXPECT_EQ(watch.readOnlyChanges, 0);
+        // A read of one block writes each exchange box once, with the text it
+        // had; a longer one shows its blocks as the screen's frames pass.
+        EXPECT_EQ(watch.Rewritten(), QStringList{});
         EXPECT_TRUE(memory->lstReadView->isEnabled());
         for (QLineEdit* box : memory->txtUserAddress) {
             EXPECT_TRUE(box->isEnabled());
@@ -60,7 +65,7 @@ protected:
     }
 };
 
-TEST_P(RepeatedRead, BPrimeReadRepaintsNothingOfTheMemoryPanel)
+TEST_P(RepeatedRead, BPrimeReadRewritesNothingOfTheMemoryPanel)
 {
     nlohmann::json card = BPrimeCard();
     card["state"] = {{"state", "Selected"}};
@@ -69,7 +74,7 @@ TEST_P(RepeatedRead, BPrimeReadRepaintsNothingOfTheMemoryPanel)
                                {bPrime->txt_ISO14443Bprime_request, bPrime->txt_ISO14443Bprime_answer});
 }
 
-TEST_P(RepeatedRead, ShortRangeReadRepaintsNothingOfTheMemoryPanel)
+TEST_P(RepeatedRead, ShortRangeReadRewritesNothingOfTheMemoryPanel)
 {
     OpenShortRange("BRN4K", {Chip("BRN4K", {{"state", {{"state", "Selected"}}}})});
     ReadTwiceAndWatchTheSecond(shortRange.get(), shortRange->memory, shortRange->cmd_ISO14443B_Read,
@@ -96,5 +101,43 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RepeatedRead,
                                            ReadCase{"SixteenBlocks", "00", "0F", 16, 1},
                                            ReadCase{"ThirtyTwoBlocks", "00", "1F", 16, 17}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using RepeatedAnticollision = Iso14443bWindowTest;
+
+TEST_F(RepeatedAnticollision, TheSameChipFoundAgainRewritesNeitherTheChipNorTheUidBox)
+{
+    OpenShortRange("BRN4K", {Chip("BRN4K")});
+    shortRange->show();
+    Settle();
+    shortRange->cmd_ISO14443B_Anticollision->click();
+    Settle();
+    const QString chipId = shortRange->txt_ISO14443B_ChipID->text();
+    const QString uid = shortRange->txt_ISO14443B_UID->text();
+    ASSERT_FALSE(chipId.isEmpty());
+    ASSERT_FALSE(uid.isEmpty());
+    // The same chip with its random identifiers drawn again from the start:
+    // the next run goes as this one went.
+    LoadTags({Chip("BRN4K")});
+    sim.ClearTrace();
+    RewriteWatch watch(nullptr, {shortRange->txt_ISO14443B_ChipID, shortRange->txt_ISO14443B_UID});
+    shortRange->cmd_ISO14443B_Anticollision->click();
+    Settle();
+    EXPECT_FALSE(Requests().isEmpty());
+    EXPECT_EQ(shortRange->txt_ISO14443B_ChipID->text(), chipId);
+    EXPECT_EQ(shortRange->txt_ISO14443B_UID->text(), uid);
+    EXPECT_EQ(watch.Rewritten(), QStringList{});
+}
+
+TEST_F(RepeatedAnticollision, AChipGoneLeavesTheChipAndUidBoxesEmpty)
+{
+    OpenShortRange("BRN4K", {Chip("BRN4K")});
+    shortRange->cmd_ISO14443B_Anticollision->click();
+    ASSERT_FALSE(shortRange->txt_ISO14443B_UID->text().isEmpty());
+    LoadTags({});
+    shortRange->cmd_ISO14443B_Anticollision->click();
+    EXPECT_EQ(shortRange->txt_ISO14443B_ChipID->text(), "");
+    EXPECT_EQ(shortRange->txt_ISO14443B_UID->text(), "");
+    EXPECT_EQ(shortRange->fgISO14443Banticol->item(0, 0)->text(), "0: ");
+}
 
 }  // namespace
