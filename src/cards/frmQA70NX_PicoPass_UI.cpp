@@ -258,7 +258,7 @@ void frmQA70NX_PicoPass_UI::buildControls()
         size->addWidget(new QLabel(QStringLiteral("Page Size"), addressRow));
         size->addWidget(cboPageSize);
         l->addLayout(size);
-        l->addWidget(memory->cmdStopCommand);
+        l->addWidget(memory->StopPlace);
         l->addStretch();
     }
 

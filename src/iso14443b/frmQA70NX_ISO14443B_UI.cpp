@@ -208,7 +208,7 @@ void frmQA70NX_ISO14443B_UI::buildControls()
         l->addWidget(cmd_ISO14443B_Read_SystemAreaAddressFF, 1, 1);
         l->addWidget(cmd_ISO14443B_Write, 0, 2);
         l->addWidget(cmd_ISO14443B_Write_SystemAreaAddressFF, 1, 2);
-        l->addWidget(memory->cmdStopCommand, 0, 3);
+        l->addWidget(memory->StopPlace, 0, 3);
     }
     QWidget* view = memory->ViewColumn(this);
 

@@ -35,6 +35,27 @@ void Yield()
     tw::WaitYields(1);
 }
 
+// A widget shown or hidden within a layout has every layout up to the window
+// run again. A button that comes and goes (STOP) stands in a place of its size
+// with no layout of its own instead: the place stays, the layouts stay.
+class ButtonPlace : public QWidget {
+public:
+    using QWidget::QWidget;
+    void hold(QPushButton* button)
+    {
+        button_ = button;
+        setSizePolicy(button->sizePolicy());
+    }
+    QSize sizeHint() const override { return button_->sizeHint(); }
+    QSize minimumSizeHint() const override { return button_->minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { button_->setGeometry(rect()); }
+
+private:
+    QPushButton* button_ = nullptr;
+};
+
 } // namespace
 
 BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, BlockMemoryConfig config)
@@ -56,7 +77,10 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
         l->addWidget(txtUserAddress[1]);
         l->addStretch();
     }
-    cmdStopCommand = new QPushButton(QStringLiteral("STOP"), window);
+    auto* stopPlace = new ButtonPlace(window);
+    cmdStopCommand = new QPushButton(QStringLiteral("STOP"), stopPlace);
+    stopPlace->hold(cmdStopCommand);
+    StopPlace = stopPlace;
     cmdStopCommand->setVisible(false);
 
     lstReadView = iso15693::MemoryList::NewView(window);
@@ -105,7 +129,7 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
     }
     fraPageWrite->setVisible(false);
     mskFillPage->installEventFilter(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdStopCommand, lstReadView, lblMSB, lblLSB})
+    for (QWidget* w : std::initializer_list<QWidget*>{lstReadView, lblMSB, lblLSB})
         KeepPlaceWhenHidden(w);
 
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });

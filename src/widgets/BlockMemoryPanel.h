@@ -93,6 +93,9 @@ public:
     QGroupBox* FraAddressRow;
     std::array<QLineEdit*, 2> txtUserAddress;   // 0 "from", 1 "to"
     QPushButton* cmdStopCommand;
+    // Where the window places STOP: a place of STOP's size that holds it, so
+    // that STOP shown for a run and hidden at its end lays nothing out again.
+    QWidget* StopPlace;
     QListWidget* lstReadView;
     QLabel* lblMSB;
     QLabel* lblLSB;

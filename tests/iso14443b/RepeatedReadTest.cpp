@@ -6,6 +6,7 @@
 #include <QListWidget>
 
 #include "Iso14443bFixture.h"
+#include "RepaintWatch.h"
 #include "iso14443b/RewriteWatch.h"
 
 namespace {
@@ -16,6 +17,27 @@ void Settle()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }
+
+// The widgets of a window whose layout was asked to run again while it stands
+// (a request to a widget without a layout lays nothing out).
+class LayoutRuns : public QObject {
+public:
+    explicit LayoutRuns(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~LayoutRuns() override { qApp->removeEventFilter(this); }
+    QStringList widgets;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::LayoutRequest && w && w->layout() && (w == window_ || window_->isAncestorOf(w)))
+            widgets << QString::fromLatin1(w->metaObject()->className());
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
 
 struct ReadCase {
     const char* name;
@@ -101,6 +123,32 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RepeatedRead,
                                            ReadCase{"SixteenBlocks", "00", "0F", 16, 1},
                                            ReadCase{"ThirtyTwoBlocks", "00", "1F", 16, 17}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// STOP comes for the run and goes at its end; no layout of the window runs again for it.
+TEST_P(RepeatedRead, ARunShowsStopAndLaysNothingOutAgain)
+{
+    const ReadCase& c = GetParam();
+    OpenShortRange("BRN4K", {Chip("BRN4K", {{"state", {{"state", "Selected"}}}})});
+    iso14443b::BlockMemoryPanel* memory = shortRange->memory;
+    shortRange->show();
+    Settle();
+    memory->txtUserAddress[0]->setText(c.from);
+    memory->txtUserAddress[1]->setText(c.to);
+    shortRange->cmd_ISO14443B_Read->click();
+    Settle();
+    const QRect stop = memory->cmdStopCommand->geometry();
+    bool stopShown = false;
+    DuringNextRun([&] { stopShown = memory->cmdStopCommand->isVisible(); });
+    RepaintWatch watch(shortRange.get());
+    LayoutRuns layouts(shortRange.get());
+    shortRange->cmd_ISO14443B_Read->click();
+    Settle();
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(memory->cmdStopCommand->isHidden());
+    EXPECT_EQ(layouts.widgets, QStringList{});
+    EXPECT_EQ(watch.moved, QStringList{});
+    EXPECT_EQ(memory->cmdStopCommand->geometry(), stop);
+}
 
 using RepeatedAnticollision = Iso14443bWindowTest;
 
