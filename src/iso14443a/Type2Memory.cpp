@@ -211,7 +211,9 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
     cmdStopCommand->show();
     tw::BusyCursor pointer;
     fraPageWrite->hide();
-    mskFillPage->clear();
+    // An empty box cleared again lays its mask out again.
+    if (!mskFillPage->text().isEmpty())
+        mskFillPage->clear();
     app.gWriteUserMode = 0;
 
     auto finish = [this] {

@@ -293,7 +293,9 @@ void BlockMemoryPanel::BeginRead(bool showStop)
     }
     host_->SetBusyPointer(true);
     fraPageWrite->setVisible(false);
-    mskFillPage->clear();
+    // An empty box cleared again lays its mask out again.
+    if (!mskFillPage->text().isEmpty())
+        mskFillPage->clear();
     // Boxes the window's commands switched off take no typing already; only a
     // box left on is locked (locking repaints it).
     for (QLineEdit* box : txtUserAddress)

@@ -42,13 +42,15 @@ TEST_F(RepeatedClick, TheSameReadAgainRewritesNeitherTheMemoryListNorTheAddressB
     ASSERT_EQ(lines.size(), 4);
     sim.ClearTrace();
     RewriteWatch rewrites(window->lstReadView, {window->txtUserAddress[0], window->txtUserAddress[1]});
-    window->cmd_ISO14443A_Read->click();   // the start box holds 04 still
+    window->mskFillPage->setCursorPosition(1);   // a box cleared again has its cursor at 0
+    window->cmd_ISO14443A_Read->click();       // the start box holds 04 still
     Settle();
     EXPECT_EQ(Requests(), QStringList{"300428"}) << "the read goes out all the same";
     EXPECT_EQ(ListLines(), lines);
     EXPECT_EQ(rewrites.listChanges, 0);
     EXPECT_EQ(rewrites.readOnlyChanges, 0);
     EXPECT_EQ(rewrites.Rewritten(), QStringList{});
+    EXPECT_EQ(window->mskFillPage->cursorPosition(), 1) << "the empty fill box is left as it is";
     EXPECT_TRUE(window->lstReadView->isEnabled());
     EXPECT_FALSE(window->txtUserAddress[0]->isReadOnly());
     EXPECT_TRUE(window->txtUserAddress[0]->isEnabled());

@@ -69,6 +69,7 @@ protected:
         if (c.lines == 1)
             boxes.insert(boxes.end(), exchangeBoxes);
         RewriteWatch watch(memory->lstReadView, boxes);
+        memory->mskFillPage->setCursorPosition(1);   // a box cleared again has its cursor at 0
         read->click();
         Settle();
         EXPECT_FALSE(Requests().isEmpty()) << "the read goes out all the same";
@@ -79,6 +80,7 @@ protected:
         // A read of one block writes each exchange box once, with the text it
         // had; a longer one shows its blocks as the screen's frames pass.
         EXPECT_EQ(watch.Rewritten(), QStringList{});
+        EXPECT_EQ(memory->mskFillPage->cursorPosition(), 1) << "the empty fill box is left as it is";
         EXPECT_TRUE(memory->lstReadView->isEnabled());
         for (QLineEdit* box : memory->txtUserAddress) {
             EXPECT_TRUE(box->isEnabled());
