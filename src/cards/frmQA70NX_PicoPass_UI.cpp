@@ -22,6 +22,7 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
+#include "shell/SetIfChanged.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Settings.h"
@@ -81,8 +82,10 @@ frmQA70NX_PicoPass_UI::frmQA70NX_PicoPass_UI(QWidget* parent)
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     buildControls();
     connectHandlers();
-    link_.showRequest = [this](const QString& t) { txt_PicoPass_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_PicoPass_answer->setText(t); };
+    // The link's frames (RF off, the protocol again) go to the boxes as the
+    // window's own exchanges do.
+    link_.showRequest = [this](const QString& t) { memory->SetBoxText(txt_PicoPass_request, t); };
+    link_.showAnswer = [this](const QString& t) { memory->SetBoxText(txt_PicoPass_answer, t); };
     link_.oneSubCarrierCaption = [this] { return cmdISO15693_OneSubCarrier->text(); };
     Form_Load();
 }
@@ -255,7 +258,7 @@ void frmQA70NX_PicoPass_UI::buildControls()
         size->addWidget(new QLabel(QStringLiteral("Page Size"), addressRow));
         size->addWidget(cboPageSize);
         l->addLayout(size);
-        l->addWidget(memory->cmdStopCommand);
+        l->addWidget(memory->StopPlace);
         l->addStretch();
     }
 
@@ -741,12 +744,14 @@ void frmQA70NX_PicoPass_UI::rangeRead(int index, BlockProcedure procedure)
     }
     const qint32 first = tw::HexValue(from->text()) & 0xFF;
     const qint32 last = tw::HexValue(to->text()) & 0xFF;
-    from->setText(tw::HexFormatN(first, 2));
-    to->setText(tw::HexFormatN(last, 2));
+    tw::SetTextIfChanged(from, tw::HexFormatN(first, 2));
+    tw::SetTextIfChanged(to, tw::HexFormatN(last, 2));
     const qint32 count = last >= first ? last - first + 1 : last - first + 257;
-    memory->lstReadView->clear();
+    // The view keeps its lines until the read has its own: the same lines
+    // again are left as they are.
     memory->lstReadView->setVisible(true);
     if ((this->*procedure)(index, first, count) < 0) {
+        memory->lstReadView->clear();
         memory->EndRead(false);
         return;
     }

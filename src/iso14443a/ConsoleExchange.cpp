@@ -56,19 +56,19 @@ QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& 
     return r.answer;
 }
 
-QString frmQA70NX_ISO14443A_UI::ISO14443A_TransmitFrame(QString& frameText)
+// The frame goes with the flag its kind takes and is logged under `label`;
+// the caller shows it in the frame panel.
+frmQA70NX_ISO14443A_UI::SentFrame frmQA70NX_ISO14443A_UI::ISO14443A_TransmitFrame(QString& frameText,
+                                                                                 const QString& label)
 {
     const FrameKind kind = TransmitFrameKind(frameText);
     frameText = kind.frame;
     const QString request = frameText + QStringLiteral(" ") + tw::HexFormatN(kind.flag, 2);
-    txt_ISO14443A_answer->clear();
     const tw::ReaderResult r = sendReceive(tw::RemoveBlanks(request));
-    txtAnswerFrame->setText(r.answer);
-    log_.ExchangeLogEntry(txtFrameName->text(), tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());
-    const QString data = TransmitFrameData(r.answer);
-    txt_ISO14443A_answer->setText(data);
+    log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
+    const SentFrame sent{r.answer, TransmitFrameData(r.answer)};
     tw::WaitYields(1);
-    return data;
+    return sent;
 }
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_ShowTransmissionFlag(int flag)
@@ -121,16 +121,23 @@ const WakeRow kWupa{"5207", kFlagShortFrame, "ISO14443-A WUPA"};
 const WakeRow kHlta{"500028", 0x00, "ISO14443-A HLTA"};
 }  // namespace
 
+// The answer box and the analysis are written once, with the answer: the
+// same answer again leaves them as they are.
+void frmQA70NX_ISO14443A_UI::showAnalysisOf(const QString& answer)
+{
+    if (answer.startsWith(u"80") && !answer.startsWith(u"8000"))
+        ISO14443A_ShowResponseAnalysis(answer, false);
+    else
+        clearAnalysis();
+}
+
 void frmQA70NX_ISO14443A_UI::levelExchange(const QString& request, const QString& label, int flag)
 {
     ISO14443A_ShowTransmissionFlag(flag);
-    txt_ISO14443A_answer->clear();
-    clearAnalysis();
     const QString answer = exchange(request, label);
+    showAnalysisOf(answer);
     if (answer.startsWith(u"8000"))
         tw::WaitYields(1);
-    else
-        ISO14443A_ShowResponseAnalysis(answer, false);
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_REQA_Click()
@@ -187,6 +194,18 @@ void frmQA70NX_ISO14443A_UI::blankGrid()
                 item->setText({});
 }
 
+// The rows a run did not write (the caption row among them) are emptied once
+// it is over, not before: a run that fills the same rows again changes no cell.
+void frmQA70NX_ISO14443A_UI::blankGridRowsBut(const QList<int>& written)
+{
+    fgAnticolProcess->clearSelection();
+    fgAnticolProcess->setCurrentIndex({});
+    for (int r = 0; r < fgAnticolProcess->rowCount(); ++r)
+        for (int c = 0; !written.contains(r) && c < fgAnticolProcess->columnCount(); ++c)
+            if (QTableWidgetItem* item = fgAnticolProcess->item(r, c))
+                item->setText({});
+}
+
 void frmQA70NX_ISO14443A_UI::gridCell(int row, int column, const QString& text)
 {
     if (QTableWidgetItem* item = fgAnticolProcess->item(row, column))
@@ -215,14 +234,18 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
 {
     EnableConsoleButtons(false);
     type2Pages_ = 0;   // another tag may answer now
-    txtAnticolisionProcessUID->clear();
-    blankGrid();
 
     OneTagActivationRow row;
     row.rule = CascadeRule::CascadeTag;
     row.anticollisionArgument = txtISO14443A_Anticol_Arg->text();
     QString label;
-    const auto send = [this, &label](const ActivationStep& step) {
+    // The flag, request, answer and analysis boxes show the last step's
+    // exchange; the steps before it are in the grid and the log. They are
+    // written once, at the end, so a run like the one before repaints none.
+    int lastFlag = -1;
+    QList<int> gridLines;
+    QString lastRequest, lastAnswer;
+    const auto send = [&](const ActivationStep& step) {
         static const char* names[] = {"ANTICOL 1", "SELECT 1", "ANTICOL 2", "SELECT 2", "ANTICOL 3", "SELECT 3"};
         const bool wake = step.kind == ActivationStepKind::Wake;
         const bool select = step.kind == ActivationStepKind::Select;
@@ -232,22 +255,26 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
                 : select ? QStringLiteral("ISO14443-A SELECT %1").arg(step.level)
                          : QStringLiteral("ISO14443-A ANTICOL %1").arg(step.level);
         const QString request = step.frame + tw::HexFormatN(step.flag, 2);
-        ISO14443A_ShowTransmissionFlag(step.flag);
-        txt_ISO14443A_answer->clear();
-        clearAnalysis();
         const tw::ReaderResult r = sendReceive(request);
-        txt_ISO14443A_request->setText(request);
-        txt_ISO14443A_answer->setText(r.answer);
+        lastFlag = step.flag;
+        lastRequest = request;
+        lastAnswer = r.answer;
+        gridLines << gridLine;
         gridRow(gridLine, name, QStringLiteral(" ") + request, QStringLiteral(" ") + r.answer);
         log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
         if (r.answer.startsWith(u"8000"))
             tw::WaitYields(1);
-        else if (r.answer.startsWith(u"80"))
-            ISO14443A_ShowResponseAnalysis(r.answer, false);
         return r.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
-    txtAnticolisionProcessUID->setText(result.uid);
+    blankGridRowsBut(gridLines);
+    if (lastFlag >= 0) {
+        ISO14443A_ShowTransmissionFlag(lastFlag);
+        ShowText(txt_ISO14443A_request, lastRequest);
+        ShowText(txt_ISO14443A_answer, lastAnswer);
+        showAnalysisOf(lastAnswer);
+    }
+    ShowText(txtAnticolisionProcessUID, result.uid);
     if (result.end == ActivationEnd::Collision)
         log_.Note(label, QLatin1String(kCollisionLine));
     tw::WaitYields(1);
@@ -270,14 +297,18 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW_Click()
 bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
 {
     type2Pages_ = 0;   // another tag may answer now
-    txtAnticolisionProcessUID->clear();
-    blankGrid();
     OneTagActivationRow row;
     row.wupa = chkREQAorWUPA->isChecked();
     row.rule = CascadeRule::SakBit;
+    // The frame panel shows the last step's frame, its name and its answer;
+    // the steps before it are in the grid and the log. It is written once, at
+    // the end, so a run like the one before repaints none of it.
+    QString lastRequest, lastLabel;
+    SentFrame last;
+    QList<int> gridLines;
     // Each step goes through the frame transmission: the console computes the
     // SELECT's CRC_A itself and sends it with flag 08.
-    const auto send = [this, &row](const ActivationStep& step) {
+    const auto send = [&](const ActivationStep& step) {
         QString name, label, frame = step.frame;
         switch (step.kind) {
         case ActivationStepKind::Wake:
@@ -294,26 +325,33 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
             frame += tw::CRC_A_OfHexString(frame);
             break;
         }
-        txtRequestFrame->setText(frame);
-        txtFrameName->setText(label);
-        ISO14443A_TransmitFrame(frame);
+        lastRequest = frame;
+        lastLabel = label;
+        last = ISO14443A_TransmitFrame(frame, label);
         const int gridLine = step.kind == ActivationStepKind::Wake ? 1
                              : step.kind == ActivationStepKind::Anticollision ? 2 * step.level
                                                                                : 2 * step.level + 1;
-        gridRow(gridLine, name, frame + QStringLiteral(" "), txt_ISO14443A_answer->text() + QStringLiteral(" "));
+        gridLines << gridLine;
+        gridRow(gridLine, name, frame + QStringLiteral(" "), last.data + QStringLiteral(" "));
         if (step.kind == ActivationStepKind::Wake) {
-            const QString atqa = txt_ISO14443A_answer->text();
-            const SensRes sens = atqa.isEmpty() ? NoSensRes() : DecodeSensRes(atqa);
+            const SensRes sens = last.data.isEmpty() ? NoSensRes() : DecodeSensRes(last.data);
             lblSensRepFrame->setText(sens.frame);
             lblSensRepUID->setText(sens.uidSize);
             lblSensRepRFUbit->setText(sens.rfuBit);
             lblSensRepAnticolBits->setText(sens.anticolBits);
             lblSensRepRFUbits->setText(sens.rfuBits);
         }
-        return txtAnswerFrame->text();
+        return last.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
-    txtAnticolisionProcessUID->setText(result.uid);
+    blankGridRowsBut(gridLines);
+    if (!gridLines.isEmpty()) {
+        ShowText(txtRequestFrame, lastRequest);
+        ShowText(txtFrameName, lastLabel);
+        ShowText(txtAnswerFrame, last.answer);
+        ShowText(txt_ISO14443A_answer, last.data);
+    }
+    ShowText(txtAnticolisionProcessUID, result.uid);
     if (result.end == ActivationEnd::Collision)
         log_.Note(txtFrameName->text(), QLatin1String(kCollisionLine));
     tw::WaitYields(1);

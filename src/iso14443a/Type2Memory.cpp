@@ -19,7 +19,9 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ScreenRate.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
+#include "widgets/BlockMemoryPanel.h"
 
 using namespace iso14443a;
 
@@ -194,7 +196,8 @@ void frmQA70NX_ISO14443A_UI::learnType2Size(qint32 start, const QString& data)
 void frmQA70NX_ISO14443A_UI::listTagMemoryLines(qint32 start, int count)
 {
     // Each line under the page it holds.
-    memoryList_.FillItems(count, [this, start](qint32 item) { return tw::HexFormat4(listedPage(start + item - 1)); });
+    const auto label = [this, start](qint32 item) { return tw::HexFormat4(listedPage(start + item - 1)); };
+    iso14443b::FillMemoryLines(memoryList_, lstReadView, count, label);
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
@@ -208,8 +211,9 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
     cmdStopCommand->show();
     tw::BusyCursor pointer;
     fraPageWrite->hide();
-    mskFillPage->clear();
-    setAddressBoxesLocked(true);
+    // An empty box cleared again lays its mask out again.
+    if (!mskFillPage->text().isEmpty())
+        mskFillPage->clear();
     app.gWriteUserMode = 0;
 
     auto finish = [this] {
@@ -224,9 +228,8 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
         return;
     }
     const qint32 start = std::min(tw::HexValue(txtUserAddress[0]->text()), lastTagAddress());
-    txtUserAddress[0]->setText(tw::HexFormatN(start, 2));
-    txtUserAddress[1]->setText(tw::HexFormatN(start, 2));
-    lstReadView->clear();
+    tw::SetTextIfChanged(txtUserAddress[0], tw::HexFormatN(start, 2));
+    tw::SetTextIfChanged(txtUserAddress[1], tw::HexFormatN(start, 2));
     lstReadView->setVisible(true);
     const bool topaz = TopazMode();
     const qint32 result = topaz ? ISO14443A_TopazRead(start, 1, app.gProduct.PageSize, app.gAddressBytes)
@@ -236,6 +239,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
         finish();
         return;
     }
+    lstReadView->clear();
     lstReadView->setEnabled(false);
     setAddressBoxesLocked(false);
     EnableConsoleButtons(true);

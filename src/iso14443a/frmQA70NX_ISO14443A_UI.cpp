@@ -840,6 +840,10 @@ void frmQA70NX_ISO14443A_UI::cmdStopCommand_Click()
 {
     // EnableConsoleButtons clears the flag, so it comes first.
     EnableConsoleButtons(true);
+    // The read being stopped keeps the addresses it started from: its address
+    // boxes come back on, read-only until it ends.
+    if (busy_.busy())
+        setAddressBoxesLocked(true);
     tw::App().gStopRequested = true;
     cmdStopCommand->hide();
 }

@@ -170,7 +170,12 @@ public:
     void cmdRFpor_Click() { RF_POR(); }
 
     // ---- frames and analysis ----
-    QString ISO14443A_TransmitFrame(QString& frameText);
+    // What a frame sent by ISO14443A_TransmitFrame got: the reader's answer and the card's bytes in it.
+    struct SentFrame {
+        QString answer;
+        QString data;
+    };
+    SentFrame ISO14443A_TransmitFrame(QString& frameText, const QString& label);
     void ISO14443A_ShowTransmissionFlag(int flag);
     void ISO14443A_ShowResponseAnalysis(const QString& answerText, bool topaz);
     void cmd_ISO14443A_SendFrame_Click();
@@ -251,6 +256,8 @@ private:
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     void clearGrid();
     void blankGrid();
+    void blankGridRowsBut(const QList<int>& written);
+    void showAnalysisOf(const QString& answer);
     void gridCell(int row, int column, const QString& text);
     void runAnticollisionProcess();
     QString type2Exchange(const QString& request, const QString& label, bool analyse = false);

@@ -9,6 +9,7 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "shell/AppState.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
@@ -181,8 +182,8 @@ void frmQA70NX_ISO14443B_BPRIME_UI::readButton(int mode)
         return end(true);
     const qint32 first = tw::HexValue(from->text()) & 0xFF;
     const qint32 last = tw::HexValue(to->text()) & 0xFF;
-    from->setText(tw::HexFormatN(first, 2));
-    to->setText(tw::HexFormatN(last, 2));
+    tw::SetTextIfChanged(from, tw::HexFormatN(first, 2));
+    tw::SetTextIfChanged(to, tw::HexFormatN(last, 2));
     if (!extRangeAccepted(first, last))
         return end(false);
     if (last < first) {
@@ -194,13 +195,16 @@ void frmQA70NX_ISO14443B_BPRIME_UI::readButton(int mode)
     qint32 count = last - first + 1;
     if (multi)
         count = (count / 4 + (count % 4 ? 1 : 0)) * 4;
-    view->clear();
+    // The view keeps its lines until the read has its own: the same lines
+    // again are left as they are.
     view->setVisible(true);
     const qint32 pageSize = app.gProduct.PageSize;
     const qint32 result = multi ? ISO14443Bprime_MultiReadBlocks(first, count, pageSize)
                                 : ISO14443Bprime_ReadBlocks(first, count, pageSize);
-    if (result <= 0)
+    if (result <= 0) {
+        view->clear();
         return end(false);
+    }
     memory->FillReadView(first, count, multi ? kLastBlock : 0xFF);
     end(true);
 }

@@ -12,6 +12,7 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "shell/AppState.h"
+#include "shell/SetIfChanged.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
 
@@ -130,16 +131,22 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click()
         return;
     tw::AppState& app = tw::App();
     EnableButtons(false);
-    txt_ISO14443B_ChipID->clear();
+    // Some twenty exchanges a cycle: the request and answer boxes show them at
+    // the screen's pace, and the chip and UID boxes take each cycle's outcome
+    // once it is known, so a cycle like the one before rewrites none of them.
+    const iso14443b::PacedBoxTexts paced(*memory);
+    QString chipIdShown;
     labelSlots();
     do {
         POR_ResetSet_HF2RF();
         std::array<QString, 16> slotTexts;
         int found = 0;
         int lastSlot = 0;
-        txt_ISO14443B_UID->clear();
-        if (closing_)
+        QString uidShown;
+        if (closing_) {
+            tw::SetTextIfChanged(txt_ISO14443B_UID, uidShown);
             break;
+        }
         ShortRangeExchange(QStringLiteral("0C"), QStringLiteral("RESET TO INVENTORY"));
         ShortRangeExchange(QStringLiteral("0600"), QStringLiteral("INITIATE"));
         // A window closed meanwhile ends the run after the exchange under way.
@@ -159,26 +166,30 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click()
             if (n > 0)
                 Yield();
         }
-        if (closing_)
+        if (closing_) {
+            tw::SetTextIfChanged(txt_ISO14443B_UID, uidShown);
             break;
+        }
         for (int n = 0; n < 16; ++n)
             fgISO14443Banticol->item(n % 3, n / 3)->setText(QString::number(n) + QStringLiteral(": ")
                                                             + slotTexts[static_cast<size_t>(n)]);
         Yield();
         if (found == 1) {
             const QString& text = slotTexts[static_cast<size_t>(lastSlot)];
-            txt_ISO14443B_ChipID->setText(tw::Mid(text, text.size() - 2, 2));
-            const QString selected = ShortRangeExchange(QStringLiteral("0E") + txt_ISO14443B_ChipID->text(),
-                                                        QStringLiteral("SELECT"));
+            chipIdShown = tw::Mid(text, text.size() - 2, 2);
+            const QString selected = ShortRangeExchange(QStringLiteral("0E") + chipIdShown, QStringLiteral("SELECT"));
             if (CleanShortRangeAnswer(selected)) {
-                txt_ISO14443B_UID->clear();
                 const QString uid = ShortRangeExchange(QStringLiteral("0B"), QStringLiteral("GET UID"));
                 if (CleanShortRangeAnswer(uid))
-                    txt_ISO14443B_UID->setText(UidOf(uid));
+                    uidShown = UidOf(uid);
             }
         }
+        tw::SetTextIfChanged(txt_ISO14443B_ChipID, chipIdShown);
+        tw::SetTextIfChanged(txt_ISO14443B_UID, uidShown);
         tw::WaitYields(kCycleEndYields);
     } while (app.gIso14443BLoop && !closing_);
+    if (closing_)
+        tw::SetTextIfChanged(txt_ISO14443B_ChipID, chipIdShown);
     EnableButtons(true);
 }
 
@@ -241,21 +252,23 @@ void frmQA70NX_ISO14443B_UI::readRange(bool systemArea)
             return normalEnd();
         start = tw::HexValue(from->text()) & 0xFF;
         const qint32 end = tw::HexValue(to->text()) & 0xFF;
-        from->setText(tw::HexFormatN(start, 2));
-        to->setText(tw::HexFormatN(end, 2));
+        tw::SetTextIfChanged(from, tw::HexFormatN(start, 2));
+        tw::SetTextIfChanged(to, tw::HexFormatN(end, 2));
         count = WrappedCount(start, end, 0xFF);
     }
-    view->clear();
+    // The view keeps its lines until the read has its own: the same lines
+    // again are left as they are.
     view->setVisible(true);
     qint32 result = ISO14443B_ReadBlocks(start, count, kShortRangeBlockBytes, app.gAddressBytes);
-    if (result <= 0)
+    if (result <= 0) {
+        view->clear();
         return failedEnd();
+    }
     memory->FillReadView(start, count, 0xFF);
     while (app.gAutoLoop) {
         result = ISO14443B_ReadBlocks(start, count, kShortRangeBlockBytes, app.gAddressBytes);
         if (result < 1)
             return failedEnd();
-        view->clear();
         memory->FillReadView(start, count, 0xFF);
         Yield();
     }

@@ -165,7 +165,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
                       {cmd_ISO14443Bprime_Write_Ext, "WRITE EXT", 2, 1},
                       {cmd_ISO14443Bprime_Update, "UPDATE", 2, 2},
                       {cmd_ISO14443Bprime_Update_Ext, "UPDATE EXT", 2, 3}});
-        l->addWidget(memory->cmdStopCommand, 3, 0);
+        l->addWidget(memory->StopPlace, 3, 0);
     }
 
     // Request, answer, any frame

@@ -61,8 +61,10 @@ frmQA70NX_ISO14443B_UI::frmQA70NX_ISO14443B_UI(QWidget* parent)
                     cmd_ISO14443B_Write_SystemAreaAddressFF, memory->txtUserAddress[0], memory->txtUserAddress[1],
                     cmd_ISO14443B_SendFrame, txt_ISO14443B_AnyFrame, cmdSaveLog, cmdClearLog, cmdResetSetH2RF};
     connectHandlers();
-    link_.showRequest = [this](const QString& t) { txt_ISO14443B_request->setText(t); };
-    link_.showAnswer = [this](const QString& t) { txt_ISO14443B_answer->setText(t); };
+    // The link's frames (RF off, the protocol again) go to the boxes as the
+    // window's own exchanges do.
+    link_.showRequest = [this](const QString& t) { memory->SetBoxText(txt_ISO14443B_request, t); };
+    link_.showAnswer = [this](const QString& t) { memory->SetBoxText(txt_ISO14443B_answer, t); };
     Form_Load();
 }
 
@@ -206,7 +208,7 @@ void frmQA70NX_ISO14443B_UI::buildControls()
         l->addWidget(cmd_ISO14443B_Read_SystemAreaAddressFF, 1, 1);
         l->addWidget(cmd_ISO14443B_Write, 0, 2);
         l->addWidget(cmd_ISO14443B_Write_SystemAreaAddressFF, 1, 2);
-        l->addWidget(memory->cmdStopCommand, 0, 3);
+        l->addWidget(memory->StopPlace, 0, 3);
     }
     QWidget* view = memory->ViewColumn(this);
 

@@ -7,11 +7,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "widgets/BoxKeys.h"
@@ -19,6 +21,7 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 
 namespace iso14443b {
@@ -31,6 +34,27 @@ void Yield()
 {
     tw::WaitYields(1);
 }
+
+// A widget shown or hidden within a layout has every layout up to the window
+// run again. A button that comes and goes (STOP) stands in a place of its size
+// with no layout of its own instead: the place stays, the layouts stay.
+class ButtonPlace : public QWidget {
+public:
+    using QWidget::QWidget;
+    void hold(QPushButton* button)
+    {
+        button_ = button;
+        setSizePolicy(button->sizePolicy());
+    }
+    QSize sizeHint() const override { return button_->sizeHint(); }
+    QSize minimumSizeHint() const override { return button_->minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { button_->setGeometry(rect()); }
+
+private:
+    QPushButton* button_ = nullptr;
+};
 
 } // namespace
 
@@ -53,7 +77,10 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
         l->addWidget(txtUserAddress[1]);
         l->addStretch();
     }
-    cmdStopCommand = new QPushButton(QStringLiteral("STOP"), window);
+    auto* stopPlace = new ButtonPlace(window);
+    cmdStopCommand = new QPushButton(QStringLiteral("STOP"), stopPlace);
+    stopPlace->hold(cmdStopCommand);
+    StopPlace = stopPlace;
     cmdStopCommand->setVisible(false);
 
     lstReadView = iso15693::MemoryList::NewView(window);
@@ -102,7 +129,7 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
     }
     fraPageWrite->setVisible(false);
     mskFillPage->installEventFilter(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdStopCommand, lstReadView, lblMSB, lblLSB})
+    for (QWidget* w : std::initializer_list<QWidget*>{lstReadView, lblMSB, lblLSB})
         KeepPlaceWhenHidden(w);
 
     connect(cmdStopCommand, &QPushButton::clicked, this, [this] { cmdStopCommand_Click(); });
@@ -139,7 +166,7 @@ bool BlockMemoryPanel::eventFilter(QObject* watched, QEvent* event)
 void BlockMemoryPanel::SetBoxText(QLineEdit* box, const QString& text)
 {
     if (!pacing_) {
-        box->setText(text);
+        tw::SetTextIfChanged(box, text);
         return;
     }
     auto it = std::find_if(pending_.begin(), pending_.end(), [box](const auto& p) { return p.first == box; });
@@ -155,7 +182,7 @@ void BlockMemoryPanel::SetBoxText(QLineEdit* box, const QString& text)
 void BlockMemoryPanel::showPendingTexts()
 {
     for (const auto& [box, text] : pending_)
-        box->setText(text);
+        tw::SetTextIfChanged(box, text);
     pending_.clear();
     lastShown_.restart();
 }
@@ -164,7 +191,22 @@ void BlockMemoryPanel::setPacing(bool on)
 {
     showPendingTexts();
     pacing_ = on;
-    lastShown_.invalidate();
+    // A walk that ends within its first frame shows only its last texts: a
+    // box whose text is the one it had before is not rewritten at all.
+    if (on)
+        lastShown_.restart();
+    else
+        lastShown_.invalidate();
+}
+
+PacedBoxTexts::PacedBoxTexts(BlockMemoryPanel& panel) : panel_(panel)
+{
+    panel_.setPacing(true);
+}
+
+PacedBoxTexts::~PacedBoxTexts()
+{
+    panel_.setPacing(false);
 }
 
 QWidget* BlockMemoryPanel::ViewColumn(QWidget* parent)
@@ -183,10 +225,38 @@ QWidget* BlockMemoryPanel::ViewColumn(QWidget* parent)
 // ---------------------------------------------------------------------------
 // Read view
 
+void FillMemoryLines(iso15693::MemoryList& lines, QListWidget* list, qint32 count,
+                     const std::function<QString(qint32 item)>& label)
+{
+    tw::AppState& app = tw::App();
+    const qint32 size = app.gTagMemory.Size();
+    // Which items the fill lists: all up to sixteen, else the buffer's last sixteen.
+    const bool tail = count > kViewLines;
+    const qint32 from = tail ? std::max<qint32>(1, size - (kViewLines - 1)) : 1;
+    const qint32 to = tail ? size : std::min(count, size);
+    const qint32 top = tail ? count - (kViewLines - 1) : 1;
+    bool same = list->count() == std::max<qint32>(0, to - from + 1);
+    for (qint32 k = from; same && k <= to; ++k)
+        same = list->item(k - from)->text() == label(k) + QStringLiteral("   ") + app.gTagMemory.Contenu(k);
+    if (const auto* view = dynamic_cast<const iso15693::MemoryView*>(list); same && view) {
+        const QScrollBar* bar = view->bufferBar();
+        same = bar->maximum() == std::max<qint32>(1, size - (kViewLines - 1)) && bar->value() == top
+               && bar->isEnabledTo(list) == (size > kViewLines);
+    }
+    if (!same) {
+        lines.FillItems(count, label);
+        return;
+    }
+    if (list->selectionModel()->hasSelection() || list->currentIndex().isValid())
+        list->selectionModel()->clear();
+    app.gReadViewTop = top;
+}
+
 void BlockMemoryPanel::FillReadView(qint32 start, qint32 count, qint32 addressMask)
 {
     viewMask_ = addressMask;
-    lines_.FillItems(count, [start, addressMask](qint32 item) { return tw::HexFormat4((start + item - 1) & addressMask); });
+    FillMemoryLines(lines_, lstReadView, count,
+                    [start, addressMask](qint32 item) { return tw::HexFormat4((start + item - 1) & addressMask); });
 }
 
 void BlockMemoryPanel::lstReadView_KeyDown(int keyCode)
@@ -223,8 +293,14 @@ void BlockMemoryPanel::BeginRead(bool showStop)
     }
     host_->SetBusyPointer(true);
     fraPageWrite->setVisible(false);
-    mskFillPage->clear();
-    lockAddressBoxes(true);
+    // An empty box cleared again lays its mask out again.
+    if (!mskFillPage->text().isEmpty())
+        mskFillPage->clear();
+    // Boxes the window's commands switched off take no typing already; only a
+    // box left on is locked (locking repaints it).
+    for (QLineEdit* box : txtUserAddress)
+        if (box->isEnabled())
+            box->setReadOnly(true);
     setPacing(true);
 }
 
@@ -376,11 +452,7 @@ void BlockMemoryPanel::cmdWriteUser_Click()
     const QString data = PageData();
     app.gRangeOpRunning = true;
     // Every way out of the write paints the boxes again.
-    struct Paced {
-        BlockMemoryPanel* panel;
-        ~Paced() { panel->setPacing(false); }
-    } paced{this};
-    setPacing(true);
+    const PacedBoxTexts paced(*this);
     if (!tw::CheckHexData(data, false)) {
         // The data is refused: the editor stays open for a correction.
         setPageBoxesEnabled(true);

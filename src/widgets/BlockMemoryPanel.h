@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -60,6 +61,29 @@ struct BlockMemoryConfig {
 // moves no other panel of the window.
 void KeepPlaceWhenHidden(QWidget* w);
 
+// The lines of `count` items of gTagMemory as the memory list's FillItems
+// writes them; a list that shows them already, with its buffer bar where the
+// fill would put it, is left alone (no line chosen, as after a fill): the same
+// blocks read again neither lay the list out again nor repaint it.
+void FillMemoryLines(iso15693::MemoryList& lines, QListWidget* list, qint32 count,
+                     const std::function<QString(qint32 item)>& label);
+
+class BlockMemoryPanel;
+
+// For the life of the object the boxes the panel's SetBoxText writes take their
+// texts at most once per screen frame, and the last of them at its end: a run
+// of many exchanges that ends within a frame writes only its last texts.
+class PacedBoxTexts {
+public:
+    explicit PacedBoxTexts(BlockMemoryPanel& panel);
+    ~PacedBoxTexts();
+    PacedBoxTexts(const PacedBoxTexts&) = delete;
+    PacedBoxTexts& operator=(const PacedBoxTexts&) = delete;
+
+private:
+    BlockMemoryPanel& panel_;
+};
+
 class BlockMemoryPanel : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +93,9 @@ public:
     QGroupBox* FraAddressRow;
     std::array<QLineEdit*, 2> txtUserAddress;   // 0 "from", 1 "to"
     QPushButton* cmdStopCommand;
+    // Where the window places STOP: a place of STOP's size that holds it, so
+    // that STOP shown for a run and hidden at its end lays nothing out again.
+    QWidget* StopPlace;
     QListWidget* lstReadView;
     QLabel* lblMSB;
     QLabel* lblLSB;
@@ -119,6 +146,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class PacedBoxTexts;
     void setPageBoxesEnabled(bool on);
     bool walkRange(qint32 start, qint32 wrap, const QString& data);
     void normalEnd();
