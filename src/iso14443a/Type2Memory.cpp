@@ -21,7 +21,6 @@
 #include "shell/ScreenRate.h"
 #include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
-#include "widgets/BlockMemoryPanel.h"
 
 using namespace iso14443a;
 
@@ -197,7 +196,7 @@ void frmQA70NX_ISO14443A_UI::listTagMemoryLines(qint32 start, int count)
 {
     // Each line under the page it holds.
     const auto label = [this, start](qint32 item) { return tw::HexFormat4(listedPage(start + item - 1)); };
-    iso14443b::FillMemoryLines(memoryList_, lstReadView, count, label);
+    memoryList_.FillItems(count, label);
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()

@@ -1,5 +1,6 @@
 #include "shell/ListRows.h"
 
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
@@ -41,11 +42,14 @@ void ShowLines(QListWidget* list, const QStringList& lines)
     bool plain = true;
     for (int i = 0; i < list->count() && plain; ++i)
         plain = list->item(i)->flags() == plainFlags && !list->item(i)->data(Qt::ForegroundRole).isValid();
-    if (!plain || list->currentItem() || !list->selectedItems().isEmpty() || !atTop) {
+    if (!plain || !atTop) {
         list->clear();
         list->addItems(lines);
         return;
     }
+    // No line stays chosen, as after the list was emptied.
+    if (list->selectionModel()->hasSelection() || list->currentIndex().isValid())
+        list->selectionModel()->clear();
     const int kept = std::min<int>(list->count(), lines.size());
     for (int i = 0; i < kept; ++i)
         if (list->item(i)->text() != lines[i])

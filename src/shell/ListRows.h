@@ -17,9 +17,9 @@ void KeepListRows(QListWidget* list, int rows);
 
 // The list shows `lines` from the top, as a list emptied and filled again does, in one
 // step: lines it shows already are left alone, only the others are set, added or taken
-// away, so a list that gets the lines it shows repaints nothing. A list with a current
-// line, a selection, a line of its own kind (not to be chosen, another colour) or scrolled
-// away from its top is emptied and filled again, which ends those as before.
+// away, so a list that gets the lines it shows repaints nothing. No line stays chosen. A
+// list with a line of its own kind (not to be chosen, another colour) or scrolled away
+// from its top is emptied and filled again, which ends those as before.
 void ShowLines(QListWidget* list, const QStringList& lines);
 
 } // namespace tw

@@ -225,38 +225,10 @@ QWidget* BlockMemoryPanel::ViewColumn(QWidget* parent)
 // ---------------------------------------------------------------------------
 // Read view
 
-void FillMemoryLines(iso15693::MemoryList& lines, QListWidget* list, qint32 count,
-                     const std::function<QString(qint32 item)>& label)
-{
-    tw::AppState& app = tw::App();
-    const qint32 size = app.gTagMemory.Size();
-    // Which items the fill lists: all up to sixteen, else the buffer's last sixteen.
-    const bool tail = count > kViewLines;
-    const qint32 from = tail ? std::max<qint32>(1, size - (kViewLines - 1)) : 1;
-    const qint32 to = tail ? size : std::min(count, size);
-    const qint32 top = tail ? count - (kViewLines - 1) : 1;
-    bool same = list->count() == std::max<qint32>(0, to - from + 1);
-    for (qint32 k = from; same && k <= to; ++k)
-        same = list->item(k - from)->text() == label(k) + QStringLiteral("   ") + app.gTagMemory.Contenu(k);
-    if (const auto* view = dynamic_cast<const iso15693::MemoryView*>(list); same && view) {
-        const QScrollBar* bar = view->bufferBar();
-        same = bar->maximum() == std::max<qint32>(1, size - (kViewLines - 1)) && bar->value() == top
-               && bar->isEnabledTo(list) == (size > kViewLines);
-    }
-    if (!same) {
-        lines.FillItems(count, label);
-        return;
-    }
-    if (list->selectionModel()->hasSelection() || list->currentIndex().isValid())
-        list->selectionModel()->clear();
-    app.gReadViewTop = top;
-}
-
 void BlockMemoryPanel::FillReadView(qint32 start, qint32 count, qint32 addressMask)
 {
     viewMask_ = addressMask;
-    FillMemoryLines(lines_, lstReadView, count,
-                    [start, addressMask](qint32 item) { return tw::HexFormat4((start + item - 1) & addressMask); });
+    lines_.FillItems(count, [start, addressMask](qint32 item) { return tw::HexFormat4((start + item - 1) & addressMask); });
 }
 
 void BlockMemoryPanel::lstReadView_KeyDown(int keyCode)

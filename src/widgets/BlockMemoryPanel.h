@@ -61,13 +61,6 @@ struct BlockMemoryConfig {
 // moves no other panel of the window.
 void KeepPlaceWhenHidden(QWidget* w);
 
-// The lines of `count` items of gTagMemory as the memory list's FillItems
-// writes them; a list that shows them already, with its buffer bar where the
-// fill would put it, is left alone (no line chosen, as after a fill): the same
-// blocks read again neither lay the list out again nor repaint it.
-void FillMemoryLines(iso15693::MemoryList& lines, QListWidget* list, qint32 count,
-                     const std::function<QString(qint32 item)>& label);
-
 class BlockMemoryPanel;
 
 // For the life of the object the boxes the panel's SetBoxText writes take their
