@@ -292,6 +292,9 @@ private:
 
     const dyntag::DynTagRevision& revision_;
     dyntag::DynTagCommands commands_;
+    // While a register read runs, the pointer box shows the register being read and takes
+    // no input (its text is the read's, not the user's, until the read is over).
+    bool pointerBoxHeld_ = false;
     int tier_ = 32;
     // EnableTagCommands: the commands that keep their state while "Fast data rate" is ticked,
     // and those switched whatever it shows.

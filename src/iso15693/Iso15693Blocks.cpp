@@ -181,7 +181,7 @@ void frmQA70NX_ISO15693_UI::FillReadView(qint32 first, qint32 count) { memoryLis
 
 void frmQA70NX_ISO15693_UI::beginRangeRun(bool showStop)
 {
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     lstReadView->setEnabled(false);
     EnableTagCommands(false);
     if (showStop)
@@ -195,7 +195,7 @@ void frmQA70NX_ISO15693_UI::startRangeList()
 {
     lstReadView->clear();
     lstReadView->setVisible(true);
-    lblWriteTime->clear();
+    lblWriteTime->setText(QString());
     tw::App().gTagMemory.Clear();
 }
 
@@ -292,7 +292,7 @@ void frmQA70NX_ISO15693_UI::cmdLockBlock_Click()
     if (!run)
         return;
     tw::AppState& app = tw::App();
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     EnableTagCommands(false);
     SetBusyPointer(true);
     if (tw::CheckHexAddress(txtUserAddress[0]->text()) && tw::CheckHexAddress(txtUserAddress[1]->text())) {
@@ -542,7 +542,7 @@ void frmQA70NX_ISO15693_UI::cmdWriteUser_Click()
     if (!run)
         return;
     tw::AppState& app = tw::App();
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     EnableTagCommands(false);
     SetBusyPointer(true);
     for (QLineEdit* box : PWData)

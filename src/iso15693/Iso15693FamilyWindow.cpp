@@ -525,7 +525,7 @@ void Iso15693FamilyWindow::cmdSendEOF_Click()
 {
     RunTagCommand([this] {
         clearExplanation();
-        lblLoopCount->clear();
+        lblLoopCount->setText(QString());
         SendEof();
     });
 }

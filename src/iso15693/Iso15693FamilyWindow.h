@@ -62,6 +62,8 @@ public:
     std::array<QCheckBox*, 2> chk_Select_Address_flag;  // 0 "Select Flag", 1 "Address Flag"
     QLineEdit* txtTransponderUID;
     QLabel* lblChoosenTag;
+    // Emptied with setText(QString()): QLabel::clear() asks the window's layout to run
+    // again and repaints the label even when it was empty already, as at most clicks.
     QLabel* lblWriteTime;
 
     // ---- " Data Rate" ----

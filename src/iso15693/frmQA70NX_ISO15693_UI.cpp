@@ -675,7 +675,7 @@ void frmQA70NX_ISO15693_UI::Form_Load()
     app.gAddressBytes = app.gProduct.Density > 8 ? 2 : 1;
     app.gRequestFlagsBase = 0;
     cmdKill->setText(QStringLiteral("Kill\n(addressed mode only)"));
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     txtLOOPnumber->setVisible(false);
     lblLOOPnumber->setVisible(false);
 
