@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -29,27 +28,6 @@ namespace {
 bool IsHexKey(QChar c)
 {
     return tw::HexDigitValue(c) >= 0;
-}
-
-// The events by which a user changes a line box's text: keys (typing, paste, cut, undo),
-// input methods, drops, the context menu's edits and the middle button's paste. A box
-// that refuses these is read-only to the user without being switched to read-only, which
-// repaints it, and its frame around it, each time.
-bool EditsLineBox(const QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::ContextMenu:
-        return true;
-    case QEvent::MouseButtonRelease:
-        return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
-    default:
-        return false;
-    }
 }
 
 } // namespace

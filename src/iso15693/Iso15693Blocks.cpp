@@ -188,7 +188,7 @@ void frmQA70NX_ISO15693_UI::beginRangeRun(bool showStop)
         cmdStopCommand->setVisible(true);
     SetBusyPointer(true);
     closePageWrite();
-    lockAddressBoxes(true);
+    addressBoxesHeld_ = true;
 }
 
 void frmQA70NX_ISO15693_UI::startRangeList()
@@ -201,6 +201,7 @@ void frmQA70NX_ISO15693_UI::startRangeList()
 
 void frmQA70NX_ISO15693_UI::endRangeRun(bool stopped)
 {
+    addressBoxesHeld_ = false;
     lockAddressBoxes(false);
     // A stopped read keeps the list empty and disabled.
     lstReadView->setEnabled(!stopped && lstReadView->isVisibleTo(this));

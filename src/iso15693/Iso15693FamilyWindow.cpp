@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -502,6 +503,23 @@ bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMe
         Yield();
     } while (looping && !unloaded_);
     return !unloaded_;
+}
+
+bool Iso15693FamilyWindow::EditsLineBox(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+        return true;
+    case QEvent::MouseButtonRelease:
+        return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    default:
+        return false;
+    }
 }
 
 void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command, bool showStop)

@@ -202,6 +202,12 @@ public:
     virtual void cmdGetMultipleBlockSecurityStatus_Click() = 0;
 
 protected:
+    // Whether the event is one by which a user changes a line box's text: keys (typing,
+    // paste, cut, undo), input methods, drops, the context menu's edits, the middle
+    // button's paste. A box whose filter refuses these while a command runs is read-only
+    // to the user without being switched read-only and back, which repaints it and the
+    // frame behind it at each click.
+    static bool EditsLineBox(const QEvent* event);
     // The tab strip, the tag list and the buttons every window of the family has, each to
     // its handler (the window's own where it runs its own command set).
     void ConnectFamilyHandlers();

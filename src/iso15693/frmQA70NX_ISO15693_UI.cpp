@@ -575,6 +575,8 @@ void frmQA70NX_ISO15693_UI::connectHandlers()
 
 bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (addressBoxesHeld_ && (watched == txtUserAddress[0] || watched == txtUserAddress[1]) && EditsLineBox(event))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease && watched == lblChoosenTag) {
         lblChoosenTag_Click();
         return true;

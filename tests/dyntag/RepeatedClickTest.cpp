@@ -2,6 +2,7 @@
 // finds every label and box as it left them, and must neither repaint the ones whose text
 // stays nor move anything.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 
 #include "DynTagWindowFixture.h"
 #include "common/RepaintWatch.h"
+#include "iso15693/PaintsSettled.h"
 
 namespace {
 
@@ -52,14 +54,17 @@ TEST_F(RepeatedDynTagClick, RepaintsNoLabelOrPointerBoxWhoseTextStays)
             QPushButton* button = c.button(window.get());
             ASSERT_TRUE(button->isVisible());
             button->click();
-            QCoreApplication::processEvents();
+            PaintsSettled();
             const QString loops = window->lblLoopCount->text();
             const QString time = window->lblWriteTime->text();
             const QString pointer = window->txtCFGAddress->text();
+            // A focused box repaints for its blinking cursor whatever the click does.
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
 
             RepaintWatch watch(window.get());
             button->click();
-            QCoreApplication::processEvents();
+            PaintsSettled();
             EXPECT_EQ(window->lblLoopCount->text(), loops);
             EXPECT_EQ(window->lblWriteTime->text(), time);
             EXPECT_EQ(window->txtCFGAddress->text(), pointer);
