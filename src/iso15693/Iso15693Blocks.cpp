@@ -368,7 +368,7 @@ bool HoldsSecret(int mode) { return mode == 3 || mode == 4 || mode == 5 || mode 
 void frmQA70NX_ISO15693_UI::closePageWrite()
 {
     fraPageWrite->setVisible(false);
-    mskFillPage->clear();
+    iso15693::EmptyMaskBox(mskFillPage);
     if (!HoldsSecret(tw::App().gWriteUserMode))
         return;
     for (QLineEdit* box : PWData) {

@@ -140,3 +140,22 @@ TEST_F(RepeatedDynTagClick, StopComesUpForAReadThatOutlastsAFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RepeatedDynTagClick, ARegisterReadLeavesAnEmptyFillBoxAsItIsAndEmptiesAFilledOne)
+{
+    Open("VX40GR16K");
+    QLineEdit* fill = window->fraPageWrite->mskFillPage;
+    ASSERT_FALSE(fill->isUndoAvailable());
+    window->cmdReadAllCFG->click();
+    window->cmdReadCFG->click();
+    EXPECT_EQ(fill->text(), "");
+    EXPECT_FALSE(fill->isUndoAvailable()) << "the empty fill box was edited";
+
+    fill->setText("A5");
+    window->cmdReadCFG->click();
+    EXPECT_EQ(fill->text(), "");
+}
+
+} // namespace

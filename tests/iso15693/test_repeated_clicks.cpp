@@ -82,3 +82,23 @@ TEST_F(Iso15693Window, TheAddressBoxesTakeNoTypingWhileARangeRuns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Iso15693Window, ARangeRunLeavesAnEmptyFillBoxAsItIsAndEmptiesAFilledOne)
+{
+    OpenOne("VLO2K");
+    Range("00", "03");
+    QLineEdit* fill = window->mskFillPage;
+    ASSERT_FALSE(fill->isUndoAvailable());
+    window->cmdReadSingleBlock->click();
+    window->cmdGetMultipleBlockSecurityStatus->click();
+    EXPECT_EQ(fill->text(), "");
+    EXPECT_FALSE(fill->isUndoAvailable()) << "the empty fill box was edited";
+
+    fill->setText("A5");
+    window->cmdReadSingleBlock->click();
+    EXPECT_EQ(fill->text(), "");
+}
+
+} // namespace
