@@ -312,8 +312,9 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
         iso15693::WatchAddressBox(box);
     for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
         iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
-    // Installed after the hex filter, so that it sees the box's events first.
-    txtCFGAddress->installEventFilter(this);
+    // Installed after the hex filters, so that it sees the boxes' events first.
+    for (QLineEdit* box : {txtCFGAddress, txtUserSingleAddress[0], txtUserSingleAddress[1]})
+        box->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------

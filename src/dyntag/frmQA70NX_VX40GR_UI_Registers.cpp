@@ -197,8 +197,8 @@ void frmQA70NX_VX40GR_UI::cmdReadAllCFG_Click()
     for (int r = 0; r < fgCFG->rowCount(); ++r)
         fgCFG->item(r, 2)->setText(QString());
     runRegisterRead(true, [this] {
-        pointerBoxHeld_ = true;
-        const auto release = qScopeGuard([this] { pointerBoxHeld_ = false; });
+        heldBoxes_ = {txtCFGAddress};
+        const auto release = qScopeGuard([this] { heldBoxes_.clear(); });
         const QList<int> pointers = dyntag::StaticRegisterPointers(vx40gmLayout());
         startRegisterRead();
         commands_.ISO15693_ReadConfiguration(pointers.first(), qint32(pointers.size()), 1);
@@ -210,8 +210,8 @@ void frmQA70NX_VX40GR_UI::cmdReadAllCFG_Click()
 void frmQA70NX_VX40GR_UI::cmdReadCFG_Click()
 {
     runRegisterRead(true, [this] {
-        pointerBoxHeld_ = true;
-        const auto release = qScopeGuard([this] { pointerBoxHeld_ = false; });
+        heldBoxes_ = {txtCFGAddress};
+        const auto release = qScopeGuard([this] { heldBoxes_.clear(); });
         if (!iso15693::CheckAddressFits(txtCFGAddress->text(), 2))
             return;
         const qint32 pointer = tw::HexValue(txtCFGAddress->text()) & 0xFF;

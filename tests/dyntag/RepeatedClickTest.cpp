@@ -71,6 +71,8 @@ TEST_F(RepeatedDynTagClick, RepaintsNoLabelOrPointerBoxWhoseTextStays)
             EXPECT_FALSE(watch.Painted(window->lblLoopCount));
             EXPECT_FALSE(watch.Painted(window->lblWriteTime));
             EXPECT_FALSE(watch.Painted(window->cmdStopCommand));
+            for (QLineEdit* box : window->txtUserSingleAddress)
+                EXPECT_FALSE(watch.Painted(box)) << "block box " << box->text().toStdString();
             EXPECT_FALSE(watch.Moved(button->parentWidget()));
             if (!c.showsEachRegister) {
                 EXPECT_FALSE(watch.Painted(window->txtCFGAddress));
@@ -89,26 +91,45 @@ TEST_F(RepeatedDynTagClick, RepaintsNoLabelOrPointerBoxWhoseTextStays)
 
 namespace {
 
-TEST_F(RepeatedDynTagClick, ThePointerBoxTakesNoTypingWhileARegisterReadRuns)
+TEST_F(RepeatedDynTagClick, TheBoxesAReadRunsOverTakeNoTypingUntilItEnds)
 {
-    Open("VX40GR16K", {{"staticRegisters", {{"05", "A5"}}}});
-    window->show();
-    window->tabStripchoice->setCurrentIndex(3);
-    QCoreApplication::processEvents();
-    window->txtCFGAddress->setFocus();
-    QString duringRead;
-    QTimer::singleShot(0, window.get(), [this, &duringRead] {
-        window->txtCFGAddress->selectAll();
-        TypeKeys(window->txtCFGAddress, "7");
-        duringRead = window->txtCFGAddress->text();
-    });
-    window->cmdReadAllCFG->click();
-    EXPECT_NE(duringRead, "7") << "a key reached the pointer box during the read";
-    EXPECT_EQ(window->txtCFGAddress->text(), "0F");
-    // Once the read is over the box is the user's again.
-    window->txtCFGAddress->selectAll();
-    TypeKeys(window->txtCFGAddress, "7");
-    EXPECT_EQ(window->txtCFGAddress->text(), "7");
+    struct Case {
+        const char* name;
+        int tab;
+        std::function<QLineEdit*(frmQA70NX_VX40GR_UI*)> box;
+        std::function<QPushButton*(frmQA70NX_VX40GR_UI*)> button;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"register pointer", 3, [](frmQA70NX_VX40GR_UI* w) { return w->txtCFGAddress; },
+         [](frmQA70NX_VX40GR_UI* w) { return w->cmdReadAllCFG; }, "0F"},
+        {"last block of a status read", 2, [](frmQA70NX_VX40GR_UI* w) { return w->txtUserSingleAddress[1]; },
+         [](frmQA70NX_VX40GR_UI* w) { return w->cmdGetMultipleBlockSecurityStatus; }, "03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        Open("VX40GR16K", {{"staticRegisters", {{"05", "A5"}}}});
+        window->show();
+        window->tabStripchoice->setCurrentIndex(c.tab);
+        window->txtUserSingleAddress[1]->setText("03");
+        QCoreApplication::processEvents();
+        QLineEdit* box = c.box(window.get());
+        box->setFocus();
+        QString duringRead;
+        QTimer::singleShot(0, window.get(), [box, &duringRead] {
+            box->selectAll();
+            TypeKeys(box, "7");
+            duringRead = box->text();
+        });
+        c.button(window.get())->click();
+        EXPECT_NE(duringRead, "7") << "a key reached the box during the read";
+        EXPECT_EQ(box->text(), c.after);
+        // Once the read is over the box is the user's again.
+        box->selectAll();
+        TypeKeys(box, "7");
+        EXPECT_EQ(box->text(), "7");
+    }
 }
 
 TEST_F(RepeatedDynTagClick, StopComesUpForAReadThatOutlastsAFrame)
