@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "iso15693/Iso15693FamilyWindow.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 
@@ -130,7 +131,7 @@ bool DataInPagePanel::Fill(int byteCount)
 
 void DataInPagePanel::ClearFill()
 {
-    mskFillPage->clear();
+    iso15693::EmptyMaskBox(mskFillPage);
 }
 
 void DataInPagePanel::SetBoxesEnabled(bool enabled)

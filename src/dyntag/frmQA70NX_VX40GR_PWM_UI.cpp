@@ -288,7 +288,7 @@ void frmQA70NX_VX40GR_PWM_UI::Form_Load()
         box->setText(resolution);
     LoadAnticollisionControls();
     app.gRequestFlagsBase = 0;
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     FraLOOP->setVisible(false);
 
     app.gReadViewTop = 1;
@@ -387,7 +387,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
     if (app.gAutoLoop)
         lblLoopCount->setText(QStringLiteral("1"));
     else
-        lblLoopCount->clear();
+        lblLoopCount->setText(QString());
     RunTagCommand([&] {
         do {
             SendEof();

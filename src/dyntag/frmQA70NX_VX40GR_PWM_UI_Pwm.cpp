@@ -135,7 +135,7 @@ void frmQA70NX_VX40GR_PWM_UI::readConfigRegister(int id)
     for (int r = 0; r < 14; ++r)
         if (kConfigRows[r].id == id)
             fgCFG->item(r, 3)->setText(QStringLiteral(" "));
-    lblWriteTime->clear();
+    lblWriteTime->setText(QString());
     commands_.ISO15693_ReadConfigurationBytes(id, 1, app.gProduct.PageSize);
     app.gReadViewTop = 1;
     const QString item = app.gTagMemory.Contenu(1);
@@ -158,7 +158,7 @@ void frmQA70NX_VX40GR_PWM_UI::readConfigRegisters(const QList<int>& ids)
 {
     RunTagCommand([this, ids] {
         tw::AppState& app = tw::App();
-        lblLoopCount->clear();
+        lblLoopCount->setText(QString());
         closeWritePanel();
         app.gWriteUserMode = 0;
         app.gCmdBlockBytes = app.gBlockSizeBytes;
@@ -411,7 +411,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdReadSingleBlock_PWMctrl_Click(int i)
 {
     RunTagCommand([this, i] {
         tw::AppState& app = tw::App();
-        lblLoopCount->clear();
+        lblLoopCount->setText(QString());
         lstReadView->setEnabled(false);
         closeWritePanel();
         cboReadBlocksNumber_PWM_CTRL->setEnabled(false);
@@ -420,7 +420,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdReadSingleBlock_PWMctrl_Click(int i)
         app.gCmdBlockBytes = app.gBlockSizeBytes;
         lstReadView->clear();
         lstReadView->setVisible(true);
-        lblWriteTime->clear();
+        lblWriteTime->setText(QString());
         const qint32 result = commands_.ISO15693_ReadSingleBlock(block, 1, app.gProduct.PageSize);
         cboReadBlocksNumber_PWM_CTRL->setEnabled(true);
         if (result < 0)

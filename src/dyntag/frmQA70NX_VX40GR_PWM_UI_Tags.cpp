@@ -344,7 +344,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdLockDSFID_Click()
 std::optional<BlockRange> frmQA70NX_VX40GR_PWM_UI::startRead(QLineEdit* from, QLineEdit* to)
 {
     tw::AppState& app = tw::App();
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     fraPageWrite->setVisible(false);
     fraPageWrite->ClearFill();
     app.gWriteUserMode = 0;
@@ -354,7 +354,7 @@ std::optional<BlockRange> frmQA70NX_VX40GR_PWM_UI::startRead(QLineEdit* from, QL
     app.gCmdBlockBytes = app.gBlockSizeBytes;
     lstReadView->clear();
     lstReadView->setVisible(true);
-    lblWriteTime->clear();
+    lblWriteTime->setText(QString());
     return range;
 }
 
@@ -419,7 +419,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdLockBlock_Click()
     const qint32 block = tw::HexValue(cboLockBlockNumber->currentText());
     RunTagCommand([this, block] {
         fraPageWrite->setVisible(false);
-        lblWriteTime->clear();
+        lblWriteTime->setText(QString());
         commands_.ISO15693_LockBlock(block);
         showResult(tw::HexFormatN(block, 2));
     });
@@ -535,7 +535,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmdWriteUser_Click()
         first = last = tw::HexValue(cboReadBlocksNumber_PWM_CTRL->currentText()) & 0xFF;
     }
     RunTagCommand([&] {
-        lblLoopCount->clear();
+        lblLoopCount->setText(QString());
         fraPageWrite->SetBoxesEnabled(false);
         fraPageWrite->cmdCancelWriteUser->setEnabled(true);
         app.gRangeOpRunning = true;

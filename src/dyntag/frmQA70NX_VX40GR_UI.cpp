@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "dyntag/DataInPagePanel.h"
@@ -28,6 +29,7 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/ScreenRate.h"
 
 using dyntag::FillNumbers;
 using iso15693::Yield;
@@ -310,6 +312,9 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
         iso15693::WatchAddressBox(box);
     for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
         iso15693::WatchHexBox(box, [box] { iso15693::ByteBox_LostFocus(box); });
+    // Installed after the hex filters, so that it sees the boxes' events first.
+    for (QLineEdit* box : {txtCFGAddress, txtUserSingleAddress[0], txtUserSingleAddress[1]})
+        box->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -571,13 +576,19 @@ void frmQA70NX_VX40GR_UI::runRead(const std::function<void()>& read)
     tw::BusyGuard run(busy_);
     if (!run)
         return;
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     lstReadView->setEnabled(false);
     EnableTagCommands(false);
-    cmdStopCommand->setVisible(true);
+    // STOP comes up once the read has run a frame of the screen: a read that ends within
+    // it (a few blocks) would only flash it, and laid the pane out twice to do so.
+    QTimer stopShows;
+    stopShows.setSingleShot(true);
+    connect(&stopShows, &QTimer::timeout, cmdStopCommand, [this] { cmdStopCommand->setVisible(true); });
+    stopShows.start(int(tw::ScreenFrameMs(this)));
     pointer_.set(true);
     tw::App().gWriteUserMode = 0;
     read();
+    stopShows.stop();
     EnableTagCommands(true);
     lstReadView->setEnabled(true);
     cmdStopCommand->setVisible(false);
@@ -596,7 +607,7 @@ std::optional<iso15693::BlockRange> frmQA70NX_VX40GR_UI::startRead(const std::ar
     app.gCmdBlockBytes = app.gBlockSizeBytes;
     lstReadView->clear();
     lstReadView->setVisible(true);
-    lblWriteTime->clear();
+    lblWriteTime->setText(QString());
     return range;
 }
 

@@ -292,6 +292,10 @@ private:
 
     const dyntag::DynTagRevision& revision_;
     dyntag::DynTagCommands commands_;
+    // The boxes a running read keeps from the user: the register pointer box while the
+    // registers are read (it shows the one being read), the block boxes while the security
+    // status of their range is read. They take no input until the read is over.
+    QList<const QObject*> heldBoxes_;
     int tier_ = 32;
     // EnableTagCommands: the commands that keep their state while "Fast data rate" is ticked,
     // and those switched whatever it shows.

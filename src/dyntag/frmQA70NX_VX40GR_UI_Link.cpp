@@ -144,6 +144,8 @@ void frmQA70NX_VX40GR_UI::txt_VX40GR_AnyFrame_LostFocus()
 
 bool frmQA70NX_VX40GR_UI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (EditsLineBox(event) && heldBoxes_.contains(watched))
+        return true;
     if (event->type() == QEvent::KeyPress && watched == lstReadView) {
         // The paging keys move the read view's sixteen lines over the whole buffer.
         if (const int code = iso15693::MemoryList::PagingKeyCode(static_cast<QKeyEvent*>(event)->key())) {

@@ -19,6 +19,7 @@
 #include "widgets/FrameBoxes.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 
 using iso15693::Yield;
 
@@ -215,8 +216,8 @@ void frmQA70NX_VX40GR_UI::cmdGetMultipleBlockSecurityStatus_Click()
 {
     runRegisterRead(true, [this] {
         tw::AppState& app = tw::App();
-        for (QLineEdit* box : txtUserSingleAddress)
-            box->setReadOnly(true);
+        heldBoxes_ = {txtUserSingleAddress[0], txtUserSingleAddress[1]};
+        const auto release = qScopeGuard([this] { heldBoxes_.clear(); });
         const int width = blockAddressWidth();
         if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) || !tw::CheckHexAddress(txtUserSingleAddress[1]->text())) {
             lstReadView->setVisible(false);
@@ -228,8 +229,8 @@ void frmQA70NX_VX40GR_UI::cmdGetMultipleBlockSecurityStatus_Click()
         }
         const qint32 first = tw::HexValue(txtUserSingleAddress[0]->text()) & app.gLastPageIndex;
         const qint32 last = tw::HexValue(txtUserSingleAddress[1]->text()) & app.gLastPageIndex;
-        txtUserSingleAddress[0]->setText(tw::HexFormatN(first, width));
-        txtUserSingleAddress[1]->setText(tw::HexFormatN(last, width));
+        tw::SetTextIfChanged(txtUserSingleAddress[0], tw::HexFormatN(first, width));
+        tw::SetTextIfChanged(txtUserSingleAddress[1], tw::HexFormatN(last, width));
         const qint32 count = iso15693::RangeCount(first, last, app.gLastPageIndex);
         startRegisterRead();
         app.gTagMemory.Clear();

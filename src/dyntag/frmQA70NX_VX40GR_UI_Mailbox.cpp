@@ -111,7 +111,7 @@ void frmQA70NX_VX40GR_UI::runRegisterRead(bool unlockAddresses, const std::funct
     if (!run)
         return;
     tw::AppState& app = tw::App();
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     lstReadView->setEnabled(false);
     EnableTagCommands(false);
     pointer_.set(true);
@@ -134,7 +134,7 @@ void frmQA70NX_VX40GR_UI::startRegisterRead()
     app.gCmdBlockBytes = app.gBlockSizeBytes;
     lstReadView->clear();
     lstReadView->setVisible(true);
-    lblWriteTime->clear();
+    lblWriteTime->setText(QString());
 }
 
 void frmQA70NX_VX40GR_UI::cmdReadMSGLEN_Click()
@@ -229,7 +229,7 @@ void frmQA70NX_VX40GR_UI::cmdWriteMSG_Click()
     if (!run || !fraPageWriteMSG->isVisibleTo(this))
         return;
     tw::AppState& app = tw::App();
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     EnableTagCommands(false);
     pointer_.set(true);
     fraPageWriteMSG->SetBoxesEnabled(false);

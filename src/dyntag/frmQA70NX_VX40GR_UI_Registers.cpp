@@ -197,22 +197,21 @@ void frmQA70NX_VX40GR_UI::cmdReadAllCFG_Click()
     for (int r = 0; r < fgCFG->rowCount(); ++r)
         fgCFG->item(r, 2)->setText(QString());
     runRegisterRead(true, [this] {
-        txtCFGAddress->setReadOnly(true);
+        heldBoxes_ = {txtCFGAddress};
+        const auto release = qScopeGuard([this] { heldBoxes_.clear(); });
         const QList<int> pointers = dyntag::StaticRegisterPointers(vx40gmLayout());
         startRegisterRead();
         commands_.ISO15693_ReadConfiguration(pointers.first(), qint32(pointers.size()), 1);
         listLastItems(qint32(pointers.size()),
                       [&](qint32 item) { return tw::HexFormatN(pointers.value(item - 1), 2); });
-        // The pointer box is the user's again once the read is over.
-        txtCFGAddress->setReadOnly(false);
     });
 }
 
 void frmQA70NX_VX40GR_UI::cmdReadCFG_Click()
 {
     runRegisterRead(true, [this] {
-        txtCFGAddress->setReadOnly(true);
-        const auto unlock = qScopeGuard([this] { txtCFGAddress->setReadOnly(false); });
+        heldBoxes_ = {txtCFGAddress};
+        const auto release = qScopeGuard([this] { heldBoxes_.clear(); });
         if (!iso15693::CheckAddressFits(txtCFGAddress->text(), 2))
             return;
         const qint32 pointer = tw::HexValue(txtCFGAddress->text()) & 0xFF;
@@ -337,7 +336,7 @@ void frmQA70NX_VX40GR_UI::cmdWriteDynCFG_0x02_Click()
     if (!tw::CheckWholeHexData(txtDynCFG_0x02->text()))
         return;
     runTagCommand([this] {
-        lblWriteTime->clear();
+        lblWriteTime->setText(QString());
         commands_.WriteDynamicRegister02(txtDynCFG_0x02->text());
     });
 }

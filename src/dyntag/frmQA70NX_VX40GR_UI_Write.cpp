@@ -238,7 +238,7 @@ void frmQA70NX_VX40GR_UI::cmdWriteUser_Click()
     const WriteModeRow* row = WriteModeOf(mode);
     if (!row || !fraPageWrite->isVisibleTo(this))
         return;
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     EnableTagCommands(false);
     pointer_.set(true);
     fraPageWrite->SetBoxesEnabled(false);

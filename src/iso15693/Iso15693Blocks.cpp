@@ -181,26 +181,27 @@ void frmQA70NX_ISO15693_UI::FillReadView(qint32 first, qint32 count) { memoryLis
 
 void frmQA70NX_ISO15693_UI::beginRangeRun(bool showStop)
 {
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     lstReadView->setEnabled(false);
     EnableTagCommands(false);
     if (showStop)
         cmdStopCommand->setVisible(true);
     SetBusyPointer(true);
     closePageWrite();
-    lockAddressBoxes(true);
+    addressBoxesHeld_ = true;
 }
 
 void frmQA70NX_ISO15693_UI::startRangeList()
 {
     lstReadView->clear();
     lstReadView->setVisible(true);
-    lblWriteTime->clear();
+    lblWriteTime->setText(QString());
     tw::App().gTagMemory.Clear();
 }
 
 void frmQA70NX_ISO15693_UI::endRangeRun(bool stopped)
 {
+    addressBoxesHeld_ = false;
     lockAddressBoxes(false);
     // A stopped read keeps the list empty and disabled.
     lstReadView->setEnabled(!stopped && lstReadView->isVisibleTo(this));
@@ -292,7 +293,7 @@ void frmQA70NX_ISO15693_UI::cmdLockBlock_Click()
     if (!run)
         return;
     tw::AppState& app = tw::App();
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     EnableTagCommands(false);
     SetBusyPointer(true);
     if (tw::CheckHexAddress(txtUserAddress[0]->text()) && tw::CheckHexAddress(txtUserAddress[1]->text())) {
@@ -367,7 +368,7 @@ bool HoldsSecret(int mode) { return mode == 3 || mode == 4 || mode == 5 || mode 
 void frmQA70NX_ISO15693_UI::closePageWrite()
 {
     fraPageWrite->setVisible(false);
-    mskFillPage->clear();
+    iso15693::EmptyMaskBox(mskFillPage);
     if (!HoldsSecret(tw::App().gWriteUserMode))
         return;
     for (QLineEdit* box : PWData) {
@@ -542,7 +543,7 @@ void frmQA70NX_ISO15693_UI::cmdWriteUser_Click()
     if (!run)
         return;
     tw::AppState& app = tw::App();
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     EnableTagCommands(false);
     SetBusyPointer(true);
     for (QLineEdit* box : PWData)

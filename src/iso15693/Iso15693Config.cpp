@@ -206,7 +206,7 @@ void frmQA70NX_ISO15693_UI::runLock(void (frmQA70NX_ISO15693_UI::*procedure)())
     RunGuard run(this);
     if (!run)
         return;
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     EnableTagCommands(false);
     SetBusyPointer(true);
     if (tw::CheckHexAddress(txtUserAddress[0]->text()) && tw::CheckHexAddress(txtUserAddress[1]->text())) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -316,7 +317,7 @@ void Iso15693FamilyWindow::tabStripchoice_Click()
     Yield();
     lstReadView->setVisible(false);
     pageWrite_->setVisible(false);
-    fillBox_->clear();
+    iso15693::EmptyMaskBox(fillBox_);
     // Every other pane goes, not only the one gCurrentTab names: the number is program-wide,
     // and another window may have left one that this window does not show.
     for (int other = 0; other < tabPanes_.size(); ++other)
@@ -504,6 +505,29 @@ bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMe
     return !unloaded_;
 }
 
+void iso15693::EmptyMaskBox(QLineEdit* box)
+{
+    if (!box->text().isEmpty())
+        box->clear();
+}
+
+bool Iso15693FamilyWindow::EditsLineBox(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+        return true;
+    case QEvent::MouseButtonRelease:
+        return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    default:
+        return false;
+    }
+}
+
 void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command, bool showStop)
 {
     RunGuard run(this);
@@ -525,7 +549,7 @@ void Iso15693FamilyWindow::cmdSendEOF_Click()
 {
     RunTagCommand([this] {
         clearExplanation();
-        lblLoopCount->clear();
+        lblLoopCount->setText(QString());
         SendEof();
     });
 }

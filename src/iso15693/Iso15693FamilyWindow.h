@@ -24,6 +24,15 @@ class QRadioButton;
 class QTabBar;
 class QTableWidget;
 
+namespace iso15693 {
+
+// Empties a masked box (the write panels' fill byte), which commands and tab changes do
+// each time: a masked box lays its blanks out again and records an edit even when it
+// holds no digit, so an empty one is left as it is.
+void EmptyMaskBox(QLineEdit* box);
+
+} // namespace iso15693
+
 // What a window of the ISO15693 family differs in, for the handlers the family shares.
 struct Iso15693FamilyRow {
     // The rate "Low"/"High"/... taken when no rate button is ticked.
@@ -62,6 +71,8 @@ public:
     std::array<QCheckBox*, 2> chk_Select_Address_flag;  // 0 "Select Flag", 1 "Address Flag"
     QLineEdit* txtTransponderUID;
     QLabel* lblChoosenTag;
+    // Emptied with setText(QString()): QLabel::clear() asks the window's layout to run
+    // again and repaints the label even when it was empty already, as at most clicks.
     QLabel* lblWriteTime;
 
     // ---- " Data Rate" ----
@@ -200,6 +211,12 @@ public:
     virtual void cmdGetMultipleBlockSecurityStatus_Click() = 0;
 
 protected:
+    // Whether the event is one by which a user changes a line box's text: keys (typing,
+    // paste, cut, undo), input methods, drops, the context menu's edits, the middle
+    // button's paste. A box whose filter refuses these while a command runs is read-only
+    // to the user without being switched read-only and back, which repaints it and the
+    // frame behind it at each click.
+    static bool EditsLineBox(const QEvent* event);
     // The tab strip, the tag list and the buttons every window of the family has, each to
     // its handler (the window's own where it runs its own command set).
     void ConnectFamilyHandlers();

@@ -575,6 +575,8 @@ void frmQA70NX_ISO15693_UI::connectHandlers()
 
 bool frmQA70NX_ISO15693_UI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (addressBoxesHeld_ && (watched == txtUserAddress[0] || watched == txtUserAddress[1]) && EditsLineBox(event))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease && watched == lblChoosenTag) {
         lblChoosenTag_Click();
         return true;
@@ -675,7 +677,7 @@ void frmQA70NX_ISO15693_UI::Form_Load()
     app.gAddressBytes = app.gProduct.Density > 8 ? 2 : 1;
     app.gRequestFlagsBase = 0;
     cmdKill->setText(QStringLiteral("Kill\n(addressed mode only)"));
-    lblLoopCount->clear();
+    lblLoopCount->setText(QString());
     txtLOOPnumber->setVisible(false);
     lblLOOPnumber->setVisible(false);
 

@@ -241,5 +241,7 @@ private:
 
     int panelBytes_ = 1;
     bool pointerBusy_ = false;
+    // While a range run goes over the blocks the address boxes name, they take no input.
+    bool addressBoxesHeld_ = false;
     QButtonGroup* dataRateGroup_ = nullptr;
 };
