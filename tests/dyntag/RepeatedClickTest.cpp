@@ -15,7 +15,7 @@
 
 #include "DynTagWindowFixture.h"
 #include "common/RepaintWatch.h"
-#include "iso15693/PaintsSettled.h"
+#include "PaintsSettled.h"
 
 namespace {
 

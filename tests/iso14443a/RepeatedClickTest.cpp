@@ -6,7 +6,7 @@
 
 #include "ConsoleFixture.h"
 #include "RepaintWatch.h"
-#include "iso14443b/RewriteWatch.h"
+#include "RewriteWatch.h"
 
 namespace {
 

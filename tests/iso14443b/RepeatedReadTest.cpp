@@ -7,7 +7,7 @@
 
 #include "Iso14443bFixture.h"
 #include "RepaintWatch.h"
-#include "iso14443b/RewriteWatch.h"
+#include "RewriteWatch.h"
 
 namespace {
 
