@@ -57,8 +57,9 @@ TEST(MemoryLines, AFillWithWhatTheListShowsSetsNoLineAgainAndALongerOneOnlyAddsI
     const QStringList kept = app.gTagMemory.Items();
     const qint32 keptLastPage = app.gLastPageIndex;
     app.gLastPageIndex = 0xFF;
-    iso15693::MemoryList lines([](qint32 block) { return QString("%1").arg(block, 4, 16, QChar('0')).toUpper(); });
+    // The view outlives the lines over it, as a window's child list outlives its members.
     std::unique_ptr<QListWidget> list(iso15693::MemoryList::NewView(nullptr));
+    iso15693::MemoryList lines([](qint32 block) { return QString("%1").arg(block, 4, 16, QChar('0')).toUpper(); });
     lines.setList(list.get());
     app.gTagMemory.SetContenu({Item(0), Item(1), Item(2)});
     lines.Fill(0, 3);
