@@ -57,6 +57,11 @@ TEST(MemoryLines, AFillWithWhatTheListShowsSetsNoLineAgainAndALongerOneOnlyAddsI
     const QStringList kept = app.gTagMemory.Items();
     const qint32 keptLastPage = app.gLastPageIndex;
     app.gLastPageIndex = 0xFF;
+    // What the list's model tells its views; the counts outlive the list, which tells
+    // them once more as it goes.
+    int changed = 0;
+    int added = 0;
+    int taken = 0;
     // The view outlives the lines over it, as a window's child list outlives its members.
     std::unique_ptr<QListWidget> list(iso15693::MemoryList::NewView(nullptr));
     iso15693::MemoryList lines([](qint32 block) { return QString("%1").arg(block, 4, 16, QChar('0')).toUpper(); });
@@ -64,9 +69,6 @@ TEST(MemoryLines, AFillWithWhatTheListShowsSetsNoLineAgainAndALongerOneOnlyAddsI
     app.gTagMemory.SetContenu({Item(0), Item(1), Item(2)});
     lines.Fill(0, 3);
     QAbstractItemModel* model = list->model();
-    int changed = 0;
-    int added = 0;
-    int taken = 0;
     QObject::connect(model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
     QObject::connect(model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
         added += last - first + 1;
