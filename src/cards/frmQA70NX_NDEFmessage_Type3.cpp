@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -438,13 +437,8 @@ void frmQA70NX_NDEFmessage_Type3::cmdReadNDEFmessage_Click()
 
 void frmQA70NX_NDEFmessage_Type3::ShowListing(const QString& listing)
 {
-    if (listing == shownListing_ && rtfNdefMessageEdit->toPlainText() == shownText_) {
-        // The same listing shows from its start, as a new one would.
-        rtfNdefMessageEdit->verticalScrollBar()->setValue(0);
-        rtfNdefMessageEdit->horizontalScrollBar()->setValue(0);
+    if (shown_.ShowsAgain(rtfNdefMessageEdit, rtfNdefMessageEdit->toPlainText(), listing))
         return;
-    }
     rtfNdefMessageEdit->setPlainText(listing);
-    shownListing_ = listing;
-    shownText_ = rtfNdefMessageEdit->toPlainText();
+    shown_.Took(listing, rtfNdefMessageEdit->toPlainText());
 }

@@ -5,6 +5,7 @@
 
 #include "cards/Type3Ndef.h"
 #include "widgets/composer/NdefComposerHost.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/Busy.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
@@ -96,7 +97,5 @@ private:
     tw::ReaderLink link_;
     tw::BusyState busy_;
     bool unloaded_ = false;
-    // The listing last put in the box, and the text the box made of it.
-    QString shownListing_;
-    QString shownText_;
+    ndef::ShownListing shown_;   // the listing the message box shows
 };

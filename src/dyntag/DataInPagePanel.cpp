@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "iso15693/Iso15693FamilyWindow.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
+#include "shell/SetIfChanged.h"
 
 namespace dyntag {
 
@@ -131,7 +131,7 @@ bool DataInPagePanel::Fill(int byteCount)
 
 void DataInPagePanel::ClearFill()
 {
-    iso15693::EmptyMaskBox(mskFillPage);
+    tw::Blank(mskFillPage);
 }
 
 void DataInPagePanel::SetBoxesEnabled(bool enabled)

@@ -15,20 +15,15 @@
 #include "shell/Crc.h"
 #include "shell/HexText.h"
 #include "shell/ScreenRate.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 
 using namespace iso14443a;
 
-namespace {
-// A box is rewritten only when its text changes: a run of exchanges shows the
-// same flag, result code and status hundreds of times, and every rewrite lays
-// the text out again.
-void ShowText(QLineEdit* box, const QString& text)
-{
-    if (box->text() != text)
-        box->setText(text);
-}
-}  // namespace
+// A box is rewritten only when its text changes (tw::SetTextIfChanged): a run
+// of exchanges shows the same flag, result code and status hundreds of times,
+// and every rewrite lays the text out again.
+using tw::SetTextIfChanged;
 
 tw::ReaderResult frmQA70NX_ISO14443A_UI::sendReceive(const QString& request, bool topaz)
 {
@@ -42,7 +37,7 @@ tw::ReaderResult frmQA70NX_ISO14443A_UI::sendReceive(const QString& request, boo
 void frmQA70NX_ISO14443A_UI::clearAnalysis()
 {
     for (QLineEdit* l : lblAnswerAnalysis)
-        ShowText(l, {});
+        SetTextIfChanged(l, {});
     for (QCheckBox* c : chk_respflag)
         c->setChecked(false);
 }
@@ -50,8 +45,8 @@ void frmQA70NX_ISO14443A_UI::clearAnalysis()
 QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& label, bool topaz)
 {
     const tw::ReaderResult r = sendReceive(request, topaz);
-    ShowText(txt_ISO14443A_request, request);
-    ShowText(txt_ISO14443A_answer, r.answer);
+    SetTextIfChanged(txt_ISO14443A_request, request);
+    SetTextIfChanged(txt_ISO14443A_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
     return r.answer;
 }
@@ -73,7 +68,7 @@ frmQA70NX_ISO14443A_UI::SentFrame frmQA70NX_ISO14443A_UI::ISO14443A_TransmitFram
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_ShowTransmissionFlag(int flag)
 {
-    ShowText(txt_ISO14443A_transFlag, tw::HexFormatN(flag & 0xFF, 2));
+    SetTextIfChanged(txt_ISO14443A_transFlag, tw::HexFormatN(flag & 0xFF, 2));
     for (int i = 0; i < 8; ++i)
         chk_QA70NX_transmission_flag[i]->setChecked(flag & (1 << i));
 }
@@ -83,14 +78,14 @@ void frmQA70NX_ISO14443A_UI::ISO14443A_ShowResponseAnalysis(const QString& answe
     if (answerText.startsWith(u"8000") || !answerText.startsWith(u"80"))
         return;
     const AnswerFields f = topaz ? SplitTopazAnswer(answerText) : SplitAnswer(answerText);
-    ShowText(lblAnswerAnalysis[0], f.resultCode);
-    ShowText(lblAnswerAnalysis[1], f.length);
-    ShowText(lblAnswerAnalysis[2], f.data);
+    SetTextIfChanged(lblAnswerAnalysis[0], f.resultCode);
+    SetTextIfChanged(lblAnswerAnalysis[1], f.length);
+    SetTextIfChanged(lblAnswerAnalysis[2], f.data);
     if (topaz)
         return;
-    ShowText(lblAnswerAnalysis[3], f.errorStatus);
-    ShowText(lblAnswerAnalysis[4], f.collisionByte);
-    ShowText(lblAnswerAnalysis[5], f.collisionBit);
+    SetTextIfChanged(lblAnswerAnalysis[3], f.errorStatus);
+    SetTextIfChanged(lblAnswerAnalysis[4], f.collisionByte);
+    SetTextIfChanged(lblAnswerAnalysis[5], f.collisionBit);
     bool ok = false;
     const int status = tw::HexValue(f.errorStatus, &ok);
     for (int i = 0; i < 8; ++i)
@@ -270,11 +265,11 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
     blankGridRowsBut(gridLines);
     if (lastFlag >= 0) {
         ISO14443A_ShowTransmissionFlag(lastFlag);
-        ShowText(txt_ISO14443A_request, lastRequest);
-        ShowText(txt_ISO14443A_answer, lastAnswer);
+        SetTextIfChanged(txt_ISO14443A_request, lastRequest);
+        SetTextIfChanged(txt_ISO14443A_answer, lastAnswer);
         showAnalysisOf(lastAnswer);
     }
-    ShowText(txtAnticolisionProcessUID, result.uid);
+    SetTextIfChanged(txtAnticolisionProcessUID, result.uid);
     if (result.end == ActivationEnd::Collision)
         log_.Note(label, QLatin1String(kCollisionLine));
     tw::WaitYields(1);
@@ -346,12 +341,12 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
     const ActivationResult result = ActivateOneTag(row, send);
     blankGridRowsBut(gridLines);
     if (!gridLines.isEmpty()) {
-        ShowText(txtRequestFrame, lastRequest);
-        ShowText(txtFrameName, lastLabel);
-        ShowText(txtAnswerFrame, last.answer);
-        ShowText(txt_ISO14443A_answer, last.data);
+        SetTextIfChanged(txtRequestFrame, lastRequest);
+        SetTextIfChanged(txtFrameName, lastLabel);
+        SetTextIfChanged(txtAnswerFrame, last.answer);
+        SetTextIfChanged(txt_ISO14443A_answer, last.data);
     }
-    ShowText(txtAnticolisionProcessUID, result.uid);
+    SetTextIfChanged(txtAnticolisionProcessUID, result.uid);
     if (result.end == ActivationEnd::Collision)
         log_.Note(txtFrameName->text(), QLatin1String(kCollisionLine));
     tw::WaitYields(1);

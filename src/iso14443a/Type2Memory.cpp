@@ -195,8 +195,7 @@ void frmQA70NX_ISO14443A_UI::learnType2Size(qint32 start, const QString& data)
 void frmQA70NX_ISO14443A_UI::listTagMemoryLines(qint32 start, int count)
 {
     // Each line under the page it holds.
-    const auto label = [this, start](qint32 item) { return tw::HexFormat4(listedPage(start + item - 1)); };
-    memoryList_.FillItems(count, label);
+    memoryList_.FillItems(count, [this, start](qint32 item) { return tw::HexFormat4(listedPage(start + item - 1)); });
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
@@ -210,9 +209,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
     cmdStopCommand->show();
     tw::BusyCursor pointer;
     fraPageWrite->hide();
-    // An empty box cleared again lays its mask out again.
-    if (!mskFillPage->text().isEmpty())
-        mskFillPage->clear();
+    tw::Blank(mskFillPage);
     app.gWriteUserMode = 0;
 
     auto finish = [this] {

@@ -16,6 +16,7 @@
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 
 using namespace iso15693;
 
@@ -368,7 +369,7 @@ bool HoldsSecret(int mode) { return mode == 3 || mode == 4 || mode == 5 || mode 
 void frmQA70NX_ISO15693_UI::closePageWrite()
 {
     fraPageWrite->setVisible(false);
-    iso15693::EmptyMaskBox(mskFillPage);
+    tw::Blank(mskFillPage);
     if (!HoldsSecret(tw::App().gWriteUserMode))
         return;
     for (QLineEdit* box : PWData) {

@@ -317,7 +317,7 @@ void Iso15693FamilyWindow::tabStripchoice_Click()
     Yield();
     lstReadView->setVisible(false);
     pageWrite_->setVisible(false);
-    iso15693::EmptyMaskBox(fillBox_);
+    tw::Blank(fillBox_);
     // Every other pane goes, not only the one gCurrentTab names: the number is program-wide,
     // and another window may have left one that this window does not show.
     for (int other = 0; other < tabPanes_.size(); ++other)
@@ -503,12 +503,6 @@ bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMe
         Yield();
     } while (looping && !unloaded_);
     return !unloaded_;
-}
-
-void iso15693::EmptyMaskBox(QLineEdit* box)
-{
-    if (!box->text().isEmpty())
-        box->clear();
 }
 
 bool Iso15693FamilyWindow::EditsLineBox(const QEvent* event)

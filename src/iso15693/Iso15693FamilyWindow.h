@@ -24,15 +24,6 @@ class QRadioButton;
 class QTabBar;
 class QTableWidget;
 
-namespace iso15693 {
-
-// Empties a masked box (the write panels' fill byte), which commands and tab changes do
-// each time: a masked box lays its blanks out again and records an edit even when it
-// holds no digit, so an empty one is left as it is.
-void EmptyMaskBox(QLineEdit* box);
-
-} // namespace iso15693
-
 // What a window of the ISO15693 family differs in, for the handlers the family shares.
 struct Iso15693FamilyRow {
     // The rate "Low"/"High"/... taken when no rate button is ticked.

@@ -41,4 +41,16 @@ void HoldWidestText(QLabel* label, const QStringList& texts)
     label->setFixedSize(width + 2, label->sizeHint().height());
 }
 
+void Blank(QLabel* label)
+{
+    if (!label->text().isEmpty())
+        label->clear();
+}
+
+void Blank(QLineEdit* box)
+{
+    if (!box->text().isEmpty())
+        box->clear();
+}
+
 }  // namespace tw

@@ -20,6 +20,11 @@ void SetTextIfChanged(QLineEdit* box, const QString& text);
 void SetTextIfChanged(QTextEdit* box, const QString& plainText);
 void SetTextIfChanged(QPlainTextEdit* box, const QString& plainText);
 void SetStyleSheetIfChanged(QWidget* widget, const QString& styleSheet);
+// Empties the label or box unless it is empty already: QLabel::clear asks the layout for
+// room again and repaints, and QLineEdit::clear (a masked box's too) lays its text out,
+// repaints and records an edit, even when there is nothing to take away.
+void Blank(QLabel* label);
+void Blank(QLineEdit* box);
 
 // A label whose text changes with each answer asks its layout for room again
 // at every new width. Given the room of the widest of the texts it can show

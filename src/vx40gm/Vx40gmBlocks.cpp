@@ -18,7 +18,7 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 using iso15693::Yield;
-using vx40gm::widgets::Blank;
+using tw::Blank;
 
 // ---------------------------------------------------------------------------
 // Tag states

@@ -9,12 +9,13 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ListRows.h"
+#include "shell/SetIfChanged.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 using iso15693::Yield;
-using vx40gm::widgets::Blank;
+using tw::Blank;
 
 // The typed frame goes to the tag as it stands: no flags, no CRC, no change of case.
 void frmQA70NX_VX40GM_UI::cmd_VX40GM_SendFrame_Click()

@@ -13,6 +13,7 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ListRows.h"
+#include "shell/SetIfChanged.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
@@ -21,7 +22,7 @@
 
 using iso15693::InventoryTag;
 using iso15693::Yield;
-using vx40gm::widgets::Blank;
+using tw::Blank;
 using tw::ShowLines;
 
 namespace {

@@ -14,7 +14,6 @@
 #include "shell/HexText.h"
 #include "shell/Wait.h"
 #include "vx40gm/Vx40gmFrames.h"
-#include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 using iso15693::Yield;
@@ -109,14 +108,8 @@ void frmQA70NX_VX40GM_UI::ShowFastForms(bool fast)
 
 // A lone end-of-frame: the next slot of a 16-slot inventory, or the answer a write with the
 // option flag holds back.
-// Both End Of Frame buttons send the same. The loop count and the explanation are emptied
-// only when they show something: an empty label emptied again would ask the log frame's
-// layout for room and repaint it for a one-frame exchange.
+// Both End Of Frame buttons send the same.
 void frmQA70NX_VX40GM_UI::cmdSendEOF_Click(int)
 {
-    RunTagCommand([this] {
-        clearExplanation();
-        vx40gm::widgets::Blank(lblLoopCount);
-        SendEof();
-    });
+    Iso15693FamilyWindow::cmdSendEOF_Click();
 }

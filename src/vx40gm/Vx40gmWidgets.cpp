@@ -1,7 +1,5 @@
 #include "vx40gm/Vx40gmWidgets.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QStyle>
 
 namespace vx40gm::widgets {
@@ -122,18 +119,5 @@ void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::arr
         l->addLayout(row, 1, 0, 1, 3);
     }
 }
-
-void Blank(QLabel* label)
-{
-    if (!label->text().isEmpty())
-        label->clear();
-}
-
-void Blank(QLineEdit* box)
-{
-    if (!box->text().isEmpty())
-        box->clear();
-}
-
 
 } // namespace vx40gm::widgets

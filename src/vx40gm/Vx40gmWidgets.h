@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <array>
 
 #include "shell/WidgetsForward.h"
@@ -27,12 +26,6 @@ int ListWidthFor(QListWidget* list, int tabs, int chars);
 // Red text for "not a whole value", else the window-text colour.
 void SetRed(QLineEdit* box, bool red);
 bool IsRed(const QLineEdit* box);
-
-// Empties the label or box unless it is empty already: QLabel::clear asks the layout for
-// room again and repaints, and QLineEdit::clear lays its text out and repaints, even when
-// there is nothing to take away.
-void Blank(QLabel* label);
-void Blank(QLineEdit* box);
 
 // The " Inventory Options" frame: the AFI option and its box, "1 slot" and "16 slotOptions".
 void InventoryOptionsFrame(QGroupBox* frame, QCheckBox** afiOption, QLineEdit** afi,

@@ -14,11 +14,12 @@
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 #include "vx40gm/Vx40gmRegisters.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
-using vx40gm::widgets::Blank;
+using tw::Blank;
 using vx40gm::widgets::NewPage;
 
 using iso15693::Yield;

@@ -10,12 +10,13 @@
 
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/SetIfChanged.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 using iso15693::Yield;
-using vx40gm::widgets::Blank;
+using tw::Blank;
 
 // One digit or three would put another byte on air than the user meant.
 bool frmQA70NX_VX40GM_UI::CheckHexByte(const QString& text)

@@ -18,6 +18,7 @@
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/ListRows.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Settings.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
@@ -25,6 +26,7 @@
 
 using iso15693::Yield;
 using namespace vx40gm::widgets;
+using tw::Blank;
 
 namespace {
 

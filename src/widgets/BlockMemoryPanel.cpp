@@ -7,13 +7,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "widgets/BoxKeys.h"
@@ -265,9 +263,7 @@ void BlockMemoryPanel::BeginRead(bool showStop)
     }
     host_->SetBusyPointer(true);
     fraPageWrite->setVisible(false);
-    // An empty box cleared again lays its mask out again.
-    if (!mskFillPage->text().isEmpty())
-        mskFillPage->clear();
+    tw::Blank(mskFillPage);
     // Boxes the window's commands switched off take no typing already; only a
     // box left on is locked (locking repaints it).
     for (QLineEdit* box : txtUserAddress)

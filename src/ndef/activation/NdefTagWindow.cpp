@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -128,12 +127,8 @@ void NdefTagWindow::ShowDecodedMessage(const std::optional<QString>& message)
         return tw::SetTextIfChanged(rtfNdefMessageEdit, QString());
     QString hex = *message;
     const QString listing = ndef::NDEFMessageDecoding(hex);
-    if (listing == shownListing_ && rtfNdefMessageEdit->toPlainText() == shownText_) {
-        // The same listing shows from its start, as a new one would.
-        rtfNdefMessageEdit->verticalScrollBar()->setValue(0);
-        rtfNdefMessageEdit->horizontalScrollBar()->setValue(0);
+    if (shown_.ShowsAgain(rtfNdefMessageEdit, rtfNdefMessageEdit->toPlainText(), listing))
         return;
-    }
     // Filled with the vertical scroll bar hidden, a listing taller than the
     // box is laid out at the full width, then again once the bar appears and
     // narrows it. With the bar held on while the text goes in, a listing that
@@ -147,8 +142,7 @@ void NdefTagWindow::ShowDecodedMessage(const std::optional<QString>& message)
         rtfNdefMessageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rtfNdefMessageEdit->setPlainText(listing);
     rtfNdefMessageEdit->setVerticalScrollBarPolicy(policy);
-    shownListing_ = listing;
-    shownText_ = rtfNdefMessageEdit->toPlainText();
+    shown_.Took(listing, rtfNdefMessageEdit->toPlainText());
 }
 
 void NdefTagWindow::CycleRFField()

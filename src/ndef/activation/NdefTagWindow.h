@@ -7,6 +7,7 @@
 
 #include "widgets/composer/NdefComposerHost.h"
 #include "widgets/composer/NdefComposerPanel.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/ReaderLink.h"
 #include "shell/WindowRegistry.h"
 
@@ -72,7 +73,5 @@ protected:
     tw::ReaderLink link_;
 
 private:
-    // The listing last put in the message box, and the text the box made of it.
-    QString shownListing_;
-    QString shownText_;
+    ndef::ShownListing shown_;   // the listing the message box shows
 };

@@ -1,8 +1,10 @@
 #include "widgets/composer/TextBoxes.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -30,6 +32,15 @@ QLineEdit* HiddenExchangeBox(QWidget* parent, const QString& text)
     box->setEchoMode(QLineEdit::NoEcho);
     box->setVisible(false);
     return box;
+}
+
+bool ShownListing::ShowsAgain(QAbstractScrollArea* box, const QString& boxText, const QString& listing) const
+{
+    if (listing != listing_ || boxText != text_)
+        return false;
+    box->verticalScrollBar()->setValue(0);
+    box->horizontalScrollBar()->setValue(0);
+    return true;
 }
 
 } // namespace ndef
