@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/ScreenRate.h"
+#include "shell/ScrollBars.h"
 #include "shell/Wait.h"
 
 namespace bench {
@@ -119,6 +120,7 @@ inline int RunBenchmarks(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tw::PaceRepaintsToScreenRate();
+    tw::LayOutScrollBarsOnlyWhenOneComesOrGoes();
     tw::SetWaitScale(0.0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -3,6 +3,7 @@
 #include "ProgramWindows.h"
 #include "shell/MainForm.h"
 #include "shell/ScreenRate.h"
+#include "shell/ScrollBars.h"
 #include "shell/WindowRegistry.h"
 
 int main(int argc, char* argv[])
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
     tw::PaceRepaintsToScreenRate();
+    tw::LayOutScrollBarsOnlyWhenOneComesOrGoes();
 
     // The folders' windows first (registerProgramWindows: a folder adds its
     // register call there); the main window registers its own and keeps

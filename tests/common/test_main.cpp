@@ -1,15 +1,18 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "shell/ScrollBars.h"
 #include "shell/Wait.h"
 
 // Every test executable runs with an offscreen QApplication, so window tests
-// drive real widgets without a display. Waits are scaled to zero.
+// drive real widgets without a display, their scroll bars laid out as the
+// program lays them out. Waits are scaled to zero.
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tw::LayOutScrollBarsOnlyWhenOneComesOrGoes();
     tw::SetWaitScale(0.0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
