@@ -17,7 +17,6 @@
 #include <QRadioButton>
 #include <QStackedLayout>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "dyntag/DataInPagePanel.h"
@@ -29,7 +28,7 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
-#include "shell/ScreenRate.h"
+#include "shell/Busy.h"
 
 using dyntag::FillNumbers;
 using iso15693::Yield;
@@ -579,19 +578,13 @@ void frmQA70NX_VX40GR_UI::runRead(const std::function<void()>& read)
     lblLoopCount->setText(QString());
     lstReadView->setEnabled(false);
     EnableTagCommands(false);
-    // STOP comes up once the read has run a frame of the screen: a read that ends within
-    // it (a few blocks) would only flash it, and laid the pane out twice to do so.
-    QTimer stopShows;
-    stopShows.setSingleShot(true);
-    connect(&stopShows, &QTimer::timeout, cmdStopCommand, [this] { cmdStopCommand->setVisible(true); });
-    stopShows.start(int(tw::ScreenFrameMs(this)));
+    tw::ShowStopOnceAFrameHasRun(cmdStopCommand);
     pointer_.set(true);
     tw::App().gWriteUserMode = 0;
     read();
-    stopShows.stop();
     EnableTagCommands(true);
     lstReadView->setEnabled(true);
-    cmdStopCommand->setVisible(false);
+    tw::HideStop(cmdStopCommand);
     pointer_.set(false);
 }
 

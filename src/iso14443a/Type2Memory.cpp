@@ -17,6 +17,7 @@
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/HexText.h"
 #include "shell/ScreenRate.h"
 #include "shell/SetIfChanged.h"
@@ -206,7 +207,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
     tw::AppState& app = tw::App();
     lstReadView->setEnabled(false);
     EnableConsoleButtons(false);
-    cmdStopCommand->show();
+    tw::ShowStopOnceAFrameHasRun(cmdStopCommand);
     tw::BusyCursor pointer;
     fraPageWrite->hide();
     tw::Blank(mskFillPage);
@@ -217,7 +218,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
         if (!lstReadView->isHidden())
             lstReadView->setEnabled(true);
         EnableConsoleButtons(true);
-        cmdStopCommand->hide();
+        tw::HideStop(cmdStopCommand);
     };
     if (!tw::CheckHexAddress(txtUserAddress[0]->text()) || !tw::CheckHexAddress(txtUserAddress[1]->text())) {
         finish();
@@ -239,7 +240,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
     lstReadView->setEnabled(false);
     setAddressBoxesLocked(false);
     EnableConsoleButtons(true);
-    cmdStopCommand->hide();
+    tw::HideStop(cmdStopCommand);
 }
 
 void frmQA70NX_ISO14443A_UI::txtUserAddress_LostFocus(int index)

@@ -15,6 +15,7 @@
 #include "widgets/BlockRangeBoxes.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/HexText.h"
 #include "shell/SetIfChanged.h"
 
@@ -186,7 +187,7 @@ void frmQA70NX_ISO15693_UI::beginRangeRun(bool showStop)
     lstReadView->setEnabled(false);
     EnableTagCommands(false);
     if (showStop)
-        cmdStopCommand->setVisible(true);
+        tw::ShowStopOnceAFrameHasRun(cmdStopCommand);
     SetBusyPointer(true);
     closePageWrite();
     addressBoxesHeld_ = true;
@@ -207,7 +208,7 @@ void frmQA70NX_ISO15693_UI::endRangeRun(bool stopped)
     // A stopped read keeps the list empty and disabled.
     lstReadView->setEnabled(!stopped && lstReadView->isVisibleTo(this));
     EnableTagCommands(true);
-    cmdStopCommand->setVisible(false);
+    tw::HideStop(cmdStopCommand);
     SetBusyPointer(false);
 }
 

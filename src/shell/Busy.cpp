@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace tw {
@@ -86,6 +87,27 @@ private:
 
 EnabledChangeHold* gHold = nullptr;
 
+// STOP buttons waiting for their command's first frame to end.
+std::vector<QPointer<QWidget>> gStopsToShow;
+
+bool TakeStopToShow(QWidget* stop)
+{
+    const auto at = std::find(gStopsToShow.begin(), gStopsToShow.end(), stop);
+    if (at == gStopsToShow.end())
+        return false;
+    gStopsToShow.erase(at);
+    return true;
+}
+
+void ShowStopsToShow()
+{
+    auto stops = std::move(gStopsToShow);
+    gStopsToShow.clear();
+    for (const QPointer<QWidget>& stop : stops)
+        if (stop)
+            stop->setVisible(true);
+}
+
 void WatchEnabledChanges()
 {
     if (!gHold && qApp) {
@@ -104,6 +126,32 @@ void ShowHeldEnabledChanges()
 {
     if (gHold)
         gHold->Show();
+    ShowStopsToShow();
+}
+
+void ShowStopOnceAFrameHasRun(QWidget* stop)
+{
+    if (!stop || !stop->isHidden() || std::find(gStopsToShow.begin(), gStopsToShow.end(), stop) != gStopsToShow.end())
+        return;
+    const qint64 frame = ScreenFrameMs(stop);
+    const qint64 running = RunningCommandsMs();
+    if (running >= frame) {
+        stop->setVisible(true);
+        return;
+    }
+    gStopsToShow.push_back(stop);
+    QTimer::singleShot(int(running >= 0 ? frame - running : frame), stop, [stop] {
+        if (TakeStopToShow(stop))
+            stop->setVisible(true);
+    });
+}
+
+void HideStop(QWidget* stop)
+{
+    if (!stop)
+        return;
+    TakeStopToShow(stop);
+    stop->setVisible(false);
 }
 
 void WhenCommandsEnd(QObject* context, std::function<void()> job)

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class QObject;
+class QWidget;
 
 #include <functional>
 
@@ -63,6 +64,15 @@ void WhenNoCommandRuns(std::function<void()> job);
 // meanwhile. What is held is shown when the frame is over, when the last
 // command ends and before a dialog asks the user.
 void ShowHeldEnabledChanges();
+
+// The STOP button of a command that starts now comes up once the command has
+// run a frame of the screen: one that ends within it (most reads) would only
+// flash it, and lay its window out twice to do so. It comes up at once when a
+// command has run that long already, and with what is held (above) before a
+// dialog asks the user. HideStop at the command's end takes it away, or keeps
+// it from coming.
+void ShowStopOnceAFrameHasRun(QWidget* stop);
+void HideStop(QWidget* stop);
 
 // The busy (wait) mouse pointer a window switches on and off around its long
 // operations; it is off again at the latest when the object goes.

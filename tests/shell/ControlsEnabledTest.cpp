@@ -1,6 +1,7 @@
 // A command's controls switched off and on again: no repaint for a short run,
 // what the command leaves changed shown as soon as it ends, the true state
-// shown to a dialog's user and, once, during a long run.
+// shown to a dialog's user and, once, during a long run; STOP likewise comes
+// only for a run that lasts beyond a frame.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QPushButton>
 
 
+#include "EventCount.h"
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
 
@@ -128,6 +130,52 @@ TEST_F(ControlsEnabled, AControlDeletedWhileHeldIsForgotten)
     }
     EXPECT_EQ(changes.count, 1);
     RunFor(40);
+}
+
+TEST_F(ControlsEnabled, StopComesOnlyForARunLongerThanAFrameAndGoesAtItsEnd)
+{
+    auto* stop = new QPushButton("STOP", &window);
+    stop->hide();
+    EventCount shown(stop, QEvent::Show);
+    struct Case {
+        const char* what;
+        int runMs;
+        int shownDuringRun;
+    } cases[] = {{"a run within its frame", 0, 0}, {"a run of several frames", 80, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.count = 0;
+        bool visibleDuringRun = false;
+        {
+            BusyGuard run(busy);
+            ShowStopOnceAFrameHasRun(stop);
+            QCoreApplication::processEvents();
+            RunFor(c.runMs);
+            visibleDuringRun = stop->isVisible();
+            HideStop(stop);
+        }
+        RunFor(40);
+        EXPECT_EQ(shown.count, c.shownDuringRun);
+        EXPECT_EQ(visibleDuringRun, c.shownDuringRun == 1);
+        EXPECT_TRUE(stop->isHidden());
+    }
+}
+
+TEST_F(ControlsEnabled, StopShowsToADialogAndAtOnceForARunPastItsFirstFrame)
+{
+    auto* stop = new QPushButton("STOP", &window);
+    stop->hide();
+    DialogDouble dialogs;
+    BusyGuard run(busy);
+    ShowStopOnceAFrameHasRun(stop);
+    EXPECT_TRUE(stop->isHidden());
+    Dialogs::MsgBox("Tag not found", vbExclamation, "");
+    EXPECT_TRUE(stop->isVisible());
+    HideStop(stop);
+    RunFor(40);
+    ShowStopOnceAFrameHasRun(stop);  // the run is past its first frame now
+    EXPECT_TRUE(stop->isVisible());
+    HideStop(stop);
 }
 
 }  // namespace
