@@ -120,7 +120,7 @@ inline int RunBenchmarks(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tw::PaceRepaintsToScreenRate();
-    tw::LayOutScrollBarsOnlyWhenOneComesOrGoes();
+    tw::SpareScrollBarRepaints();
     tw::SetWaitScale(0.0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

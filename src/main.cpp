@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
     tw::PaceRepaintsToScreenRate();
-    tw::LayOutScrollBarsOnlyWhenOneComesOrGoes();
+    tw::SpareScrollBarRepaints();
 
     // The folders' windows first (registerProgramWindows: a folder adds its
     // register call there); the main window registers its own and keeps

@@ -31,10 +31,51 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::Polish)
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(object))
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(object)) {
                 LayOutBarsOnlyWhenOneComesOrGoes(area);
+                PaintBarsAlone(area);
+            }
         return false;
     }
+};
+
+// Whether the bar's style paints all of the bar: Fusion's does, in every
+// state; a style sheet may leave parts of it to what lies behind.
+bool PaintsAllOfItself(const QScrollBar* bar)
+{
+    const QStyle* style = bar->style();
+    return style && !style->inherits("QStyleSheetStyle") && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+// Keeps a bar's frame marked opaque while the bar covers all of it.
+class BarFrameWatch : public QObject {
+public:
+    explicit BarFrameWatch(QScrollBar* bar) : QObject(bar), bar_(bar)
+    {
+        bar->installEventFilter(this);
+        if (QWidget* frame = bar->parentWidget())
+            frame->installEventFilter(this);
+        Mark();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::StyleChange)
+            Mark();
+        return false;
+    }
+
+private:
+    void Mark()
+    {
+        const bool alone = PaintsAllOfItself(bar_);
+        bar_->setAttribute(Qt::WA_OpaquePaintEvent, alone);
+        if (QWidget* frame = bar_->parentWidget())
+            frame->setAttribute(Qt::WA_OpaquePaintEvent, alone && bar_->geometry() == frame->rect());
+    }
+
+    QScrollBar* bar_;
 };
 
 } // namespace
@@ -62,7 +103,17 @@ void LayOutBarsOnlyWhenOneComesOrGoes(QAbstractScrollArea* area)
     }
 }
 
-void LayOutScrollBarsOnlyWhenOneComesOrGoes()
+void PaintBarsAlone(QAbstractScrollArea* area)
+{
+    if (!area || area->property("tw_barsPaintAlone").toBool())
+        return;
+    area->setProperty("tw_barsPaintAlone", true);
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+        if (bar)
+            new BarFrameWatch(bar);
+}
+
+void SpareScrollBarRepaints()
 {
     static ScrollAreaWatch* watch = nullptr;
     if (watch || !qApp)

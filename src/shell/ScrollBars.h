@@ -13,8 +13,14 @@ namespace tw {
 // stays as Qt does it.)
 void LayOutBarsOnlyWhenOneComesOrGoes(QAbstractScrollArea* area);
 
-// The same for every scroll area of the program, each as it is first shown.
-// The program calls it once at start.
-void LayOutScrollBarsOnlyWhenOneComesOrGoes();
+// A bar of the Fusion style paints every pixel of its own and fills its frame
+// in the area; marked as such, a bar's repaint (a log entry changes its range,
+// a list's fill lays it out) paints the bar alone, no longer the area's frame,
+// the group box and the window behind it. Other styles keep Qt's way.
+void PaintBarsAlone(QAbstractScrollArea* area);
+
+// Both of the above for every scroll area of the program, each as it is first
+// shown. The program calls it once at start.
+void SpareScrollBarRepaints();
 
 } // namespace tw

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    tw::LayOutScrollBarsOnlyWhenOneComesOrGoes();
+    tw::SpareScrollBarRepaints();
     tw::SetWaitScale(0.0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,5 +1,8 @@
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -35,6 +38,14 @@ struct LogWindow {
         window.show();
         Idle();
     }
+    // A line wider than the pane and more lines than it shows: both bars come.
+    void AddPastBothBars()
+    {
+        Add(QStringLiteral("a line wider than the pane ") + QString(80, u'x'));
+        for (int i = 0; i < 30; ++i)
+            Add(QStringLiteral("\nline %1").arg(i));
+        Idle();
+    }
     void Add(const QString& text)
     {
         QTextCursor c(pane->document());
@@ -52,10 +63,7 @@ struct LogWindow {
 TEST(ScrollBars, ARangeChangeRepaintsOnlyTheBarItChanges)
 {
     LogWindow w;
-    w.Add(QStringLiteral("a line wider than the pane ") + QString(80, u'x'));
-    for (int i = 0; i < 30; ++i)
-        w.Add(QStringLiteral("\nline %1").arg(i));
-    Idle();
+    w.AddPastBothBars();
     ASSERT_TRUE(Shown(w.pane->horizontalScrollBar()));
     ASSERT_TRUE(Shown(w.pane->verticalScrollBar()));
     const int range = w.pane->verticalScrollBar()->maximum();
@@ -111,10 +119,87 @@ TEST(ScrollBars, BarsComeAndGoAsTheirRangesAsk)
     }
 }
 
+// Every pixel of a bar is the bar's own, at either end and in between, on or
+// off: what lay behind it would never show through.
+TEST(ScrollBars, ABarPaintsAllOfItselfInEveryState)
+{
+    LogWindow w;
+    w.AddPastBothBars();
+    for (QScrollBar* bar : {w.pane->horizontalScrollBar(), w.pane->verticalScrollBar()}) {
+        ASSERT_TRUE(Shown(bar));
+        EXPECT_EQ(bar->geometry(), bar->parentWidget()->rect());
+        EXPECT_TRUE(bar->testAttribute(Qt::WA_OpaquePaintEvent));
+        EXPECT_TRUE(bar->parentWidget()->testAttribute(Qt::WA_OpaquePaintEvent));
+        for (const int value : {bar->minimum(), (bar->minimum() + bar->maximum()) / 2, bar->maximum()})
+            for (const bool enabled : {true, false}) {
+                bar->setValue(value);
+                bar->setEnabled(enabled);
+                QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                bar->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+                int seeThrough = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        seeThrough += qAlpha(image.pixel(x, y)) < 255;
+                EXPECT_EQ(seeThrough, 0) << bar->orientation() << ' ' << value << ' ' << enabled;
+            }
+        bar->setEnabled(true);
+    }
+}
+
+// A log entry repaints the vertical bar alone: neither the pane's frame nor the
+// group box and window behind it.
+TEST(ScrollBars, ABarRepaintsAloneWithNothingBehindIt)
+{
+    LogWindow w;
+    for (int i = 0; i < 30; ++i)
+        w.Add(QStringLiteral("\nline %1").arg(i));
+    Idle();
+    ASSERT_TRUE(Shown(w.pane->verticalScrollBar()));
+    RepaintWatch watch(&w.window);
+    w.Add(QStringLiteral("\nmore"));
+    Idle();
+    EXPECT_TRUE(watch.painted.contains(w.pane->verticalScrollBar()));
+    auto* box = qobject_cast<QWidget*>(w.pane->parent());
+    for (const QWidget* behind : {static_cast<const QWidget*>(&w.window), static_cast<const QWidget*>(box),
+                                  static_cast<const QWidget*>(w.pane)})
+        EXPECT_FALSE(watch.painted.contains(behind)) << behind->metaObject()->className();
+}
+
+// What the screen shows after entries that change a bar's range, come with a
+// bar or scroll the pane, is the window as painted whole afresh.
+TEST(ScrollBars, TheScreenShowsWhatTheWholeWindowPaintedAfreshShows)
+{
+    LogWindow w;
+    const auto same = [&](const char* step) {
+        Idle();
+        const QImage shown = w.window.screen()->grabWindow(w.window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage afresh = w.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), afresh.size()) << step;
+        EXPECT_TRUE(shown == afresh) << step;
+    };
+    same("empty");
+    for (int i = 0; i < 30; ++i)
+        w.Add(QStringLiteral("\nline %1").arg(i));
+    same("the vertical bar came");
+    w.Add(QStringLiteral("\na line wider than the pane ") + QString(80, u'x'));
+    same("the horizontal bar came");
+    w.pane->verticalScrollBar()->setValue(w.pane->verticalScrollBar()->maximum());
+    for (int i = 0; i < 5; ++i) {
+        w.Add(QStringLiteral("\nmore %1").arg(i));
+        w.pane->verticalScrollBar()->setValue(w.pane->verticalScrollBar()->maximum());
+    }
+    same("entries scrolled into view");
+    w.pane->horizontalScrollBar()->setValue(40);
+    same("scrolled sideways");
+    w.pane->clear();
+    same("cleared");
+}
+
 // For the program (the tests run as it does), every scroll area shown has it.
 TEST(ScrollBars, EveryScrollAreaOfTheProgramHasIt)
 {
-    tw::LayOutScrollBarsOnlyWhenOneComesOrGoes();
+    tw::SpareScrollBarRepaints();
     QWidget window;
     auto* pane = new QPlainTextEdit;
     (new QVBoxLayout(&window))->addWidget(pane);
