@@ -99,6 +99,50 @@ bool TakeStopToShow(QWidget* stop)
     return true;
 }
 
+// The wait pointer: how many ask for it, and whether it shows.
+int gWaitPointers = 0;
+bool gWaitShown = false;
+QPointer<QTimer> gWaitTimer;
+
+void ShowWaitPointer()
+{
+    if (gWaitPointers == 0 || gWaitShown || !qApp)
+        return;
+    gWaitShown = true;
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void WaitPointerOn()
+{
+    if (gWaitPointers++ > 0 || !qApp)
+        return;
+    const qint64 frame = ScreenFrameMs(nullptr);
+    const qint64 running = RunningCommandsMs();
+    if (running >= frame) {
+        ShowWaitPointer();
+        return;
+    }
+    if (!gWaitTimer) {
+        gWaitTimer = new QTimer(qApp);
+        gWaitTimer->setSingleShot(true);
+        QObject::connect(gWaitTimer, &QTimer::timeout, qApp, &ShowWaitPointer);
+    }
+    gWaitTimer->start(int(running >= 0 ? frame - running : frame));
+}
+
+void WaitPointerOff()
+{
+    if (gWaitPointers == 0 || --gWaitPointers > 0)
+        return;
+    if (gWaitTimer)
+        gWaitTimer->stop();
+    if (gWaitShown) {
+        gWaitShown = false;
+        if (qApp)
+            QApplication::restoreOverrideCursor();
+    }
+}
+
 void ShowStopsToShow()
 {
     auto stops = std::move(gStopsToShow);
@@ -207,12 +251,12 @@ void BusyPointer::set(bool on)
         return;
     on_ = on;
     if (on)
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        WaitPointerOn();
     else
-        QApplication::restoreOverrideCursor();
+        WaitPointerOff();
 }
 
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+BusyCursor::BusyCursor() { WaitPointerOn(); }
+BusyCursor::~BusyCursor() { WaitPointerOff(); }
 
 } // namespace tw

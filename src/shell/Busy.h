@@ -75,7 +75,11 @@ void ShowStopOnceAFrameHasRun(QWidget* stop);
 void HideStop(QWidget* stop);
 
 // The busy (wait) mouse pointer a window switches on and off around its long
-// operations; it is off again at the latest when the object goes.
+// operations; it is off again at the latest when the object goes. Like STOP,
+// the pointer changes only once the operation has run a frame of the screen
+// (at once when a command has run that long already): one that ends within
+// it would only flicker it, and each change of the pointer goes to every
+// window.
 class BusyPointer {
 public:
     BusyPointer() = default;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPushButton>
@@ -176,6 +177,42 @@ TEST_F(ControlsEnabled, StopShowsToADialogAndAtOnceForARunPastItsFirstFrame)
     ShowStopOnceAFrameHasRun(stop);  // the run is past its first frame now
     EXPECT_TRUE(stop->isVisible());
     HideStop(stop);
+}
+
+TEST_F(ControlsEnabled, TheWaitPointerComesOnlyForARunLongerThanAFrame)
+{
+    struct Case {
+        const char* what;
+        int runMs;
+        bool shownDuringRun;
+    } cases[] = {{"a run within its frame", 0, false}, {"a run of several frames", 80, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool shownAtStart = true, shownDuringRun = false;
+        {
+            BusyGuard run(busy);
+            BusyPointer pointer;
+            pointer.set(true);
+            shownAtStart = QApplication::overrideCursor() != nullptr;
+            {
+                BusyCursor inner;  // nested: still one pointer
+                QCoreApplication::processEvents();
+                RunFor(c.runMs);
+                shownDuringRun = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            }
+            EXPECT_EQ(QApplication::overrideCursor() != nullptr, c.shownDuringRun);
+            pointer.set(false);
+        }
+        RunFor(40);
+        EXPECT_FALSE(shownAtStart);
+        EXPECT_EQ(shownDuringRun, c.shownDuringRun);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    // Past its first frame, a command's pointer comes at once.
+    BusyGuard run(busy);
+    RunFor(40);
+    BusyCursor pointer;
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
