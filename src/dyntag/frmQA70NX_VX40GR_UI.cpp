@@ -26,9 +26,9 @@
 #include "air/iso15693/Iso15693Frames.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
-#include "shell/Busy.h"
 
 using dyntag::FillNumbers;
 using iso15693::Yield;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -115,7 +116,7 @@ void PaintBarsAlone(QAbstractScrollArea* area)
 
 void SpareScrollBarRepaints()
 {
-    static ScrollAreaWatch* watch = nullptr;
+    static QPointer<ScrollAreaWatch> watch;  // goes with the application
     if (watch || !qApp)
         return;
     watch = new ScrollAreaWatch(qApp);
