@@ -23,6 +23,7 @@
 
 #include "common/ResidentMemory.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/ScrollBars.h"
 #include "sweep/ProgramWalk.h"
 
 #include <QDir>
@@ -163,6 +164,9 @@ BareQt TimeBareQt(QMdiArea* area, int rounds)
     log->setReadOnly(true);
     grid->addWidget(log, 3, 1);
     window->setLayout(grid);
+    // Qt alone: none of the program's ways with scroll bars.
+    tw::LeaveScrollBarsToQt(list);
+    tw::LeaveScrollBarsToQt(log);
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->resize(900, 700);
     sub->show();

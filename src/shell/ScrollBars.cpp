@@ -16,6 +16,9 @@ namespace {
 const char* const kLayOutSignal = SIGNAL(rangeChanged(int, int));
 const char* const kLayOutSlot = SLOT(_q_showOrHideScrollBars());
 const char* const kLayOutMethod = "_q_showOrHideScrollBars";
+// Marks of an area that has either, or is left to Qt.
+const char* const kLaidOutOnChange = "tw_barsLaidOutOnChange";
+const char* const kPaintAlone = "tw_barsPaintAlone";
 
 bool Needed(const QAbstractScrollArea* area, const QScrollBar* bar, int min, int max)
 {
@@ -83,14 +86,14 @@ private:
 
 void LayOutBarsOnlyWhenOneComesOrGoes(QAbstractScrollArea* area)
 {
-    if (!area || area->property("tw_barsLaidOutOnChange").toBool())
+    if (!area || area->property(kLaidOutOnChange).toBool())
         return;
     for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
         // Bars that come and go by themselves (a style's transient bars) keep Qt's way.
         if (!bar || area->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
             return;
     }
-    area->setProperty("tw_barsLaidOutOnChange", true);
+    area->setProperty(kLaidOutOnChange, true);
     for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
         // A Qt without that handler lays out as it does; ours then only adds a check.
         if (!QObject::disconnect(bar, kLayOutSignal, area, kLayOutSlot))
@@ -106,12 +109,20 @@ void LayOutBarsOnlyWhenOneComesOrGoes(QAbstractScrollArea* area)
 
 void PaintBarsAlone(QAbstractScrollArea* area)
 {
-    if (!area || area->property("tw_barsPaintAlone").toBool())
+    if (!area || area->property(kPaintAlone).toBool())
         return;
-    area->setProperty("tw_barsPaintAlone", true);
+    area->setProperty(kPaintAlone, true);
     for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
         if (bar)
             new BarFrameWatch(bar);
+}
+
+void LeaveScrollBarsToQt(QAbstractScrollArea* area)
+{
+    if (!area)
+        return;
+    area->setProperty(kLaidOutOnChange, true);
+    area->setProperty(kPaintAlone, true);
 }
 
 void SpareScrollBarRepaints()

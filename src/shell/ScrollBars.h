@@ -23,4 +23,8 @@ void PaintBarsAlone(QAbstractScrollArea* area);
 // shown. The program calls it once at start.
 void SpareScrollBarRepaints();
 
+// Keeps Qt's own way for the area, though the program spares its repaints
+// (a measure of what Qt alone costs).
+void LeaveScrollBarsToQt(QAbstractScrollArea* area);
+
 } // namespace tw

@@ -25,7 +25,7 @@ bool Shown(const QScrollBar* bar) { return !bar->parentWidget()->isHidden(); }
 // A log pane as the windows have it: a text pane that does not wrap, in a
 // group box of a window, its entries added at the end.
 struct LogWindow {
-    LogWindow()
+    explicit LogWindow(bool leftToQt = false)
     {
         auto* layout = new QVBoxLayout(&window);
         auto* box = new QGroupBox(QStringLiteral("Log"));
@@ -33,7 +33,10 @@ struct LogWindow {
         (new QVBoxLayout(box))->addWidget(pane);
         pane->setReadOnly(true);
         pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+        if (leftToQt)
+            tw::LeaveScrollBarsToQt(pane);
         tw::LayOutBarsOnlyWhenOneComesOrGoes(pane);
+        tw::PaintBarsAlone(pane);
         window.resize(400, 300);
         window.show();
         Idle();
@@ -194,6 +197,21 @@ TEST(ScrollBars, TheScreenShowsWhatTheWholeWindowPaintedAfreshShows)
     same("scrolled sideways");
     w.pane->clear();
     same("cleared");
+}
+
+// An area left to Qt (the benchmarks' measure of Qt alone) keeps Qt's way: a
+// change of the vertical range repaints the horizontal bar too, and what lies
+// behind both.
+TEST(ScrollBars, AnAreaLeftToQtKeepsQtsWay)
+{
+    LogWindow w(true);
+    w.AddPastBothBars();
+    EXPECT_FALSE(w.pane->verticalScrollBar()->testAttribute(Qt::WA_OpaquePaintEvent));
+    RepaintWatch watch(&w.window);
+    w.Add(QStringLiteral("\nshort"));
+    Idle();
+    EXPECT_TRUE(watch.Painted(w.pane->horizontalScrollBar()));
+    EXPECT_TRUE(watch.painted.contains(w.pane));
 }
 
 // For the program (the tests run as it does), every scroll area shown has it.
