@@ -99,6 +99,16 @@ bool TakeStopToShow(QWidget* stop)
     return true;
 }
 
+// What is left of the first frame of the commands that run now (a whole
+// frame when none runs): how long what a command shows only once it has run
+// a frame still waits.
+qint64 RestOfFirstFrame(const QWidget* widget)
+{
+    const qint64 frame = ScreenFrameMs(widget);
+    const qint64 running = RunningCommandsMs();
+    return running < 0 ? frame : std::max<qint64>(0, frame - running);
+}
+
 // The wait pointer: how many ask for it, and whether it shows.
 int gWaitPointers = 0;
 bool gWaitShown = false;
@@ -116,9 +126,8 @@ void WaitPointerOn()
 {
     if (gWaitPointers++ > 0 || !qApp)
         return;
-    const qint64 frame = ScreenFrameMs(nullptr);
-    const qint64 running = RunningCommandsMs();
-    if (running >= frame) {
+    const qint64 wait = RestOfFirstFrame(nullptr);
+    if (wait == 0) {
         ShowWaitPointer();
         return;
     }
@@ -127,7 +136,7 @@ void WaitPointerOn()
         gWaitTimer->setSingleShot(true);
         QObject::connect(gWaitTimer, &QTimer::timeout, qApp, &ShowWaitPointer);
     }
-    gWaitTimer->start(int(running >= 0 ? frame - running : frame));
+    gWaitTimer->start(int(wait));
 }
 
 void WaitPointerOff()
@@ -177,14 +186,13 @@ void ShowStopOnceAFrameHasRun(QWidget* stop)
 {
     if (!stop || !stop->isHidden() || std::find(gStopsToShow.begin(), gStopsToShow.end(), stop) != gStopsToShow.end())
         return;
-    const qint64 frame = ScreenFrameMs(stop);
-    const qint64 running = RunningCommandsMs();
-    if (running >= frame) {
+    const qint64 wait = RestOfFirstFrame(stop);
+    if (wait == 0) {
         stop->setVisible(true);
         return;
     }
     gStopsToShow.push_back(stop);
-    QTimer::singleShot(int(running >= 0 ? frame - running : frame), stop, [stop] {
+    QTimer::singleShot(int(wait), stop, [stop] {
         if (TakeStopToShow(stop))
             stop->setVisible(true);
     });
