@@ -3,6 +3,7 @@
 // second wrote.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 
 #include "Iso14443bFixture.h"
@@ -11,9 +12,15 @@
 
 namespace {
 
-// Whatever the last click left to lay out and paint is done.
+// Whatever the last click left to lay out and paint is done, its last log
+// entries too: they reach the log pane (and may bring its bar) once the
+// frame of the screen they came in is over.
 void Settle()
 {
+    QElapsedTimer frames;
+    frames.start();
+    while (frames.elapsed() < 40)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
 }
