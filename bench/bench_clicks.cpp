@@ -14,9 +14,12 @@
 // tables print it: "frmQA70NX_ISO14443A_UI \"Read\"") and TAGWERK_CLICK_REPEAT
 // how often each of them is clicked in a row; the other windows are not opened.
 // Under `perf record -D -1 --control fifo:CTL,ACK`, TAGWERK_PERF_CONTROL=CTL,ACK
-// has the profiler sample those clicks only. TAGWERK_CLICK_LIST names a file
+// has the profiler sample those clicks only; with TAGWERK_PERF_CLICKS naming a
+// file of clicks, one a line as "field | window click", the whole program is
+// walked and the profiler samples the clicks the file names. TAGWERK_CLICK_LIST names a file
 // that receives every click with its figures, one tab-separated line each, and
-// what its goal allows.
+// what its goal allows. TAGWERK_CLICK_REGIONS=1 prints, for each profiled
+// click, every paint's region in the window's coordinates.
 
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
@@ -45,6 +48,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -80,6 +84,17 @@ protected:
             ++painted_[std::string(o->metaObject()->className()) + " " + o->objectName().toStdString() + " (" +
                        std::to_string(r.width()) + "x" + std::to_string(r.height()) + " of " +
                        std::to_string(w->width()) + "x" + std::to_string(w->height()) + ")"];
+        }
+        if (e->type() == QEvent::Paint && o->isWidgetType() && qEnvironmentVariableIsSet("TAGWERK_CLICK_REGIONS")) {
+            const auto* w = static_cast<QWidget*>(o);
+            std::string rects;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) {
+                const QPoint at = w->mapTo(w->window(), r.topLeft());
+                rects += " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(at.x()) +
+                         "+" + std::to_string(at.y());
+            }
+            std::printf("    region %s %s:%s\n", o->metaObject()->className(), o->objectName().toStdString().c_str(),
+                        rects.c_str());
         }
         if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType())
             ++moved_;
@@ -257,7 +272,7 @@ private:
         const auto [clockBefore, onAirBefore] = AirSoFar();
         tally = {};
         tally.counting = true;
-        const bool profiled = !only_.empty() && Wanted(what);
+        const bool profiled = only_.empty() ? profiledClicks_.count(what) > 0 : Wanted(what);
         std::optional<PaintTally> painted;
         if (profiled) {
             std::printf("  %s:\n", what.c_str());
@@ -382,6 +397,16 @@ public:
 private:
     const std::string only_ = qEnvironmentVariable("TAGWERK_CLICK_ONLY").toStdString();
     const int repeat_ = std::max(1, qEnvironmentVariableIntValue("TAGWERK_CLICK_REPEAT"));
+    const std::set<std::string> profiledClicks_ = [] {
+        std::set<std::string> clicks;
+        QFile file(qEnvironmentVariable("TAGWERK_PERF_CLICKS"));
+        if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return clicks;
+        while (!file.atEnd())
+            if (const QByteArray line = file.readLine().trimmed(); !line.isEmpty())
+                clicks.insert(line.toStdString());
+        return clicks;
+    }();
 };
 
 // The tag emulation run as a user makes it: the window opened, its log
