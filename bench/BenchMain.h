@@ -11,6 +11,7 @@
 
 #include "shell/ScreenRate.h"
 #include "shell/ScrollBars.h"
+#include "shell/TextShaping.h"
 #include "shell/Wait.h"
 
 namespace bench {
@@ -121,6 +122,7 @@ inline int RunBenchmarks(int argc, char** argv)
     QApplication app(argc, argv);
     tw::PaceRepaintsToScreenRate();
     tw::SpareScrollBarRepaints();
+    tw::SpareTextShapingInBoxesListsAndLogs();
     tw::SetWaitScale(0.0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

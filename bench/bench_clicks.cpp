@@ -27,6 +27,7 @@
 #include "common/ResidentMemory.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ScrollBars.h"
+#include "shell/TextShaping.h"
 #include "sweep/ProgramWalk.h"
 
 #include <QDir>
@@ -179,9 +180,10 @@ BareQt TimeBareQt(QMdiArea* area, int rounds)
     log->setReadOnly(true);
     grid->addWidget(log, 3, 1);
     window->setLayout(grid);
-    // Qt alone: none of the program's ways with scroll bars.
+    // Qt alone: none of the program's ways with scroll bars and text.
     tw::LeaveScrollBarsToQt(list);
     tw::LeaveScrollBarsToQt(log);
+    tw::LeaveTextShapingToQt(window);
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->resize(900, 700);
     sub->show();

@@ -4,6 +4,7 @@
 #include "shell/MainForm.h"
 #include "shell/ScreenRate.h"
 #include "shell/ScrollBars.h"
+#include "shell/TextShaping.h"
 #include "shell/WindowRegistry.h"
 
 int main(int argc, char* argv[])
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("Tagwerk");
     tw::PaceRepaintsToScreenRate();
     tw::SpareScrollBarRepaints();
+    tw::SpareTextShapingInBoxesListsAndLogs();
 
     // The folders' windows first (registerProgramWindows: a folder adds its
     // register call there); the main window registers its own and keeps
