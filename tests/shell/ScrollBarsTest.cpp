@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
@@ -10,12 +12,19 @@
 #include <gtest/gtest.h>
 
 #include "RepaintWatch.h"
+#include "shell/ScreenRate.h"
 #include "shell/ScrollBars.h"
 
 namespace {
 
+// Repaints held to the screen's rate, as the program holds them: two frames
+// pass, then what they left is done.
 void Idle()
 {
+    tw::PaceRepaintsToScreenRate();
+    QEventLoop frames;
+    QTimer::singleShot(2 * tw::ScreenFrameMs(nullptr) + 2, &frames, &QEventLoop::quit);
+    frames.exec();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
 }
