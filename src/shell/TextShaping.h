@@ -12,8 +12,9 @@ namespace tw {
 // click lays out and paints; shaping was a fifth of what a click cost). Text
 // in a script that needs shaping (Arabic, Indic, ...) is shaped as before.
 // Captions, labels and titles keep their shaping: the windows' layouts are
-// made for their widths. The program calls it once at start, before its
-// windows are made.
+// made for their widths. The boxes follow the program's font when it changes
+// (the desktop's font changed while the program runs). The program calls it
+// once at start, before its windows are made.
 void SpareTextShapingInBoxesListsAndLogs();
 
 // Keeps Qt's own shaping for the widget and its children, though the program

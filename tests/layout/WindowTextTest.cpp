@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QAbstractItemView>
 #include <QFont>
 #include <QGroupBox>
@@ -113,4 +115,35 @@ TEST(WindowText, ABoxsOwnFontKeepsItAndQtsWayCanBeHadBack)
     for (QWidget* w : {static_cast<QWidget*>(family), static_cast<QWidget*>(bold), static_cast<QWidget*>(list)})
         EXPECT_FALSE(LeavesShapingOut(w->font())) << Name(w).toStdString();
     EXPECT_FALSE(LeavesShapingOut(bold->document()->defaultFont()));
+}
+
+// When the program's font changes while it runs (the desktop's font), the
+// boxes, lists and panes take the new font and still leave shaping out.
+TEST(WindowText, BoxesFollowTheProgramsFontWhenItChanges)
+{
+    const QFont before = QApplication::font();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QLineEdit(QStringLiteral("0323000F"));
+    auto* log = new QPlainTextEdit(QStringLiteral("<<< 0000"));
+    auto* caption = new QLabel(QStringLiteral("answer ="));
+    layout->addWidget(box);
+    layout->addWidget(log);
+    layout->addWidget(caption);
+    window.show();
+
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() + 4);
+    QApplication::setFont(larger);
+    QCoreApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(log)}) {
+        EXPECT_EQ(w->font().pointSizeF(), larger.pointSizeF()) << Name(w).toStdString();
+        EXPECT_TRUE(LeavesShapingOut(w->font())) << Name(w).toStdString();
+    }
+    EXPECT_EQ(log->document()->defaultFont().pointSizeF(), larger.pointSizeF());
+    EXPECT_EQ(caption->font().pointSizeF(), larger.pointSizeF());
+    EXPECT_FALSE(LeavesShapingOut(caption->font()));
+    QApplication::setFont(before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->font().pointSizeF(), before.pointSizeF());
 }
