@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/OnePaintThread.h"
 #include "shell/ScreenRate.h"
 #include "shell/ScrollBars.h"
 #include "shell/TextShaping.h"
@@ -123,6 +124,7 @@ inline int RunBenchmarks(int argc, char** argv)
     tw::PaceRepaintsToScreenRate();
     tw::SpareScrollBarRepaints();
     tw::SpareTextShapingInBoxesListsAndLogs();
+    tw::PaintOnOneThread();
     tw::SetWaitScale(0.0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include "common/ResidentMemory.h"
+#include "shell/OnePaintThread.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ScrollBars.h"
 #include "shell/TextShaping.h"
@@ -180,10 +181,12 @@ BareQt TimeBareQt(QMdiArea* area, int rounds)
     log->setReadOnly(true);
     grid->addWidget(log, 3, 1);
     window->setLayout(grid);
-    // Qt alone: none of the program's ways with scroll bars and text.
+    // Qt alone: none of the program's ways with scroll bars, text and painting.
     tw::LeaveScrollBarsToQt(list);
     tw::LeaveScrollBarsToQt(log);
     tw::LeaveTextShapingToQt(window);
+    const bool oneThread = tw::PaintsOnOneThread();
+    tw::PaintOnOneThread(false);
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->resize(900, 700);
     sub->show();
@@ -213,6 +216,7 @@ BareQt TimeBareQt(QMdiArea* area, int rounds)
     }
     delete sub;
     Settle();
+    tw::PaintOnOneThread(oneThread);
     return best;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ProgramWindows.h"
 #include "shell/MainForm.h"
+#include "shell/OnePaintThread.h"
 #include "shell/ScreenRate.h"
 #include "shell/ScrollBars.h"
 #include "shell/TextShaping.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     tw::PaceRepaintsToScreenRate();
     tw::SpareScrollBarRepaints();
     tw::SpareTextShapingInBoxesListsAndLogs();
+    tw::PaintOnOneThread();
 
     // The folders' windows first (registerProgramWindows: a folder adds its
     // register call there); the main window registers its own and keeps

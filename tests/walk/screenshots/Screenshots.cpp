@@ -13,6 +13,7 @@
 
 #include "WindowWalk.h"
 #include "shell/MainForm.h"
+#include "shell/OnePaintThread.h"
 #include "shell/TextShaping.h"
 
 int main(int argc, char** argv)
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
     tw::SpareTextShapingInBoxesListsAndLogs();  // the text as the program draws it
+    tw::PaintOnOneThread();
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith(u'-'))) {
         std::fprintf(stderr, "usage: tagwerk_screenshots [folder]\n");
