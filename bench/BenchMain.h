@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/OnePaintThread.h"
+#include "shell/ProgramStyle.h"
 #include "shell/ScreenRate.h"
 #include "shell/ScrollBars.h"
 #include "shell/TextShaping.h"
@@ -121,6 +122,7 @@ inline int RunBenchmarks(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tw::UseProgramStyle();
     tw::PaceRepaintsToScreenRate();
     tw::SpareScrollBarRepaints();
     tw::SpareTextShapingInBoxesListsAndLogs();

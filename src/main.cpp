@@ -3,6 +3,7 @@
 #include "ProgramWindows.h"
 #include "shell/MainForm.h"
 #include "shell/OnePaintThread.h"
+#include "shell/ProgramStyle.h"
 #include "shell/ScreenRate.h"
 #include "shell/ScrollBars.h"
 #include "shell/TextShaping.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
+    tw::UseProgramStyle();
     tw::PaceRepaintsToScreenRate();
     tw::SpareScrollBarRepaints();
     tw::SpareTextShapingInBoxesListsAndLogs();

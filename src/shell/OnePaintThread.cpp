@@ -1,4 +1,4 @@
-#include "OnePaintThread.h"
+#include "shell/OnePaintThread.h"
 
 #include <QThread>
 #include <QThreadPool>

@@ -1,5 +1,7 @@
 #include "shell/ScrollBars.h"
 
+#include "shell/ProgramStyle.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
@@ -48,7 +50,7 @@ protected:
 bool PaintsAllOfItself(const QScrollBar* bar)
 {
     const QStyle* style = bar->style();
-    return style && !style->inherits("QStyleSheetStyle") && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    return style && !style->inherits("QStyleSheetStyle") && IsFusion(style);
 }
 
 // Keeps a bar's frame marked opaque while the bar covers all of it.

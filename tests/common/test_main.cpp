@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/OnePaintThread.h"
+#include "shell/ProgramStyle.h"
 #include "shell/ScrollBars.h"
 #include "shell/TextShaping.h"
 #include "shell/Wait.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tw::UseProgramStyle();
     tw::SpareScrollBarRepaints();
     tw::SpareTextShapingInBoxesListsAndLogs();
     tw::PaintOnOneThread();

@@ -14,6 +14,7 @@
 #include "WindowWalk.h"
 #include "shell/MainForm.h"
 #include "shell/OnePaintThread.h"
+#include "shell/ProgramStyle.h"
 #include "shell/TextShaping.h"
 
 int main(int argc, char** argv)
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
+    tw::UseProgramStyle();
     tw::SpareTextShapingInBoxesListsAndLogs();  // the text as the program draws it
     tw::PaintOnOneThread();
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -1,0 +1,22 @@
+#pragma once
+
+class QStyle;
+
+namespace tw {
+
+// In the Fusion style (Qt's own, which the program has where the desktop
+// names no other), the program's style is Fusion with two things it works
+// out again for every paint of a group box kept once it has them, since they
+// stay the same from paint to paint: where the box's title goes (measured
+// from its text each time) and the box's frame at a size (a picture loaded
+// by its file name and drawn in nine pieces each time). A group box repaints
+// behind every box, check box and label in it that changes, so this was most
+// of what painting a group box cost. What is drawn is the same, pixel for
+// pixel. Any other style is left as it is. The program calls it once at
+// start, before its windows are made.
+void UseProgramStyle();
+
+// Whether the style is Fusion, looked for through the program's style.
+bool IsFusion(const QStyle* style);
+
+} // namespace tw

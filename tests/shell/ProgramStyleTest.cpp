@@ -1,0 +1,102 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shell/ProgramStyle.h"
+
+namespace {
+
+// The group box as the style draws it at the size, on a plain ground.
+QImage Drawn(QGroupBox& box, QStyle* style, QSize size)
+{
+    box.setStyle(style);
+    box.ensurePolished();
+    box.resize(size);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xef, 0xef, 0xef));
+    QPainter painter(&image);
+    box.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return image;
+}
+
+QRect TitleRect(QGroupBox& box, QStyle* style)
+{
+    box.setStyle(style);
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.textAlignment = box.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box.isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    return style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+}
+
+class ProgramStyleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tw::IsFusion(QApplication::style())) << "the tests run with the program's style over Fusion";
+        program_ = QApplication::style();
+    }
+
+    QStyle* program_ = nullptr;
+    std::unique_ptr<QStyle> fusion_{QStyleFactory::create(QStringLiteral("Fusion"))};
+};
+
+TEST_F(ProgramStyleTest, GroupBoxesDrawAsFusionDrawsThemPaintAfterPaint)
+{
+    const struct {
+        const char* title;
+        bool checkable;
+        QSize size;
+    } cases[] = {
+        {"INVENTORY response", false, {321, 113}},
+        {"INVENTORY response", false, {612, 286}},  // same title, another size
+        {"", false, {241, 107}},                    // no title: the frame starts higher
+        {"Fast data rate", true, {223, 80}},        // a check box in the title
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QGroupBox box(QString::fromLatin1(c.title));
+        box.setCheckable(c.checkable);
+        auto* layout = new QVBoxLayout(&box);
+        layout->addWidget(new QCheckBox(QStringLiteral("Option")));
+        const QImage fusion = Drawn(box, fusion_.get(), c.size);
+        EXPECT_TRUE(Drawn(box, program_, c.size) == fusion);
+        EXPECT_TRUE(Drawn(box, program_, c.size) == fusion) << "drawn again from what was kept";
+    }
+}
+
+TEST_F(ProgramStyleTest, ATitlesPlaceFollowsItsTextFontAndAlignment)
+{
+    QGroupBox box(QStringLiteral("DSFID"));
+    box.resize(300, 100);
+    EXPECT_EQ(TitleRect(box, program_), TitleRect(box, fusion_.get()));
+    const QRect shortTitle = TitleRect(box, program_);
+
+    box.setTitle(QStringLiteral("Data Storage Format Identifier"));
+    EXPECT_EQ(TitleRect(box, program_), TitleRect(box, fusion_.get()));
+    EXPECT_GT(TitleRect(box, program_).width(), shortTitle.width());
+
+    QFont large = box.font();
+    large.setPointSize(large.pointSize() * 2);
+    const QRect before = TitleRect(box, program_);
+    box.setFont(large);
+    EXPECT_EQ(TitleRect(box, program_), TitleRect(box, fusion_.get()));
+    EXPECT_NE(TitleRect(box, program_), before);
+
+    box.setAlignment(Qt::AlignRight);
+    EXPECT_EQ(TitleRect(box, program_), TitleRect(box, fusion_.get()));
+}
+
+} // namespace
