@@ -33,17 +33,23 @@ struct TitleKey {
     int direction;
     int dpi;
 
-    bool operator==(const TitleKey& o) const
-    {
-        return subControl == o.subControl && rect == o.rect && text == o.text && subControls == o.subControls &&
-               alignment == o.alignment && features == o.features && direction == o.direction && dpi == o.dpi;
-    }
+    bool operator==(const TitleKey&) const = default;
 };
 
 size_t qHash(const TitleKey& k, size_t seed = 0)
 {
     return qHashMulti(seed, k.subControl, k.rect.x(), k.rect.y(), k.rect.width(), k.rect.height(), k.text,
                       k.subControls, k.alignment, k.features, k.direction, k.dpi);
+}
+
+// What a group box's frame picture is drawn from, in one number: its size,
+// the height of its title's line, whether it is checkable or untitled, and the
+// screen's pixel ratio.
+quint64 FrameKey(QSize size, int lineHeight, bool checkable, bool untitled, qreal ratio)
+{
+    const auto field = [](int value, int bits) { return quint64(qBound(0, value, (1 << bits) - 1)); };
+    return field(size.width(), 16) << 48 | field(size.height(), 16) << 32 | field(lineHeight, 12) << 20 |
+           quint64(checkable) << 19 | quint64(untitled) << 18 | field(qRound(ratio * 100), 18);
 }
 
 class ProgramStyle : public QProxyStyle {
@@ -76,7 +82,7 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
-        if (element != PE_FrameGroupBox || !painter ||
+        if (element != PE_FrameGroupBox || !painter || !widget ||
             painter->transform().type() > QTransform::TxTranslate || option->rect.isEmpty()) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
@@ -85,15 +91,11 @@ public:
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         // The frame is a picture, the same in every palette and state; its top
         // follows the title's line (or its absence).
-        const QString key = QStringLiteral("tw-groupbox-frame-%1x%2-%3-%4%5-%6")
-                                .arg(option->rect.width())
-                                .arg(option->rect.height())
-                                .arg(option->fontMetrics.height())
-                                .arg(box && box->isCheckable() ? 1 : 0)
-                                .arg(box && box->title().isEmpty() ? 1 : 0)
-                                .arg(ratio);
+        const quint64 key = FrameKey(option->rect.size(), option->fontMetrics.height(), box && box->isCheckable(),
+                                     box && box->title().isEmpty(), ratio);
         QPixmap frame;
-        if (!QPixmapCache::find(key, &frame)) {
+        Frame& kept = frames_[key];
+        if (!QPixmapCache::find(kept.picture, &frame)) {
             frame = QPixmap((QSizeF(option->rect.size()) * ratio).toSize());
             frame.setDevicePixelRatio(ratio);
             frame.fill(Qt::transparent);
@@ -103,10 +105,53 @@ public:
             at->rect.moveTopLeft(QPoint(0, 0));
             QProxyStyle::drawPrimitive(element, at.get(), &framePainter, widget);
             framePainter.end();
-            QPixmapCache::insert(key, frame);
+            // Qt's picture cache keeps it while it has room and a box of that size is there.
+            kept.picture = QPixmapCache::insert(frame);
         }
+        UsedBy(widget, key);
         painter->drawPixmap(option->rect.topLeft(), frame);
     }
+
+private:
+    // A frame picture is kept while a widget of its size is there: a window
+    // closed gives its pictures back.
+    struct Frame {
+        QPixmapCache::Key picture;
+        int users = 0;
+    };
+
+    void UsedBy(const QWidget* widget, quint64 key) const
+    {
+        const auto at = userOf_.find(widget);
+        if (at != userOf_.end()) {
+            if (*at == key)
+                return;
+            Release(*at);
+            *at = key;
+        } else {
+            userOf_.insert(widget, key);
+            connect(widget, &QObject::destroyed, const_cast<ProgramStyle*>(this), [this, widget] {
+                const auto gone = userOf_.find(widget);
+                if (gone == userOf_.end())
+                    return;
+                Release(*gone);
+                userOf_.erase(gone);
+            });
+        }
+        ++frames_[key].users;
+    }
+
+    void Release(quint64 key) const
+    {
+        const auto frame = frames_.find(key);
+        if (frame == frames_.end() || --frame->users > 0)
+            return;
+        QPixmapCache::remove(frame->picture);
+        frames_.erase(frame);
+    }
+
+public:
+    qsizetype keptFrames() const { return frames_.size(); }
 
 private:
     static QStyleOption* CopyOf(const QStyleOption* option)
@@ -118,6 +163,8 @@ private:
 
     static constexpr qsizetype kMostTitles = 2048;
     mutable QHash<TitleKey, std::vector<std::pair<QFontMetrics, QRect>>> titles_;
+    mutable QHash<quint64, Frame> frames_;
+    mutable QHash<const QObject*, quint64> userOf_;  // the frame each widget was drawn with
 };
 
 } // namespace
@@ -132,6 +179,12 @@ void UseProgramStyle()
     if (!base)
         return;
     QApplication::setStyle(new ProgramStyle(base));
+}
+
+qsizetype KeptGroupBoxFrames()
+{
+    const auto* program = qobject_cast<const ProgramStyle*>(QApplication::style());
+    return program ? program->keptFrames() : 0;
 }
 
 bool IsFusion(const QStyle* style)

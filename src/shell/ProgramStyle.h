@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QStyle;
 
 namespace tw {
@@ -15,6 +17,10 @@ namespace tw {
 // pixel. Any other style is left as it is. The program calls it once at
 // start, before its windows are made.
 void UseProgramStyle();
+
+// How many group box frame pictures the program's style keeps: one for each
+// size of group box there is.
+qsizetype KeptGroupBoxFrames();
 
 // Whether the style is Fusion, looked for through the program's style.
 bool IsFusion(const QStyle* style);

@@ -99,4 +99,27 @@ TEST_F(ProgramStyleTest, ATitlesPlaceFollowsItsTextFontAndAlignment)
     EXPECT_EQ(TitleRect(box, program_), TitleRect(box, fusion_.get()));
 }
 
+TEST_F(ProgramStyleTest, AFramesPictureIsKeptWhileABoxOfItsSizeIsThere)
+{
+    const qsizetype before = tw::KeptGroupBoxFrames();
+    auto window = std::make_unique<QWidget>();
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QGroupBox(QStringLiteral("Box %1").arg(i), window.get());
+        box->setGeometry(0, 100 * i, 200 + 10 * i, 90);
+    }
+    auto* twin = new QGroupBox(QStringLiteral("Twin"), window.get());
+    twin->setGeometry(300, 0, 200, 90);  // the size of the first one
+    window->resize(600, 400);
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&image);
+    EXPECT_EQ(tw::KeptGroupBoxFrames(), before + 3);
+
+    twin->resize(250, 90);
+    window->render(&image);
+    EXPECT_EQ(tw::KeptGroupBoxFrames(), before + 4) << "a box of a new size draws a new picture";
+
+    window.reset();
+    EXPECT_EQ(tw::KeptGroupBoxFrames(), before) << "the window closed gave its pictures back";
+}
+
 } // namespace
