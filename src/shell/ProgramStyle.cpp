@@ -43,13 +43,14 @@ size_t qHash(const TitleKey& k, size_t seed = 0)
 }
 
 // What a group box's frame picture is drawn from, in one number: its size,
-// the height of its title's line, whether it is checkable or untitled, and the
-// screen's pixel ratio.
-quint64 FrameKey(QSize size, int lineHeight, bool checkable, bool untitled, qreal ratio)
+// the height of its title's line, whether it is checkable or untitled, the
+// screen's pixel ratio and the painter's hints.
+quint64 FrameKey(QSize size, int lineHeight, bool checkable, bool untitled, qreal ratio, QPainter::RenderHints hints)
 {
     const auto field = [](int value, int bits) { return quint64(qBound(0, value, (1 << bits) - 1)); };
-    return field(size.width(), 16) << 48 | field(size.height(), 16) << 32 | field(lineHeight, 12) << 20 |
-           quint64(checkable) << 19 | quint64(untitled) << 18 | field(qRound(ratio * 100), 18);
+    return field(size.width(), 16) << 48 | field(size.height(), 16) << 32 | field(lineHeight, 10) << 22 |
+           quint64(checkable) << 21 | quint64(untitled) << 20 | field(qRound(ratio * 100), 12) << 8 |
+           field(int(hints), 8);
 }
 
 class ProgramStyle : public QProxyStyle {
@@ -90,9 +91,10 @@ public:
         const auto* box = qobject_cast<const QGroupBox*>(widget);
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         // The frame is a picture, the same in every palette and state; its top
-        // follows the title's line (or its absence).
+        // follows the title's line (or its absence). It is drawn with the
+        // painter's hints, which decide how its stretched pieces are sampled.
         const quint64 key = FrameKey(option->rect.size(), option->fontMetrics.height(), box && box->isCheckable(),
-                                     box && box->title().isEmpty(), ratio);
+                                     box && box->title().isEmpty(), ratio, painter->renderHints());
         QPixmap frame;
         Frame& kept = frames_[key];
         if (!QPixmapCache::find(kept.picture, &frame)) {
