@@ -19,7 +19,9 @@
 // walked and the profiler samples the clicks the file names. TAGWERK_CLICK_LIST names a file
 // that receives every click with its figures, one tab-separated line each, and
 // what its goal allows. TAGWERK_CLICK_REGIONS=1 prints, for each profiled
-// click, every paint's region in the window's coordinates.
+// click, every paint's region in the window's coordinates. TAGWERK_CLICK_FOCUS=1
+// gives each button the keyboard focus before it is clicked, as a mouse's
+// press does (the walk's clicks otherwise leave the focus where it was).
 
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
@@ -316,6 +318,18 @@ private:
         return s + " " + what.toStdString();
     }
 
+    // A mouse's press gives a button the keyboard focus before its release
+    // clicks it, and a key clicks the button that has the focus: with
+    // TAGWERK_CLICK_FOCUS=1 a click starts with the focus on its button, the
+    // move there painted before the click is timed.
+    static void PressFocus(QPushButton* button)
+    {
+        if (!(button->focusPolicy() & Qt::ClickFocus) || button->hasFocus())
+            return;
+        button->setFocus(Qt::MouseFocusReason);
+        ToIdle();
+    }
+
     void ClickButtons(Visited& v)
     {
         QWidget* first = Ensure(v);
@@ -343,6 +357,8 @@ private:
                 if (!window || b == buttons.end() || !b->second->isEnabled())
                     break;
                 QPushButton* button = b->second;
+                if (pressFocus_)
+                    PressFocus(button);
                 costs.push_back(Timed(where, [&] { return Click(button, window, kClickLimitMs) == ClickEnd::ByStop; }));
             }
         }
@@ -402,6 +418,7 @@ public:
 
 private:
     const std::string only_ = qEnvironmentVariable("TAGWERK_CLICK_ONLY").toStdString();
+    const bool pressFocus_ = qEnvironmentVariableIntValue("TAGWERK_CLICK_FOCUS") == 1;
     const int repeat_ = std::max(1, qEnvironmentVariableIntValue("TAGWERK_CLICK_REPEAT"));
     const std::set<std::string> profiledClicks_ = [] {
         std::set<std::string> clicks;
