@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/OnePaintThread.h"
-#include "shell/ProgramStyle.h"
+#include "shell/Drawing.h"
 #include "shell/ScreenRate.h"
-#include "shell/ScrollBars.h"
-#include "shell/TextShaping.h"
 #include "shell/Wait.h"
 
 namespace bench {
@@ -122,11 +119,8 @@ inline int RunBenchmarks(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    tw::UseProgramStyle();
+    tw::DrawAsTheProgramDoes();
     tw::PaceRepaintsToScreenRate();
-    tw::SpareScrollBarRepaints();
-    tw::SpareTextShapingInBoxesListsAndLogs();
-    tw::PaintOnOneThread();
     tw::SetWaitScale(0.0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

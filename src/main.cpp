@@ -1,23 +1,17 @@
 #include <QApplication>
 
 #include "ProgramWindows.h"
+#include "shell/Drawing.h"
 #include "shell/MainForm.h"
-#include "shell/OnePaintThread.h"
-#include "shell/ProgramStyle.h"
 #include "shell/ScreenRate.h"
-#include "shell/ScrollBars.h"
-#include "shell/TextShaping.h"
 #include "shell/WindowRegistry.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
-    tw::UseProgramStyle();
+    tw::DrawAsTheProgramDoes();
     tw::PaceRepaintsToScreenRate();
-    tw::SpareScrollBarRepaints();
-    tw::SpareTextShapingInBoxesListsAndLogs();
-    tw::PaintOnOneThread();
 
     // The folders' windows first (registerProgramWindows: a folder adds its
     // register call there); the main window registers its own and keeps

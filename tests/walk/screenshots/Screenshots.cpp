@@ -12,10 +12,8 @@
 #include <cstdio>
 
 #include "WindowWalk.h"
+#include "shell/Drawing.h"
 #include "shell/MainForm.h"
-#include "shell/OnePaintThread.h"
-#include "shell/ProgramStyle.h"
-#include "shell/TextShaping.h"
 
 int main(int argc, char** argv)
 {
@@ -23,9 +21,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
-    tw::UseProgramStyle();
-    tw::SpareTextShapingInBoxesListsAndLogs();  // the text as the program draws it
-    tw::PaintOnOneThread();
+    tw::DrawAsTheProgramDoes();
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith(u'-'))) {
         std::fprintf(stderr, "usage: tagwerk_screenshots [folder]\n");
