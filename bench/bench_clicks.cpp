@@ -332,25 +332,10 @@ private:
 
     void ClickButtons(Visited& v)
     {
-        QWidget* first = Ensure(v);
-        if (!first)
-            return;
-        QStringList keys;
-        for (const auto& [key, b] : KeyedButtons(first))
-            if (b->isEnabled() && !v.done.count(key))
-                keys << key;
-        for (const QString& key : keys) {
-            v.done.insert(key);
-            QPointer<QWidget> window = Ensure(v);
-            if (!window)
-                return;
-            const auto buttons = KeyedButtons(window);
-            const auto it = buttons.find(key);
-            if (it == buttons.end() || !it->second->isEnabled())
-                continue;
+        EachNewButton([&] { return Ensure(v); }, v.done, [&](QPointer<QWidget> window, const QString& key, QPushButton*) {
             const std::string where = Where(v, key);
             if (!Wanted(where))
-                continue;
+                return;
             for (int i = 0; i < (only_.empty() ? 1 : repeat_); ++i) {
                 const auto buttons = KeyedButtons(window);
                 const auto b = buttons.find(key);
@@ -361,7 +346,7 @@ private:
                     PressFocus(button);
                 costs.push_back(Timed(where, [&] { return Click(button, window, kClickLimitMs) == ClickEnd::ByStop; }));
             }
-        }
+        });
     }
 
     template <typename Chooser>

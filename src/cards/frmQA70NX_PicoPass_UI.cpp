@@ -22,6 +22,7 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/SetIfChanged.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -778,6 +779,7 @@ void frmQA70NX_PicoPass_UI::openEditor(int index, qint16 mode)
 {
     if (busy_.busy())
         return;
+    tw::FocusOnButton keep;
     EnablePicoPassControls(false);
     iUpdateSubCarrier = static_cast<qint16>(index);
     if (!tw::CheckHexAddress(memory->txtUserAddress[0]->text()) ||

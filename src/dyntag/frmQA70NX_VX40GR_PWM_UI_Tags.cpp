@@ -19,6 +19,7 @@
 #include "air/iso15693/Iso15693Frames.h"
 #include "widgets/TagListView.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/HexText.h"
 #include "shell/Settings.h"
 
@@ -471,6 +472,7 @@ void frmQA70NX_VX40GR_PWM_UI::openWritePanel(int mode)
 {
     if (busy_.busy())
         return;
+    tw::FocusOnButton keep;
     tw::AppState& app = tw::App();
     EnableTagCommands(false);
     // Write Config checks the block boxes too, as the write of a block does.

@@ -275,6 +275,7 @@ void frmQA70NX_ISO14443A_UI::openTopazWrite(int mode) { openWritePanel(mode, 1, 
 // disabled until the panel's Write or Cancel.
 void frmQA70NX_ISO14443A_UI::openWritePanel(int mode, int byteCount, const QString& writeCaption)
 {
+    tw::FocusOnButton keep;
     txtPageSize->setText(QString::number(byteCount));
     EnableConsoleButtons(false);
     if (!tw::CheckHexAddress(txtUserAddress[0]->text()) || !tw::CheckHexAddress(txtUserAddress[1]->text())) {

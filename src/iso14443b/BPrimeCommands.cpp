@@ -9,6 +9,7 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/SetIfChanged.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
@@ -216,6 +217,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::writeButton(int mode)
 {
     if (busy_.busy())
         return;
+    tw::FocusOnButton keep;
     static const char* const captions[4] = {"Write", "Update", "Write Ext", "Update Ext"};
     tw::AppState& app = tw::App();
     EnableButtons(false);

@@ -12,6 +12,7 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/SetIfChanged.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
@@ -289,6 +290,7 @@ void frmQA70NX_ISO14443B_UI::openEditor(int mode)
 {
     if (busy_.busy())
         return;
+    tw::FocusOnButton keep;
     tw::AppState& app = tw::App();
     EnableButtons(false);
     memory->lblMSB->setVisible(true);

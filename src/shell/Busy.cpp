@@ -2,10 +2,12 @@
 
 #include "shell/ScreenRate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScrollArea>
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
@@ -161,6 +163,131 @@ void ShowStopsToShow()
             stop->setVisible(true);
 }
 
+// The widget a focus that leaves `w` stays within: its window, or the window
+// inside the program's window that holds it.
+QWidget* FocusScope(QWidget* w)
+{
+    while (!w->isWindow() && w->windowType() != Qt::SubWindow && w->parentWidget())
+        w = w->parentWidget();
+    return w;
+}
+
+// How many handlers keep the focus on their button now.
+int gKeepingFocus = 0;
+
+// Where a command keeps the focus while it runs: a control of no size that
+// the Tab key and the mouse pass by and that paints nothing when it gets or
+// loses the focus. The window, active again after a dialog, gives the focus
+// back to it rather than to its first control. It hands the focus back to the
+// button it was taken from at the end; got again once no handler keeps it (the
+// window chosen again after another took the focus meanwhile), it hands it
+// back then.
+class FocusKeeper : public QWidget {
+public:
+    static QString KeeperName() { return QStringLiteral("focusKeeper"); }
+
+    explicit FocusKeeper(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(KeeperName());
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Shown at no size without the move and resize notices a new control
+        // gets: what watches the window's controls sees nothing come.
+        setGeometry(0, 0, 0, 0);
+        setAttribute(Qt::WA_PendingMoveEvent, false);
+        setAttribute(Qt::WA_PendingResizeEvent, false);
+        show();
+    }
+
+    void Keep(QWidget* button)
+    {
+        returnTo_ = button;
+        setFocus(Qt::OtherFocusReason);
+    }
+
+    // To the button, or, when it is off or hidden, on to the next control that
+    // takes the focus by the Tab key, as a focused control that goes off or
+    // out of sight passes it.
+    void HandBack()
+    {
+        QWidget* button = returnTo_;
+        returnTo_ = nullptr;
+        if (button && button->isEnabled() && button->isVisible()) {
+            button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        QWidget* scope = FocusScope(this);
+        QWidget* from = button ? button : this;
+        for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain())
+            if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy() && next->isEnabled()
+                && scope->isAncestorOf(next) && next->isVisibleTo(scope) && FocusScope(next) == scope) {
+                next->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        clearFocus();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent*) override
+    {
+        if (gKeepingFocus == 0)
+            QTimer::singleShot(0, this, [this] {
+                if (hasFocus() && gKeepingFocus == 0)
+                    HandBack();
+            });
+    }
+    void focusOutEvent(QFocusEvent*) override {}
+
+private:
+    QPointer<QWidget> returnTo_;
+};
+
+// The keeper of the window that holds `button`, made the first time: a child
+// of the window, or of the form a window inside the program's window shows.
+FocusKeeper* KeeperFor(QWidget* button)
+{
+    QWidget* scope = FocusScope(button);
+    QWidget* holder = scope;
+    if (scope->windowType() == Qt::SubWindow && scope != button) {
+        holder = button;
+        while (holder->parentWidget() != scope)
+            holder = holder->parentWidget();
+        // A frame that scrolls the window: the window itself.
+        auto* frame = qobject_cast<QScrollArea*>(holder);
+        if (frame && frame->widget() && frame->widget()->isAncestorOf(button))
+            holder = frame->widget();
+    }
+    for (QWidget* child : holder->findChildren<QWidget*>(FocusKeeper::KeeperName(), Qt::FindDirectChildrenOnly))
+        if (auto* keeper = dynamic_cast<FocusKeeper*>(child))
+            return keeper;
+    return new FocusKeeper(holder);
+}
+
+// Takes the focus off the button that has it (the one clicked or pressed to
+// start the command) to its window's keeper; a box or list keeps it, as the
+// user may be in it.
+QWidget* TakeFocusOffButton()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!qobject_cast<QAbstractButton*>(focus))
+        return nullptr;
+    KeeperFor(focus)->Keep(focus);
+    return focus;
+}
+
+void GiveFocusBack(QWidget* button)
+{
+    QWidget* scope = FocusScope(button);
+    FocusKeeper* keeper = KeeperFor(button);
+    QWidget* now = scope->focusWidget();
+    if ((now && now != keeper) || !scope->isVisible())
+        return;   // the command or the user put the focus somewhere, or the window went
+    QWidget* focus = button->window()->focusWidget();
+    if (focus && focus != keeper && !scope->isAncestorOf(focus))
+        return;   // another window has it now: the keeper hands it back when this one is chosen again
+    keeper->HandBack();
+}
+
 void WatchEnabledChanges()
 {
     if (!gHold && qApp) {
@@ -224,6 +351,19 @@ void WhenNoCommandRuns(std::function<void()> job)
     gWhenIdle.push_back(std::move(job));
 }
 
+FocusOnButton::FocusOnButton()
+{
+    ++gKeepingFocus;
+    button_ = TakeFocusOffButton();
+}
+
+FocusOnButton::~FocusOnButton()
+{
+    --gKeepingFocus;
+    if (button_)
+        GiveFocusBack(button_);
+}
+
 BusyGuard::BusyGuard(BusyState& state) : state_(state)
 {
     if (state_.busy_)
@@ -234,6 +374,7 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
     WatchEnabledChanges();
     if (gRunning++ == 0)
         gRunningSince.start();
+    focus_.emplace();
 }
 
 BusyGuard::~BusyGuard()

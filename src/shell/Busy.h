@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QPointer>
 
-class QObject;
 class QWidget;
 
 #include <functional>
+#include <optional>
 
 namespace tw {
 
@@ -23,10 +23,31 @@ private:
     bool stop_ = false;
 };
 
+// For the life of the object the keyboard focus stays on the button that has
+// it (the one clicked or pressed): a handler that switches its buttons off
+// would otherwise move the focus on from each one it switches off to the next,
+// through every control between them (painting each and running the boxes'
+// leaving rules on the way). The focus is taken off that button meanwhile and
+// given back at the end, unless the handler or the user put it somewhere; a
+// button left off or hidden passes it on to the next control, as it would
+// have done. A box or list that has the focus keeps it: the user may be in it.
+class FocusOnButton {
+public:
+    FocusOnButton();
+    ~FocusOnButton();
+    FocusOnButton(const FocusOnButton&) = delete;
+    FocusOnButton& operator=(const FocusOnButton&) = delete;
+
+private:
+    QPointer<QWidget> button_;
+};
+
 // Held by a handler for the length of its run. A handler that finds the window
 // busy gets a guard that is false and returns at once: the click is ignored.
 //     tw::BusyGuard run(busy_);
 //     if (!run) return;
+// The guard keeps the focus on the button that started the command (see
+// FocusOnButton).
 class BusyGuard {
 public:
     explicit BusyGuard(BusyState& state);
@@ -39,6 +60,7 @@ public:
 private:
     BusyState& state_;
     bool owner_ = false;
+    std::optional<FocusOnButton> focus_;
 };
 
 // How many commands run now, in any window. A command yields to the event loop

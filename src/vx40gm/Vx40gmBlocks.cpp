@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/HexText.h"
 #include "shell/SetIfChanged.h"
 #include "vx40gm/Vx40gmFrames.h"
@@ -281,6 +282,7 @@ void frmQA70NX_VX40GM_UI::txtUserReadMultipleAddress_LostFocus(int index)
 void frmQA70NX_VX40GM_UI::openWritePanel(int mode, const QString& writeCaption, const QString& frameCaption,
                                          int bytes, const std::array<QLineEdit*, 2>& checked, QLineEdit* locked)
 {
+    tw::FocusOnButton keep;
     EnableTagCommands(false);
     if (!tw::CheckHexAddress(checked[0]->text()) || !tw::CheckHexAddress(checked[1]->text())) {
         EnableTagCommands(true);

@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/ListRows.h"
@@ -290,6 +291,7 @@ void frmQA70NX_VX40GM_UI::openSecretPanel(int mode, const QString& writeCaption,
 
 void frmQA70NX_VX40GM_UI::cmdShowPresentPasswordData_Click()
 {
+    tw::FocusOnButton keep;
     EnableTagCommands(false);
     lstReadView->setEnabled(false);
     openSecretPanel(kPresentPassword, QStringLiteral("Present Password"), QStringLiteral("Data in Page"),
@@ -298,6 +300,7 @@ void frmQA70NX_VX40GM_UI::cmdShowPresentPasswordData_Click()
 
 void frmQA70NX_VX40GM_UI::cmdShowWritePasswordData_Click()
 {
+    tw::FocusOnButton keep;
     EnableTagCommands(false);
     lstReadView->setEnabled(false);
     openSecretPanel(kWritePassword, QStringLiteral("Write Password"), QStringLiteral("Data in Page"),
@@ -344,6 +347,7 @@ void frmQA70NX_VX40GM_UI::cmdShowLockKill_Click()
 // Neither can be undone: the frame opens only once the user said OK to the warning.
 void frmQA70NX_VX40GM_UI::showKillPanel(int mode)
 {
+    tw::FocusOnButton keep;
     const bool kill = mode == kKill;
     EnableTagCommands(false);
     const QString text = KillWarning(kill ? "You are going to use KILL commande. "
@@ -361,6 +365,7 @@ void frmQA70NX_VX40GM_UI::showKillPanel(int mode)
 
 void frmQA70NX_VX40GM_UI::cmdShowEnableUntraceableMode_Click()
 {
+    tw::FocusOnButton keep;
     EnableTagCommands(false);
     if (!tw::CheckHexAddress(txtUserSingleAddress[0]->text()) || !tw::CheckHexAddress(txtUserSingleAddress[1]->text())) {
         EnableTagCommands(true);

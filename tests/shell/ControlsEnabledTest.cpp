@@ -1,16 +1,21 @@
 // A command's controls switched off and on again: no repaint for a short run,
 // what the command leaves changed shown as soon as it ends, the true state
 // shown to a dialog's user and, once, during a long run; STOP likewise comes
-// only for a run that lasts beyond a frame.
+// only for a run that lasts beyond a frame. The focus stays on the button that
+// started a command that switches its controls off.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
+#include <functional>
 
 #include "EventCount.h"
 #include "shell/Busy.h"
@@ -213,6 +218,150 @@ TEST_F(ControlsEnabled, TheWaitPointerComesOnlyForARunLongerThanAFrame)
     RunFor(40);
     BusyCursor pointer;
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
+}
+
+// A window whose button has the focus, as a mouse's press or the Tab key
+// leaves it, with a box and another button after it in the focus order.
+class KeptFocus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(300, 100);
+        read = new QPushButton("Read", &window);
+        box = new QLineEdit("0A", &window);
+        box->move(0, 30);
+        write = new QPushButton("Write", &window);
+        write->move(0, 60);
+        window.show();
+        window.activateWindow();
+        read->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), read);
+    }
+
+public:
+    void SwitchOff(bool off)
+    {
+        for (QWidget* w : {static_cast<QWidget*>(read), static_cast<QWidget*>(box), static_cast<QWidget*>(write)})
+            w->setEnabled(!off);
+    }
+
+    QWidget window;
+    QPushButton* read = nullptr;
+    QLineEdit* box = nullptr;
+    QPushButton* write = nullptr;
+    BusyState busy;
+};
+
+TEST_F(KeptFocus, ACommandSwitchingItsControlsOffAndOnLeavesTheFocusOnItsButton)
+{
+    // The focus passing through the box would run its leaving rule and
+    // paint it, and end on none of them.
+    EventCount boxGained(box, QEvent::FocusIn);
+    EventCount boxLeft(box, QEvent::FocusOut);
+    EventCount writeGained(write, QEvent::FocusIn);
+    {
+        BusyGuard run(busy);
+        SwitchOff(true);
+        QCoreApplication::processEvents();
+        SwitchOff(false);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), read);
+    EXPECT_EQ(boxGained.count, 0);
+    EXPECT_EQ(boxLeft.count, 0);
+    EXPECT_EQ(writeGained.count, 0);
+}
+
+TEST_F(KeptFocus, AButtonLeftOffOrHiddenPassesTheFocusToTheNextControl)
+{
+    struct Case {
+        const char* what;
+        std::function<void(KeptFocus&)> leave;
+    } cases[] = {
+        {"left off", [](KeptFocus& f) { f.read->setEnabled(false); }},
+        {"hidden", [](KeptFocus& f) { f.read->hide(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        read->show();
+        read->setEnabled(true);
+        read->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), read);
+        {
+            BusyGuard run(busy);
+            SwitchOff(true);
+            SwitchOff(false);
+            c.leave(*this);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+}
+
+TEST_F(KeptFocus, ADialogDuringTheCommandLeavesTheFocusToComeBackToItsButton)
+{
+    // The window, active again after the dialog, would give the focus to its
+    // first control that takes it, the box, were there none.
+    EventCount boxGained(box, QEvent::FocusIn);
+    {
+        BusyGuard run(busy);
+        read->setEnabled(false);
+        write->setEnabled(false);
+        QDialog ask(&window);
+        QTimer::singleShot(20, &ask, &QDialog::accept);
+        ask.exec();
+        window.activateWindow();   // as the window system does when the dialog goes
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        read->setEnabled(true);
+        write->setEnabled(true);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), read);
+    EXPECT_EQ(boxGained.count, 0);
+}
+
+TEST_F(KeptFocus, AnotherWindowChosenDuringTheCommandKeepsTheFocusUntilThisOneIsChosenAgain)
+{
+    QWidget other;
+    auto* otherBox = new QLineEdit(&other);
+    other.show();
+    {
+        BusyGuard run(busy);
+        SwitchOff(true);
+        other.activateWindow();
+        otherBox->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        SwitchOff(false);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), otherBox);
+
+    window.activateWindow();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), read);
+}
+
+TEST_F(KeptFocus, TheFocusACommandOrItsUserPutsSomewhereStaysThere)
+{
+    {
+        BusyGuard run(busy);
+        SwitchOff(true);
+        SwitchOff(false);
+        box->setFocus(Qt::OtherFocusReason);   // as a command that opens its write panel does
+    }
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    // A command started while the user is in a box (from a timer, say) leaves
+    // the box alone: no leaving rule runs for it.
+    EventCount boxLeft(box, QEvent::FocusOut);
+    {
+        BusyGuard run(busy);
+        read->setEnabled(false);
+        read->setEnabled(true);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(boxLeft.count, 0);
 }
 
 }  // namespace

@@ -80,6 +80,32 @@ inline std::map<QString, QPushButton*> KeyedButtons(QWidget* window)
     return out;
 }
 
+// Each button the window shows enabled that is not in `done` yet, in turn:
+// found again by its key in the window `ensure` gives (opened again when a
+// click closed it), then given to `visit` with the window and its key.
+template <typename Visit>
+void EachNewButton(const std::function<QWidget*()>& ensure, std::set<QString>& done, Visit visit)
+{
+    QWidget* first = ensure();
+    if (!first)
+        return;
+    QStringList keys;
+    for (const auto& [key, b] : KeyedButtons(first))
+        if (b->isEnabled() && !done.count(key))
+            keys << key;
+    for (const QString& key : keys) {
+        done.insert(key);
+        QPointer<QWidget> window = ensure();
+        if (!window)
+            return;
+        const auto buttons = KeyedButtons(window);
+        const auto it = buttons.find(key);
+        if (it == buttons.end() || !it->second->isEnabled())
+            continue;
+        visit(window, key, it->second);
+    }
+}
+
 enum class ClickEnd { ByItself, ByStop, TooLate };
 
 // Clicks the button; while the click runs, modal dialogs are cancelled and
