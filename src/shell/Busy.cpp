@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QScrollArea>
 #include <QHash>
 #include <QTimer>
 #include <QWidget>
@@ -172,120 +171,39 @@ QWidget* FocusScope(QWidget* w)
     return w;
 }
 
-// How many handlers keep the focus on their button now.
-int gKeepingFocus = 0;
+// The buttons that handlers keep the focus on now, one entry a handler.
+std::vector<QPointer<QWidget>> gKeptButtons;
 
-// Where a command keeps the focus while it runs: a control of no size that
-// the Tab key and the mouse pass by and that paints nothing when it gets or
-// loses the focus. The window, active again after a dialog, gives the focus
-// back to it rather than to its first control. It hands the focus back to the
-// button it was taken from at the end; got again once no handler keeps it (the
-// window chosen again after another took the focus meanwhile), it hands it
-// back then.
-class FocusKeeper : public QWidget {
-public:
-    static QString KeeperName() { return QStringLiteral("focusKeeper"); }
-
-    explicit FocusKeeper(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(KeeperName());
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        // Shown at no size without the move and resize notices a new control
-        // gets: what watches the window's controls sees nothing come.
-        setGeometry(0, 0, 0, 0);
-        setAttribute(Qt::WA_PendingMoveEvent, false);
-        setAttribute(Qt::WA_PendingResizeEvent, false);
-        show();
-    }
-
-    void Keep(QWidget* button)
-    {
-        returnTo_ = button;
-        setFocus(Qt::OtherFocusReason);
-    }
-
-    // To the button, or, when it is off or hidden, on to the next control that
-    // takes the focus by the Tab key, as a focused control that goes off or
-    // out of sight passes it.
-    void HandBack()
-    {
-        QWidget* button = returnTo_;
-        returnTo_ = nullptr;
-        if (button && button->isEnabled() && button->isVisible()) {
-            button->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        QWidget* scope = FocusScope(this);
-        QWidget* from = button ? button : this;
-        for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain())
-            if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy() && next->isEnabled()
-                && scope->isAncestorOf(next) && next->isVisibleTo(scope) && FocusScope(next) == scope) {
-                next->setFocus(Qt::TabFocusReason);
-                return;
-            }
-        clearFocus();
-    }
-
-protected:
-    void focusInEvent(QFocusEvent*) override
-    {
-        if (gKeepingFocus == 0)
-            QTimer::singleShot(0, this, [this] {
-                if (hasFocus() && gKeepingFocus == 0)
-                    HandBack();
-            });
-    }
-    void focusOutEvent(QFocusEvent*) override {}
-
-private:
-    QPointer<QWidget> returnTo_;
-};
-
-// The keeper of the window that holds `button`, made the first time: a child
-// of the window, or of the form a window inside the program's window shows.
-FocusKeeper* KeeperFor(QWidget* button)
+bool Kept(const QWidget* w)
 {
-    QWidget* scope = FocusScope(button);
-    QWidget* holder = scope;
-    if (scope->windowType() == Qt::SubWindow && scope != button) {
-        holder = button;
-        while (holder->parentWidget() != scope)
-            holder = holder->parentWidget();
-        // A frame that scrolls the window: the window itself.
-        auto* frame = qobject_cast<QScrollArea*>(holder);
-        if (frame && frame->widget() && frame->widget()->isAncestorOf(button))
-            holder = frame->widget();
-    }
-    for (QWidget* child : holder->findChildren<QWidget*>(FocusKeeper::KeeperName(), Qt::FindDirectChildrenOnly))
-        if (auto* keeper = dynamic_cast<FocusKeeper*>(child))
-            return keeper;
-    return new FocusKeeper(holder);
+    return std::find(gKeptButtons.begin(), gKeptButtons.end(), w) != gKeptButtons.end();
 }
 
-// Takes the focus off the button that has it (the one clicked or pressed to
-// start the command) to its window's keeper; a box or list keeps it, as the
-// user may be in it.
-QWidget* TakeFocusOffButton()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!qobject_cast<QAbstractButton*>(focus))
-        return nullptr;
-    KeeperFor(focus)->Keep(focus);
-    return focus;
-}
-
+// At the end of the handler that kept it: the button has the focus again when
+// it lost it meanwhile (to a dialog, or with a container switched off), or,
+// when it is off or hidden now, passes it on to the next control that takes
+// the focus by the Tab key, as Qt would have done when it went off.
 void GiveFocusBack(QWidget* button)
 {
     QWidget* scope = FocusScope(button);
-    FocusKeeper* keeper = KeeperFor(button);
     QWidget* now = scope->focusWidget();
-    if ((now && now != keeper) || !scope->isVisible())
-        return;   // the command or the user put the focus somewhere, or the window went
-    QWidget* focus = button->window()->focusWidget();
-    if (focus && focus != keeper && !scope->isAncestorOf(focus))
-        return;   // another window has it now: the keeper hands it back when this one is chosen again
-    keeper->HandBack();
+    if ((now && now != button) || !scope->isVisible())
+        return;   // the handler or the user put the focus somewhere, or the window went
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != button && !scope->isAncestorOf(focus))
+        return;   // another window has it now
+    if (button->isEnabled() && button->isVisible()) {
+        if (focus != button)
+            button->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* next = button->nextInFocusChain(); next && next != button; next = next->nextInFocusChain())
+        if ((next->focusPolicy() & Qt::TabFocus) && !next->focusProxy() && next->isEnabled()
+            && scope->isAncestorOf(next) && next->isVisibleTo(scope) && FocusScope(next) == scope) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    button->clearFocus();
 }
 
 void WatchEnabledChanges()
@@ -351,16 +269,31 @@ void WhenNoCommandRuns(std::function<void()> job)
     gWhenIdle.push_back(std::move(job));
 }
 
+bool KeepsFocus(const QWidget* window)
+{
+    const QWidget* focus = window->focusWidget();
+    return focus && (!focus->isEnabled() || !focus->isVisible()) && Kept(focus);
+}
+
 FocusOnButton::FocusOnButton()
 {
-    ++gKeepingFocus;
-    button_ = TakeFocusOffButton();
+    QWidget* focus = QApplication::focusWidget();
+    if (!qobject_cast<QAbstractButton*>(focus))
+        return;
+    button_ = focus;
+    keeps_ = true;
+    gKeptButtons.push_back(button_);
 }
 
 FocusOnButton::~FocusOnButton()
 {
-    --gKeepingFocus;
-    if (button_)
+    if (!keeps_)
+        return;
+    const auto at = std::find(gKeptButtons.begin(), gKeptButtons.end(), button_.data());
+    if (at != gKeptButtons.end())
+        gKeptButtons.erase(at);
+    std::erase_if(gKeptButtons, [](const QPointer<QWidget>& b) { return !b; });
+    if (button_ && !Kept(button_))
         GiveFocusBack(button_);
 }
 

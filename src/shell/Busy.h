@@ -25,12 +25,14 @@ private:
 
 // For the life of the object the keyboard focus stays on the button that has
 // it (the one clicked or pressed): a handler that switches its buttons off
-// would otherwise move the focus on from each one it switches off to the next,
-// through every control between them (painting each and running the boxes'
-// leaving rules on the way). The focus is taken off that button meanwhile and
-// given back at the end, unless the handler or the user put it somewhere; a
-// button left off or hidden passes it on to the next control, as it would
-// have done. A box or list that has the focus keeps it: the user may be in it.
+// would otherwise have Qt move the focus on from each one it switches off to
+// the next, through every control between them (painting each and running the
+// boxes' leaving rules on the way). The button keeps the focus while it is off
+// (the window's frame asks KeepsFocus), so most commands change no focus at
+// all; at the end a button still off or hidden passes it on to the next
+// control, as Qt would have done, and one that lost it meanwhile (to a dialog)
+// has it again, unless the handler or the user put it somewhere. A box or list
+// that has the focus is left as it is: the user may be in it.
 class FocusOnButton {
 public:
     FocusOnButton();
@@ -40,7 +42,13 @@ public:
 
 private:
     QPointer<QWidget> button_;
+    bool keeps_ = false;
 };
+
+// For a window's focusNextPrevChild: true when the control that has the focus
+// in `window` is a button a handler keeps it on and that is off or hidden now,
+// so the focus stays where it is rather than moving on.
+bool KeepsFocus(const QWidget* window);
 
 // Held by a handler for the length of its run. A handler that finds the window
 // busy gets a guard that is false and returns at once: the click is ignored.

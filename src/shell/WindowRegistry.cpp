@@ -114,6 +114,10 @@ public:
     }
 
 protected:
+    // A handler that keeps the focus on its button keeps it there while it
+    // switches the button off or hides it; Qt would move it on.
+    bool focusNextPrevChild(bool next) override { return tw::KeepsFocus(this) || QScrollArea::focusNextPrevChild(next); }
+
     void closeEvent(QCloseEvent* event) override
     {
         // The window decides: it may refuse while a command runs.

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 #include "EventCount.h"
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
+#include "shell/WindowRegistry.h"
 
 using namespace tw;
 
@@ -220,24 +222,39 @@ TEST_F(ControlsEnabled, TheWaitPointerComesOnlyForARunLongerThanAFrame)
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
 }
 
-// A window whose button has the focus, as a mouse's press or the Tab key
-// leaves it, with a box and another button after it in the focus order.
+// A window of the program's window area whose button has the focus, as a
+// mouse's press or the Tab key leaves it, with a box and another button after
+// it in the focus order.
 class KeptFocus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.resize(300, 100);
-        read = new QPushButton("Read", &window);
-        box = new QLineEdit("0A", &window);
-        box->move(0, 30);
-        write = new QPushButton("Write", &window);
-        write->move(0, 60);
-        window.show();
-        window.activateWindow();
+        area.resize(500, 300);
+        registry.setMdiArea(&area);
+        registry.registerWindow("frmKept", [this] {
+            auto* w = new QWidget;
+            w->resize(300, 100);
+            read = new QPushButton("Read", w);
+            box = new QLineEdit("0A", w);
+            box->move(0, 30);
+            write = new QPushButton("Write", w);
+            write->move(0, 60);
+            return w;
+        });
+        area.show();
+        area.activateWindow();
+        window = registry.open("frmKept");
+        ASSERT_NE(window, nullptr);
         read->setFocus(Qt::MouseFocusReason);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), read);
+    }
+    void TearDown() override
+    {
+        registry.clear();
+        registry.setMdiArea(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
 public:
@@ -247,7 +264,9 @@ public:
             w->setEnabled(!off);
     }
 
-    QWidget window;
+    QMdiArea area;
+    tw::WindowRegistry registry;
+    QWidget* window = nullptr;
     QPushButton* read = nullptr;
     QLineEdit* box = nullptr;
     QPushButton* write = nullptr;
@@ -257,10 +276,11 @@ public:
 TEST_F(KeptFocus, ACommandSwitchingItsControlsOffAndOnLeavesTheFocusOnItsButton)
 {
     // The focus passing through the box would run its leaving rule and
-    // paint it, and end on none of them.
+    // paint it, and end on none of them; the focus changes nowhere.
     EventCount boxGained(box, QEvent::FocusIn);
     EventCount boxLeft(box, QEvent::FocusOut);
     EventCount writeGained(write, QEvent::FocusIn);
+    EventCount readLeft(read, QEvent::FocusOut);   // nor does the button lose it meanwhile
     {
         BusyGuard run(busy);
         SwitchOff(true);
@@ -268,6 +288,7 @@ TEST_F(KeptFocus, ACommandSwitchingItsControlsOffAndOnLeavesTheFocusOnItsButton)
         SwitchOff(false);
     }
     EXPECT_EQ(QApplication::focusWidget(), read);
+    EXPECT_EQ(readLeft.count, 0);
     EXPECT_EQ(boxGained.count, 0);
     EXPECT_EQ(boxLeft.count, 0);
     EXPECT_EQ(writeGained.count, 0);
@@ -307,10 +328,10 @@ TEST_F(KeptFocus, ADialogDuringTheCommandLeavesTheFocusToComeBackToItsButton)
         BusyGuard run(busy);
         read->setEnabled(false);
         write->setEnabled(false);
-        QDialog ask(&window);
+        QDialog ask(window);
         QTimer::singleShot(20, &ask, &QDialog::accept);
         ask.exec();
-        window.activateWindow();   // as the window system does when the dialog goes
+        area.activateWindow();   // as the window system does when the dialog goes
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         read->setEnabled(true);
@@ -336,7 +357,7 @@ TEST_F(KeptFocus, AnotherWindowChosenDuringTheCommandKeepsTheFocusUntilThisOneIs
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), otherBox);
 
-    window.activateWindow();
+    area.activateWindow();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), read);
