@@ -95,9 +95,19 @@ public:
         // painter's hints, which decide how its stretched pieces are sampled.
         const quint64 key = FrameKey(option->rect.size(), option->fontMetrics.height(), box && box->isCheckable(),
                                      box && box->title().isEmpty(), ratio, painter->renderHints());
-        QPixmap frame;
+        UsedBy(widget, key);
         Frame& kept = frames_[key];
+        QPixmap frame;
         if (!QPixmapCache::find(kept.picture, &frame)) {
+            if (!kept.drawn) {
+                // A size's first paint draws as Fusion does, where the frame
+                // goes: a window that opens paints each of its boxes once
+                // before anything repaints, and a picture made then would
+                // cost more than that paint (a box seen once never repays it).
+                kept.drawn = true;
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+                return;
+            }
             frame = QPixmap((QSizeF(option->rect.size()) * ratio).toSize());
             frame.setDevicePixelRatio(ratio);
             frame.fill(Qt::transparent);
@@ -110,16 +120,16 @@ public:
             // Qt's picture cache keeps it while it has room and a box of that size is there.
             kept.picture = QPixmapCache::insert(frame);
         }
-        UsedBy(widget, key);
         painter->drawPixmap(option->rect.topLeft(), frame);
     }
 
 private:
-    // A frame picture is kept while a widget of its size is there: a window
-    // closed gives its pictures back.
+    // A frame picture is kept, from the second paint of its size on, while a
+    // widget of its size is there: a window closed gives its pictures back.
     struct Frame {
         QPixmapCache::Key picture;
         int users = 0;
+        bool drawn = false;   // painted once: the next paint keeps a picture
     };
 
     void UsedBy(const QWidget* widget, quint64 key) const

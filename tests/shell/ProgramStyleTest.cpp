@@ -74,6 +74,7 @@ TEST_F(ProgramStyleTest, GroupBoxesDrawAsFusionDrawsThemPaintAfterPaint)
         const QImage fusion = Drawn(box, fusion_.get(), c.size);
         EXPECT_TRUE(Drawn(box, program_, c.size) == fusion);
         EXPECT_TRUE(Drawn(box, program_, c.size) == fusion) << "drawn again from what was kept";
+        EXPECT_TRUE(Drawn(box, program_, c.size) == fusion) << "and once more";
     }
 }
 
