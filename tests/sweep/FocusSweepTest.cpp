@@ -1,10 +1,10 @@
 // The keyboard focus through every window's commands, as a mouse clicks them:
-// each shown, enabled button of every window (opened from its menu) and of
-// each page of its tab bars and choice of its lists gets the focus, as a mouse's press gives it, and
-// is clicked. The focus passes through no control on the way (each would
-// paint, and a box would run its leaving rule), and a button still there and
-// enabled afterwards has it again, unless the command gave it to a control of
-// its own.
+// each shown, enabled button of every window (opened from its menu), of each
+// page of its tab bars and of each choice of its lists gets the focus, as a
+// mouse's press gives it, and is clicked. The focus passes through no control
+// on the way (each would paint, and a box would run its leaving rule), and a
+// button still there and enabled afterwards has it again, unless the command
+// gave it to a control of its own.
 
 #include "ProgramWalk.h"
 
