@@ -18,8 +18,10 @@
 // file of clicks, one a line as "field | window click", the whole program is
 // walked and the profiler samples the clicks the file names. TAGWERK_CLICK_LIST names a file
 // that receives every click with its figures, one tab-separated line each, and
-// what its goal allows. TAGWERK_CLICK_REGIONS=1 prints, for each profiled
-// click, every paint's region in the window's coordinates. TAGWERK_CLICK_FOCUS=1
+// what its goal allows. Each profiled click prints the widgets it painted;
+// TAGWERK_CLICK_REGIONS=1 prints every paint's region in the window's
+// coordinates as well (neither under the profiler, which would sample the
+// tally with the click). TAGWERK_CLICK_FOCUS=1
 // gives each button the keyboard focus before it is clicked, as a mouse's
 // press does (the walk's clicks otherwise leave the focus where it was).
 
@@ -116,12 +118,23 @@ private:
     int moved_ = 0;
 };
 
-// Switches the profiler's sampling on or off through its control and
-// acknowledgement fifos, when the environment names them.
+// The profiler's control and acknowledgement fifos (TAGWERK_PERF_CONTROL),
+// none when a profiler does not sample the profiled clicks.
+const QStringList& ProfilerFifos()
+{
+    static const QStringList fifos = [] {
+        const QStringList named = qEnvironmentVariable("TAGWERK_PERF_CONTROL").split(u',', Qt::SkipEmptyParts);
+        return named.size() == 2 ? named : QStringList();
+    }();
+    return fifos;
+}
+
+// Switches the profiler's sampling on or off through its fifos, when the
+// environment names them.
 void Profiling(bool on)
 {
-    static const QStringList fifos = qEnvironmentVariable("TAGWERK_PERF_CONTROL").split(u',', Qt::SkipEmptyParts);
-    if (fifos.size() != 2)
+    const QStringList& fifos = ProfilerFifos();
+    if (fifos.isEmpty())
         return;
     QFile control(fifos[0]), ack(fifos[1]);
     if (!control.open(QIODevice::WriteOnly) || !ack.open(QIODevice::ReadOnly))
@@ -284,7 +297,10 @@ private:
         std::optional<PaintTally> painted;
         if (profiled) {
             std::printf("  %s:\n", what.c_str());
-            painted.emplace();
+            // Under the profiler the tally stays out: its filter sees every
+            // event of the click and would be sampled with it.
+            if (ProfilerFifos().isEmpty())
+                painted.emplace();
             Profiling(true);
         }
         const bench::CpuTimer t;
