@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <functional>
@@ -30,6 +29,7 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPlainTextEdit>
 
 #include <dlfcn.h>
 #include <algorithm>
@@ -21,6 +20,7 @@
 
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 

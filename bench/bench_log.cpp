@@ -4,7 +4,6 @@
 // is out of view, no paint per entry).
 #include "BenchMain.h"
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "type4a/IsoDepPane.h"
 #include "type4a/PaneHost.h"

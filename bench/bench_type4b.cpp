@@ -19,6 +19,7 @@
 #include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 
 namespace {

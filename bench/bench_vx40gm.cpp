@@ -8,13 +8,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>
 #include <memory>
 
 #include "shell/AppState.h"
+#include "shell/LogView.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
 namespace {

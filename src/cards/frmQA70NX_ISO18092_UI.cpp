@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -24,6 +23,7 @@
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
 
@@ -343,7 +343,6 @@ void frmQA70NX_ISO18092_UI::Form_Load()
     // Save Log starts where the last log of the run was saved.
     log_.SetRemembersLogFolder(true);
     rtfISO18092LogEdit->setVisible(true);
-    rtfISO18092LogEdit->setReadOnly(true);
 
     const QSignalBlocker blockCodes(cboISO18092_RequestCode);
     cboISO18092_RequestCode->clear();

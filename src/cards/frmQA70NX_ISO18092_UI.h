@@ -29,7 +29,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QPlainTextEdit* rtfISO18092LogEdit;
+    tw::LogView* rtfISO18092LogEdit;
     QPushButton* cmdResetSetH2RF;
     QPushButton* cmdSaveLog;
     QPushButton* cmdClearLog;

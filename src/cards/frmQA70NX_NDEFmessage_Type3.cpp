@@ -23,6 +23,7 @@
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
@@ -151,7 +152,6 @@ void frmQA70NX_NDEFmessage_Type3::Form_Load()
     panel->log().ClearLog();
     panel->log().SetRemembersLogFolder(true);
     panel->rtfLogEdit->setVisible(true);
-    panel->rtfLogEdit->setReadOnly(true);
     rtfNdefMessageEdit->clear();
     rtfNdefMessageEdit->setVisible(true);
     rtfNdefMessageEdit->setReadOnly(true);

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +25,7 @@
 #include "shell/SetIfChanged.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/Settings.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
@@ -390,7 +390,6 @@ void frmQA70NX_PicoPass_UI::Form_Load()
     // Save Log starts where the last log of the run was saved.
     log_.SetRemembersLogFolder(true);
     rtfPicoPassLogEdit->setVisible(true);
-    rtfPicoPassLogEdit->setReadOnly(true);
     app.gAddressBytes = 1;
     app.gReadViewTop = 1;
     memory->lstReadView->clear();

@@ -52,7 +52,7 @@ public:
 
     // ---- log ----
     QGroupBox* FraLog;
-    QPlainTextEdit* rtfPicoPassLogEdit;
+    tw::LogView* rtfPicoPassLogEdit;
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
     QPushButton* cmdResetSetH2RF;

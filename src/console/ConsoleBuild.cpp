@@ -17,10 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "console/ByteBox.h"
+#include "shell/LogView.h"
 
 using namespace tw::console;
 

@@ -14,10 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPlainTextEdit>
 
 #include "console/ByteBox.h"
 #include "shell/AppState.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
 #include "shell/WindowClose.h"
@@ -100,7 +100,6 @@ void ReaderChipConsole::Form_Load()
     resize(13545 / 15, 10545 / 15);
     setWindowTitle(variant_.caption);
     log_.ClearLog();
-    rtfLogEdit->setReadOnly(true);
     rtfLogEdit->show();
     app.gBRNQChipId = "00";
 

@@ -93,7 +93,7 @@ public:
     // ---- controls ----
     QComboBox* cboQA70NX_CommandList = nullptr;
     QWidget* Frame2 = nullptr;
-    QPlainTextEdit* rtfLogEdit = nullptr;   // named after the chip (rtfQB70NXLogEdit ...)
+    tw::LogView* rtfLogEdit = nullptr;   // named after the chip (rtfQB70NXLogEdit ...)
     QPushButton* cmdSaveLog = nullptr;
     QPushButton* cmdClearLog = nullptr;
 

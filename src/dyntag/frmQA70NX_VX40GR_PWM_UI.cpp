@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -29,6 +28,7 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/Wait.h"
 
 using iso15693::Yield;
@@ -115,7 +115,6 @@ QWidget* frmQA70NX_VX40GR_PWM_UI::buildLogArea()
     auto* l = new QGridLayout(box);
     rtfVX40GR_PWMLogEdit = log_.pane();
     rtfVX40GR_PWMLogEdit->setParent(box);
-    rtfVX40GR_PWMLogEdit->setReadOnly(true);
     cmdRF_OFF = new QPushButton(QStringLiteral("RF OFF"), box);
     cmdRF_ON = new QPushButton(QStringLiteral("RF ON"), box);
     cmdSendEOF = new QPushButton(QStringLiteral("send EOF"), box);

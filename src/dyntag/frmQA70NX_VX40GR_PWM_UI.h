@@ -39,7 +39,7 @@ public:
     QLineEdit* txt_VX40GR_PWM_answer_Explanation;
 
     // ---- log area ----
-    QPlainTextEdit* rtfVX40GR_PWMLogEdit;
+    tw::LogView* rtfVX40GR_PWMLogEdit;
     QPushButton* cmdSendEOF;
 
     // ---- panes: tab i shows FraMode[i], 1 to 7 ----

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +28,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 
 using dyntag::FillNumbers;
 using iso15693::Yield;
@@ -245,7 +245,6 @@ void frmQA70NX_VX40GR_UI::buildControls()
         auto* l = new QGridLayout(FraLog);
         rtfVX40GRLogEdit = log_.pane();
         rtfVX40GRLogEdit->setParent(FraLog);
-        rtfVX40GRLogEdit->setReadOnly(true);
         cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), FraLog);
         cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), FraLog);
         lblLoopCount = new QLabel(FraLog);

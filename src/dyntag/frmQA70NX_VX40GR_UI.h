@@ -63,7 +63,7 @@ public:
     QLineEdit* txt_VX40GR_answer_Explanation;
 
     // ---- log frame ----
-    QPlainTextEdit* rtfVX40GRLogEdit;
+    tw::LogView* rtfVX40GRLogEdit;
 
     // ---- panes: tab i shows FraMode[i], 1 to 9 ----
     std::array<QWidget*, 10> FraMode {};

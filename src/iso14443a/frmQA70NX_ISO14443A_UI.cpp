@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +24,7 @@
 #include "shell/AppState.h"
 #include "shell/ListRows.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/MaskBox.h"
 #include "shell/SetIfChanged.h"
 #include "shell/Wait.h"

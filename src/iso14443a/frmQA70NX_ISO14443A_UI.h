@@ -41,7 +41,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QPlainTextEdit* rtfISO14443ALogEdit;
+    tw::LogView* rtfISO14443ALogEdit;
     QLineEdit* txtRequestFrame;
     QLineEdit* txtAnswerFrame;
     QLineEdit* txtFrameName;

@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "shell/AppState.h"
+#include "shell/LogView.h"
 
 Iso14443bBlockWindow::Iso14443bBlockWindow(QWidget* parent, tw::LinkWindow window)
     : QWidget(parent), log_(this), link_(window, &log_)
@@ -21,7 +21,7 @@ void Iso14443bBlockWindow::connectAlike()
     connect(chkAnticollisionLoop, &QCheckBox::toggled, this, [this](bool) { chkAnticollisionLoop_Click(); });
 }
 
-void Iso14443bBlockWindow::loadAlike(QPlainTextEdit* pane)
+void Iso14443bBlockWindow::loadAlike(tw::LogView* pane)
 {
     tw::AppState& app = tw::App();
     app.gScriptLoop = false;
@@ -30,7 +30,6 @@ void Iso14443bBlockWindow::loadAlike(QPlainTextEdit* pane)
 
     log_.ClearLog();
     pane->setVisible(true);
-    pane->setReadOnly(true);
 
     app.gAddressBytes = 1;
     memory->lstReadView->clear();

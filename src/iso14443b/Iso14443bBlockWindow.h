@@ -53,7 +53,7 @@ protected:
     // The opening's first steps: no script loop, the window's place and size,
     // the log emptied into its read-only pane, one-byte block addresses of two
     // digits, an empty block view at its top.
-    void loadAlike(QPlainTextEdit* pane);
+    void loadAlike(tw::LogView* pane);
     // The reader checked by echo and set to ISO14443-B, as both windows' loads do.
     void setUpReader(QLineEdit* request, QLineEdit* answer, const iso14443b::Reconnect& reconnect);
 

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "widgets/BoxKeys.h"
@@ -22,6 +21,7 @@
 #include "shell/AppState.h"
 #include "shell/Detection.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"

@@ -22,7 +22,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QPlainTextEdit* rtfISO14443BprimeLogEdit;
+    tw::LogView* rtfISO14443BprimeLogEdit;
     QPushButton* cmdRFoff;
     QPushButton* cmdRFon;
 

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +25,7 @@
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
@@ -338,7 +338,6 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildFrameArea()
 
     rtfISO14443BNFCLogEdit = log_.pane();
     rtfISO14443BNFCLogEdit->setParent(area);
-    rtfISO14443BNFCLogEdit->setReadOnly(true);
     cmdSaveLog = new QPushButton(QStringLiteral("save log"), area);
     cmdClearLog = new QPushButton(QStringLiteral("clear log"), area);
     g->addWidget(rtfISO14443BNFCLogEdit, 0, 4, 5, 1);

@@ -100,7 +100,7 @@ public:
     QPushButton* calculCRC = nullptr;
     QLineEdit* txtTimeForAnswer = nullptr;
     std::array<QPushButton*, 3> cmdShowWindows{};
-    QPlainTextEdit* rtfISO14443BNFCLogEdit = nullptr;
+    tw::LogView* rtfISO14443BNFCLogEdit = nullptr;
     QPushButton* cmdSaveLog = nullptr;
     QPushButton* cmdClearLog = nullptr;
     QPushButton* cmdStopPolling = nullptr;

@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -25,6 +24,7 @@
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"

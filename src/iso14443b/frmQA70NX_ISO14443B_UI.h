@@ -21,7 +21,7 @@ public:
 
     // ---- log frame ----
     QGroupBox* FraLog;
-    QPlainTextEdit* rtfISO14443BLogEdit;
+    tw::LogView* rtfISO14443BLogEdit;
 
     // ---- exchange boxes ----
     QLineEdit* txt_ISO14443B_request;

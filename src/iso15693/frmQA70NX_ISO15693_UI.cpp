@@ -18,13 +18,13 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabBar>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/MaskBox.h"
 #include "shell/Wait.h"
 

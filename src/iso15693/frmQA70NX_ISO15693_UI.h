@@ -28,7 +28,7 @@ public:
     qint32 TagCounter = 0;
 
     // ---- log frame ----
-    QPlainTextEdit* rtfISO15693LogEdit;
+    tw::LogView* rtfISO15693LogEdit;
     QCheckBox* chkDisableDataLog;
 
     // ---- request and answer ----

@@ -16,6 +16,7 @@
 #include "script/ScriptLanguage.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
+#include "shell/LogView.h"
 #include "shell/SaveFile.h"
 #include "shell/UsageFiles.h"
 #include "shell/WindowClose.h"

@@ -36,7 +36,7 @@ public:
     void EnableScriptButtons(bool enabled);
 
     QPlainTextEdit* rtfScriptLoadFileEdit;
-    QPlainTextEdit* rtfScriptLogEdit;
+    tw::LogView* rtfScriptLogEdit;
     QLabel* lblFraScriptAutomation;
     QLabel* lblLoopCount;
     QPushButton* cmdScriptLoad;

@@ -1,19 +1,14 @@
 #include "shell/ExchangeLog.h"
 
 #include <QDateTime>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/SaveFile.h"
 #include "shell/ScreenRate.h"
 #include "shell/UsageFiles.h"
@@ -23,58 +18,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("\r\n\t\t\t");
-// Lines per paragraph of the pane: enough to keep the document's trees
-// shallow, few enough that laying out the last paragraph again stays cheap.
-constexpr int kLinesPerParagraph = 24;
-
-// The log's pane. An entry goes in at the end, where the caret stands, and the
-// caret moves on with it; the pane then scrolls down to the caret's line as
-// showing the caret would, but leaves the pane's columns as they are: showing
-// the caret itself would scroll the pane sideways to the end of a long line
-// (and the log back to the start of its lines), painting the pane and its bars
-// each time.
-class LogPane : public QPlainTextEdit {
-public:
-    void ShowLastLine()
-    {
-        QTextBlock block = document()->lastBlock();
-        const QTextLayout* layout = block.layout();
-        if (!layout || layout->lineCount() == 0)
-            return;
-        const QRectF visible = QRectF(viewport()->rect()).translated(-contentOffset());
-        const QTextLine line = layout->lineAt(layout->lineCount() - 1);
-        const QRectF lineRect = line.naturalTextRect().translated(blockBoundingGeometry(block).topLeft());
-        QScrollBar* bar = verticalScrollBar();
-        if (lineRect.top() < visible.top() && lineRect.bottom() < visible.bottom()) {
-            bar->setValue(block.firstLineNumber() + line.lineNumber());
-            return;
-        }
-        if (lineRect.bottom() < visible.bottom())
-            return;
-        // The top line is the highest from which the last line still shows whole.
-        const qreal height = visible.height();
-        qreal below = line.naturalTextRect().bottom();
-        QTextBlock lastCounted = block;
-        while (below < height && block.previous().isValid()) {
-            lastCounted = block;
-            do
-                block = block.previous();
-            while (!block.isVisible() && block.previous().isValid());
-            below += blockBoundingRect(block).height();
-        }
-        const qreal margin = block.blockNumber() == 0 ? -document()->documentMargin() : 0;
-        const int lines = block.layout()->lineCount();
-        int top = 0;
-        while (top < lines && below - margin - block.layout()->lineAt(top).naturalTextRect().top() > height)
-            ++top;
-        if (top >= lines) {
-            block = lastCounted;
-            top = 0;
-        }
-        bar->setValue(block.firstLineNumber() + top);
-    }
-};
-
 QString stampLine(const QString& title)
 {
     return kCrLf + LogTimeStamp() + u'\t' + title;
@@ -136,11 +79,8 @@ QString LogTimeStamp()
     return stamp;
 }
 
-ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new LogPane)
+ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new LogView)
 {
-    pane_->setReadOnly(true);
-    pane_->setUndoRedoEnabled(false); // an undo record per entry would grow without end
-    pane_->setLineWrapMode(QPlainTextEdit::NoWrap);
     paneTimer_.setSingleShot(true);
     connect(&paneTimer_, &QTimer::timeout, this, &ExchangeLog::showPendingEntries);
 }
@@ -152,7 +92,7 @@ ExchangeLog::~ExchangeLog()
         delete pane_.data();
 }
 
-QPlainTextEdit* ExchangeLog::pane() const
+LogView* ExchangeLog::pane() const
 {
     const_cast<ExchangeLog*>(this)->showPendingEntries();
     return pane_;
@@ -190,61 +130,8 @@ void ExchangeLog::showPendingEntries()
     if (!paneUpdates_ || !pane_ || shownLength_ == logText_.size())
         return;
     // Only the new part goes into the pane, at its end, in one insertion.
-    QString part = logText_.mid(shownLength_);
+    pane_->AppendText(QStringView(logText_).mid(shownLength_).toString());
     shownLength_ = logText_.size();
-    // The pane's paragraphs hold several lines: every line break becomes a
-    // line break inside a paragraph, and only every kLinesPerParagraph-th one
-    // starts a new paragraph. A long log then holds a fraction of the blocks
-    // the document must keep track of; the pane's plain text reads both kinds
-    // as line feeds.
-    //
-    // The last line of each insertion starts a paragraph of its own: the next
-    // insertion then lays out that one line again, not the many lines of the
-    // paragraph before it.
-    QChar* d = part.data();
-    const QChar* const end = d + part.size();
-    QChar* out = d;
-    QChar* lastBreak = nullptr;
-    for (const QChar* c = d; c != end; ++c) {
-        if (*c == u'\r' && c + 1 != end && c[1] == u'\n') {
-            ++c;
-            const bool newParagraph = ++linesInParagraph_ >= kLinesPerParagraph;
-            if (newParagraph)
-                linesInParagraph_ = 0;
-            lastBreak = out;
-            *out++ = newParagraph ? QChar(u'\n') : QChar(QChar::LineSeparator);
-            continue;
-        }
-        if (*c == u'\n') {
-            linesInParagraph_ = 0;
-            lastBreak = nullptr;
-        }
-        *out++ = *c;
-    }
-    if (lastBreak) {
-        *lastBreak = QChar(u'\n');
-        linesInParagraph_ = 0;
-    }
-    part.truncate(out - d);
-    // A caret the user put elsewhere (a click in the pane) is brought back to the end.
-    const bool caretAtEnd = pane_->textCursor().atEnd() && !pane_->textCursor().hasSelection();
-    QTextCursor c(pane_->document());
-    // In one edit block the cursor leaves its column to be found when asked,
-    // instead of shaping the last line's text again before and after the
-    // insertion, which the layout then does once more.
-    c.beginEditBlock();
-    c.movePosition(QTextCursor::End);
-    c.insertText(part);
-    c.endEditBlock();
-    // Caret at the end: the last entry shows, seen from the start of its
-    // lines (a long answer must not scroll the pane sideways out of view).
-    if (caretAtEnd) {
-        static_cast<LogPane*>(pane_.data())->ShowLastLine();
-    } else {
-        pane_->setTextCursor(c);
-        pane_->ensureCursorVisible();
-    }
-    pane_->horizontalScrollBar()->setValue(0);
     sinceShown_.start();
 }
 
@@ -339,12 +226,9 @@ void ExchangeLog::ClearLog()
 {
     logText_.clear();
     shownLength_ = 0;
-    linesInParagraph_ = 0;
     paneTimer_.stop();
-    if (pane_) {
-        pane_->clear();
-        pane_->moveCursor(QTextCursor::Start);
-    }
+    if (pane_)
+        pane_->Clear();
 }
 
 bool ExchangeLog::SaveLog(QWidget* parent)
@@ -370,14 +254,14 @@ bool ExchangeLog::SaveLog(QWidget* parent)
     return true;
 }
 
-int LogPaneHeight(const QPlainTextEdit* pane, int lines)
+int LogPaneHeight(const LogView* pane, int lines)
 {
-    const int text = lines * pane->fontMetrics().lineSpacing() + 2 * int(pane->document()->documentMargin());
+    const int text = lines * pane->fontMetrics().lineSpacing() + 2 * LogView::kMargin;
     const int bar = pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pane);
     return text + 2 * pane->frameWidth() + bar;
 }
 
-void KeepLogLines(QPlainTextEdit* pane, int lines)
+void KeepLogLines(LogView* pane, int lines)
 {
     pane->setMinimumHeight(LogPaneHeight(pane, lines));
 }

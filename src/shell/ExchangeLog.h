@@ -9,17 +9,18 @@
 
 #include "shell/MaskedHex.h"
 
-class QPlainTextEdit;
 class QWidget;
 
 namespace tw {
+
+class LogView;
 
 // A window's exchange log: its text LogText and its read-only pane. Entries are
 // only appended (to the text and at the pane's end), so an entry costs the same
 // in a log of ten entries as in one of 100,000. An entry is in LogText at once
 // and, after a pause, in the pane at once too; during a run the pane takes the
 // entries that came meanwhile in one insertion per frame of the screen, so
-// thousands of exchanges cost the pane a few dozen layouts a second, not one
+// thousands of exchanges cost the pane a few dozen repaints a second, not one
 // each.
 class ExchangeLog : public QObject {
     Q_OBJECT
@@ -31,7 +32,7 @@ public:
     // life of the window; owned by the window once placed). Entries still held
     // back for the next frame are shown first, so the pane read through here
     // always holds every entry.
-    QPlainTextEdit* pane() const;
+    LogView* pane() const;
     const QString& LogText() const { return logText_; }
     bool isEmpty() const { return logText_.isEmpty(); }
 
@@ -86,12 +87,11 @@ private:
     void schedulePaneUpdate();
     void showPendingEntries();
 
-    QPointer<QPlainTextEdit> pane_;
+    QPointer<LogView> pane_;
     QTimer paneTimer_;             // the next frame's pane update
     QElapsedTimer sinceShown_;     // since the pane last took entries
     QString logText_;
     qsizetype shownLength_ = 0;   // how much of logText_ the pane holds
-    int linesInParagraph_ = 0;    // line breaks in the pane's last paragraph
     bool paneUpdates_ = true;
     bool remembersLogFolder_ = false;
     QVector<MaskRange> maskRequest_;
@@ -103,8 +103,8 @@ private:
 inline constexpr int kLogLinesInView = 8;
 // The height a log pane needs to show that many lines whole, with its frame
 // and its horizontal scroll bar (its lines do not wrap).
-int LogPaneHeight(const QPlainTextEdit* pane, int lines = kLogLinesInView);
+int LogPaneHeight(const LogView* pane, int lines = kLogLinesInView);
 // A pane placed by a layout keeps that height at least.
-void KeepLogLines(QPlainTextEdit* pane, int lines = kLogLinesInView);
+void KeepLogLines(LogView* pane, int lines = kLogLinesInView);
 
 } // namespace tw

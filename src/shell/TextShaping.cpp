@@ -12,7 +12,7 @@ namespace {
 
 // The widgets whose text does not size anything the windows lay out: a box,
 // list or pane is as large as its layout makes it, whatever it shows.
-constexpr const char* kUnshapedClasses[] = {"QLineEdit", "QPlainTextEdit", "QTextEdit", "QAbstractItemView"};
+constexpr const char* kUnshapedClasses[] = {"QLineEdit", "QPlainTextEdit", "QTextEdit", "QAbstractItemView", "tw::LogView"};
 
 // Gives those widgets the program's font, less its shaping, and again when
 // the program's font changes (the desktop's font changed while it runs).

@@ -1,6 +1,6 @@
 #pragma once
 
-// The Qt widget classes the windows and panels hold as pointers, declared once.
+// The widget classes the windows and panels hold as pointers, declared once.
 // A window header names its controls by pointer only, so it needs no widget
 // header of its own; its source file includes the ones it builds.
 
@@ -33,3 +33,7 @@ class QTableWidgetItem;
 class QTextEdit;
 class QWidget;
 QT_END_NAMESPACE
+
+namespace tw {
+class LogView;
+} // namespace tw

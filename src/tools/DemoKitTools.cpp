@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -20,6 +19,7 @@
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLink.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"

@@ -91,7 +91,7 @@ public:
     QLabel* labelIso14443Awarning;
 
     QGroupBox* FraDemoKitToolsLog;
-    QPlainTextEdit* rtfQA70NXDemoKitToolsEdit;
+    tw::LogView* rtfQA70NXDemoKitToolsEdit;
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
 

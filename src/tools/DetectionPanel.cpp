@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLink.h"
 
 namespace tw::tools {
@@ -189,7 +189,7 @@ DetectionPanel::DetectionPanel(QWidget* parent, ExchangeLog& log,
         boxes->addWidget(NamedLabel(QStringLiteral("answer ="), QStringLiteral("lblAnswer"), FraLog));
         boxes->addWidget(answer, 2);
         v->addLayout(boxes);
-        QPlainTextEdit* pane = log.pane();
+        tw::LogView* pane = log.pane();
         pane->setParent(FraLog);
         pane->setObjectName(paneName);
         auto* row = new QHBoxLayout;

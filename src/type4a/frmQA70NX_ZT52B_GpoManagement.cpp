@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include <algorithm>
 
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/WindowClose.h"
 #include "type4a/ResultIndicator.h"
 #include "type4a/GridCell.h"

@@ -39,7 +39,7 @@ public:
     QLabel* lblCheckSetReadLockStatus;
     QLabel* lblReadAccessRight;
     QPushButton* cmdClearLog;
-    QPlainTextEdit* rtfGPOmanagementLogEdit;
+    tw::LogView* rtfGPOmanagementLogEdit;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -18,6 +17,7 @@
 
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/WindowClose.h"
 #include "type4a/ResultIndicator.h"
 #include "air/isodep/Type4Commands.h"

@@ -73,7 +73,7 @@ public:
     QPushButton* cmdNewReadPwdOK;
     QPushButton* cmdNEwReadPwdCancel;
     QPushButton* cmdClearLog;
-    QPlainTextEdit* rtfPLIX2KLPasswordLogEdit;
+    tw::LogView* rtfPLIX2KLPasswordLogEdit;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -128,7 +128,7 @@ public:
     std::array<QRadioButton*, 4> optIso14443AdataRateRecv;
     QPushButton* cmdDetectGO2;
     std::array<QPushButton*, 3> cmdShowWindows;
-    QPlainTextEdit* rtfZT52bScriptLogEdit;
+    tw::LogView* rtfZT52bScriptLogEdit;
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
     QPushButton* cmdStop;

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
@@ -28,6 +27,7 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/MaskBox.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
@@ -166,7 +166,6 @@ void frmQA70NX_VX40GM_UI::buildControls()
         auto* l = new QGridLayout(FraLog);
         rtfVX40GMLogEdit = log_.pane();
         rtfVX40GMLogEdit->setParent(FraLog);
-        rtfVX40GMLogEdit->setReadOnly(true);
         cmdRF_OFF = new QPushButton(QStringLiteral("RF OFF"), FraLog);
         cmdRF_ON = new QPushButton(QStringLiteral("RF ON"), FraLog);
         cmdSendEOF[0] = new QPushButton(QStringLiteral("send EOF"), FraLog);
@@ -475,7 +474,6 @@ void frmQA70NX_VX40GM_UI::Form_Load()
     app.gMaxBlocksPerRead = 32;
     log_.ClearLog();
     rtfVX40GMLogEdit->setVisible(true);
-    rtfVX40GMLogEdit->setReadOnly(true);
     boolInventoryLoop = false;
     // No UID from another window: the selection starts empty.
     app.gSelectedUidLsbFirst.clear();

@@ -35,7 +35,7 @@ public:
 
     // ---- log frame ----
     std::array<QPushButton*, 2> cmdSendEOF;  // 0 in the log frame, 1 on the USER AREA page
-    QPlainTextEdit* rtfVX40GMLogEdit;
+    tw::LogView* rtfVX40GMLogEdit;
 
     // ---- tab strip: tab n shows FraMode[n], 1 to 6 ----
     std::array<QWidget*, 7> FraMode {};

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QPlainTextEdit>
 
 #include "FramedSize.h"
 #include "cards/Register.h"

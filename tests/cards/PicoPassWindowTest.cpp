@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <functional>
@@ -14,6 +13,7 @@
 #include "cards/frmQA70NX_PicoPass_UI.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/Settings.h"
 
 using namespace cards;

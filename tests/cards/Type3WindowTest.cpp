@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QPlainTextEdit>
 
 #include <QRegularExpression>
 

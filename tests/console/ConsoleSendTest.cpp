@@ -3,6 +3,7 @@
 
 #include "ConsoleFixture.h"
 #include "TempConfig.h"   // the usage files of this test go to a folder of its own
+#include "shell/LogView.h"
 
 #include <QComboBox>
 #include <QFile>

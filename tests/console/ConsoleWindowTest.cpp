@@ -13,6 +13,7 @@
 #include <QAction>
 
 #include "console/Register.h"
+#include "shell/LogView.h"
 #include "shell/MainForm.h"
 #include "TempConfig.h"   // the main window's usage files go to a folder of its own
 #include "shell/WindowRegistry.h"

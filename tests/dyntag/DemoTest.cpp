@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include "FullDisk.h"
 #include "SrecCat.h"

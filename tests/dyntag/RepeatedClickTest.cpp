@@ -78,7 +78,7 @@ TEST_F(RepeatedDynTagClick, RepaintsNoLabelOrPointerBoxWhoseTextStays)
                 EXPECT_FALSE(watch.Painted(window->txtCFGAddress));
                 // The log pane asks for room once, when its lines first outgrow it.
                 QStringList requests = watch.layoutRequests;
-                requests.removeAll(QStringLiteral("QPlainTextEdit "));
+                requests.removeAll(QStringLiteral("tw::LogView "));
                 EXPECT_TRUE(requests.isEmpty()) << requests.join(u", ").toStdString();
             }
             EXPECT_FALSE(window->txtCFGAddress->isReadOnly());

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -13,6 +12,7 @@
 #include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "NfcBMenuFixture.h"
+#include "shell/LogView.h"
 
 namespace {
 

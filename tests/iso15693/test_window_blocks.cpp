@@ -13,6 +13,7 @@
 #include "shell/AppState.h"
 #include "widgets/MemoryList.h"
 #include "shell/Crc.h"
+#include "shell/LogView.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 
 #include <functional>
 

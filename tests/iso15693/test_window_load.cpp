@@ -6,6 +6,7 @@
 #include <QTabBar>
 
 #include "shell/ConnectionStatus.h"
+#include "shell/LogView.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -19,6 +19,7 @@
 #include "WindowWalk.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ListRows.h"
+#include "shell/LogView.h"
 #include "shell/WindowRegistry.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include "WindowWalk.h"
+#include "shell/LogView.h"
 #include "shell/TextShaping.h"
 
 namespace {
@@ -41,6 +42,7 @@ QString Name(const QWidget* w)
 bool IsBoxListOrLog(const QWidget* w)
 {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const tw::LogView*>(w) ||
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w);
 }
 

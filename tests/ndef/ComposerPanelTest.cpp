@@ -13,6 +13,7 @@
 #include "codec/NdefEncoders.h"
 #include "widgets/composer/HexEntry.h"
 #include "widgets/composer/MultiRecordMessage.h"
+#include "shell/LogView.h"
 
 using ndef::NDEFMessageFormating_TEXT;
 
@@ -463,7 +464,8 @@ TEST_F(ComposerPanel, SaveLogRemembersItsFolderForTheNextSave)
     EXPECT_EQ(w.enabledCalls.back(), true);
     p.cmdClearLog->click();
     EXPECT_TRUE(p.log().LogText().isEmpty());
-    EXPECT_EQ(p.rtfLogEdit->textCursor().position(), 0);
+    EXPECT_TRUE(p.rtfLogEdit->toPlainText().isEmpty());
+    EXPECT_EQ(p.rtfLogEdit->FirstLineInView(), 0);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "codec/NdefDecoder.h"
 #include "codec/NdefEncoders.h"
 #include "ndef/creator/frmQA70NX_NDEFmessageCreator.h"
+#include "shell/LogView.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QStringList>

@@ -2,6 +2,7 @@
 // ISO15693 commands against the simulated board.
 
 #include "script/ScriptFixture.h"
+#include "shell/LogView.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
@@ -18,6 +15,7 @@
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 #include "shell/UsageFiles.h"
 
 using namespace tw;
@@ -73,22 +71,33 @@ TEST(ExchangeLog, OtherEntryKinds)
     }
 }
 
-TEST(ExchangeLog, PaneShowsTheTextReadOnlyWithTheCaretAtTheEnd)
+// The pane shows its last line as far down as it can, with nothing below it.
+static bool AtTheEnd(const LogView* pane)
+{
+    return pane->FirstLineInView() == std::max<qsizetype>(0, pane->LineCount() - std::max(1, pane->LinesInView()));
+}
+
+TEST(ExchangeLog, PaneShowsTheTextReadOnlyAtItsEnd)
 {
     ExchangeLog log;
     EXPECT_TRUE(log.pane()->isReadOnly());
-    log.ExchangeLogEntry("A", "K", "01", "02");
+    log.pane()->resize(300, 60);
+    log.pane()->show();
+    for (int i = 0; i < 4; ++i)
+        log.ExchangeLogEntry("A", "K", "01", "02");
     log.EventLine("B");
     QString shown = log.LogText();
     shown.replace("\r\n", "\n");
     EXPECT_EQ(log.pane()->toPlainText(), shown);
-    EXPECT_EQ(log.pane()->textCursor().position(), log.pane()->document()->characterCount() - 1);
+    EXPECT_GT(log.pane()->FirstLineInView(), 0);
+    EXPECT_TRUE(AtTheEnd(log.pane()));
     EXPECT_TRUE(log.pane()->isReadOnly());
 
     log.ClearLog();
     EXPECT_TRUE(log.LogText().isEmpty());
     EXPECT_TRUE(log.pane()->toPlainText().isEmpty());
-    EXPECT_EQ(log.pane()->textCursor().position(), 0);
+    EXPECT_EQ(log.pane()->FirstLineInView(), 0);
+    EXPECT_EQ(log.pane()->LineCount(), 1);
 }
 
 TEST(ExchangeLog, HeldBackEntriesShowWhenPaneUpdatesResume)
@@ -111,7 +120,7 @@ QString Shown(const ExchangeLog& log)
 }
 
 // Lets the event loop run until the pane holds the whole log (a few frames at most).
-bool WaitForPane(ExchangeLog& log, QPlainTextEdit* pane)
+bool WaitForPane(ExchangeLog& log, LogView* pane)
 {
     QElapsedTimer t;
     t.start();
@@ -126,12 +135,10 @@ struct WatchedPane {
     {
         pane->resize(400, 200);
         pane->show();
-        QObject::connect(pane->document(), &QTextDocument::contentsChange, [this](int, int, int added) {
-            insertions += added > 0;
-        });
+        QObject::connect(pane, &LogView::TextAppended, [this](qsizetype added) { insertions += added > 0; });
     }
     ExchangeLog log;
-    QPlainTextEdit* pane = log.pane();
+    LogView* pane = log.pane();
     int insertions = 0;
 };
 
@@ -141,7 +148,7 @@ TEST(ExchangeLog, ARunOfEntriesReachesThePaneInAFewInsertionsAndWhole)
 {
     WatchedPane watched;
     ExchangeLog& log = watched.log;
-    QPlainTextEdit* pane = watched.pane;
+    LogView* pane = watched.pane;
     const int& insertions = watched.insertions;
     log.EventLine("FIRST");
     EXPECT_TRUE(pane->toPlainText().endsWith("\tFIRST"));  // after a pause: at once
@@ -150,7 +157,7 @@ TEST(ExchangeLog, ARunOfEntriesReachesThePaneInAFewInsertionsAndWhole)
     EXPECT_TRUE(log.LogText().endsWith("<<< 8008001122334455667700"));
     ASSERT_TRUE(WaitForPane(log, pane));
     EXPECT_LT(insertions, 10);
-    EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
+    EXPECT_TRUE(AtTheEnd(pane));
     // Entries held back for the next frame do not come back after Clear Log.
     log.EventLine("HELD");
     log.EventLine("HELD");
@@ -168,7 +175,7 @@ TEST(ExchangeLog, TheEntriesOfACommandWithinItsFirstFrameGoInTogether)
 {
     WatchedPane watched;
     ExchangeLog& log = watched.log;
-    QPlainTextEdit* pane = watched.pane;
+    LogView* pane = watched.pane;
     const int& insertions = watched.insertions;
     {
         tw::BusyState state;
@@ -186,7 +193,7 @@ TEST(ExchangeLog, TheEntriesOfACommandWithinItsFirstFrameGoInTogether)
 TEST(ExchangeLog, ALongAnswerLeavesThePaneAtTheStartOfItsLines)
 {
     ExchangeLog log;
-    QPlainTextEdit* pane = log.pane();
+    LogView* pane = log.pane();
     pane->resize(300, 120);
     pane->show();
     for (int i = 0; i < 20; ++i)
@@ -197,8 +204,7 @@ TEST(ExchangeLog, ALongAnswerLeavesThePaneAtTheStartOfItsLines)
     EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
     // The last entry is in view.
     EXPECT_GT(pane->verticalScrollBar()->value(), 0);
-    const QRect caret = pane->cursorRect();
-    EXPECT_TRUE(caret.top() >= 0 && caret.bottom() <= pane->viewport()->height()) << caret.top();
+    EXPECT_TRUE(AtTheEnd(pane));
 }
 
 namespace {
@@ -217,7 +223,7 @@ void PassAFrame()
 TEST(ExchangeLog, AnEntryWithALongAnswerDoesNotScrollThePaneSidewaysAndBack)
 {
     ExchangeLog log;
-    QPlainTextEdit* pane = log.pane();
+    LogView* pane = log.pane();
     pane->resize(300, 120);
     pane->show();
     int sidewaysMoves = 0;
@@ -230,16 +236,14 @@ TEST(ExchangeLog, AnEntryWithALongAnswerDoesNotScrollThePaneSidewaysAndBack)
     EXPECT_GT(pane->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(sidewaysMoves, 0);
-    EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
-    const QRect caret = pane->cursorRect();
-    EXPECT_TRUE(caret.top() >= 0 && caret.bottom() <= pane->viewport()->height()) << caret.top();
+    EXPECT_TRUE(AtTheEnd(pane));
 }
 
-TEST(ExchangeLog, ThePaneScrollsToTheLastLineAsShowingTheCaretWouldAndKeepsTheCaretAtTheEnd)
+TEST(ExchangeLog, ThePaneScrollsToTheLastLineAndComesBackToItWithTheNextEntry)
 {
     for (const int height : {97, 133}) {
         ExchangeLog log;
-        QPlainTextEdit* pane = log.pane();
+        LogView* pane = log.pane();
         pane->resize(300, height);
         pane->show();
         for (int i = 0; i < 9; ++i) {
@@ -249,40 +253,34 @@ TEST(ExchangeLog, ThePaneScrollsToTheLastLineAsShowingTheCaretWouldAndKeepsTheCa
         }
         ASSERT_TRUE(WaitForPane(log, pane));
         EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
-        // Showing the caret now moves nothing.
-        const int shown = pane->verticalScrollBar()->value();
-        pane->moveCursor(QTextCursor::End);
-        pane->ensureCursorVisible();
-        EXPECT_EQ(pane->verticalScrollBar()->value(), shown) << height;
-        EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
-        // A caret the user put elsewhere comes back to the end with the next entry.
-        QTextCursor start(pane->document());
-        pane->setTextCursor(start);
+        EXPECT_TRUE(AtTheEnd(pane)) << height;
+        // A pane the user scrolled back comes back to the end with the next
+        // entry; what the user selected stays selected.
+        pane->verticalScrollBar()->setValue(0);
+        pane->Select(1, 11);
+        const QString selected = pane->SelectedText();
         log.EventLine("AFTER");
         ASSERT_TRUE(WaitForPane(log, pane));
-        EXPECT_EQ(pane->textCursor().position(), pane->document()->characterCount() - 1);
+        EXPECT_TRUE(AtTheEnd(pane)) << height;
+        EXPECT_EQ(pane->SelectedText(), selected);
     }
 }
 
-TEST(ExchangeLog, AnEntryLaysOutOnlyTheLastLineBeforeIt)
+TEST(ExchangeLog, EntriesLayOutOnlyTheLinesThatComeIntoView)
 {
-    WatchedPane watched;
-    ExchangeLog& log = watched.log;
-    QTextDocument* doc = watched.pane->document();
-    // The lines before an insertion that share its first paragraph are laid
-    // out again with it: the fewer, the cheaper an entry.
-    int widestRelaid = 0;
-    QObject::connect(doc, &QTextDocument::contentsChange, [&](int from, int, int) {
-        const QTextBlock block = doc->findBlock(from);
-        widestRelaid = std::max(widestRelaid, int(block.text().left(from - block.position()).count(QChar::LineSeparator)) + 1);
-    });
-    for (int i = 0; i < 12; ++i) {
+    ExchangeLog log;
+    LogView* pane = log.pane();
+    pane->resize(400, 200);
+    for (int i = 0; i < 2000; ++i)
         log.ExchangeLogEntry("READ SINGLE BLOCK", "K", "0220" + QString::number(i), "8008001122334455667700");
-        PassAFrame();
-    }
-    ASSERT_TRUE(WaitForPane(log, watched.pane));
-    EXPECT_EQ(widestRelaid, 1);
-    EXPECT_EQ(watched.pane->toPlainText(), Shown(log));
+    EXPECT_EQ(log.pane()->LineCount(), 6001);
+    EXPECT_EQ(pane->LaidOutLines(), 0);  // not shown yet
+    pane->show();
+    QCoreApplication::processEvents();
+    pane->repaint();
+    EXPECT_GT(pane->LaidOutLines(), 0);
+    EXPECT_LE(pane->LaidOutLines(), pane->LinesInView() + 1);
+    EXPECT_EQ(pane->toPlainText(), Shown(log));
 }
 
 TEST(ExchangeLog, CrcNoteOnlyWhenTheStatusByteFlagsAnError)

@@ -7,11 +7,11 @@
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextCursor>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "RepaintWatch.h"
+#include "shell/LogView.h"
 #include "shell/ScreenRate.h"
 #include "shell/ScrollBars.h"
 
@@ -40,8 +40,6 @@ struct LogWindow {
         auto* box = new QGroupBox(QStringLiteral("Log"));
         layout->addWidget(box);
         (new QVBoxLayout(box))->addWidget(pane);
-        pane->setReadOnly(true);
-        pane->setLineWrapMode(QPlainTextEdit::NoWrap);
         if (leftToQt)
             tw::LeaveScrollBarsToQt(pane);
         tw::LayOutBarsOnlyWhenOneComesOrGoes(pane);
@@ -58,14 +56,9 @@ struct LogWindow {
             Add(QStringLiteral("\nline %1").arg(i));
         Idle();
     }
-    void Add(const QString& text)
-    {
-        QTextCursor c(pane->document());
-        c.movePosition(QTextCursor::End);
-        c.insertText(text);
-    }
+    void Add(const QString& text) { pane->AppendText(text); }
     QWidget window;
-    QPlainTextEdit* pane = new QPlainTextEdit;
+    tw::LogView* pane = new tw::LogView;
 };
 
 } // namespace
@@ -108,9 +101,9 @@ TEST(ScrollBars, BarsComeAndGoAsTheirRangesAsk)
         {"one short line", [&] { w.Add(QStringLiteral("short")); }, false, false},
         {"a wide line", [&] { w.Add(QStringLiteral("\nwide ") + QString(80, u'x')); }, true, false},
         {"many lines", manyLines, true, true},
-        {"cleared", [&] { w.pane->clear(); }, false, false},
+        {"cleared", [&] { w.pane->Clear(); }, false, false},
         {"many short lines", manyLines, false, true},
-        {"cleared again", [&] { w.pane->clear(); }, false, false},
+        {"cleared again", [&] { w.pane->Clear(); }, false, false},
         {"vertical bar always on", [&] { w.pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); }, false, true},
         {"a narrower window",
          [&] {
@@ -204,7 +197,7 @@ TEST(ScrollBars, TheScreenShowsWhatTheWholeWindowPaintedAfreshShows)
     same("entries scrolled into view");
     w.pane->horizontalScrollBar()->setValue(40);
     same("scrolled sideways");
-    w.pane->clear();
+    w.pane->Clear();
     same("cleared");
 }
 

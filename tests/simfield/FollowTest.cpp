@@ -10,6 +10,7 @@
 #include "ProgramWindows.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 #include "simfield/FollowRule.h"
@@ -52,6 +53,8 @@ QString ShownTexts(QWidget* w)
     for (auto* e : w->findChildren<QTextEdit*>())
         out << e->toPlainText();
     for (auto* e : w->findChildren<QPlainTextEdit*>())
+        out << e->toPlainText();
+    for (auto* e : w->findChildren<tw::LogView*>())
         out << e->toPlainText();
     for (auto* l : w->findChildren<QListWidget*>())
         out << ItemTexts(l);

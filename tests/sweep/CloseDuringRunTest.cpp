@@ -31,7 +31,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
 

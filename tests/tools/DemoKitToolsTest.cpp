@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLink.h"
 #include "tools/DemoKitDecoders.h"
 #include "tools/DemoKitTools.h"

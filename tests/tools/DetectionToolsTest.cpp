@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +16,7 @@
 #include <QTimer>
 
 #include "shell/AppState.h"
+#include "shell/LogView.h"
 #include "tools/TagDetector.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
@@ -152,7 +152,7 @@ TEST_F(DetectionTools, BothOpenFromTheToolsMenuWholeAndExcludeEachOther)
         EXPECT_TRUE(c->isChecked());
     EXPECT_TRUE(a->optLoopAutoDetectionTool[0]->isChecked());
     EXPECT_TRUE(a->cmdStopLoop->isHidden());
-    EXPECT_TRUE(a->panel().FraLog->findChild<QPlainTextEdit*>("rtfAutoDetectLogEdit")->isReadOnly());
+    EXPECT_TRUE(a->panel().FraLog->findChild<tw::LogView*>("rtfAutoDetectLogEdit")->isReadOnly());
     Shot(a, QStringLiteral("autodetect"));
 
     TagDetection* t = OpenTagDetection();
@@ -351,7 +351,7 @@ TEST_F(DetectionTools, Iso15693ProbeByFirmwareAndAnswer)
     }
     const QString log = a->log().LogText();
     EXPECT_TRUE(log.contains(QStringLiteral("38CE02  02 -> CRC OK")));
-    EXPECT_TRUE(a->panel().FraLog->findChild<QPlainTextEdit*>("rtfAutoDetectLogEdit")->isReadOnly());
+    EXPECT_TRUE(a->panel().FraLog->findChild<tw::LogView*>("rtfAutoDetectLogEdit")->isReadOnly());
 }
 
 TEST_F(DetectionTools, Iso14443AProbeWalksTheCascadeLevels)

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>

@@ -14,6 +14,7 @@
 #include "type4a/ResultIndicator.h"
 #include "type4a/SequenceLink.h"
 #include "type4a/frmQA70NX_ZT52B_GpoManagement.h"
+#include "shell/LogView.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // reference, the pane switch, the data-rate options, the RF field button and
 // the log buttons.
 #include "Type4aFixture.h"
+#include "shell/LogView.h"
 
 #include <QStackedWidget>
 

@@ -3,6 +3,7 @@
 
 #include "FramedSize.h"
 #include "Vx40gmFixture.h"
+#include "shell/LogView.h"
 
 namespace vx40gmtest {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "RepaintWatch.h"
 #include "Vx40gmFixture.h"
+#include "shell/LogView.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>

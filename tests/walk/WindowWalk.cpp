@@ -48,6 +48,7 @@
 #include "shell/ListRows.h"
 #include "shell/Detection.h"
 #include "shell/Dialogs.h"
+#include "shell/LogView.h"
 #include "shell/MainForm.h"
 #include "shell/ProductDispatch.h"
 #include "shell/Wait.h"
@@ -702,7 +703,8 @@ int TextRoom(const QLineEdit* box)
 bool MustBeInView(const QWidget* w)
 {
     return qobject_cast<const QPushButton*>(w) || qobject_cast<const QLineEdit*>(w)
-           || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+           || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+           || qobject_cast<const tw::LogView*>(w);
 }
 
 // Windows whose memory list does not show its sixteen lines yet (the
@@ -772,8 +774,8 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
     for (const QWidget* w : shown) {
         const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
         if (logs.contains(w)) {
-            auto* pane = static_cast<const QPlainTextEdit*>(w);
-            const int margin = int(pane->document()->documentMargin());
+            auto* pane = static_cast<const tw::LogView*>(w);
+            const int margin = tw::LogView::kMargin;
             const int inView = place.intersected(view).height() - (pane->height() - pane->viewport()->height());
             const int lines = qMax(0, inView - 2 * margin) / pane->fontMetrics().lineSpacing();
             if (lines < kLeastLogLines)

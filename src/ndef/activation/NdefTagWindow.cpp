@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -15,6 +14,7 @@
 #include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 #include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 #include "shell/WindowClose.h"
@@ -99,7 +99,6 @@ void NdefTagWindow::LoadCommon()
     panel->LoadPanel();
     panel->log().ClearLog();
     panel->rtfLogEdit->setVisible(true);
-    panel->rtfLogEdit->setReadOnly(true);
     rtfNdefMessageEdit->clear();
     rtfNdefMessageEdit->setVisible(true);
     rtfNdefMessageEdit->setReadOnly(true);

@@ -20,6 +20,7 @@
 #include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/WindowClose.h"
 
 QString NdefMessageLengthCaption(qsizetype hexCharacters)
@@ -181,7 +182,6 @@ void frmQA70NX_NDEFmessageCreator::Form_Load()
     rtfNdefMessageEdit->clear();
     rtfNdefMessageEdit->setVisible(true);
     rtfNdefMessageEdit->setReadOnly(true);
-    panel->rtfLogEdit->setReadOnly(true);
     panel->LoadPanel();
     panel->rtfVCARDTextEdit->setReadOnly(false);
     panel->optNDEFformat[0]->setChecked(true);

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -11,6 +10,7 @@
 #include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 #include "shell/WindowClose.h"
 
 Type5NdefWindow::Type5NdefWindow(tw::LinkWindow window, const type5::Type5Rules& rules, NdefPanelVariant variant,
@@ -51,7 +51,6 @@ void Type5NdefWindow::LoadCommon()
 {
     tag_->twoByteBlockNumbers = false;
     panel->LoadPanel();
-    panel->rtfLogEdit->setReadOnly(true);
     rtfNdefMessageEdit->clear();
     rtfNdefMessageEdit->setReadOnly(true);
     panel->rtfVCARDTextEdit->setReadOnly(false);

@@ -28,6 +28,7 @@
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 #include "shell/UsageFiles.h"
 
 using namespace ndef;

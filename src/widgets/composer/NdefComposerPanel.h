@@ -177,7 +177,7 @@ public:
     QLabel* lblSelectMsgWrite = nullptr;            // tag windows
 
     QGroupBox* FraLog;
-    QPlainTextEdit* rtfLogEdit;  // the log pane (named as the window names it)
+    tw::LogView* rtfLogEdit;  // the log pane (named as the window names it)
     QPushButton* cmdClearLog;
     QPushButton* cmdSaveLog;
 

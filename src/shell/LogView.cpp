@@ -1,0 +1,394 @@
+#include "shell/LogView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+namespace {
+
+// Layouts kept beyond the lines in view (those scrolled past are laid out
+// again if they come back).
+constexpr std::size_t kKeptLayouts = 256;
+
+bool IsLineEnd(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+} // namespace
+
+LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(1);
+    option_.setWrapMode(QTextOption::NoWrap);
+    option_.setTabStopDistance(tabStop_);
+    measureFont();
+    updateBars();
+}
+
+LogView::~LogView() = default;
+
+qsizetype LogView::lineEnd(qsizetype line) const
+{
+    return line + 1 < starts_.size() ? starts_[line + 1] - 1 : text_.size();
+}
+
+qreal LogView::advance(qreal x, QChar c) const
+{
+    if (c == u'\t')
+        return (std::floor(x / tabStop_) + 1) * tabStop_;
+    if (c.unicode() < asciiAdvance_.size())
+        return x + asciiAdvance_[c.unicode()];
+    return x + QFontMetricsF(font()).horizontalAdvance(c);
+}
+
+void LogView::measureFont()
+{
+    // The log's text is Latin script drawn without shaping: a line is as wide
+    // as its characters' advances.
+    const QFontMetricsF metrics(font());
+    for (std::size_t c = 0; c < asciiAdvance_.size(); ++c)
+        asciiAdvance_[c] = c < 32 ? 0 : metrics.horizontalAdvance(QChar(char16_t(c)));
+}
+
+void LogView::remeasureLines()
+{
+    widest_ = 0;
+    qreal x = 0;
+    for (const QChar c : std::as_const(text_)) {
+        if (c == u'\n') {
+            widest_ = std::max(widest_, x);
+            x = 0;
+        } else {
+            x = advance(x, c);
+        }
+    }
+    lastLineWidth_ = x;
+    widest_ = std::max(widest_, x);
+}
+
+void LogView::AppendText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const qsizetype oldLines = starts_.size();
+    // The last line may go on: its layout is made again when it is next shown.
+    layouts_.erase(oldLines - 1);
+
+    qsizetype out = text_.size();
+    text_.resize(out + text.size());
+    QChar* d = text_.data();
+    qreal x = lastLineWidth_;
+    const QChar* const end = text.constData() + text.size();
+    for (const QChar* c = text.constData(); c != end; ++c) {
+        if (IsLineEnd(*c)) {
+            if (*c == u'\r' && c + 1 != end && c[1] == u'\n')
+                ++c;
+            d[out++] = u'\n';
+            starts_.append(out);
+            widest_ = std::max(widest_, x);
+            x = 0;
+            continue;
+        }
+        d[out++] = *c == QChar::Nbsp ? QChar(u' ') : *c;
+        x = advance(x, *c);
+    }
+    text_.truncate(out);
+    lastLineWidth_ = x;
+    widest_ = std::max(widest_, x);
+
+    updateBars();
+    showEnd();
+    // The line that went on and the new ones repaint; the lines before them
+    // have only moved, if the view scrolled.
+    const int spacing = fontMetrics().lineSpacing();
+    const int top = kMargin + int(oldLines - 1 - verticalScrollBar()->value()) * spacing;
+    viewport()->update(0, std::max(0, top), viewport()->width(), viewport()->height());
+    emit TextAppended(text.size());
+}
+
+void LogView::Clear()
+{
+    text_.clear();
+    starts_ = {0};
+    widest_ = 0;
+    lastLineWidth_ = 0;
+    layouts_.clear();
+    anchor_ = position_ = 0;
+    selecting_ = false;
+    updateBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+QString LogView::SelectedText() const
+{
+    const qsizetype from = std::min(anchor_, position_);
+    return text_.mid(from, std::max(anchor_, position_) - from);
+}
+
+void LogView::Select(qsizetype anchor, qsizetype position)
+{
+    anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
+    position_ = std::clamp<qsizetype>(position, 0, text_.size());
+    viewport()->update();
+}
+
+void LogView::SelectAll() { Select(0, text_.size()); }
+
+void LogView::Copy() const
+{
+    if (HasSelection())
+        QApplication::clipboard()->setText(SelectedText());
+}
+
+int LogView::FirstLineInView() const { return verticalScrollBar()->value(); }
+
+int LogView::LinesInView() const
+{
+    return std::max(0, viewport()->height() - 2 * kMargin) / std::max(1, fontMetrics().lineSpacing());
+}
+
+void LogView::updateBars()
+{
+    const int lines = std::max(1, LinesInView());
+    QScrollBar* v = verticalScrollBar();
+    v->setPageStep(lines);
+    v->setRange(0, int(std::max<qsizetype>(0, starts_.size() - lines)));
+    QScrollBar* h = horizontalScrollBar();
+    const int width = viewport()->width();
+    h->setPageStep(std::max(1, width));
+    h->setRange(0, std::max(0, int(std::ceil(widest_)) + 2 * kMargin - width));
+}
+
+void LogView::showEnd()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    horizontalScrollBar()->setValue(0);
+}
+
+QTextLayout* LogView::layoutOf(qsizetype line) const
+{
+    auto found = layouts_.find(line);
+    if (found != layouts_.end())
+        return found->second.get();
+    if (layouts_.size() >= kKeptLayouts) {
+        // Keep the lines in view, forget the rest.
+        const qsizetype first = verticalScrollBar()->value();
+        const qsizetype last = first + LinesInView() + 1;
+        for (auto it = layouts_.begin(); it != layouts_.end();)
+            it = it->first < first || it->first > last ? layouts_.erase(it) : std::next(it);
+    }
+    auto layout = std::make_unique<QTextLayout>(text_.mid(lineStart(line), lineEnd(line) - lineStart(line)), font());
+    layout->setTextOption(option_);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine row = layout->createLine();
+    if (row.isValid()) {
+        row.setLineWidth(std::max<qreal>(widest_, 1) + tabStop_);
+        row.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    QTextLayout* made = layout.get();
+    layouts_.emplace(line, std::move(layout));
+    return made;
+}
+
+void LogView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const int spacing = std::max(1, fontMetrics().lineSpacing());
+    const qsizetype first = verticalScrollBar()->value();
+    const qsizetype from = first + std::max(0, area.top() - kMargin) / spacing;
+    const qsizetype to = std::min<qsizetype>(starts_.size() - 1, first + std::max(0, area.bottom() - kMargin) / spacing);
+    const qreal left = kMargin - horizontalScrollBar()->value();
+    const qsizetype selFrom = std::min(anchor_, position_);
+    const qsizetype selTo = std::max(anchor_, position_);
+    painter.setPen(palette().color(QPalette::Text));
+    for (qsizetype line = from; line <= to; ++line) {
+        const qsizetype start = lineStart(line);
+        const qsizetype stop = lineEnd(line);
+        QList<QTextLayout::FormatRange> selection;
+        if (selFrom < selTo && selFrom <= stop && selTo > start) {
+            QTextLayout::FormatRange range;
+            range.start = int(std::max(selFrom, start) - start);
+            range.length = int(std::min(selTo, stop) - start) - range.start;
+            range.format.setBackground(palette().brush(QPalette::Highlight));
+            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            if (range.length > 0)
+                selection.append(range);
+        }
+        const qreal top = kMargin + qreal(line - first) * spacing;
+        layoutOf(line)->draw(&painter, QPointF(left, top), selection, area);
+    }
+}
+
+void LogView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    const bool atEnd = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+    updateBars();
+    if (atEnd)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void LogView::scrollContentsBy(int dx, int dy)
+{
+    // Scrolled by whole lines, the lines still in view move and only those
+    // that come into view are drawn.
+    if (dx != 0 || std::abs(dy) >= LinesInView()) {
+        viewport()->update();
+        return;
+    }
+    viewport()->scroll(0, dy * fontMetrics().lineSpacing());
+    // The margin above the first line keeps no part of a line moved into it.
+    viewport()->update(0, 0, viewport()->width(), kMargin);
+}
+
+void LogView::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        measureFont();
+        remeasureLines();
+        layouts_.clear();
+        updateBars();
+        viewport()->update();
+    }
+}
+
+void LogView::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        Copy();
+        return;
+    }
+    if (event == QKeySequence::SelectAll) {
+        SelectAll();
+        return;
+    }
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    if (event == QKeySequence::MoveToStartOfDocument) {
+        v->triggerAction(QAbstractSlider::SliderToMinimum);
+        h->triggerAction(QAbstractSlider::SliderToMinimum);
+        return;
+    }
+    if (event == QKeySequence::MoveToEndOfDocument) {
+        v->triggerAction(QAbstractSlider::SliderToMaximum);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
+    case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
+    case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); return;
+    case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
+    case Qt::Key_Left: h->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
+    case Qt::Key_Right: h->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
+    case Qt::Key_Home: h->triggerAction(QAbstractSlider::SliderToMinimum); return;
+    case Qt::Key_End: h->triggerAction(QAbstractSlider::SliderToMaximum); return;
+    default: break;
+    }
+    event->ignore();
+}
+
+qsizetype LogView::offsetAt(QPoint point) const
+{
+    const int spacing = std::max(1, fontMetrics().lineSpacing());
+    const int row = point.y() < kMargin ? -1 : (point.y() - kMargin) / spacing;
+    const qsizetype line = std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, starts_.size() - 1);
+    const QTextLine text = layoutOf(line)->lineAt(0);
+    const qreal x = point.x() - (kMargin - horizontalScrollBar()->value());
+    const int column = text.isValid() ? text.xToCursor(x) : 0;
+    return std::min(lineStart(line) + column, lineEnd(line));
+}
+
+void LogView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const qsizetype at = offsetAt(event->position().toPoint());
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        anchor_ = at;
+    position_ = at;
+    selecting_ = true;
+    viewport()->update();
+}
+
+void LogView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = event->position().toPoint();
+    // Dragged past the top or the bottom, the view follows a line at a time.
+    if (at.y() < 0)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (at.y() > viewport()->height())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    position_ = offsetAt(at);
+    viewport()->update();
+}
+
+void LogView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !selecting_)
+        return;
+    selecting_ = false;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (HasSelection() && clipboard->supportsSelection())
+        clipboard->setText(SelectedText(), QClipboard::Selection);
+}
+
+void LogView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    qsizetype from = offsetAt(event->position().toPoint());
+    qsizetype to = from;
+    while (from > 0 && IsWordCharacter(text_.at(from - 1)))
+        --from;
+    while (to < text_.size() && IsWordCharacter(text_.at(to)))
+        ++to;
+    Select(from, to);
+    selecting_ = false;
+}
+
+void LogView::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(tr("&Copy") + u'\t' + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText));
+    copy->setEnabled(HasSelection());
+    connect(copy, &QAction::triggered, this, [this] { Copy(); });
+    menu->addSeparator();
+    QAction* all = menu->addAction(tr("Select All") + u'\t' +
+                                   QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText));
+    all->setEnabled(!text_.isEmpty());
+    connect(all, &QAction::triggered, this, [this] { SelectAll(); });
+    menu->popup(event->globalPos());
+}
+
+} // namespace tw

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+#include <QTextOption>
+#include <QVector>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+class QTextLayout;
+
+namespace tw {
+
+// A log's pane: read-only lines that only grow at the end. The text is kept
+// as it comes, with the start of each line; a line is laid out only when it
+// comes into view, so an entry costs the pane the same whether it holds ten
+// lines or 100,000, and lines never shown are never laid out. Lines do not
+// wrap; tabs stop every 80 pixels. The user scrolls, selects with the mouse
+// (a double click takes a word), copies ("Copy", Ctrl+C, the selection
+// clipboard where the desktop has one) and selects all (Ctrl+A), as in a
+// read-only text box.
+class LogView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit LogView(QWidget* parent = nullptr);
+    ~LogView() override;
+
+    // Appends the text at the end: CR LF, a lone CR or LF and the Unicode
+    // line and paragraph separators end a line. The view then shows the last
+    // line, seen from the start of the lines.
+    void AppendText(const QString& text);
+    void Clear();
+
+    // The lines joined by line feeds.
+    const QString& toPlainText() const { return text_; }
+    qsizetype LineCount() const { return starts_.size(); }
+    // A log pane is read-only: only its owner appends to it.
+    bool isReadOnly() const { return true; }
+
+    // The selection, as offsets into toPlainText(); empty when both are equal.
+    bool HasSelection() const { return anchor_ != position_; }
+    QString SelectedText() const;
+    void Select(qsizetype anchor, qsizetype position);
+    void SelectAll();
+    void Copy() const;
+
+    // The first line in view, and how many lines the view shows whole.
+    int FirstLineInView() const;
+    int LinesInView() const;
+    // Room kept above the first and below the last line, and left of the text.
+    static constexpr int kMargin = 4;
+    // How many lines hold a layout now.
+    int LaidOutLines() const { return int(layouts_.size()); }
+
+signals:
+    // Text went in at the end of the view (one insertion, of so many characters).
+    void TextAppended(qsizetype characters);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    qsizetype lineStart(qsizetype line) const { return starts_[line]; }
+    qsizetype lineEnd(qsizetype line) const;
+    QTextLayout* layoutOf(qsizetype line) const;
+    qsizetype offsetAt(QPoint point) const;
+    qreal advance(qreal x, QChar c) const;
+    void measureFont();
+    void remeasureLines();
+    void updateBars();
+    void showEnd();
+
+    QString text_;
+    QVector<qsizetype> starts_{0};
+    qreal widest_ = 0;          // the widest line's advance
+    qreal lastLineWidth_ = 0;   // the last line's advance so far
+    std::array<qreal, 128> asciiAdvance_{};
+    qreal tabStop_ = 80;
+    QTextOption option_;
+    mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
+    qsizetype anchor_ = 0;
+    qsizetype position_ = 0;
+    bool selecting_ = false;
+};
+
+} // namespace tw
