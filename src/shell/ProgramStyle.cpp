@@ -4,8 +4,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
+#include <QImage>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -42,16 +41,21 @@ size_t qHash(const TitleKey& k, size_t seed = 0)
                       k.subControls, k.alignment, k.features, k.direction, k.dpi);
 }
 
-// What a group box's frame picture is drawn from, in one number: its size,
-// the height of its title's line, whether it is checkable or untitled, the
-// screen's pixel ratio and the painter's hints.
-quint64 FrameKey(QSize size, int lineHeight, bool checkable, bool untitled, qreal ratio, QPainter::RenderHints hints)
+// What a group box frame's middle is worked out from, in one number: the
+// height of its title's line, whether it is checkable or untitled, and the
+// painter's hints.
+quint64 MiddleKey(int lineHeight, bool checkable, bool untitled, QPainter::RenderHints hints)
 {
     const auto field = [](int value, int bits) { return quint64(qBound(0, value, (1 << bits) - 1)); };
-    return field(size.width(), 16) << 48 | field(size.height(), 16) << 32 | field(lineHeight, 10) << 22 |
-           quint64(checkable) << 21 | quint64(untitled) << 20 | field(qRound(ratio * 100), 12) << 8 |
-           field(int(hints), 8);
+    return field(lineHeight, 10) << 10 | quint64(checkable) << 9 | quint64(untitled) << 8 | field(int(hints), 8);
 }
+
+// Where a group box frame is one colour: its insets from the box's edges.
+struct FrameMiddle {
+    bool known = false;   // false: the frame is not one colour anywhere
+    QRgb colour = 0;      // premultiplied, as drawn on nothing
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
 
 class ProgramStyle : public QProxyStyle {
     Q_OBJECT
@@ -84,88 +88,83 @@ public:
                        const QWidget* widget) const override
     {
         if (element != PE_FrameGroupBox || !painter || !widget ||
-            painter->transform().type() > QTransform::TxTranslate || option->rect.isEmpty()) {
+            painter->transform().type() > QTransform::TxTranslate || option->rect.isEmpty() ||
+            !qFuzzyCompare(painter->device() ? painter->device()->devicePixelRatioF() : 1.0, 1.0)) {
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
+        // Fusion draws the frame as a picture in nine pieces, its middle piece
+        // stretched over the whole box: most of what a box's paint cost. That
+        // piece is one colour, so the frame is drawn around it and its middle
+        // filled with that colour, pixel for pixel the same.
         const auto* box = qobject_cast<const QGroupBox*>(widget);
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        // The frame is a picture, the same in every palette and state; its top
-        // follows the title's line (or its absence). It is drawn with the
-        // painter's hints, which decide how its stretched pieces are sampled.
-        const quint64 key = FrameKey(option->rect.size(), option->fontMetrics.height(), box && box->isCheckable(),
-                                     box && box->title().isEmpty(), ratio, painter->renderHints());
-        UsedBy(widget, key);
-        Frame& kept = frames_[key];
-        QPixmap frame;
-        if (!QPixmapCache::find(kept.picture, &frame)) {
-            if (!kept.drawn) {
-                // A size's first paint draws as Fusion does, where the frame
-                // goes: a window that opens paints each of its boxes once
-                // before anything repaints, and a picture made then would
-                // cost more than that paint (a box seen once never repays it).
-                kept.drawn = true;
-                QProxyStyle::drawPrimitive(element, option, painter, widget);
-                return;
-            }
-            frame = QPixmap((QSizeF(option->rect.size()) * ratio).toSize());
-            frame.setDevicePixelRatio(ratio);
-            frame.fill(Qt::transparent);
-            QPainter framePainter(&frame);
-            framePainter.setRenderHints(painter->renderHints());
-            std::unique_ptr<QStyleOption> at(CopyOf(option));
-            at->rect.moveTopLeft(QPoint(0, 0));
-            QProxyStyle::drawPrimitive(element, at.get(), &framePainter, widget);
-            framePainter.end();
-            // Qt's picture cache keeps it while it has room and a box of that size is there.
-            kept.picture = QPixmapCache::insert(frame);
-        }
-        painter->drawPixmap(option->rect.topLeft(), frame);
-    }
-
-private:
-    // A frame picture is kept, from the second paint of its size on, while a
-    // widget of its size is there: a window closed gives its pictures back.
-    struct Frame {
-        QPixmapCache::Key picture;
-        int users = 0;
-        bool drawn = false;   // painted once: the next paint keeps a picture
-    };
-
-    void UsedBy(const QWidget* widget, quint64 key) const
-    {
-        const auto at = userOf_.find(widget);
-        if (at != userOf_.end()) {
-            if (*at == key)
-                return;
-            Release(*at);
-            *at = key;
-        } else {
-            userOf_.insert(widget, key);
-            connect(widget, &QObject::destroyed, const_cast<ProgramStyle*>(this), [this, widget] {
-                const auto gone = userOf_.find(widget);
-                if (gone == userOf_.end())
-                    return;
-                Release(*gone);
-                userOf_.erase(gone);
-            });
-        }
-        ++frames_[key].users;
-    }
-
-    void Release(quint64 key) const
-    {
-        const auto frame = frames_.find(key);
-        if (frame == frames_.end() || --frame->users > 0)
+        const FrameMiddle& middle = middleOf(option, box, painter, widget);
+        const QRect inside = option->rect.adjusted(middle.left, middle.top, -middle.right, -middle.bottom);
+        if (!middle.known || inside.width() <= 0 || inside.height() <= 0) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
-        QPixmapCache::remove(frame->picture);
-        frames_.erase(frame);
+        }
+        painter->save();
+        painter->setClipRegion(QRegion(option->rect).subtracted(inside), Qt::IntersectClip);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->restore();
+        if (qAlpha(middle.colour) != 0)
+            painter->fillRect(inside, QColor::fromRgba(qUnpremultiply(middle.colour)));
     }
 
-public:
-    qsizetype keptFrames() const { return frames_.size(); }
+    qsizetype knownMiddles() const { return middles_.size(); }
 
 private:
+    // The middle of a kind of frame, found once in a frame Fusion draws on
+    // nothing: the one colour around a point well inside it, and how far that
+    // colour reaches. One pixel less on each side is taken, for a stretch that
+    // blends its edge differently at another size.
+    const FrameMiddle& middleOf(const QStyleOption* option, const QGroupBox* box, const QPainter* painter,
+                                const QWidget* widget) const
+    {
+        const quint64 key = MiddleKey(option->fontMetrics.height(), box && box->isCheckable(),
+                                      box && box->title().isEmpty(), painter->renderHints());
+        const auto found = middles_.constFind(key);
+        if (found != middles_.constEnd())
+            return *found;
+        FrameMiddle middle;
+        const QSize size(48, 2 * option->fontMetrics.height() + 64);
+        QImage probe(size, QImage::Format_ARGB32_Premultiplied);
+        probe.fill(Qt::transparent);
+        {
+            QPainter probePainter(&probe);
+            probePainter.setRenderHints(painter->renderHints());
+            std::unique_ptr<QStyleOption> at(CopyOf(option));
+            at->rect = QRect(QPoint(0, 0), size);
+            QProxyStyle::drawPrimitive(PE_FrameGroupBox, at.get(), &probePainter, widget);
+        }
+        const int x0 = size.width() / 2;
+        const int y0 = size.height() - 16;
+        const QRgb colour = probe.pixel(x0, y0);
+        const auto same = [&](int x, int y) { return probe.pixel(x, y) == colour; };
+        int top = y0, bottom = y0, left = x0, right = x0;
+        while (top > 0 && same(x0, top - 1))
+            --top;
+        while (bottom + 1 < size.height() && same(x0, bottom + 1))
+            ++bottom;
+        while (left > 0 && same(left - 1, y0))
+            --left;
+        while (right + 1 < size.width() && same(right + 1, y0))
+            ++right;
+        // A frame whose colour reaches an edge of the picture, or a colour that
+        // does not come back the same through a fill, is left to Fusion.
+        if (top > 0 && left > 0 && bottom + 1 < size.height() && right + 1 < size.width() &&
+            qPremultiply(qUnpremultiply(colour)) == colour) {
+            middle.known = true;
+            middle.colour = colour;
+            middle.left = left + 1;
+            middle.top = top + 1;
+            middle.right = size.width() - right;
+            middle.bottom = size.height() - bottom;
+        }
+        return *middles_.insert(key, middle);
+    }
+
     static QStyleOption* CopyOf(const QStyleOption* option)
     {
         if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
@@ -175,8 +174,7 @@ private:
 
     static constexpr qsizetype kMostTitles = 2048;
     mutable QHash<TitleKey, std::vector<std::pair<QFontMetrics, QRect>>> titles_;
-    mutable QHash<quint64, Frame> frames_;
-    mutable QHash<const QObject*, quint64> userOf_;  // the frame each widget was drawn with
+    mutable QHash<quint64, FrameMiddle> middles_;
 };
 
 } // namespace
@@ -193,10 +191,10 @@ void UseProgramStyle()
     QApplication::setStyle(new ProgramStyle(base));
 }
 
-qsizetype KeptGroupBoxFrames()
+qsizetype KnownGroupBoxFrames()
 {
     const auto* program = qobject_cast<const ProgramStyle*>(QApplication::style());
-    return program ? program->keptFrames() : 0;
+    return program ? program->knownMiddles() : 0;
 }
 
 bool IsFusion(const QStyle* style)

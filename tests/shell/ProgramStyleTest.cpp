@@ -100,27 +100,24 @@ TEST_F(ProgramStyleTest, ATitlesPlaceFollowsItsTextFontAndAlignment)
     EXPECT_EQ(TitleRect(box, program_), TitleRect(box, fusion_.get()));
 }
 
-TEST_F(ProgramStyleTest, AFramesPictureIsKeptWhileABoxOfItsSizeIsThere)
+TEST_F(ProgramStyleTest, BoxesOfEverySizeShareWhatTheirKindOfFrameNeeds)
 {
-    const qsizetype before = tw::KeptGroupBoxFrames();
+    const qsizetype before = tw::KnownGroupBoxFrames();
     auto window = std::make_unique<QWidget>();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         auto* box = new QGroupBox(QStringLiteral("Box %1").arg(i), window.get());
-        box->setGeometry(0, 100 * i, 200 + 10 * i, 90);
+        box->setGeometry(0, 100 * i, 200 + 10 * i, 90 - 5 * i);
     }
-    auto* twin = new QGroupBox(QStringLiteral("Twin"), window.get());
-    twin->setGeometry(300, 0, 200, 90);  // the size of the first one
     window->resize(600, 400);
     QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
     window->render(&image);
-    EXPECT_EQ(tw::KeptGroupBoxFrames(), before + 3);
-
-    twin->resize(250, 90);
+    const qsizetype titled = tw::KnownGroupBoxFrames();
+    EXPECT_LE(titled, before + 1) << "four sizes, one kind";
+    auto* untitled = new QGroupBox(window.get());
+    untitled->setGeometry(300, 0, 120, 60);
     window->render(&image);
-    EXPECT_EQ(tw::KeptGroupBoxFrames(), before + 4) << "a box of a new size draws a new picture";
-
-    window.reset();
-    EXPECT_EQ(tw::KeptGroupBoxFrames(), before) << "the window closed gave its pictures back";
+    window->render(&image);
+    EXPECT_LE(tw::KnownGroupBoxFrames(), titled + 1);
 }
 
 } // namespace
