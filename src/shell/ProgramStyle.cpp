@@ -4,7 +4,9 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QImage>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -53,6 +55,7 @@ quint64 MiddleKey(int lineHeight, bool checkable, bool untitled, QPainter::Rende
 // Where a group box frame is one colour: its insets from the box's edges.
 struct FrameMiddle {
     bool known = false;   // false: the frame is not one colour anywhere
+    int frameTop = -1;    // where the frame's picture starts below the box's top; -1: Fusion draws it
     QRgb colour = 0;      // premultiplied, as drawn on nothing
     int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -106,7 +109,10 @@ public:
         }
         painter->save();
         painter->setClipRegion(QRegion(option->rect).subtracted(inside), Qt::IntersectClip);
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (middle.frameTop >= 0)
+            qDrawBorderPixmap(painter, option->rect.adjusted(0, middle.frameTop, 0, 0), kFrameMargins, framePicture_);
+        else
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
         painter->restore();
         if (qAlpha(middle.colour) != 0)
             painter->fillRect(inside, QColor::fromRgba(qUnpremultiply(middle.colour)));
@@ -161,8 +167,29 @@ private:
             middle.top = top + 1;
             middle.right = size.width() - right;
             middle.bottom = size.height() - bottom;
+            middle.frameTop = frameTopIn(probe, painter->renderHints());
         }
         return *middles_.insert(key, middle);
+    }
+
+    // Fusion loads the frame's picture by its file name for every paint; the
+    // picture kept here draws the same frame when, drawn from some line below
+    // the top, it gives what Fusion drew to the pixel.
+    int frameTopIn(const QImage& drawn, QPainter::RenderHints hints) const
+    {
+        if (framePicture_.isNull())
+            return -1;
+        QImage mine(drawn.size(), drawn.format());
+        for (int top = 0; top + kFrameMargins.top() + kFrameMargins.bottom() < drawn.height(); ++top) {
+            mine.fill(Qt::transparent);
+            QPainter painter(&mine);
+            painter.setRenderHints(hints);
+            qDrawBorderPixmap(&painter, mine.rect().adjusted(0, top, 0, 0), kFrameMargins, framePicture_);
+            painter.end();
+            if (mine == drawn)
+                return top;
+        }
+        return -1;
     }
 
     static QStyleOption* CopyOf(const QStyleOption* option)
@@ -175,6 +202,8 @@ private:
     static constexpr qsizetype kMostTitles = 2048;
     mutable QHash<TitleKey, std::vector<std::pair<QFontMetrics, QRect>>> titles_;
     mutable QHash<quint64, FrameMiddle> middles_;
+    static constexpr QMargins kFrameMargins{6, 6, 6, 6};
+    const QPixmap framePicture_{QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")};
 };
 
 } // namespace

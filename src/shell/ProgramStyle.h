@@ -10,9 +10,9 @@ namespace tw {
 // names no other), the program's style is Fusion with two things it no longer
 // works out again for every paint of a group box: where the box's title goes
 // (measured from its text each time) is kept once known, and the box's frame
-// (a picture loaded by its file name and stretched over the whole box in nine
-// pieces) is drawn around its middle, which is filled with the one colour it
-// has. A group box repaints behind every box, check box and label in it that
+// (a picture Fusion loads by its file name and stretches over the whole box in
+// nine pieces) is drawn from the picture loaded once, around its middle, which
+// is filled with the one colour it has. A group box repaints behind every box, check box and label in it that
 // changes, so this was most of what painting a group box cost. What is drawn
 // is the same, pixel for pixel. Any other style is left as it is. The program
 // calls it once at start, before its windows are made.
