@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QImage>
@@ -60,6 +61,17 @@ struct FrameMiddle {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The part of the painter's device a paint covers, in the painter's
+// coordinates; a null rectangle when the paint is not limited to a part (a
+// picture drawn whole). Anything drawn outside it would be clipped away.
+QRect PaintedPart(const QPainter* painter)
+{
+    const QPaintEngine* engine = painter->paintEngine();
+    if (!engine || engine->systemClip().isEmpty() || painter->deviceTransform().type() > QTransform::TxTranslate)
+        return {};
+    return painter->deviceTransform().inverted().mapRect(engine->systemClip().boundingRect());
+}
+
 class ProgramStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -107,15 +119,49 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        painter->save();
-        painter->setClipRegion(QRegion(option->rect).subtracted(inside), Qt::IntersectClip);
-        if (middle.frameTop >= 0)
-            qDrawBorderPixmap(painter, option->rect.adjusted(0, middle.frameTop, 0, 0), kFrameMargins, framePicture_);
-        else
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-        painter->restore();
+        // A paint for a control inside the box (most of a box's paints)
+        // covers only the middle.
+        const QRect painted = PaintedPart(painter);
+        if (painted.isNull() || !inside.contains(painted)) {
+            painter->save();
+            painter->setClipRegion(QRegion(option->rect).subtracted(inside), Qt::IntersectClip);
+            if (middle.frameTop >= 0)
+                qDrawBorderPixmap(painter, option->rect.adjusted(0, middle.frameTop, 0, 0), kFrameMargins,
+                                  framePicture_);
+            else
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+            painter->restore();
+        }
         if (qAlpha(middle.colour) != 0)
             painter->fillRect(inside, QColor::fromRgba(qUnpremultiply(middle.colour)));
+    }
+
+    // Fusion lays out and draws a box's title for every paint of the box,
+    // also for one that covers only a control inside it, far from the title.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        if (control != CC_GroupBox || !painter) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect saved = titlePaintedPart_;
+        titlePaintedPart_ = PaintedPart(painter);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        titlePaintedPart_ = saved;
+    }
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        // A title's place fits its text; a line's height around it takes in
+        // any stroke of a glyph beyond it.
+        if (!titlePaintedPart_.isNull() && painter) {
+            const int room = painter->fontMetrics().height();
+            if (!rect.adjusted(-room, -room, room, room).intersects(titlePaintedPart_))
+                return;
+        }
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
     }
 
     qsizetype knownMiddles() const { return middles_.size(); }
@@ -202,6 +248,7 @@ private:
     static constexpr qsizetype kMostTitles = 2048;
     mutable QHash<TitleKey, std::vector<std::pair<QFontMetrics, QRect>>> titles_;
     mutable QHash<quint64, FrameMiddle> middles_;
+    mutable QRect titlePaintedPart_;  // while a group box is drawn: the part its paint covers
     static constexpr QMargins kFrameMargins{6, 6, 6, 6};
     const QPixmap framePicture_{QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")};
 };

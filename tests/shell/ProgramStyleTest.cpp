@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QScreen>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -118,6 +120,45 @@ TEST_F(ProgramStyleTest, BoxesOfEverySizeShareWhatTheirKindOfFrameNeeds)
     window->render(&image);
     window->render(&image);
     EXPECT_LE(tw::KnownGroupBoxFrames(), titled + 1);
+}
+
+TEST_F(ProgramStyleTest, WhatTheScreenShowsOfABoxAfterEachRepaintIsWhatItDrawsAfresh)
+{
+    // A paint that covers a control inside a box draws neither the box's
+    // frame nor its title; the screen must still show the whole box.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QGroupBox(QStringLiteral("INVENTORY response"));
+    layout->addWidget(box);
+    auto* inside = new QVBoxLayout(box);
+    auto* answer = new QLineEdit(QStringLiteral("0000"));
+    auto* option = new QCheckBox(QStringLiteral("Option"));
+    inside->addWidget(answer);
+    inside->addWidget(option);
+    window.resize(320, 140);
+    window.show();
+    const auto same = [&](const char* step) {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        const QImage screen =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage afresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(screen.size(), afresh.size()) << step;
+        EXPECT_TRUE(screen == afresh) << step;
+    };
+    same("shown");
+    answer->setText(QStringLiteral("800D0011223344"));
+    same("an answer inside");
+    option->setChecked(true);
+    same("a check box inside");
+    box->setTitle(QStringLiteral("ANTICOLLISION response"));
+    same("a new title");
+    box->update(QRect(0, 0, 60, 12));
+    same("the title's corner alone");
+    box->update(QRect(box->width() - 10, 30, 10, 40));
+    same("a part of the frame's right side");
+    option->setEnabled(false);
+    same("a control switched off");
 }
 
 } // namespace
