@@ -6,12 +6,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "ScreenPicture.h"
 #include "shell/LogView.h"
 
 using tw::LogView;
@@ -248,11 +248,7 @@ TEST(LogView, WhatTheScreenShowsAfterEachEntryIsWhatTheWholePaneDrawsAfresh)
     const auto same = [&](int step) {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        const QImage screen =
-            view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage afresh = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(screen.size(), afresh.size()) << step;
-        EXPECT_TRUE(screen == afresh) << step;
+        EXPECT_TRUE(ScreenShowsWhatItDrawsAfresh(view)) << step;
     };
     for (int i = 0; i < 24; ++i) {
         // One line, three lines, and a CRC note going on the last line.

@@ -3,7 +3,6 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
-#include <QScreen>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -12,6 +11,7 @@
 
 #include <memory>
 
+#include "ScreenPicture.h"
 #include "shell/ProgramStyle.h"
 
 namespace {
@@ -140,11 +140,7 @@ TEST_F(ProgramStyleTest, WhatTheScreenShowsOfABoxAfterEachRepaintIsWhatItDrawsAf
     const auto same = [&](const char* step) {
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();
-        const QImage screen =
-            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage afresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(screen.size(), afresh.size()) << step;
-        EXPECT_TRUE(screen == afresh) << step;
+        EXPECT_TRUE(ScreenShowsWhatItDrawsAfresh(window)) << step;
     };
     same("shown");
     answer->setText(QStringLiteral("800D0011223344"));

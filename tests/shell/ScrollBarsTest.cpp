@@ -4,13 +4,13 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
-#include <QScreen>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "RepaintWatch.h"
+#include "ScreenPicture.h"
 #include "shell/LogView.h"
 #include "shell/ScreenRate.h"
 #include "shell/ScrollBars.h"
@@ -178,10 +178,7 @@ TEST(ScrollBars, TheScreenShowsWhatTheWholeWindowPaintedAfreshShows)
     LogWindow w;
     const auto same = [&](const char* step) {
         Idle();
-        const QImage shown = w.window.screen()->grabWindow(w.window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage afresh = w.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(shown.size(), afresh.size()) << step;
-        EXPECT_TRUE(shown == afresh) << step;
+        EXPECT_TRUE(ScreenShowsWhatItDrawsAfresh(w.window)) << step;
     };
     same("empty");
     for (int i = 0; i < 30; ++i)
