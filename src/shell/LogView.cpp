@@ -1,5 +1,7 @@
 #include "shell/LogView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -29,10 +31,45 @@ bool IsLineEnd(QChar c)
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
+// What a screen reader is told of a log pane: read-only text of many lines,
+// the log's lines as its value.
+class LogViewAccessible : public QAccessibleWidget {
+public:
+    explicit LogViewAccessible(QWidget* view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<const LogView*>(widget())->toPlainText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        s.selectableText = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* LogViewAccessibleFor(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(LogView::staticMetaObject.className()) && object && object->isWidgetType())
+        return new LogViewAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(LogViewAccessibleFor);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);

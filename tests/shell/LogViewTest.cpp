@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -264,4 +265,15 @@ TEST(LogView, WhatTheScreenShowsAfterEachEntryIsWhatTheWholePaneDrawsAfresh)
     same(100);
     view.verticalScrollBar()->setValue(4);
     same(101);
+}
+
+TEST(LogView, AScreenReaderReadsTheLogAsReadOnlyText)
+{
+    LogView view;
+    view.AppendText("\r\nRF OFF\r\n\t\t\t>>> K");
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->role(), QAccessible::EditableText);
+    EXPECT_TRUE(told->state().readOnly);
+    EXPECT_EQ(told->text(QAccessible::Value), "\nRF OFF\n\t\t\t>>> K");
 }
