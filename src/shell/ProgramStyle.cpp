@@ -12,7 +12,10 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -62,14 +65,22 @@ struct FrameMiddle {
 };
 
 // The part of the painter's device a paint covers, in the painter's
-// coordinates; a null rectangle when the paint is not limited to a part (a
-// picture drawn whole). Anything drawn outside it would be clipped away.
-QRect PaintedPart(const QPainter* painter)
+// coordinates; nothing when the paint is not limited to a part (a picture
+// drawn whole). Anything drawn outside it would be clipped away.
+std::optional<QRegion> PaintedPart(const QPainter* painter)
 {
     const QPaintEngine* engine = painter->paintEngine();
-    if (!engine || engine->systemClip().isEmpty() || painter->deviceTransform().type() > QTransform::TxTranslate)
-        return {};
-    return painter->deviceTransform().inverted().mapRect(engine->systemClip().boundingRect());
+    const QTransform to = painter->deviceTransform();
+    if (!engine || engine->systemClip().isEmpty() || to.type() > QTransform::TxTranslate ||
+        to.dx() != std::floor(to.dx()) || to.dy() != std::floor(to.dy()))
+        return std::nullopt;
+    return engine->systemClip().translated(-int(to.dx()), -int(to.dy()));
+}
+
+// Whether every piece of the region lies inside the rectangle.
+bool Within(const QRegion& region, const QRect& rect)
+{
+    return std::all_of(region.begin(), region.end(), [&](const QRect& piece) { return rect.contains(piece); });
 }
 
 class ProgramStyle : public QProxyStyle {
@@ -121,8 +132,8 @@ public:
         }
         // A paint for a control inside the box (most of a box's paints)
         // covers only the middle.
-        const QRect painted = PaintedPart(painter);
-        if (painted.isNull() || !inside.contains(painted)) {
+        const std::optional<QRegion> painted = PaintedPart(painter);
+        if (!painted || !Within(*painted, inside)) {
             painter->save();
             painter->setClipRegion(QRegion(option->rect).subtracted(inside), Qt::IntersectClip);
             if (middle.frameTop >= 0)
@@ -145,7 +156,7 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        const QRect saved = titlePaintedPart_;
+        const std::optional<QRegion> saved = titlePaintedPart_;
         titlePaintedPart_ = PaintedPart(painter);
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         titlePaintedPart_ = saved;
@@ -156,9 +167,9 @@ public:
     {
         // A title's place fits its text; a line's height around it takes in
         // any stroke of a glyph beyond it.
-        if (!titlePaintedPart_.isNull() && painter) {
+        if (titlePaintedPart_ && painter) {
             const int room = painter->fontMetrics().height();
-            if (!rect.adjusted(-room, -room, room, room).intersects(titlePaintedPart_))
+            if (!titlePaintedPart_->intersects(rect.adjusted(-room, -room, room, room)))
                 return;
         }
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
@@ -248,7 +259,7 @@ private:
     static constexpr qsizetype kMostTitles = 2048;
     mutable QHash<TitleKey, std::vector<std::pair<QFontMetrics, QRect>>> titles_;
     mutable QHash<quint64, FrameMiddle> middles_;
-    mutable QRect titlePaintedPart_;  // while a group box is drawn: the part its paint covers
+    mutable std::optional<QRegion> titlePaintedPart_;  // while a group box is drawn: the part its paint covers
     static constexpr QMargins kFrameMargins{6, 6, 6, 6};
     const QPixmap framePicture_{QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")};
 };

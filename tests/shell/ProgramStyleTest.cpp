@@ -153,6 +153,9 @@ TEST_F(ProgramStyleTest, WhatTheScreenShowsOfABoxAfterEachRepaintIsWhatItDrawsAf
     same("the title's corner alone");
     box->update(QRect(box->width() - 10, 30, 10, 40));
     same("a part of the frame's right side");
+    answer->setText(QStringLiteral("8000"));
+    box->update(QRect(box->width() - 12, 0, 12, 8));
+    same("an answer inside and the box's top right corner at once");
     option->setEnabled(false);
     same("a control switched off");
 }
