@@ -130,7 +130,7 @@ void ExchangeLog::showPendingEntries()
     if (!paneUpdates_ || !pane_ || shownLength_ == logText_.size())
         return;
     // Only the new part goes into the pane, at its end, in one insertion.
-    pane_->AppendText(QStringView(logText_).mid(shownLength_).toString());
+    pane_->AppendText(QStringView(logText_).mid(shownLength_));
     shownLength_ = logText_.size();
     sinceShown_.start();
 }

@@ -123,7 +123,7 @@ void LogView::remeasureLines()
     widest_ = std::max(widest_, x);
 }
 
-void LogView::AppendText(const QString& text)
+void LogView::AppendText(QStringView text)
 {
     if (text.isEmpty())
         return;

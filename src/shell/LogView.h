@@ -30,7 +30,8 @@ public:
     // Appends the text at the end: CR LF, a lone CR or LF and the Unicode
     // line and paragraph separators end a line. The view then shows the last
     // line, seen from the start of the lines.
-    void AppendText(const QString& text);
+    void AppendText(QStringView text);
+    void AppendText(const QString& text) { AppendText(QStringView(text)); }
     void Clear();
 
     // The lines joined by line feeds.
