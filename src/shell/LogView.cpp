@@ -63,7 +63,7 @@ QAccessibleInterface* LogViewAccessibleFor(const QString& className, QObject* ob
 
 } // namespace
 
-LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent)
+LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), metrics_(font())
 {
     static const bool accessible = [] {
         QAccessible::installFactory(LogViewAccessibleFor);
@@ -95,16 +95,16 @@ qreal LogView::advance(qreal x, QChar c) const
         return (std::floor(x / tabStop_) + 1) * tabStop_;
     if (c.unicode() < asciiAdvance_.size())
         return x + asciiAdvance_[c.unicode()];
-    return x + QFontMetricsF(font()).horizontalAdvance(c);
+    return x + metrics_.horizontalAdvance(c);
 }
 
 void LogView::measureFont()
 {
     // The log's text is Latin script drawn without shaping: a line is as wide
     // as its characters' advances.
-    const QFontMetricsF metrics(font());
+    metrics_ = QFontMetricsF(font());
     for (std::size_t c = 0; c < asciiAdvance_.size(); ++c)
-        asciiAdvance_[c] = c < 32 ? 0 : metrics.horizontalAdvance(QChar(char16_t(c)));
+        asciiAdvance_[c] = c < 32 ? 0 : metrics_.horizontalAdvance(QChar(char16_t(c)));
 }
 
 void LogView::remeasureLines()

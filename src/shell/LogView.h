@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFontMetricsF>
 #include <QString>
 #include <QTextOption>
 #include <QVector>
@@ -86,6 +87,7 @@ private:
     QVector<qsizetype> starts_{0};
     qreal widest_ = 0;          // the widest line's advance
     qreal lastLineWidth_ = 0;   // the last line's advance so far
+    QFontMetricsF metrics_;
     std::array<qreal, 128> asciiAdvance_{};
     qreal tabStop_ = 80;
     QTextOption option_;

@@ -102,13 +102,22 @@ TEST(LogView, TheWidestLineSetsHowFarThePaneScrollsSidewaysAndAFontChangeMeasure
     EXPECT_NEAR(view.horizontalScrollBar()->maximum(), need - view.viewport()->width(), 3);
     EXPECT_EQ(view.horizontalScrollBar()->value(), 0);
 
+    // Letters beyond ASCII count with their own advances.
+    const QString accented = QString(u'\t') + QString::fromUtf8("Grüße, café, naïve ").repeated(20);
+    view.AppendText("\r\n" + accented);
+    QCoreApplication::processEvents();
+    const int accentedNeed = 80 + metrics.horizontalAdvance(accented.mid(1)) + 2 * LogView::kMargin;
+    EXPECT_NEAR(view.horizontalScrollBar()->maximum(), std::max(need, accentedNeed) - view.viewport()->width(), 3);
+
     QFont bigger = view.font();
     bigger.setPointSize(bigger.pointSize() * 2);
     view.setFont(bigger);
     QCoreApplication::processEvents();
     const QFontMetrics big(bigger);
     EXPECT_NEAR(view.horizontalScrollBar()->maximum(),
-                240 + big.horizontalAdvance(wide.mid(3)) + 2 * LogView::kMargin - view.viewport()->width(), 3);
+                std::max(240 + big.horizontalAdvance(wide.mid(3)), 80 + big.horizontalAdvance(accented.mid(1))) +
+                    2 * LogView::kMargin - view.viewport()->width(),
+                3);
 }
 
 TEST(LogView, TheLastLineShowsAndTheUserScrollsWithTheKeys)
