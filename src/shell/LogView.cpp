@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -65,11 +64,10 @@ QAccessibleInterface* LogViewAccessibleFor(const QString& className, QObject* ob
 
 LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), metrics_(font())
 {
-    static const bool accessible = [] {
+    [[maybe_unused]] static const bool accessible = [] {
         QAccessible::installFactory(LogViewAccessibleFor);
         return true;
     }();
-    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -77,7 +75,7 @@ LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), metrics_(font()
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(1);
     option_.setWrapMode(QTextOption::NoWrap);
-    option_.setTabStopDistance(tabStop_);
+    option_.setTabStopDistance(kTabStop);
     measureFont();
     updateBars();
 }
@@ -92,7 +90,7 @@ qsizetype LogView::lineEnd(qsizetype line) const
 qreal LogView::advance(qreal x, QChar c) const
 {
     if (c == u'\t')
-        return (std::floor(x / tabStop_) + 1) * tabStop_;
+        return (std::floor(x / kTabStop) + 1) * kTabStop;
     if (c.unicode() < asciiAdvance_.size())
         return x + asciiAdvance_[c.unicode()];
     return x + metrics_.horizontalAdvance(c);
@@ -242,7 +240,7 @@ QTextLayout* LogView::layoutOf(qsizetype line) const
     layout->beginLayout();
     QTextLine row = layout->createLine();
     if (row.isValid()) {
-        row.setLineWidth(std::max<qreal>(widest_, 1) + tabStop_);
+        row.setLineWidth(std::max<qreal>(widest_, 1) + kTabStop);
         row.setPosition(QPointF(0, 0));
     }
     layout->endLayout();

@@ -89,7 +89,7 @@ private:
     qreal lastLineWidth_ = 0;   // the last line's advance so far
     QFontMetricsF metrics_;
     std::array<qreal, 128> asciiAdvance_{};
-    qreal tabStop_ = 80;
+    static constexpr qreal kTabStop = 80;  // pixels between the tab stops
     QTextOption option_;
     mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
     qsizetype anchor_ = 0;
