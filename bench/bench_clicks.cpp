@@ -2,7 +2,9 @@
 // The program is walked as the fault sweep walks it (every window of every
 // chip from its menu, every button, tab page and list choice), on the default
 // field and on each field file of data/, against the simulated board without
-// air time. Each click is timed from the click until the program is idle again,
+// air time; unlike the sweep, it makes a tab or list choice only as a user can,
+// from a chooser that is on (the window opened again from its menu when a
+// click left it off). Each click is timed from the click until the program is idle again,
 // in processor time of the program's thread with the time spent inside the
 // reader library taken out; its air time is how far the board's clock moved
 // (each exchange moves it by its frames' time on air, whether or not the board
@@ -254,6 +256,7 @@ public:
     }
 
     std::vector<ClickCost> costs;
+    int chosenAfterReopening = 0;  // choices whose chooser a click had left off
 
 private:
     struct Visited {
@@ -369,9 +372,20 @@ private:
     void Choices(Visited& v, void (*choose)(Chooser*, int), const char* kind)
     {
         int n = 0;
-        ChoicesOf<Chooser>(v.name, choose, [&](const std::function<void()>& choice) {
+        ChoicesOf<Chooser>(v.name, choose, [&](const std::function<void()>& choice, const std::function<Chooser*()>& chooser) {
             if (!Ensure(v))
                 return false;
+            // A user chooses only from a chooser that is on. One that a click
+            // left off (an open write panel switches a window's tab strip off
+            // until it is closed) is chosen from as the window comes again
+            // from its menu.
+            if (Chooser* c = chooser(); c && !c->isEnabled()) {
+                tw::Windows().close(v.name);
+                Settle();
+                if (!Ensure(v))
+                    return false;
+                ++chosenAfterReopening;
+            }
             v.choice = choice;
             v.choiceName = std::string(kind) + " " + std::to_string(n++);
             const ClickCost chosen = Timed(Where(v, QStringLiteral("chosen")), [&] {
@@ -631,14 +645,17 @@ void BM_EveryClick(benchmark::State& state)
     std::vector<std::string> order;
     const double startMb = ResidentMb();
     std::vector<std::pair<std::string, double>> memory;
+    int reopenedForChoice = 0;
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r)
             for (const auto& [name, path] : Fields()) {
                 ClickWalk walk;
                 walk.Walk(name, path);
                 Settle();
-                if (r == 0)
+                if (r == 0) {
                     memory.push_back({name, ResidentMb()});
+                    reopenedForChoice += walk.chosenAfterReopening;
+                }
                 for (ClickCost& c : walk.costs) {
                     // a repeated caption within a window counts once, at its best
                     auto [it, fresh] = best.try_emplace(c.where, c);
@@ -699,6 +716,8 @@ void BM_EveryClick(benchmark::State& state)
     std::printf("  board calls only (no air time)  %5d\n", callsOnly);
     std::printf("  sends nothing                   %5d\n", nothing);
     std::printf("  runs until STOP (not counted)   %5d\n", untilStop);
+    std::printf("  (%d tab or list choices made in the window opened again: a click had left their chooser off)\n",
+                reopenedForChoice);
     // Where the time goes: the windows whose clicks cost most altogether.
     std::map<std::string, std::pair<double, int>> byWindow;
     for (const ClickCost* c : timed) {

@@ -296,6 +296,19 @@ protected:
     static void ChoicesOf(const QString& name, void (*choose)(Chooser*, int),
                           const std::function<bool(const std::function<void()>& choice)>& visit)
     {
+        ChoicesOf<Chooser>(name, choose,
+                           [&](const std::function<void()>& choice, const std::function<Chooser*()>&) {
+                               return visit(choice);
+                           });
+    }
+
+    // The same, visit getting the chooser as well (as it is in the window
+    // open now, or null).
+    template <typename Chooser>
+    static void ChoicesOf(
+        const QString& name, void (*choose)(Chooser*, int),
+        const std::function<bool(const std::function<void()>& choice, const std::function<Chooser*()>& chooser)>& visit)
+    {
         QWidget* window = tw::Windows().find(name);
         const int choosers = window ? static_cast<int>(window->findChildren<Chooser*>().size()) : 0;
         for (int l = 0; l < choosers; ++l) {
@@ -310,10 +323,12 @@ protected:
                 continue;
             const int choices = c->count();
             for (int i = 0; i < choices; ++i)
-                if (!visit([chooserAt, choose, i] {
-                        if (Chooser* x = chooserAt())
-                            choose(x, i);
-                    }))
+                if (!visit(
+                        [chooserAt, choose, i] {
+                            if (Chooser* x = chooserAt())
+                                choose(x, i);
+                        },
+                        chooserAt))
                     return;
         }
     }
