@@ -5,9 +5,12 @@
 
 #include "shell/Busy.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,6 +37,30 @@ void GiveBackFreedMemory()
 namespace tw {
 
 namespace {
+
+// Qt's MDI frame follows every focus move in the program: one into it
+// activates it, and it repaints its title bar and borders then, also for a
+// move between two of its own controls while it is active already, when
+// nothing they show has changed (half a millisecond of a click that moves the
+// focus). The frame hears of such moves no more; every other move it hears of
+// as before, and answers as before. A Qt that connects the frame another way
+// is left as it is.
+void FrameFollowsOnlyFocusMovesThatActivateIt(QMdiSubWindow* frame)
+{
+    const char* signal = SIGNAL(focusChanged(QWidget*, QWidget*));
+    const char* slot = SLOT(_q_processFocusChanged(QWidget*, QWidget*));
+    if (!qApp || !QObject::disconnect(qApp, signal, frame, slot))
+        return;
+    QObject::connect(qApp, &QApplication::focusChanged, frame, [frame](QWidget* old, QWidget* now) {
+        const bool within = now && now != frame && old != frame && frame->isAncestorOf(now);
+        const bool active = (frame->windowState() & Qt::WindowActive) && frame->mdiArea() &&
+                            frame->mdiArea()->activeSubWindow() == frame;
+        if (within && active)
+            return;
+        QMetaObject::invokeMethod(frame, "_q_processFocusChanged", Qt::DirectConnection, Q_ARG(QWidget*, old),
+                                  Q_ARG(QWidget*, now));
+    });
+}
 
 // What a window asks for before it is framed: the size and place it gave
 // itself, else what its layout or its placed controls need.
@@ -308,6 +335,7 @@ QWidget* WindowRegistry::load(const QString& name)
         const QPoint place = w->pos();
         auto* holder = new WindowFrame(w);
         e.sub = mdi_->addSubWindow(holder);
+        FrameFollowsOnlyFocusMovesThatActivateIt(e.sub);
         if (placed)
             e.sub->move(place);
         // The frame's own close (its title bar) must not delete it either:

@@ -3,7 +3,9 @@
 #include <QMdiSubWindow>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QAbstractScrollArea>
@@ -384,4 +386,73 @@ TEST_F(FramedWindows, ANewLabelTextLeavesTheFrameAloneAPanelThatNeedsMoreGrowsIt
     QCoreApplication::processEvents();
     EXPECT_GT(sub->height(), before.height());
     EXPECT_GE(w->height(), 500);
+}
+
+namespace {
+
+// Two boxes to move the focus between.
+class TwoBoxes : public QWidget {
+public:
+    TwoBoxes()
+    {
+        resize(300, 120);
+        first = new QLineEdit(QStringLiteral("0A"), this);
+        second = new QLineEdit(QStringLiteral("0B"), this);
+        second->move(0, 40);
+    }
+    QLineEdit* first;
+    QLineEdit* second;
+};
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// A focus move between two controls of the active window changes nothing its
+// frame shows: the frame is not painted again. A move into another window
+// still activates that one, and both frames show the change.
+TEST_F(FramedWindows, AFocusMoveInsideTheActiveWindowLeavesItsFrameAloneOneIntoAnotherActivatesIt)
+{
+    area.activateWindow();
+    reg.registerWindow("frmLeft", [] { return new TwoBoxes; });
+    reg.registerWindow("frmRight", [] { return new TwoBoxes; });
+    auto* left = static_cast<TwoBoxes*>(reg.open("frmLeft"));
+    auto* right = static_cast<TwoBoxes*>(reg.open("frmRight"));
+    QMdiSubWindow* leftFrame = reg.frame("frmLeft");
+    QMdiSubWindow* rightFrame = reg.frame("frmRight");
+    rightFrame->move(320, 0);
+    right->first->setFocus(Qt::MouseFocusReason);
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), right->first);
+    ASSERT_EQ(area.activeSubWindow(), rightFrame);
+
+    EventCount rightPaints(rightFrame, QEvent::Paint);
+    EventCount leftPaints(leftFrame, QEvent::Paint);
+    for (QLineEdit* box : {right->second, right->first, right->second}) {
+        box->setFocus(Qt::TabFocusReason);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+    }
+    EXPECT_EQ(rightPaints.count, 0);
+    EXPECT_EQ(leftPaints.count, 0);
+    EXPECT_EQ(area.activeSubWindow(), rightFrame);
+
+    left->second->setFocus(Qt::MouseFocusReason);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), left->second);
+    EXPECT_EQ(area.activeSubWindow(), leftFrame);
+    EXPECT_TRUE(leftFrame->windowState() & Qt::WindowActive);
+    EXPECT_FALSE(rightFrame->windowState() & Qt::WindowActive);
+    EXPECT_GT(leftPaints.count, 0);
+    EXPECT_GT(rightPaints.count, 0);
+
+    // The frame itself given the focus hands it on to the window inside.
+    rightFrame->setFocus(Qt::OtherFocusReason);
+    Settle();
+    EXPECT_EQ(area.activeSubWindow(), rightFrame);
+    EXPECT_TRUE(rightFrame->isAncestorOf(QApplication::focusWidget()));
 }
