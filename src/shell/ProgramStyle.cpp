@@ -11,9 +11,11 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -83,11 +85,159 @@ bool Within(const QRegion& region, const QRect& rect)
     return std::all_of(region.begin(), region.end(), [&](const QRect& piece) { return rect.contains(piece); });
 }
 
+// A caption of one line as QPainter::drawText lays it out for a rectangle:
+// the line, laid out once, with what its place in the rectangle is worked
+// out from.
+struct CaptionKey {
+    QString text;
+    QFont font;
+    int dpiX, dpiY;
+    QSize size;
+    int flags;
+    int direction;  // the painter's, a text without right-to-left letters reads left to right in either
+
+    bool operator==(const CaptionKey&) const = default;
+};
+
+size_t qHash(const CaptionKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font, k.dpiX, k.dpiY, k.size.width(), k.size.height(), k.flags, k.direction);
+}
+
+// What a caption's line is laid out from, whatever its rectangle.
+struct LineKey {
+    QString text;
+    QFont font;
+    int dpiX, dpiY;
+    int direction;
+
+    bool operator==(const LineKey&) const = default;
+};
+
+size_t qHash(const LineKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font, k.dpiX, k.dpiY, k.direction);
+}
+
+// What an item of a list is measured from, for a line of text alone.
+struct ItemKey {
+    QString text;
+    QFont font;
+    int features;
+    int alignment;
+    int direction;
+    QSize decoration;
+
+    bool operator==(const ItemKey&) const = default;
+};
+
+size_t qHash(const ItemKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font, k.features, k.alignment, k.direction, k.decoration.width(),
+                      k.decoration.height());
+}
+
+// drawText's flags with leading and trailing alignment made left and right,
+// as a text that reads left to right has them.
+int LeftToRightFlags(int flags)
+{
+    return int(QStyle::visualAlignment(Qt::LeftToRight, Qt::Alignment(flags))) | (flags & ~Qt::AlignHorizontal_Mask);
+}
+
+class CaptionLayout {
+public:
+    CaptionLayout(const QString& text, const QFont& font, Qt::LayoutDirection direction) : layout_(text, font)
+    {
+        QTextOption option;
+        option.setTextDirection(direction);
+        option.setAlignment(Qt::AlignLeft);
+        layout_.setTextOption(option);
+        layout_.setCacheEnabled(true);
+        layout_.beginLayout();
+        line_ = layout_.createLine();
+        if (line_.isValid()) {
+            line_.setLineWidth(0x01000000);
+            line_.setPosition(QPointF(0, 0));
+            oneLine_ = !layout_.createLine().isValid();
+        }
+        layout_.endLayout();
+    }
+
+    bool oneLine() const { return line_.isValid() && oneLine_; }
+
+    // Where drawText puts the line in `rect` (aligned by `flags`, clipped to
+    // the rectangle when it reaches out of it), drawn there.
+    void draw(QPainter* painter, const QRect& rect, int flags) const
+    {
+        const qreal width = line_.naturalTextWidth();
+        const qreal height = line_.height();
+        qreal yoff = 0;
+        qreal xoff = 0;
+        if (flags & Qt::AlignBottom) {
+            yoff = rect.height() - height;
+        } else if (flags & Qt::AlignVCenter) {
+            yoff = (rect.height() - height) / 2;
+            const qreal scale = painter->transform().m22();
+            if (scale != 0)
+                yoff = -qRound(-yoff * scale) / scale;
+        }
+        if (flags & Qt::AlignRight) {
+            xoff = rect.width() - width;
+        } else if (flags & Qt::AlignHCenter) {
+            xoff = (rect.width() - width) / 2;
+            const qreal scale = painter->transform().m11();
+            if (scale != 0)
+                xoff = qRound(xoff * scale) / scale;
+        }
+        const QRectF bounds(rect.x() + xoff, rect.y() + yoff, width, height);
+        const bool clip = !(flags & Qt::TextDontClip) && !QRectF(rect).contains(bounds);
+        if (clip) {
+            painter->save();
+            painter->setClipRect(rect, Qt::IntersectClip);
+        }
+        const qreal advance = line_.horizontalAdvance();
+        xoff = 0;
+        if (flags & Qt::AlignRight)
+            xoff = rect.width() - advance;
+        else if (flags & Qt::AlignHCenter)
+            xoff = (rect.width() - advance) / 2;
+        line_.draw(painter, QPointF(rect.x() + xoff, rect.y() + yoff));
+        if (clip)
+            painter->restore();
+    }
+
+private:
+    QTextLayout layout_;
+    QTextLine line_;
+    bool oneLine_ = false;
+};
+
 class ProgramStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
     explicit ProgramStyle(QStyle* base) : QProxyStyle(base) {}
+
+    // A list measures every item it shows at every paint, and Fusion lays
+    // out the item's text for it each time. An item of one line of text alone
+    // (no icon, no check box, no wrapping) is measured once for its text and font.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        const auto* item = type == CT_ItemViewItem ? qstyleoption_cast<const QStyleOptionViewItem*>(option) : nullptr;
+        constexpr int kTextAlone = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::Alternate;
+        if (!item || (item->features & ~kTextAlone) || !item->icon.isNull() || !size.isEmpty() ||
+            item->text.size() > 256)
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        const ItemKey key{item->text,      item->font,          int(item->features), int(item->displayAlignment),
+                          int(item->direction), item->decorationSize};
+        const auto found = items_.constFind(key);
+        if (found != items_.constEnd())
+            return *found;
+        if (items_.size() > kMostItems)
+            items_.clear();
+        return *items_.insert(key, QProxyStyle::sizeFromContents(type, option, size, widget));
+    }
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                          const QWidget* widget) const override
@@ -172,12 +322,97 @@ public:
             if (!titlePaintedPart_->intersects(rect.adjusted(-room, -room, room, room)))
                 return;
         }
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        const CaptionLayout* caption = painter ? captionFor(painter, rect, flags, text) : nullptr;
+        if (!caption) {
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+            return;
+        }
+        // What Fusion does around the text.
+        const QPen saved = painter->pen();
+        if (textRole != QPalette::NoRole)
+            painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
+        caption->draw(painter, rect, LeftToRightFlags(flags));
+        painter->setPen(saved);
+    }
+
+    qsizetype keptCaptions() const
+    {
+        return std::count_if(captions_.cbegin(), captions_.cend(), [](const auto& kept) { return kept != nullptr; });
     }
 
     qsizetype knownMiddles() const { return middles_.size(); }
 
 private:
+    // Fusion draws a caption (a label's, a button's, a box's title) with
+    // QPainter::drawText, which shapes and lays the text out again for every
+    // paint. A caption of one line in a plain font is laid out once and kept
+    // for its text, font and rectangle; it is kept only once it has drawn the
+    // same pixels as drawText, on a picture of its own. Anything else (a
+    // mnemonic, a tab, more lines, right to left, a transformed painter) is
+    // left to drawText.
+    const CaptionLayout* captionFor(QPainter* painter, const QRect& rect, int flags, const QString& text) const
+    {
+        // Tabs and mnemonics ask nothing of a text without them.
+        constexpr int kPlainFlags = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextShowMnemonic |
+                                    Qt::TextHideMnemonic | Qt::TextDontClip | Qt::TextSingleLine |
+                                    Qt::TextExpandTabs | Qt::TextForceLeftToRight;
+        QPaintDevice* device = painter->device();
+        const QTransform to = painter->deviceTransform();
+        const Qt::LayoutDirection direction =
+            (flags & Qt::TextForceLeftToRight) ? Qt::LeftToRight : painter->layoutDirection();
+        if (text.isEmpty() || (flags & ~kPlainFlags) || !device || direction == Qt::RightToLeft ||
+            to.type() > QTransform::TxTranslate || to.dx() != std::floor(to.dx()) || to.dy() != std::floor(to.dy()) ||
+            !qFuzzyCompare(device->devicePixelRatioF(), 1.0) || rect.isEmpty())
+            return nullptr;
+        const QFont font = painter->font();
+        if (font.underline() || font.overline() || font.strikeOut())
+            return nullptr;
+        CaptionKey key{text, font, device->logicalDpiX(), device->logicalDpiY(), rect.size(), flags, int(direction)};
+        const auto found = captions_.constFind(key);
+        if (found != captions_.constEnd())
+            return found->get();
+        for (const QChar c : text)
+            if (c == u'&' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar(0x9c) || c.unicode() >= 0x0590)
+                return nullptr;
+        if (captions_.size() > kMostCaptions) {
+            captions_.clear();  // windows come and go; what they left is laid out again if needed
+            lines_.clear();
+        }
+        // One line for every rectangle the caption is drawn in.
+        std::shared_ptr<const CaptionLayout>& line = lines_[LineKey{text, font, key.dpiX, key.dpiY, key.direction}];
+        if (!line)
+            line = std::make_shared<const CaptionLayout>(text, font, direction);
+        std::shared_ptr<const CaptionLayout> caption = line;
+        if (!caption->oneLine() || !drawsAsDrawText(*caption, painter, key))
+            caption.reset();
+        return captions_.insert(key, std::move(caption))->get();
+    }
+
+    // Whether the kept line draws what drawText draws, on a picture of the
+    // rectangle with room around it for whatever reaches out of it.
+    static bool drawsAsDrawText(const CaptionLayout& caption, const QPainter* painter, const CaptionKey& key)
+    {
+        const int room = QFontMetrics(key.font).height();
+        const QRect at(QPoint(room, room), key.size);
+        const auto picture = [&](const std::function<void(QPainter&)>& draw) {
+            QImage image(key.size + QSize(2 * room, 2 * room), QImage::Format_ARGB32_Premultiplied);
+            image.setDotsPerMeterX(qRound(key.dpiX / 0.0254));
+            image.setDotsPerMeterY(qRound(key.dpiY / 0.0254));
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setRenderHints(painter->renderHints());
+            p.setLayoutDirection(Qt::LayoutDirection(key.direction));
+            p.setFont(key.font);
+            p.setPen(Qt::black);
+            draw(p);
+            p.end();
+            return image;
+        };
+        const QImage qt = picture([&](QPainter& p) { p.drawText(at, key.flags, key.text); });
+        const QImage kept = picture([&](QPainter& p) { caption.draw(&p, at, LeftToRightFlags(key.flags)); });
+        return qt == kept;
+    }
+
     // The middle of a kind of frame, found once in a frame Fusion draws on
     // nothing: the one colour around a point well inside it, and how far that
     // colour reaches. One pixel less on each side is taken, for a stretch that
@@ -257,6 +492,11 @@ private:
     }
 
     static constexpr qsizetype kMostTitles = 2048;
+    static constexpr qsizetype kMostCaptions = 16384;
+    static constexpr qsizetype kMostItems = 16384;
+    mutable QHash<ItemKey, QSize> items_;
+    mutable QHash<CaptionKey, std::shared_ptr<const CaptionLayout>> captions_;  // null: left to drawText
+    mutable QHash<LineKey, std::shared_ptr<const CaptionLayout>> lines_;
     mutable QHash<TitleKey, std::vector<std::pair<QFontMetrics, QRect>>> titles_;
     mutable QHash<quint64, FrameMiddle> middles_;
     mutable std::optional<QRegion> titlePaintedPart_;  // while a group box is drawn: the part its paint covers
@@ -282,6 +522,12 @@ qsizetype KnownGroupBoxFrames()
 {
     const auto* program = qobject_cast<const ProgramStyle*>(QApplication::style());
     return program ? program->knownMiddles() : 0;
+}
+
+qsizetype KeptCaptions()
+{
+    const auto* program = qobject_cast<const ProgramStyle*>(QApplication::style());
+    return program ? program->keptCaptions() : 0;
 }
 
 bool IsFusion(const QStyle* style)

@@ -13,8 +13,10 @@ namespace tw {
 // (a picture Fusion loads by its file name and stretches over the whole box in
 // nine pieces) is drawn from the picture loaded once, around its middle, which
 // is filled with the one colour it has. A group box repaints behind every box, check box and label in it that
-// changes, so this was most of what painting a group box cost. What is drawn
-// is the same, pixel for pixel. Any other style is left as it is. The program
+// changes, so this was most of what painting a group box cost. A caption of
+// one line (a label's, a button's, a title) is laid out once for its text,
+// font and place, not shaped again for every paint. What is drawn is the
+// same, pixel for pixel. Any other style is left as it is. The program
 // calls it once at start, before its windows are made.
 void UseProgramStyle();
 
@@ -22,6 +24,10 @@ void UseProgramStyle();
 // one for each line height of their titles, checkable or untitled, whatever
 // their sizes.
 qsizetype KnownGroupBoxFrames();
+
+// How many captions the program's style keeps laid out, for their text, font
+// and rectangle.
+qsizetype KeptCaptions();
 
 // Whether the style is Fusion, looked for through the program's style.
 bool IsFusion(const QStyle* style);

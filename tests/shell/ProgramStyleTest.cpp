@@ -2,7 +2,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -16,18 +20,24 @@
 
 namespace {
 
+// The widget as the style draws it, alone, on a plain ground.
+QImage DrawnAlone(QWidget& widget, QStyle* style)
+{
+    widget.setStyle(style);
+    widget.ensurePolished();
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xef, 0xef, 0xef));
+    QPainter painter(&image);
+    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    return image;
+}
+
 // The group box as the style draws it at the size, on a plain ground.
 QImage Drawn(QGroupBox& box, QStyle* style, QSize size)
 {
-    box.setStyle(style);
-    box.ensurePolished();
     box.resize(size);
-    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0xef, 0xef, 0xef));
-    QPainter painter(&image);
-    box.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
-    return image;
+    return DrawnAlone(box, style);
 }
 
 QRect TitleRect(QGroupBox& box, QStyle* style)
@@ -160,4 +170,94 @@ TEST_F(ProgramStyleTest, WhatTheScreenShowsOfABoxAfterEachRepaintIsWhatItDrawsAf
     same("a control switched off");
 }
 
+// Captions draw as Fusion draws them, kept or not: aligned every way, in
+// rectangles of odd and even sizes, cut where the rectangle is too small,
+// in another font, switched off, and those that are left to Qt (a mnemonic,
+// more lines, right to left).
+TEST_F(ProgramStyleTest, CaptionsDrawAsFusionDrawsThemPaintAfterPaint)
+{
+    const qsizetype keptBefore = tw::KeptCaptions();
+    QFont large = QApplication::font();
+    large.setPointSize(large.pointSize() + 3);
+    large.setBold(true);
+    const struct {
+        const char* kind;
+        const char* text;
+        Qt::Alignment alignment;
+        QSize size;
+        bool largeFont;
+        bool enabled;
+    } cases[] = {
+        {"label", "Block Number", Qt::AlignLeft | Qt::AlignVCenter, {92, 22}, false, true},
+        {"label", "Block Number", Qt::AlignLeft | Qt::AlignVCenter, {92, 23}, false, true},  // half a pixel
+        {"label", "Block Number", Qt::AlignHCenter | Qt::AlignVCenter, {93, 21}, false, true},
+        {"label", "Block Number", Qt::AlignRight | Qt::AlignBottom, {91, 30}, false, true},
+        {"label", "Block Number", Qt::AlignLeft | Qt::AlignTop, {40, 10}, false, true},  // cut
+        {"label", " Inventory Options ", Qt::AlignRight | Qt::AlignVCenter, {150, 22}, false, true},
+        {"label", "ISO15693 READ", Qt::AlignCenter, {201, 40}, true, true},
+        {"label", "off", Qt::AlignLeft | Qt::AlignVCenter, {60, 22}, false, false},
+        {"label", "two\nlines", Qt::AlignLeft | Qt::AlignTop, {80, 40}, false, true},
+        {"label", "\u05e9\u05dc\u05d5\u05dd", Qt::AlignLeft | Qt::AlignVCenter, {80, 22}, false, true},
+        {"button", "Read Single Block", {}, {143, 22}, false, true},
+        {"button", "Read Single Block", {}, {144, 23}, false, true},
+        {"button", "STOP", {}, {80, 22}, false, false},
+        {"button", "&Save Log", {}, {96, 22}, false, true},
+        {"check", "Fast data rate", {}, {142, 19}, false, true},
+        {"radio", "1 slot", {}, {60, 20}, false, true},
+        {"radio", "16 slots", {}, {53, 20}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.text);
+        std::unique_ptr<QWidget> widget;
+        const QString text = QString::fromUtf8(c.text);
+        if (std::string(c.kind) == "label") {
+            auto* label = new QLabel(text);
+            label->setAlignment(c.alignment);
+            widget.reset(label);
+        } else if (std::string(c.kind) == "button") {
+            widget = std::make_unique<QPushButton>(text);
+        } else if (std::string(c.kind) == "check") {
+            widget = std::make_unique<QCheckBox>(text);
+        } else {
+            widget = std::make_unique<QRadioButton>(text);
+        }
+        if (c.largeFont)
+            widget->setFont(large);
+        widget->setEnabled(c.enabled);
+        widget->resize(c.size);
+        const QImage fusion = DrawnAlone(*widget, fusion_.get());
+        EXPECT_TRUE(DrawnAlone(*widget, program_) == fusion);
+        EXPECT_TRUE(DrawnAlone(*widget, program_) == fusion) << "drawn again from what was kept";
+    }
+    EXPECT_GT(tw::KeptCaptions(), keptBefore) << "captions are kept";
+}
+
+// A list's items are measured as Fusion measures them, and follow a new text
+// or font.
+TEST_F(ProgramStyleTest, ListItemsTakeTheSizesFusionGivesThem)
+{
+    QListWidget list;
+    list.resize(260, 200);
+    list.addItems({QStringLiteral("0000   00 11 22 33"), QStringLiteral("0001   error detected "),
+                   QStringLiteral("E0 02 A1 00 00 00 20 48")});
+    const auto sizes = [&](QStyle* style) {
+        list.setStyle(style);
+        list.doItemsLayout();
+        QList<QRect> rects;
+        for (int row = 0; row < list.count(); ++row)
+            rects << list.visualItemRect(list.item(row));
+        return rects;
+    };
+    EXPECT_EQ(sizes(program_), sizes(fusion_.get()));
+    EXPECT_TRUE(DrawnAlone(list, program_) == DrawnAlone(list, fusion_.get()));
+    list.item(1)->setText(QStringLiteral("a much longer line than any of the others before it"));
+    EXPECT_EQ(sizes(program_), sizes(fusion_.get()));
+    QFont large = list.font();
+    large.setPointSize(large.pointSize() * 2);
+    list.setFont(large);
+    EXPECT_EQ(sizes(program_), sizes(fusion_.get()));
+    EXPECT_TRUE(DrawnAlone(list, program_) == DrawnAlone(list, fusion_.get()));
+}
+
 } // namespace
+
