@@ -461,6 +461,9 @@ void frmQA70NX_ISO15693_UI::buildControls()
         cmdRFpor = Button(QStringLiteral("Launch RF POR"), FraLog);
         chkDisableDataLog = new QCheckBox(FraLog);
         lblWriteTime = new QLabel(FraLog);
+        // A command's outcome ("(11) Block is already locked") shows in the
+        // room the row leaves it; a longer one must not widen the window.
+        lblWriteTime->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         lblLoopCount = new QLabel(FraLog);
         tw::KeepLogLines(rtfISO15693LogEdit);
         auto* times = new QVBoxLayout;

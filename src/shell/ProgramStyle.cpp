@@ -345,8 +345,8 @@ public:
 private:
     // Fusion draws a caption (a label's, a button's, a box's title) with
     // QPainter::drawText, which shapes and lays the text out again for every
-    // paint. A caption of one line in a plain font is laid out once and kept
-    // for its text, font and rectangle; it is kept only once it has drawn the
+    // paint. A caption of one line in a plain font, drawn again and again, is
+    // laid out once and kept for its text, font and rectangle; it is kept only once it has drawn the
     // same pixels as drawText, on a picture of its own. Anything else (a
     // mnemonic, a tab, more lines, right to left, a transformed painter) is
     // left to drawText.
@@ -374,6 +374,14 @@ private:
         for (const QChar c : text)
             if (c == u'&' || c == u'\t' || c == u'\n' || c == u'\r' || c == QChar(0x9c) || c.unicode() >= 0x0590)
                 return nullptr;
+        // A text that changes (a count, a time) is drawn once or twice and
+        // never again: it is not worth a layout and the check. A caption is
+        // kept from its third paint on.
+        if (seen_.size() > kMostCaptions)
+            seen_.clear();
+        if (++seen_[key] < kPaintsBeforeKept)
+            return nullptr;
+        seen_.remove(key);
         if (captions_.size() > kMostCaptions) {
             captions_.clear();  // windows come and go; what they left is laid out again if needed
             lines_.clear();
@@ -497,6 +505,8 @@ private:
     mutable QHash<ItemKey, QSize> items_;
     mutable QHash<CaptionKey, std::shared_ptr<const CaptionLayout>> captions_;  // null: left to drawText
     mutable QHash<LineKey, std::shared_ptr<const CaptionLayout>> lines_;
+    static constexpr int kPaintsBeforeKept = 3;
+    mutable QHash<CaptionKey, int> seen_;  // captions drawn, not kept yet: how often
     mutable QHash<TitleKey, std::vector<std::pair<QFontMetrics, QRect>>> titles_;
     mutable QHash<quint64, FrameMiddle> middles_;
     mutable std::optional<QRegion> titlePaintedPart_;  // while a group box is drawn: the part its paint covers

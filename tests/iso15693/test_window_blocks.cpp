@@ -562,6 +562,24 @@ TEST_F(Iso15693Window, LockBlockLocksTheRangeAndReportsAlreadyLocked)
     EXPECT_EQ(window->lblWriteTime->text(), "(11) Block is already locked");
 }
 
+// The outcome of a command shows in the log row without widening the window.
+TEST_F(Iso15693Window, ALongOutcomeLeavesTheWindowsSizeAlone)
+{
+    OpenOne("VLO2K", {{"lockedBlocks", {1}}});
+    UserMode();
+    window->show();
+    QCoreApplication::processEvents();
+    const QSize least = window->minimumSizeHint();
+    const QSize size = window->size();
+    Range("01", "01");
+    window->cmdLockBlock->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->lblWriteTime->text(), "(11) Block is already locked");
+    EXPECT_EQ(window->minimumSizeHint(), least);
+    EXPECT_EQ(window->size(), size);
+    EXPECT_GT(window->lblWriteTime->width(), window->lblWriteTime->fontMetrics().horizontalAdvance("OK"));
+}
+
 TEST_F(Iso15693Window, LockBlockAddressedAndWithABadAddress)
 {
     OpenOne("VLO2K");

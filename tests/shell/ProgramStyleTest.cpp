@@ -226,8 +226,8 @@ TEST_F(ProgramStyleTest, CaptionsDrawAsFusionDrawsThemPaintAfterPaint)
         widget->setEnabled(c.enabled);
         widget->resize(c.size);
         const QImage fusion = DrawnAlone(*widget, fusion_.get());
-        EXPECT_TRUE(DrawnAlone(*widget, program_) == fusion);
-        EXPECT_TRUE(DrawnAlone(*widget, program_) == fusion) << "drawn again from what was kept";
+        for (int paint = 1; paint <= 4; ++paint)
+            EXPECT_TRUE(DrawnAlone(*widget, program_) == fusion) << "paint " << paint << " (kept from the third)";
     }
     EXPECT_GT(tw::KeptCaptions(), keptBefore) << "captions are kept";
 }
