@@ -335,6 +335,14 @@ public:
         painter->setPen(saved);
     }
 
+    void forgetCaptions()
+    {
+        captions_.clear();
+        lines_.clear();
+        seen_.clear();
+        items_.clear();
+    }
+
     qsizetype keptCaptions() const
     {
         return std::count_if(captions_.cbegin(), captions_.cend(), [](const auto& kept) { return kept != nullptr; });
@@ -538,6 +546,12 @@ qsizetype KeptCaptions()
 {
     const auto* program = qobject_cast<const ProgramStyle*>(QApplication::style());
     return program ? program->keptCaptions() : 0;
+}
+
+void ForgetKeptCaptions()
+{
+    if (auto* program = qobject_cast<ProgramStyle*>(QApplication::style()))
+        program->forgetCaptions();
 }
 
 bool IsFusion(const QStyle* style)

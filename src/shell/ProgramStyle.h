@@ -28,6 +28,9 @@ qsizetype KnownGroupBoxFrames();
 // How many captions the program's style keeps laid out, for their text, font
 // and rectangle.
 qsizetype KeptCaptions();
+// Lets go of every caption and list item the program's style keeps: they are
+// laid out and measured again as they are drawn.
+void ForgetKeptCaptions();
 
 // Whether the style is Fusion, looked for through the program's style.
 bool IsFusion(const QStyle* style);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "shell/Busy.h"
+#include "shell/ProgramStyle.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,9 +25,12 @@
 namespace {
 
 // A closed window's log and lists are freed to the heap, which keeps the
-// pages; they go back to the system so that the program shrinks again.
+// pages; they go back to the system so that the program shrinks again. So do
+// the captions the style keeps laid out: the windows still open lay theirs
+// out again.
 void GiveBackFreedMemory()
 {
+    tw::ForgetKeptCaptions();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

@@ -230,6 +230,8 @@ TEST_F(ProgramStyleTest, CaptionsDrawAsFusionDrawsThemPaintAfterPaint)
             EXPECT_TRUE(DrawnAlone(*widget, program_) == fusion) << "paint " << paint << " (kept from the third)";
     }
     EXPECT_GT(tw::KeptCaptions(), keptBefore) << "captions are kept";
+    tw::ForgetKeptCaptions();
+    EXPECT_EQ(tw::KeptCaptions(), 0);
 }
 
 // A list's items are measured as Fusion measures them, and follow a new text

@@ -2,12 +2,15 @@
 // go back to the system, not only to the heap, once the window is deleted.
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "common/ResidentMemory.h"
+#include "shell/ProgramStyle.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -69,6 +72,31 @@ TEST(WindowMemory, AClosedWindowsLogPaneIsGivenBack)
     EXPECT_GT(open - before, 10.0) << "the window takes too little to tell";
     EXPECT_LT(after - before, 5.0) << before << " MB before opening, " << open << " MB open, " << after
                                    << " MB after closing";
+    reg.clear();
+}
+
+// The captions the style keeps laid out for a window go with it.
+TEST(WindowMemory, AClosedWindowsCaptionsAreLetGo)
+{
+    tw::WindowRegistry reg;
+    reg.registerWindow("frmLabels", [] {
+        auto* w = new QWidget;
+        auto* layout = new QVBoxLayout(w);
+        for (int i = 0; i < 20; ++i)
+            layout->addWidget(new QLabel(QStringLiteral("Block Number %1").arg(i)));
+        return w;
+    });
+    QWidget* w = reg.open("frmLabels");
+    ASSERT_TRUE(w);
+    w->resize(300, 600);
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    for (int paint = 0; paint < 4; ++paint)
+        w->render(&image);
+    ASSERT_GE(tw::KeptCaptions(), 20);
+    reg.close("frmLabels");
+    Settle();
+    Settle();
+    EXPECT_EQ(tw::KeptCaptions(), 0);
     reg.clear();
 }
 
