@@ -15,7 +15,8 @@ namespace tw {
 // is filled with the one colour it has. A group box repaints behind every box, check box and label in it that
 // changes, so this was most of what painting a group box cost. A caption of
 // one line (a label's, a button's, a title) is laid out once for its text,
-// font and place, not shaped again for every paint. What is drawn is the
+// font and place, not shaped again for every paint, and a list item of one
+// line of text is measured once for its text and font. What is drawn is the
 // same, pixel for pixel. Any other style is left as it is. The program
 // calls it once at start, before its windows are made.
 void UseProgramStyle();
