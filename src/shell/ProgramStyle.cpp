@@ -69,12 +69,17 @@ struct FrameMiddle {
 // The part of the painter's device a paint covers, in the painter's
 // coordinates; nothing when the paint is not limited to a part (a picture
 // drawn whole). Anything drawn outside it would be clipped away.
+// Whether the painter only moves what it draws, by whole pixels.
+bool MovesByWholePixels(const QTransform& to)
+{
+    return to.type() <= QTransform::TxTranslate && to.dx() == std::floor(to.dx()) && to.dy() == std::floor(to.dy());
+}
+
 std::optional<QRegion> PaintedPart(const QPainter* painter)
 {
     const QPaintEngine* engine = painter->paintEngine();
     const QTransform to = painter->deviceTransform();
-    if (!engine || engine->systemClip().isEmpty() || to.type() > QTransform::TxTranslate ||
-        to.dx() != std::floor(to.dx()) || to.dy() != std::floor(to.dy()))
+    if (!engine || engine->systemClip().isEmpty() || !MovesByWholePixels(to))
         return std::nullopt;
     return engine->systemClip().translated(-int(to.dx()), -int(to.dy()));
 }
@@ -165,10 +170,11 @@ public:
 
     bool oneLine() const { return line_.isValid() && oneLine_; }
 
-    // Where drawText puts the line in `rect` (aligned by `flags`, clipped to
-    // the rectangle when it reaches out of it), drawn there.
-    void draw(QPainter* painter, const QRect& rect, int flags) const
+    // Where drawText puts the line in `rect` (aligned by drawText's `flags`,
+    // clipped to the rectangle when it reaches out of it), drawn there.
+    void draw(QPainter* painter, const QRect& rect, int drawTextFlags) const
     {
+        const int flags = LeftToRightFlags(drawTextFlags);
         const qreal width = line_.naturalTextWidth();
         const qreal height = line_.height();
         qreal yoff = 0;
@@ -331,7 +337,7 @@ public:
         const QPen saved = painter->pen();
         if (textRole != QPalette::NoRole)
             painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
-        caption->draw(painter, rect, LeftToRightFlags(flags));
+        caption->draw(painter, rect, flags);
         painter->setPen(saved);
     }
 
@@ -365,12 +371,11 @@ private:
                                     Qt::TextHideMnemonic | Qt::TextDontClip | Qt::TextSingleLine |
                                     Qt::TextExpandTabs | Qt::TextForceLeftToRight;
         QPaintDevice* device = painter->device();
-        const QTransform to = painter->deviceTransform();
         const Qt::LayoutDirection direction =
             (flags & Qt::TextForceLeftToRight) ? Qt::LeftToRight : painter->layoutDirection();
         if (text.isEmpty() || (flags & ~kPlainFlags) || !device || direction == Qt::RightToLeft ||
-            to.type() > QTransform::TxTranslate || to.dx() != std::floor(to.dx()) || to.dy() != std::floor(to.dy()) ||
-            !qFuzzyCompare(device->devicePixelRatioF(), 1.0) || rect.isEmpty())
+            !MovesByWholePixels(painter->deviceTransform()) || !qFuzzyCompare(device->devicePixelRatioF(), 1.0) ||
+            rect.isEmpty())
             return nullptr;
         const QFont font = painter->font();
         if (font.underline() || font.overline() || font.strikeOut())
@@ -425,7 +430,7 @@ private:
             return image;
         };
         const QImage qt = picture([&](QPainter& p) { p.drawText(at, key.flags, key.text); });
-        const QImage kept = picture([&](QPainter& p) { caption.draw(&p, at, LeftToRightFlags(key.flags)); });
+        const QImage kept = picture([&](QPainter& p) { caption.draw(&p, at, key.flags); });
         return qt == kept;
     }
 
