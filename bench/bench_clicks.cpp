@@ -23,7 +23,10 @@
 // what its goal allows. Each profiled click prints the widgets it painted;
 // TAGWERK_CLICK_REGIONS=1 prints every paint's region in the window's
 // coordinates as well (neither under the profiler, which would sample the
-// tally with the click). TAGWERK_CLICK_FOCUS=1
+// tally with the click), with the text of each label and box painted.
+// TAGWERK_CLICK_SAME=1 prints, for each click, the paints that left every
+// pixel of their region as it was, and for each field how many of the pixels
+// painted were left as they were. TAGWERK_CLICK_FOCUS=1
 // gives each button the keyboard focus before it is clicked, as a mouse's
 // press does (the walk's clicks otherwise leave the focus where it was).
 
@@ -38,7 +41,9 @@
 #include "sweep/ProgramWalk.h"
 
 #include <QDir>
+#include <QBackingStore>
 #include <QFile>
+#include <QImage>
 #include <QSaveFile>
 #include <QPaintEvent>
 #include <QResizeEvent>
@@ -101,8 +106,8 @@ protected:
                 rects += " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(at.x()) +
                          "+" + std::to_string(at.y());
             }
-            std::printf("    region %s %s:%s\n", o->metaObject()->className(), o->objectName().toStdString().c_str(),
-                        rects.c_str());
+            std::printf("    region %s %s [%s]:%s\n", o->metaObject()->className(), o->objectName().toStdString().c_str(),
+                        o->property("text").toString().left(30).toStdString().c_str(), rects.c_str());
         }
         if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType())
             ++moved_;
@@ -237,6 +242,88 @@ BareQt TimeBareQt(QMdiArea* area, int rounds)
     return best;
 }
 
+// With TAGWERK_CLICK_SAME=1, what a click painted without changing a pixel:
+// the main window's picture is kept before the click and compared, in each
+// region a widget painted, with the picture once the click is over. Such a
+// paint is work the click could have left undone.
+class UnchangedPaints : public QObject {
+public:
+    explicit UnchangedPaints(QWidget* top) : top_(top)
+    {
+        if (auto* image = Picture())
+            before_ = image->copy();
+        qApp->installEventFilter(this);
+    }
+
+    // The paints that changed nothing, one line each, and the pixels painted
+    // and left as they were.
+    struct Found {
+        std::vector<std::string> lines;
+        qint64 painted = 0, unchanged = 0;
+    };
+    Found Compare()
+    {
+        qApp->removeEventFilter(this);
+        Found found;
+        const QImage* after = Picture();
+        if (!after || before_.isNull() || after->size() != before_.size())
+            return found;
+        for (const Paint& p : paints_) {
+            qint64 area = 0, same = 0;
+            for (const QRect& r : p.region) {
+                const QRect in = r & before_.rect();
+                for (int y = in.top(); y <= in.bottom(); ++y) {
+                    const auto* a = reinterpret_cast<const QRgb*>(before_.constScanLine(y));
+                    const auto* b = reinterpret_cast<const QRgb*>(after->constScanLine(y));
+                    for (int x = in.left(); x <= in.right(); ++x)
+                        same += a[x] == b[x];
+                }
+                area += qint64(in.width()) * in.height();
+            }
+            found.painted += area;
+            if (area > 0 && same == area) {
+                found.unchanged += area;
+                const QRect box = p.region.boundingRect();
+                found.lines.push_back(p.what + " " + std::to_string(box.width()) + "x" + std::to_string(box.height()) +
+                                      "+" + std::to_string(box.x()) + "+" + std::to_string(box.y()));
+            }
+        }
+        return found;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->window() == top_) {
+                QRegion region;
+                for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                    region += QRect(w->mapTo(top_, r.topLeft()), r.size());
+                paints_.push_back({std::string(o->metaObject()->className()) + " " + o->objectName().toStdString() +
+                                       " [" + o->property("text").toString().left(24).toStdString() + "]",
+                                   region});
+            }
+        }
+        return false;
+    }
+
+private:
+    const QImage* Picture() const
+    {
+        QBackingStore* store = top_ ? top_->backingStore() : nullptr;
+        return store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
+    }
+
+    struct Paint {
+        std::string what;
+        QRegion region;
+    };
+    QPointer<QWidget> top_;
+    QImage before_;
+    std::vector<Paint> paints_;
+};
+
 class ClickWalk : public ProgramWalk {
 public:
     void TestBody() override {}
@@ -306,11 +393,25 @@ private:
                 painted.emplace();
             Profiling(true);
         }
+        std::optional<UnchangedPaints> same;
+        if (sameOn_)
+            same.emplace(main.get());
         const bench::CpuTimer t;
         ClickCost c;
         c.untilStop = act();
         ToIdle();
         const double ns = t.ns();
+        if (same) {
+            const UnchangedPaints::Found found = same->Compare();
+            unchangedPx_ += found.unchanged;
+            paintedPx_ += found.painted;
+            if (!found.lines.empty()) {
+                std::printf("  unchanged after %s (%lld of %lld px):\n", what.c_str(), static_cast<long long>(found.unchanged),
+                            static_cast<long long>(found.painted));
+                for (const std::string& line : found.lines)
+                    std::printf("    %s\n", line.c_str());
+            }
+        }
         if (profiled) {
             Profiling(false);
             painted.reset();
@@ -434,6 +535,13 @@ public:
 private:
     const std::string only_ = qEnvironmentVariable("TAGWERK_CLICK_ONLY").toStdString();
     const bool pressFocus_ = qEnvironmentVariableIntValue("TAGWERK_CLICK_FOCUS") == 1;
+    const bool sameOn_ = qEnvironmentVariableIntValue("TAGWERK_CLICK_SAME") == 1;
+    qint64 unchangedPx_ = 0, paintedPx_ = 0;
+
+public:
+    std::pair<qint64, qint64> UnchangedOfPainted() const { return {unchangedPx_, paintedPx_}; }
+
+private:
     const int repeat_ = std::max(1, qEnvironmentVariableIntValue("TAGWERK_CLICK_REPEAT"));
     const std::set<std::string> profiledClicks_ = [] {
         std::set<std::string> clicks;
@@ -652,6 +760,9 @@ void BM_EveryClick(benchmark::State& state)
                 ClickWalk walk;
                 walk.Walk(name, path);
                 Settle();
+                if (const auto [unchanged, painted] = walk.UnchangedOfPainted(); painted > 0)
+                    std::printf("%s: %lld of %lld painted pixels left as they were\n", name.c_str(),
+                                static_cast<long long>(unchanged), static_cast<long long>(painted));
                 if (r == 0) {
                     memory.push_back({name, ResidentMb()});
                     reopenedForChoice += walk.chosenAfterReopening;
