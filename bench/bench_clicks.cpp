@@ -70,6 +70,14 @@ using namespace sweep;
 
 constexpr qint64 kClickLimitMs = 20000;
 
+// A painted widget as the tallies name it: its class, its name and the start
+// of its text (a label's, a box's or a button's).
+std::string Named(const QObject* o)
+{
+    return std::string(o->metaObject()->className()) + " " + o->objectName().toStdString() + " [" +
+           o->property("text").toString().left(30).toStdString() + "]";
+}
+
 // The widgets painted while it is installed, by class and name, with how
 // often each was painted, and how many widgets a new layout moved or resized
 // (what a profiled click repaints, and whether a layout made it).
@@ -106,8 +114,7 @@ protected:
                 rects += " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(at.x()) +
                          "+" + std::to_string(at.y());
             }
-            std::printf("    region %s %s [%s]:%s\n", o->metaObject()->className(), o->objectName().toStdString().c_str(),
-                        o->property("text").toString().left(30).toStdString().c_str(), rects.c_str());
+            std::printf("    region %s:%s\n", Named(o).c_str(), rects.c_str());
         }
         if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType())
             ++moved_;
@@ -300,9 +307,7 @@ protected:
                 QRegion region;
                 for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
                     region += QRect(w->mapTo(top_, r.topLeft()), r.size());
-                paints_.push_back({std::string(o->metaObject()->className()) + " " + o->objectName().toStdString() +
-                                       " [" + o->property("text").toString().left(24).toStdString() + "]",
-                                   region});
+                paints_.push_back({Named(o), region});
             }
         }
         return false;

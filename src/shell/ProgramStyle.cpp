@@ -66,15 +66,15 @@ struct FrameMiddle {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// The part of the painter's device a paint covers, in the painter's
-// coordinates; nothing when the paint is not limited to a part (a picture
-// drawn whole). Anything drawn outside it would be clipped away.
 // Whether the painter only moves what it draws, by whole pixels.
 bool MovesByWholePixels(const QTransform& to)
 {
     return to.type() <= QTransform::TxTranslate && to.dx() == std::floor(to.dx()) && to.dy() == std::floor(to.dy());
 }
 
+// The part of the painter's device a paint covers, in the painter's
+// coordinates; nothing when the paint is not limited to a part (a picture
+// drawn whole). Anything drawn outside it would be clipped away.
 std::optional<QRegion> PaintedPart(const QPainter* painter)
 {
     const QPaintEngine* engine = painter->paintEngine();
