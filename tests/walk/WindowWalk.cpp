@@ -41,6 +41,7 @@
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "tools/DemoKitTools.h"
+#include "tools/frmQA70NX_TagDetection_UI.h"
 #include "shell/AccessCodeDialog.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
@@ -92,6 +93,7 @@ const char* const kType4BField =
     R"({"tags":[{"type":"Type4B","pupi":"4B340123","ndef":"D101055402656E4869"}]})";
 const char* const kVx40gmField =
     R"({"tags":[{"type":"VX40GM","product":"VX40GM512","uid":"E002A1B2C3D40010","lockedBlocks":[2]}]})";
+const char* const kIso15693Field = R"({"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"}]})";
 const char* const kType2Field =
     R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
     R"("pages":["0313D101","0F540265","6E48656C","6C6F2054","79706520","32FE0000"]}]})";
@@ -134,6 +136,14 @@ void CallTheLibrary(QWidget* window)
     w->cmdCalibrateTagDetection->click();
 }
 
+int TextRoom(const QLineEdit* box);
+
+// Whether a box shows its whole text, without scrolling it.
+bool TextFits(const QLineEdit* box)
+{
+    return box->fontMetrics().horizontalAdvance(box->displayText()) <= TextRoom(box);
+}
+
 const NamedState kNamedStates[] = {
     {tw::win::ISO15693, QStringLiteral("system info"),
      [](QWidget* window) {
@@ -167,6 +177,21 @@ const NamedState kNamedStates[] = {
     // The QC70NX's tool box has no ISO14443-A register panel and loads lower.
     {tw::win::DemoKitTools, QStringLiteral("QC70NX, library calls answered"), CallTheLibrary, nullptr, 2,
      [](QWidget* window) { return tw::FramedLoadSize(tw::Windows().frame(tw::win::DemoKitTools)).height() == 8805 / 15; }},
+    // One ISO15693 tag found by the inventory probe: its box holds the UID.
+    {tw::win::TagDetection, QStringLiteral("ISO15693 tag found"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_TagDetection_UI*>(window);
+         w->panel().chkTagDetSelectProtocols[tw::tools::kIso15693]->setChecked(true);
+         // Thresholds a calibration gives on the simulated board.
+         w->txt_TagDetection_DacDataL_value->setText(QStringLiteral("98"));
+         w->txt_TagDetection_DacDataH_value->setText(QStringLiteral("A8"));
+         w->cmd_TagDetection_Detection->click();
+     },
+     kIso15693Field, -1,
+     [](QWidget* window) {
+         const QLineEdit* box = static_cast<frmQA70NX_TagDetection_UI*>(window)->panel().txtISO15693DetectTags;
+         return box->text() == QLatin1String(" E00241C2E3A40001") && TextFits(box);
+     }},
     // A short-range chip woken, selected, read and asked for its UID: the
     // request and answer boxes hold the longest exchange of the window.
     {tw::win::ISO14443B, QStringLiteral("chip read"),
@@ -767,14 +792,11 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
 
     // The part of the window in view when its frame is scrolled to the start.
     const QRect view(QPoint(0, 0), scroller->viewport()->size());
-    QSet<const QWidget*> logs;
-    for (const tw::ExchangeLog* log : window->findChildren<tw::ExchangeLog*>())
-        if (log->pane())
-            logs.insert(log->pane());
     for (const QWidget* w : shown) {
         const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (logs.contains(w)) {
-            auto* pane = static_cast<const tw::LogView*>(w);
+        // Every log pane the window shows, whoever owns its log: a log kept
+        // as a member of the window has no parent, only its pane has.
+        if (auto* pane = qobject_cast<const tw::LogView*>(w)) {
             const int margin = tw::LogView::kMargin;
             const int inView = place.intersected(view).height() - (pane->height() - pane->viewport()->height());
             const int lines = qMax(0, inView - 2 * margin) / pane->fontMetrics().lineSpacing();
