@@ -789,6 +789,11 @@ void frmQA70NX_ZT52B_UI::cmdSaveLog_Click()
     EnableButtons(true);
 }
 
+void frmQA70NX_ZT52B_UI::ShowStop(bool shown)
+{
+    cmdStop->setVisible(shown);
+}
+
 void frmQA70NX_ZT52B_UI::cmdStop_Click()
 {
     tw::App().gStopRequested = true;
