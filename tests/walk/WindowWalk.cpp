@@ -342,6 +342,7 @@ struct WindowWalk::Impl {
         show(name, w, QString());
         optionStates(name, w, QString());
         panelStates(name, w, QString());
+        logStates(name, w);
 
         auto* tabs = w->findChild<QTabBar*>();
         if (tabs && tabs->isVisibleTo(w)) {
@@ -450,6 +451,33 @@ struct WindowWalk::Impl {
                     Settle();
                     break;
                 }
+            }
+        }
+    }
+
+    // A log the window shows only on demand ("show Log") is one more state:
+    // its pane is measured as any other; the button hides it again.
+    void logStates(const QString& name, QWidget* w)
+    {
+        QPointer<QWidget> alive = w;
+        const QList<QPushButton*> buttons = w->findChildren<QPushButton*>();
+        for (const QPointer<QPushButton> button : buttons) {
+            if (!alive || !button || !button->isVisibleTo(w) || !button->isEnabled()
+                || ShownText(button->text()).trimmed().compare(QLatin1String("show Log"), Qt::CaseInsensitive) != 0)
+                continue;
+            const auto before = ShownSet(w);
+            button->click();
+            Settle();
+            if (!alive || !button)
+                return;
+            if (ShownSet(w) == before) {
+                problems << QStringLiteral("%1: \"show Log\" shows nothing").arg(name);
+                continue;
+            }
+            show(name, w, QStringLiteral("log shown"));
+            if (alive && button) {
+                button->click();
+                Settle();
             }
         }
     }
