@@ -31,6 +31,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QRegularExpression>
+#include <QtMath>
 
 #include "ProgramWindows.h"
 #include "SimControl.h"
@@ -791,6 +792,34 @@ void ListFaults(const QWidget* window, const QListWidget* list, const QRect& inV
                       .arg(NameOf(list)).arg(lines).arg(kMemoryListLines);
 }
 
+// The lines a block read writes to a log, under the line of its time stamp
+// and title: the request and its answer, indented by three tabs.
+const char* const kBlockReadLines[] = {"\t\t\t>>> QA70NXDLL_SENDRECEIVE, 02200F",
+                                       "\t\t\t<<< 8008000000000000077CF00"};
+
+// Windows whose log pane is narrower than a block read's lines yet: not
+// checked for them.
+const QSet<QString> kNarrowLogWindows = {tw::win::ISO14443A, tw::win::VX40GM, tw::win::VX40GR,
+                                         tw::win::VX40GR_REVA, tw::win::VX40GR_PWM};
+
+// A log pane shows a block read's request and answer whole, without
+// scrolling sideways (its lines do not wrap).
+QString LogWidthFault(const QWidget* window, const tw::LogView* pane)
+{
+    if (kNarrowLogWindows.contains(window->objectName()))
+        return {};
+    const QFontMetricsF fm(pane->font());
+    const int room = pane->viewport()->width() - 2 * tw::LogView::kMargin;
+    for (const char* line : kBlockReadLines) {
+        const QString text = QString::fromLatin1(line);
+        const int need = qCeil(fm.size(Qt::TextExpandTabs, text, 80).width());
+        if (need > room)
+            return QStringLiteral("the line \"%1\" is cut (needs %2 px, has %3)")
+                .arg(text.trimmed()).arg(need).arg(room);
+    }
+    return {};
+}
+
 // What a framed window shows without scrolling on the screen it stands on.
 void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<const QWidget*>& shown,
                 QStringList& faults)
@@ -831,6 +860,8 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
             if (lines < kLeastLogLines)
                 faults << QStringLiteral("the log pane %1 shows %2 lines in view (at least %3)")
                               .arg(NameOf(w)).arg(lines).arg(kLeastLogLines);
+            if (const QString f = LogWidthFault(window, pane); !f.isEmpty())
+                faults << QStringLiteral("the log pane %1: %2").arg(NameOf(w), f);
             continue;
         }
         if (MustBeInView(w) && !view.contains(place))
