@@ -99,6 +99,11 @@ const char* const kType2Field =
     R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
     R"("pages":["0313D101","0F540265","6E48656C","6C6F2054","79706520","32FE0000"]}]})";
 
+// A type 2 tag whose NDEF message is one URI record, "http://www.example.com".
+const char* const kType2UriField =
+    R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
+    R"("pages":["0310D101","0C550165","78616D70","6C652E63","6F6DFE00"]}]})";
+
 void ReadBlocks(frmQA70NX_ISO15693_UI* w)
 {
     w->tabStripchoice->setCurrentIndex(1);
@@ -166,6 +171,14 @@ const NamedState kNamedStates[] = {
     // The ISO14443-A console with the default field's type 2 tag.
     {tw::win::ISO14443A, QStringLiteral("NDEF read"),
      [](QWidget* window) { static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmdReadNdefIso1443A->click(); }},
+    // The NDEF message of a URI: the link shows under it.
+    {tw::win::ISO14443A, QStringLiteral("NDEF read of a URI"),
+     [](QWidget* window) { static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmdReadNdefIso1443A->click(); },
+     kType2UriField, -1,
+     [](QWidget* window) {
+         return frmQA70NX_ISO14443A_UI::TopazMode()
+                || static_cast<frmQA70NX_ISO14443A_UI*>(window)->lblInternetLink->isVisibleTo(window);
+     }},
     // A type 2 tag alone in the field: its pages fill the memory list.
     {tw::win::ISO14443A, QStringLiteral("memory list"), ReadType2Pages, kType2Field, -1, Type2PagesListed},
     {tw::win::ISO14443A, QStringLiteral("memory list and compatibility write panel"),
