@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
@@ -43,6 +44,7 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "tools/DemoKitTools.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
+#include "tools/frm_Type4A_TagEmulation_demo.h"
 #include "shell/AccessCodeDialog.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
@@ -191,6 +193,20 @@ const NamedState kNamedStates[] = {
     // The QC70NX's tool box has no ISO14443-A register panel and loads lower.
     {tw::win::DemoKitTools, QStringLiteral("QC70NX, library calls answered"), CallTheLibrary, nullptr, 2,
      [](QWidget* window) { return tw::FramedLoadSize(tw::Windows().frame(tw::win::DemoKitTools)).height() == 8805 / 15; }},
+    // An emulation run with its log on, stopped at its first pass: the log
+    // file's lines in the pane.
+    {tw::win::TagEmulationDemo, QStringLiteral("run with its log, stopped"),
+     [](QWidget* window) {
+         auto* w = static_cast<frm_Type4A_TagEmulation_demo*>(window);
+         w->cmdLogDisplayOnOff->click();
+         QTimer::singleShot(0, w->cmdStopEmergency, &QPushButton::click);
+         w->cmd_Activate_TagEmulation->click();
+     },
+     nullptr, -1,
+     [](QWidget* window) {
+         return static_cast<frm_Type4A_TagEmulation_demo*>(window)->RichTextBoxLog->toPlainText().contains(
+             QLatin1String(">>> QA70NXDll_RESETSPI"));
+     }},
     // One ISO15693 tag found by the inventory probe: its box holds the UID.
     {tw::win::TagDetection, QStringLiteral("ISO15693 tag found"),
      [](QWidget* window) {
