@@ -27,6 +27,7 @@
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
+#include "shell/Fonts.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 
@@ -232,7 +233,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
     }
 
     lstReadView = iso15693::MemoryList::NewView(this);
-    lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lstReadView->setFont(tw::CourierNew());
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
     memoryList_.setList(lstReadView);
     // The mailbox pane lists four message bytes a line, at one-byte addresses.
