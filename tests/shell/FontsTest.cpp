@@ -12,6 +12,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "shell/Fonts.h"
 
@@ -24,6 +29,11 @@ struct FaceCase {
     enum { Kept, TakenSmaller, ReplacedByFixed } outcome;
     bool fixedPitch;
 };
+
+void PrintTo(const FaceCase& c, std::ostream* os)
+{
+    *os << c.family << " at " << c.points << " pt";
+}
 
 // The face's line at the asked size, in DejaVu, the face the windows are laid out with.
 int LaidOutLineHeight(const FaceCase& c)
@@ -40,7 +50,10 @@ TEST_P(WindowLineSpacing, AWideFaceIsTakenSmallerOrReplacedAndANarrowOneKept)
     const FaceCase& c = GetParam();
     if (!QFile::exists(QString::fromLatin1(c.file)))
         GTEST_SKIP() << c.file << " is not installed";
-    ASSERT_GE(QFontDatabase::addApplicationFont(QString::fromLatin1(c.file)), 0) << c.file;
+    // Loaded for this test alone: the other tests of the program keep the pinned set.
+    const int loaded = QFontDatabase::addApplicationFont(QString::fromLatin1(c.file));
+    ASSERT_GE(loaded, 0) << c.file;
+    const auto unload = qScopeGuard([loaded] { QFontDatabase::removeApplicationFont(loaded); });
     QFont asked(QString::fromLatin1(c.family));
     asked.setPointSizeF(c.points);
     ASSERT_EQ(QFontInfo(asked).family(), QString::fromLatin1(c.family));
@@ -80,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                  FaceCase::Kept, true},
         FaceCase{"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf", "Liberation Sans", 9,
                  FaceCase::Kept, false},
-        FaceCase{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans", 9, FaceCase::Kept, false}));
+        FaceCase{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans", 9, FaceCase::Kept, false}),
+    [](const ::testing::TestParamInfo<FaceCase>& info) {
+        std::string name = info.param.family;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name + "_" + std::to_string(int(info.param.points)) + "pt";
+    });
 
 } // namespace
