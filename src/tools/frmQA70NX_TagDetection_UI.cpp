@@ -510,6 +510,10 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
         panel_.txtISO15693DetectTags->clear();
         panel_.txtISO14443ADetectTags->clear();
         panel_.txtISO14443ATopazDetectTags->clear();
+        // The REQB and FeliCa answers too: a pass the detector does not wake
+        // runs no probe, and the cards an earlier pass found may be gone.
+        panel_.txt_ISO14443B_REQB_result->clear();
+        panel_.txtFelicaDetectTags->clear();
         Colour(shapWuReason, QString());
         txt_TagDetection_WUflags->clear();
 
