@@ -310,6 +310,32 @@ TEST_F(NfcBWindow, ANdefFileLongerThanOneFrameIsReadInChunksAndDecoded)
         << w->rtfNDEFreadResultNDEFdecoded->toPlainText().toStdString();
 }
 
+// The card taken away between two Read Binary chunks: the bytes read before
+// are no NDEF file, and the box says the card was lost.
+TEST_F(NfcBWindow, ACardLostMidReadLeavesNoPartOfTheFileAsIfRead)
+{
+    const QString message = "C1010000011D54" + QString(0x11D * 2, u'6');
+    ASSERT_EQ(message.size() / 2, 0x124);
+    Open({Card({{"ndef", message.toStdString()}, {"ndefFileSize", 1024}})});
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[1]);
+    w->cmdReadAllSequence->click();
+    Choose(w->optRequestCommand[2]);
+    sim.ClearTrace();
+    // The length and three chunks answered, then the card is gone.
+    OnceWhen([this] { return Sent().filter(QRegularExpression("^0[23]00B0")).size() == 4; },
+             [this] { sim.SetTagOnAntenna(0, false); });
+    w->cmdReadAllSequence->click();
+    ASSERT_GT(Sent().filter(QRegularExpression("^0[23]00B0")).size(), 4) << "the read went on after the lift";
+    const QString shown = w->rtfNDEFreadResult->toPlainText();
+    EXPECT_FALSE(shown.contains("C101")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("CARD LOST")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("129 of 292 bytes")) << shown.toStdString();
+    EXPECT_FALSE(w->rtfNDEFreadResultNDEFdecoded->toPlainText().contains("666")) << "no listing of a part";
+    EXPECT_TRUE(w->FraNDEFfileAnalysis->isVisibleTo(w.get()));
+}
+
 TEST_F(NfcBWindow, AFailedSelectNamesItsStatusWord)
 {
     Open({Card()});
