@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <vector>
 
 #include "script/frmScriptHelp.h"
@@ -203,6 +204,41 @@ TEST_F(ScriptTest, TheSampleScriptsRunCleanAgainstTheDefaultField)
         EXPECT_FALSE(log.contains(QStringLiteral("POLLING STOPPED"))) << name << log.toStdString();
     }
     EXPECT_TRUE(LogText().contains(QStringLiteral("<<< 80170048656C6C6F"))) << LogText().toStdString();
+}
+
+// Another window may have moved the antenna before the script tool opens: the
+// ISO15693 sample then still ends by itself, its first log line says which tag
+// to lay on, and its checks say the tag did not answer.
+TEST_F(ScriptTest, TheIso15693SampleEndsAndSaysWhatToLayOnWhereverTheAntennaWasLeft)
+{
+    const struct {
+        const char* name;
+        std::vector<int> on;  // desk positions left on the antenna
+        bool answers;         // the sample's VLO2K among them
+    } cases[] = {
+        {"the dynamic tag window's antenna", {5}, false},
+        {"the ISO14443-A window's antenna", {2, 3}, false},
+        {"the VLO2K window's antenna", {0, 1}, true},
+    };
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/data/scripts/");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim.LoadDefaultField());
+        for (int i = 0; i < int(sim.TagList().size()); ++i)
+            ASSERT_TRUE(sim.SetTagOnAntenna(i, std::find(c.on.begin(), c.on.end(), i) != c.on.end()));
+        dialogs.answerText(folder + QStringLiteral("iso15693_read_and_check.txt"));
+        window->cmdScriptLoad->click();
+        sim.ClearTrace();
+        const QString log = Run(window->rtfScriptLoadFileEdit->toPlainText());
+        EXPECT_TRUE(log.startsWith(Entry(QStringLiteral("REM,  Lay on the antenna the VLO2K E00241C2E3A40001"))))
+            << log.left(300).toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("POLLING STOPPED"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("HS : NO ANSWMER")), !c.answers) << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("<<<<<<<<<<<<< OK")), c.answers ? 3 : 1) << log.toStdString();
+        EXPECT_LE(SendReceives().count(QStringLiteral("2220") + QStringLiteral("0100A4E3C24102E0") + QStringLiteral("01")), 3)
+            << "the wait polls a few times at most";
+    }
 }
 
 TEST_F(ScriptTest, TheButtonsStayInPlaceWhenStopPollingAndThePassCounterShow)
