@@ -221,6 +221,8 @@ public:
     QString explanation() const override;
     void setExplanation(const QString& text) override;
     void setWriteTime(const QString& text) override;
+    void beginResultLabel() override { BeginResult(); }
+    void showResultLabel(const std::optional<QString>& label, bool success) override { ShowResult(label, success); }
     void setMessageLength(const QString& text) override;
     void showDynamicBits(int pointer, std::optional<quint8> value) override;
     void setDynCfg0D(const QString& text) override;

@@ -290,6 +290,8 @@ void frmQA70NX_VX40GR_UI::cmdWriteUser_Click()
 
     const bool fast = chkFastOption->isChecked();
     qint32 count = 1;
+    // The label says how the whole write went, over every block and request.
+    ResultRun result(this);
     switch (mode) {
     case kWriteSingle:
     case kWriteExtendedSingle: {
