@@ -464,7 +464,8 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
     lstReadView->setVisible(true);
     app.gTagMemory.Clear();
 
-    const qint32 count = end >= start ? end - start + 1 : (wrap + 1) - start + end + 1;
+    // The range rule of every family window: on past the last block at block 0.
+    const qint32 count = iso15693::RangeCount(start, end, wrap);
     qint32 address = start;
     bool complete = false;
     // The label says how the whole range went.
