@@ -559,8 +559,6 @@ QString DynamicRegisterName(qint32 pointer)
     }
 }
 
-// Outcome of a register write (static or dynamic): the first data byte and a blank, "Done",
-// and "OK" or "HS" as the block writes show them.
 // A register write of a revision whose register writes show their result: the label is
 // emptied as it begins.
 void BeginRegisterWrite(DynTagHost& host)
@@ -569,6 +567,8 @@ void BeginRegisterWrite(DynTagHost& host)
         host.beginResultLabel();
 }
 
+// Outcome of a register write (static or dynamic): the first data byte and a blank, "Done",
+// and "OK" or "HS" as the block writes show them.
 QString RegisterWriteOutcome(DynTagHost& host, const TagAnswer& a)
 {
     return Analyse(host, a, Done(host, FirstByteItem(a)), host.revision().registerWritesShowResult);
