@@ -340,19 +340,30 @@ void DynTagDemoPanel::setStep(int step, StepState state)
         font.setBold(false);
         break;
     case StepState::Failed:
+        // No longer running: red, without the running step's emphasis.
         palette.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+        font.setBold(false);
         break;
     }
     box->setPalette(palette);
     box->setFont(font);
 }
 
-void DynTagDemoPanel::optDemo_Click(int index)
+// What the last run left in view: its time line, its time and its resend count.
+void DynTagDemoPanel::clearLastRun()
 {
     for (int i = 0; i < 6; ++i)
         setStep(i, StepState::Idle);
-    for (QLabel* l : {lblTimeMeasurement, lblNbBytesTransfered, lblFileSizeBytes})
-        l->clear();
+    lblTimeMeasurement->clear();
+    lblNbBytesTransfered->clear();
+    FraRetryNumber->setVisible(false);
+    txtRetryNumber->setText(QStringLiteral("0"));
+}
+
+void DynTagDemoPanel::optDemo_Click(int index)
+{
+    clearLastRun();
+    lblFileSizeBytes->clear();
     txtFileSize->clear();
     txtCRCresultFromFile->clear();
     cmd_START_R2H_DEMOS->setEnabled(false);
@@ -383,6 +394,8 @@ QString DynTagDemoPanel::chooseDemoFile(const QString& filter)
 {
     window_.EnableTagCommands(false);
     cmd_START_R2H_DEMOS->setEnabled(false);
+    // A new file starts a new demo: the last run's marks go.
+    clearLastRun();
     txtFileSize->clear();
     lblFileSizeBytes->clear();
     txtCRCresultFromFile->clear();
