@@ -85,7 +85,9 @@ DynTagDemoPanel::DynTagDemoPanel(frmQA70NX_VX40GR_UI& window, QWidget* parent)
 {
     setObjectName(QStringLiteral("DynTagDemoPanel"));
     buildControls();
-    optDemo[0]->setChecked(true);
+    // Without a choice the pane stands as for the data transfer, which START then runs.
+    if (window.revision().demoChosenAtLoad)
+        optDemo[0]->setChecked(true);
     optDemo_Click(0);
 }
 
@@ -388,6 +390,9 @@ void DynTagDemoPanel::optDemo_Click(int index)
     for (QWidget* w : std::initializer_list<QWidget*>{lblImageSize, txtImageSizeWidth, txtImageSizeHeightWidth,
                                                      txtImageSizeHeight})
         w->setVisible(picture);
+    // Only the host-to-reader demos read fast.
+    if (window_.revision().fastBoxFollowsDemoChoice && window_.FraMode[8]->isVisibleTo(&window_))
+        window_.chkFastOption->setVisible(h2r);
 }
 
 QString DynTagDemoPanel::chooseDemoFile(const QString& filter)

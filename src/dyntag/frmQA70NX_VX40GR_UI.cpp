@@ -108,7 +108,9 @@ void frmQA70NX_VX40GR_UI::buildControls()
 
     QGroupBox* exchange =
         BuildExchangeBoxes(&txt_VX40GR_request, &txt_VX40GR_answer, &txt_VX40GR_answer_Explanation,
-                           QStringLiteral("Request / Answer"), QStringLiteral("Request"), QStringLiteral("Answer"));
+                           revision_.captionOr(dyntag::Caption::ExchangeFrame, "Request / Answer"),
+                           revision_.captionOr(dyntag::Caption::RequestLabel, "Request"),
+                           revision_.captionOr(dyntag::Caption::AnswerLabel, "Answer"));
     static_cast<QGridLayout*>(exchange->layout())->setVerticalSpacing(3);
 
     tabStripchoice = new QTabBar(this);
@@ -306,6 +308,7 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     collectCommands();
     applyRevisionGridLabels();
     connect(chkExtendedOption, &QCheckBox::clicked, this, [this] { chkExtendedOption_Click(); });
+    connect(lstReadView, &QListWidget::itemDoubleClicked, this, [this] { lstReadView_DblClick(); });
     for (QLineEdit* box : addressBoxes())
         iso15693::WatchAddressBox(box);
     for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
@@ -329,6 +332,8 @@ bool frmQA70NX_VX40GR_UI::vx40gmLayout() const
 void frmQA70NX_VX40GR_UI::Form_Load()
 {
     tw::AppState& app = tw::App();
+    // The polling box is read by the demos but never offered: they poll where they must.
+    demoPanel->chkWithPoillingOnRegister->setVisible(false);
     resize(951, 697);
     move(16, 16);
     app.gDemoCommandCode = QStringLiteral("03");
@@ -386,6 +391,8 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     for (int i = 1; i <= 9; ++i)
         FraMode[i]->setVisible(i == 1);
     lstReadView->clear();
+    // The read view shows once a command lists into it.
+    lstReadView->setVisible(false);
     cmdStopCommand->setVisible(false);
 
     txtTransponderUID->setText(QStringLiteral("Transponder UID"));
@@ -447,6 +454,8 @@ void frmQA70NX_VX40GR_UI::PaneShown(int pane)
     cmdRF_ON->setVisible(!demos);
     cmdRF_OFF->setVisible(!demos);
     txt_VX40GR_answer_Explanation->setVisible(!demos);
+    if (revision_.fastBoxFollowsDemoChoice)
+        chkFastOption->setVisible(!demos || demoPanel->optDemo[3]->isChecked());
 }
 
 void frmQA70NX_VX40GR_UI::collectCommands()
