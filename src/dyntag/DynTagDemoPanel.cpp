@@ -154,6 +154,8 @@ void DynTagDemoPanel::buildControls()
             p->addWidget(cboPassword[i], i / 4, i % 4);
         }
         p->setHorizontalSpacing(3);
+        // Two close rows: with the password shown the column stays as low as the others.
+        p->setVerticalSpacing(1);
         const QString preset = FirmwareUpgradePassword();
         for (int i = 0; i < 8; ++i) {
             cboPassword[i]->setCurrentText(preset.mid(i, 1));
@@ -303,6 +305,7 @@ void DynTagDemoPanel::buildControls()
     for (QGroupBox* box : findChildren<QGroupBox*>())
         if (box->layout())
             box->layout()->setContentsMargins(6, 6, 6, 6);
+    fraPasswordForFWU->layout()->setContentsMargins(6, 3, 6, 3);
     root->setHorizontalSpacing(2);
     root->addLayout(choices, 0, 0);
     root->addLayout(source, 0, 1);

@@ -28,6 +28,7 @@
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/ListRows.h"
 #include "shell/LogView.h"
 
 using dyntag::FillNumbers;
@@ -101,8 +102,10 @@ frmQA70NX_VX40GR_UI::~frmQA70NX_VX40GR_UI()
 void frmQA70NX_VX40GR_UI::buildControls()
 {
     auto* root = new QGridLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(4);
+    // Close rows: the read view's sixteen lines and the tallest pane share the window's height.
+    root->setContentsMargins(4, 2, 4, 2);
+    root->setHorizontalSpacing(4);
+    root->setVerticalSpacing(2);
 
     BuildTagInformation(&chkOptionFlag);
 
@@ -117,7 +120,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
     tabStripchoice->setExpanding(false);
     tabStripchoice->setUsesScrollButtons(true);
     // Nine captions side by side: narrower padding keeps them all in the window's width.
-    tabStripchoice->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
+    tabStripchoice->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     for (int i = 0; i < revision_.tabCount; ++i)
         tabStripchoice->addTab(QString::fromLatin1(revision_.tabCaptions[i]));
     auto* panes = new QWidget(this);
@@ -236,6 +239,9 @@ void frmQA70NX_VX40GR_UI::buildControls()
     lstReadView = iso15693::MemoryList::NewView(this);
     lstReadView->setFont(QFont(QStringLiteral("Courier New")));
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+    // The keys page by sixteen lines: the list shows all sixteen, so that no line of a
+    // page is out of view and the list needs no scroll bar of its own beside the buffer's.
+    tw::KeepListRows(lstReadView, iso15693::MemoryList::kLines);
     memoryList_.setList(lstReadView);
     // The mailbox pane lists four message bytes a line, at one-byte addresses.
     memoryList_.setLineRule([] {

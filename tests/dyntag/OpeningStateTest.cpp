@@ -3,6 +3,7 @@
 // and a line of the read view copied by a double-click.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QFocusEvent>
 #include <QCheckBox>
@@ -13,10 +14,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include "DynTagWindowFixture.h"
 #include "dyntag/DynTagDemoPanel.h"
+#include "shell/ListRows.h"
+#include "widgets/MemoryList.h"
 
 namespace {
 
@@ -61,6 +65,32 @@ TEST_F(OpeningState, TheReadViewShowsOnlyOnceACommandListsIntoIt)
         window->cmdReadSingleBlock->click();
         EXPECT_TRUE(window->lstReadView->isVisibleTo(window.get())) << r.product;
         EXPECT_EQ(window->lstReadView->count(), 4) << r.product;
+    }
+}
+
+TEST_F(OpeningState, TheReadViewShowsEveryLineOfAPageAndScrollsByTheBuffersBarOnly)
+{
+    for (const Revision& r : kRevisions) {
+        Open(r.product);
+        window->show();
+        QCoreApplication::processEvents();
+        window->tabStripchoice->setCurrentIndex(kEepromTab);
+        window->txtUserSingleAddress[0]->setText(QStringLiteral("00"));
+        window->txtUserSingleAddress[1]->setText(QStringLiteral("3F"));
+        window->cmdReadSingleBlock->click();
+        QCoreApplication::processEvents();
+        QListWidget* list = window->lstReadView;
+        ASSERT_EQ(list->count(), 16) << r.product;
+        // The paging keys move the view by sixteen lines: all of them are in view, and the
+        // list's own bar, which would move them under the page, stays hidden.
+        EXPECT_GE(list->viewport()->height(), iso15693::MemoryList::kLines * tw::ListRowHeight(list)) << r.product;
+        EXPECT_FALSE(list->verticalScrollBar()->isVisible()) << r.product;
+        auto* view = dynamic_cast<iso15693::MemoryView*>(list);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->bufferBar()->isVisible()) << r.product;
+        const QRect last = list->visualItemRect(list->item(15));
+        EXPECT_LE(last.bottom(), list->viewport()->height()) << r.product;
+        window->hide();
     }
 }
 
