@@ -360,9 +360,11 @@ void DynTagDemoEngine::RunReaderToHost(const ReaderToHost& run, const RunView& s
     const auto fail = [&](int step, const QString& message) { failStep(view, step, message); };
     const qint64 total = run.data.size() / 2;
     const qint64 frameCount = demo::FrameCount(total, run.frameSize);
-    // The fast forms of the mailbox and register writes run at the fast rate.
+    // The fast forms of the mailbox and register writes run at the fast rate; the other
+    // requests, and all of a revision without those forms, at the normal rate, which a
+    // reader left in the fast mode by "Fast data rate" would not hear.
     const bool fastWrites = io_.fastOption() && rev_.fastRegisterForms;
-    if (fastWrites)
+    if (io_.fastOption())
         SetFastRate(false);
     struct Setting {
         const char* address;

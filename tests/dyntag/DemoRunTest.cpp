@@ -172,34 +172,45 @@ TEST_F(DemoRun, AHostToReaderRunAfterAReaderToHostRunTakesTheHostsFrames)
     }
 }
 
-TEST_F(DemoRun, WithFastDataRateTickedTheHostToReaderDemoRunsAndLeavesTheFastMode)
+TEST_F(DemoRun, WithFastDataRateTickedEachDirectionRunsAndLeavesTheFastMode)
 {
     for (const Revision& r : kRevisions) {
-        OpenReady(r);
-        HostSends(RandomImage(500, 64));
-        // Ticked as a user ticks it: its handler puts the reader in the fast mode.
-        window->tabStripchoice->setCurrentIndex(0);
-        window->chkFastOption->click();
-        ASSERT_TRUE(window->chkFastOption->isChecked());
-        ASSERT_EQ(sim.RequestsOf("QA70NXDll_Select").last(), "011D") << r.name;
-        window->tabStripchoice->setCurrentIndex(7);
-        panel->optDemo[4]->setChecked(true);
-        bool stoppedByTest = false;
-        QTimer::singleShot(20000, panel, [&] {
-            stoppedByTest = true;
-            panel->cmdStop_H2R_Demo->click();
-        });
-        sim.ClearTrace();
-        panel->cmd_START_H2R_DEMOS->click();
-        EXPECT_FALSE(stoppedByTest) << r.name;
-        const QString log = window->LogText();
-        EXPECT_TRUE(log.contains("---> TRANSFER DONE SUCCESSFULLY ")) << r.name << ": " << log.toStdString();
-        EXPECT_EQ(panel->txtH2RBytesNumber->text(), "500") << r.name;
-        // Far fewer exchanges than a wait that is never answered.
-        EXPECT_LT(Requests().size(), 200) << r.name;
-        // The window's fast mode again for its next command.
-        const QStringList selects = sim.RequestsOf("QA70NXDll_Select");
-        ASSERT_FALSE(selects.isEmpty()) << r.name;
-        EXPECT_EQ(selects.last(), "011D") << r.name;
+        for (const bool hostToReader : {true, false}) {
+            const std::string what = std::string(r.name) + (hostToReader ? ", host to reader" : ", reader to host");
+            OpenReady(r);
+            if (hostToReader)
+                HostSends(RandomImage(500, 64));
+            // Ticked as a user ticks it: its handler puts the reader in the fast mode.
+            window->tabStripchoice->setCurrentIndex(0);
+            window->chkFastOption->click();
+            ASSERT_TRUE(window->chkFastOption->isChecked());
+            ASSERT_EQ(sim.RequestsOf("QA70NXDll_Select").last(), "011D") << what;
+            window->tabStripchoice->setCurrentIndex(7);
+            panel->optDemo[hostToReader ? 4 : 0]->setChecked(true);
+            if (!hostToReader)
+                LoadData(RandomImage(600, 66));
+            // A run that cannot go on is stopped, long after a run that goes on has ended.
+            bool stoppedByTest = false;
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            QObject::connect(&watchdog, &QTimer::timeout, panel, [&] {
+                stoppedByTest = true;
+                panel->cmdStop_R2H_Demo->click();
+            });
+            watchdog.start(20000);
+            sim.ClearTrace();
+            (hostToReader ? panel->cmd_START_H2R_DEMOS : panel->cmd_START_R2H_DEMOS)->click();
+            EXPECT_FALSE(stoppedByTest) << what;
+            const QString log = window->LogText();
+            EXPECT_TRUE(log.contains("---> TRANSFER DONE SUCCESSFULLY ")) << what << ": " << log.toStdString();
+            if (hostToReader)
+                EXPECT_EQ(panel->txtH2RBytesNumber->text(), "500") << what;
+            // Far fewer exchanges than requests resent until they are given up.
+            EXPECT_LT(Requests().size(), 200) << what;
+            // The window's fast mode again for its next command.
+            const QStringList selects = sim.RequestsOf("QA70NXDll_Select");
+            ASSERT_FALSE(selects.isEmpty()) << what;
+            EXPECT_EQ(selects.last(), "011D") << what;
+        }
     }
 }
