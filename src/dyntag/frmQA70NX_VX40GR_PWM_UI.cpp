@@ -417,10 +417,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmd_VX40GR_PWM_SendFrame_Click()
         Yield();
         return;
     }
-    const tw::ReaderResult r = link_.SendReceive(frame);
-    txt_VX40GR_PWM_request->setText(frame);
-    txt_VX40GR_PWM_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
+    link_.SendFrame(frame, QStringLiteral("SEND FRAME"));
     Yield();
 }
 
