@@ -28,6 +28,26 @@ const Revision kRevisions[] = {{"VX40GR64K", "current"}, {"VX40GR64K_cut1.1", "e
 const QColor kRunning(0x00, 0x00, 0xFF);
 const QColor kFailed(0xC0, 0x00, 0x00);
 
+// Presses the stop button when the step's box turns to the running colour.
+class StopWhenRunning : public QObject {
+public:
+    StopWhenRunning(QWidget* step, QPushButton* stop) : step_(step), stop_(stop) { step_->installEventFilter(this); }
+    ~StopWhenRunning() override { step_->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == step_ && event->type() == QEvent::PaletteChange &&
+            step_->palette().color(QPalette::WindowText) == kRunning)
+            stop_->click();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* step_;
+    QPushButton* stop_;
+};
+
 class DemoRun : public DynTagDemoTest {
 protected:
     // The tag's mailbox on, as the board's application leaves it for a host-to-reader run.
@@ -113,15 +133,9 @@ TEST_F(DemoRun, AFirmwareUpgradeStoppedWhileItWaitsForThePasswordsAcknowledgeFai
         OpenReady(r, {{"silent", true}});
         panel->optDemo[1]->setChecked(true);
         LoadData(RandomImage(100, 65));
-        // The user stops once the password step runs.
-        QTimer stopper;
-        QObject::connect(&stopper, &QTimer::timeout, panel, [this] {
-            if (Colour(2) == kRunning)
-                panel->cmdStop_R2H_Demo->click();
-        });
-        stopper.start(1);
+        // The user stops as soon as the password step shows running.
+        StopWhenRunning stopper(panel->chkDemoTimeLine[2], panel->cmdStop_R2H_Demo);
         panel->cmd_START_R2H_DEMOS->click();
-        stopper.stop();
         ASSERT_TRUE(window->boolDemoStop) << r.name;
         ExpectNoStepRunning(r.name);
         EXPECT_EQ(Colour(2), kFailed) << r.name;
