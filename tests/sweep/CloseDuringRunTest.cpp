@@ -52,6 +52,8 @@ struct Row {
     std::function<bool(const SimControl&)> underWay;
     std::function<QString(QWidget*)> log;
     const char* logEnd;        // the log's last line once the run ended (its beginning); null: no log
+    // What the tag holds is whole (a write stopped at its end); empty: the run writes nothing.
+    std::function<void(const SimControl&)> expectTagWhole = {};
 };
 
 template <typename W>
@@ -155,6 +157,17 @@ const std::vector<Row>& Rows()
              t->cmdReadSingleBlock->click();
          },
          Sent(3), LogOf<frmQA70NX_ISO15693_UI>(), "<<< "},
+        {"ISO15693 write of 64 blocks", 1, "VLO2K", tw::win::ISO15693, kVlo2k,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO15693_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(1);
+             t->txtUserAddress[0]->setText("00");
+             t->txtUserAddress[1]->setText("3F");
+             t->cmdShowWriteSingleBlockData->click();
+             t->PWData[0]->setText("A5 A5 A5 A5 ");
+             t->cmdWriteUser->click();
+         },
+         Sent(3), LogOf<frmQA70NX_ISO15693_UI>(), "<<< "},
         {"dynamic tag inventory loop", 1, "VX40GR64K", tw::win::VX40GR, kVx40gr,
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_VX40GR_UI*>(w);
@@ -185,7 +198,17 @@ const std::vector<Row>& Rows()
              t->panel->cmdAddRecordMEssage->click();
              t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
          },
-         SentLike("^0[23]00D60002"), LogOf<frmQA70NX_NDEFmessage_Type4A>(), "<<< "},
+         SentLike("^0[23]00D60002"), LogOf<frmQA70NX_NDEFmessage_Type4A>(), "<<< ",
+         [](const SimControl& s) {
+             // NLEN and the message it announces: the old one, or the new one whole.
+             const std::string file = s.TagState(0)["files"][0]["content"].get<std::string>();
+             const int nlen = std::stoi(file.substr(0, 4), nullptr, 16);
+             const std::string message = file.substr(4, 2 * nlen);
+             bool newWhole = nlen > 900 && message.size() == size_t(2 * nlen);
+             for (size_t i = message.size() - 1800; newWhole && i < message.size(); i += 2)
+                 newWhole = message.compare(i, 2, "78") == 0;
+             EXPECT_TRUE(message == "D1010454026869" || newWhole) << file.substr(0, 80);
+         }},
         {"type 4A tag REQA loop", 1, "ZT52B64", tw::win::ZT52B, kZt52b,
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_ZT52B_UI*>(w);
@@ -288,6 +311,59 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
         Settle();
         EXPECT_FALSE(tw::Windows().isOpen(r.window)) << "closed once the run ended";
         EXPECT_TRUE(w.isNull()) << "and deleted";
+    }
+}
+
+// The program ended (its main window closed) while a window's run goes on:
+// the run stops as that window's own close would stop it, a write finishing
+// first, and only then is the reader reset and the event loop ended. A run
+// left going under a hidden window keeps the program alive for ever.
+TEST_F(CloseDuringRun, QuittingStopsTheRunThenResetsTheReaderAndEnds)
+{
+    for (const Row& r : Rows()) {
+        SCOPED_TRACE(r.name);
+        QPointer<QWidget> w = OpenFromMenu(r);
+        ASSERT_TRUE(w);
+
+        bool quitUnderWay = false;
+        int endedAtQuit = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (quitUnderWay || !w || tw::RunningCommands() == 0 || !r.underWay(sim))
+                return;
+            quitUnderWay = true;
+            main->close();
+            endedAtQuit = ended;
+        });
+        watch.start(0);
+        QElapsedTimer clock;
+        clock.start();
+        QTimer rescue;   // should the run go on, it is stopped so that the test ends
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            if (clock.elapsed() < 5000 || !w)
+                return;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive))
+                    b->click();
+        });
+        rescue.start(50);
+        r.start(w);
+        watch.stop();
+        rescue.stop();
+
+        ASSERT_TRUE(quitUnderWay) << "the run ended before it was under way";
+        EXPECT_LT(clock.elapsed(), 5000) << "the run went on after the quit";
+        EXPECT_EQ(endedAtQuit, 0) << "the program waits for the run";
+        Settle();
+        EXPECT_EQ(ended, 1) << "the event loop is ended once the run has returned";
+        EXPECT_TRUE(main->terminated());
+        const QStringList calls = sim.CallNames();
+        ASSERT_GE(calls.size(), 2);
+        EXPECT_EQ(calls.mid(calls.size() - 2).join(u' ').toStdString(), "QA70NXDll_ResetSPI QA70NXDll_Echo")
+            << "the reader is reset after the run's last exchange and the window's unload";
+        EXPECT_FALSE(tw::Windows().isOpen(r.window));
+        if (r.expectTagWhole)
+            r.expectTagWhole(sim);
     }
 }
 
