@@ -17,6 +17,7 @@
 namespace tw {
 namespace {
 int gRunning = 0;
+int gRunSerial = 0;
 QElapsedTimer gRunningSince;
 std::vector<std::function<void()>> gWhenIdle;
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> gAtEnd;
@@ -220,6 +221,8 @@ int RunningCommands() { return gRunning; }
 
 qint64 RunningCommandsMs() { return gRunning > 0 ? gRunningSince.elapsed() : -1; }
 
+int CommandRunSerial() { return gRunSerial; }
+
 void ShowHeldEnabledChanges()
 {
     if (gHold)
@@ -305,8 +308,10 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
     state_.stop_ = false;
     owner_ = true;
     WatchEnabledChanges();
-    if (gRunning++ == 0)
+    if (gRunning++ == 0) {
         gRunningSince.start();
+        ++gRunSerial;
+    }
     focus_.emplace();
 }
 

@@ -81,6 +81,9 @@ void WhenCommandsEnd(QObject* context, std::function<void()> job);
 // Milliseconds since the first of the commands that run now began; -1 when
 // none runs.
 qint64 RunningCommandsMs();
+// A number that changes each time a command starts while none runs: the
+// commands that run together (a loop and a click made during it) share it.
+int CommandRunSerial();
 // Runs the job at once when no command runs, else when the last one ends
 // (from the event loop, after that handler has returned).
 void WhenNoCommandRuns(std::function<void()> job);

@@ -9,6 +9,7 @@
 
 #include "shell/AccessCodeDialog.h"
 #include "shell/Busy.h"
+#include "shell/ReaderLink.h"
 #include "shell/WindowNames.h"
 
 #include "cards/frmQA70NX_ISO18092_UI.h"
@@ -28,6 +29,7 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "widgets/BlockMemoryPanel.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -364,6 +366,64 @@ TEST_F(CloseDuringRun, QuittingStopsTheRunThenResetsTheReaderAndEnds)
         EXPECT_FALSE(tw::Windows().isOpen(r.window));
         if (r.expectTagWhole)
             r.expectTagWhole(sim);
+    }
+}
+
+// The board pulled out while a window's run goes on, or before it starts: a
+// loop goes on pass after pass against the lost link, a long read or write
+// meets it at every block, and the window says once that the board is not
+// connected, not again at each pass or block (the emulation demo, which logs
+// no exchange in the window, shows its USB warning).
+TEST_F(CloseDuringRun, ABoardPulledOutDuringTheRunIsSaidOnce)
+{
+    const QString notice = QString::fromLatin1(tw::kBoardNotConnected);
+    auto said = [&](const Row& r, QWidget* w) {
+        if (!r.log) {
+            auto* warning = w->findChild<QLabel*>(QStringLiteral("lblWarningNoAnswerFromQC70NX"));
+            return warning && warning->isVisibleTo(w) ? 1 : 0;
+        }
+        return int(r.log(w).count(notice));
+    };
+    for (const Row& r : Rows()) {
+        for (const bool beforeTheRun : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (beforeTheRun ? ", pulled out before the run" : ", pulled out during it"));
+            QPointer<QWidget> w = OpenFromMenu(r);
+            ASSERT_TRUE(w);
+            ASSERT_EQ(r.log ? said(r, w) : 0, 0);
+            bool pulled = beforeTheRun && sim.SetUsbPresent(false), stopped = false;
+            int saidOnStop = -1;
+            QElapsedTimer clock;
+            clock.start();
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (stopped || !w || tw::RunningCommands() == 0)
+                    return;
+                if (!pulled) {
+                    if (r.underWay(sim)) {
+                        pulled = sim.SetUsbPresent(false);
+                        sim.ClearTrace();
+                        clock.restart();
+                    }
+                    return;
+                }
+                if (sim.Trace().size() < 40 && clock.elapsed() < 3000)
+                    return;   // passes or blocks enough against the lost link
+                saidOnStop = said(r, w);
+                stopped = true;
+                tw::Windows().frame(r.window)->close();   // stops the run as the close does
+            });
+            watch.start(0);
+            r.start(w);
+            watch.stop();
+            ASSERT_TRUE(pulled) << "the run ended before it was under way";
+            if (!stopped && w)
+                saidOnStop = said(r, w);   // the run ended by itself
+            EXPECT_EQ(saidOnStop, 1);
+            sim.SetUsbPresent(true);
+            if (w)
+                tw::Windows().frame(r.window)->close();
+            Settle();
+        }
     }
 }
 
