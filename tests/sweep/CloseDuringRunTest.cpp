@@ -8,12 +8,14 @@
 #include "ProgramWalk.h"
 
 #include "shell/AccessCodeDialog.h"
+#include "shell/Dialogs.h"
 #include "shell/Busy.h"
 #include "shell/ReaderLink.h"
 #include "shell/WindowNames.h"
 
 #include "cards/frmQA70NX_ISO18092_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
+#include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
@@ -34,6 +36,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <vector>
@@ -138,6 +141,29 @@ protected:
     }
 };
 
+// The dynamic tag powered by the board, with the demos' configuration
+// password and the board's application on its wired side.
+std::string DemoTag()
+{
+    return Tags(R"({"type":"VX40GR","product":"VX40GR64K","uid":"E002270011223344","vcc":true,"host":{},"passwords":[")" +
+                dyntag::DynTagDemoPanel::ConfigurationPassword().toStdString() + R"("]})");
+}
+
+// A file of 20,000 bytes the demo sends to the host in 83 frames.
+QString DemoFile()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo.bin"));
+    QFile f(path);
+    if (!f.exists() && f.open(QIODevice::WriteOnly)) {
+        QByteArray bytes(20000, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + 3);
+        f.write(bytes);
+    }
+    return path;
+}
+
 const std::vector<Row>& Rows()
 {
     static const std::vector<Row> rows = {
@@ -177,6 +203,16 @@ const std::vector<Row>& Rows()
              t->cmdInventory->click();
          },
          Sent(3), LogOf<frmQA70NX_VX40GR_UI>(), "<<< "},
+        {"dynamic tag reader-to-host demo", 1, "VX40GR64K", tw::win::VX40GR, DemoTag(),
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GR_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(7);
+             t->demoPanel->optLogManagement[0]->setChecked(true);
+             tw::DialogDouble::current()->answerText(DemoFile());
+             t->demoPanel->cmdLoadfile_BINARY->click();
+             t->demoPanel->cmd_START_R2H_DEMOS->click();
+         },
+         Sent(12), LogOf<frmQA70NX_VX40GR_UI>(), "--------------- FILE TRANSFER ENDED"},
         {"VX40GM looping inventory read", 1, "VX40GM512", tw::win::VX40GM, kVx40gm,
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_VX40GM_UI*>(w);
