@@ -47,6 +47,16 @@ void SayBoardNotConnected(ExchangeLog* log)
     log->EventLine(QString::fromLatin1(kBoardNotConnected));
 }
 
+ReaderResult UsbConnectAsked()
+{
+    const ReaderResult r = Reader().QA70NXDLL_USBconnect();
+    if (r.status == 0) {
+        ++gLinkFound;
+        Connection().UpdateConnectionStatus(true);
+    }
+    return r;
+}
+
 namespace {
 
 using W = LinkWindow;

@@ -82,6 +82,12 @@ inline constexpr const char* kBoardNotConnected =
 // loop one empty answer per pass.
 void SayBoardNotConnected(ExchangeLog* log);
 
+// A USB connect the user asks for (the tool box's button, a script line):
+// when it reopens the link the status bar says so, as after a reconnect that
+// found the link. Else the bar would go on saying NOT CONNECTED while every
+// window's commands are answered, none of them reconnecting to change it.
+ReaderResult UsbConnectAsked();
+
 // Data-rate codes of the ISO14443 windows: 106, 212, 424, 848 kbit/s.
 constexpr int kRate106 = 16;
 constexpr int kRate212 = 8;
