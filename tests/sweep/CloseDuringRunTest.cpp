@@ -338,7 +338,7 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
         watch.stop();
         rescue.stop();
 
-        ASSERT_TRUE(closedUnderWay) << "the run ended before it was under way";
+        ASSERT_TRUE(closedUnderWay) << "the run ended before it was under way: " << (w && r.log ? r.log(w).right(600).toStdString() : std::string());
         EXPECT_LT(clock.elapsed(), 5000) << "the run went on after the close";
         EXPECT_FALSE(closeTaken) << "the close is held while the run goes on";
         EXPECT_TRUE(held) << "the window stays until its run ended";
