@@ -84,6 +84,12 @@ qint64 RunningCommandsMs();
 // A number that changes each time a command starts while none runs: the
 // commands that run together (a loop and a click made during it) share it.
 int CommandRunSerial();
+// Factor applied to the time RunningCommandsMs tells; 1.0 by default. At 0.0
+// every command stays in its first frame of the screen until it ends, however
+// slow the machine: tests that watch what a command that ends within that
+// frame shows set it for their length (CommandsInTheirFirstFrame).
+void SetCommandTimeScale(double scale);
+double CommandTimeScale();
 // Runs the job at once when no command runs, else when the last one ends
 // (from the event loop, after that handler has returned).
 void WhenNoCommandRuns(std::function<void()> job);
