@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -123,18 +124,18 @@ QWidget* frmQA70NX_VX40GR_PWM_UI::buildLogArea()
     cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), box);
     cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), box);
     lblLoopCount = new QLabel(box);
-    // The buttons stand in two columns beside the pane, so that the pane
-    // keeps its lines in the window's height.
+    // The buttons stand in one column beside the pane, close together, so
+    // that the pane beside the write panel is as wide as a request and its
+    // answer and keeps its lines in the window's height.
     tw::KeepLogLines(rtfVX40GR_PWMLogEdit);
-    l->addWidget(rtfVX40GR_PWMLogEdit, 0, 0, 5, 1);
-    l->addWidget(cmdRF_OFF, 0, 1);
-    l->addWidget(cmdRF_ON, 0, 2);
-    l->addWidget(cmdSendEOF, 1, 1);
-    l->addWidget(cmdRFpor, 1, 2);
-    l->addWidget(cmdSaveLog, 2, 1);
-    l->addWidget(cmdClearLog, 2, 2);
-    l->addWidget(lblLoopCount, 3, 1, 1, 2);
-    l->setRowStretch(4, 1);
+    tw::KeepLogWidth(rtfVX40GR_PWMLogEdit);
+    l->setVerticalSpacing(2);
+    l->addWidget(rtfVX40GR_PWMLogEdit, 0, 0, 8, 1);
+    int row = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdRF_OFF, cmdRF_ON, cmdSendEOF, cmdRFpor, cmdSaveLog, cmdClearLog,
+                                                      lblLoopCount})
+        l->addWidget(w, row++, 1);
+    l->setRowStretch(row, 1);
     l->setColumnStretch(0, 1);
     return box;
 }
@@ -186,12 +187,21 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
         if (box->layout())
             box->layout()->setContentsMargins(6, 6, 6, 6);
     root->addWidget(tabStripchoice, 1, 0, 1, 3);
-    root->addWidget(panes, 2, 0, 1, 3);
 
     lstReadView = iso15693::MemoryList::NewView(this);
     lstReadView->setFont(tw::CourierNew());
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+    // As wide as a block's line with its security status, beside its bar.
+    lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QStringLiteral("00   00   00 00 00 00 W"))
+                                 + lstReadView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstReadView)
+                                 + 2 * lstReadView->frameWidth());
     memoryList_.setList(lstReadView);
+    // The read view stands beside the panes, so that the write panel and the
+    // log under them leave the log as wide as a request and its answer.
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(panes, 1);
+    middle->addWidget(lstReadView);
+    root->addLayout(middle, 2, 0, 1, 3);
     fraPageWrite = new dyntag::DataInPagePanel(4, 8, 1, this);
     for (QWidget* w : std::initializer_list<QWidget*>{lstReadView, fraPageWrite}) {
         QSizePolicy keep = w->sizePolicy();
@@ -200,7 +210,6 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
         w->setVisible(false);
     }
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lstReadView, 1);
     bottom->addWidget(fraPageWrite);
     bottom->addWidget(buildLogArea(), 1);
     root->addLayout(bottom, 3, 0, 1, 3);

@@ -2,6 +2,9 @@
 // control block, the configuration registers, the user blocks, passwords and files.
 
 #include "PwmWindowFixture.h"
+#include "shell/ExchangeLog.h"
+#include "shell/ListRows.h"
+#include "shell/LogView.h"
 #include "SrecCat.h"
 #include "FrameBoxTable.h"
 
@@ -234,6 +237,36 @@ TEST_F(PwmWindow, TheWritePanelChecksItsDataBeforeSending)
     EXPECT_EQ(window->fraPageWrite->PWData[0]->text(), "A5 A5 A5 A5 ");
     window->fraPageWrite->cmdCancelWriteUser->click();
     EXPECT_TRUE(window->cmdReadSingleBlock->isEnabled());
+}
+
+// At its load size, with the write panel open, the log shows a block read's
+// request and answer whole: the read view stands beside the panes, the write
+// panel and the log under them.
+TEST_F(PwmWindow, TheLogBesideTheOpenWritePanelIsAsWideAsABlockRead)
+{
+    Open();
+    window->show();
+    Tab(3);
+    window->cmdShowWriteSingleBlockData->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->fraPageWrite->isVisible());
+    auto place = [&](const QWidget* w) { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
+    EXPECT_GE(window->rtfVX40GR_PWMLogEdit->width(), tw::LogPaneWidth(window->rtfVX40GR_PWMLogEdit));
+    const QRect list = place(window->lstReadView);
+    const QRect panes = place(window->FraMode[3]);
+    EXPECT_GE(list.left(), panes.right());
+    EXPECT_LT(list.top(), panes.bottom());
+    EXPECT_GT(place(window->fraPageWrite).top(), list.bottom());
+    window->fraPageWrite->cmdCancelWriteUser->click();
+    // A read shows the view there, sixteen lines high and each line whole.
+    window->cmdReadSingleBlock->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->lstReadView->isVisible());
+    EXPECT_EQ(place(window->lstReadView), list);
+    const QListWidget* view = window->lstReadView;
+    EXPECT_GE(view->viewport()->height() / tw::ListRowHeight(view), 16);
+    ASSERT_GT(view->count(), 0);
+    EXPECT_LE(view->fontMetrics().horizontalAdvance(view->item(0)->text()), view->viewport()->width());
 }
 
 TEST_F(PwmWindow, AWrappedRangeReadsAndLabelsTheRealBlocks)
