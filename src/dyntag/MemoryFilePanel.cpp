@@ -205,6 +205,9 @@ void MemoryFilePanel::runTransfer(const std::function<void()>& body)
     if (!run)
         return;
     tw::AppState& app = tw::App();
+    // The result label speaks for the whole transfer: emptied as it starts, so that no
+    // earlier command's "OK" stands beside it, "OK" only when every frame was written.
+    window_.beginResultRun();
     setReport(QString());
     rtfEditArea->setVisible(true);
     setCommandsEnabled(false);
@@ -214,6 +217,7 @@ void MemoryFilePanel::runTransfer(const std::function<void()>& body)
         window_.log().ClearLog();
     if (rangeOk())
         body();
+    window_.endResultRun();
     setCommandsEnabled(true);
     cmdStopTransferFile->setVisible(false);
     clearStop();
@@ -351,6 +355,7 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
         mf::WriteBlocksRequest(requestContext(), lngaddress, abytVector, boolExtendedCommand, boolMultipleWrite);
     if (!write) {
         txtAnswer->setText(QStringLiteral("block number out of range: not sent"));
+        window_.showResultLabel(std::nullopt, false);
         Yield();
         return WriteOutcome{0, true};
     }
@@ -362,23 +367,29 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
     cmd.log = window_.alwaysLog();
     cmd.showBoxes = cmd.log;
     const iso15693::Exchange x = window_.link().Run(cmd);
-    if (mf::TooShortFrame(x.result.status, x.result.answer))
+    if (mf::TooShortFrame(x.result.status, x.result.answer)) {
+        window_.showResultLabel(std::nullopt, false);
         throw mf::TagFailure{lngaddress, QStringLiteral("the tag answer was cut short")};
+    }
 
     WriteOutcome out;
     const mf::WriteVerdict v = mf::JudgeWrite(x.answer);
     switch (v.outcome) {
-    case mf::WriteVerdict::Outcome::NoFrame: window_.setExplanation(window_.answerBoxText()); break;
+    case mf::WriteVerdict::Outcome::NoFrame:
+        window_.showResultLabel(std::nullopt, false);
+        window_.setExplanation(window_.answerBoxText());
+        break;
     case mf::WriteVerdict::Outcome::Written:
-        window_.setWriteTime(QStringLiteral("OK"));
+        window_.showResultLabel(QStringLiteral("OK"), true);
         window_.setExplanation(QStringLiteral("Done"));
         break;
     case mf::WriteVerdict::Outcome::Refused:
-        window_.setWriteTime(QStringLiteral("HS"));
+        window_.showResultLabel(QStringLiteral("HS"), false);
         window_.setExplanation(dyntag::ISO15693_ErrorCodeText(v.errorCode));
         out.refused = true;
         break;
     case mf::WriteVerdict::Outcome::BadFormat:
+        window_.showResultLabel(std::nullopt, false);
         window_.setExplanation(u'(' + v.flags + QStringLiteral(") Answer format problem"));
         break;
     }
@@ -493,6 +504,10 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
             if (!ran)
                 return;
             const qint32 r = *ran;
+            // A load that ended before the file's end (no answer, a stop, a refused file)
+            // is no "OK", whatever its earlier frames showed.
+            if (r != 0)
+                window_.showResultLabel(std::nullopt, false);
             const QString result = QStringLiteral("Importation Result");
             const QString loadTitle = QStringLiteral("Load File to EEPROM");
             QString line;
@@ -528,6 +543,7 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
             tw::Dialogs::MsgBox(why, tw::vbCritical, QStringLiteral("Importation Result"));
             setReport(transfer_.Report() + kNl + u' ' + why + kNl);
         } catch (const mf::UnreadableFile&) {
+            window_.showResultLabel(std::nullopt, false);
             tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed. Please check File format."), tw::vbCritical,
                                 QStringLiteral("Importation Result"));
             setReport(transfer_.Report() + kNl + QStringLiteral(" File Importation Failed. Please check file format") + kNl);

@@ -51,13 +51,20 @@ void Iso15693FamilyWindow::ShowResult(const std::optional<QString>& label, bool 
     lblWriteTime->setText(result_.Text());
 }
 
-Iso15693FamilyWindow::ResultRun::ResultRun(Iso15693FamilyWindow* window) : window_(window)
+void Iso15693FamilyWindow::BeginResultRun()
 {
-    window_->result_.BeginRun();
-    window_->lblWriteTime->setText(window_->result_.Text());
+    result_.BeginRun();
+    lblWriteTime->setText(result_.Text());
 }
 
-Iso15693FamilyWindow::ResultRun::~ResultRun() { window_->result_.EndRun(); }
+void Iso15693FamilyWindow::EndResultRun() { result_.EndRun(); }
+
+Iso15693FamilyWindow::ResultRun::ResultRun(Iso15693FamilyWindow* window) : window_(window)
+{
+    window_->BeginResultRun();
+}
+
+Iso15693FamilyWindow::ResultRun::~ResultRun() { window_->EndResultRun(); }
 
 QGroupBox* Iso15693FamilyWindow::BuildTagInformation(QCheckBox** optionFlag, bool addressFirst,
                                                      const QString& uidText)

@@ -310,6 +310,9 @@ protected:
     // a ResultRun over its blocks, so the label says how the whole run went.
     void BeginResult();
     void ShowResult(const std::optional<QString>& label, bool success);
+    // A run opened and closed by hand, where no one scope holds it (ResultRun does both).
+    void BeginResultRun();
+    void EndResultRun();
     class ResultRun {
     public:
         explicit ResultRun(Iso15693FamilyWindow* window);

@@ -20,8 +20,10 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "FullDisk.h"
+#include "LiftTagMidRun.h"
 #include "SrecCat.h"
 #include "TransferFixture.h"
 #include "dyntag/MemoryFilePanel.h"
@@ -416,5 +418,80 @@ TEST_F(MemoryFileTransfer, MissingAnswersStopsAndRangeErrorsEndATransferCleanly)
         EXPECT_EQ(dialogs.count(Kind::OpenFile) + dialogs.count(Kind::SaveFile), 0);
         EXPECT_EQ(panel->rtfEditArea->toPlainText(), "\n Address range error, please check values.\n");
         EXPECT_TRUE(button->isEnabled());
+    }
+}
+
+// The window's result label after a transfer speaks for the whole transfer: a load that
+// an earlier "OK" came before is emptied as it starts, shows "OK" only when every frame
+// was written, and a tag lost part way (or a stop) leaves no "OK"; a save or compare that
+// loses the tag shows none either, and the save then writes no file.
+TEST_F(MemoryFileTransfer, TheResultLabelSaysHowTheWholeTransferWent)
+{
+    enum class Action { Load, Save, Compare };
+    struct Case {
+        const char* name;
+        nlohmann::json tag;
+        Action action;
+        int answered;  // the tag lifted after this many requests; 0: off from the start, -1: never
+        bool stop;     // STOP pressed at the transfer's first yield
+        const char* label;
+        const char* reportEnd;
+    };
+    const auto none = nlohmann::json::object();
+    const Case cases[] = {
+        {"a load with no tag", none, Action::Load, 0, false, "",
+         " Some errors occurs during File transfer process\n No tag answer at block 0x00.\n"},
+        {"a load whose tag is lifted after three frames", none, Action::Load, 3, false, "",
+         " Some errors occurs during File transfer process\n No tag answer at block 0x0C.\n"},
+        {"a load stopped after its first frame", none, Action::Load, -1, true, "",
+         " Load File to EEPROM : reader problem.\n"},
+        {"a load with one block refused", {{"lockedBlocks", {5}}}, Action::Load, -1, false, "HS",
+         " 1 blocks refused by the tag.\n"},
+        {"a load written whole", none, Action::Load, -1, false, "OK", " File Successfully Transfered.\n"},
+        {"a save with no tag", none, Action::Save, 0, false, "", " Save EEPROM in File interrupt : no Tag answer\n"},
+        {"a save whose tag is lifted after its first read", none, Action::Save, 1, false, "",
+         " Save EEPROM in File interrupt : no Tag answer\n"},
+        {"a compare whose tag is lifted after its first read", none, Action::Compare, 1, false, "",
+         " Comparaison interrupt : no Tag answer\n"},
+    };
+    const QByteArray image = RandomImage(512, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("VX40GR04K");
+        const QString file = File(QStringLiteral("image.bin"), image);
+        // An earlier transfer that went well.
+        Load(file);
+        ASSERT_EQ(window->lblWriteTime->text(), "OK");
+        ASSERT_TRUE(sim.SetTagState(0, {{"lockedBlocks", c.tag.value("lockedBlocks", nlohmann::json::array())}}))
+            << sim.LastError();
+        SetMemory(QByteArray(512, '\0'));
+        dialogs.clear();
+        sim.ClearTrace();
+        if (c.answered == 0) {
+            ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        }
+        std::optional<LiftTagMidRun> lift;
+        if (c.answered > 0)
+            lift.emplace(sim, c.answered);
+        if (c.stop)
+            QTimer::singleShot(0, panel, [this] { panel->cmdStopTransferFile->click(); });
+        const QString saved = dir.filePath(QStringLiteral("saved.bin"));
+        QFile::remove(saved);
+        QString report;
+        switch (c.action) {
+        case Action::Load: report = Load(file); break;
+        case Action::Save: report = Save(saved); break;
+        case Action::Compare: report = Compare(file); break;
+        }
+        if (lift) {
+            EXPECT_TRUE(lift->lifted());
+        }
+        EXPECT_EQ(window->lblWriteTime->text(), c.label);
+        EXPECT_TRUE(report.endsWith(QString::fromLatin1(c.reportEnd))) << report.toStdString();
+        if (c.action == Action::Save) {
+            EXPECT_FALSE(QFile::exists(saved));
+        }
+        EXPECT_FALSE(window->busy());
+        ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
     }
 }
