@@ -545,8 +545,10 @@ void frmQA70NX_ISO18092_UI::runCardCommand(CardCommand command)
     do {
         switch (command) {
         case CardCommand::Polling:
-            for (int i = 0; i < 3; ++i)
-                txtPollingAnswer[i]->clear();
+            // All four, the request data too: a poll without answer never shows the
+            // system code or performance of the poll before it.
+            for (QLineEdit* box : txtPollingAnswer)
+                box->clear();
             break;
         case CardCommand::Read:
             for (QLineEdit* box : txtReadAnswer)
