@@ -559,14 +559,6 @@ QString DynamicRegisterName(qint32 pointer)
     }
 }
 
-// A register write of a revision whose register writes show their result: the label is
-// emptied as it begins.
-void BeginRegisterWrite(DynTagHost& host)
-{
-    if (host.revision().registerWritesShowResult)
-        host.beginResultLabel();
-}
-
 // Outcome of a register write (static or dynamic): the first data byte and a blank, "Done",
 // and "OK" or "HS" as the block writes show them.
 QString RegisterWriteOutcome(DynTagHost& host, const TagAnswer& a)
@@ -607,7 +599,9 @@ qint32 DynTagCommands::readDynamic(bool fast, qint32 pointer)
 void DynTagCommands::writeDynamic(bool fast, const QString& value, qint32 pointer)
 {
     host_.setExplanation(QString());
-    BeginRegisterWrite(host_);
+    // Emptied whatever the revision: the "OK" of an earlier command never stands beside a
+    // register write, even where the revision's register writes show no outcome.
+    host_.beginResultLabel();
     const DynTagRevision& rev = host_.revision();
     fast = fast && rev.fastWriteDynamicCode;
     // The fast titles open with two parentheses, as the window's log has always shown them.
@@ -697,7 +691,9 @@ qint32 DynTagCommands::ISO15693_ReadConfiguration(qint32 firstPointer, qint32 re
 void DynTagCommands::ISO15693_WriteConfiguration(const QString& value, const QString& pointer, const QString& title)
 {
     host_.setExplanation(QString());
-    BeginRegisterWrite(host_);
+    // Emptied whatever the revision: the "OK" of an earlier command never stands beside a
+    // register write, even where the revision's register writes show no outcome.
+    host_.beginResultLabel();
     const QString caption = title.isEmpty() ? QString::fromLatin1(host_.revision().writeConfigurationTitle) : title;
     const auto x = run(iso15693::BuildRequest(flags(), QStringLiteral("A1"), true, uid(), pointer + value), caption, true);
     tw::App().gTagMemory.AddItem(RegisterWriteOutcome(host_, x.answer));
