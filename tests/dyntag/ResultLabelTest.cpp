@@ -75,22 +75,22 @@ TEST_F(DynTagResultLabel, SaysHowTheWholeRunWent)
         Range(w, "05", "05");
         WriteRange(w);
     };
-    cases.push_back({"a dynamic register write unanswered after a block write answered", nlohmann::json::object(),
-                     blockWritten, 0,
-                     [](frmQA70NX_VX40GR_UI* w) {
-                         w->cmdShowWriteDYNCFGData0x02->click();
-                         w->fraPageWrite->PWData[0]->setText("01 ");
-                         w->fraPageWrite->cmdWriteUser->click();
-                     },
-                     ""});
-    cases.push_back({"a static register write unanswered after a block write answered", nlohmann::json::object(),
-                     blockWritten, 0,
-                     [](frmQA70NX_VX40GR_UI* w) {
-                         w->cmdShowWriteCFGData->click();
-                         w->fraPageWrite->PWData[0]->setText("00 ");
-                         w->fraPageWrite->cmdWriteUser->click();
-                     },
-                     ""});
+    struct RegisterWrite {
+        const char* name;
+        QPushButton* frmQA70NX_VX40GR_UI::*opens;
+    };
+    for (const RegisterWrite& r :
+         {RegisterWrite{"a dynamic register write unanswered after a block write answered",
+                        &frmQA70NX_VX40GR_UI::cmdShowWriteDYNCFGData0x02},
+          RegisterWrite{"a static register write unanswered after a block write answered",
+                        &frmQA70NX_VX40GR_UI::cmdShowWriteCFGData}})
+        cases.push_back({r.name, nlohmann::json::object(), blockWritten, 0,
+                         [opens = r.opens](frmQA70NX_VX40GR_UI* w) {
+                             (w->*opens)->click();
+                             w->fraPageWrite->PWData[0]->setText("00 ");
+                             w->fraPageWrite->cmdWriteUser->click();
+                         },
+                         ""});
     for (const char* product : {"VX40GR16K", "VX40GR64K_cut1.1"}) {
         SCOPED_TRACE(product);
         ExpectResultLabels<frmQA70NX_VX40GR_UI>(sim, cases, [&](const ResultLabelCase<frmQA70NX_VX40GR_UI>& c) {
