@@ -97,6 +97,6 @@ TEST(Iso14443bActivation, ReqbThenAttribSelectTheCardWithItsPupi)
     EXPECT_EQ(frame.txtAttriBrequest_Pupi->text(), "00000000");
     EXPECT_FALSE(frame.cmd_ISO14443B_Attrib_Click());
     // The ATTRIB without answer shows none: not the answer of the card before.
-    EXPECT_EQ(frame.lblAttriBanswer->text(), "Answer : ");
+    EXPECT_EQ(frame.lblAttriBanswer->text(), "ANSWER : ");
     EXPECT_EQ(frame.lblAttriBanswer_MBLI_CID->text(), "CID : ");
 }

@@ -158,9 +158,9 @@ void Iso14443bActivation::cmd_ISO14443B_ReqB_Click()
 
 bool Iso14443bActivation::cmd_ISO14443B_Attrib_Click()
 {
-    // Every field is reset, the answer too: an ATTRIB without answer never shows the
-    // answer of the card before.
-    lblAttriBanswer->setText(QStringLiteral("Answer : "));
+    // Every field is reset, the answer to its caption at opening: an ATTRIB without
+    // answer never shows the answer of the card before.
+    lblAttriBanswer->setText(QStringLiteral("ANSWER : "));
     lblAttriBanswer_MBLI_CID->setText(QStringLiteral("CID : "));
     lblAttriBanswer_HLRoptional->setText(QStringLiteral("HLR (optional) : "));
     lblAttriBanswer_Crc->setText(QStringLiteral("CRC : "));
