@@ -43,6 +43,17 @@ protected:
         p.optRequestCommand_Click(kAppSelect);
         ASSERT_TRUE(p.cmdSendReceive_Iblock_Click()) << p.state().answerFrame.toStdString();
     }
+    // The page on the tag with its application and NDEF file selected, blocks followed.
+    Type4Commands& NdefFileSelected(const nlohmann::json& tag)
+    {
+        Load(tag);
+        Type4Commands& p = Page();
+        p.state().autoFollow = true;
+        SelectApplication(p);
+        p.optRequestCommand_Click(kNdefFile);
+        EXPECT_TRUE(p.cmdSendReceive_Iblock_Click()) << p.state().answerFrame.toStdString();
+        return p;
+    }
 
     TempConfig config;
     std::unique_ptr<Type4Commands> page;
@@ -362,12 +373,9 @@ TEST_F(Commands, ReadSequenceOfTheSignatureFile)
 
 TEST_F(Commands, PasswordsAndAccessRightsChangeTheTag)
 {
-    Load(Tag({{"files", nlohmann::json::array({nlohmann::json{{"size", 64}, {"ndef", "D1010254004A"}}})}}));
-    Type4Commands& p = Page();
-    p.state().autoFollow = true;
-    SelectApplication(p);
-    p.optRequestCommand_Click(kNdefFile);
-    ASSERT_TRUE(p.cmdSendReceive_Iblock_Click());
+    Type4Commands& p =
+        NdefFileSelected(Tag({{"files", nlohmann::json::array({nlohmann::json{{"size", 64}, {"ndef", "D1010254004A"}}})}}));
+    ASSERT_FALSE(HasFailure());
 
     p.optRequestCommand_Click(kEnableVerification);
     EXPECT_FALSE(p.cmdSendReceive_Iblock_Click());
@@ -422,6 +430,25 @@ TEST_F(Commands, PermanentLockAsksAndStopsAtTheFirstFailedStep)
         });
         EXPECT_EQ(sim.TagState(0)["files"][0]["write"], c.write);
         EXPECT_EQ(asked, std::string(c.writePassword) == kPwd) << "asked only when every step went through";
+    }
+}
+
+TEST_F(Commands, ALengthReadWithoutAnswerLeavesNoLengthOfTheReadBefore)
+{
+    for (const bool lifted : {false, true}) {
+        SCOPED_TRACE(lifted ? "tag lifted" : "tag silent");
+        Type4Commands& p = NdefFileSelected(Tag());
+        ASSERT_FALSE(HasFailure());
+        p.OptSelectReadUpdate_Click(kReadLength);
+        ASSERT_TRUE(p.cmdSendReceive_Iblock_Click());
+        ASSERT_EQ(p.state().readLength.size(), 4) << p.state().readLength.toStdString();
+        if (lifted)
+            ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        else
+            ASSERT_TRUE(sim.SilenceNext(1));
+        EXPECT_FALSE(p.cmdSendReceive_Iblock_Click());
+        EXPECT_TRUE(p.state().answerFrame.endsWith("No answer")) << p.state().answerFrame.toStdString();
+        EXPECT_EQ(p.state().readLength, "");
     }
 }
 

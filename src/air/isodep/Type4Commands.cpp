@@ -322,6 +322,10 @@ bool Type4Commands::cmdSendReceive_Iblock_Click()
     }
     if (s_.command == kSystemFile)
         clearSystemRows();
+    // A length read without answer shows no length, nor leaves the one before for the
+    // reads that follow it.
+    if (s_.operation == kReadLength)
+        s_.readLength.clear();
     const QString block = QString(request_.IBlock()).remove(' ');
     // The request box never shows a password; the frame sent is unchanged.
     s_.requestFrame = block;
