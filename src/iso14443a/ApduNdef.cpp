@@ -176,6 +176,11 @@ void frmQA70NX_ISO14443A_UI::cmdReadNdefIso1443A_Click()
         return;
     tw::AppState& app = tw::App();
     txtNDEFmessage->clear();
+    // The link of an earlier read goes with its message: a read that ends without one
+    // shows none.
+    lblInternetLink->clear();
+    lblDetectedUrl->setVisible(false);
+    lblInternetLink->setVisible(false);
     runAnticollisionProcess();
     // Pages 3 to 18 in four READs, then on four pages at a time while the
     // NDEF TLV's length asks for more, up to the last page of the tag's data
