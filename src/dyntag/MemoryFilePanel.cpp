@@ -38,6 +38,10 @@ namespace {
 const QString kNl = QStringLiteral("\n");
 const QString kBinFilter = QStringLiteral("Binary File (*.bin;*.bed)|*.bin;*.bed|");
 const QString kNoTagAnswer = mf::MemoryTransfer::NoTagAnswer();
+// The link layer has reconnected and sent once more: the link lost again is the board gone,
+// which the transfer says as such rather than as a tag that did not answer.
+const QString kLinkLost = QStringLiteral("the USB link to the board was lost");
+constexpr int kLinkLostStatus = 5;
 
 } // namespace
 
@@ -367,6 +371,10 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
     cmd.log = window_.alwaysLog();
     cmd.showBoxes = cmd.log;
     const iso15693::Exchange x = window_.link().Run(cmd);
+    if (x.result.status == kLinkLostStatus) {
+        window_.showResultLabel(std::nullopt, false);
+        throw mf::TagFailure{lngaddress, kLinkLost};
+    }
     if (mf::TooShortFrame(x.result.status, x.result.answer)) {
         window_.showResultLabel(std::nullopt, false);
         throw mf::TagFailure{lngaddress, QStringLiteral("the tag answer was cut short")};
@@ -421,6 +429,10 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
     cmd.title = read->title;
     cmd.log = window_.alwaysLog();
     const iso15693::Exchange x = window_.link().Run(cmd);
+    if (x.result.status == kLinkLostStatus) {
+        fail();
+        throw mf::TagFailure{firstBlock, kLinkLost};
+    }
     const std::optional<QByteArray> data = mf::ReadBlocksData(x.answer, bytes);
     if (!data)
         return fail();
@@ -572,7 +584,17 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
         }
         if (!name.toUpper().endsWith(QStringLiteral(".BIN")))
             name += QStringLiteral(".bin");
-        if (const std::optional<QByteArray> image = transfer_.ReadImage()) {
+        std::optional<QByteArray> image;
+        try {
+            image = transfer_.ReadImage();
+        } catch (const mf::TagFailure& trap) {
+            // Nothing is written: the file keeps what it held.
+            const QString why = QStringLiteral("Save EEPROM in File interrupt : ") + trap.what +
+                                QStringLiteral(" at block 0x") + blockText(trap.block) + u'.';
+            tw::Dialogs::MsgBox(why, tw::vbInformation, QStringLiteral("Saving process interrupt"));
+            setReport(transfer_.Report() + u' ' + why + kNl);
+        }
+        if (image) {
             const tw::SaveOutcome saved = tw::WriteWholeFile(name, *image);
             if (saved) {
                 RememberFileFolder(name);
@@ -631,6 +653,11 @@ void MemoryFilePanel::cmdCompareFileEEPROM_Click()
                                     QStringLiteral("Importation Result"));
                 Yield();
             }
+        } catch (const mf::TagFailure& trap) {
+            const QString why = QStringLiteral("Comparaison interrupt : ") + trap.what + QStringLiteral(" at block 0x") +
+                                blockText(trap.block) + u'.';
+            tw::Dialogs::MsgBox(why, tw::vbInformation, QStringLiteral("Comparaison process interrupt"));
+            transfer_.AppendAndShowLocked(u' ' + why + kNl);
         } catch (const mf::UnreadableFile&) {
             // A file that cannot be read or whose fields are not hex.
             tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed. Please check File format."), tw::vbCritical,

@@ -436,6 +436,7 @@ TEST_F(MemoryFileTransfer, TheResultLabelSaysHowTheWholeTransferWent)
         bool stop;     // STOP pressed at the transfer's first yield
         const char* label;
         const char* reportEnd;
+        bool board = false;  // the board unplugged instead of the tag lifted
     };
     const auto none = nlohmann::json::object();
     const Case cases[] = {
@@ -453,6 +454,15 @@ TEST_F(MemoryFileTransfer, TheResultLabelSaysHowTheWholeTransferWent)
          " Save EEPROM in File interrupt : no Tag answer\n"},
         {"a compare whose tag is lifted after its first read", none, Action::Compare, 1, false, "",
          " Comparaison interrupt : no Tag answer\n"},
+        // A board gone is said as such, not as a tag that did not answer.
+        {"a load with the board unplugged", none, Action::Load, 0, false, "",
+         " File Importation Failed: the USB link to the board was lost at block 0x00.\n", true},
+        {"a load whose board is unplugged after three frames", none, Action::Load, 3, false, "",
+         " File Importation Failed: the USB link to the board was lost at block 0x0C.\n", true},
+        {"a save whose board is unplugged after its first read", none, Action::Save, 1, false, "",
+         " Save EEPROM in File interrupt : the USB link to the board was lost at block 0x20.\n", true},
+        {"a compare whose board is unplugged after its first read", none, Action::Compare, 1, false, "",
+         " Comparaison interrupt : the USB link to the board was lost at block 0x20.\n", true},
     };
     const QByteArray image = RandomImage(512, 4);
     for (const Case& c : cases) {
@@ -467,12 +477,13 @@ TEST_F(MemoryFileTransfer, TheResultLabelSaysHowTheWholeTransferWent)
         SetMemory(QByteArray(512, '\0'));
         dialogs.clear();
         sim.ClearTrace();
+        const auto harm = [this, &c] { return c.board ? sim.SetUsbPresent(false) : sim.SetTagOnAntenna(0, false); };
         if (c.answered == 0) {
-            ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+            ASSERT_TRUE(harm());
         }
-        std::optional<LiftTagMidRun> lift;
+        std::optional<InterruptMidRun> lift;
         if (c.answered > 0)
-            lift.emplace(sim, c.answered);
+            lift.emplace(sim, c.answered, [&harm] { harm(); });
         if (c.stop)
             QTimer::singleShot(0, panel, [this] { panel->cmdStopTransferFile->click(); });
         const QString saved = dir.filePath(QStringLiteral("saved.bin"));
@@ -492,6 +503,8 @@ TEST_F(MemoryFileTransfer, TheResultLabelSaysHowTheWholeTransferWent)
             EXPECT_FALSE(QFile::exists(saved));
         }
         EXPECT_FALSE(window->busy());
+        ASSERT_TRUE(sim.SetUsbPresent(true));
         ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
     }
 }
+
