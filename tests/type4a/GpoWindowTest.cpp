@@ -368,6 +368,28 @@ TEST_F(GpoWindow, AWaitingTimeRequestStopsTheReadUnanswered)
     EXPECT_FALSE(gpo->isBusy());
 }
 
+// A read that stops, the tag silent or lifted after a read that filled the grid, leaves
+// none of that read's values in either grid.
+TEST_F(GpoWindow, AReadThatStopsShowsNoSystemFileOfTheReadBefore)
+{
+    for (const bool lifted : {false, true}) {
+        SCOPED_TRACE(lifted ? "tag lifted" : "tag silent");
+        OpenGpo({Tag(kUid7, SystemFile(kPlixExample))});
+        Read();
+        ASSERT_EQ(Plix(1), "0x0012");
+        if (lifted)
+            ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        else
+            ASSERT_TRUE(sim.SilenceNext(1));
+        Read();
+        EXPECT_EQ(Shown(), Result::Failure);
+        for (int row = 1; row <= 7; ++row) {
+            EXPECT_EQ(Plix(row), "") << row;
+            EXPECT_EQ(Plix(row, 3), "") << row;
+        }
+    }
+}
+
 TEST_F(GpoWindow, NoTagStopsAfterTheWakeUp)
 {
     OpenGpo({});
