@@ -43,14 +43,15 @@ protected:
         p.optRequestCommand_Click(kAppSelect);
         ASSERT_TRUE(p.cmdSendReceive_Iblock_Click()) << p.state().answerFrame.toStdString();
     }
-    // The page on the tag with its application and NDEF file selected, blocks followed.
-    Type4Commands& NdefFileSelected(const nlohmann::json& tag)
+    // The page on the tag with its application and a file (the NDEF file unless told)
+    // selected, blocks followed.
+    Type4Commands& FileSelected(const nlohmann::json& tag, int file = kNdefFile)
     {
         Load(tag);
         Type4Commands& p = Page();
         p.state().autoFollow = true;
         SelectApplication(p);
-        p.optRequestCommand_Click(kNdefFile);
+        p.optRequestCommand_Click(file);
         EXPECT_TRUE(p.cmdSendReceive_Iblock_Click()) << p.state().answerFrame.toStdString();
         return p;
     }
@@ -374,7 +375,7 @@ TEST_F(Commands, ReadSequenceOfTheSignatureFile)
 TEST_F(Commands, PasswordsAndAccessRightsChangeTheTag)
 {
     Type4Commands& p =
-        NdefFileSelected(Tag({{"files", nlohmann::json::array({nlohmann::json{{"size", 64}, {"ndef", "D1010254004A"}}})}}));
+        FileSelected(Tag({{"files", nlohmann::json::array({nlohmann::json{{"size", 64}, {"ndef", "D1010254004A"}}})}}));
     ASSERT_FALSE(HasFailure());
 
     p.optRequestCommand_Click(kEnableVerification);
@@ -437,7 +438,7 @@ TEST_F(Commands, ALengthReadWithoutAnswerLeavesNoLengthOfTheReadBefore)
 {
     for (const bool lifted : {false, true}) {
         SCOPED_TRACE(lifted ? "tag lifted" : "tag silent");
-        Type4Commands& p = NdefFileSelected(Tag());
+        Type4Commands& p = FileSelected(Tag());
         ASSERT_FALSE(HasFailure());
         p.OptSelectReadUpdate_Click(kReadLength);
         ASSERT_TRUE(p.cmdSendReceive_Iblock_Click());
@@ -452,4 +453,26 @@ TEST_F(Commands, ALengthReadWithoutAnswerLeavesNoLengthOfTheReadBefore)
     }
 }
 
+
+TEST_F(Commands, AContainerReadWithoutAnswerShowsNoContainerOfTheReadBefore)
+{
+    for (const bool lifted : {false, true}) {
+        SCOPED_TRACE(lifted ? "tag lifted" : "tag silent");
+        Type4Commands& p = FileSelected(Tag(), kCcFile);
+        ASSERT_FALSE(HasFailure());
+        p.state().readLength = "000F";
+        p.OptSelectReadUpdate_Click(kReadBinary);
+        ASSERT_TRUE(p.cmdSendReceive_Iblock_Click());
+        ASSERT_FALSE(p.state().ccValues[0].isEmpty());
+        ASSERT_FALSE(p.state().ccData.isEmpty());
+        if (lifted)
+            ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        else
+            ASSERT_TRUE(sim.SilenceNext(1));
+        EXPECT_FALSE(p.cmdSendReceive_Iblock_Click());
+        EXPECT_EQ(p.state().ccData, "");
+        for (const QString& v : p.state().ccValues)
+            EXPECT_EQ(v, "");
+    }
+}
 }  // namespace

@@ -316,9 +316,15 @@ bool Type4Commands::cmdSendReceive_Iblock_Click()
     s_.requestFrame.clear();
     s_.answerFrame.clear();
     engine_.clearDataReadAll();
-    if (s_.command == kNdefFile && (s_.operation == kReadBinary || s_.operation == kExtendedRead)) {
+    if ((s_.command == kNdefFile || s_.command == kSignatureFile) &&
+        (s_.operation == kReadBinary || s_.operation == kExtendedRead)) {
         s_.binaryData.clear();
         s_.decodedMessage.clear();
+    }
+    // A container read without answer shows no container: not the one read before.
+    if (s_.command == kCcFile && s_.operation == kReadBinary) {
+        s_.ccData.clear();
+        s_.ccValues = {};
     }
     if (s_.command == kSystemFile)
         clearSystemRows();
