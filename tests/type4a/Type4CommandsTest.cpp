@@ -359,6 +359,11 @@ TEST_F(Commands, ReadSequenceOfTheSignatureFile)
     EXPECT_EQ(p.state().binaryData.toStdString(), sig);
     EXPECT_FALSE(p.state().decodedShown);
     EXPECT_EQ(p.state().fileFrameCaption, "  Electronic Signature File ");
+    // A read of the file that gets no answer shows none of the signature read before.
+    p.OptSelectReadUpdate_Click(kReadBinary);
+    ASSERT_TRUE(sim.SilenceNext(1));
+    EXPECT_FALSE(p.cmdSendReceive_Iblock_Click());
+    EXPECT_EQ(p.state().binaryData, "");
 
     // KID and signature from the NDEF file of a KB tag.
     Type4Commands& kb = Page("VX40GP02KB");
