@@ -610,6 +610,9 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_RATS_Click()
     if (app.gWinOpenRats)
         if (auto* w = ratsWindow())
             w->ClearFields();
+    // The ATS kept for the answer window is this RATS's: one without answer keeps none
+    // of an earlier one for the window to show again.
+    app.gLastAts.clear();
     QString frame = QStringLiteral("E0") + txtRATSparameter[0]->text() + txtRATSparameter[1]->text();
     frame += tw::CRC_A_OfHexString(frame);
     txtFrameName_->setText(QStringLiteral("ISO14443-A RATS"));
