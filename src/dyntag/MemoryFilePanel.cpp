@@ -311,7 +311,13 @@ mf::MemoryTransfer::Io MemoryFilePanel::transferIo()
     io.readBlocks = [this](QByteArray& buffer, qint32 block, qint32 count, bool multiple) {
         return ISO15693_ReadMemoryForFile(buffer, block, count, multiple, window_.extendedProduct());
     };
-    io.readPage = [this](qint32 block, qint32 bytes) { return ReadPage_I2C_RF(block, bytes); };
+    io.readPage = [this](qint32 block, qint32 bytes) {
+        const QString text = ReadPage_I2C_RF(block, bytes);
+        // A compare that lost the board says so, not that the tag did not answer.
+        if (linkLostAt_)
+            throw mf::TagFailure{*linkLostAt_, kLinkLost};
+        return text;
+    };
     io.notice = [](const QString& text, const QString& title, Notice notice) {
         switch (notice) {
         case Notice::Information: tw::Dialogs::MsgBox(text, tw::vbInformation, title); return true;
@@ -450,12 +456,15 @@ QString MemoryFilePanel::ReadPage_I2C_RF(qint32 lngaddress, qint32 lngPageSize)
 QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32 byteCount, qint32 addressBytes)
 {
     txtAnswer->clear();
+    linkLostAt_.reset();
     // Two-byte block numbers go with the extended Read Single Block; the standard one
     // carries a one-byte number.
     QString text = kNoTagAnswer;
     if (const std::optional<QString> request = mf::SingleBlockRequest(requestContext(), blockNumber, addressBytes == 2)) {
         txtRequest->setText(*request);
         const tw::ReaderResult r = window_.link().SendReceive(*request);
+        if (r.status == kLinkLostStatus)
+            linkLostAt_ = blockNumber;
         text = mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
     }
     txtAnswer->setText(text);

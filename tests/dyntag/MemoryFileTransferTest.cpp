@@ -508,3 +508,28 @@ TEST_F(MemoryFileTransfer, TheResultLabelSaysHowTheWholeTransferWent)
     }
 }
 
+// A record compare that loses the board says so rather than that the tag did not answer,
+// Intel HEX and S-record alike, naming the block it was reading.
+TEST_F(MemoryFileTransfer, ARecordCompareThatLosesTheBoardSaysSo)
+{
+    const struct {
+        const char* name;
+        QByteArray file;
+    } files[] = {
+        {"block5.hex", ":04001000AABBCCDD00\n:04001400AABBCCDD00\n:00000001FF\n"},
+        {"block5.s19", "S0030000FC\nS1070010AABBCCDD00\nS1070014AABBCCDD00\nS9030000FC\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        Open("VX40GR04K");
+        const QString path = File(QString::fromLatin1(f.name), f.file);
+        sim.ClearTrace();
+        InterruptMidRun unplug(sim, 1, [this] { sim.SetUsbPresent(false); });
+        const QString report = Compare(path);
+        EXPECT_TRUE(unplug.lifted());
+        EXPECT_TRUE(report.endsWith(" Comparaison interrupt : the USB link to the board was lost at block 0x05.\n"))
+            << report.toStdString();
+        EXPECT_FALSE(report.contains("no Tag")) << report.toStdString();
+        ASSERT_TRUE(sim.SetUsbPresent(true));
+    }
+}
