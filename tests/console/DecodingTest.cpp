@@ -46,7 +46,15 @@ TEST(ConsoleDecoding, GenericPanelOneCasePerResultCode)
          Lines({"80 : result code = OK", "08 : length of data (8)", "AA BB CC DD EE : Tag answer", "11 22 : CRC",
                 "00 : Protocol result"})},
         {"04", "80060102030405FF", Lines({"80 : result code = OK", "06 : length of data (6)", "01 02 03 : Tag answer",
-                                          "04 05 : CRC", "FF : Protocol result"})},
+                                          "04 05 : CRC",
+                                          "FF : Protocol result (bit 7, bit 6, bit 5, bit 4, bit 3, bit 2, collision, "
+                                          "CRC error)"})},
+        // Two tags answered: the reader's status byte names the collision and the CRC the merge broke.
+        {"04", "800C00111111112222222296AA03",
+         Lines({"80 : result code = OK", "0C : length of data (12)", "00 11 11 11 11 22 22 22 22 : Tag answer",
+                "96 AA : CRC", "03 : Protocol result (collision, CRC error)"})},
+        {"04", "80050011223301", Lines({"80 : result code = OK", "05 : length of data (5)", "00 11 : Tag answer",
+                                        "22 33 : CRC", "01 : Protocol result (CRC error)"})},
         {"04", "90040A", Lines({"90 : error code = ", "04 : Valid bits (4)", "ACK"})},
         {"04", "900401", Lines({"90 : error code = ", "04 : Valid bits (4)", "NAK"})},
         {"04", "900404", Lines({"90 : error code = ", "04 : Valid bits (4)", "NAK"})},
