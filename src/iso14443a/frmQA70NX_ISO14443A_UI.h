@@ -191,6 +191,7 @@ public:
     void cmd_ISO14443A_Anticol_Process_Click();
     void cmd_ISO14443A_Anticol_Process_NEW_Click();
     bool ISO14443A_AnticollisionProcess();
+    void showProcessOutcome(bool collided, QList<int>& written);
 
     // ---- RATS, PPS ----
     void cmd_ISO14443A_RATS_Click();
@@ -271,6 +272,7 @@ private:
     qint32 listedPage(qint32 page) const;
     void learnType2Size(qint32 start, const QString& data);
     qint32 type2Pages_ = 0;   // the tag's page count, once an answer told it; 0: not known
+    int outcomeRow_ = 0;      // the grid line that last told a process's collision
     void openType2Write(int mode);
     void openTopazWrite(int mode);
     void openWritePanel(int mode, int byteCount, const QString& writeCaption);

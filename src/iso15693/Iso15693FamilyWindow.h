@@ -64,7 +64,7 @@ public:
     QLabel* lblChoosenTag;
     // Emptied with setText(QString()): QLabel::clear() asks the window's layout to run
     // again and repaints the label even when it was empty already, as at most clicks.
-    QLabel* lblWriteTime;
+    QLabel* lblWriteTime = nullptr;
 
     // ---- " Data Rate" ----
     QGroupBox* FraDataRate;

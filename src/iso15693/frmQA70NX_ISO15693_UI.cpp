@@ -466,15 +466,14 @@ void frmQA70NX_ISO15693_UI::buildControls()
         lblWriteTime->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         lblLoopCount = new QLabel(FraLog);
         tw::KeepLogLines(rtfISO15693LogEdit);
-        auto* times = new QVBoxLayout;
-        times->addWidget(lblWriteTime);
-        times->addWidget(lblLoopCount);
         g->addWidget(rtfISO15693LogEdit, 0, 0, 1, 5);
         g->addWidget(cmdSaveLog, 1, 0);
         g->addWidget(cmdClearLog, 1, 1);
         g->addWidget(cmdRFpor, 1, 2);
-        g->addWidget(chkDisableDataLog, 1, 3);
-        g->addLayout(times, 1, 4);
+        // The outcome under the three buttons: the width of a collision's line.
+        g->addWidget(lblWriteTime, 2, 0, 1, 3);
+        g->addWidget(chkDisableDataLog, 1, 3, 2, 1);
+        g->addWidget(lblLoopCount, 1, 4, 2, 1);
         g->setColumnStretch(4, 1);
     }
 

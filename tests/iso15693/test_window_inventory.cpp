@@ -91,8 +91,11 @@ TEST_F(Iso15693Window, InventoryWithSeveralTagsInOneSlotCollides)
 {
     Open("VLO2K", nlohmann::json::array({Tag("VLO2K", kUidA), Tag("VLO2K", kUidB)}));
     window->cmdInventory->click();
-    // A collision is a status byte other than 00 and a CRC that does not hold.
-    EXPECT_EQ(window->lstTransponderUID->count(), 2);
+    // A collision is a status byte other than 00 and a CRC that does not hold: the list
+    // names it under its header, as does the window's result label.
+    ASSERT_EQ(window->lstTransponderUID->count(), 3);
+    EXPECT_EQ(window->lstTransponderUID->item(2)->text(), "collision: more than one tag answered");
+    EXPECT_EQ(window->lblWriteTime->text(), "collision: more than one tag answered");
     EXPECT_TRUE(Log().contains(" -> CRC HS (expected="));
 }
 

@@ -1,5 +1,7 @@
 #include "air/iso15693/Iso15693Frames.h"
 
+#include "shell/AnswerJudgement.h"
+
 #include <cmath>
 
 #include "shell/FirmwareRevision.h"
@@ -208,6 +210,8 @@ TagAnswer CheckAnswer(int status, const QString& answerText, bool acceptLong)
     } else {
         result.crcNote = QStringLiteral("  ") + result.statusByte
                          + QStringLiteral(" -> CRC HS (expected=") + expected + QStringLiteral(")");
+        // A dropped frame the reader flagged as collided is the OR of several tags' answers.
+        result.collision = tw::JudgeAnswer(answer, tw::StatusTrailer::OneByte).collision;
     }
     return result;
 }
@@ -366,8 +370,11 @@ bool BoardAnticollisionOverflowed(int status, const QString& answer)
 QStringList SystemInfoLines(const TagAnswer& answer, int addressBytes)
 {
     QStringList lines;
-    if (!answer.hasFrame)
+    if (!answer.hasFrame) {
+        if (answer.collision)
+            lines << QLatin1String(tw::kCollisionLine);
         return lines;
+    }
     const QString head = answer.frame.left(4);
     const bool layout0F = head == QLatin1String("000F");
     const bool layout0B = head == QLatin1String("000B");

@@ -41,6 +41,8 @@ public:
 
     std::function<void(const QString&)> showRequest;  // the window's request box
     std::function<void(const QString&)> showAnswer;   // the window's answer box
+    // The window's status line, told when more than one tag answered a command.
+    std::function<void(const QString&)> showCollision;
 
     tw::ExchangeLog* log() const { return log_; }
 
@@ -79,7 +81,8 @@ public:
     tw::ReaderResult Echo();
 
     // One command procedure's exchange: send with the repair, request and
-    // answer boxes, log entry with its CRC note, and the answer checks.
+    // answer boxes, log entry with its CRC note, and the answer checks; an
+    // answer of more than one tag is noted in the log and told to showCollision.
     Exchange Run(const CommandExchange& cmd);
 
     // "Clear && RF POR": the field off, then back at 100% modulation, high data rate and
