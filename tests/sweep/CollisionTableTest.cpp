@@ -31,6 +31,9 @@
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
+#include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
+#include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5.h"
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5VicinityTags.h"
 #include "shell/ProductDispatch.h"
@@ -225,6 +228,26 @@ std::vector<Row> Rows()
                     Click<frmQA70NX_NDEFmessage_Type5VicinityTags>(
                         &frmQA70NX_NDEFmessage_Type5VicinityTags::cmdReadNDEFmessage),
                     "Inventory : UID = E00241C2E3A40001", true});
+
+    // The NDEF windows of ISO14443 cards: the read starts with the activation.
+    rows.push_back({"NDEF type 2A", "READ",
+                    Json::array({{{"type", "Type2"}, {"uid", "04A1B2C3D4E5F6"}},
+                                 {{"type", "Type2"}, {"uid", "0451A2B3C4D5E6"}}}),
+                    [] { return static_cast<QWidget*>(new frmQA70NX_NDEFmessage_Type2A); },
+                    Click<frmQA70NX_NDEFmessage_Type2A>(&frmQA70NX_NDEFmessage_Type2A::cmdReadNDEFmessage),
+                    "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4A", "READ",
+                    Json::array({{{"type", "Type4A"}, {"uid", "04A1B2C3D4E5F6"}, {"ndef", "D101055402656E4869"}},
+                                 {{"type", "Type4A"}, {"uid", "0451A2B3C4D5E6"}, {"ndef", "D101055402656E486F"}}}),
+                    [] { return static_cast<QWidget*>(new frmQA70NX_NDEFmessage_Type4A); },
+                    Click<frmQA70NX_NDEFmessage_Type4A>(&frmQA70NX_NDEFmessage_Type4A::cmdReadNDEFmessage),
+                    "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4B", "READ",
+                    Json::array({{{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", "D101055402656E4869"}},
+                                 {{"type", "Type4B"}, {"pupi", "4B340456"}, {"ndef", "D101055402656E486F"}}}),
+                    [] { return static_cast<QWidget*>(new frmQA70NX_NDEFmessage_Type4B); },
+                    Click<frmQA70NX_NDEFmessage_Type4B>(&frmQA70NX_NDEFmessage_Type4B::cmdReadNDEFmessage),
+                    "4B340123", true});
 
     // NFC-B: the REQB every card of the field answers.
     using NfcB = frmQA70NX_ISO14443B_NFC_UI;
