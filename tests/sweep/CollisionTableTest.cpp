@@ -38,6 +38,8 @@
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5VicinityTags.h"
 #include "shell/ProductDispatch.h"
 #include "shell/WindowRegistry.h"
+#include "type4a/frmQA70NX_ZT52B_GpoManagement.h"
+#include "type4a/frmQA70NX_ZT52B_PasswordManagement.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "vx40gm/Register.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
@@ -92,7 +94,7 @@ struct Row {
     // The window as the product dispatch leaves it (owned by the test, or by the registry).
     std::function<QWidget*()> open;
     std::function<void(QWidget*)> run;
-    const char* oneTagShows;   // a text of the one tag's answer
+    const char* oneTagShows;   // a text of the one tag's answer (none: not checked here)
     bool logTellsOutcome = false;
     // What else holds after the collision (no box keeps an old value).
     std::function<void(QWidget*, const std::string& context)> afterCollision = {};
@@ -307,6 +309,19 @@ std::vector<Row> Rows()
                         return static_cast<QWidget*>(new Zt);
                     },
                     Click<Zt>(&Zt::cmd_ISO14443A_Anticol_Process_QA70NX), "04A1B2C3D4E5F6"});
+
+    // The type-4A tag's tool windows: each operation starts with the activation.
+    const Json type4a = Json::array({{{"type", "Type4A"}, {"uid", "02840011223344"}},
+                                     {{"type", "Type4A"}, {"uid", "02840011223355"}}});
+    using Gpo = frmQA70NX_ZT52B_GpoManagement;
+    rows.push_back({"GPO management", "Read system file", type4a,
+                    [] { return static_cast<QWidget*>(new Gpo); }, Click<Gpo>(&Gpo::cmdReadSystemFile),
+                    nullptr, true});
+    using Pwd = frmQA70NX_ZT52B_PasswordManagement;
+    rows.push_back({"password management", "check read access", type4a,
+                    [] { return static_cast<QWidget*>(new Pwd); },
+                    [](QWidget* w) { static_cast<Pwd*>(w)->access(Pwd::kCheckRead).button->click(); }, nullptr,
+                    true});
     return rows;
 }
 
@@ -341,7 +356,10 @@ TEST(CollisionTable, EveryWindowNamesTheCollisionWhereItShowsItsResult)
             ASSERT_TRUE(window) << name;
             const QString shown = VisibleText(window, row.logTellsOutcome);
             const std::string context = name + (tags == 1 ? " (one tag)" : " (two tags)") + ":\n" + shown.toStdString();
-            if (tags == 1) {
+            if (!row.oneTagShows) {
+                // A window whose one-tag outcome another test pins: only what the collision changes.
+                EXPECT_EQ(shown.contains(QLatin1String(tw::kCollisionLine)), tags == 2) << context;
+            } else if (tags == 1) {
                 EXPECT_TRUE(shown.contains(QLatin1String(row.oneTagShows))) << context;
                 EXPECT_FALSE(shown.contains(QLatin1String(tw::kCollisionLine))) << context;
             } else {
