@@ -38,6 +38,8 @@
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5VicinityTags.h"
 #include "shell/ProductDispatch.h"
 #include "shell/WindowRegistry.h"
+#include "tools/DetectionPanel.h"
+#include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "type4a/frmQA70NX_ZT52B_GpoManagement.h"
 #include "type4a/frmQA70NX_ZT52B_PasswordManagement.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
@@ -322,6 +324,22 @@ std::vector<Row> Rows()
                     [] { return static_cast<QWidget*>(new Pwd); },
                     [](QWidget* w) { static_cast<Pwd*>(w)->access(Pwd::kCheckRead).button->click(); }, nullptr,
                     true});
+
+    // The tag detection tool's pass over one air interface, its box alone ticked (its ISO15693
+    // pass runs the board's anticollision, which tells tags apart).
+    using Detect = frmQA70NX_AutoDetectTool_UI;
+    const auto detect = [] { return static_cast<QWidget*>(new Detect); };
+    const auto pass = [](int protocol) {
+        return [protocol](QWidget* w) {
+            auto* d = static_cast<Detect*>(w);
+            for (int i = 0; i < tw::tools::kProtocolCount; ++i)
+                d->panel().chkTagDetSelectProtocols[size_t(i)]->setChecked(i == protocol);
+            d->cmd_Auto_Detection_Process->click();
+        };
+    };
+    rows.push_back({"tag detection tool", "ISO14443-A", typeA, detect, pass(tw::tools::kIso14443A), "02A1B2C3D4E5F6",
+                    true});
+    rows.push_back({"tag detection tool", "ISO14443-B", typeB, detect, pass(tw::tools::kIso14443B), "4B340123", true});
     return rows;
 }
 
