@@ -30,6 +30,7 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
@@ -267,6 +268,25 @@ std::vector<Row> Rows()
                         // No PUPI for ATTRIB and HLTB to send.
                         EXPECT_EQ(static_cast<NfcB*>(w)->txtAttriBrequest_Pupi->text(), "") << context;
                         EXPECT_EQ(static_cast<NfcB*>(w)->txtHLTBrequest_Pupi->text(), "") << context;
+                    }});
+
+    // The short-range ISO14443-B chips: INITIATE every chip answers (the slot anticollision
+    // tells them apart).
+    using ShortB = frmQA70NX_ISO14443B_UI;
+    const Json shortB = Json::array({{{"type", "ShortRange14443B"}, {"product", "BRN4K"}, {"uid", "D002330011223344"},
+                                      {"seed", 7}},
+                                     {{"type", "ShortRange14443B"}, {"product", "BRN4K"}, {"uid", "D002330011225566"},
+                                      {"seed", 9}}});
+    const auto shortRange = [] {
+        const tw::ProductLookup found = tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("BRN4K"));
+        tw::App().gProduct = found.product;
+        return static_cast<QWidget*>(new ShortB);
+    };
+    rows.push_back({"ISO14443-B short range", "INITIATE", shortB, shortRange,
+                    Click<ShortB>(&ShortB::cmd_ISO14443B_Initiate), nullptr, true,
+                    [](QWidget* w, const std::string& context) {
+                        // No chip identifier for the SELECT to send.
+                        EXPECT_EQ(static_cast<ShortB*>(w)->txt_ISO14443B_ChipID->text(), "") << context;
                     }});
 
     // ISO14443-A: the cards window's two processes and the type-4A tag window's one-tag process.
