@@ -311,14 +311,16 @@ std::vector<Row> Rows()
         EXPECT_LE(grid->fontMetrics().horizontalAdvance(found[0]->text()), cell.width()) << context;
         EXPECT_TRUE(grid->isVisible()) << context;
     };
+    // The answer analysis of the answer that collided ticks "collision detected".
+    const auto wholeLineTicked = [wholeLine](QWidget* w, const std::string& context) {
+        wholeLine(w, context);
+        EXPECT_TRUE(static_cast<CardsA*>(w)->chk_respflag[7]->isChecked()) << context;
+    };
     rows.push_back({"ISO14443-A cards", "Anticollision Process", typeA, cardsA,
-                    Click<CardsA>(&CardsA::cmd_ISO14443A_Anticol_Process), "02A1B2C3D4E5F6", false, wholeLine});
+                    Click<CardsA>(&CardsA::cmd_ISO14443A_Anticol_Process), "02A1B2C3D4E5F6", false, wholeLineTicked});
     rows.push_back({"ISO14443-A cards", "One Tag Anticollision & Selection", typeA, cardsA,
                     Click<CardsA>(&CardsA::cmd_ISO14443A_Anticol_Process_NEW), "02A1B2C3D4E5F6", false,
-                    [wholeLine](QWidget* w, const std::string& context) {
-                        wholeLine(w, context);
-                        EXPECT_TRUE(static_cast<CardsA*>(w)->chk_respflag[7]->isChecked()) << context;
-                    }});
+                    wholeLineTicked});
 
     using Zt = frmQA70NX_ZT52B_UI;
     rows.push_back({"type-4A tag (ZT52B64)", "One Tag Anticollision & Selection",

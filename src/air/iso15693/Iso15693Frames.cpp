@@ -202,16 +202,18 @@ TagAnswer CheckAnswer(int status, const QString& answerText, bool acceptLong)
         result.frame = frame;
         return result;
     }
+    // A frame the reader flagged as collided is dropped whatever its CRC: where one tag's
+    // bits cover the other's, the merged frame even carries a CRC that holds.
+    result.collision = tw::JudgeAnswer(answer, tw::StatusTrailer::OneByte).collision;
     const QString expected = tw::CRC16_HexString(frame);
     if (!expected.isEmpty() && expected == crc) {
-        result.hasFrame = true;
-        result.frame = frame;
+        result.hasFrame = !result.collision;
+        if (result.hasFrame)
+            result.frame = frame;
         result.crcNote = QStringLiteral("  ") + result.statusByte + QStringLiteral(" -> CRC OK");
     } else {
         result.crcNote = QStringLiteral("  ") + result.statusByte
                          + QStringLiteral(" -> CRC HS (expected=") + expected + QStringLiteral(")");
-        // A dropped frame the reader flagged as collided is the OR of several tags' answers.
-        result.collision = tw::JudgeAnswer(answer, tw::StatusTrailer::OneByte).collision;
     }
     return result;
 }

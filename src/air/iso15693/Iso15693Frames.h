@@ -99,8 +99,9 @@ struct TagAnswer {
 // (or "A0"/"C0" with acceptLong, which add 256 and 512 to the length); a
 // length of at least 3 (a tag frame has its 2 CRC bytes and the status byte);
 // when the status byte is not "00", the tag's CRC is recomputed: a match keeps
-// the frame, a mismatch drops it; either way crcNote tells the log. A frame
-// dropped with the reader's collision bit set says so in `collision`.
+// the frame, a mismatch drops it; either way crcNote tells the log. A frame the
+// reader flagged as collided is dropped whatever its CRC (`collision`): merged
+// bits are no tag's.
 TagAnswer CheckAnswer(int status, const QString& answer, bool acceptLong = false);
 
 // Text of a tag error code.
