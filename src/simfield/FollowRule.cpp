@@ -7,6 +7,13 @@
 
 namespace simfield {
 
+namespace {
+
+// A desk tag as the field window names it: its product, else its family, and its identity.
+QString TagName(const DeskTag& t) { return (t.product.isEmpty() ? t.type : t.product) + u' ' + t.id; }
+
+}  // namespace
+
 const std::vector<FollowRow>& FollowTable()
 {
     using namespace tw::win;
@@ -100,9 +107,14 @@ void FollowRule::setEnabled(bool on) { enabled_ = on; }
 
 void FollowRule::adoptDesk() { knownLoads_ = SimBoard::FieldLoads(); }
 
+bool FollowRule::follows() const
+{
+    return enabled_ && SimBoard::Available() && SimBoard::FieldLoads() == knownLoads_;
+}
+
 void FollowRule::windowOpening(const QString& window)
 {
-    if (!enabled_ || !SimBoard::Available() || SimBoard::FieldLoads() != knownLoads_)
+    if (!follows())
         return;
     const QVector<DeskTag> desk = SimBoard::Desk();
     const auto want = AntennaFor(window, tw::App().gProduct.Reference, desk);
@@ -117,11 +129,35 @@ void FollowRule::windowOpening(const QString& window)
             SimBoard::SetOnAntenna(desk[i].index, false);
         if ((*want)[i]) {
             SimBoard::SetOnAntenna(desk[i].index, true);
-            laid << (desk[i].product.isEmpty() ? desk[i].type : desk[i].product) + u' ' + desk[i].id;
+            laid << TagName(desk[i]);
         }
     }
     lastAction_ = QStringLiteral("%1 opened: on the antenna %2").arg(window, laid.join(QStringLiteral(", ")));
     emit applied(lastAction_);
+}
+
+tw::LiftedTags FollowRule::liftForMeasurement()
+{
+    if (!follows())
+        return {};
+    QVector<int> lifted;
+    QStringList names;
+    for (const DeskTag& t : SimBoard::Desk())
+        if (t.onAntenna && SimBoard::SetOnAntenna(t.index, false)) {
+            lifted << t.index;
+            names << TagName(t);
+        }
+    if (lifted.isEmpty())
+        return {};
+    lastAction_ = QStringLiteral("lifted off for the calibration: %1").arg(names.join(QStringLiteral(", ")));
+    emit applied(lastAction_);
+    const QString laid = names.join(QStringLiteral(", "));
+    return {laid, [this, lifted, laid] {
+                for (const int index : lifted)
+                    SimBoard::SetOnAntenna(index, true);
+                lastAction_ = QStringLiteral("laid back after the calibration: %1").arg(laid);
+                emit applied(lastAction_);
+            }};
 }
 
 }  // namespace simfield

@@ -7,6 +7,7 @@
 // one the user loaded in the field window): a field loaded by anyone else
 // (a test) is left as it is.
 
+#include "shell/AntennaLift.h"
 #include "simfield/SimBoard.h"
 
 #include <QObject>
@@ -59,6 +60,10 @@ public:
     void adoptDesk();
     // The window is about to be made: lays its tags on the antenna.
     void windowOpening(const QString& window);
+    // Lifts every tag off the antenna for a measurement of the empty antenna
+    // (the tag detector's calibration); what it returns lays them back. On
+    // the desk the rule follows only, as its windows' openings.
+    tw::LiftedTags liftForMeasurement();
     // What the rule did last, for the field window.
     QString lastAction() const { return lastAction_; }
 
@@ -66,6 +71,9 @@ signals:
     void applied(const QString& action);
 
 private:
+    // The rule acts: switched on, and the desk is the one it follows.
+    bool follows() const;
+
     bool enabled_ = true;
     int knownLoads_ = 0;  // the board's own start field
     QString lastAction_;

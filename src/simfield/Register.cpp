@@ -3,6 +3,7 @@
 #include "simfield/FollowRule.h"
 #include "simfield/frmSimulatedField.h"
 
+#include "shell/AntennaLift.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 
@@ -10,4 +11,5 @@ void registerSimFieldWindows(tw::WindowRegistry& registry)
 {
     registry.registerWindow(tw::win::SimulatedField, [] { return new frmSimulatedField; });
     registry.setOpeningHook([](const QString& name) { simfield::FollowRule::Instance().windowOpening(name); });
+    tw::SetAntennaLifter([] { return simfield::FollowRule::Instance().liftForMeasurement(); });
 }
