@@ -398,8 +398,18 @@ void frmQA70NX_ISO15693_UI::buildControls()
         l->addWidget(cmdGetMultipleBlockSecurityStatus, 3, 0, 1, 2);
         l->addWidget(chkLockBits, 4, 0);
         l->addWidget(cmdStopCommand, 4, 1);
-        l->addWidget(lblNbData, 5, 0);
-        l->addWidget(cboPageSize, 5, 1);
+        // Under the block commands, the line that says more than one tag answered the last
+        // of them (the result label beside the log buttons has no room for it); shown only
+        // with its line, so it takes no room from the pane otherwise.
+        lblCollision = new QLabel(p);
+        lblCollision->setVisible(false);
+        auto* pageSize = new QHBoxLayout;
+        pageSize->addWidget(lblNbData);
+        pageSize->addWidget(cboPageSize, 1);
+        auto* under = new QVBoxLayout;
+        under->addLayout(pageSize);
+        under->addWidget(lblCollision);
+        l->addLayout(under, 5, 0, 1, 2);
         auto* codes = new QVBoxLayout;
         codes->addWidget(FraAFI);
         codes->addWidget(FraDSFID);
@@ -467,14 +477,15 @@ void frmQA70NX_ISO15693_UI::buildControls()
         lblWriteTime->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         lblLoopCount = new QLabel(FraLog);
         tw::KeepLogLines(rtfISO15693LogEdit);
+        auto* times = new QVBoxLayout;
+        times->addWidget(lblWriteTime);
+        times->addWidget(lblLoopCount);
         g->addWidget(rtfISO15693LogEdit, 0, 0, 1, 5);
         g->addWidget(cmdSaveLog, 1, 0);
         g->addWidget(cmdClearLog, 1, 1);
         g->addWidget(cmdRFpor, 1, 2);
-        // The outcome under the three buttons: the width of a collision's line.
-        g->addWidget(lblWriteTime, 2, 0, 1, 3);
-        g->addWidget(chkDisableDataLog, 1, 3, 2, 1);
-        g->addWidget(lblLoopCount, 1, 4, 2, 1);
+        g->addWidget(chkDisableDataLog, 1, 3);
+        g->addLayout(times, 1, 4);
         g->setColumnStretch(4, 1);
     }
 

@@ -30,7 +30,7 @@ const HandlerPin kHandlerPins[] = {
      "\\t\\t\\t<<< 800D00000300A4E3C24102E0F8CE03  03 -> CRC HS (expected=57C5)\\r\\n"
      "<stamp>\\tINVENTORY\\r\\n"
      "\\t\\t\\tNote: collision: more than one tag answered\n"
-     "~ label: collision: more than one tag answered\n"
+     "~ label: \n"
      "~ tags:    \tDSFID\tUID |  | collision: more than one tag answered\n"
      "~ view: \n"
      "~ uid: "},
@@ -1046,7 +1046,7 @@ const HandlerPin kHandlerPins[] = {
      "\\t\\t\\t<<< 8012000F0300A4E3C24102E000003F0341F7FE03  03 -> CRC HS (expected=2FF5)\\r\\n"
      "<stamp>\\tGET SYSTEM INFO\\r\\n"
      "\\t\\t\\tNote: collision: more than one tag answered\n"
-     "~ label: collision: more than one tag answered\n"
+     "~ label: \n"
      "~ tags: \n"
      "~ view: \n"
      "~ uid: <uid>"},

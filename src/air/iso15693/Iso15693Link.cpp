@@ -242,12 +242,10 @@ Exchange Iso15693Link::Run(const CommandExchange& cmd)
     x.answer = CheckAnswer(x.result.status, x.result.answer, cmd.acceptLong);
     if (cmd.log && log_ && !x.answer.crcNote.isEmpty())
         log_->Append(x.answer.crcNote);
-    if (x.answer.collision) {
-        if (cmd.log && log_)
-            log_->Note(cmd.title, QLatin1String(tw::kCollisionLine));
-        if (showCollision)
-            showCollision(QLatin1String(tw::kCollisionLine));
-    }
+    if (x.answer.collision && cmd.log && log_)
+        log_->Note(cmd.title, QLatin1String(tw::kCollisionLine));
+    if (showCollision)
+        showCollision(x.answer.collision ? QLatin1String(tw::kCollisionLine) : QString());
     return x;
 }
 

@@ -41,7 +41,8 @@ public:
 
     std::function<void(const QString&)> showRequest;  // the window's request box
     std::function<void(const QString&)> showAnswer;   // the window's answer box
-    // The window's status line, told when more than one tag answered a command.
+    // The window's status line, told after each answer: the collision line when more
+    // than one tag answered, else nothing.
     std::function<void(const QString&)> showCollision;
 
     tw::ExchangeLog* log() const { return log_; }
