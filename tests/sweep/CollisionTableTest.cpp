@@ -90,6 +90,20 @@ QString VisibleText(QWidget* window, bool withLog)
     return out.join(u'\n');
 }
 
+// The labels that show the collision line and cut it at their edge (the window laid out).
+QStringList CutCollisionLabels(QWidget* window)
+{
+    QStringList cut;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || !label->text().contains(QLatin1String(tw::kCollisionLine)) ||
+            label->wordWrap())
+            continue;
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << label->text();
+    }
+    return cut;
+}
+
 struct Row {
     const char* window;
     const char* command;
@@ -384,6 +398,7 @@ TEST(CollisionTable, EveryWindowNamesTheCollisionWhereItShowsItsResult)
             QPointer<QWidget> window = row.open();
             ASSERT_TRUE(window) << name;
             const bool registryOwns = tw::Windows().find(window->objectName()) == window;
+            window->show();  // laid out, so what a label shows whole can be told
             if (tags == 2)
                 ASSERT_TRUE(sim.SetTagOnAntenna(1, true)) << name;
             dialogs.clear();
@@ -399,12 +414,14 @@ TEST(CollisionTable, EveryWindowNamesTheCollisionWhereItShowsItsResult)
             if (!row.oneTagShows) {
                 // A window whose one-tag outcome another test pins: only what the collision changes.
                 EXPECT_EQ(shown.contains(QLatin1String(tw::kCollisionLine)), tags == 2) << context;
+                EXPECT_EQ(CutCollisionLabels(window), QStringList()) << context;
             } else if (tags == 1) {
                 EXPECT_TRUE(shown.contains(QLatin1String(row.oneTagShows))) << context;
                 EXPECT_FALSE(shown.contains(QLatin1String(tw::kCollisionLine))) << context;
             } else {
                 EXPECT_TRUE(shown.contains(QLatin1String(tw::kCollisionLine))) << context;
                 EXPECT_FALSE(shown.contains(QLatin1String(row.oneTagShows))) << context;
+                EXPECT_EQ(CutCollisionLabels(window), QStringList()) << context;
                 if (row.afterCollision)
                     row.afterCollision(window, context);
             }
