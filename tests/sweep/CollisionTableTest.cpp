@@ -28,6 +28,7 @@
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "cards/frmQA70NX_PicoPass_UI.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
@@ -301,6 +302,28 @@ std::vector<Row> Rows()
                     [](QWidget* w, const std::string& context) {
                         // No chip identifier for the SELECT to send.
                         EXPECT_EQ(static_cast<ShortB*>(w)->txt_ISO14443B_ChipID->text(), "") << context;
+                    }});
+
+    // PicoPass: IDENTIFY every card in the ready state answers with its anticollision serial.
+    using Pico = frmQA70NX_PicoPass_UI;
+    const Json pico = Json::array({{{"type", "PicoPass"}, {"serial", "305A1C00F7FF12E0"}, {"state", "ready"}},
+                                   {{"type", "PicoPass"}, {"serial", "305A1C00F7FF34E0"}, {"state", "ready"}}});
+    rows.push_back({"PicoPass", "IDENTIFY", pico,
+                    [] {
+                        const tw::ProductLookup found =
+                            tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("PICOPASS"));
+                        tw::App().gProduct = found.product;
+                        return static_cast<QWidget*>(new Pico);
+                    },
+                    [](QWidget* w) {
+                        auto* p = static_cast<Pico*>(w);
+                        p->cmdACTALL[1]->click();
+                        p->cmdIDENTIFY[1]->click();
+                    },
+                    "E012FFF7001C5A30", true,
+                    [](QWidget* w, const std::string& context) {
+                        // No merged serial for the SELECT to send.
+                        EXPECT_EQ(static_cast<Pico*>(w)->txtASBN->text(), "") << context;
                     }});
 
     // ISO14443-A: the cards window's two processes and the type-4A tag window's one-tag process.
