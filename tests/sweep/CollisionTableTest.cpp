@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "BPrimeCard.h"
 #include "DemoBoardStart.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
@@ -30,6 +31,7 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
@@ -325,6 +327,20 @@ std::vector<Row> Rows()
                         // No merged serial for the SELECT to send.
                         EXPECT_EQ(static_cast<Pico*>(w)->txtASBN->text(), "") << context;
                     }});
+
+    // ISO14443-B prime: REQT every card answers with its serial.
+    using BPrime = frmQA70NX_ISO14443B_BPRIME_UI;
+    Json bPrime = Json::array({BPrimeCard(), BPrimeCard()});
+    bPrime[1]["serial"] = "5678";
+    rows.push_back({"ISO14443-B prime", "REQT", bPrime,
+                    [] {
+                        const tw::ProductLookup found =
+                            tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("VX40GQ-PRIME"));
+                        tw::App().gProduct = found.product;
+                        tw::App().gMcuRevision = QStringLiteral("3.7.1");
+                        return static_cast<QWidget*>(new BPrime);
+                    },
+                    Click<BPrime>(&BPrime::cmd_ISO14443Bprime_REQT), nullptr, true});
 
     // ISO14443-A: the cards window's two processes and the type-4A tag window's one-tag process.
     using CardsA = frmQA70NX_ISO14443A_UI;
