@@ -24,6 +24,7 @@
 #include "shell/Busy.h"
 #include "shell/SetIfChanged.h"
 #include "shell/ExchangeLog.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/Settings.h"
@@ -544,6 +545,10 @@ void frmQA70NX_PicoPass_UI::cmdSaveLog_Click()
 
 tw::ReaderResult frmQA70NX_PicoPass_UI::exchange(const QString& request, const QString& label)
 {
+    const tw::RefusalView view{[this](const QString& t) { memory->SetBoxText(txt_PicoPass_request, t); },
+                               [this](const QString& t) { memory->SetBoxText(txt_PicoPass_answer, t); }, &log_};
+    if (tw::RefusesFrame(request, label, view))
+        return tw::RefusedRequest();
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     memory->SetBoxText(txt_PicoPass_request, request);

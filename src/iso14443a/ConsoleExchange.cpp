@@ -13,6 +13,7 @@
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/ScreenRate.h"
 #include "shell/SetIfChanged.h"
@@ -42,8 +43,13 @@ void frmQA70NX_ISO14443A_UI::clearAnalysis()
         c->setChecked(false);
 }
 
-QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& label, bool topaz)
+QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& label, bool topaz,
+                                        const QStringList& parts)
 {
+    const tw::RefusalView view{[this](const QString& t) { SetTextIfChanged(txt_ISO14443A_request, t); },
+                               [this](const QString& t) { SetTextIfChanged(txt_ISO14443A_answer, t); }, &log_};
+    if (tw::RefusesParts(parts, label, view) || tw::RefusesFrame(request, label, view))
+        return {};
     const tw::ReaderResult r = sendReceive(request, topaz);
     SetTextIfChanged(txt_ISO14443A_request, request);
     SetTextIfChanged(txt_ISO14443A_answer, r.answer);
@@ -368,12 +374,13 @@ void RatsPpsAnswer(frmQA70NX_ISO14443A_UI& w, const QString& answer)
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_RATS_Click()
 {
     RatsPpsAnswer(*this, exchange(QStringLiteral("E0") + txtRATS_parameter->text() + QStringLiteral("28"),
-                                  QStringLiteral("ISO14443-A RATS")));
+                                  QStringLiteral("ISO14443-A RATS"), false, {txtRATS_parameter->text()}));
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_PPS_Click()
 {
     RatsPpsAnswer(*this, exchange(QStringLiteral("D0") + txtPPS_parameter[0]->text() + txtPPS_parameter[1]->text() +
                                       QStringLiteral("28"),
-                                  QStringLiteral("ISO14443-A PPS")));
+                                  QStringLiteral("ISO14443-A PPS"), false,
+                                  {txtPPS_parameter[0]->text(), txtPPS_parameter[1]->text()}));
 }

@@ -20,6 +20,7 @@
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/Detection.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
@@ -384,6 +385,10 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_SendFrame_Click()
         return;
     }
     if (!DirectBPrimeFrames(tw::App().gMcuRevision))
+        return;
+    const tw::RefusalView view{[this](const QString& t) { txt_ISO14443Bprime_request->setText(t); },
+                               [this](const QString& t) { txt_ISO14443Bprime_answer->setText(t); }, &log_};
+    if (tw::RefusesFrame(text, QStringLiteral("SEND FRAME"), view))
         return;
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(text); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });

@@ -24,6 +24,7 @@
 #include "codec/NdefMessageListing.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
@@ -560,8 +561,13 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdStopPolling_Click()
 // ---------------------------------------------------------------------------
 // ISO14443-B activation
 
-QString frmQA70NX_ISO14443B_NFC_UI::activationExchange(const QString& request, const QString& title)
+QString frmQA70NX_ISO14443B_NFC_UI::activationExchange(const QString& request, const QString& title,
+                                                       const QStringList& parts)
 {
+    const tw::RefusalView view{[this](const QString& t) { txtRequestFrame->setText(t); },
+                               [this](const QString& t) { txtAnswerFrame->setText(t); }, &log_};
+    if (tw::RefusesParts(parts, title, view) || tw::RefusesFrame(request, title, view))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC(); });
     txtRequestFrame->setText(request);
@@ -604,7 +610,10 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_Attrib_Click()
         const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text()
             + txtAttriBrequest_autorizedRespTime->text() + txtAttriBrequest_MaxFrameSize->text()
             + txtAttriBrequest_ISO14443compliant->text() + txtDIDvalue[0]->text();
-        const AttribView v = DecodeAttrib(activationExchange(request, QStringLiteral("ATTRIB")));
+        const AttribView v = DecodeAttrib(activationExchange(
+            request, QStringLiteral("ATTRIB"),
+            {txtAttriBrequest_Pupi->text(), txtAttriBrequest_autorizedRespTime->text(),
+             txtAttriBrequest_MaxFrameSize->text(), txtAttriBrequest_ISO14443compliant->text(), txtDIDvalue[0]->text()}));
         const QString texts[6] = {v.answer, v.mbliCid, v.mbli, v.cid, v.hlr, v.crc};
         for (int i = 0; i < v.filled; ++i)
             labels[i]->setText(QString::fromLatin1(kAttribResets[i]) + texts[i]);
@@ -617,7 +626,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_HLTB_Click()
 {
     run([this] {
         lblHLTBanswer->setText(QStringLiteral("Answer : "));
-        const QString answer = activationExchange(QStringLiteral("50") + txtHLTBrequest_Pupi->text(), QStringLiteral("HLTB"));
+        const QString answer = activationExchange(QStringLiteral("50") + txtHLTBrequest_Pupi->text(), QStringLiteral("HLTB"),
+                                                  {txtHLTBrequest_Pupi->text()});
         if (CleanShortRangeAnswer(answer))
             lblHLTBanswer->setText(QStringLiteral("Answer : ") + HltbAnswerText(answer));
     });

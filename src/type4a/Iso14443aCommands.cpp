@@ -18,6 +18,7 @@
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
@@ -169,6 +170,18 @@ void frmQA70NX_ZT52B_UI::showRawFrameAnswer(const QString& answer)
     Yield();
 }
 
+// A raw frame goes as its kind makes it, blanks left out: it must be whole hex bytes, or
+// nothing is sent and the frame boxes and the log say why.
+bool frmQA70NX_ZT52B_UI::refusesRawFrame(const QString& typed)
+{
+    const auto answer = [this](const QString& t) {
+        txt_ISO14443A_answer->setText(t);
+        txtAnswerFrame_->setText(t);
+    };
+    const tw::RefusalView view{[this](const QString& t) { txtRequestFrame_->setText(t); }, answer, &log_};
+    return tw::RefusesFrame(tw::RemoveBlanks(iso14443a::TransmitFrameKind(typed).frame), txtFrameName_->text(), view);
+}
+
 void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click()
 {
     Zt52bCommand run(*this);
@@ -176,6 +189,8 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click()
         return;
     txtFrameName_->setText(QStringLiteral("ISO14443A SEND FRAME"));
     QString frame = txtSendRequestFrame->text();
+    if (refusesRawFrame(frame))
+        return;
     showRawFrameAnswer(ISO14443A_TransmitFrame(frame));
 }
 
@@ -185,6 +200,8 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_NoCrc_Click()
     if (!run)
         return;
     txtFrameName_->setText(QStringLiteral("SEND FRAME WITHOUT CRC"));
+    if (refusesRawFrame(txtSendRequestFrame->text()))
+        return;
     const iso14443a::FrameKind kind = iso14443a::TransmitFrameKind(txtSendRequestFrame->text());
     const QString withFlag = kind.frame + QStringLiteral(" ") + tw::HexFormatN(kind.flag, 2);
     const QString request = tw::RemoveBlanks(withFlag);

@@ -225,6 +225,7 @@ private:
     void sendWithCrc(const QString& name, const QString& frameBytes);
     void clearSensRes();
     void showRawFrameAnswer(const QString& answer);
+    bool refusesRawFrame(const QString& typed);
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     bool selectStep(int level, const QString& request, bool trace);
     void traceLines(const QString& first, const QString& answer);

@@ -185,30 +185,17 @@ void Iso15693Link::WindowStartUp(bool longFrames)
     }
 }
 
-QString Iso15693Link::RefusalReason(const QString& frame)
+tw::RefusalView Iso15693Link::refusalView() const
 {
-    if (tw::IsWholeHexBytes(frame))
-        return {};
-    if (!tw::IsHexText(frame))
-        return QStringLiteral("NOT SENT : a frame holds hexadecimal digits only");
-    return QStringLiteral("NOT SENT : %1 digits, a frame is whole bytes (an even number of digits)")
-        .arg(frame.size());
+    return {showRequest, showAnswer, log_};
 }
 
 tw::ReaderResult Iso15693Link::SendFrame(const QString& frame, const QString& title)
 {
     const auto request = [this](const QString& t) { if (showRequest) showRequest(t); };
     const auto answer = [this](const QString& t) { if (showAnswer) showAnswer(t); };
-    if (Refuses(frame)) {
-        // Half a byte would reach the tag as another command: nothing went out, so
-        // nothing may read as sent, in the boxes or in a saved log.
-        const QString why = RefusalReason(frame);
-        request(QString());
-        answer(why);
-        if (log_)
-            log_->EventLine(title + QStringLiteral(" : ") + why);
+    if (tw::RefusesFrame(frame, title, refusalView()))
         return RefusedRequest();
-    }
     const tw::ReaderResult r = withRepair([&] { return tw::Reader().QA70NXDll_SendReceive(frame); });
     request(frame);
     answer(r.answer);

@@ -6,6 +6,7 @@
 
 #include "air/iso15693/Iso15693Frames.h"
 #include "shell/ExchangeLog.h"
+#include "shell/FrameRefusal.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
 
@@ -87,8 +88,9 @@ public:
     // bytes never goes out: after the data warning the request box is emptied, the answer
     // box and the log say why it was not sent, and no entry shows it as sent.
     tw::ReaderResult SendFrame(const QString& frame, const QString& title);
-    // Why such a frame is not sent (empty when it is whole hex bytes).
-    static QString RefusalReason(const QString& frame);
+    // The window's request and answer boxes and its log, where a request the window
+    // refuses to send says why (tw::RefusesFrame, tw::RefusesParts).
+    tw::RefusalView refusalView() const;
 
     // "Clear && RF POR": the field off, then back at 100% modulation, high data rate and
     // one subcarrier whatever the window's own choice, so that every tag restarts from
@@ -109,9 +111,9 @@ public:
 
     // True (the warning shown) when the request is not whole hex bytes.
     static bool Refuses(const QString& request);
-    static tw::ReaderResult RefusedRequest() { return {kRefusedStatus, QString()}; }
+    static tw::ReaderResult RefusedRequest() { return tw::RefusedRequest(); }
     // The status of a request that was never sent.
-    static constexpr qint32 kRefusedStatus = -2;
+    static constexpr qint32 kRefusedStatus = tw::kRefusedStatus;
 
 private:
     tw::ReaderResult withRepair(const std::function<tw::ReaderResult()>& call);

@@ -1,0 +1,205 @@
+// Every box whose text goes into a frame: a request holding half a byte or a
+// character that is no hex digit goes nowhere, nothing the window shows or logs
+// reads as if it had been sent, and the window says why in the same words
+// everywhere. One row per window and box, opened from its product.
+
+#include "ProductWindowTest.h"
+
+#include "cards/frmQA70NX_ISO18092_UI.h"
+#include "cards/frmQA70NX_PicoPass_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// What one refusal is read from: the button pressed, the window's request and
+// answer boxes, the title its log line carries.
+struct Target {
+    QPushButton* send = nullptr;
+    QLineEdit* request = nullptr;
+    QLineEdit* answer = nullptr;
+    QString title;
+};
+
+struct RefusalRow {
+    const char* what;
+    const char* product;   // the caption the dispatch opens the window for
+    QString window;
+    // Puts the typed text where the request takes it (the other boxes as they are).
+    std::function<Target(QWidget*, const QString&)> fill;
+    std::function<QString(QWidget*)> log;
+};
+
+template <class W>
+std::function<QString(QWidget*)> LogOf()
+{
+    return [](QWidget* w) { return qobject_cast<W*>(w)->LogText(); };
+}
+
+template <class W>
+std::function<Target(QWidget*, const QString&)> Fill(std::function<Target(W*, const QString&)> f)
+{
+    return [f](QWidget* w, const QString& typed) { return f(qobject_cast<W*>(w), typed); };
+}
+
+// The typed text in one box of the window, its button pressed.
+template <class W>
+RefusalRow BoxRow(const char* what, const char* product, const QString& window, QLineEdit* W::*box,
+                  QPushButton* W::*send, QLineEdit* W::*request, QLineEdit* W::*answer, const char* title)
+{
+    return {what, product, window, Fill<W>([=](W* w, const QString& typed) {
+                (w->*box)->setText(typed);
+                return Target{w->*send, w->*request, w->*answer, QString::fromLatin1(title)};
+            }),
+            LogOf<W>()};
+}
+
+// The inventory of an ISO15693-family window with one mask byte (or the AFI
+// option ticked), the typed text in that box: the leaving rule never ran on it.
+template <class W>
+RefusalRow InventoryRow(const char* what, const char* product, const QString& window, bool afi,
+                        QLineEdit* W::*request, QLineEdit* W::*answer)
+{
+    return {what, product, window, Fill<W>([=](W* w, const QString& typed) {
+                w->chkInventoryAFIOptions->setChecked(afi);
+                w->txtInventoryOptionalAFI->setText(afi ? typed : QStringLiteral("00"));
+                w->txtInventoryMaskLenght->setText(afi ? QStringLiteral("00") : QStringLiteral("08"));
+                w->txtInventoryMaskValue[0]->setText(afi ? QStringLiteral("00") : typed);
+                return Target{w->cmdInventory, w->*request, w->*answer, QStringLiteral("INVENTORY")};
+            }),
+            LogOf<W>()};
+}
+
+const std::vector<RefusalRow>& Rows()
+{
+    using A = frmQA70NX_ISO14443A_UI;
+    using Z = frmQA70NX_ZT52B_UI;
+    using B = frmQA70NX_ISO14443B_UI;
+    using N = frmQA70NX_ISO14443B_NFC_UI;
+    using P = frmQA70NX_ISO14443B_BPRIME_UI;
+    using F = frmQA70NX_ISO18092_UI;
+    using C = frmQA70NX_PicoPass_UI;
+    using V = frmQA70NX_ISO15693_UI;
+    using R = frmQA70NX_VX40GR_UI;
+    using W = frmQA70NX_VX40GR_PWM_UI;
+    using G = frmQA70NX_VX40GM_UI;
+    static const std::vector<RefusalRow> rows = {
+        BoxRow<A>("ISO14443-A free frame", "ISO14443-A Cards commands", tw::win::ISO14443A,
+                  &A::txt_ISO14443A_AnyFrame, &A::cmd_ISO14443A_SendFrame,
+                  &A::txt_ISO14443A_request, &A::txt_ISO14443A_answer, "SEND FRAME"),
+        BoxRow<A>("ISO14443-A RATS parameter", "ISO14443-A Cards commands", tw::win::ISO14443A,
+                  &A::txtRATS_parameter, &A::cmd_ISO14443A_RATS,
+                  &A::txt_ISO14443A_request, &A::txt_ISO14443A_answer, "ISO14443-A RATS"),
+        {"type-4A free frame", "ZT52B64", tw::win::ZT52B, Fill<Z>([](Z* w, const QString& t) {
+             w->txtSendRequestFrame->setText(t);
+             return Target{w->cmd_ISO14443A_SendFrame, w->txtRequestFrame(), w->txtAnswerFrame(),
+                           QStringLiteral("ISO14443A SEND FRAME")};
+         }),
+         LogOf<Z>()},
+        {"type-4A free frame without CRC", "ZT52B64", tw::win::ZT52B, Fill<Z>([](Z* w, const QString& t) {
+             w->txtSendRequestFrame->setText(t);
+             return Target{w->cmd_ISO14443A_SendFrame_NoCrc, w->txtRequestFrame(), w->txtAnswerFrame(),
+                           QStringLiteral("SEND FRAME WITHOUT CRC")};
+         }),
+         LogOf<Z>()},
+        BoxRow<B>("short-range free frame", "BRN512", tw::win::ISO14443B,
+                  &B::txt_ISO14443B_AnyFrame, &B::cmd_ISO14443B_SendFrame,
+                  &B::txt_ISO14443B_request, &B::txt_ISO14443B_answer, "SEND FRAME"),
+        BoxRow<B>("short-range chip ID", "BRN512", tw::win::ISO14443B,
+                  &B::txt_ISO14443B_ChipID, &B::cmd_ISO14443B_Select,
+                  &B::txt_ISO14443B_request, &B::txt_ISO14443B_answer, "SELECT"),
+        BoxRow<N>("NFC-B free frame", "ISO14443-B NFC commands", tw::win::ISO14443B_NFC,
+                  &N::txt_ISO14443BNFC_AnyFrame, &N::cmd_ISO14443BNFC_SendFrame,
+                  &N::txtRequestFrame, &N::txtAnswerFrame, "SEND FRAME"),
+        BoxRow<N>("NFC-B HLTB PUPI", "ISO14443-B NFC commands", tw::win::ISO14443B_NFC,
+                  &N::txtHLTBrequest_Pupi, &N::cmd_ISO14443B_HLTB, &N::txtRequestFrame, &N::txtAnswerFrame, "HLTB"),
+        BoxRow<P>("B' free frame", "VX40GQ-PRIME", tw::win::ISO14443B_BPRIME,
+                  &P::txt_ISO14443Bprime_AnyFrame, &P::cmd_ISO14443Bprime_SendFrame,
+                  &P::txt_ISO14443Bprime_request, &P::txt_ISO14443Bprime_answer, "SEND FRAME"),
+        BoxRow<F>("FeliCa free frame", "ISO18092 Cards commands", tw::win::ISO18092,
+                  &F::txt_ISO18092_AnyFrame, &F::cmd_ISO18092_SendFrame,
+                  &F::txt_ISO18092_request, &F::txt_ISO18092_answer, "SEND FRAME"),
+        {"FeliCa polling request box", "ISO18092 Cards commands", tw::win::ISO18092,
+         Fill<F>([](F* w, const QString& t) {
+             w->txtPollingRequest[1]->setText(t);
+             return Target{w->cmd_ISO18092_Polling, w->txt_ISO18092_request, w->txt_ISO18092_answer,
+                           QStringLiteral("POLLING COMMAND")};
+         }),
+         LogOf<F>()},
+        BoxRow<C>("PicoPass free frame", "PICOPASS", tw::win::PicoPass,
+                  &C::txt_PicoPass_AnyFrame, &C::cmd_PicoPass_SendFrame,
+                  &C::txt_PicoPass_request, &C::txt_PicoPass_answer, "SEND FRAME WITHOUT CRC"),
+        InventoryRow<V>("ISO15693 inventory mask", "VLO2K", tw::win::ISO15693,
+                        false, &V::txt_ISO15693_request, &V::txt_ISO15693_answer),
+        InventoryRow<V>("ISO15693 inventory AFI", "VLO2K", tw::win::ISO15693,
+                        true, &V::txt_ISO15693_request, &V::txt_ISO15693_answer),
+        InventoryRow<R>("dynamic-tag inventory mask", "VX40GR16K", tw::win::VX40GR,
+                        false, &R::txt_VX40GR_request, &R::txt_VX40GR_answer),
+        InventoryRow<R>("dynamic-tag inventory AFI", "VX40GR16K", tw::win::VX40GR,
+                        true, &R::txt_VX40GR_request, &R::txt_VX40GR_answer),
+        InventoryRow<W>("PWM inventory mask", "VX40GR02K-W1", tw::win::VX40GR_PWM,
+                        false, &W::txt_VX40GR_PWM_request, &W::txt_VX40GR_PWM_answer),
+        InventoryRow<W>("PWM inventory AFI", "VX40GR02K-W1", tw::win::VX40GR_PWM,
+                        true, &W::txt_VX40GR_PWM_request, &W::txt_VX40GR_PWM_answer),
+        InventoryRow<G>("VX40GM inventory mask", "VX40GM02K", tw::win::VX40GM,
+                        false, &G::txt_VX40GM_request, &G::txt_VX40GM_answer),
+        InventoryRow<G>("VX40GM inventory AFI", "VX40GM02K", tw::win::VX40GM,
+                        true, &G::txt_VX40GM_request, &G::txt_VX40GM_answer),
+    };
+    return rows;
+}
+
+class RefusedFrame : public ProductWindowTest {};
+
+} // namespace
+
+TEST_F(RefusedFrame, ARequestThatIsNotWholeHexBytesIsNeitherSentNorLoggedAsSentAndTheWindowSaysWhy)
+{
+    const struct {
+        const char* typed;
+        const char* why;
+    } cases[] = {{"5", "NOT SENT : 1 digits, a frame is whole bytes (an even number of digits)"},
+                 {"G5", "NOT SENT : a frame holds hexadecimal digits only"}};
+    for (const RefusalRow& row : Rows()) {
+        SCOPED_TRACE(row.what);
+        tw::OpenProductWindow(QString::fromLatin1(row.product));
+        QWidget* w = tw::Windows().find(row.window);
+        ASSERT_NE(w, nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            const Target t = row.fill(w, QString::fromLatin1(c.typed));
+            ASSERT_NE(t.send, nullptr);
+            if (t.request)
+                t.request->setText(QStringLiteral("0000"));
+            if (t.answer)
+                t.answer->setText(QStringLiteral("8000"));
+            ASSERT_TRUE(sim.ClearTrace());
+            dialogs.clear();
+            const qsizetype before = row.log(w).size();
+            t.send->click();
+            EXPECT_TRUE(sim.RequestsOf("QA70NXDll_SendReceive").isEmpty());
+            EXPECT_TRUE(sim.RequestsOf("QA70NXDll_CVCmd").isEmpty());
+            EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1) << "the data warning";
+            const QString entry = row.log(w).mid(before);
+            EXPECT_FALSE(entry.contains(QStringLiteral(">>> "))) << entry.toStdString();
+            EXPECT_TRUE(entry.contains(t.title + QStringLiteral(" : ") + QLatin1String(c.why))) << entry.toStdString();
+            if (t.request)
+                EXPECT_EQ(t.request->text(), QString()) << "nothing was sent";
+            if (t.answer)
+                EXPECT_EQ(t.answer->text(), QLatin1String(c.why));
+        }
+        tw::Windows().close(row.window);
+    }
+}
+
