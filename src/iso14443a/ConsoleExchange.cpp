@@ -132,10 +132,11 @@ void frmQA70NX_ISO14443A_UI::showAnalysisOf(const QString& answer)
         clearAnalysis();
 }
 
-void frmQA70NX_ISO14443A_UI::levelExchange(const QString& request, const QString& label, int flag)
+void frmQA70NX_ISO14443A_UI::levelExchange(const QString& request, const QString& label, int flag,
+                                           const QStringList& parts)
 {
     ISO14443A_ShowTransmissionFlag(flag);
-    const QString answer = exchange(request, label);
+    const QString answer = exchange(request, label, false, parts);
     showAnalysisOf(answer);
     if (answer.startsWith(u"8000"))
         tw::WaitYields(1);
@@ -162,7 +163,8 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Click(int index)
 {
     ISO14443A_ShowTransmissionFlag(kFlagBytes);
     levelExchange(SelectCode(index + 1) + txtISO14443A_Anticol_Arg->text() + txt_ISO14443A_transFlag->text(),
-                  QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes);
+                  QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes,
+                  {txtISO14443A_Anticol_Arg->text()});
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
@@ -170,7 +172,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
     ISO14443A_ShowTransmissionFlag(kFlagCrc);
     levelExchange(SelectCode(index + 1) + QStringLiteral("70") + txtUIDforSelect123->text() +
                       txt_ISO14443A_transFlag->text(),
-                  QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc);
+                  QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc, {txtUIDforSelect123->text()});
 }
 
 // ---- the anticollision grid ------------------------------------------------------

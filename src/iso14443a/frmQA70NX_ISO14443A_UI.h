@@ -256,7 +256,7 @@ private:
     // The reconnect of the Topaz mode or of the ISO14443-A mode.
     int reconnect(bool topaz);
     void clearAnalysis();
-    void levelExchange(const QString& request, const QString& label, int flag);
+    void levelExchange(const QString& request, const QString& label, int flag, const QStringList& parts = {});
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     void clearGrid();
     void blankGrid();

@@ -174,12 +174,17 @@ void frmQA70NX_ZT52B_UI::showRawFrameAnswer(const QString& answer)
 // nothing is sent and the frame boxes and the log say why.
 bool frmQA70NX_ZT52B_UI::refusesRawFrame(const QString& typed)
 {
+    return tw::RefusesFrame(tw::RemoveBlanks(iso14443a::TransmitFrameKind(typed).frame), txtFrameName_->text(),
+                            frameRefusalView());
+}
+
+tw::RefusalView frmQA70NX_ZT52B_UI::frameRefusalView()
+{
     const auto answer = [this](const QString& t) {
         txt_ISO14443A_answer->setText(t);
         txtAnswerFrame_->setText(t);
     };
-    const tw::RefusalView view{[this](const QString& t) { txtRequestFrame_->setText(t); }, answer, &log_};
-    return tw::RefusesFrame(tw::RemoveBlanks(iso14443a::TransmitFrameKind(typed).frame), txtFrameName_->text(), view);
+    return {[this](const QString& t) { txtRequestFrame_->setText(t); }, answer, &log_};
 }
 
 void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click()
@@ -329,8 +334,10 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Select_Click(int index)
     if (!run)
         return;
     const QString uid = tw::RemoveBlanks(txtUIDforSelect123->text());
-    // Half a byte cannot go on air: nothing is sent and the box shows red.
-    if (uid.size() % 2 != 0 || !tw::IsHexText(uid.isEmpty() ? QStringLiteral("00") : uid)) {
+    txtFrameName_->setText(QStringLiteral("ISO14443-A SELECT %1").arg(index + 1));
+    // Half a byte cannot go on air: nothing is sent, the box shows red and the frame
+    // boxes and the log say why.
+    if (tw::RefusesParts({uid}, txtFrameName_->text(), frameRefusalView())) {
         QPalette p = txtUIDforSelect123->palette();
         p.setColor(QPalette::Text, Qt::red);
         txtUIDforSelect123->setPalette(p);
@@ -338,7 +345,6 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Select_Click(int index)
     }
     QString frame = iso14443a::SelectCode(index + 1) + QStringLiteral("70") + uid;
     frame += tw::CRC_A_OfHexString(frame);
-    txtFrameName_->setText(QStringLiteral("ISO14443-A SELECT %1").arg(index + 1));
     ISO14443A_TransmitFrame(frame);
 }
 

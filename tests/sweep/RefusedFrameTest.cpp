@@ -53,16 +53,24 @@ std::function<Target(QWidget*, const QString&)> Fill(std::function<Target(W*, co
     return [f](QWidget* w, const QString& typed) { return f(qobject_cast<W*>(w), typed); };
 }
 
-// The typed text in one box of the window, its button pressed.
+// The typed text in one box of the window, its button pressed. Each control is a
+// member of the window or a call that finds it.
 template <class W>
-RefusalRow BoxRow(const char* what, const char* product, const QString& window, QLineEdit* W::*box,
-                  QPushButton* W::*send, QLineEdit* W::*request, QLineEdit* W::*answer, const char* title)
+RefusalRow BoxRow(const char* what, const char* product, const QString& window, std::function<QLineEdit*(W*)> box,
+                  std::function<QPushButton*(W*)> send, std::function<QLineEdit*(W*)> request,
+                  std::function<QLineEdit*(W*)> answer, const char* title)
 {
     return {what, product, window, Fill<W>([=](W* w, const QString& typed) {
-                (w->*box)->setText(typed);
-                return Target{w->*send, w->*request, w->*answer, QString::fromLatin1(title)};
+                box(w)->setText(typed);
+                return Target{send(w), request(w), answer(w), QString::fromLatin1(title)};
             }),
             LogOf<W>()};
+}
+
+template <class W, size_t N>
+std::function<QPushButton*(W*)> First(std::array<QPushButton*, N> W::*buttons)
+{
+    return [buttons](W* w) { return (w->*buttons)[0]; };
 }
 
 // The inventory of an ISO15693-family window with one mask byte (or the AFI
@@ -94,6 +102,8 @@ const std::vector<RefusalRow>& Rows()
     using R = frmQA70NX_VX40GR_UI;
     using W = frmQA70NX_VX40GR_PWM_UI;
     using G = frmQA70NX_VX40GM_UI;
+    const auto ZtRequest = [](Z* w) { return w->txtRequestFrame(); };
+    const auto ZtAnswer = [](Z* w) { return w->txtAnswerFrame(); };
     static const std::vector<RefusalRow> rows = {
         BoxRow<A>("ISO14443-A free frame", "ISO14443-A Cards commands", tw::win::ISO14443A,
                   &A::txt_ISO14443A_AnyFrame, &A::cmd_ISO14443A_SendFrame,
@@ -101,18 +111,18 @@ const std::vector<RefusalRow>& Rows()
         BoxRow<A>("ISO14443-A RATS parameter", "ISO14443-A Cards commands", tw::win::ISO14443A,
                   &A::txtRATS_parameter, &A::cmd_ISO14443A_RATS,
                   &A::txt_ISO14443A_request, &A::txt_ISO14443A_answer, "ISO14443-A RATS"),
-        {"type-4A free frame", "ZT52B64", tw::win::ZT52B, Fill<Z>([](Z* w, const QString& t) {
-             w->txtSendRequestFrame->setText(t);
-             return Target{w->cmd_ISO14443A_SendFrame, w->txtRequestFrame(), w->txtAnswerFrame(),
-                           QStringLiteral("ISO14443A SEND FRAME")};
-         }),
-         LogOf<Z>()},
-        {"type-4A free frame without CRC", "ZT52B64", tw::win::ZT52B, Fill<Z>([](Z* w, const QString& t) {
-             w->txtSendRequestFrame->setText(t);
-             return Target{w->cmd_ISO14443A_SendFrame_NoCrc, w->txtRequestFrame(), w->txtAnswerFrame(),
-                           QStringLiteral("SEND FRAME WITHOUT CRC")};
-         }),
-         LogOf<Z>()},
+        BoxRow<A>("ISO14443-A NVB", "ISO14443-A Cards commands", tw::win::ISO14443A,
+                  &A::txtISO14443A_Anticol_Arg, First(&A::cmd_ISO14443A_Anticol),
+                  &A::txt_ISO14443A_request, &A::txt_ISO14443A_answer, "ISO14443-A ANTICOL 1"),
+        BoxRow<A>("ISO14443-A UID to select", "ISO14443-A Cards commands", tw::win::ISO14443A,
+                  &A::txtUIDforSelect123, First(&A::cmd_ISO14443A_Select),
+                  &A::txt_ISO14443A_request, &A::txt_ISO14443A_answer, "ISO14443-A SELECT 1"),
+        BoxRow<Z>("type-4A free frame", "ZT52B64", tw::win::ZT52B, &Z::txtSendRequestFrame, &Z::cmd_ISO14443A_SendFrame,
+                  ZtRequest, ZtAnswer, "ISO14443A SEND FRAME"),
+        BoxRow<Z>("type-4A free frame without CRC", "ZT52B64", tw::win::ZT52B, &Z::txtSendRequestFrame,
+                  &Z::cmd_ISO14443A_SendFrame_NoCrc, ZtRequest, ZtAnswer, "SEND FRAME WITHOUT CRC"),
+        BoxRow<Z>("type-4A UID to select", "ZT52B64", tw::win::ZT52B, &Z::txtUIDforSelect123,
+                  First(&Z::cmd_ISO14443A_Select), ZtRequest, ZtAnswer, "ISO14443-A SELECT 1"),
         BoxRow<B>("short-range free frame", "BRN512", tw::win::ISO14443B,
                   &B::txt_ISO14443B_AnyFrame, &B::cmd_ISO14443B_SendFrame,
                   &B::txt_ISO14443B_request, &B::txt_ISO14443B_answer, "SEND FRAME"),
@@ -130,13 +140,9 @@ const std::vector<RefusalRow>& Rows()
         BoxRow<F>("FeliCa free frame", "ISO18092 Cards commands", tw::win::ISO18092,
                   &F::txt_ISO18092_AnyFrame, &F::cmd_ISO18092_SendFrame,
                   &F::txt_ISO18092_request, &F::txt_ISO18092_answer, "SEND FRAME"),
-        {"FeliCa polling request box", "ISO18092 Cards commands", tw::win::ISO18092,
-         Fill<F>([](F* w, const QString& t) {
-             w->txtPollingRequest[1]->setText(t);
-             return Target{w->cmd_ISO18092_Polling, w->txt_ISO18092_request, w->txt_ISO18092_answer,
-                           QStringLiteral("POLLING COMMAND")};
-         }),
-         LogOf<F>()},
+        BoxRow<F>("FeliCa polling request box", "ISO18092 Cards commands", tw::win::ISO18092,
+                  [](F* w) { return w->txtPollingRequest[1]; }, &F::cmd_ISO18092_Polling,
+                  &F::txt_ISO18092_request, &F::txt_ISO18092_answer, "POLLING COMMAND"),
         BoxRow<C>("PicoPass free frame", "PICOPASS", tw::win::PicoPass,
                   &C::txt_PicoPass_AnyFrame, &C::cmd_PicoPass_SendFrame,
                   &C::txt_PicoPass_request, &C::txt_PicoPass_answer, "SEND FRAME WITHOUT CRC"),
