@@ -233,7 +233,7 @@ private:
     // not, is refused (tw::RefusesParts): nothing sent, the empty answer returned.
     QString activationExchange(const QString& request, const QString& title, const QStringList& parts = {});
     // One block of the R- and S-block senders.
-    void sendBlock(const QString& block, const QString& label);
+    void sendBlock(const QStringList& boxes, const QString& label);
     void readBoxes();
     void showState();
     void unload();

@@ -14,6 +14,7 @@
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "type4a/IsoDepPane.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 
@@ -66,6 +67,8 @@ RefusalRow BoxRow(const char* what, const char* product, const QString& window, 
             }),
             LogOf<W>()};
 }
+
+type4a::IsoDepPane* Pane(frmQA70NX_ZT52B_UI* w) { return dynamic_cast<type4a::IsoDepPane*>(w->nfcPane()); }
 
 template <class W, size_t N>
 std::function<QPushButton*(W*)> First(std::array<QPushButton*, N> W::*buttons)
@@ -123,6 +126,13 @@ const std::vector<RefusalRow>& Rows()
                   &Z::cmd_ISO14443A_SendFrame_NoCrc, ZtRequest, ZtAnswer, "SEND FRAME WITHOUT CRC"),
         BoxRow<Z>("type-4A UID to select", "ZT52B64", tw::win::ZT52B, &Z::txtUIDforSelect123,
                   First(&Z::cmd_ISO14443A_Select), ZtRequest, ZtAnswer, "ISO14443-A SELECT 1"),
+        BoxRow<Z>("type-4A I-block LC", "ZT52B64", tw::win::ZT52B, [](Z* w) { return Pane(w)->iBlockRequest[6]; },
+                  [](Z* w) { return Pane(w)->cmdSendReceive_Iblock; }, ZtRequest, ZtAnswer, "NFC SEND I-Block"),
+        BoxRow<Z>("type-4A R-block PCB", "ZT52B64", tw::win::ZT52B, [](Z* w) { return Pane(w)->rBlockRequest[0]; },
+                  [](Z* w) { return Pane(w)->cmdSendReceive_Rblock; }, ZtRequest, ZtAnswer, "NFC SEND R-Block"),
+        BoxRow<A>("ISO14443-A console I-block LC", "ISO14443-A Cards commands", tw::win::ISO14443A,
+                  &A::txt_request_IBlock_LC, &A::cmdSendReceive_Iblock,
+                  &A::txt_ISO14443A_request, &A::txt_ISO14443A_answer, "SEND APDU"),
         BoxRow<B>("short-range free frame", "BRN512", tw::win::ISO14443B,
                   &B::txt_ISO14443B_AnyFrame, &B::cmd_ISO14443B_SendFrame,
                   &B::txt_ISO14443B_request, &B::txt_ISO14443B_answer, "SEND FRAME"),
@@ -134,6 +144,12 @@ const std::vector<RefusalRow>& Rows()
                   &N::txtRequestFrame, &N::txtAnswerFrame, "SEND FRAME"),
         BoxRow<N>("NFC-B HLTB PUPI", "ISO14443-B NFC commands", tw::win::ISO14443B_NFC,
                   &N::txtHLTBrequest_Pupi, &N::cmd_ISO14443B_HLTB, &N::txtRequestFrame, &N::txtAnswerFrame, "HLTB"),
+        BoxRow<N>("NFC-B I-block LC", "ISO14443-B NFC commands", tw::win::ISO14443B_NFC,
+                  [](N* w) { return w->iBlockRequest[6]; }, &N::cmdSendReceive_Iblock,
+                  &N::txtRequestFrame, &N::txtAnswerFrame, "NFC SEND I-Block"),
+        BoxRow<N>("NFC-B S(WTX) WTXM", "ISO14443-B NFC commands", tw::win::ISO14443B_NFC,
+                  [](N* w) { return w->sResRequest[2]; }, &N::cmdSendReceive_S_WTX_RES,
+                  &N::txtRequestFrame, &N::txtAnswerFrame, "NFC SEND S-RES Block"),
         BoxRow<P>("B' free frame", "VX40GQ-PRIME", tw::win::ISO14443B_BPRIME,
                   &P::txt_ISO14443Bprime_AnyFrame, &P::cmd_ISO14443Bprime_SendFrame,
                   &P::txt_ISO14443Bprime_request, &P::txt_ISO14443Bprime_answer, "SEND FRAME"),
