@@ -206,8 +206,16 @@ tw::ReaderResult Iso15693Link::SendFrame(const QString& frame, const QString& ti
 Exchange Iso15693Link::Run(const CommandExchange& cmd)
 {
     Exchange x;
-    if (Refuses(cmd.request)) {
-        // Nothing went out: no boxes, no log entry, and the command sees no answer.
+    const QString why = tw::FrameRefusalReason(cmd.request);
+    if (!why.isEmpty()) {
+        // Nothing went out, and the command sees no answer: the boxes (when the command
+        // shows them) and the log (when it logs) say why, and no entry reads as sent.
+        tw::RefusalView view = refusalView();
+        if (!cmd.showBoxes)
+            view.showRequest = view.showAnswer = nullptr;
+        if (!cmd.log)
+            view.log = nullptr;
+        tw::ShowFrameRefusal(why, cmd.title, view);
         x.result = RefusedRequest();
         x.answer = CheckAnswer(x.result.status, x.result.answer, cmd.acceptLong);
         return x;

@@ -80,7 +80,9 @@ public:
     tw::ReaderResult Echo();
 
     // One command procedure's exchange: send with the repair, request and
-    // answer boxes, log entry with its CRC note, and the answer checks.
+    // answer boxes, log entry with its CRC note, and the answer checks. A request
+    // that is not whole hex bytes is not sent: the data warning, and the boxes and
+    // the log say why (tw::ShowFrameRefusal).
     Exchange Run(const CommandExchange& cmd);
 
     // A frame the user typed, sent as it stands (no flags, no CRC added), shown in the
