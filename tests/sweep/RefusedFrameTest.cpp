@@ -8,12 +8,14 @@
 #include "cards/frmQA70NX_ISO18092_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
 #include "type4a/IsoDepPane.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
@@ -107,6 +109,8 @@ const std::vector<RefusalRow>& Rows()
     using G = frmQA70NX_VX40GM_UI;
     const auto ZtRequest = [](Z* w) { return w->txtRequestFrame(); };
     const auto ZtAnswer = [](Z* w) { return w->txtAnswerFrame(); };
+    using D = frmQA70NX_VX40GR_REVA_UI;
+    using T = frmQA70NX_NDEFmessage_Type2A;
     static const std::vector<RefusalRow> rows = {
         BoxRow<A>("ISO14443-A free frame", "ISO14443-A Cards commands", tw::win::ISO14443A,
                   &A::txt_ISO14443A_AnyFrame, &A::cmd_ISO14443A_SendFrame,
@@ -162,6 +166,18 @@ const std::vector<RefusalRow>& Rows()
         BoxRow<C>("PicoPass free frame", "PICOPASS", tw::win::PicoPass,
                   &C::txt_PicoPass_AnyFrame, &C::cmd_PicoPass_SendFrame,
                   &C::txt_PicoPass_request, &C::txt_PicoPass_answer, "SEND FRAME WITHOUT CRC"),
+        BoxRow<D>("dynamic-tag register 02", "VX40GR64K_cut1.1", tw::win::VX40GR_REVA, &D::txtDynCFG_0x02,
+                  &D::cmdShowWriteDYNCFGData0x02, &D::txt_VX40GR_request, &D::txt_VX40GR_answer,
+                  "WRITE DYNAMIC CFG (Address 0x02)"),
+        BoxRow<T>("type-2 NDEF CC version", "NFC Type 2A - NDEF Message user interface", tw::win::NdefType2A,
+                  &T::txtVersion, &T::cmdInitializeYourType2ATag, &T::txtRequestFrame, &T::txtAnswerFrame,
+                  "WRITE Bloc 0 (CC file)"),
+        BoxRow<G>("VX40GM EAS ID", "VX40GM02K", tw::win::VX40GM,
+                  [](G* w) {
+                      w->cboMaskEnableEAS->setCurrentText(QStringLiteral("08"));
+                      return w->txtEASiDenableEAS[0];
+                  },
+                  [](G* w) { return w->cmdEnableEAS[1]; }, &G::txt_VX40GM_request, &G::txt_VX40GM_answer, "ENABLE EAS"),
         InventoryRow<V>("ISO15693 inventory mask", "VLO2K", tw::win::ISO15693,
                         false, &V::txt_ISO15693_request, &V::txt_ISO15693_answer),
         InventoryRow<V>("ISO15693 inventory AFI", "VLO2K", tw::win::ISO15693,

@@ -16,6 +16,7 @@
 #include "ndef/activation/Iso14443bActivation.h"
 #include "codec/NdefDecoder.h"
 #include "widgets/composer/NdefComposerPanel.h"
+#include "shell/FrameRefusal.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
@@ -152,6 +153,10 @@ void frmQA70NX_NDEFmessage_Type4B::SelectProtocol()
 
 QString frmQA70NX_NDEFmessage_Type4B::activationExchange(const QString& caption, const QString& request)
 {
+    if (tw::RefusesFrame(request, caption,
+                         {[this](const QString& t) { txtRequestFrame->setText(t); },
+                          [this](const QString& t) { txtAnswerFrame->setText(t); }, &panel->log()}))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B(); });
     txtRequestFrame->setText(request);
