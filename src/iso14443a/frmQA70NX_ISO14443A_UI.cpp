@@ -22,6 +22,7 @@
 
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/AppState.h"
+#include "shell/Fonts.h"
 #include "shell/ListRows.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
@@ -137,9 +138,10 @@ frmQA70NX_ISO14443A_UI::~frmQA70NX_ISO14443A_UI() = default;
 void frmQA70NX_ISO14443A_UI::buildControls()
 {
     // The design's 8-point font: the console's many panels fit its load size.
+    // Its fixed-pitch lists and boxes take their size from it as well.
     QFont small = font();
     small.setPointSizeF(8);
-    setFont(small);
+    setFont(tw::WithWindowLineSpacing(small));
     auto* root = new QGridLayout(this);
     root->setSpacing(4);
 
@@ -306,7 +308,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             a->addWidget(txtUserAddress[i]);
         }
         lstReadView = iso15693::MemoryList::NewView(FraISO14443Atype2);
-        lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+        lstReadView->setFont(tw::CourierNew(small));
         lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
         memoryList_.setList(lstReadView);
         lstReadView->installEventFilter(this);
@@ -327,7 +329,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
 
         fraPageWrite = new QGroupBox(QStringLiteral("Data in Page"), FraISO14443Atype2);
         auto* w = new QGridLayout(fraPageWrite);
-        const QFont fixed(QStringLiteral("Courier New"));
+        const QFont fixed = tw::CourierNew(small);
         for (int i = 0; i < 16; ++i) {
             PWData[i] = new QLineEdit(fraPageWrite);
             PWData[i]->setFont(fixed);
@@ -422,21 +424,24 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         txtNDEFmessage = new QTextEdit(FraNDEFiso14443A);
         txtNDEFmessage->setReadOnly(true);
         txtNDEFmessage->setAcceptRichText(false);
-        txtNDEFmessage->setMinimumHeight(2 * txtNDEFmessage->fontMetrics().lineSpacing() + 4);
+        // One line at least, so that the link's row fits in the column.
+        txtNDEFmessage->setMinimumHeight(txtNDEFmessage->fontMetrics().lineSpacing() + 8);
         // At most six lines, so the room left goes to the memory list.
         txtNDEFmessage->setMaximumHeight(6 * txtNDEFmessage->fontMetrics().lineSpacing() + 8);
         lblDetectedUrl = Caption(FraNDEFiso14443A, QStringLiteral("URL : "));
         lblInternetLink = Value(FraNDEFiso14443A);
         lblDetectedUrl->hide();
         lblInternetLink->hide();
-        // The button and the link's caption beside the message; the link
-        // takes the panel's width, under the message, to show whole.
-        g->addWidget(cmdReadNdefIso1443A, 0, 0);
-        g->addWidget(lblDetectedUrl, 1, 0, Qt::AlignTop);
-        g->addWidget(txtNDEFmessage, 0, 1, 2, 1);
+        // The button beside the message; the link's caption and the link
+        // under them, in a row the message gives up when a link shows: a
+        // read that shows a link never makes the window larger.
+        g->addWidget(cmdReadNdefIso1443A, 0, 0, Qt::AlignTop);
+        g->addWidget(txtNDEFmessage, 0, 1);
+        g->addWidget(lblDetectedUrl, 1, 0);
+        g->addWidget(lblInternetLink, 1, 1);
         g->setColumnStretch(1, 1);
-        g->setRowStretch(1, 1);
-        g->addWidget(lblInternetLink, 2, 0, 1, 2);
+        g->setRowStretch(0, 1);
+        g->setVerticalSpacing(2);
     }
 
     // Transmission flag.

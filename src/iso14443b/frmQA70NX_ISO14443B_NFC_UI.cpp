@@ -353,6 +353,7 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildFrameArea()
     cmdSaveLog->hide();
     cmdClearLog->hide();
     rtfISO14443BNFCLogEdit->setMinimumHeight(110);
+    tw::KeepLogWidth(rtfISO14443BNFCLogEdit);
 
     new BoxKeys(txtDataCRC, KeyRule::Hex, [this] {
         const bool ok = WholeBytes(txtDataCRC->text());

@@ -107,5 +107,10 @@ inline constexpr int kLogLinesInView = 8;
 int LogPaneHeight(const LogView* pane, int lines = kLogLinesInView);
 // A pane placed by a layout keeps that height at least.
 void KeepLogLines(LogView* pane, int lines = kLogLinesInView);
+// The width a log pane needs to show a block read's request and answer whole,
+// each indented under the title of its entry, with its frame and its vertical
+// scroll bar; a pane placed by a layout keeps that width at least.
+int LogPaneWidth(const LogView* pane);
+void KeepLogWidth(LogView* pane);
 
 } // namespace tw

@@ -141,6 +141,7 @@ public:
     void Form_Load();
     void Form_Unload();
     void EnableButtons(bool enabled) override;
+    void ShowStop(bool shown) override;
     void cmdHIDECUSTOMER_Click();
     void cmdShowWindows_Click(int index);
     void cmdClearLog_Click();
