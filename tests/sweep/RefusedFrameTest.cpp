@@ -15,7 +15,9 @@
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "ndef/activation/Iso14443bActivation.h"
 #include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
+#include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "type4a/IsoDepPane.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
@@ -111,6 +113,7 @@ const std::vector<RefusalRow>& Rows()
     const auto ZtAnswer = [](Z* w) { return w->txtAnswerFrame(); };
     using D = frmQA70NX_VX40GR_REVA_UI;
     using T = frmQA70NX_NDEFmessage_Type2A;
+    using Q = frmQA70NX_NDEFmessage_Type4B;
     static const std::vector<RefusalRow> rows = {
         BoxRow<A>("ISO14443-A free frame", "ISO14443-A Cards commands", tw::win::ISO14443A,
                   &A::txt_ISO14443A_AnyFrame, &A::cmd_ISO14443A_SendFrame,
@@ -182,6 +185,10 @@ const std::vector<RefusalRow>& Rows()
                       return w->txtEASiDenableEAS[0];
                   },
                   [](G* w) { return w->cmdEnableEAS[1]; }, &G::txt_VX40GM_request, &G::txt_VX40GM_answer, "ENABLE EAS"),
+        BoxRow<Q>("type-4B NDEF ATTRIB PUPI", "NFC Type 4B - NDEF Message user interface", tw::win::NdefType4B,
+                  [](Q* w) { return w->fraISO14443B_Anticollision->txtAttriBrequest_Pupi; },
+                  [](Q* w) { return w->fraISO14443B_Anticollision->cmd_ISO14443B_Attrib; }, &Q::txtRequestFrame,
+                  &Q::txtAnswerFrame, "ATTRIB"),
         InventoryRow<V>("ISO15693 inventory mask", "VLO2K", tw::win::ISO15693,
                         false, &V::txt_ISO15693_request, &V::txt_ISO15693_answer),
         InventoryRow<V>("ISO15693 inventory AFI", "VLO2K", tw::win::ISO15693,

@@ -144,7 +144,7 @@ void Iso14443bActivation::cmd_ISO14443B_ReqB_Click()
                                       txt_ISO14443B_ReqB_SN[2]->text()});
     if (!request)
         return;  // a parameter digit that is no number ends the handler
-    if (const auto f = DecodeAtqb(exchange_(QStringLiteral("REQB"), *request))) {
+    if (const auto f = DecodeAtqb(exchange_(QStringLiteral("REQB"), *request, {}))) {
         lblReqBanswer->setText(QStringLiteral("ATQB ANSWER :  : ") + f->answer);
         lblReqBanswer_FirstByte->setText(QStringLiteral("FIRST BYTE : ") + f->firstByte);
         lblReqBanswer_Pupi->setText(QStringLiteral("PUPI : ") + f->pupi);
@@ -164,7 +164,10 @@ bool Iso14443bActivation::cmd_ISO14443B_Attrib_Click()
     const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text() +
                             txtAttriBrequest_autorizedRespTime->text() + txtAttriBrequest_MaxFrameSize->text() +
                             txtAttriBrequest_ISO14443compliant->text() + txtDIDvalue->text();
-    const auto f = DecodeAttrib(exchange_(QStringLiteral("ATTRIB"), request));
+    const auto f = DecodeAttrib(exchange_(QStringLiteral("ATTRIB"), request,
+                                          {txtAttriBrequest_Pupi->text(), txtAttriBrequest_autorizedRespTime->text(),
+                                           txtAttriBrequest_MaxFrameSize->text(),
+                                           txtAttriBrequest_ISO14443compliant->text(), txtDIDvalue->text()}));
     if (!f)
         return false;
     lblAttriBanswer->setText(QStringLiteral("Answer : ") + f->answer);
