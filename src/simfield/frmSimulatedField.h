@@ -48,7 +48,6 @@ public:
 
 private:
     QVector<simfield::DeskTag> desk_;
-    bool usbPresent_ = true;
     bool filling_ = false;
     QTimer* live_;
     void updateButtons();

@@ -100,6 +100,8 @@ public:
     QPushButton* cmd_ISO14443A_MultiTags_Process_QA70NX;
     QCheckBox* chkLoopOnAnticol;
     QLineEdit* txtAnticolisionProcessUID;
+    // Why the one-tag process found no UID, when more than one tag answered.
+    QLabel* lblAnticolisionProcessOutcome = nullptr;
     QTableWidget* fgAnticolProcess;
     QTableWidget* fgMultiTagsAnticolProcess;
     std::array<QCheckBox*, 3> chkREQAorWUPA;
