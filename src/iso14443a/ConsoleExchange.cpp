@@ -15,6 +15,7 @@
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/ScreenRate.h"
 #include "shell/SetIfChanged.h"
@@ -44,8 +45,13 @@ void frmQA70NX_ISO14443A_UI::clearAnalysis()
         c->setChecked(false);
 }
 
-QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& label, bool topaz)
+QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& label, bool topaz,
+                                        const QStringList& parts)
 {
+    const tw::RefusalView view{[this](const QString& t) { SetTextIfChanged(txt_ISO14443A_request, t); },
+                               [this](const QString& t) { SetTextIfChanged(txt_ISO14443A_answer, t); }, &log_};
+    if (tw::RefusesParts(parts, label, view) || tw::RefusesFrame(request, label, view))
+        return {};
     const tw::ReaderResult r = sendReceive(request, topaz);
     SetTextIfChanged(txt_ISO14443A_request, request);
     SetTextIfChanged(txt_ISO14443A_answer, r.answer);
@@ -128,10 +134,11 @@ void frmQA70NX_ISO14443A_UI::showAnalysisOf(const QString& answer)
         clearAnalysis();
 }
 
-void frmQA70NX_ISO14443A_UI::levelExchange(const QString& request, const QString& label, int flag)
+void frmQA70NX_ISO14443A_UI::levelExchange(const QString& request, const QString& label, int flag,
+                                           const QStringList& parts)
 {
     ISO14443A_ShowTransmissionFlag(flag);
-    const QString answer = exchange(request, label);
+    const QString answer = exchange(request, label, false, parts);
     showAnalysisOf(answer);
     if (answer.startsWith(u"8000"))
         tw::WaitYields(1);
@@ -158,7 +165,8 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Click(int index)
 {
     ISO14443A_ShowTransmissionFlag(kFlagBytes);
     levelExchange(SelectCode(index + 1) + txtISO14443A_Anticol_Arg->text() + txt_ISO14443A_transFlag->text(),
-                  QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes);
+                  QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes,
+                  {txtISO14443A_Anticol_Arg->text()});
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
@@ -166,7 +174,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
     ISO14443A_ShowTransmissionFlag(kFlagCrc);
     levelExchange(SelectCode(index + 1) + QStringLiteral("70") + txtUIDforSelect123->text() +
                       txt_ISO14443A_transFlag->text(),
-                  QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc);
+                  QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc, {txtUIDforSelect123->text()});
 }
 
 // ---- the anticollision grid ------------------------------------------------------
@@ -395,12 +403,13 @@ void RatsPpsAnswer(frmQA70NX_ISO14443A_UI& w, const QString& answer)
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_RATS_Click()
 {
     RatsPpsAnswer(*this, exchange(QStringLiteral("E0") + txtRATS_parameter->text() + QStringLiteral("28"),
-                                  QStringLiteral("ISO14443-A RATS")));
+                                  QStringLiteral("ISO14443-A RATS"), false, {txtRATS_parameter->text()}));
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_PPS_Click()
 {
     RatsPpsAnswer(*this, exchange(QStringLiteral("D0") + txtPPS_parameter[0]->text() + txtPPS_parameter[1]->text() +
                                       QStringLiteral("28"),
-                                  QStringLiteral("ISO14443-A PPS")));
+                                  QStringLiteral("ISO14443-A PPS"), false,
+                                  {txtPPS_parameter[0]->text(), txtPPS_parameter[1]->text()}));
 }

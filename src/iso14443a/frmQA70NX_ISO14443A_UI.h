@@ -248,12 +248,16 @@ private:
     void showMode();
     // One press of a fixed-request button: flag shown, panel cleared, sent
     // (reconnect and repeat on a lost link), shown, logged and analysed.
-    QString exchange(const QString& request, const QString& label, bool topaz = false);
+    // Sends, shows and logs one request. A request that is not whole hex bytes, or made
+    // with a typed part (`parts`) that is not, is refused (tw::RefusesParts) and the empty
+    // answer returned.
+    QString exchange(const QString& request, const QString& label, bool topaz = false,
+                     const QStringList& parts = {});
     tw::ReaderResult sendReceive(const QString& request, bool topaz = false);
     // The reconnect of the Topaz mode or of the ISO14443-A mode.
     int reconnect(bool topaz);
     void clearAnalysis();
-    void levelExchange(const QString& request, const QString& label, int flag);
+    void levelExchange(const QString& request, const QString& label, int flag, const QStringList& parts = {});
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     void clearGrid();
     void blankGrid();

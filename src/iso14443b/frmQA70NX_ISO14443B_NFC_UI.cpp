@@ -25,6 +25,7 @@
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
@@ -562,8 +563,13 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdStopPolling_Click()
 // ---------------------------------------------------------------------------
 // ISO14443-B activation
 
-QString frmQA70NX_ISO14443B_NFC_UI::activationExchange(const QString& request, const QString& title)
+QString frmQA70NX_ISO14443B_NFC_UI::activationExchange(const QString& request, const QString& title,
+                                                       const QStringList& parts)
 {
+    const tw::RefusalView view{[this](const QString& t) { txtRequestFrame->setText(t); },
+                               [this](const QString& t) { txtAnswerFrame->setText(t); }, &log_};
+    if (tw::RefusesParts(parts, title, view) || tw::RefusesFrame(request, title, view))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC(); });
     txtRequestFrame->setText(request);
@@ -615,7 +621,10 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_Attrib_Click()
         const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text()
             + txtAttriBrequest_autorizedRespTime->text() + txtAttriBrequest_MaxFrameSize->text()
             + txtAttriBrequest_ISO14443compliant->text() + txtDIDvalue[0]->text();
-        const QString answer = activationExchange(request, QStringLiteral("ATTRIB"));
+        const QString answer = activationExchange(
+            request, QStringLiteral("ATTRIB"),
+            {txtAttriBrequest_Pupi->text(), txtAttriBrequest_autorizedRespTime->text(),
+             txtAttriBrequest_MaxFrameSize->text(), txtAttriBrequest_ISO14443compliant->text(), txtDIDvalue[0]->text()});
         if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte)) {
             labels[0]->setText(QString::fromLatin1(kAttribResets[0]) + QLatin1String(tw::kCollisionLine));
             return;
@@ -633,7 +642,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_HLTB_Click()
 {
     run([this] {
         lblHLTBanswer->setText(QStringLiteral("Answer : "));
-        const QString answer = activationExchange(QStringLiteral("50") + txtHLTBrequest_Pupi->text(), QStringLiteral("HLTB"));
+        const QString answer = activationExchange(QStringLiteral("50") + txtHLTBrequest_Pupi->text(), QStringLiteral("HLTB"),
+                                                  {txtHLTBrequest_Pupi->text()});
         if (CleanShortRangeAnswer(answer))
             lblHLTBanswer->setText(QStringLiteral("Answer : ") + HltbAnswerText(answer));
     });

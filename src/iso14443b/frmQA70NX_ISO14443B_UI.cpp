@@ -23,6 +23,7 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/AnswerJudgement.h"
 #include "shell/LogView.h"
@@ -345,8 +346,13 @@ void frmQA70NX_ISO14443B_UI::POR_ResetSet_HF2RF()
 // ---------------------------------------------------------------------------
 // The short-range exchange
 
-QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const QString& label)
+QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const QString& label,
+                                                   const QStringList& parts)
 {
+    const tw::RefusalView view{[this](const QString& t) { memory->SetBoxText(txt_ISO14443B_request, t); },
+                               [this](const QString& t) { memory->SetBoxText(txt_ISO14443B_answer, t); }, &log_};
+    if (tw::RefusesParts(parts, label, view) || tw::RefusesFrame(request, label, view))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
     memory->SetBoxText(txt_ISO14443B_request, request);

@@ -368,3 +368,31 @@ TEST_F(ConsoleTest, SaveLogWritesTheLogWhole)
     EXPECT_TRUE(saved.startsWith("\r\n"));
     EXPECT_TRUE(saved.contains(">>> QA70NXDll_CVCmd, 01 55\r\n\t\t\t<<< 5500"));
 }
+
+TEST_F(ConsoleTest, AFrameBoxOfHalfAByteOrANonHexCharacterSendsNothingAndThePanelSaysWhy)
+{
+    const struct {
+        const char* typed;
+        const char* why;
+    } cases[] = {{"5", "NOT SENT : 33 digits, a frame is whole bytes (an even number of digits)"},
+                 {"G5", "NOT SENT : a frame holds hexadecimal digits only"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto& w = Open<frmQA70NX_UserInterface>("QA70NX");
+        w.chooseCommand(" 07 : Idle ");
+        // Set past the box's key and leaving rules.
+        w.txtCode07Frame[0]->setText(QString::fromLatin1(c.typed));
+        w.txtCommandCode07Request->setText("0000");
+        sim.ClearTrace();
+        dialogs.clear();
+        const qsizetype before = w.log().LogText().size();
+        Click(w.cmdSendCommandCode07);
+        EXPECT_TRUE(CommandRequests().isEmpty());
+        EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1) << "the data warning";
+        EXPECT_EQ(w.txtCommandCode07Request->text(), "");
+        EXPECT_EQ(w.txtCommandCode07Answer->text(), QLatin1String(c.why));
+        const QString entry = w.log().LogText().mid(before);
+        EXPECT_FALSE(entry.contains(">>> ")) << entry.toStdString();
+        EXPECT_TRUE(entry.contains(QStringLiteral("QA70NXDll_CVCmd : ") + QLatin1String(c.why))) << entry.toStdString();
+    }
+}

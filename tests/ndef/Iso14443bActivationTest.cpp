@@ -74,7 +74,7 @@ TEST(Iso14443bActivation, ReqbThenAttribSelectTheCardWithItsPupi)
     ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", {{{"type", "Type4B"}, {"pupi", "1A2B3C4D"}, {"mbli", 1}}}}}));
     tw::Reader().QA70NXDll_Select(QStringLiteral("03010180"));
     QStringList sent;
-    Iso14443bActivation frame([&](const QString& caption, const QString& request) {
+    Iso14443bActivation frame([&](const QString& caption, const QString& request, const QStringList&) {
         sent << caption + u' ' + request;
         return tw::Reader().QA70NXDll_SendReceive(request).answer;
     });

@@ -333,6 +333,10 @@ bool Type4Commands::cmdSendReceive_Iblock_Click()
     if (s_.operation == kReadLength)
         s_.readLength.clear();
     const QString block = QString(request_.IBlock()).remove(' ');
+    const tw::RefusalView view{[this](const QString& t) { s_.requestFrame = t; },
+                               [this](const QString& t) { s_.answerFrame = t; }, nullptr};
+    if (engine_.RefusesBlock(request_.IBlockBoxes(), kIBlockLabel, view))
+        return false;
     // The request box never shows a password; the frame sent is unchanged.
     s_.requestFrame = block;
     if (const auto secret = PasswordBytesOf(block, request_.withDid(), request_.air().crcBoxInFrame ? 2 : 0))

@@ -145,7 +145,7 @@ void Iso14443bActivation::cmd_ISO14443B_ReqB_Click()
                                       txt_ISO14443B_ReqB_SN[2]->text()});
     if (!request)
         return;  // a parameter digit that is no number ends the handler
-    const QString answer = exchange_(QStringLiteral("REQB"), *request);
+    const QString answer = exchange_(QStringLiteral("REQB"), *request, {});
     reqbCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
     if (reqbCollided_) {
         // No card's PUPI for the ATTRIB: the box keeps none, the answer label says why.
@@ -174,7 +174,10 @@ bool Iso14443bActivation::cmd_ISO14443B_Attrib_Click()
     const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text() +
                             txtAttriBrequest_autorizedRespTime->text() + txtAttriBrequest_MaxFrameSize->text() +
                             txtAttriBrequest_ISO14443compliant->text() + txtDIDvalue->text();
-    const auto f = DecodeAttrib(exchange_(QStringLiteral("ATTRIB"), request));
+    const auto f = DecodeAttrib(exchange_(QStringLiteral("ATTRIB"), request,
+                                          {txtAttriBrequest_Pupi->text(), txtAttriBrequest_autorizedRespTime->text(),
+                                           txtAttriBrequest_MaxFrameSize->text(),
+                                           txtAttriBrequest_ISO14443compliant->text(), txtDIDvalue->text()}));
     if (!f)
         return false;
     lblAttriBanswer->setText(QStringLiteral("Answer : ") + f->answer);
