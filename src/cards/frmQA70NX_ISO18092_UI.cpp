@@ -22,6 +22,7 @@
 #include "cards/FelicaStatus.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/Wait.h"
@@ -472,22 +473,43 @@ QString frmQA70NX_ISO18092_UI::PollingRequest() const
 
 QString frmQA70NX_ISO18092_UI::ReadRequest() const
 {
-    QString request;
-    for (int i = 0; i <= 5; ++i)
-        request += txtReadRequest[i]->text();
-    const int n = readBlockCount();
-    for (int i = 6; i <= 8; ++i)
-        if (n > i - 5)
-            request += txtReadRequest[i]->text();
-    return request;
+    return requestBoxTexts(CardCommand::Read).join(QString());
 }
 
 QString frmQA70NX_ISO18092_UI::WriteRequest() const
 {
-    QString request;
-    for (QLineEdit* box : txtWriteRequest)
-        request += box->text();
-    return request;
+    return requestBoxTexts(CardCommand::Write).join(QString());
+}
+
+QStringList frmQA70NX_ISO18092_UI::requestBoxTexts(CardCommand command) const
+{
+    QStringList texts;
+    switch (command) {
+    case CardCommand::Polling:
+        for (QLineEdit* box : txtPollingRequest)
+            texts << box->text();
+        break;
+    case CardCommand::Read: {
+        for (int i = 0; i <= 5; ++i)
+            texts << txtReadRequest[i]->text();
+        const int n = readBlockCount();
+        for (int i = 6; i <= 8; ++i)
+            if (n > i - 5)
+                texts << txtReadRequest[i]->text();
+        break;
+    }
+    case CardCommand::Write:
+        for (QLineEdit* box : txtWriteRequest)
+            texts << box->text();
+        break;
+    }
+    return texts;
+}
+
+tw::RefusalView frmQA70NX_ISO18092_UI::refusalView()
+{
+    return {[this](const QString& t) { txt_ISO18092_request->setText(t); },
+            [this](const QString& t) { txt_ISO18092_answer->setText(t); }, &log_};
 }
 
 void frmQA70NX_ISO18092_UI::fillAnswer(CardCommand command, const QString& answer)
@@ -545,8 +567,10 @@ void frmQA70NX_ISO18092_UI::runCardCommand(CardCommand command)
     do {
         switch (command) {
         case CardCommand::Polling:
-            for (int i = 0; i < 3; ++i)
-                txtPollingAnswer[i]->clear();
+            // All four, the request data too: a poll without answer never shows the
+            // system code or performance of the poll before it.
+            for (QLineEdit* box : txtPollingAnswer)
+                box->clear();
             break;
         case CardCommand::Read:
             for (QLineEdit* box : txtReadAnswer)
@@ -560,14 +584,18 @@ void frmQA70NX_ISO18092_UI::runCardCommand(CardCommand command)
         const QString request = command == CardCommand::Polling ? PollingRequest()
                                 : command == CardCommand::Read  ? ReadRequest()
                                                                 : WriteRequest();
+        const QString label = command == CardCommand::Polling ? QStringLiteral("POLLING COMMAND")
+                              : command == CardCommand::Read  ? QStringLiteral("READ")
+                                                              : QStringLiteral("WRITE");
+        // Each box is bytes of its own: a request with a box of half a byte is not sent.
+        if (tw::RefusesParts(requestBoxTexts(command), label, refusalView())
+            || tw::RefusesFrame(request, label, refusalView()))
+            break;
         const tw::ReaderResult r = tw::WithReconnect(
             [&] { return tw::Reader().QA70NXDll_SendReceive(request); },
             [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
         txt_ISO18092_request->setText(request);
         txt_ISO18092_answer->setText(r.answer);
-        const QString label = command == CardCommand::Polling ? QStringLiteral("POLLING COMMAND")
-                              : command == CardCommand::Read  ? QStringLiteral("READ")
-                                                              : QStringLiteral("WRITE");
         log_.ExchangeLogEntry(label, app.gDllKwSendReceive, request, r.answer);
         if (r.answer.startsWith(QLatin1String("80")) && r.answer.endsWith(QLatin1String("00")))
             fillAnswer(command, r.answer);
@@ -599,6 +627,8 @@ void frmQA70NX_ISO18092_UI::cmd_ISO18092_SendFrame_Click()
         tw::WaitYields(1);
         return;
     }
+    if (tw::RefusesFrame(frame, QStringLiteral("SEND FRAME"), refusalView()))
+        return;
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(frame); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
     txt_ISO18092_request->setText(frame);

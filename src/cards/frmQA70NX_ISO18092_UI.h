@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 
+#include "shell/FrameRefusal.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
@@ -90,6 +91,10 @@ protected:
 
 private:
     enum class CardCommand { Polling, Read, Write };
+    // The texts of the boxes a command's request is made of, in order.
+    QStringList requestBoxTexts(CardCommand command) const;
+    // The request and answer boxes and the log, where a refused request says why.
+    tw::RefusalView refusalView();
     void buildControls();
     void connectHandlers();
     void runCardCommand(CardCommand command);

@@ -19,6 +19,7 @@
 #include "codec/NdefDecoder.h"
 #include "widgets/composer/NdefComposerPanel.h"
 #include "widgets/composer/TextBoxes.h"
+#include "shell/FrameRefusal.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
@@ -232,6 +233,10 @@ QString frmQA70NX_NDEFmessage_Type3::exchange(const QString& requestWithBlanks, 
 {
     txtRequestFrame->setText(requestWithBlanks);
     const QString request = tw::RemoveBlanks(txtRequestFrame->text());
+    if (tw::RefusesFrame(request, label,
+                         {[this](const QString& t) { txtRequestFrame->setText(t); },
+                          [this](const QString& t) { txtAnswerFrame->setText(t); }, &panel->log()}))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
     txtAnswerFrame->setText(r.answer);

@@ -19,11 +19,13 @@
 
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/SetIfChanged.h"
 #include "shell/ExchangeLog.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/Settings.h"
@@ -542,8 +544,16 @@ void frmQA70NX_PicoPass_UI::cmdSaveLog_Click()
 // ---------------------------------------------------------------------------
 // Free frame, CRC calculator, parameter boxes
 
+tw::RefusalView frmQA70NX_PicoPass_UI::refusalView()
+{
+    return {[this](const QString& t) { memory->SetBoxText(txt_PicoPass_request, t); },
+            [this](const QString& t) { memory->SetBoxText(txt_PicoPass_answer, t); }, &log_};
+}
+
 tw::ReaderResult frmQA70NX_PicoPass_UI::exchange(const QString& request, const QString& label)
 {
+    if (tw::RefusesFrame(request, label, refusalView()))
+        return tw::RefusedRequest();
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     memory->SetBoxText(txt_PicoPass_request, request);
@@ -597,13 +607,21 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     EnablePicoPassControls(false);
     QString request = PicoPassOpcode(row, index);
     QVector<tw::MaskRange> masked;
+    QStringList boxes;  // the typed boxes the request carries, each bytes of its own
     switch (row) {
-    case kSelect: request += txtASBN->text(); break;
-    case kPageSel: request += txtPageSel->text() + CRC16_HexFrame(txtPageSel->text()).value_or(QString()); break;
+    case kSelect:
+        request += txtASBN->text();
+        boxes << tw::RemoveBlanks(txtASBN->text());
+        break;
+    case kPageSel:
+        request += txtPageSel->text() + CRC16_HexFrame(txtPageSel->text()).value_or(QString());
+        boxes << tw::RemoveBlanks(txtPageSel->text());
+        break;
     case kCheck: {
         const QString challenge = tw::RemoveBlanks(txtChallenge->text());
         const QString signature = tw::RemoveBlanks(txtReaderSignature->text());
         request += challenge + signature;
+        boxes << challenge << signature;
         // The reader signature is a secret: never shown nor logged in the clear.
         masked.append({1 + static_cast<int>(challenge.size()) / 2, static_cast<int>(signature.size() + 1) / 2});
         break;
@@ -611,14 +629,18 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     default: break;
     }
     request = tw::RemoveBlanks(request);
+    const QString label = QString::fromLatin1(kPicoPassCommands[row].label);
+    if (tw::RefusesParts(boxes, label, refusalView()) || tw::RefusesFrame(request, label, refusalView())) {
+        EnablePicoPassControls(true);
+        return;
+    }
 
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     txt_PicoPass_request->setText(tw::MaskHexBytes(request, masked));
     txt_PicoPass_answer->setText(r.answer);
     log_.MaskNext(masked);
-    log_.ExchangeLogEntry(QString::fromLatin1(kPicoPassCommands[row].label), tw::App().gDllKwSendReceive, request,
-                          r.answer);
+    log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
 
     QLineEdit* target = nullptr;
     switch (row) {
@@ -631,6 +653,8 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     }
     if (target)
         target->setText(SingleCommandBoxText(r.status, r.answer));
+    if (r.status == 0 && tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte))
+        log_.Note(QString::fromLatin1(kPicoPassCommands[row].label), QLatin1String(tw::kCollisionLine));
     EnablePicoPassControls(true);
 }
 
@@ -689,21 +713,25 @@ qint32 frmQA70NX_PicoPass_UI::update(int index, qint32 address, QString& page, b
     const QString opcode = PicoPassOpcode(secure ? kUpdateSecure : kUpdate, index);
     QVector<tw::MaskRange> masked;
     QString request;
+    const QString title = secure ? QStringLiteral("UPDATESECURE") : QStringLiteral("UPDATE");
+    QStringList boxes{page};
     if (secure) {
         const QString sign = tw::RemoveBlanks(txtSIGN->text());
         request = opcode + a + page + sign;
+        boxes << sign;
         masked.append({2 + static_cast<int>(page.size()) / 2, static_cast<int>(sign.size() + 1) / 2});
     } else {
         // The card takes the CRC over 87, the address and the data in both columns.
         request = opcode + a + page + CRC16_HexFrame(QStringLiteral("87") + a + page).value_or(QString());
     }
+    if (tw::RefusesParts(boxes, title, refusalView()) || tw::RefusesFrame(request, title, refusalView()))
+        return 0;
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_PicoPass(); });
     memory->SetBoxText(txt_PicoPass_request, tw::MaskHexBytes(request, masked));
     memory->SetBoxText(txt_PicoPass_answer, r.answer);
     log_.MaskNext(masked);
-    log_.ExchangeLogEntry(secure ? QStringLiteral("UPDATESECURE") : QStringLiteral("UPDATE"),
-                          tw::App().gDllKwSendReceive, request, r.answer);
+    log_.ExchangeLogEntry(title, tw::App().gDllKwSendReceive, request, r.answer);
     const BlockAnswer checked = CheckBlockAnswer(r.status, r.answer);
     if (!checked.note.isEmpty())
         log_.Append(checked.note);

@@ -7,6 +7,7 @@
 #include "widgets/BlockMemoryPanel.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
+#include "shell/FrameRefusal.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
 #include "shell/WindowRegistry.h"
@@ -155,6 +156,8 @@ private:
     // lost link), boxes, log entry, block answer check; the item stored.
     QString blockExchange(const QString& request, const QString& label, bool* stored);
     tw::ReaderResult exchange(const QString& request, const QString& label);
+    // The request and answer boxes and the log, where a refused request says why.
+    tw::RefusalView refusalView();
     qint32 readBlocks(int index, qint32 first, qint32 count, cards::PicoPassRow row, bool crc, const char* label);
     qint32 update(int index, qint32 address, QString& page, bool secure);
     void openEditor(int index, qint16 mode);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "shell/FrameRefusal.h"
 #include "shell/Dialogs.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
@@ -70,10 +71,16 @@ bool ReaderChipConsole::sendFrame(const SendPanel& panel, const Request& request
         refuse(request.refusal);
         return false;
     }
+    const QString wire = WireRequest(request.text);
+    // A box left with half a byte or a non-hex character (text set past its rules) makes
+    // no command the chip should run: nothing goes out, and the panel and the log say why.
+    if (tw::RefusesFrame(wire, QStringLiteral("QA70NXDll_CVCmd"),
+                         {[&panel](const QString& t) { panel.request->setText(t); },
+                          [&panel](const QString& t) { panel.answer->setText(t); }, &log_}))
+        return false;
     panel.request->setText(request.text.mid(2));
     tw::WaitYields(kYieldsBeforeSend);
 
-    const QString wire = WireRequest(request.text);
     // Link lost: reconnect and repeat once, whatever the reconnect found.
     const tw::ReaderResult result = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_CVCmd(wire); },
                                                       [this] { return DEMO_QA70NX_A_reconnect_UserInterface(); });

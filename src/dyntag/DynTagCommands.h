@@ -56,6 +56,10 @@ public:
         if (label)
             setWriteTime(*label);
     }
+    // Many exchanges that make one command (a file moved into the memory frame by frame):
+    // the label is emptied as the run begins and then says how the whole run went.
+    virtual void beginResultRun() {}
+    virtual void endResultRun() {}
 
     // Boxes and grids of single commands; a window without them ignores them.
     virtual void setMessageLength(const QString&) {}                       // txtReadMSGLen

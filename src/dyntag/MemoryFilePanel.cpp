@@ -38,6 +38,10 @@ namespace {
 const QString kNl = QStringLiteral("\n");
 const QString kBinFilter = QStringLiteral("Binary File (*.bin;*.bed)|*.bin;*.bed|");
 const QString kNoTagAnswer = mf::MemoryTransfer::NoTagAnswer();
+// The link layer has reconnected and sent once more: the link lost again is the board gone,
+// which the transfer says as such rather than as a tag that did not answer.
+const QString kLinkLost = QStringLiteral("the USB link to the board was lost");
+constexpr int kLinkLostStatus = 5;
 
 } // namespace
 
@@ -205,6 +209,9 @@ void MemoryFilePanel::runTransfer(const std::function<void()>& body)
     if (!run)
         return;
     tw::AppState& app = tw::App();
+    // The result label speaks for the whole transfer: emptied as it starts, so that no
+    // earlier command's "OK" stands beside it, "OK" only when every frame was written.
+    window_.beginResultRun();
     setReport(QString());
     rtfEditArea->setVisible(true);
     setCommandsEnabled(false);
@@ -214,6 +221,7 @@ void MemoryFilePanel::runTransfer(const std::function<void()>& body)
         window_.log().ClearLog();
     if (rangeOk())
         body();
+    window_.endResultRun();
     setCommandsEnabled(true);
     cmdStopTransferFile->setVisible(false);
     clearStop();
@@ -303,7 +311,13 @@ mf::MemoryTransfer::Io MemoryFilePanel::transferIo()
     io.readBlocks = [this](QByteArray& buffer, qint32 block, qint32 count, bool multiple) {
         return ISO15693_ReadMemoryForFile(buffer, block, count, multiple, window_.extendedProduct());
     };
-    io.readPage = [this](qint32 block, qint32 bytes) { return ReadPage_I2C_RF(block, bytes); };
+    io.readPage = [this](qint32 block, qint32 bytes) {
+        const QString text = ReadPage_I2C_RF(block, bytes);
+        // A compare that lost the board says so, not that the tag did not answer.
+        if (linkLostAt_)
+            throw mf::TagFailure{*linkLostAt_, kLinkLost};
+        return text;
+    };
     io.notice = [](const QString& text, const QString& title, Notice notice) {
         switch (notice) {
         case Notice::Information: tw::Dialogs::MsgBox(text, tw::vbInformation, title); return true;
@@ -351,6 +365,7 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
         mf::WriteBlocksRequest(requestContext(), lngaddress, abytVector, boolExtendedCommand, boolMultipleWrite);
     if (!write) {
         txtAnswer->setText(QStringLiteral("block number out of range: not sent"));
+        window_.showResultLabel(std::nullopt, false);
         Yield();
         return WriteOutcome{0, true};
     }
@@ -362,23 +377,33 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
     cmd.log = window_.alwaysLog();
     cmd.showBoxes = cmd.log;
     const iso15693::Exchange x = window_.link().Run(cmd);
-    if (mf::TooShortFrame(x.result.status, x.result.answer))
+    if (x.result.status == kLinkLostStatus) {
+        window_.showResultLabel(std::nullopt, false);
+        throw mf::TagFailure{lngaddress, kLinkLost};
+    }
+    if (mf::TooShortFrame(x.result.status, x.result.answer)) {
+        window_.showResultLabel(std::nullopt, false);
         throw mf::TagFailure{lngaddress, QStringLiteral("the tag answer was cut short")};
+    }
 
     WriteOutcome out;
     const mf::WriteVerdict v = mf::JudgeWrite(x.answer);
     switch (v.outcome) {
-    case mf::WriteVerdict::Outcome::NoFrame: window_.setExplanation(window_.answerBoxText()); break;
+    case mf::WriteVerdict::Outcome::NoFrame:
+        window_.showResultLabel(std::nullopt, false);
+        window_.setExplanation(window_.answerBoxText());
+        break;
     case mf::WriteVerdict::Outcome::Written:
-        window_.setWriteTime(QStringLiteral("OK"));
+        window_.showResultLabel(QStringLiteral("OK"), true);
         window_.setExplanation(QStringLiteral("Done"));
         break;
     case mf::WriteVerdict::Outcome::Refused:
-        window_.setWriteTime(QStringLiteral("HS"));
+        window_.showResultLabel(QStringLiteral("HS"), false);
         window_.setExplanation(dyntag::ISO15693_ErrorCodeText(v.errorCode));
         out.refused = true;
         break;
     case mf::WriteVerdict::Outcome::BadFormat:
+        window_.showResultLabel(std::nullopt, false);
         window_.setExplanation(u'(' + v.flags + QStringLiteral(") Answer format problem"));
         break;
     }
@@ -410,6 +435,10 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
     cmd.title = read->title;
     cmd.log = window_.alwaysLog();
     const iso15693::Exchange x = window_.link().Run(cmd);
+    if (x.result.status == kLinkLostStatus) {
+        fail();
+        throw mf::TagFailure{firstBlock, kLinkLost};
+    }
     const std::optional<QByteArray> data = mf::ReadBlocksData(x.answer, bytes);
     if (!data)
         return fail();
@@ -427,12 +456,15 @@ QString MemoryFilePanel::ReadPage_I2C_RF(qint32 lngaddress, qint32 lngPageSize)
 QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32 byteCount, qint32 addressBytes)
 {
     txtAnswer->clear();
+    linkLostAt_.reset();
     // Two-byte block numbers go with the extended Read Single Block; the standard one
     // carries a one-byte number.
     QString text = kNoTagAnswer;
     if (const std::optional<QString> request = mf::SingleBlockRequest(requestContext(), blockNumber, addressBytes == 2)) {
         txtRequest->setText(*request);
         const tw::ReaderResult r = window_.link().SendReceive(*request);
+        if (r.status == kLinkLostStatus)
+            linkLostAt_ = blockNumber;
         text = mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
     }
     txtAnswer->setText(text);
@@ -493,6 +525,10 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
             if (!ran)
                 return;
             const qint32 r = *ran;
+            // A load that ended before the file's end (no answer, a stop, a refused file)
+            // is no "OK", whatever its earlier frames showed.
+            if (r != 0)
+                window_.showResultLabel(std::nullopt, false);
             const QString result = QStringLiteral("Importation Result");
             const QString loadTitle = QStringLiteral("Load File to EEPROM");
             QString line;
@@ -528,6 +564,7 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
             tw::Dialogs::MsgBox(why, tw::vbCritical, QStringLiteral("Importation Result"));
             setReport(transfer_.Report() + kNl + u' ' + why + kNl);
         } catch (const mf::UnreadableFile&) {
+            window_.showResultLabel(std::nullopt, false);
             tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed. Please check File format."), tw::vbCritical,
                                 QStringLiteral("Importation Result"));
             setReport(transfer_.Report() + kNl + QStringLiteral(" File Importation Failed. Please check file format") + kNl);
@@ -556,7 +593,17 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
         }
         if (!name.toUpper().endsWith(QStringLiteral(".BIN")))
             name += QStringLiteral(".bin");
-        if (const std::optional<QByteArray> image = transfer_.ReadImage()) {
+        std::optional<QByteArray> image;
+        try {
+            image = transfer_.ReadImage();
+        } catch (const mf::TagFailure& trap) {
+            // Nothing is written: the file keeps what it held.
+            const QString why = QStringLiteral("Save EEPROM in File interrupt : ") + trap.what +
+                                QStringLiteral(" at block 0x") + blockText(trap.block) + u'.';
+            tw::Dialogs::MsgBox(why, tw::vbInformation, QStringLiteral("Saving process interrupt"));
+            setReport(transfer_.Report() + u' ' + why + kNl);
+        }
+        if (image) {
             const tw::SaveOutcome saved = tw::WriteWholeFile(name, *image);
             if (saved) {
                 RememberFileFolder(name);
@@ -615,6 +662,11 @@ void MemoryFilePanel::cmdCompareFileEEPROM_Click()
                                     QStringLiteral("Importation Result"));
                 Yield();
             }
+        } catch (const mf::TagFailure& trap) {
+            const QString why = QStringLiteral("Comparaison interrupt : ") + trap.what + QStringLiteral(" at block 0x") +
+                                blockText(trap.block) + u'.';
+            tw::Dialogs::MsgBox(why, tw::vbInformation, QStringLiteral("Comparaison process interrupt"));
+            transfer_.AppendAndShowLocked(u' ' + why + kNl);
         } catch (const mf::UnreadableFile&) {
             // A file that cannot be read or whose fields are not hex.
             tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed. Please check File format."), tw::vbCritical,

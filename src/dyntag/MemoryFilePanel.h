@@ -147,6 +147,8 @@ private:
 
     MemoryFileHost& window_;
     memfile::MemoryTransfer transfer_;
+    // The block whose single-block read lost the USB link, until the next such read.
+    std::optional<qint32> linkLostAt_;
 };
 
 } // namespace dyntag

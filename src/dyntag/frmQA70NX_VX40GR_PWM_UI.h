@@ -158,6 +158,8 @@ public:
     void setWriteTime(const QString& text) override;
     void beginResultLabel() override { BeginResult(); }
     void showResultLabel(const std::optional<QString>& label, bool success) override { ShowResult(label, success); }
+    void beginResultRun() override { BeginResultRun(); }
+    void endResultRun() override { EndResultRun(); }
     void setSystemInfoLines(const QStringList& lines) override;
     bool passwordFormatNamesResultCode() const override { return true; }
     const char* lockBlockTitle() const override { return "LOCK BLOCK"; }

@@ -259,7 +259,8 @@ void frmQA70NX_VX40GR_PWM_UI::buildPasswordPane(QWidget* pane)
 void frmQA70NX_VX40GR_PWM_UI::cmdInventory_Click()
 {
     if (!iso15693::CheckInventoryBoxes(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI,
-                                       txtInventoryMaskLenght, txtInventoryMaskValue))
+                                       txtInventoryMaskLenght, txtInventoryMaskValue, QStringLiteral("INVENTORY"),
+                                       link_.refusalView()))
         return;
     // The outcome stays in the pane: gTagMemory keeps the last block read.
     RunTagCommand([this] { InventoryPasses(boolInventoryLoop, false); });

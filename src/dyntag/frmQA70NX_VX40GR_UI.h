@@ -223,6 +223,8 @@ public:
     void setWriteTime(const QString& text) override;
     void beginResultLabel() override { BeginResult(); }
     void showResultLabel(const std::optional<QString>& label, bool success) override { ShowResult(label, success); }
+    void beginResultRun() override { BeginResultRun(); }
+    void endResultRun() override { EndResultRun(); }
     void setMessageLength(const QString& text) override;
     void showDynamicBits(int pointer, std::optional<quint8> value) override;
     void setDynCfg0D(const QString& text) override;

@@ -99,7 +99,8 @@ void frmQA70NX_VX40GR_UI::cmdInventory_Click()
     if (!run)
         return;
     if (!iso15693::CheckInventoryBoxes(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI,
-                                       txtInventoryMaskLenght, txtInventoryMaskValue))
+                                       txtInventoryMaskLenght, txtInventoryMaskValue, QStringLiteral("INVENTORY"),
+                                       link_.refusalView()))
         return;
     EnableTagCommands(false);
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));

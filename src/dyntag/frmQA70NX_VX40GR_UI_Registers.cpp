@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/SetIfChanged.h"
 #include <QLabel>
@@ -333,7 +334,8 @@ void frmQA70NX_VX40GR_UI::connectRegisterPanes()
 
 void frmQA70NX_VX40GR_UI::cmdWriteDynCFG_0x02_Click()
 {
-    if (!tw::CheckWholeHexData(txtDynCFG_0x02->text()))
+    const char* title = revision_.ehOneClickWriteTitle;
+    if (tw::RefusesFrame(txtDynCFG_0x02->text(), QString::fromLatin1(title ? title : ""), link_.refusalView()))
         return;
     runTagCommand([this] {
         lblWriteTime->setText(QString());

@@ -13,6 +13,7 @@
 #include "iso14443a/Iso14443aNdef.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
 
@@ -47,13 +48,25 @@ void frmQA70NX_ISO14443A_UI::cmdSendReceive_Iblock_Click()
         txt_ISO14443A_answer->clear();
         txt_ISO14443A_request->clear();
         const QString frame = tw::RemoveBlanks(joinedRequestFields() + txt_request_IBlock_CRC->text());
-        txt_ISO14443A_request->setText(frame);
-        const QString data = SendApduIBlock(frame);
-        tw::WaitYields(1);
-        if (data.size() > 7)
+        // Each box holds bytes of its own: a block with half a byte in one of them is not sent.
+        QStringList boxes;
+        for (const QLineEdit* b : {txt_request_IBlock_PCB, txt_request_IBlock_DID, txt_request_IBlock_CLA,
+                                   txt_request_IBlock_INS, txt_request_IBlock_P1, txt_request_IBlock_P2,
+                                   txt_request_IBlock_LC, txt_request_IBlock_data, txt_request_IBlock_LE,
+                                   txt_request_IBlock_CRC})
+            boxes << tw::RemoveBlanks(b->text());
+        const tw::RefusalView view{[this](const QString& t) { txt_ISO14443A_request->setText(t); },
+                                   [this](const QString& t) { txt_ISO14443A_answer->setText(t); }, &log_};
+        const QString title = QStringLiteral("SEND APDU");
+        if (!tw::RefusesParts(boxes, title, view) && !tw::RefusesFrame(frame, title, view)) {
+            txt_ISO14443A_request->setText(frame);
+            const QString data = SendApduIBlock(frame);
             tw::WaitYields(1);
-        if (chkAutoFollowBlockNumber->isChecked())
-            cmd_Request_PCB_BlockNumber_Click();
+            if (data.size() > 7)
+                tw::WaitYields(1);
+            if (chkAutoFollowBlockNumber->isChecked())
+                cmd_Request_PCB_BlockNumber_Click();
+        }
     }
     EnableConsoleButtons(true);
 }
@@ -176,6 +189,11 @@ void frmQA70NX_ISO14443A_UI::cmdReadNdefIso1443A_Click()
         return;
     tw::AppState& app = tw::App();
     txtNDEFmessage->clear();
+    // The link of an earlier read goes with its message: a read that ends without one
+    // shows none.
+    lblInternetLink->clear();
+    lblDetectedUrl->setVisible(false);
+    lblInternetLink->setVisible(false);
     runAnticollisionProcess();
     // Pages 3 to 18 in four READs, then on four pages at a time while the
     // NDEF TLV's length asks for more, up to the last page of the tag's data

@@ -8,11 +8,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "air/iso14443a/OneTagActivation.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/ScreenRate.h"
 #include "shell/SetIfChanged.h"
@@ -42,8 +45,13 @@ void frmQA70NX_ISO14443A_UI::clearAnalysis()
         c->setChecked(false);
 }
 
-QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& label, bool topaz)
+QString frmQA70NX_ISO14443A_UI::exchange(const QString& request, const QString& label, bool topaz,
+                                        const QStringList& parts)
 {
+    const tw::RefusalView view{[this](const QString& t) { SetTextIfChanged(txt_ISO14443A_request, t); },
+                               [this](const QString& t) { SetTextIfChanged(txt_ISO14443A_answer, t); }, &log_};
+    if (tw::RefusesParts(parts, label, view) || tw::RefusesFrame(request, label, view))
+        return {};
     const tw::ReaderResult r = sendReceive(request, topaz);
     SetTextIfChanged(txt_ISO14443A_request, request);
     SetTextIfChanged(txt_ISO14443A_answer, r.answer);
@@ -126,10 +134,11 @@ void frmQA70NX_ISO14443A_UI::showAnalysisOf(const QString& answer)
         clearAnalysis();
 }
 
-void frmQA70NX_ISO14443A_UI::levelExchange(const QString& request, const QString& label, int flag)
+void frmQA70NX_ISO14443A_UI::levelExchange(const QString& request, const QString& label, int flag,
+                                           const QStringList& parts)
 {
     ISO14443A_ShowTransmissionFlag(flag);
-    const QString answer = exchange(request, label);
+    const QString answer = exchange(request, label, false, parts);
     showAnalysisOf(answer);
     if (answer.startsWith(u"8000"))
         tw::WaitYields(1);
@@ -156,7 +165,8 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Click(int index)
 {
     ISO14443A_ShowTransmissionFlag(kFlagBytes);
     levelExchange(SelectCode(index + 1) + txtISO14443A_Anticol_Arg->text() + txt_ISO14443A_transFlag->text(),
-                  QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes);
+                  QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes,
+                  {txtISO14443A_Anticol_Arg->text()});
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
@@ -164,7 +174,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
     ISO14443A_ShowTransmissionFlag(kFlagCrc);
     levelExchange(SelectCode(index + 1) + QStringLiteral("70") + txtUIDforSelect123->text() +
                       txt_ISO14443A_transFlag->text(),
-                  QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc);
+                  QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc, {txtUIDforSelect123->text()});
 }
 
 // ---- the anticollision grid ------------------------------------------------------
@@ -216,6 +226,26 @@ void frmQA70NX_ISO14443A_UI::gridRow(int row, const QString& name, const QString
     gridCell(row, 2, answer);
 }
 
+// After a collision the grid's line under the step that collided says why no UID
+// came (the UID box stays empty), across the grid's three columns. A process only
+// collides at an ANTICOL step, so the line under it is free; it joins `written`.
+void frmQA70NX_ISO14443A_UI::showProcessOutcome(bool collided, QList<int>& written)
+{
+    if (!collided || written.isEmpty()) {
+        if (fgAnticolProcess->columnSpan(outcomeRow_, 0) > 1)
+            fgAnticolProcess->setSpan(outcomeRow_, 0, 1, 1);
+        return;
+    }
+    const int row = std::min(written.last() + 1, fgAnticolProcess->rowCount() - 1);
+    if (row != outcomeRow_ && fgAnticolProcess->columnSpan(outcomeRow_, 0) > 1)
+        fgAnticolProcess->setSpan(outcomeRow_, 0, 1, 1);
+    outcomeRow_ = row;
+    gridRow(row, QString::fromLatin1(kCollisionLine), QString(), QString());
+    if (fgAnticolProcess->columnSpan(row, 0) != fgAnticolProcess->columnCount())
+        fgAnticolProcess->setSpan(row, 0, 1, fgAnticolProcess->columnCount());
+    written << row;
+}
+
 // "Anticollision Process": REQA, then each level's ANTICOLLISION and SELECT
 // while the level's UID part carries the cascade tag.
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_Click()
@@ -262,6 +292,7 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
         return r.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
+    showProcessOutcome(result.end == ActivationEnd::Collision, gridLines);
     blankGridRowsBut(gridLines);
     if (lastFlag >= 0) {
         ISO14443A_ShowTransmissionFlag(lastFlag);
@@ -339,6 +370,7 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
         return last.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
+    showProcessOutcome(result.end == ActivationEnd::Collision, gridLines);
     blankGridRowsBut(gridLines);
     if (!gridLines.isEmpty()) {
         SetTextIfChanged(txtRequestFrame, lastRequest);
@@ -347,8 +379,11 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
         SetTextIfChanged(txt_ISO14443A_answer, last.data);
     }
     SetTextIfChanged(txtAnticolisionProcessUID, result.uid);
-    if (result.end == ActivationEnd::Collision)
+    if (result.end == ActivationEnd::Collision) {
+        // The answer analysis ticks "collision detected" from the answer that collided.
+        showAnalysisOf(last.answer);
         log_.Note(txtFrameName->text(), QLatin1String(kCollisionLine));
+    }
     tw::WaitYields(1);
     return result.end == ActivationEnd::Selected;
 }
@@ -368,12 +403,13 @@ void RatsPpsAnswer(frmQA70NX_ISO14443A_UI& w, const QString& answer)
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_RATS_Click()
 {
     RatsPpsAnswer(*this, exchange(QStringLiteral("E0") + txtRATS_parameter->text() + QStringLiteral("28"),
-                                  QStringLiteral("ISO14443-A RATS")));
+                                  QStringLiteral("ISO14443-A RATS"), false, {txtRATS_parameter->text()}));
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_PPS_Click()
 {
     RatsPpsAnswer(*this, exchange(QStringLiteral("D0") + txtPPS_parameter[0]->text() + txtPPS_parameter[1]->text() +
                                       QStringLiteral("28"),
-                                  QStringLiteral("ISO14443-A PPS")));
+                                  QStringLiteral("ISO14443-A PPS"), false,
+                                  {txtPPS_parameter[0]->text(), txtPPS_parameter[1]->text()}));
 }

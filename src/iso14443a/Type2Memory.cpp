@@ -85,7 +85,8 @@ QString frmQA70NX_ISO14443A_UI::type2Exchange(const QString& frame, const QStrin
         txt_ISO14443A_answer->clear();
         clearAnalysis();
     }
-    const QString answer = exchange(tw::RemoveBlanks(frame + txt_ISO14443A_transFlag->text()), label);
+    const QString answer =
+        exchange(tw::RemoveBlanks(frame + txt_ISO14443A_transFlag->text()), label, false, {txt_ISO14443A_transFlag->text()});
     if (analyse) {
         if (answer.startsWith(u"80") && !answer.startsWith(u"8000"))
             ISO14443A_ShowResponseAnalysis(answer, false);
@@ -476,7 +477,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_TOPAZ_RID_Click()
     clearAnalysis();
     ISO14443A_ShowTransmissionFlag(kFlagTopaz);
     const QString answer = exchange(QStringLiteral("78000000000000") + txt_ISO14443A_transFlag->text(),
-                                    QStringLiteral("ISO14443-A TOPAZ RID"), true);
+                                    QStringLiteral("ISO14443-A TOPAZ RID"), true, {txt_ISO14443A_transFlag->text()});
     if (answer.startsWith(u"8000")) {
         tw::WaitYields(1);
         return;
@@ -503,7 +504,8 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_TopazRead(qint32 start, qint32 count, q
     for (qint32 k = 0; k < count; ++k) {
         const QString request = QStringLiteral("01") + PageByte(start + k) + QStringLiteral("00") +
                                 txtUID_cmdSelect->text() + txt_ISO14443A_transFlag->text();
-        const QString answer = exchange(request, QStringLiteral("ISO14443-A TOPAZ READ"), true);
+        const QString answer = exchange(request, QStringLiteral("ISO14443-A TOPAZ READ"), true,
+                                        {txtUID_cmdSelect->text(), txt_ISO14443A_transFlag->text()});
         if (answer.startsWith(u"8000")) {
             tw::WaitYields(1);
         } else if (answer.startsWith(u"80")) {
@@ -531,7 +533,8 @@ void frmQA70NX_ISO14443A_UI::topazWrite(const char* command, qint32 address, con
                                              txtUID_cmdSelect->text() + txt_ISO14443A_transFlag->text());
     const QString label = QString::fromLatin1(command) == u"53" ? QStringLiteral("ISO14443-A TOPAZ WRITE_E")
                                                                : QStringLiteral("ISO14443-A TOPAZ WRITE_NE");
-    const QString answer = exchange(request, label, true);
+    const QString answer =
+        exchange(request, label, true, {tw::RemoveBlanks(data), txtUID_cmdSelect->text(), txt_ISO14443A_transFlag->text()});
     if (answer.startsWith(u"8000")) {
         tw::WaitYields(1);
     } else if (answer.startsWith(u"80") && answer.endsWith(u"00")) {

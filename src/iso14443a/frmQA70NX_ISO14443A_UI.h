@@ -191,6 +191,7 @@ public:
     void cmd_ISO14443A_Anticol_Process_Click();
     void cmd_ISO14443A_Anticol_Process_NEW_Click();
     bool ISO14443A_AnticollisionProcess();
+    void showProcessOutcome(bool collided, QList<int>& written);
 
     // ---- RATS, PPS ----
     void cmd_ISO14443A_RATS_Click();
@@ -247,12 +248,16 @@ private:
     void showMode();
     // One press of a fixed-request button: flag shown, panel cleared, sent
     // (reconnect and repeat on a lost link), shown, logged and analysed.
-    QString exchange(const QString& request, const QString& label, bool topaz = false);
+    // Sends, shows and logs one request. A request that is not whole hex bytes, or made
+    // with a typed part (`parts`) that is not, is refused (tw::RefusesParts) and the empty
+    // answer returned.
+    QString exchange(const QString& request, const QString& label, bool topaz = false,
+                     const QStringList& parts = {});
     tw::ReaderResult sendReceive(const QString& request, bool topaz = false);
     // The reconnect of the Topaz mode or of the ISO14443-A mode.
     int reconnect(bool topaz);
     void clearAnalysis();
-    void levelExchange(const QString& request, const QString& label, int flag);
+    void levelExchange(const QString& request, const QString& label, int flag, const QStringList& parts = {});
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     void clearGrid();
     void blankGrid();
@@ -272,6 +277,7 @@ private:
     void learnType2Size(qint32 start, const QString& data);
     qint32 type2Pages_ = 0;   // the tag's page count, once a READ came round to page 0; 0: not known
     qint32 type2LeastPages_ = 0;   // the pages the tag's CC announces at least
+    int outcomeRow_ = 0;      // the grid line that last told a process's collision
     void openType2Write(int mode);
     void openTopazWrite(int mode);
     void openWritePanel(int mode, int byteCount, const QString& writeCaption);

@@ -47,7 +47,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::showAnswerBytes(const QString& answer)
 }
 
 void frmQA70NX_ISO14443B_BPRIME_UI::selectionCommand(const QString& frame, const QString& label, bool clearsSerial,
-                                                     bool takesSerial)
+                                                     bool takesSerial, const QStringList& boxes)
 {
     tw::BusyGuard run(busy_);
     if (!run)
@@ -56,7 +56,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::selectionCommand(const QString& frame, const
     if (clearsSerial)
         for (QLineEdit* box : txtSelect_Serial)
             box->clear();
-    const QString answer = BPrimeFrameExchange(frame, label);
+    const QString answer = BPrimeFrameExchange(frame, label, boxes);
     if (!GoodBPrimeAnswer(answer))
         return;
     showAnswerBytes(answer);
@@ -84,21 +84,24 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_REQT_Click()
 void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_IDENTIFY_Click()
 {
     selectionCommand(QStringLiteral("00") + txt_Identify_NB[0]->text() + txt_Identify_NB[1]->text(),
-                     QStringLiteral("IDENTIFY"), true, true);
+                     QStringLiteral("IDENTIFY"), true, true, {txt_Identify_NB[0]->text(), txt_Identify_NB[1]->text()});
 }
 
 void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Select_Click()
 {
     selectionCommand(QStringLiteral("90") + txtSelect_Serial[0]->text() + txtSelect_Serial[1]->text(),
-                     QStringLiteral("SELECT"), false, false);
+                     QStringLiteral("SELECT"), false, false, {txtSelect_Serial[0]->text(), txtSelect_Serial[1]->text()});
 }
 
 void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Authenticate_Click()
 {
     QString frame = QStringLiteral("40");
-    for (QLineEdit* box : txt_Authenticate_RND)
+    QStringList boxes;
+    for (QLineEdit* box : txt_Authenticate_RND) {
         frame += box->text();
-    selectionCommand(frame, QStringLiteral("AUTHENTICATE"), true, true);
+        boxes << box->text();
+    }
+    selectionCommand(frame, QStringLiteral("AUTHENTICATE"), true, true, boxes);
 }
 
 void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Desactivate_Click()

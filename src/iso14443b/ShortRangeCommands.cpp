@@ -33,12 +33,12 @@ void Yield()
 // ---------------------------------------------------------------------------
 // Single commands
 
-void frmQA70NX_ISO14443B_UI::simpleCommand(const QString& request, const QString& label)
+void frmQA70NX_ISO14443B_UI::simpleCommand(const QString& request, const QString& label, const QStringList& parts)
 {
     tw::BusyGuard run(busy_);
     if (!run)
         return;
-    ShortRangeExchange(request, label);
+    ShortRangeExchange(request, label, parts);
 }
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Initiate_Click()
@@ -67,7 +67,8 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_SlotMarker_Click()
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Select_Click()
 {
-    simpleCommand(QStringLiteral("0E") + txt_ISO14443B_ChipID->text(), QStringLiteral("SELECT"));
+    simpleCommand(QStringLiteral("0E") + txt_ISO14443B_ChipID->text(), QStringLiteral("SELECT"),
+                  {txt_ISO14443B_ChipID->text()});
 }
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_GetUID_Click()

@@ -18,8 +18,10 @@
 #include "widgets/CaptionedBoxes.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/ReaderSetUp.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Detection.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
@@ -359,8 +361,17 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmdRFon_Click()
 // ---------------------------------------------------------------------------
 // Frames
 
-QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame, const QString& label)
+tw::RefusalView frmQA70NX_ISO14443B_BPRIME_UI::refusalView()
 {
+    return {[this](const QString& t) { memory->SetBoxText(txt_ISO14443Bprime_request, t); },
+            [this](const QString& t) { memory->SetBoxText(txt_ISO14443Bprime_answer, t); }, &log_};
+}
+
+QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame, const QString& label,
+                                                          const QStringList& boxes)
+{
+    if (tw::RefusesParts(boxes, label, refusalView()) || tw::RefusesFrame(frame, label, refusalView()))
+        return {};
     const bool direct = DirectBPrimeFrames(tw::App().gMcuRevision);
     const QString request = direct ? frame : TransparentRequest(frame);
     const tw::ReaderResult r = tw::WithReconnect(
@@ -370,6 +381,9 @@ QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame,
     memory->SetBoxText(txt_ISO14443Bprime_answer, r.answer);
     log_.ExchangeLogEntry(label, direct ? tw::App().gDllKwSendReceive : kCVCmdKeyword,
                           direct ? frame : TransparentLogged(frame), r.answer);
+    // Cards answering together merge their frames: no card's answer.
+    if (tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte))
+        log_.Note(label, QLatin1String(tw::kCollisionLine));
     return r.answer;
 }
 
@@ -384,6 +398,8 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_SendFrame_Click()
         return;
     }
     if (!DirectBPrimeFrames(tw::App().gMcuRevision))
+        return;
+    if (tw::RefusesFrame(text, QStringLiteral("SEND FRAME"), refusalView()))
         return;
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(text); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_iso14443Bprime(); });

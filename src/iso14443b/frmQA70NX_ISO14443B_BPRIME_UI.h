@@ -5,6 +5,7 @@
 
 #include "iso14443b/Iso14443bBlockWindow.h"
 
+#include "shell/FrameRefusal.h"
 #include "shell/WidgetsForward.h"
 
 // The ISO14443-B prime window: DETECT, REQT, IDENTIFY, SELECT, AUTHENTICATE and
@@ -60,7 +61,11 @@ public:
     void Form_Unload();
     int DEMO_QA70NX_A_reconnect_iso14443Bprime();
     // One tag frame, wrapped for old firmware; returns the answer.
-    QString BPrimeFrameExchange(const QString& frame, const QString& label);
+    // A frame that is not whole hex bytes, or carries a typed box (`boxes`) that is not,
+    // is refused (tw::RefusesParts): nothing sent, the empty answer returned.
+    QString BPrimeFrameExchange(const QString& frame, const QString& label, const QStringList& boxes = {});
+    // The request and answer boxes and the log, where a refused frame says why.
+    tw::RefusalView refusalView();
 
     qint32 ISO14443Bprime_ReadBlocks(qint32 first, qint32 count, qint32 bytesPerBlock);
     qint32 ISO14443Bprime_MultiReadBlocks(qint32 first, qint32 count, qint32 bytesPerBlock);
@@ -106,7 +111,8 @@ private:
     void readFirmwareRevision();
     bool extRangeAccepted(qint32 from, qint32 to);
     // A selection command: the boxes it empties, its frame, the good answer shown.
-    void selectionCommand(const QString& frame, const QString& label, bool clearsSerial, bool takesSerial);
+    void selectionCommand(const QString& frame, const QString& label, bool clearsSerial, bool takesSerial,
+                          const QStringList& boxes = {});
     void showAnswerBytes(const QString& answer);
     // READ or MULTIREAD frames over count blocks; the procedures' one body.
     qint32 readFrames(qint32 first, qint32 count, qint32 bytesPerBlock, int blocksPerFrame);

@@ -22,8 +22,10 @@
 #include "air/iso14443b/Iso14443bAnswers.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "codec/NdefMessageListing.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
@@ -561,8 +563,13 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdStopPolling_Click()
 // ---------------------------------------------------------------------------
 // ISO14443-B activation
 
-QString frmQA70NX_ISO14443B_NFC_UI::activationExchange(const QString& request, const QString& title)
+QString frmQA70NX_ISO14443B_NFC_UI::activationExchange(const QString& request, const QString& title,
+                                                       const QStringList& parts)
 {
+    const tw::RefusalView view{[this](const QString& t) { txtRequestFrame->setText(t); },
+                               [this](const QString& t) { txtAnswerFrame->setText(t); }, &log_};
+    if (tw::RefusesParts(parts, title, view) || tw::RefusesFrame(request, title, view))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC(); });
     txtRequestFrame->setText(request);
@@ -584,7 +591,16 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_ReqBWupB_Click()
         for (size_t k = 0; k < bits.size(); ++k)
             bits[k] = txt_ISO14443B_ReqB_Param[k]->text();
         const QString title = optReqbWupb[0]->isChecked() ? QStringLiteral("REQB/SENSB_REQ") : QStringLiteral("WUPB/ALLB_REQ");
-        const AtqbView v = DecodeAtqb(activationExchange(ReqbRequest(txt_iso14443B_reqB_afi->text(), ReqbParam(bits)), title));
+        const QString answer = activationExchange(ReqbRequest(txt_iso14443B_reqB_afi->text(), ReqbParam(bits)), title);
+        if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte)) {
+            // The merged ATQB holds no card's PUPI: nothing for ATTRIB or HLTB to send.
+            labels[0]->setText(QString::fromLatin1(kAtqbResets[0]) + QLatin1String(tw::kCollisionLine));
+            log_.Note(title, QLatin1String(tw::kCollisionLine));
+            txtAttriBrequest_Pupi->clear();
+            txtHLTBrequest_Pupi->clear();
+            return;
+        }
+        const AtqbView v = DecodeAtqb(answer);
         if (!v.decoded)
             return;
         const QString texts[6] = {v.answer, v.firstByte, v.pupi, v.applicationData, v.protocolInfo, v.crc};
@@ -605,7 +621,15 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_Attrib_Click()
         const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text()
             + txtAttriBrequest_autorizedRespTime->text() + txtAttriBrequest_MaxFrameSize->text()
             + txtAttriBrequest_ISO14443compliant->text() + txtDIDvalue[0]->text();
-        const AttribView v = DecodeAttrib(activationExchange(request, QStringLiteral("ATTRIB")));
+        const QString answer = activationExchange(
+            request, QStringLiteral("ATTRIB"),
+            {txtAttriBrequest_Pupi->text(), txtAttriBrequest_autorizedRespTime->text(),
+             txtAttriBrequest_MaxFrameSize->text(), txtAttriBrequest_ISO14443compliant->text(), txtDIDvalue[0]->text()});
+        if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte)) {
+            labels[0]->setText(QString::fromLatin1(kAttribResets[0]) + QLatin1String(tw::kCollisionLine));
+            return;
+        }
+        const AttribView v = DecodeAttrib(answer);
         const QString texts[6] = {v.answer, v.mbliCid, v.mbli, v.cid, v.hlr, v.crc};
         for (int i = 0; i < v.filled; ++i)
             labels[i]->setText(QString::fromLatin1(kAttribResets[i]) + texts[i]);
@@ -618,7 +642,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_HLTB_Click()
 {
     run([this] {
         lblHLTBanswer->setText(QStringLiteral("Answer : "));
-        const QString answer = activationExchange(QStringLiteral("50") + txtHLTBrequest_Pupi->text(), QStringLiteral("HLTB"));
+        const QString answer = activationExchange(QStringLiteral("50") + txtHLTBrequest_Pupi->text(), QStringLiteral("HLTB"),
+                                                  {txtHLTBrequest_Pupi->text()});
         if (CleanShortRangeAnswer(answer))
             lblHLTBanswer->setText(QStringLiteral("Answer : ") + HltbAnswerText(answer));
     });

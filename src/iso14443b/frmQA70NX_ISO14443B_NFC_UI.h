@@ -229,9 +229,11 @@ private:
     void onChosen(QRadioButton* option, std::function<void()> handler);
     // One ISO14443-B request of the activation panel, sent once more after a
     // lost link, shown and logged; returns the reader's answer.
-    QString activationExchange(const QString& request, const QString& title);
+    // A request that is not whole hex bytes, or made with a typed part (`parts`) that is
+    // not, is refused (tw::RefusesParts): nothing sent, the empty answer returned.
+    QString activationExchange(const QString& request, const QString& title, const QStringList& parts = {});
     // One block of the R- and S-block senders.
-    void sendBlock(const QString& block, const QString& label);
+    void sendBlock(const QStringList& boxes, const QString& label);
     void readBoxes();
     void showState();
     void unload();

@@ -672,9 +672,14 @@ void frmQA70NX_ISO14443B_NFC_UI::showState()
         rtfNDEFreadResultNDEFdecoded->setPlainText(s.decodedMessage);
 }
 
-void frmQA70NX_ISO14443B_NFC_UI::sendBlock(const QString& block, const QString& label)
+void frmQA70NX_ISO14443B_NFC_UI::sendBlock(const QStringList& boxes, const QString& label)
 {
-    run([this, block, label] {
+    run([this, boxes, label] {
+        const tw::RefusalView view{[this](const QString& t) { txtRequestFrame->setText(t); },
+                                   [this](const QString& t) { txtAnswerFrame->setText(t); }, nullptr};
+        if (engine_.RefusesBlock(boxes, label, view))
+            return;
+        const QString block = boxes.join(QString());
         cmdStopPolling->show();
         pointer_.set(true);
         txtAnswerFrame->clear();
@@ -703,19 +708,19 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdSendReceive_Iblock_Click()
 void frmQA70NX_ISO14443B_NFC_UI::cmdSendReceive_Rblock_Click()
 {
     readBoxes();
-    sendBlock(request_.RBlock(), QStringLiteral("NFC SEND R-Block"));
+    sendBlock(request_.RBlockBoxes(), QStringLiteral("NFC SEND R-Block"));
 }
 
 void frmQA70NX_ISO14443B_NFC_UI::cmdSendReceive_S_DSLT_REQ_Click()
 {
     readBoxes();
-    sendBlock(request_.SReqBlock(), QStringLiteral("NFC SEND S-REQ Block"));
+    sendBlock(request_.SReqBlockBoxes(), QStringLiteral("NFC SEND S-REQ Block"));
 }
 
 void frmQA70NX_ISO14443B_NFC_UI::cmdSendReceive_S_WTX_RES_Click()
 {
     readBoxes();
-    sendBlock(request_.SResBlock(), QStringLiteral("NFC SEND S-RES Block"));
+    sendBlock(request_.SResBlockBoxes(), QStringLiteral("NFC SEND S-RES Block"));
 }
 
 void frmQA70NX_ISO14443B_NFC_UI::cmdReadAllSequence_Click()

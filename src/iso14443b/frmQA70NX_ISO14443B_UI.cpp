@@ -23,7 +23,9 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
@@ -344,12 +346,20 @@ void frmQA70NX_ISO14443B_UI::POR_ResetSet_HF2RF()
 // ---------------------------------------------------------------------------
 // The short-range exchange
 
-QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const QString& label)
+QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const QString& label,
+                                                   const QStringList& parts)
 {
+    const tw::RefusalView view{[this](const QString& t) { memory->SetBoxText(txt_ISO14443B_request, t); },
+                               [this](const QString& t) { memory->SetBoxText(txt_ISO14443B_answer, t); }, &log_};
+    if (tw::RefusesParts(parts, label, view) || tw::RefusesFrame(request, label, view))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_iso14443B(); });
     memory->SetBoxText(txt_ISO14443B_request, request);
     memory->SetBoxText(txt_ISO14443B_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
+    // Chips answering in the same slot merge their frames: no chip's answer.
+    if (tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte))
+        log_.Note(label, QLatin1String(tw::kCollisionLine));
     return r.answer;
 }

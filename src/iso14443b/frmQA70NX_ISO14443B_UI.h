@@ -67,7 +67,9 @@ public:
     // ---- commands ----
     // One tag frame: send/receive (reconnect and once more on a lost link),
     // boxes, log entry. Returns the answer as the answer box shows it.
-    QString ShortRangeExchange(const QString& request, const QString& label);
+    // A request that is not whole hex bytes, or made with a typed part (`parts`) that is
+    // not, is refused (tw::RefusesParts): nothing sent, the empty answer returned.
+    QString ShortRangeExchange(const QString& request, const QString& label, const QStringList& parts = {});
     void ISO14443B_Select_forAnticollision(const QString& chipId);
     qint32 ISO14443B_ReadBlocks(qint32 start, qint32 count, qint32 bytesPerBlock, quint8 addressBytes);
     qint32 ISO14443B_WriteBlock(qint32 address, const QString& data, qint32 byteCount, quint8 addressBytes);
@@ -103,7 +105,7 @@ private:
     void buildControls();
     void unload(bool yield);
     void connectHandlers();
-    void simpleCommand(const QString& request, const QString& label);
+    void simpleCommand(const QString& request, const QString& label, const QStringList& parts = {});
     void readRange(bool systemArea);
     void openEditor(int mode);
     void labelSlots();

@@ -33,6 +33,22 @@ Iso15693FamilyWindow::Iso15693FamilyWindow(tw::LinkWindow window, const Iso15693
                                            std::function<QString(qint32 block)> memoryAddress, QWidget* parent)
     : QWidget(parent), log_(this), link_(window, &log_), memoryList_(std::move(memoryAddress)), row_(row)
 {
+    // A command more than one tag answered says so in the window's status line: its
+    // collision line where it has one, else the explanation box, else the result label.
+    link_.showCollision = [this](const QString& line) {
+        if (lblCollision) {
+            if (lblCollision->text() != line)
+                lblCollision->setText(line);
+            if (lblCollision->isHidden() != line.isEmpty())
+                lblCollision->setHidden(line.isEmpty());
+        } else if (line.isEmpty()) {
+            return;
+        } else if (explanation_) {
+            tw::SetTextIfChanged(explanation_, line);
+        } else if (lblWriteTime && lblWriteTime->text() != line) {
+            lblWriteTime->setText(line);
+        }
+    };
 }
 
 Iso15693FamilyWindow::~Iso15693FamilyWindow() = default;
@@ -51,13 +67,20 @@ void Iso15693FamilyWindow::ShowResult(const std::optional<QString>& label, bool 
     lblWriteTime->setText(result_.Text());
 }
 
-Iso15693FamilyWindow::ResultRun::ResultRun(Iso15693FamilyWindow* window) : window_(window)
+void Iso15693FamilyWindow::BeginResultRun()
 {
-    window_->result_.BeginRun();
-    window_->lblWriteTime->setText(window_->result_.Text());
+    result_.BeginRun();
+    lblWriteTime->setText(result_.Text());
 }
 
-Iso15693FamilyWindow::ResultRun::~ResultRun() { window_->result_.EndRun(); }
+void Iso15693FamilyWindow::EndResultRun() { result_.EndRun(); }
+
+Iso15693FamilyWindow::ResultRun::ResultRun(Iso15693FamilyWindow* window) : window_(window)
+{
+    window_->BeginResultRun();
+}
+
+Iso15693FamilyWindow::ResultRun::~ResultRun() { window_->EndResultRun(); }
 
 QGroupBox* Iso15693FamilyWindow::BuildTagInformation(QCheckBox** optionFlag, bool addressFirst,
                                                      const QString& uidText)

@@ -65,7 +65,10 @@ public:
     QLabel* lblChoosenTag;
     // Emptied with setText(QString()): QLabel::clear() asks the window's layout to run
     // again and repaints the label even when it was empty already, as at most clicks.
-    QLabel* lblWriteTime;
+    QLabel* lblWriteTime = nullptr;
+    // Where the window has one (beside its block commands), the line that says more than
+    // one tag answered its last command; emptied by the next answer.
+    QLabel* lblCollision = nullptr;
 
     // ---- " Data Rate" ----
     QGroupBox* FraDataRate;
@@ -310,6 +313,9 @@ protected:
     // a ResultRun over its blocks, so the label says how the whole run went.
     void BeginResult();
     void ShowResult(const std::optional<QString>& label, bool success);
+    // A run opened and closed by hand, where no one scope holds it (ResultRun does both).
+    void BeginResultRun();
+    void EndResultRun();
     class ResultRun {
     public:
         explicit ResultRun(Iso15693FamilyWindow* window);

@@ -12,6 +12,7 @@
 #include "widgets/FrameBoxes.h"
 #include "widgets/TagListView.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
@@ -35,18 +36,16 @@ QStringList frmQA70NX_ISO15693_UI::maskBoxTexts() const
     return texts;
 }
 
-// The option and mask boxes an inventory-type request carries must hold hex.
-bool frmQA70NX_ISO15693_UI::inventoryBoxesValid()
+// The option and mask boxes an inventory-type request carries must hold whole hex bytes;
+// this window asks for an AFI byte whenever its option is ticked.
+bool frmQA70NX_ISO15693_UI::inventoryBoxesValid(const QString& title)
 {
-    if (!tw::CheckHexData(txtInventoryMaskLenght->text()))
+    if (chkInventoryAFIOptions->isChecked() && txtInventoryOptionalAFI->text().isEmpty()) {
+        tw::CheckHexData(QString());
         return false;
-    if (chkInventoryAFIOptions->isChecked() && !tw::CheckHexData(txtInventoryOptionalAFI->text()))
-        return false;
-    const int boxes = MaskByteCount(tw::HexValue(txtInventoryMaskLenght->text()));
-    for (int i = 0; i < boxes && i < 8; ++i)
-        if (!tw::CheckHexData(txtInventoryMaskValue[i]->text()))
-            return false;
-    return true;
+    }
+    return CheckInventoryBoxes(chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI, txtInventoryMaskLenght,
+                               txtInventoryMaskValue, title, link_.refusalView());
 }
 
 QString frmQA70NX_ISO15693_UI::inventoryRequest(const QString& code, bool custom) const
@@ -64,7 +63,7 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
     EnableTagCommands(false);
     lstTransponderUID->clear();
     FraINVENTORYresponse->setTitle(QStringLiteral("INVENTORY response"));
-    if (!inventoryBoxesValid()) {
+    if (!inventoryBoxesValid(QStringLiteral("INVENTORY"))) {
         EnableTagCommands(true);
         return;
     }
@@ -79,6 +78,8 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
         TagListHeader(lstTransponderUID, false);
         if (const auto tag = ParseInventoryFrame(x.answer))
             lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
+        else if (x.answer.collision)
+            lstTransponderUID->addItem(QLatin1String(tw::kCollisionLine));
         Yield();
     } while (InventoryLoop);
     EnableTagCommands(true);
@@ -230,7 +231,7 @@ void frmQA70NX_ISO15693_UI::inventoryInitiateCommon(bool initiate)
         FraINVENTORYresponse->setTitle(fast ? QStringLiteral("FAST INVENTORY INITIATED response")
                                             : QStringLiteral("INVENTORY INITIATED response"));
         title = fast ? QStringLiteral("FAST INVENTORY INITIATED") : QStringLiteral("INVENTORY INITIATED");
-        if (!inventoryBoxesValid())
+        if (!inventoryBoxesValid(title))
             return;
         request = inventoryRequest(fast ? QStringLiteral("C1") : QStringLiteral("D1"), true);
     }

@@ -231,7 +231,7 @@ private:
 
     // UID list.
     bool requireSelectedUid(const QString& command);
-    bool inventoryBoxesValid();
+    bool inventoryBoxesValid(const QString& title);
     QString inventoryRequest(const QString& code, bool custom) const;
     void runLock(void (frmQA70NX_ISO15693_UI::*procedure)());
     bool confirmKill(const QString& prompt, const QString& title);

@@ -198,7 +198,9 @@ void ExchangeLog::EventLine(const QString& title) { appendEntry(stampLine(title)
 
 void ExchangeLog::Note(const QString& title, const QString& message)
 {
-    appendEntry(stampLine(title) + kIndent + QStringLiteral(">>> ") + message);
+    // A note is no frame: it never takes the ">>> " of a request, so a reader
+    // of the log (or of a saved log) tells what was sent from what was said.
+    appendEntry(stampLine(title) + kIndent + QLatin1String(kNoteMark) + message);
 }
 
 bool ExchangeLog::CrcNote(const QString& answer)

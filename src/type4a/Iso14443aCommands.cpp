@@ -18,6 +18,7 @@
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
@@ -169,6 +170,23 @@ void frmQA70NX_ZT52B_UI::showRawFrameAnswer(const QString& answer)
     Yield();
 }
 
+// A raw frame goes as its kind makes it, blanks left out: it must be whole hex bytes, or
+// nothing is sent and the frame boxes and the log say why.
+bool frmQA70NX_ZT52B_UI::refusesRawFrame(const QString& typed)
+{
+    return tw::RefusesFrame(tw::RemoveBlanks(iso14443a::TransmitFrameKind(typed).frame), txtFrameName_->text(),
+                            frameRefusalView());
+}
+
+tw::RefusalView frmQA70NX_ZT52B_UI::frameRefusalView()
+{
+    const auto answer = [this](const QString& t) {
+        txt_ISO14443A_answer->setText(t);
+        txtAnswerFrame_->setText(t);
+    };
+    return {[this](const QString& t) { txtRequestFrame_->setText(t); }, answer, &log_};
+}
+
 void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click()
 {
     Zt52bCommand run(*this);
@@ -176,6 +194,8 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click()
         return;
     txtFrameName_->setText(QStringLiteral("ISO14443A SEND FRAME"));
     QString frame = txtSendRequestFrame->text();
+    if (refusesRawFrame(frame))
+        return;
     showRawFrameAnswer(ISO14443A_TransmitFrame(frame));
 }
 
@@ -185,6 +205,8 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_NoCrc_Click()
     if (!run)
         return;
     txtFrameName_->setText(QStringLiteral("SEND FRAME WITHOUT CRC"));
+    if (refusesRawFrame(txtSendRequestFrame->text()))
+        return;
     const iso14443a::FrameKind kind = iso14443a::TransmitFrameKind(txtSendRequestFrame->text());
     const QString withFlag = kind.frame + QStringLiteral(" ") + tw::HexFormatN(kind.flag, 2);
     const QString request = tw::RemoveBlanks(withFlag);
@@ -312,8 +334,10 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Select_Click(int index)
     if (!run)
         return;
     const QString uid = tw::RemoveBlanks(txtUIDforSelect123->text());
-    // Half a byte cannot go on air: nothing is sent and the box shows red.
-    if (uid.size() % 2 != 0 || !tw::IsHexText(uid.isEmpty() ? QStringLiteral("00") : uid)) {
+    txtFrameName_->setText(QStringLiteral("ISO14443-A SELECT %1").arg(index + 1));
+    // Half a byte cannot go on air: nothing is sent, the box shows red and the frame
+    // boxes and the log say why.
+    if (tw::RefusesParts({uid}, txtFrameName_->text(), frameRefusalView())) {
         QPalette p = txtUIDforSelect123->palette();
         p.setColor(QPalette::Text, Qt::red);
         txtUIDforSelect123->setPalette(p);
@@ -321,7 +345,6 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Select_Click(int index)
     }
     QString frame = iso14443a::SelectCode(index + 1) + QStringLiteral("70") + uid;
     frame += tw::CRC_A_OfHexString(frame);
-    txtFrameName_->setText(QStringLiteral("ISO14443-A SELECT %1").arg(index + 1));
     ISO14443A_TransmitFrame(frame);
 }
 
@@ -414,6 +437,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticollisionProcess(bool trace)
     (void)trace;   // this window's only caller writes no trace lines
     boolTagSelected = false;
     txtAnticolisionProcessUID->clear();
+    lblAnticolisionProcessOutcome->clear();
     fgAnticolProcess->clearContents();
 
     iso14443a::OneTagActivationRow row;
@@ -456,8 +480,11 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticollisionProcess(bool trace)
     const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, send);
     txtAnticolisionProcessUID->setText(result.uid);
     boolTagSelected = result.end == iso14443a::ActivationEnd::Selected;
-    if (result.end == iso14443a::ActivationEnd::Collision)
+    if (result.end == iso14443a::ActivationEnd::Collision) {
+        // Said beside the UID box: the log stays hidden by default.
+        lblAnticolisionProcessOutcome->setText(QLatin1String(iso14443a::kCollisionLine));
         log_.Note(txtFrameName_->text(), QLatin1String(iso14443a::kCollisionLine));
+    }
     Yield();
 }
 
@@ -465,6 +492,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticolProcessOnSelectedUID(bool trace)
 {
     boolTagSelected = false;
     txtAnticolisionProcessUID->clear();
+    lblAnticolisionProcessOutcome->clear();
     fgAnticolProcess->clearContents();
     const SelectParts parts = SelectPartsOfUid(txtUIDtoSelectTag->text());
     if (!parts.ok)
@@ -610,6 +638,9 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_RATS_Click()
     if (app.gWinOpenRats)
         if (auto* w = ratsWindow())
             w->ClearFields();
+    // The ATS kept for the answer window is this RATS's: one without answer keeps none
+    // of an earlier one for the window to show again.
+    app.gLastAts.clear();
     QString frame = QStringLiteral("E0") + txtRATSparameter[0]->text() + txtRATSparameter[1]->text();
     frame += tw::CRC_A_OfHexString(frame);
     txtFrameName_->setText(QStringLiteral("ISO14443-A RATS"));

@@ -253,11 +253,11 @@ QWidget* IsoDepPane::buildRequestRows()
         });
     });
     connect(cmdSendReceive_Rblock, &QPushButton::clicked, this,
-            [this] { run([this] { sendBlock(request_.RBlock(), "NFC SEND R-Block"); }); });
+            [this] { run([this] { sendBlock(request_.RBlockBoxes(), "NFC SEND R-Block"); }); });
     connect(cmdSendReceive_S_DSLT_REQ, &QPushButton::clicked, this,
-            [this] { run([this] { sendBlock(request_.SReqBlock(), "NFC SEND S-REQ Block"); }); });
+            [this] { run([this] { sendBlock(request_.SReqBlockBoxes(), "NFC SEND S-REQ Block"); }); });
     connect(cmdSendReceive_S_WTX_RES, &QPushButton::clicked, this,
-            [this] { run([this] { sendBlock(request_.SResBlock(), "NFC SEND S-RES Block"); }); });
+            [this] { run([this] { sendBlock(request_.SResBlockBoxes(), "NFC SEND S-RES Block"); }); });
 
     auto* options = new QHBoxLayout;
     options->addWidget(new QLabel("Block Number", box));
@@ -521,10 +521,14 @@ void IsoDepPane::SetBlockNumberZero()
     showState();
 }
 
-void IsoDepPane::sendBlock(const QString& block, const QString& label)
+void IsoDepPane::sendBlock(const QStringList& boxes, const QString& label)
 {
     host_.txtFrameName()->setText(label);
-    const QString sent = QString(block).remove(' ');
+    const tw::RefusalView view{[this](const QString& t) { host_.txtRequestFrame()->setText(t); },
+                               [this](const QString& t) { host_.txtAnswerFrame()->setText(t); }, nullptr};
+    if (engine_.RefusesBlock(boxes, label, view))
+        return;
+    const QString sent = boxes.join(QString());
     host_.txtRequestFrame()->setText(sent);
     host_.txtAnswerFrame()->setText(engine_.SendBlockFrame(sent, label));
 }

@@ -104,7 +104,7 @@ private:
     void run(const std::function<void()>& command);
     // A choice of an option button, by the user or from code, runs its handler.
     void onChosen(QRadioButton* option, std::function<void()> handler);
-    void sendBlock(const QString& block, const QString& label);
+    void sendBlock(const QStringList& boxes, const QString& label);
     void readBoxes();
     void showState();
     void copyPassword();

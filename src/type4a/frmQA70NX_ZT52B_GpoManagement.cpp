@@ -166,6 +166,9 @@ void frmQA70NX_ZT52B_GpoManagement::cmdClearLog_Click() { log_.ClearLog(); }
 void frmQA70NX_ZT52B_GpoManagement::Stop(const QString& note)
 {
     type4a::StopSequence(seq_, shpCheckSetReadLockStatus, lblCheckSetReadLockStatus, note);
+    // A read that stopped shows no system file: not the one an earlier read found.
+    FillGrid(fgZT52BSystemFileInfo, QString(), true);
+    FillGrid(fgPLIX2KLSystemFileInfo, QString(), false);
 }
 
 void frmQA70NX_ZT52B_GpoManagement::cmdReadSystemFile_Click()

@@ -385,6 +385,8 @@ QWidget* frmQA70NX_ZT52B_UI::buildIso14443aPage()
         auto* uidRow = new QHBoxLayout;
         uidRow->addWidget(Label(QStringLiteral("UID"), FraAnticolRoutine));
         uidRow->addWidget(txtAnticolisionProcessUID);
+        lblAnticolisionProcessOutcome = Label(QString(), FraAnticolRoutine);
+        uidRow->addWidget(lblAnticolisionProcessOutcome);
         uidRow->addStretch();
         g->addLayout(uidRow, 2, 0, 1, 3);
         g->addWidget(fgAnticolProcess, 3, 0, 1, 3);

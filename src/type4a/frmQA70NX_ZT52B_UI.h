@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "shell/FrameRefusal.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
@@ -99,6 +100,8 @@ public:
     QPushButton* cmd_ISO14443A_MultiTags_Process_QA70NX;
     QCheckBox* chkLoopOnAnticol;
     QLineEdit* txtAnticolisionProcessUID;
+    // Why the one-tag process found no UID, when more than one tag answered.
+    QLabel* lblAnticolisionProcessOutcome = nullptr;
     QTableWidget* fgAnticolProcess;
     QTableWidget* fgMultiTagsAnticolProcess;
     std::array<QCheckBox*, 3> chkREQAorWUPA;
@@ -226,6 +229,9 @@ private:
     void sendWithCrc(const QString& name, const QString& frameBytes);
     void clearSensRes();
     void showRawFrameAnswer(const QString& answer);
+    // The frame boxes and the log, where a refused request says why.
+    tw::RefusalView frameRefusalView();
+    bool refusesRawFrame(const QString& typed);
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     bool selectStep(int level, const QString& request, bool trace);
     void traceLines(const QString& first, const QString& answer);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ListRows.h"
@@ -49,12 +50,13 @@ quint8 frmQA70NX_VX40GM_UI::inventoryFlags(QCheckBox* afi, QRadioButton* oneSlot
 std::optional<QString> frmQA70NX_VX40GM_UI::inventoryRequest(const QString& code, bool custom, QCheckBox* afi,
                                                              QLineEdit* afiBox, QRadioButton* oneSlot,
                                                              QLineEdit* maskLength,
-                                                             const std::array<QLineEdit*, 8>& masks) const
+                                                             const std::array<QLineEdit*, 8>& masks,
+                                                             const QString& title) const
 {
     // An empty mask length cannot be read as a number: nothing is sent; nor is half a byte.
     if (maskLength->text().isEmpty())
         return std::nullopt;
-    if (!iso15693::CheckInventoryBoxes(afi->isChecked(), afiBox, maskLength, masks))
+    if (!iso15693::CheckInventoryBoxes(afi->isChecked(), afiBox, maskLength, masks, title, link_.refusalView()))
         return std::nullopt;
     QStringList maskTexts;
     for (QLineEdit* box : masks)
@@ -74,7 +76,10 @@ void frmQA70NX_VX40GM_UI::listInventoryAnswer(const iso15693::TagAnswer& answer)
 {
     tw::AppState& app = tw::App();
     QStringList lines = iso15693::TagListHeader(false);
-    if (!answer.hasFrame)
+    if (answer.collision) {
+        lines << QLatin1String(tw::kCollisionLine);
+        app.gTagMemory.AddItem(tw::WithCollisionLine(kNoAnswer));
+    } else if (!answer.hasFrame)
         app.gTagMemory.AddItem(kNoAnswer);
     else if (answer.ResponseFlags() == QLatin1String("00"))
         lines << iso15693::TagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(answer));
@@ -96,7 +101,8 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
     const std::optional<QString> request =
         inventoryRequest(QStringLiteral("01"), false, chkInventoryAFIOptions, txtInventoryOptionalAFI,
-                         optInventorySlot[0], txtInventoryMaskLenght, txtInventoryMaskValue);
+                         optInventorySlot[0], txtInventoryMaskLenght, txtInventoryMaskValue,
+                         QStringLiteral("INVENTORY"));
     if (!request) {
         lstTransponderUID->clear();
         EnableTagCommands(true);
@@ -249,7 +255,7 @@ void frmQA70NX_VX40GM_UI::initiateCommand(bool inventory)
         const std::optional<QString> built =
             inventoryRequest(fast ? QStringLiteral("C1") : QStringLiteral("D1"), true, chkInventoryAFIOptions,
                              txtInventoryOptionalAFI, optInventorySlot[0], txtInventoryMaskLenght,
-                             txtInventoryMaskValue);
+                             txtInventoryMaskValue, title);
         if (!built) {
             lstTransponderUID->clear();
             return;  // an empty mask length: nothing to send, as the Inventory does
@@ -294,17 +300,17 @@ bool frmQA70NX_VX40GM_UI::inventoryRead(qint32 firstBlock, qint32 blockCount, qi
     tw::AppState& app = tw::App();
     Blank(txt_VX40GM_answer_Explanation);
     FraInventoryMultiTags->setTitle(QStringLiteral("INVENTORY response"));
+    const QString title = fast ? QStringLiteral("FAST INVENTORY READ") : QStringLiteral("INVENTORY READ");
     const std::optional<QString> selection =
         inventoryRequest(fast ? QStringLiteral("D3") : QStringLiteral("D4"), true, chkInventoryReadAFIOptions,
                          txtInventoryReadOptionalAFI, optInventoryReadSlot[0], txtInventoryReadMaskLenght,
-                         txtInventoryReadMaskValue);
+                         txtInventoryReadMaskValue, title);
     if (!selection) {
         lstTransponderUIDinventoryRead->clear();
         return !app.gStopRequested;
     }
     const QString request =
         *selection + tw::HexFormatN(firstBlock, 2) + tw::HexFormatN((blockCount - 1) & 0xFF, 2);
-    const QString title = fast ? QStringLiteral("FAST INVENTORY READ") : QStringLiteral("INVENTORY READ");
     bool firstPass = true;
     do {
         if (!firstPass)

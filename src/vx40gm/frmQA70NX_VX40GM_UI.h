@@ -307,10 +307,11 @@ private:
 
     // ---- inventory helpers ----
     quint8 inventoryFlags(QCheckBox* afi, QRadioButton* oneSlot) const;
-    // nullopt when the mask length box is empty (nothing can be sent).
+    // nullopt when the mask length box is empty (nothing can be sent), or when a box is
+    // not whole hex bytes (the request refused under `title`, the window says why).
     std::optional<QString> inventoryRequest(const QString& code, bool custom, QCheckBox* afi, QLineEdit* afiBox,
                                             QRadioButton* oneSlot, QLineEdit* maskLength,
-                                            const std::array<QLineEdit*, 8>& masks) const;
+                                            const std::array<QLineEdit*, 8>& masks, const QString& title) const;
     void addTagLine(const QString& number, const iso15693::InventoryTag& tag);
     void listInventoryAnswer(const iso15693::TagAnswer& answer);
     void optionBoxLostFocus(QLineEdit* box);

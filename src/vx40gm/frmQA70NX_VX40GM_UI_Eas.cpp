@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "shell/FrameRefusal.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
@@ -249,15 +250,21 @@ qint32 frmQA70NX_VX40GM_UI::ISO15693_WriteEASConfiguration(const QString& data, 
 qint32 frmQA70NX_VX40GM_UI::ISO15693_EnableEAS(qint32 lineCount, qint32 bytesPerLine, int optionFlagIndex)
 {
     QString parameters;
+    QStringList idBoxes;
     if (optionFlagIndex == 1) {
         const QString mask = cboMaskEnableEAS->currentText();
         if (mask == QLatin1String("00"))
             parameters = QStringLiteral("00");
         else if (mask == QLatin1String("08"))
-            parameters = QStringLiteral("08") + txtEASiDenableEAS[0]->text();
+            idBoxes = {txtEASiDenableEAS[0]->text()};
         else
-            parameters = QStringLiteral("10") + txtEASiDenableEAS[1]->text() + txtEASiDenableEAS[0]->text();
+            idBoxes = {txtEASiDenableEAS[1]->text(), txtEASiDenableEAS[0]->text()};
+        if (!idBoxes.isEmpty())
+            parameters = (idBoxes.size() == 1 ? QStringLiteral("08") : QStringLiteral("10")) + idBoxes.join(QString());
     }
+    // Each ID box is a byte of its own: half a byte in one would shift the other.
+    if (tw::RefusesParts(idBoxes, QStringLiteral("ENABLE EAS"), link_.refusalView()))
+        return 0;
     return longCommand(QStringLiteral("A5"), parameters, QStringLiteral("ENABLE EAS"), lineCount, bytesPerLine,
                        optionFlagIndex == 1);
 }

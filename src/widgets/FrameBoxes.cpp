@@ -5,6 +5,7 @@
 #include "air/iso15693/Iso15693Frames.h"
 #include "shell/AppState.h"
 #include "shell/BoxKeys.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 
 namespace iso15693 {
@@ -54,18 +55,21 @@ void WatchInventoryBoxes(QLineEdit* afi, QLineEdit* length, const MaskValueBoxes
         WatchHexBox(box, [box] { ByteBox_LostFocus(box); });
 }
 
-bool CheckInventoryBoxes(bool afiOption, const QLineEdit* afi, const QLineEdit* length, const MaskValueBoxes& values)
+bool CheckInventoryBoxes(bool afiOption, const QLineEdit* afi, const QLineEdit* length, const MaskValueBoxes& values,
+                         const QString& title, const tw::RefusalView& view)
 {
-    // An empty AFI box sends no AFI byte (the request as the windows have always built it).
-    if (afiOption && !afi->text().isEmpty() && !tw::CheckWholeHexData(afi->text()))
+    // Each box is bytes of its own: two odd boxes would make an even request whose
+    // bytes straddle the fields. An empty AFI box sends no AFI byte (the request as
+    // the windows have always built it).
+    if (afiOption && tw::RefusesParts({afi->text()}, title, view))
         return false;
-    if (!tw::CheckWholeHexData(length->text()))
+    if (tw::RefusesFrame(length->text(), title, view))
         return false;
     const qint32 bits = tw::HexValue(length->text());
     if (bits > 0x40)
         return tw::CheckWholeHexData(QString());
     for (int i = 0; i < MaskByteCount(bits); ++i)
-        if (!tw::CheckWholeHexData(values[size_t(i)]->text()))
+        if (tw::RefusesFrame(values[size_t(i)]->text(), title, view))
             return false;
     return true;
 }

@@ -11,6 +11,8 @@
 #include <array>
 #include <functional>
 
+#include "shell/FrameRefusal.h"
+
 class QLineEdit;
 
 namespace iso15693 {
@@ -32,9 +34,10 @@ void WatchInventoryBoxes(QLineEdit* afi, QLineEdit* length, const MaskValueBoxes
 
 // The inventory's boxes as the request takes them: the AFI (when its option is ticked and
 // the box holds text), the mask length and the mask bytes it needs, each whole hex bytes.
-// Else the data warning, and false.
+// Else the request is refused under `title` (tw::RefusesFrame: the data warning, the
+// request box emptied, the answer box and the log say why), and false.
 bool CheckInventoryBoxes(bool afiOption, const QLineEdit* afi, const QLineEdit* length,
-                         const MaskValueBoxes& values);
+                         const MaskValueBoxes& values, const QString& title, const tw::RefusalView& view);
 
 // The last block index of the product in 4-byte blocks (Density kbit x 32 - 1), cut to
 // one byte for a two-digit box.

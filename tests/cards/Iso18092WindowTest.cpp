@@ -228,3 +228,40 @@ TEST_F(Iso18092Window, ClosingTheWindowEndsARunningLoop)
     EXPECT_FALSE(w->busy());
     EXPECT_LE(Requests().size(), 3);
 }
+
+// A command that gets no answer after one that did leaves none of its answer boxes
+// showing the answer before: the card silent for one frame or lifted off the antenna.
+TEST_F(Iso18092Window, ACommandWithoutAnswerShowsNoneOfTheAnswerBefore)
+{
+    struct Command {
+        const char* name;
+        QPushButton* frmQA70NX_ISO18092_UI::*button;
+        QList<QLineEdit*> (*boxes)(frmQA70NX_ISO18092_UI*);
+    };
+    const Command commands[] = {
+        {"polling with the system code", &frmQA70NX_ISO18092_UI::cmd_ISO18092_Polling,
+         [](frmQA70NX_ISO18092_UI* w) { return QList<QLineEdit*>(w->txtPollingAnswer.begin(), w->txtPollingAnswer.end()); }},
+        {"read", &frmQA70NX_ISO18092_UI::cmd_ISO18092_Read,
+         [](frmQA70NX_ISO18092_UI* w) { return QList<QLineEdit*>(w->txtReadAnswer.begin(), w->txtReadAnswer.end()); }},
+        {"write", &frmQA70NX_ISO18092_UI::cmd_ISO18092_Write,
+         [](frmQA70NX_ISO18092_UI* w) { return QList<QLineEdit*>(w->txtWriteAnswer.begin(), w->txtWriteAnswer.end()); }},
+    };
+    for (const Command& c : commands) {
+        for (const bool lifted : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (lifted ? ", card lifted" : ", card silent"));
+            Open();
+            UseCard();
+            w->cboISO18092_RequestCode->setCurrentIndex(1);
+            (w.get()->*c.button)->click();
+            ASSERT_FALSE(c.boxes(w.get())[0]->text().isEmpty()) << "the first command is answered";
+            if (lifted)
+                ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+            else
+                ASSERT_TRUE(sim.SilenceNext(1));
+            (w.get()->*c.button)->click();
+            EXPECT_EQ(w->txt_ISO18092_answer->text(), "8700");
+            for (QLineEdit* box : c.boxes(w.get()))
+                EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
+        }
+    }
+}

@@ -7,20 +7,24 @@
 //     sim.ClearTrace();
 //     LiftTagMidRun lift(sim, 1);   // the first block is answered, the rest are not
 //     ...click...
+//
+// InterruptMidRun does any other harm at that moment (the board unplugged, say).
 
 #include <QTimer>
 
+#include <functional>
+
 #include "SimControl.h"
 
-class LiftTagMidRun {
+class InterruptMidRun {
 public:
-    LiftTagMidRun(SimControl& sim, int answered, int index = 0)
+    InterruptMidRun(SimControl& sim, int answered, std::function<void()> harm)
     {
         timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this, &sim, answered, index] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &sim, answered, harm = std::move(harm)] {
             if (sim.RequestsOf("QA70NXDll_SendReceive").size() < answered)
                 return;
-            sim.SetTagOnAntenna(index, false);
+            harm();
             timer_.stop();
             lifted_ = true;
         });
@@ -32,4 +36,12 @@ public:
 private:
     QTimer timer_;
     bool lifted_ = false;
+};
+
+class LiftTagMidRun : public InterruptMidRun {
+public:
+    LiftTagMidRun(SimControl& sim, int answered, int index = 0)
+        : InterruptMidRun(sim, answered, [&sim, index] { sim.SetTagOnAntenna(index, false); })
+    {
+    }
 };

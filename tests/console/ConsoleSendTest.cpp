@@ -121,6 +121,30 @@ TEST_F(ConsoleTest, SendRecvDecodesTheTagAnswerItsCrcAndTheStatusByte)
     }
 }
 
+TEST_F(ConsoleTest, SendRecvOfAnInventoryTwoTagsAnswerNamesTheCollision)
+{
+    // Two ISO15693 tags whose UIDs differ: their inventory answers merge on the air.
+    sim.LoadField(R"({"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"},
+                               {"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40002"}]})");
+    ReaderChipConsole& w = Open(tw::console::Chip::QA70NX);
+    w.chooseCommand(" 02 : Protocol Select ");
+    Click(w.OptProtocolCode[kOptIso15693]);
+    Click(w.cmdSendCommandCode02);
+    w.chooseCommand(" 04 : SendRecv ");
+    Type(w.txtCodeXXFrameData, "260100");
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "80 : result code = collision: more than one tag answered");
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[1]), "0D : length of data (13)");
+    EXPECT_TRUE(Line(w.txtCommandCodeXXAnswerExplain[2]).endsWith(": Tag answer"));
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[4]), "03 : Protocol result (collision, CRC error)");
+
+    // One tag lifted: the same inventory is a tag's answer again.
+    ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "80 : result code = OK");
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[4]), "00 : Protocol result");
+}
+
 TEST_F(ConsoleTest, WriteRegisterPresetsSendTheirValueByteOrNot)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");
@@ -343,4 +367,32 @@ TEST_F(ConsoleTest, SaveLogWritesTheLogWhole)
     const QString saved = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(saved.startsWith("\r\n"));
     EXPECT_TRUE(saved.contains(">>> QA70NXDll_CVCmd, 01 55\r\n\t\t\t<<< 5500"));
+}
+
+TEST_F(ConsoleTest, AFrameBoxOfHalfAByteOrANonHexCharacterSendsNothingAndThePanelSaysWhy)
+{
+    const struct {
+        const char* typed;
+        const char* why;
+    } cases[] = {{"5", "NOT SENT : 33 digits, a frame is whole bytes (an even number of digits)"},
+                 {"G5", "NOT SENT : a frame holds hexadecimal digits only"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto& w = Open<frmQA70NX_UserInterface>("QA70NX");
+        w.chooseCommand(" 07 : Idle ");
+        // Set past the box's key and leaving rules.
+        w.txtCode07Frame[0]->setText(QString::fromLatin1(c.typed));
+        w.txtCommandCode07Request->setText("0000");
+        sim.ClearTrace();
+        dialogs.clear();
+        const qsizetype before = w.log().LogText().size();
+        Click(w.cmdSendCommandCode07);
+        EXPECT_TRUE(CommandRequests().isEmpty());
+        EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1) << "the data warning";
+        EXPECT_EQ(w.txtCommandCode07Request->text(), "");
+        EXPECT_EQ(w.txtCommandCode07Answer->text(), QLatin1String(c.why));
+        const QString entry = w.log().LogText().mid(before);
+        EXPECT_FALSE(entry.contains(">>> ")) << entry.toStdString();
+        EXPECT_TRUE(entry.contains(QStringLiteral("QA70NXDll_CVCmd : ") + QLatin1String(c.why))) << entry.toStdString();
+    }
 }

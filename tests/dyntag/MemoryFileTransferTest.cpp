@@ -20,8 +20,10 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 #include "FullDisk.h"
+#include "LiftTagMidRun.h"
 #include "SrecCat.h"
 #include "TransferFixture.h"
 #include "dyntag/MemoryFilePanel.h"
@@ -416,5 +418,118 @@ TEST_F(MemoryFileTransfer, MissingAnswersStopsAndRangeErrorsEndATransferCleanly)
         EXPECT_EQ(dialogs.count(Kind::OpenFile) + dialogs.count(Kind::SaveFile), 0);
         EXPECT_EQ(panel->rtfEditArea->toPlainText(), "\n Address range error, please check values.\n");
         EXPECT_TRUE(button->isEnabled());
+    }
+}
+
+// The window's result label after a transfer speaks for the whole transfer: a load that
+// an earlier "OK" came before is emptied as it starts, shows "OK" only when every frame
+// was written, and a tag lost part way (or a stop) leaves no "OK"; a save or compare that
+// loses the tag shows none either, and the save then writes no file.
+TEST_F(MemoryFileTransfer, TheResultLabelSaysHowTheWholeTransferWent)
+{
+    enum class Action { Load, Save, Compare };
+    struct Case {
+        const char* name;
+        nlohmann::json tag;
+        Action action;
+        int answered;  // the tag lifted after this many requests; 0: off from the start, -1: never
+        bool stop;     // STOP pressed at the transfer's first yield
+        const char* label;
+        const char* reportEnd;
+        bool board = false;  // the board unplugged instead of the tag lifted
+    };
+    const auto none = nlohmann::json::object();
+    const Case cases[] = {
+        {"a load with no tag", none, Action::Load, 0, false, "",
+         " Some errors occurs during File transfer process\n No tag answer at block 0x00.\n"},
+        {"a load whose tag is lifted after three frames", none, Action::Load, 3, false, "",
+         " Some errors occurs during File transfer process\n No tag answer at block 0x0C.\n"},
+        {"a load stopped after its first frame", none, Action::Load, -1, true, "",
+         " Load File to EEPROM : reader problem.\n"},
+        {"a load with one block refused", {{"lockedBlocks", {5}}}, Action::Load, -1, false, "HS",
+         " 1 blocks refused by the tag.\n"},
+        {"a load written whole", none, Action::Load, -1, false, "OK", " File Successfully Transfered.\n"},
+        {"a save with no tag", none, Action::Save, 0, false, "", " Save EEPROM in File interrupt : no Tag answer\n"},
+        {"a save whose tag is lifted after its first read", none, Action::Save, 1, false, "",
+         " Save EEPROM in File interrupt : no Tag answer\n"},
+        {"a compare whose tag is lifted after its first read", none, Action::Compare, 1, false, "",
+         " Comparaison interrupt : no Tag answer\n"},
+        // A board gone is said as such, not as a tag that did not answer.
+        {"a load with the board unplugged", none, Action::Load, 0, false, "",
+         " File Importation Failed: the USB link to the board was lost at block 0x00.\n", true},
+        {"a load whose board is unplugged after three frames", none, Action::Load, 3, false, "",
+         " File Importation Failed: the USB link to the board was lost at block 0x0C.\n", true},
+        {"a save whose board is unplugged after its first read", none, Action::Save, 1, false, "",
+         " Save EEPROM in File interrupt : the USB link to the board was lost at block 0x20.\n", true},
+        {"a compare whose board is unplugged after its first read", none, Action::Compare, 1, false, "",
+         " Comparaison interrupt : the USB link to the board was lost at block 0x20.\n", true},
+    };
+    const QByteArray image = RandomImage(512, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("VX40GR04K");
+        const QString file = File(QStringLiteral("image.bin"), image);
+        // An earlier transfer that went well.
+        Load(file);
+        ASSERT_EQ(window->lblWriteTime->text(), "OK");
+        ASSERT_TRUE(sim.SetTagState(0, {{"lockedBlocks", c.tag.value("lockedBlocks", nlohmann::json::array())}}))
+            << sim.LastError();
+        SetMemory(QByteArray(512, '\0'));
+        dialogs.clear();
+        sim.ClearTrace();
+        const auto harm = [this, &c] { return c.board ? sim.SetUsbPresent(false) : sim.SetTagOnAntenna(0, false); };
+        if (c.answered == 0) {
+            ASSERT_TRUE(harm());
+        }
+        std::optional<InterruptMidRun> lift;
+        if (c.answered > 0)
+            lift.emplace(sim, c.answered, [&harm] { harm(); });
+        if (c.stop)
+            QTimer::singleShot(0, panel, [this] { panel->cmdStopTransferFile->click(); });
+        const QString saved = dir.filePath(QStringLiteral("saved.bin"));
+        QFile::remove(saved);
+        QString report;
+        switch (c.action) {
+        case Action::Load: report = Load(file); break;
+        case Action::Save: report = Save(saved); break;
+        case Action::Compare: report = Compare(file); break;
+        }
+        if (lift) {
+            EXPECT_TRUE(lift->lifted());
+        }
+        EXPECT_EQ(window->lblWriteTime->text(), c.label);
+        EXPECT_TRUE(report.endsWith(QString::fromLatin1(c.reportEnd))) << report.toStdString();
+        if (c.action == Action::Save) {
+            EXPECT_FALSE(QFile::exists(saved));
+        }
+        EXPECT_FALSE(window->busy());
+        ASSERT_TRUE(sim.SetUsbPresent(true));
+        ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
+    }
+}
+
+// A record compare that loses the board says so rather than that the tag did not answer,
+// Intel HEX and S-record alike, naming the block it was reading.
+TEST_F(MemoryFileTransfer, ARecordCompareThatLosesTheBoardSaysSo)
+{
+    const struct {
+        const char* name;
+        QByteArray file;
+    } files[] = {
+        {"block5.hex", ":04001000AABBCCDD00\n:04001400AABBCCDD00\n:00000001FF\n"},
+        {"block5.s19", "S0030000FC\nS1070010AABBCCDD00\nS1070014AABBCCDD00\nS9030000FC\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        Open("VX40GR04K");
+        const QString path = File(QString::fromLatin1(f.name), f.file);
+        sim.ClearTrace();
+        InterruptMidRun unplug(sim, 1, [this] { sim.SetUsbPresent(false); });
+        const QString report = Compare(path);
+        EXPECT_TRUE(unplug.lifted());
+        EXPECT_TRUE(report.endsWith(" Comparaison interrupt : the USB link to the board was lost at block 0x05.\n"))
+            << report.toStdString();
+        EXPECT_FALSE(report.contains("no Tag")) << report.toStdString();
+        ASSERT_TRUE(sim.SetUsbPresent(true));
     }
 }

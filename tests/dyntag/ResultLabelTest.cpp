@@ -69,6 +69,28 @@ TEST_F(DynTagResultLabel, SaysHowTheWholeRunWent)
                          w->fraPageWrite->cmdWriteUser->click();
                      },
                      ""});
+    // A register write follows the "OK" of a block write and gets no answer: in both
+    // revisions, even the one whose register writes show no outcome, the "OK" is gone.
+    const auto blockWritten = [](frmQA70NX_VX40GR_UI* w) {
+        Range(w, "05", "05");
+        WriteRange(w);
+    };
+    struct RegisterWrite {
+        const char* name;
+        QPushButton* frmQA70NX_VX40GR_UI::*opens;
+    };
+    for (const RegisterWrite& r :
+         {RegisterWrite{"a dynamic register write unanswered after a block write answered",
+                        &frmQA70NX_VX40GR_UI::cmdShowWriteDYNCFGData0x02},
+          RegisterWrite{"a static register write unanswered after a block write answered",
+                        &frmQA70NX_VX40GR_UI::cmdShowWriteCFGData}})
+        cases.push_back({r.name, nlohmann::json::object(), blockWritten, 0,
+                         [opens = r.opens](frmQA70NX_VX40GR_UI* w) {
+                             (w->*opens)->click();
+                             w->fraPageWrite->PWData[0]->setText("00 ");
+                             w->fraPageWrite->cmdWriteUser->click();
+                         },
+                         ""});
     for (const char* product : {"VX40GR16K", "VX40GR64K_cut1.1"}) {
         SCOPED_TRACE(product);
         ExpectResultLabels<frmQA70NX_VX40GR_UI>(sim, cases, [&](const ResultLabelCase<frmQA70NX_VX40GR_UI>& c) {

@@ -127,6 +127,25 @@ TEST_F(Console, ReadNdefReadsAsFarAsTheTlvLengthNeeds)
     EXPECT_TRUE(window->lblInternetLink->isReadOnly()) << "plain text, never opened";
 }
 
+TEST_F(Console, ReadNdefWithoutAnswerShowsNoLinkOfTheReadBefore)
+{
+    for (const bool lifted : {false, true}) {
+        SCOPED_TRACE(lifted ? "tag lifted" : "tag silent on its first read");
+        OpenType2({{"pageCount", 45}, {"cc", "E1101200"}, {"pages", NdefPages(kLongMessage)}});
+        window->cmdReadNdefIso1443A->click();
+        ASSERT_FALSE(window->lblInternetLink->isHidden());
+        if (lifted)
+            ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        else
+            ASSERT_TRUE(sim.FailNextRequest("30", 1));
+        window->cmdReadNdefIso1443A->click();
+        EXPECT_EQ(window->txtNDEFmessage->toPlainText(), "");
+        EXPECT_EQ(window->lblInternetLink->text(), "");
+        EXPECT_TRUE(window->lblInternetLink->isHidden());
+        EXPECT_TRUE(window->lblDetectedUrl->isHidden());
+    }
+}
+
 TEST_F(Console, ReadNdefReadsPastPage1FWhenTheTagsCcHasTheRoom)
 {
     // A message of 200 bytes: far more than the products file's 1 kbit.

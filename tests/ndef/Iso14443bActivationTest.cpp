@@ -74,7 +74,7 @@ TEST(Iso14443bActivation, ReqbThenAttribSelectTheCardWithItsPupi)
     ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", {{{"type", "Type4B"}, {"pupi", "1A2B3C4D"}, {"mbli", 1}}}}}));
     tw::Reader().QA70NXDll_Select(QStringLiteral("03010180"));
     QStringList sent;
-    Iso14443bActivation frame([&](const QString& caption, const QString& request) {
+    Iso14443bActivation frame([&](const QString& caption, const QString& request, const QStringList&) {
         sent << caption + u' ' + request;
         return tw::Reader().QA70NXDll_SendReceive(request).answer;
     });
@@ -84,6 +84,7 @@ TEST(Iso14443bActivation, ReqbThenAttribSelectTheCardWithItsPupi)
     EXPECT_EQ(frame.txtAttriBrequest_Pupi->text(), "1A2B3C4D");
     EXPECT_EQ(frame.lblReqBanswer_ProtocolInfo->text(), "PROTOCOL INFO : 008171");
     EXPECT_TRUE(frame.cmd_ISO14443B_Attrib_Click());
+    EXPECT_TRUE(frame.lblAttriBanswer->text().startsWith("Answer : 10")) << frame.lblAttriBanswer->text().toStdString();
     EXPECT_EQ(frame.lblAttriBanswer_MBLI_CID->text(), "CID : 10");
     EXPECT_FALSE(frame.lblAttriBanswer_HLRoptional->isVisibleTo(&frame));
     EXPECT_EQ(sent, QStringList({"REQB 050000", "ATTRIB 1D1A2B3C4D00040100"}));
@@ -95,4 +96,7 @@ TEST(Iso14443bActivation, ReqbThenAttribSelectTheCardWithItsPupi)
     EXPECT_EQ(frame.lblReqBanswer_Pupi->text(), "PUPI : ");
     EXPECT_EQ(frame.txtAttriBrequest_Pupi->text(), "00000000");
     EXPECT_FALSE(frame.cmd_ISO14443B_Attrib_Click());
+    // The ATTRIB without answer shows none: not the answer of the card before.
+    EXPECT_EQ(frame.lblAttriBanswer->text(), "ANSWER : ");
+    EXPECT_EQ(frame.lblAttriBanswer_MBLI_CID->text(), "CID : ");
 }

@@ -62,7 +62,7 @@ TEST(ExchangeLog, OtherEntryKinds)
          kStamp + ">>> QA70NXDll_CVCmd, 0101\r\n\t\t\t<<< 0000"},
         {[&] { log.EventLine("RF OFF"); }, kStamp + "RF OFF"},
         {[&] { log.Note("INVENTORY", "Process stopped = No answer"); },
-         kStamp + "INVENTORY\r\n\t\t\t>>> Process stopped = No answer"},
+         kStamp + "INVENTORY\r\n\t\t\tNote: Process stopped = No answer"},
     };
     for (auto& c : cases) {
         log.ClearLog();

@@ -4,6 +4,8 @@
 // exchanges, and a tag lifted off mid-run ends the run as a lost tag does.
 
 #include "FullDisk.h"
+#include "LiftTagMidRun.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "ListLines.h"
 #include "shell/ShellWindowFixture.h"
 
@@ -31,6 +33,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -585,6 +589,77 @@ TEST_F(SimulatedField, ATagLiftedOffMidRunEndsTheRunAsALostTagDoes)
     ASSERT_FALSE(lifted.isEmpty());
     ASSERT_FALSE(absent.isEmpty());
     EXPECT_EQ(lifted.last(), absent.last());
+}
+
+// A message write that loses its tag, before its first frame or part way, never leaves
+// the listing of the message it was to replace showing: every NDEF window of the
+// composer, read first so that its message box lists what the tag held.
+TEST_F(SimulatedField, ANdefWriteThatLosesItsTagLeavesNoListingOfTheMessageBefore)
+{
+    using namespace tw::win;
+    const struct {
+        const char* item;
+        const QString* window;
+    } windows[] = {
+        {"NFC Type 2A - NDEF Message user interface", &NdefType2A},
+        {"NFC Type 4A - NDEF Message user interface", &NdefType4A},
+        {"NFC Type 4B - NDEF Message user interface", &NdefType4B},
+        {"NFC Type 5 - NDEF Message user interface", &NdefType5},
+        {"Vicinity Tags - NDEF Message user interface", &NdefType5Vicinity},
+    };
+    for (const auto& win : windows) {
+        for (const int answered : {0, 2}) {
+            SCOPED_TRACE(std::string(win.item) + (answered ? ": tag lifted part way" : ": tag lifted before"));
+            for (const QString& n : tw::Windows().registeredNames())
+                if (n != tw::win::Detection)
+                    tw::Windows().close(n);
+            Settle();
+            Item(QString::fromUtf8(win.item))->trigger();
+            Settle();
+            QWidget* w = tw::Windows().find(*win.window);
+            ASSERT_NE(w, nullptr);
+            Button(w, kReadNdef)->click();
+            Settle();
+            auto* listing = w->findChild<QTextEdit*>(QStringLiteral("rtfNdefMessageEdit"));
+            ASSERT_NE(listing, nullptr);
+            ASSERT_FALSE(listing->toPlainText().trimmed().isEmpty()) << "the read lists the tag's message";
+
+            auto* panel = w->findChild<NdefComposerPanel*>();
+            ASSERT_NE(panel, nullptr);
+            for (int type = 0; type < panel->recordTypeCount(); ++type)
+                if (panel->kindOfRecordType(type) == NdefRecordKind::Text)
+                    panel->optNDEFformat[type]->setChecked(true);
+            panel->txtNdefMessageText->setPlainText(QStringLiteral("a message that never arrives whole"));
+            QPushButton* write = panel->cmd_Write_NDEF_message;
+            if (!write) {
+                panel->cmdAddRecordMEssage->click();
+                Settle();
+                for (QPushButton* b : w->findChildren<QPushButton*>())
+                    if (b->objectName() == QStringLiteral("cmdWriteMultiNdefRecords") ||
+                        Shown(b->text()) == QStringLiteral("WRITE NDEF MESSAGE"))
+                        write = b;
+            }
+            ASSERT_NE(write, nullptr);
+            std::vector<int> on;
+            for (const auto& t : sim.TagList())
+                if (t["onAntenna"])
+                    on.push_back(t["index"]);
+            sim.ClearTrace();
+            std::vector<std::unique_ptr<LiftTagMidRun>> lifts;
+            for (const int i : on) {
+                if (answered == 0)
+                    ASSERT_TRUE(sim.SetTagOnAntenna(i, false));
+                else
+                    lifts.push_back(std::make_unique<LiftTagMidRun>(sim, answered, i));
+            }
+            write->click();
+            Settle();
+            for (const auto& l : lifts)
+                EXPECT_TRUE(l->lifted());
+            EXPECT_EQ(listing->toPlainText().trimmed(), QString());
+            EXPECT_GT(sim.RequestsOf("QA70NXDll_SendReceive").size(), answered) << "the write went to the tag";
+        }
+    }
 }
 
 }  // namespace

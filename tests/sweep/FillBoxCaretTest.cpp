@@ -2,14 +2,7 @@
 // anywhere in the box: the caret goes to the box's start when the box gets
 // the focus. Every window that has such a box, opened from its product.
 
-#include "ReaderWindowTest.h"
-#include "TempConfig.h"
-
-#include "ProgramWindows.h"
-#include "shell/ConnectionStatus.h"
-#include "shell/ProductDispatch.h"
-#include "shell/WindowNames.h"
-#include "shell/WindowRegistry.h"
+#include "ProductWindowTest.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -36,22 +29,8 @@ const FillBoxWindow kFillBoxWindows[] = {
 
 bool IsFillMask(const QString& mask) { return mask == u">NN;_" || mask == u">HH;_"; }
 
-class FillBoxCaret : public ReaderWindowTest {
+class FillBoxCaret : public ProductWindowTest {
 protected:
-    void SetUp() override
-    {
-        ReaderWindowTest::SetUp();
-        tw::Connection().Reset();
-        tw::Windows().clear();
-        registerProgramWindows(tw::Windows());
-        LoadTags({});
-    }
-    void TearDown() override
-    {
-        tw::Windows().clear();
-        ReaderWindowTest::TearDown();
-    }
-
     // A click near the box's right end gives it the focus, then the byte is typed.
     static void ClickAndType(QLineEdit* box, const QString& text)
     {
@@ -65,8 +44,6 @@ protected:
         QApplication::sendEvent(box, &release);
         Type(box, text);
     }
-
-    TempConfig config;
 };
 
 } // namespace

@@ -134,6 +134,34 @@ TEST_F(Zt52bTest, TheAnswerWindowShowsTheAtsFieldByField)
     }
 }
 
+// A RATS without answer after one answered leaves no ATS to show: neither in the open
+// answer window nor in the window opened again after it.
+TEST_F(Zt52bTest, ARatsWithoutAnswerLeavesNoAtsOfTheRatsBefore)
+{
+    for (const bool lifted : {false, true}) {
+        SCOPED_TRACE(lifted ? "tag lifted" : "tag silent");
+        Open({Tag(kUid7)});
+        window->cmdShowRATSinterpretation_Click();
+        window->cmd_ISO14443A_Anticol_Process_QA70NX->click();
+        window->cmd_ISO14443A_RATS->click();
+        ASSERT_EQ(RatsWindow()->lblRATSanswerTL[1]->text(), "05");
+        if (lifted)
+            ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        else
+            ASSERT_TRUE(sim.SilenceNext(1));
+        window->cmd_ISO14443A_RATS->click();
+        EXPECT_EQ(RatsWindow()->lblRATSanswerTL[1]->text(), "");
+        EXPECT_TRUE(tw::App().gLastAts.isEmpty());
+        tw::Windows().close(tw::win::ZT52B_RATS);
+        window->cmdShowRATSinterpretation_Click();
+        ASSERT_NE(RatsWindow(), nullptr);
+        // The window as it opens with no ATS to show.
+        EXPECT_EQ(RatsWindow()->lblRATSanswerTL[1]->text(), "XX");
+        window.reset();
+        tw::Windows().close(tw::win::ZT52B_RATS);
+    }
+}
+
 TEST_F(Zt52bTest, AClosedAnswerWindowIsRefreshedHiddenByTheNextRats)
 {
     Open({Tag(kUid7)});

@@ -43,6 +43,18 @@ protected:
         p.optRequestCommand_Click(kAppSelect);
         ASSERT_TRUE(p.cmdSendReceive_Iblock_Click()) << p.state().answerFrame.toStdString();
     }
+    // The page on the tag with its application and a file (the NDEF file unless told)
+    // selected, blocks followed.
+    Type4Commands& FileSelected(const nlohmann::json& tag, int file = kNdefFile)
+    {
+        Load(tag);
+        Type4Commands& p = Page();
+        p.state().autoFollow = true;
+        SelectApplication(p);
+        p.optRequestCommand_Click(file);
+        EXPECT_TRUE(p.cmdSendReceive_Iblock_Click()) << p.state().answerFrame.toStdString();
+        return p;
+    }
 
     TempConfig config;
     std::unique_ptr<Type4Commands> page;
@@ -347,6 +359,11 @@ TEST_F(Commands, ReadSequenceOfTheSignatureFile)
     EXPECT_EQ(p.state().binaryData.toStdString(), sig);
     EXPECT_FALSE(p.state().decodedShown);
     EXPECT_EQ(p.state().fileFrameCaption, "  Electronic Signature File ");
+    // A read of the file that gets no answer shows none of the signature read before.
+    p.OptSelectReadUpdate_Click(kReadBinary);
+    ASSERT_TRUE(sim.SilenceNext(1));
+    EXPECT_FALSE(p.cmdSendReceive_Iblock_Click());
+    EXPECT_EQ(p.state().binaryData, "");
 
     // KID and signature from the NDEF file of a KB tag.
     Type4Commands& kb = Page("VX40GP02KB");
@@ -362,12 +379,9 @@ TEST_F(Commands, ReadSequenceOfTheSignatureFile)
 
 TEST_F(Commands, PasswordsAndAccessRightsChangeTheTag)
 {
-    Load(Tag({{"files", nlohmann::json::array({nlohmann::json{{"size", 64}, {"ndef", "D1010254004A"}}})}}));
-    Type4Commands& p = Page();
-    p.state().autoFollow = true;
-    SelectApplication(p);
-    p.optRequestCommand_Click(kNdefFile);
-    ASSERT_TRUE(p.cmdSendReceive_Iblock_Click());
+    Type4Commands& p =
+        FileSelected(Tag({{"files", nlohmann::json::array({nlohmann::json{{"size", 64}, {"ndef", "D1010254004A"}}})}}));
+    ASSERT_FALSE(HasFailure());
 
     p.optRequestCommand_Click(kEnableVerification);
     EXPECT_FALSE(p.cmdSendReceive_Iblock_Click());
@@ -425,4 +439,45 @@ TEST_F(Commands, PermanentLockAsksAndStopsAtTheFirstFailedStep)
     }
 }
 
+TEST_F(Commands, ALengthReadWithoutAnswerLeavesNoLengthOfTheReadBefore)
+{
+    for (const bool lifted : {false, true}) {
+        SCOPED_TRACE(lifted ? "tag lifted" : "tag silent");
+        Type4Commands& p = FileSelected(Tag());
+        ASSERT_FALSE(HasFailure());
+        p.OptSelectReadUpdate_Click(kReadLength);
+        ASSERT_TRUE(p.cmdSendReceive_Iblock_Click());
+        ASSERT_EQ(p.state().readLength.size(), 4) << p.state().readLength.toStdString();
+        if (lifted)
+            ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        else
+            ASSERT_TRUE(sim.SilenceNext(1));
+        EXPECT_FALSE(p.cmdSendReceive_Iblock_Click());
+        EXPECT_TRUE(p.state().answerFrame.endsWith("No answer")) << p.state().answerFrame.toStdString();
+        EXPECT_EQ(p.state().readLength, "");
+    }
+}
+
+
+TEST_F(Commands, AContainerReadWithoutAnswerShowsNoContainerOfTheReadBefore)
+{
+    for (const bool lifted : {false, true}) {
+        SCOPED_TRACE(lifted ? "tag lifted" : "tag silent");
+        Type4Commands& p = FileSelected(Tag(), kCcFile);
+        ASSERT_FALSE(HasFailure());
+        p.state().readLength = "000F";
+        p.OptSelectReadUpdate_Click(kReadBinary);
+        ASSERT_TRUE(p.cmdSendReceive_Iblock_Click());
+        ASSERT_FALSE(p.state().ccValues[0].isEmpty());
+        ASSERT_FALSE(p.state().ccData.isEmpty());
+        if (lifted)
+            ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        else
+            ASSERT_TRUE(sim.SilenceNext(1));
+        EXPECT_FALSE(p.cmdSendReceive_Iblock_Click());
+        EXPECT_EQ(p.state().ccData, "");
+        for (const QString& v : p.state().ccValues)
+            EXPECT_EQ(v, "");
+    }
+}
 }  // namespace

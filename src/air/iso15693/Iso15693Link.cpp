@@ -1,5 +1,7 @@
 #include "air/iso15693/Iso15693Link.h"
 
+#include "shell/AnswerJudgement.h"
+
 #include <QCoreApplication>
 
 #include "shell/AppState.h"
@@ -185,30 +187,17 @@ void Iso15693Link::WindowStartUp(bool longFrames)
     }
 }
 
-QString Iso15693Link::RefusalReason(const QString& frame)
+tw::RefusalView Iso15693Link::refusalView() const
 {
-    if (tw::IsWholeHexBytes(frame))
-        return {};
-    if (!tw::IsHexText(frame))
-        return QStringLiteral("NOT SENT : a frame holds hexadecimal digits only");
-    return QStringLiteral("NOT SENT : %1 digits, a frame is whole bytes (an even number of digits)")
-        .arg(frame.size());
+    return {showRequest, showAnswer, log_};
 }
 
 tw::ReaderResult Iso15693Link::SendFrame(const QString& frame, const QString& title)
 {
     const auto request = [this](const QString& t) { if (showRequest) showRequest(t); };
     const auto answer = [this](const QString& t) { if (showAnswer) showAnswer(t); };
-    if (Refuses(frame)) {
-        // Half a byte would reach the tag as another command: nothing went out, so
-        // nothing may read as sent, in the boxes or in a saved log.
-        const QString why = RefusalReason(frame);
-        request(QString());
-        answer(why);
-        if (log_)
-            log_->EventLine(title + QStringLiteral(" : ") + why);
+    if (tw::RefusesFrame(frame, title, refusalView()))
         return RefusedRequest();
-    }
     const tw::ReaderResult r = withRepair([&] { return tw::Reader().QA70NXDll_SendReceive(frame); });
     request(frame);
     answer(r.answer);
@@ -219,8 +208,16 @@ tw::ReaderResult Iso15693Link::SendFrame(const QString& frame, const QString& ti
 Exchange Iso15693Link::Run(const CommandExchange& cmd)
 {
     Exchange x;
-    if (Refuses(cmd.request)) {
-        // Nothing went out: no boxes, no log entry, and the command sees no answer.
+    const QString why = tw::FrameRefusalReason(cmd.request);
+    if (!why.isEmpty()) {
+        // Nothing went out, and the command sees no answer: the boxes (when the command
+        // shows them) and the log (when it logs) say why, and no entry reads as sent.
+        tw::RefusalView view = refusalView();
+        if (!cmd.showBoxes)
+            view.showRequest = view.showAnswer = nullptr;
+        if (!cmd.log)
+            view.log = nullptr;
+        tw::ShowFrameRefusal(why, cmd.title, view);
         x.result = RefusedRequest();
         x.answer = CheckAnswer(x.result.status, x.result.answer, cmd.acceptLong);
         return x;
@@ -240,6 +237,10 @@ Exchange Iso15693Link::Run(const CommandExchange& cmd)
     x.answer = CheckAnswer(x.result.status, x.result.answer, cmd.acceptLong);
     if (cmd.log && log_ && !x.answer.crcNote.isEmpty())
         log_->Append(x.answer.crcNote);
+    if (x.answer.collision && cmd.log && log_)
+        log_->Note(cmd.title, QLatin1String(tw::kCollisionLine));
+    if (showCollision)
+        showCollision(x.answer.collision ? QLatin1String(tw::kCollisionLine) : QString());
     return x;
 }
 

@@ -6,6 +6,7 @@
 
 #include "air/iso15693/Iso15693Frames.h"
 #include "shell/ExchangeLog.h"
+#include "shell/FrameRefusal.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
 
@@ -41,6 +42,9 @@ public:
 
     std::function<void(const QString&)> showRequest;  // the window's request box
     std::function<void(const QString&)> showAnswer;   // the window's answer box
+    // The window's status line, told after each answer: the collision line when more
+    // than one tag answered, else nothing.
+    std::function<void(const QString&)> showCollision;
 
     tw::ExchangeLog* log() const { return log_; }
 
@@ -79,7 +83,10 @@ public:
     tw::ReaderResult Echo();
 
     // One command procedure's exchange: send with the repair, request and
-    // answer boxes, log entry with its CRC note, and the answer checks.
+    // answer boxes, log entry with its CRC note, and the answer checks; an
+    // answer of more than one tag is noted in the log and told to showCollision.
+    // A request that is not whole hex bytes is not sent: the data warning, and the
+    // boxes and the log say why (tw::ShowFrameRefusal).
     Exchange Run(const CommandExchange& cmd);
 
     // A frame the user typed, sent as it stands (no flags, no CRC added), shown in the
@@ -87,8 +94,9 @@ public:
     // bytes never goes out: after the data warning the request box is emptied, the answer
     // box and the log say why it was not sent, and no entry shows it as sent.
     tw::ReaderResult SendFrame(const QString& frame, const QString& title);
-    // Why such a frame is not sent (empty when it is whole hex bytes).
-    static QString RefusalReason(const QString& frame);
+    // The window's request and answer boxes and its log, where a request the window
+    // refuses to send says why (tw::RefusesFrame, tw::RefusesParts).
+    tw::RefusalView refusalView() const;
 
     // "Clear && RF POR": the field off, then back at 100% modulation, high data rate and
     // one subcarrier whatever the window's own choice, so that every tag restarts from
@@ -109,9 +117,9 @@ public:
 
     // True (the warning shown) when the request is not whole hex bytes.
     static bool Refuses(const QString& request);
-    static tw::ReaderResult RefusedRequest() { return {kRefusedStatus, QString()}; }
+    static tw::ReaderResult RefusedRequest() { return tw::RefusedRequest(); }
     // The status of a request that was never sent.
-    static constexpr qint32 kRefusedStatus = -2;
+    static constexpr qint32 kRefusedStatus = tw::kRefusedStatus;
 
 private:
     tw::ReaderResult withRepair(const std::function<tw::ReaderResult()>& call);

@@ -74,6 +74,13 @@ bool IsoDepEngine::stoppedByUser(const QString& label)
     return true;
 }
 
+bool IsoDepEngine::RefusesBlock(const QStringList& boxes, const QString& label, tw::RefusalView view)
+{
+    if (!view.log)
+        view.log = &host_.exchangeLog();
+    return tw::RefusesParts(boxes, label, view) || tw::RefusesFrame(boxes.join(QString()), label, view);
+}
+
 QString IsoDepEngine::SendBlockFrame(const QString& blockText, const QString& labelText)
 {
     QString block = blockText;

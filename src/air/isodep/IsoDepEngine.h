@@ -10,6 +10,7 @@
 
 #include "air/isodep/IsoDepBlocks.h"
 #include "air/isodep/IsoDepRequest.h"
+#include "shell/FrameRefusal.h"
 
 #include <QString>
 
@@ -52,6 +53,10 @@ public:
     // One block (blanks allowed) under a log label; returns the block that
     // ends the exchange (empty when nothing usable came back).
     QString SendBlockFrame(const QString& block, const QString& label);
+    // A block joined from typed boxes goes out only when each box, and so the block, is
+    // whole hex bytes; else true, nothing sent, and the view (the window's log when it
+    // names none) says why under `label` (tw::RefusesParts).
+    bool RefusesBlock(const QStringList& boxes, const QString& label, tw::RefusalView view);
 
     const AnswerRows& rows() const { return rows_; }
     // gstrDataReadAll: the data of every I-block answer shown since the last clear.

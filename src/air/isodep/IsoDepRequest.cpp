@@ -44,6 +44,23 @@ QString IsoDepRequest::RBlock() const { return withCrc(rPcb + rDid, rCrc); }
 QString IsoDepRequest::SReqBlock() const { return withCrc(sreqPcb + sreqDid, sreqCrc); }
 QString IsoDepRequest::SResBlock() const { return withCrc(sresPcb + sresDid + sresWtxm, sresCrc); }
 
+QStringList IsoDepRequest::boxesWithCrc(QStringList boxes, const QString& crc) const
+{
+    if (air_->crcBoxInFrame)
+        boxes << crc;
+    for (QString& box : boxes)
+        box.remove(u' ');
+    return boxes;
+}
+
+QStringList IsoDepRequest::IBlockBoxes() const
+{
+    return boxesWithCrc({iPcb, iDid, cla, ins, p1, p2, lc, data, le}, iCrc);
+}
+QStringList IsoDepRequest::RBlockBoxes() const { return boxesWithCrc({rPcb, rDid}, rCrc); }
+QStringList IsoDepRequest::SReqBlockBoxes() const { return boxesWithCrc({sreqPcb, sreqDid}, sreqCrc); }
+QStringList IsoDepRequest::SResBlockBoxes() const { return boxesWithCrc({sresPcb, sresDid, sresWtxm}, sresCrc); }
+
 void IsoDepRequest::UpdateIBlockRequestCRC() { recompute(iCrc, IBlockFields()); }
 void IsoDepRequest::UpdateRBlockRequestCRC() { recompute(rCrc, rPcb + rDid); }
 void IsoDepRequest::UpdateSReqRequestCRC() { recompute(sreqCrc, sreqPcb + sreqDid); }

@@ -10,6 +10,7 @@
 #include "air/isodep/Type4Discovery.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace type4a {
 
@@ -69,10 +70,17 @@ public:
     QString SResBlock() const;
     // The I-block row without its CRC box.
     QString IBlockFields() const;
+    // The boxes each block is joined from, in frame order (blanks left out): each
+    // holds bytes of its own, so each must be whole hex bytes for the block to go.
+    QStringList IBlockBoxes() const;
+    QStringList RBlockBoxes() const;
+    QStringList SReqBlockBoxes() const;
+    QStringList SResBlockBoxes() const;
 
 private:
     enum class PcbOption { Did, Chaining, Nak };
     QString withCrc(const QString& fields, const QString& crc) const { return air_->crcBoxInFrame ? fields + crc : fields; }
+    QStringList boxesWithCrc(QStringList boxes, const QString& crc) const;
     void recompute(QString& crcBox, const QString& joined) const;
     bool applyPcbOption(PcbOption option);
 

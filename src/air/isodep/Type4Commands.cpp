@@ -316,13 +316,27 @@ bool Type4Commands::cmdSendReceive_Iblock_Click()
     s_.requestFrame.clear();
     s_.answerFrame.clear();
     engine_.clearDataReadAll();
-    if (s_.command == kNdefFile && (s_.operation == kReadBinary || s_.operation == kExtendedRead)) {
+    if ((s_.command == kNdefFile || s_.command == kSignatureFile) &&
+        (s_.operation == kReadBinary || s_.operation == kExtendedRead)) {
         s_.binaryData.clear();
         s_.decodedMessage.clear();
     }
+    // A container read without answer shows no container: not the one read before.
+    if (s_.command == kCcFile && s_.operation == kReadBinary) {
+        s_.ccData.clear();
+        s_.ccValues = {};
+    }
     if (s_.command == kSystemFile)
         clearSystemRows();
+    // A length read without answer shows no length, nor leaves the one before for the
+    // reads that follow it.
+    if (s_.operation == kReadLength)
+        s_.readLength.clear();
     const QString block = QString(request_.IBlock()).remove(' ');
+    const tw::RefusalView view{[this](const QString& t) { s_.requestFrame = t; },
+                               [this](const QString& t) { s_.answerFrame = t; }, nullptr};
+    if (engine_.RefusesBlock(request_.IBlockBoxes(), kIBlockLabel, view))
+        return false;
     // The request box never shows a password; the frame sent is unchanged.
     s_.requestFrame = block;
     if (const auto secret = PasswordBytesOf(block, request_.withDid(), request_.air().crcBoxInFrame ? 2 : 0))

@@ -5,6 +5,7 @@
 
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "air/iso14443a/OneTagActivation.h"
+#include "shell/FrameRefusal.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -43,6 +44,9 @@ QString Iso14443aActivation::exchange(int row, const QString& step, const QStrin
 {
     boxes_.frameName->setText(caption);
     const QString request = frame + tw::HexFormatN(flag, 2);
+    if (tw::RefusesFrame(request, caption,
+                         {nullptr, [this](const QString& t) { boxes_.answerFrame->setText(t); }, log ? log_ : nullptr}))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return reconnect_ ? reconnect_() : tw::kLinkAbsent; });
     boxes_.answerFrame->setText(AcceptedAnswer(r.answer));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/Wait.h"
 
 namespace ndefb {
@@ -144,7 +145,13 @@ void Iso14443bActivation::cmd_ISO14443B_ReqB_Click()
                                       txt_ISO14443B_ReqB_SN[2]->text()});
     if (!request)
         return;  // a parameter digit that is no number ends the handler
-    if (const auto f = DecodeAtqb(exchange_(QStringLiteral("REQB"), *request))) {
+    const QString answer = exchange_(QStringLiteral("REQB"), *request, {});
+    reqbCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
+    if (reqbCollided_) {
+        // No card's PUPI for the ATTRIB: the box keeps none, the answer label says why.
+        lblReqBanswer->setText(QStringLiteral("ATQB ANSWER :  : ") + QLatin1String(tw::kCollisionLine));
+        txtAttriBrequest_Pupi->clear();
+    } else if (const auto f = DecodeAtqb(answer)) {
         lblReqBanswer->setText(QStringLiteral("ATQB ANSWER :  : ") + f->answer);
         lblReqBanswer_FirstByte->setText(QStringLiteral("FIRST BYTE : ") + f->firstByte);
         lblReqBanswer_Pupi->setText(QStringLiteral("PUPI : ") + f->pupi);
@@ -158,13 +165,19 @@ void Iso14443bActivation::cmd_ISO14443B_ReqB_Click()
 
 bool Iso14443bActivation::cmd_ISO14443B_Attrib_Click()
 {
+    // Every field is reset, the answer to its caption at opening: an ATTRIB without
+    // answer never shows the answer of the card before.
+    lblAttriBanswer->setText(QStringLiteral("ANSWER : "));
     lblAttriBanswer_MBLI_CID->setText(QStringLiteral("CID : "));
     lblAttriBanswer_HLRoptional->setText(QStringLiteral("HLR (optional) : "));
     lblAttriBanswer_Crc->setText(QStringLiteral("CRC : "));
     const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text() +
                             txtAttriBrequest_autorizedRespTime->text() + txtAttriBrequest_MaxFrameSize->text() +
                             txtAttriBrequest_ISO14443compliant->text() + txtDIDvalue->text();
-    const auto f = DecodeAttrib(exchange_(QStringLiteral("ATTRIB"), request));
+    const auto f = DecodeAttrib(exchange_(QStringLiteral("ATTRIB"), request,
+                                          {txtAttriBrequest_Pupi->text(), txtAttriBrequest_autorizedRespTime->text(),
+                                           txtAttriBrequest_MaxFrameSize->text(),
+                                           txtAttriBrequest_ISO14443compliant->text(), txtDIDvalue->text()}));
     if (!f)
         return false;
     lblAttriBanswer->setText(QStringLiteral("Answer : ") + f->answer);

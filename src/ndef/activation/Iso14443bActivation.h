@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -44,7 +45,9 @@ std::optional<QString> ReqbRequest(const QString& afi, const std::array<QString,
 class Iso14443bActivation : public QGroupBox {
 public:
     // Sends one request under its caption; the answer as shown in the window's answer box.
-    using Exchange = std::function<QString(const QString& caption, const QString& request)>;
+    // `boxes` are the typed texts the request carries, each bytes of its own: the window
+    // refuses the request when one of them is not whole hex bytes.
+    using Exchange = std::function<QString(const QString& caption, const QString& request, const QStringList& boxes)>;
 
     explicit Iso14443bActivation(Exchange exchange, QWidget* parent = nullptr);
 
@@ -70,6 +73,8 @@ public:
     QLabel* lblAttriBanswer_Crc;
 
     void cmd_ISO14443B_ReqB_Click();
+    // Whether more than one card answered the last REQB: its merged ATQB holds no PUPI.
+    bool ReqbCollided() const { return reqbCollided_; }
     // True when the card answered the ATTRIB cleanly (the window's bTagDetected).
     bool cmd_ISO14443B_Attrib_Click();
 
@@ -77,6 +82,7 @@ private:
     void buildControls();
 
     Exchange exchange_;
+    bool reqbCollided_ = false;
 };
 
 }  // namespace ndefb

@@ -54,6 +54,7 @@ public:
 
     // ---- NdefComposerHost ----
     QString FrameName() const override;
+    void MessageWriteBegins() override { ShowDecodedMessage(std::nullopt); }
 
 protected:
     // The load's common part: the panel's lists and log, the message and vCard

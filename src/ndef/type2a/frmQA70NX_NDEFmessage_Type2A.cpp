@@ -23,6 +23,7 @@
 #include "widgets/composer/TextBoxes.h"
 #include "ndef/TagInitialisation.h"
 #include "ndef/type2a/Type2Layout.h"
+#include "shell/FrameRefusal.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
@@ -129,6 +130,9 @@ bool frmQA70NX_NDEFmessage_Type2A::activate()
 QString frmQA70NX_NDEFmessage_Type2A::exchange(const QString& frame, const QString& caption)
 {
     const QString request = frame + tw::HexFormatN(kFlagCrc, 2);
+    if (tw::RefusesFrame(request, caption,
+                         {nullptr, [this](const QString& t) { txtAnswerFrame->setText(t); }, &panel->log()}))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443A(); });
     txtAnswerFrame->setText(r.answer);
@@ -260,6 +264,11 @@ void frmQA70NX_NDEFmessage_Type2A::cmdInitializeYourType2ATag_Click()
     if (!run)
         return;
     ShowDecodedMessage(std::nullopt);   // the listing of an earlier read no longer stands
+    // The version and size boxes are bytes of the CC: half a byte in one would shift the other.
+    if (tw::RefusesParts({txtVersion->text(), txtDataAreaSize->text()}, QStringLiteral("WRITE Bloc 0 (CC file)"),
+                         {[this](const QString& t) { txtRequestFrame->setText(t); },
+                          [this](const QString& t) { txtAnswerFrame->setText(t); }, &panel->log()}))
+        return;
     if (!activate())
         return;
     ndef::InitialiseTag({

@@ -16,6 +16,7 @@
 #include "ndef/activation/Iso14443bActivation.h"
 #include "codec/NdefDecoder.h"
 #include "widgets/composer/NdefComposerPanel.h"
+#include "shell/FrameRefusal.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
@@ -76,7 +77,9 @@ void frmQA70NX_NDEFmessage_Type4B::buildControls()
     FraFilesForNdefUI->setVisible(false);
 
     fraISO14443B_Anticollision = new ndefb::Iso14443bActivation(
-        [this](const QString& caption, const QString& request) { return activationExchange(caption, request); },
+        [this](const QString& caption, const QString& request, const QStringList& boxes) {
+            return activationExchange(caption, request, boxes);
+        },
         this);
     fraISO14443B_Anticollision->setVisible(false);
 
@@ -150,8 +153,13 @@ void frmQA70NX_NDEFmessage_Type4B::SelectProtocol()
     link_.DEMO_QA70NX_A_select_iso14443B(tw::kRate106, tw::kRate106);
 }
 
-QString frmQA70NX_NDEFmessage_Type4B::activationExchange(const QString& caption, const QString& request)
+QString frmQA70NX_NDEFmessage_Type4B::activationExchange(const QString& caption, const QString& request,
+                                                        const QStringList& boxes)
 {
+    const tw::RefusalView view{[this](const QString& t) { txtRequestFrame->setText(t); },
+                               [this](const QString& t) { txtAnswerFrame->setText(t); }, &panel->log()};
+    if (tw::RefusesParts(boxes, caption, view) || tw::RefusesFrame(request, caption, view))
+        return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B(); });
     txtRequestFrame->setText(request);
@@ -176,8 +184,15 @@ bool frmQA70NX_NDEFmessage_Type4B::ActivateTag()
     bTagDetected = false;
     CycleRFField();
     cmd_ISO14443B_ReqB_Click();
-    cmd_ISO14443B_Attrib_Click();
+    // A merged ATQB names no card to ATTRIB.
+    if (!ActivationCollided())
+        cmd_ISO14443B_Attrib_Click();
     return bTagDetected;
+}
+
+bool frmQA70NX_NDEFmessage_Type4B::ActivationCollided() const
+{
+    return fraISO14443B_Anticollision->ReqbCollided();
 }
 
 // ---------------------------------------------------------------------------

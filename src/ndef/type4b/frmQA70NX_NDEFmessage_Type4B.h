@@ -53,11 +53,14 @@ protected:
 private:
     void buildControls();
     // REQB and ATTRIB: one frame each, reconnecting once on a lost link.
-    QString activationExchange(const QString& caption, const QString& request);
+    // A request that is not whole hex bytes, or carries a typed box that is not, is
+    // refused (tw::RefusesParts): nothing sent, the empty answer returned.
+    QString activationExchange(const QString& caption, const QString& request, const QStringList& boxes = {});
 
     // ---- Type4NdefHost ----
     bool ActivateTag() override;
     QString TagDetectedText() const override { return QStringLiteral("TAG DETECTED"); }
+    bool ActivationCollided() const override;
     int ChosenNdefFile() const override;
     void SetFrameName(const QString& label) override;
 

@@ -11,6 +11,7 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/LogView.h"
+#include "shell/SetIfChanged.h"
 #include "shell/WindowClose.h"
 
 Type5NdefWindow::Type5NdefWindow(tw::LinkWindow window, const type5::Type5Rules& rules, NdefPanelVariant variant,
@@ -75,6 +76,8 @@ void Type5NdefWindow::EnableButtons(bool enabled)
 QString Type5NdefWindow::FrameName() const { return txtFrameName->text(); }
 
 QString Type5NdefWindow::WriteNDEFMessage(QString& message) { return tag_->WriteNdefMessage(message); }
+
+void Type5NdefWindow::MessageWriteBegins() { tw::SetTextIfChanged(rtfNdefMessageEdit, QString()); }
 
 void Type5NdefWindow::cmdReadNDEFmessage_Click()
 {

@@ -33,6 +33,7 @@ public:
     void EnableButtons(bool enabled) override;
     QString FrameName() const override;
     QString WriteNDEFMessage(QString& message) override;
+    void MessageWriteBegins() override;
 
     type5::Type5Tag& tag() { return *tag_; }
     QString LogText() const;

@@ -21,6 +21,9 @@ public:
         (void)message;
         return {};
     }
+    // A message is about to be written: the listing of what a read found, the message
+    // this write replaces (or half replaces, when the tag goes), no longer stands.
+    virtual void MessageWriteBegins() {}
 
     // Ready-made record(s), as hex, that follow a Smart Poster's nested records
     // (the type 3 window's action record); empty for none.

@@ -749,8 +749,10 @@ void NdefComposerPanel::cmd_Write_NDEF_message_Click()
     LogSeparator();
     const NdefButtonsOff off(host_);
     NdefPanelBuild build = BuildNDEFMessageFromPanel();
-    if (build.outcome == NdefPanelBuild::Outcome::Message)
+    if (build.outcome == NdefPanelBuild::Outcome::Message) {
+        host_.MessageWriteBegins();
         host_.WriteNDEFMessage(build.message);
+    }
 }
 
 void NdefComposerPanel::cmdAddRecordMEssage_Click()

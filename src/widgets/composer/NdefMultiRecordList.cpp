@@ -96,6 +96,7 @@ void NdefMultiRecordList::cmdWriteMultiNdefRecords_Click()
     } else {
         // One empty record (MB, ME, SR, TNF 0) stands for an empty message.
         message = iNbNdefRecords == 0 ? QStringLiteral("D00000") : JoinedMessage();
+        panel_.host().MessageWriteBegins();
         panel_.host().WriteNDEFMessage(message);
     }
 }

@@ -1,0 +1,63 @@
+#include "shell/FrameRefusal.h"
+
+#include "shell/ExchangeLog.h"
+#include "shell/HexText.h"
+
+namespace tw {
+
+QString FrameRefusalReason(const QString& frame)
+{
+    if (IsWholeHexBytes(frame))
+        return {};
+    if (!IsHexText(frame))
+        return QStringLiteral("NOT SENT : a frame holds hexadecimal digits only");
+    return QStringLiteral("NOT SENT : %1 digits, a frame is whole bytes (an even number of digits)")
+        .arg(frame.size());
+}
+
+QString FirstPartRefusal(const QStringList& parts)
+{
+    // An empty part adds no byte to the request.
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            continue;
+        const QString why = FrameRefusalReason(part);
+        if (!why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
+void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view)
+{
+    // The data warning every refused request shows.
+    CheckHexData(QString());
+    if (view.showRequest)
+        view.showRequest(QString());
+    if (view.showAnswer)
+        view.showAnswer(why);
+    if (view.log)
+        view.log->EventLine(title + QStringLiteral(" : ") + why);
+}
+
+namespace {
+bool ShowsRefusal(const QString& why, const QString& title, const RefusalView& view)
+{
+    if (why.isEmpty())
+        return false;
+    ShowFrameRefusal(why, title, view);
+    return true;
+}
+} // namespace
+
+bool RefusesFrame(const QString& frame, const QString& title, const RefusalView& view)
+{
+    return ShowsRefusal(FrameRefusalReason(frame), title, view);
+}
+
+bool RefusesParts(const QStringList& parts, const QString& title, const RefusalView& view)
+{
+    return ShowsRefusal(FirstPartRefusal(parts), title, view);
+}
+
+} // namespace tw

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "shell/ReaderLibrary.h"
+
+// The one rule every window applies before a request made of typed text goes to
+// the reader: the text must be whole hexadecimal bytes. Half a byte, or a character
+// that is no hex digit, would reach the tag as some other command, or as none the
+// user asked for, so such a request never leaves the window; the window says why,
+// in its answer box and its log, in the same words everywhere, and nothing it shows
+// or saves reads as if the request had been sent.
+namespace tw {
+
+class ExchangeLog;
+
+// The status of a request that was never sent, and the result standing for it.
+constexpr qint32 kRefusedStatus = -2;
+inline ReaderResult RefusedRequest() { return {kRefusedStatus, QString()}; }
+
+// Why a request made of this text is not sent; empty when it is whole hex bytes.
+QString FrameRefusalReason(const QString& frame);
+
+// The reason of the first of the texts (the parts a request is made of, each of them
+// bytes of their own: a box for a UID, an AFI, a parameter) that is not whole hex
+// bytes; empty when every part is. An empty part adds no byte and passes.
+QString FirstPartRefusal(const QStringList& parts);
+
+// Where a window shows a refusal. Unset hooks and a null log are left alone.
+struct RefusalView {
+    std::function<void(const QString&)> showRequest;  // emptied: nothing went out
+    std::function<void(const QString&)> showAnswer;   // says why
+    ExchangeLog* log = nullptr;                        // "title : why", no sent entry
+};
+
+// Shows a refusal `why` (non-empty) under `title`: the data warning, the request box
+// emptied, the answer box and a log line saying why.
+void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view);
+
+// True when the frame is refused (and the refusal shown as ShowFrameRefusal does);
+// false, with nothing shown, when it is whole hex bytes and may be sent.
+bool RefusesFrame(const QString& frame, const QString& title, const RefusalView& view);
+// The same over the parts of one request (FirstPartRefusal).
+bool RefusesParts(const QStringList& parts, const QString& title, const RefusalView& view);
+
+} // namespace tw
