@@ -6,6 +6,8 @@
 #include "shell/Dialogs.h"
 #include "shell/UsageFiles.h"
 
+#include "RegularFile.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +25,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Simulated field");
 // A host-to-reader transfer is a demonstration of the mailbox, not a bulk copy.
-constexpr qint64 kMostHostFileBytes = 64 * 1024;
+constexpr size_t kMostHostFileBytes = 64 * 1024;
 
 QString DataFolder() { return tw::ProgramFolder() + QStringLiteral("/data"); }
 
@@ -227,17 +229,19 @@ void frmSimulatedField::cmdHostSendFile_Click()
                                                       QString(), QStringLiteral("All files (*.*)|*.*"));
     if (path.isEmpty())
         return;
-    QFile file(path);
+    // Looked at before it is read: a FIFO or a device chosen here must not
+    // hold the program in open() or read() (the field files are read alike).
+    const files::RegularFileRead file = files::ReadRegularFile(QFile::encodeName(path).toStdString(), kMostHostFileBytes);
     QString why;
     QByteArray data;
-    if (!file.open(QIODevice::ReadOnly))
-        why = file.errorString();
-    else if (file.size() == 0)
-        why = QStringLiteral("the file is empty");
-    else if (file.size() > kMostHostFileBytes)
+    if (file.refusal == files::RegularFileRead::Refusal::TooLarge)
         why = QStringLiteral("the host sends at most %1 bytes").arg(kMostHostFileBytes);
+    else if (!file)
+        why = QString::fromLocal8Bit(file.reason);
+    else if (file.bytes.empty())
+        why = QStringLiteral("the file is empty");
     else
-        data = file.readAll();
+        data = QByteArray::fromStdString(file.bytes);
     if (why.isEmpty()) {
         QJsonObject state = simfield::SimBoard::TagState(desk_[row].index);
         QJsonObject host = state.value(QStringLiteral("host")).toObject();

@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -31,6 +33,13 @@
 #include <QTimer>
 
 #include <functional>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -411,17 +420,24 @@ TEST_F(SimulatedField, TheUsbButtonUnplugsAndPlugsTheBoard)
     EXPECT_EQ(tw::Reader().QA70NXDll_Echo().status, 0);
 }
 
+// The desk's row of the dynamic tag with a wired host, chosen; -1 when none.
+int SelectTheWiredHost(frmSimulatedField* f)
+{
+    for (int r = 0; r < f->lstDesk->rowCount(); ++r)
+        if (f->lstDesk->item(r, 2)->text() == QStringLiteral("VX40GR64K")) {
+            f->lstDesk->selectRow(r);
+            return r;
+        }
+    return -1;
+}
+
 // The wired host of a dynamic tag starts a host-to-reader transfer of a file.
 TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
 {
     auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
     ASSERT_NE(f, nullptr);
-    int row = -1;
-    for (int r = 0; r < f->lstDesk->rowCount(); ++r)
-        if (f->lstDesk->item(r, 2)->text() == QStringLiteral("VX40GR64K"))
-            row = r;
+    const int row = SelectTheWiredHost(f);
     ASSERT_GE(row, 0);
-    f->lstDesk->selectRow(row);
     ASSERT_TRUE(f->cmdHostSendFile->isEnabled());
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hello.bin");
@@ -441,6 +457,47 @@ TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
     f->cmdHostSendFile->click();
     ASSERT_NE(dialogs.last(), nullptr);
     EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The host does not send missing.bin")));
+}
+
+// A FIFO, a folder or a device chosen as the host's file is refused at once,
+// as the field files are. A FIFO without a writer would hold the program in
+// open(): the writer below comes only while someone waits on it, so a window
+// that blocked is let go and then says something else.
+TEST_F(SimulatedField, AHostFileThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    const int row = SelectTheWiredHost(f);
+    ASSERT_GE(row, 0);
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + QStringLiteral("/host.fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done) {
+            // Opens only while a reader waits on the FIFO.
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const QString state = QString::fromUtf8(QJsonDocument(simfield::SimBoard::TagState(row)).toJson());
+    for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs.clear();
+        dialogs.answerText(path);
+        f->cmdHostSendFile->click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->text.toStdString(),
+                  QStringLiteral("The host does not send %1: not a regular file").arg(QFileInfo(path).fileName()).toStdString());
+    }
+    done = true;
+    writer.join();
+    EXPECT_EQ(QString::fromUtf8(QJsonDocument(simfield::SimBoard::TagState(row)).toJson()).toStdString(), state.toStdString())
+        << "the tag's host took something";
 }
 
 QStringList Lines(const QListWidget* list) { return ItemTexts(list); }
