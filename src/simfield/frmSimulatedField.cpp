@@ -115,24 +115,69 @@ QStringList frmSimulatedField::FieldFiles()
     return QDir(DataFolder()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
 }
 
+namespace {
+
+// Where the board's desk stands: a new load, or a change of the loaded one.
+QPair<int, qint64> DeskMarkOf(const QJsonObject& boardState)
+{
+    return {boardState.value(QStringLiteral("fieldLoads")).toInt(-1),
+            boardState.value(QStringLiteral("deskChanges")).toInteger(-1)};
+}
+
+// The cell shows the text; a cell that shows it already is left alone.
+// True when the cell was set.
+bool ShowCell(QTableWidget* table, int row, int column, const QString& text)
+{
+    if (QTableWidgetItem* item = table->item(row, column)) {
+        if (item->text() == text)
+            return false;
+        item->setText(text);
+        return true;
+    }
+    table->setItem(row, column, new QTableWidgetItem(text));
+    return true;
+}
+
+}  // namespace
+
+bool frmSimulatedField::showOnAntenna(int row, bool on)
+{
+    QTableWidgetItem* box = lstDesk->item(row, kAntennaColumn);
+    if (!box) {
+        box = new QTableWidgetItem;
+        box->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        lstDesk->setItem(row, kAntennaColumn, box);
+        return true;
+    }
+    const Qt::CheckState state = on ? Qt::Checked : Qt::Unchecked;
+    if (box->checkState() == state)
+        return false;
+    box->setCheckState(state);
+    return true;
+}
+
 void frmSimulatedField::Refresh()
 {
+    deskMark_ = DeskMarkOf(simfield::SimBoard::BoardState());
     desk_ = simfield::SimBoard::Desk();
     filling_ = true;
+    // Rows that stay as they were are not set again: a large desk read again
+    // after one tag came or went sets that row, not every row.
+    const bool reshaped = lstDesk->rowCount() != desk_.size();
     lstDesk->setRowCount(static_cast<int>(desk_.size()));
     for (int r = 0; r < desk_.size(); ++r) {
         const simfield::DeskTag& t = desk_[r];
-        auto* on = new QTableWidgetItem;
-        on->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        on->setCheckState(t.onAntenna ? Qt::Checked : Qt::Unchecked);
-        lstDesk->setItem(r, kAntennaColumn, on);
+        bool written = showOnAntenna(r, t.onAntenna);
         const QString family = t.type == t.protocol ? t.type : t.type + QStringLiteral(" (") + t.protocol + u')';
         const QStringList cells{family, t.product, t.id, t.holds};
         for (int c = 0; c < cells.size(); ++c)
-            lstDesk->setItem(r, c + 1, new QTableWidgetItem(cells[c]));
+            written |= ShowCell(lstDesk, r, c + 1, cells[c]);
+        rowWrites_ += written ? 1 : 0;
     }
     filling_ = false;
-    lstDesk->resizeColumnsToContents();
+    if (reshaped)
+        lstDesk->resizeColumnsToContents();
     RefreshLive();
 }
 
@@ -140,18 +185,23 @@ void frmSimulatedField::RefreshLive()
 {
     const QJsonObject state = simfield::SimBoard::BoardState();
     lblLastRequest->setText(simfield::LastRequestLine(state, desk_));
-    const QVector<bool> antenna = simfield::SimBoard::Antenna();
-    if (antenna.size() != desk_.size()) {
-        Refresh();  // tags came or went (a field file's arrivals and departures)
-        return;
+    // The desk is read again only when the board says it moved: a desk of
+    // thousands of tags that lies still costs one look at the board's state.
+    const QPair<int, qint64> mark = DeskMarkOf(state);
+    if (mark != deskMark_) {
+        const QVector<bool> antenna = simfield::SimBoard::Antenna();
+        if (antenna.size() != desk_.size() || mark.first != deskMark_.first) {
+            Refresh();  // another desk, or tags came or went (a field file's arrivals and departures)
+            return;
+        }
+        deskMark_ = mark;
+        filling_ = true;
+        for (int r = 0; r < antenna.size(); ++r) {
+            desk_[r].onAntenna = antenna[r];
+            rowWrites_ += showOnAntenna(r, antenna[r]) ? 1 : 0;
+        }
+        filling_ = false;
     }
-    filling_ = true;
-    for (int r = 0; r < antenna.size(); ++r) {
-        desk_[r].onAntenna = antenna[r];
-        if (QTableWidgetItem* item = lstDesk->item(r, kAntennaColumn))
-            item->setCheckState(antenna[r] ? Qt::Checked : Qt::Unchecked);
-    }
-    filling_ = false;
     updateButtons();
 }
 
@@ -171,8 +221,13 @@ void frmSimulatedField::lstDesk_ItemChanged(QTableWidgetItem* item)
     if (row < 0 || row >= desk_.size())
         return;
     const bool on = item->checkState() == Qt::Checked;
-    if (!simfield::SimBoard::SetOnAntenna(desk_[row].index, on))
+    if (!simfield::SimBoard::SetOnAntenna(desk_[row].index, on)) {
+        // Refused: the box shows where the tag still lies.
+        filling_ = true;
+        item->setCheckState(desk_[row].onAntenna ? Qt::Checked : Qt::Unchecked);
+        filling_ = false;
         tw::Dialogs::MsgBox(simfield::SimBoard::LastError(), tw::vbExclamation, kTitle);
+    }
     RefreshLive();
 }
 

@@ -7,6 +7,7 @@
 
 #include "simfield/SimBoard.h"
 
+#include <QPair>
 #include <QVector>
 #include <QWidget>
 
@@ -35,6 +36,9 @@ public:
     void Refresh();
     // The live line and the check boxes, as the board has them now.
     void RefreshLive();
+    // Rows whose box or cells the window has set since it opened: a refresh
+    // sets only the rows that changed, so a desk lying still costs no row.
+    int RowWrites() const { return rowWrites_; }
 
     void cmdLoadField_Click();
     void cmdSaveDesk_Click();
@@ -50,6 +54,11 @@ private:
     QVector<simfield::DeskTag> desk_;
     bool usbPresent_ = true;
     bool filling_ = false;
+    QPair<int, qint64> deskMark_{-1, -1};  // the board's desk as the rows show it
+    int rowWrites_ = 0;
     QTimer* live_;
     void updateButtons();
+    // The row's box shows whether the tag lies on the antenna; true when it
+    // was set (a box that shows it already is left alone).
+    bool showOnAntenna(int row, bool on);
 };

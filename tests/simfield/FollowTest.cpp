@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QComboBox>
+#include <QSet>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <atomic>
 #include <chrono>
@@ -498,6 +500,85 @@ TEST_F(SimulatedField, AHostFileThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
     writer.join();
     EXPECT_EQ(QString::fromUtf8(QJsonDocument(simfield::SimBoard::TagState(row)).toJson()).toStdString(), state.toStdString())
         << "the tag's host took something";
+}
+
+// The rows of the desk whose cells were set again, by row, while it stands.
+class DeskRewrites : public QObject {
+public:
+    explicit DeskRewrites(QTableWidget* desk)
+    {
+        QAbstractItemModel* model = desk->model();
+        connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+            for (int r = from.row(); r <= to.row(); ++r)
+                rows.insert(r);
+        });
+        const auto whole = [this] { ++reshaped; };
+        connect(model, &QAbstractItemModel::rowsInserted, this, whole);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, whole);
+        connect(model, &QAbstractItemModel::modelReset, this, whole);
+    }
+    QSet<int> rows;
+    int reshaped = 0;
+};
+
+// A desk of thousands of tags: the window follows the board without setting
+// any row again that stays as it was, and sets just the row of a tag that was
+// laid on or lifted off elsewhere; another desk as large, loaded elsewhere,
+// sets the rows where it differs.
+TEST_F(SimulatedField, AnIdleRefreshOfALargeDeskSetsNoRowWhoseContentStays)
+{
+    // Tag i is 04A1B2 and i in hex, but for tag `renamed`.
+    const auto desk = [](int renamed) {
+        json tags = json::array();
+        for (int i = 0; i < 3000; ++i) {
+            char uid[15];
+            std::snprintf(uid, sizeof uid, "04A1B2%08X", i == renamed ? 0xFFFFFF : i);
+            tags.push_back({{"type", "Type2"}, {"uid", uid}, {"onAntenna", i % 3 == 0}});
+        }
+        return json{{"tags", tags}};
+    };
+    ASSERT_TRUE(sim.LoadField(desk(-1)));
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->lstDesk->rowCount(), 3000);
+    Settle();
+    // Two tags laid on and off by a click on their boxes, as the view sets them.
+    QAbstractItemModel* model = f->lstDesk->model();
+    for (int r : {1, 3}) {
+        const QModelIndex box = model->index(r, frmSimulatedField::kAntennaColumn);
+        model->setData(box, box.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                       Qt::CheckStateRole);
+    }
+    {
+        DeskRewrites watch(f->lstDesk);
+        const int written = f->RowWrites();
+        for (int i = 0; i < 3; ++i)
+            f->RefreshLive();
+        EXPECT_EQ(f->RowWrites() - written, 0) << "rows set again while the desk lay still";
+        EXPECT_TRUE(watch.rows.isEmpty()) << watch.rows.size() << " rows set again";
+        EXPECT_EQ(watch.reshaped, 0);
+    }
+    DeskRewrites watch(f->lstDesk);
+    const int written = f->RowWrites();
+    ASSERT_TRUE(simfield::SimBoard::SetOnAntenna(7, true));
+    ASSERT_TRUE(simfield::SimBoard::SetOnAntenna(9, false));
+    f->RefreshLive();
+    EXPECT_EQ(f->RowWrites() - written, 2);
+    EXPECT_EQ(watch.rows, (QSet<int>{7, 9}));
+    EXPECT_EQ(watch.reshaped, 0);
+    EXPECT_EQ(f->lstDesk->item(7, frmSimulatedField::kAntennaColumn)->checkState(), Qt::Checked);
+    EXPECT_EQ(f->lstDesk->item(9, frmSimulatedField::kAntennaColumn)->checkState(), Qt::Unchecked);
+
+    // The first desk again, but for tag 5's UID: rows 1, 3, 7 and 9 lie as
+    // they first did, row 5 shows the new UID.
+    ASSERT_TRUE(sim.LoadField(desk(5)));
+    const int beforeLoad = f->RowWrites();
+    f->RefreshLive();
+    EXPECT_EQ(f->RowWrites() - beforeLoad, 5);
+    EXPECT_EQ(f->lstDesk->item(5, 3)->text(), QStringLiteral("04A1B200FFFFFF"));
+    for (int r : {1, 3, 7, 9})
+        EXPECT_EQ(f->lstDesk->item(r, frmSimulatedField::kAntennaColumn)->checkState(),
+                  r % 3 == 0 ? Qt::Checked : Qt::Unchecked) << r;
 }
 
 QStringList Lines(const QListWidget* list) { return ItemTexts(list); }
