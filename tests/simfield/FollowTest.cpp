@@ -15,6 +15,7 @@
 #include "shell/Wait.h"
 #include "simfield/FollowRule.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "simfield/frmSimulatedField.h"
 
 #include <QCheckBox>
@@ -324,6 +325,66 @@ TEST_F(SimulatedField, TagsGoOnAndOffBetweenExchangesAndTheLineNamesTheCollision
     f->lstDesk->item(1, frmSimulatedField::kAntennaColumn)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(reqa(), QStringLiteral("8700"));
     EXPECT_EQ(f->lblLastRequest->text(), QStringLiteral("no tag answered REQA"));
+}
+
+// The field window's line says which window was opened last, by the menu
+// item or button the user chose it by, and what that did to the antenna; each
+// window opened after it says so in turn, whatever it does to the antenna.
+TEST_F(SimulatedField, TheFollowLineNamesEachWindowOpenedByItsCaption)
+{
+    main->cmdSimulatedField->click();
+    Settle();
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().find(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    struct Step {
+        const char* item;  // the menu item, as the menu shows it
+        bool follow;
+        const char* line;
+    };
+    const Step steps[] = {
+        {"VLO2K", true, "VLO2K opened: on the antenna VLO2K E00241C2E3A40001, VLO2K E00241C2E3A40003"},
+        {"Script tool", true, "Script tool opened: the antenna is left as it is"},
+        {"NFC Type 2A - NDEF Message user interface", true,
+         "NFC Type 2A - NDEF Message user interface opened: on the antenna Type2 02A1B2C3D4E5F6"},
+        {"VLO1K", false, "VLO1K opened: the antenna is left as it is"},
+        {"ZT52B02", true, "ZT52B02 opened: on the antenna Type4A 0451A2B3C4D5E6"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        for (const QString& n : tw::Windows().registeredNames())
+            if (n != tw::win::Detection && n != tw::win::SimulatedField)
+                tw::Windows().close(n);
+        Settle();
+        f->chkFollow->setChecked(step.follow);
+        QAction* item = Item(QString::fromUtf8(step.item));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        Settle();
+        EXPECT_EQ(f->lblFollow->text(), QString::fromUtf8(step.line));
+    }
+    // A window opened by a button of another says the button's caption.
+    auto* zt52b = qobject_cast<frmQA70NX_ZT52B_UI*>(tw::Windows().find(tw::win::ZT52B));
+    ASSERT_NE(zt52b, nullptr);
+    zt52b->cmdShowWindows[1]->click();  // the NFC type 4A page
+    Settle();
+    QPushButton* ndef = Button(zt52b, QStringLiteral("NDEF messages management"));
+    ASSERT_NE(ndef, nullptr);
+    ndef->click();
+    Settle();
+    ASSERT_NE(tw::Windows().find(tw::win::NdefType4A), nullptr);
+    EXPECT_EQ(f->lblFollow->text(), QStringLiteral("NDEF messages management opened: on the antenna Type4A 0451A2B3C4D5E6"));
+    // The field window opened again keeps the line of the last window.
+    tw::Windows().close(tw::win::SimulatedField);
+    Settle();
+    main->cmdSimulatedField->click();
+    Settle();
+    f = qobject_cast<frmSimulatedField*>(tw::Windows().find(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblFollow->text(), QStringLiteral("NDEF messages management opened: on the antenna Type4A 0451A2B3C4D5E6"));
+    // A window the program opens by itself, with no caption, that lays no tag
+    // on: the line no longer names the last window.
+    ASSERT_NE(tw::Windows().open(tw::win::CrcCalculation), nullptr);
+    EXPECT_EQ(f->lblFollow->text(), QString());
 }
 
 // A field loaded by someone else (a test) is not the desk the rule follows.
