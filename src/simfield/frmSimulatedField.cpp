@@ -4,6 +4,7 @@
 
 #include "shell/SaveFile.h"
 #include "shell/Dialogs.h"
+#include "shell/AppState.h"
 #include "shell/UsageFiles.h"
 
 #include "RegularFile.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -257,10 +259,29 @@ void frmSimulatedField::cmdLoadField_Click()
     Refresh();
 }
 
+QString frmSimulatedField::DeskFolder() const
+{
+    // The user's own folder, never the program's (nor its data folder): the
+    // folder of the last desk saved here, else the one the program remembers
+    // from its file dialogs, else the documents folder, else home.
+    const QString program = QDir(tw::ProgramFolder()).canonicalPath();
+    const auto inProgram = [&](const QString& path) {
+        return !program.isEmpty() && (path == program || path.startsWith(program + u'/'));
+    };
+    for (const QString& folder : {deskFolder_, tw::App().gLastFolder,
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isDir() && !inProgram(info.canonicalFilePath()))
+            return info.canonicalFilePath();
+    }
+    return QDir::homePath();
+}
+
 void frmSimulatedField::cmdSaveDesk_Click()
 {
     const QString path = tw::Dialogs::GetSaveFileName(this, QStringLiteral("Save the desk as a field file"),
-                                                      DataFolder(), QStringLiteral("Field file (*.json)|*.json"));
+                                                      DeskFolder() + QStringLiteral("/desk.json"),
+                                                      QStringLiteral("Field file (*.json)|*.json"));
     if (path.isEmpty())
         return;
     const auto text = simfield::SimBoard::SaveFieldJson();
@@ -270,9 +291,15 @@ void frmSimulatedField::cmdSaveDesk_Click()
     } else if (const tw::SaveOutcome saved = tw::WriteWholeFile(path, *text); !saved) {
         why = saved.reason;
     }
-    if (!why.isEmpty())
-        tw::Dialogs::MsgBox(QStringLiteral("The desk was not saved to %1: %2").arg(path, why), tw::vbExclamation,
-                            kTitle);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!why.isEmpty()) {
+        const QString failed = QStringLiteral("The desk was not saved to %1: %2").arg(shown, why);
+        lblFollow->setText(failed);
+        tw::Dialogs::MsgBox(failed, tw::vbExclamation, kTitle);
+        return;
+    }
+    deskFolder_ = QFileInfo(path).absolutePath();
+    lblFollow->setText(QStringLiteral("The desk was saved to %1").arg(shown));
 }
 
 void frmSimulatedField::cmdHostSendFile_Click()

@@ -42,6 +42,8 @@ public:
 
     void cmdLoadField_Click();
     void cmdSaveDesk_Click();
+    // The folder "Save the desk..." proposes.
+    QString DeskFolder() const;
     void cmdHostSendFile_Click();
     void cmdUsb_Click();
     void lstDesk_DoubleClick(int row);
@@ -55,6 +57,7 @@ private:
     bool usbPresent_ = true;
     bool filling_ = false;
     QPair<int, qint64> deskMark_{-1, -1};  // the board's desk as the rows show it
+    QString deskFolder_;                    // where the desk was last saved
     int rowWrites_ = 0;
     QTimer* live_;
     void updateButtons();

@@ -12,6 +12,7 @@
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/UsageFiles.h"
 #include "shell/Wait.h"
 #include "simfield/FollowRule.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
@@ -372,7 +373,8 @@ TEST_F(SimulatedField, TheFollowLineNamesEachWindowOpenedByItsCaption)
     ndef->click();
     Settle();
     ASSERT_NE(tw::Windows().find(tw::win::NdefType4A), nullptr);
-    EXPECT_EQ(f->lblFollow->text(), QStringLiteral("NDEF messages management opened: on the antenna Type4A 0451A2B3C4D5E6"));
+    const QString ndefLine = QStringLiteral("NDEF messages management opened: on the antenna Type4A 0451A2B3C4D5E6");
+    EXPECT_EQ(f->lblFollow->text(), ndefLine);
     // The field window opened again keeps the line of the last window.
     tw::Windows().close(tw::win::SimulatedField);
     Settle();
@@ -380,7 +382,7 @@ TEST_F(SimulatedField, TheFollowLineNamesEachWindowOpenedByItsCaption)
     Settle();
     f = qobject_cast<frmSimulatedField*>(tw::Windows().find(tw::win::SimulatedField));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->lblFollow->text(), QStringLiteral("NDEF messages management opened: on the antenna Type4A 0451A2B3C4D5E6"));
+    EXPECT_EQ(f->lblFollow->text(), ndefLine);
     // A window the program opens by itself, with no caption, that lays no tag
     // on: the line no longer names the last window.
     ASSERT_NE(tw::Windows().open(tw::win::CrcCalculation), nullptr);
@@ -438,6 +440,85 @@ TEST_F(SimulatedField, TheWindowSavesTheDeskWithItsFlagsAndSaysWhyASaveFailed)
     f->cmdSaveDesk->click();
     ASSERT_NE(dialogs.last(), nullptr);
     EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The desk was not saved"))) << dialogs.last()->text.toStdString();
+}
+
+// "Save the desk..." proposes a folder of the user's, never the program's or
+// its data folder; the window says where the desk went, and the next save
+// proposes that folder.
+TEST_F(SimulatedField, SavingTheDeskProposesTheUsersFolderAndSaysWhereItWent)
+{
+    // A home of the test's own, with its documents folder.
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    struct Restore {
+        QByteArray home, config;
+        QString lastFolder = tw::App().gLastFolder;
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            if (!config.isEmpty())
+                qputenv("XDG_CONFIG_HOME", config);
+            tw::App().gLastFolder = lastFolder;
+        }
+    } restore{oldHome, oldConfig};
+    const QString documents = QDir(home.path() + QStringLiteral("/Documents")).canonicalPath();
+
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    const auto proposed = [&] {
+        dialogs.clear();
+        dialogs.answerText(QString());  // the user cancels
+        f->cmdSaveDesk->click();
+        return dialogs.questions().empty() ? QString() : QFileInfo(dialogs.questions().front().folder).path();
+    };
+    // The program's folder and its data folder, as the file dialogs of the
+    // other windows may remember them, are passed over.
+    const QString program = tw::ProgramFolder();
+    for (const QString& remembered : QStringList{program + u'/', program + QStringLiteral("/data")}) {
+        SCOPED_TRACE(remembered.toStdString());
+        tw::App().gLastFolder = remembered;
+        EXPECT_EQ(proposed(), documents);
+    }
+    // A folder of the user's that the other windows remember is proposed.
+    QTemporaryDir mine;
+    tw::App().gLastFolder = mine.path() + u'/';
+    EXPECT_EQ(proposed(), QDir(mine.path()).canonicalPath());
+
+    // Saved: the window says where, and the next save proposes that folder.
+    QTemporaryDir saved;
+    const QString path = saved.path() + QStringLiteral("/bench.json");
+    dialogs.clear();
+    dialogs.answerText(path);
+    f->cmdSaveDesk->click();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << "a save that worked asks nothing";
+    EXPECT_EQ(f->lblFollow->text(), QStringLiteral("The desk was saved to %1").arg(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(proposed(), QDir(saved.path()).canonicalPath());
+
+    // Not saved: the window and the message say where and why.
+    const QString nowhere = saved.path() + QStringLiteral("/no such folder/desk.json");
+    dialogs.clear();
+    dialogs.answerText(nowhere);
+    f->cmdSaveDesk->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    const QString said = dialogs.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The desk was not saved to %1: ").arg(QDir::toNativeSeparators(nowhere))))
+        << said.toStdString();
+    EXPECT_GT(said.size(), QStringLiteral("The desk was not saved to %1: ").arg(nowhere).size()) << "no reason given";
+    EXPECT_EQ(f->lblFollow->text(), said);
+
+    // With no documents folder, home.
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    tw::App().gLastFolder = tw::ProgramFolder() + u'/';
+    tw::Windows().close(tw::win::SimulatedField);
+    Settle();
+    f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(QDir(proposed()).canonicalPath(), QDir(home.path()).canonicalPath());
 }
 
 TEST_F(SimulatedField, ADeskSavedToAFullDiskKeepsTheOldFileAndSaysWhy)
