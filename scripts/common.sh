@@ -10,6 +10,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev zl
           nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-connectivity-dev
           fonts-dejavu-core
           srecord)  # srec_cat: the memory-file tests' independent peer
+# The font sets the layout walk measures the windows with, besides DejaVu
+# (tests/fonts): only scripts/test installs them.
+FONT_SET_PACKAGES=(fonts-liberation fonts-urw-base35 fonts-noto-core)
 
 # install_missing [package...]: the given packages, else PACKAGES.
 install_missing() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "shell/Fonts.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "shell/SetIfChanged.h"
@@ -36,6 +37,7 @@ DataInPagePanel::DataInPagePanel(int bytesPerBox, int widestBox, int columns, QW
     // Two columns of sixteen bytes must fit the width of a pane.
     if (widestBox > 8)
         fixed.setPointSizeF(fixed.pointSizeF() * 0.85);
+    fixed = tw::FixedPitchWithWindowLineSpacing(fixed, font());
     const QFontMetrics metrics(fixed);
     const int rows = 16 / columns;
     // A single column of boxes has its buttons below it, several columns above them.

@@ -101,17 +101,24 @@ QString BlockField(qint32 value, int addressBytes)
 QString Analyse(DynTagHost& host, const TagAnswer& a, const std::function<QString()>& success, bool writeTime)
 {
     switch (KindOf(a)) {
-    case Kind::None: return host.answerBoxText();
+    case Kind::None:
+        if (writeTime)
+            host.showResultLabel(std::nullopt, false);
+        return host.answerBoxText();
     case Kind::Success:
         if (writeTime)
-            host.setWriteTime(QStringLiteral("OK"));
+            host.showResultLabel(QStringLiteral("OK"), true);
         return success();
     case Kind::TagError:
         if (writeTime)
-            host.setWriteTime(QStringLiteral("HS"));
+            host.showResultLabel(QStringLiteral("HS"), false);
         host.setExplanation(ErrorText(a));
         return ErrorText(a);
-    case Kind::Other: host.setExplanation(FormatText(a)); return FormatText(a);
+    case Kind::Other:
+        if (writeTime)
+            host.showResultLabel(std::nullopt, false);
+        host.setExplanation(FormatText(a));
+        return FormatText(a);
     }
     return QString();
 }
@@ -240,6 +247,7 @@ qint32 DynTagCommands::blockWrite(const BlockWrite& row, qint32 first, const QSt
 {
     tw::AppState& app = tw::App();
     host_.setExplanation(QString());
+    host_.beginResultLabel();
     QString params = BlockField(first, row.addressBytes);
     if (row.multiple)
         params += row.addressBytes == 1 ? tw::HexFormatN(count - 1, 2) : TwoBytes(count - 1);
@@ -509,6 +517,7 @@ qint32 DynTagCommands::readMessage(const Mailbox& row, qint32 pointer, qint32 co
 void DynTagCommands::writeMessage(const Mailbox& row, const QString& data, const QString& lengthField)
 {
     host_.setExplanation(QString());
+    host_.beginResultLabel();
     const auto x = run(iso15693::BuildRequest(flags(), row.code('A'), true, uid(), lengthField + data),
                        row.title(row.revision.writeMessageTitle), true);
     const TagAnswer& a = x.answer;
@@ -548,6 +557,14 @@ QString DynamicRegisterName(qint32 pointer)
     case 0x0D: return QStringLiteral("MB_CTRL_Dyn");
     default: return QString();
     }
+}
+
+// A register write of a revision whose register writes show their result: the label is
+// emptied as it begins.
+void BeginRegisterWrite(DynTagHost& host)
+{
+    if (host.revision().registerWritesShowResult)
+        host.beginResultLabel();
 }
 
 // Outcome of a register write (static or dynamic): the first data byte and a blank, "Done",
@@ -590,6 +607,7 @@ qint32 DynTagCommands::readDynamic(bool fast, qint32 pointer)
 void DynTagCommands::writeDynamic(bool fast, const QString& value, qint32 pointer)
 {
     host_.setExplanation(QString());
+    BeginRegisterWrite(host_);
     const DynTagRevision& rev = host_.revision();
     fast = fast && rev.fastWriteDynamicCode;
     // The fast titles open with two parentheses, as the window's log has always shown them.
@@ -607,6 +625,7 @@ void DynTagCommands::writeDynamic(bool fast, const QString& value, qint32 pointe
 void DynTagCommands::WriteDynamicRegister02(const QString& value)
 {
     host_.setExplanation(QString());
+    host_.beginResultLabel();
     const DynTagRevision& rev = host_.revision();
     const auto x = run(iso15693::BuildRequest(flags(), QString::fromLatin1(rev.writeDynamicCode), true, uid(),
                                               QStringLiteral("02") + value),
@@ -678,6 +697,7 @@ qint32 DynTagCommands::ISO15693_ReadConfiguration(qint32 firstPointer, qint32 re
 void DynTagCommands::ISO15693_WriteConfiguration(const QString& value, const QString& pointer, const QString& title)
 {
     host_.setExplanation(QString());
+    BeginRegisterWrite(host_);
     const QString caption = title.isEmpty() ? QString::fromLatin1(host_.revision().writeConfigurationTitle) : title;
     const auto x = run(iso15693::BuildRequest(flags(), QStringLiteral("A1"), true, uid(), pointer + value), caption, true);
     tw::App().gTagMemory.AddItem(RegisterWriteOutcome(host_, x.answer));
@@ -718,6 +738,7 @@ qint32 DynTagCommands::ISO15693_ReadConfigurationBytes(qint32 pointer, qint32 co
 void DynTagCommands::password(bool write, const QString& number, const QString& password)
 {
     host_.setExplanation(QString());
+    host_.beginResultLabel();
     const QString uidText = uid();
     const QString request = iso15693::BuildRequest(flags(), write ? QStringLiteral("B1") : QStringLiteral("B3"), true,
                                                    uidText, number + password);
@@ -754,6 +775,7 @@ struct DynTagCommands::Simple {
 void DynTagCommands::simple(const Simple& row, const QString& uidText, const QString& parameter)
 {
     host_.setExplanation(QString());
+    host_.beginResultLabel();
     const auto x = run(iso15693::BuildRequest(flags(row.optionBit), QString::fromLatin1(row.code), row.custom,
                                               uidText, parameter),
                        QString::fromLatin1(row.title), true);

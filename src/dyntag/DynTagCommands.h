@@ -46,6 +46,16 @@ public:
     virtual QString explanation() const = 0;             // txt_VX40GR_answer_Explanation
     virtual void setExplanation(const QString& text) = 0;
     virtual void setWriteTime(const QString& text) = 0;  // lblWriteTime
+    // A write, lock or state command begins, then its exchange's outcome: "OK" with
+    // success, "HS" on a tag error, nullopt when no answer or one of another form came.
+    // The windows empty lblWriteTime as the command begins and, over a range, say how the
+    // whole run went; on its own the outcome only sets a label that came.
+    virtual void beginResultLabel() {}
+    virtual void showResultLabel(const std::optional<QString>& label, bool /*success*/)
+    {
+        if (label)
+            setWriteTime(*label);
+    }
 
     // Boxes and grids of single commands; a window without them ignores them.
     virtual void setMessageLength(const QString&) {}                       // txtReadMSGLen

@@ -70,7 +70,39 @@ DynTagDemoEngine::DynTagDemoEngine(const DynTagRevision& revision, Io io) : rev_
 void DynTagDemoEngine::BeginRun()
 {
     gaveUp_ = false;
+    runningStep_ = -1;
+    // "Fast data rate" has put the reader in the fast mode already: a reader that listens
+    // fast hears no answer to a normal request, so the run starts from what it listens to.
+    windowFast_ = iso15693::IsFastDataRateCode(io_.dataRateCode());
+    fastRate_ = windowFast_;
+}
+
+void DynTagDemoEngine::EndRun()
+{
+    if (windowFast_ && fastRate_)
+        SetFastRate(*windowFast_);
     fastRate_.reset();
+    windowFast_.reset();
+}
+
+DynTagDemoEngine::RunView DynTagDemoEngine::trackSteps(const RunView& view)
+{
+    RunView tracked = view;
+    tracked.step = [this, step = view.step](int s, StepState state) {
+        if (state == StepState::Running)
+            runningStep_ = s;
+        else if (s == runningStep_)
+            runningStep_ = -1;
+        step(s, state);
+    };
+    return tracked;
+}
+
+void DynTagDemoEngine::failStep(const RunView& view, int step, const QString& message)
+{
+    // A step left running would still look busy while another shows the failure.
+    view.step(runningStep_ >= 0 ? runningStep_ : step, StepState::Failed);
+    view.report(DemoLogLine(message));
 }
 
 QString DynTagDemoEngine::RequestHead(const QString& code) const
@@ -112,7 +144,10 @@ void DynTagDemoEngine::Exchange(const QString& code, const QString& fastCode, co
         show(shown, r);
         if (linkStillLost(r))
             break;
-        const bool retry = RetryNeeded(answer_, check);
+        // Waiting for the host's frame, the reader's own message read back (the host has not
+        // put its frame yet) is read again, as a busy mailbox is.
+        const bool retry =
+            RetryNeeded(answer_, check) || (check == Check::Read && awaitingHostFrame_ && OwnMessage(answer_));
         if (retry && resends >= demo::kResendBudget) {
             giveUp(QStringLiteral("!!! NO CLEAN ANSWER FROM THE TAG AFTER ") + QString::number(resends) +
                    QStringLiteral(" RESENDS : DEMO ENDED !!!"));
@@ -152,6 +187,12 @@ void DynTagDemoEngine::closingEntry(const QString& subject, const QString& messa
     io_.stop();
 }
 
+bool DynTagDemoEngine::OwnMessage(const QString& answer) const
+{
+    // Result, length and flags before the message; the tag's CRC and the reader's status after it.
+    return !lastWritten_.isEmpty() && answer.size() > 12 && tw::Mid(answer, 7, int(answer.size()) - 12) == lastWritten_;
+}
+
 void DynTagDemoEngine::PresentPassword(const QString& password, const QString& number, const QString& title)
 {
     // The password's eight bytes follow flags, code, maker code, the UID and the number.
@@ -178,12 +219,14 @@ void DynTagDemoEngine::WriteDynamicRegister(const QString& address, const QStrin
 
 void DynTagDemoEngine::WriteMailbox(const QString& data, const QString& title)
 {
+    lastWritten_ = data.toUpper();
     Exchange(QStringLiteral("AA"), CodeFor("AA", "CA"), tw::HexFormatN(qint32(data.size() / 2 - 1), 2) + data, title,
              Check::Write, {}, true);
 }
 
 void DynTagDemoEngine::WriteFirmwarePassword(const QString& message, const QString& title)
 {
+    lastWritten_ = message.toUpper();
     // The password's four bytes are message bytes 5 to 8, after the length byte.
     Exchange(QStringLiteral("AA"), CodeFor("AA", "CA"), QStringLiteral("08") + message, title, Check::Write,
              {tw::MaskRange{PasswordFirstByte() + 5, 4}}, true);
@@ -308,20 +351,20 @@ bool DynTagDemoEngine::FastCodes() const
     return io_.fastOption() && fastRate_.value_or(true);
 }
 
-void DynTagDemoEngine::RunReaderToHost(const ReaderToHost& run, const RunView& view)
+void DynTagDemoEngine::RunReaderToHost(const ReaderToHost& run, const RunView& shown)
 {
+    const RunView view = trackSteps(shown);
     view.step(1, StepState::Running);
     io_.log(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
     const auto tagOk = [this] { return tw::Mid(answer_, 5, 2) == u"00"; };
-    const auto fail = [&](int step, const QString& message) {
-        view.step(step, StepState::Failed);
-        view.report(DemoLogLine(message));
-    };
+    const auto fail = [&](int step, const QString& message) { failStep(view, step, message); };
     const qint64 total = run.data.size() / 2;
     const qint64 frameCount = demo::FrameCount(total, run.frameSize);
-    // The fast forms of the mailbox and register writes run at the fast rate.
+    // The fast forms of the mailbox and register writes run at the fast rate; the other
+    // requests, and all of a revision without those forms, at the normal rate, which a
+    // reader left in the fast mode by "Fast data rate" would not hear.
     const bool fastWrites = io_.fastOption() && rev_.fastRegisterForms;
-    if (fastWrites)
+    if (io_.fastOption())
         SetFastRate(false);
     struct Setting {
         const char* address;
@@ -433,14 +476,12 @@ void DynTagDemoEngine::RunReaderToHost(const ReaderToHost& run, const RunView& v
     view.step(5, StepState::Done);
 }
 
-void DynTagDemoEngine::RunHostToReader(const QString& code, const RunView& view,
+void DynTagDemoEngine::RunHostToReader(const QString& code, const RunView& shown,
                                        const std::function<bool(const HostDelivery&)>& delivered)
 {
+    const RunView view = trackSteps(shown);
     io_.log(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
-    const auto fail = [&](int step, const QString& message) {
-        view.step(step, StepState::Failed);
-        view.report(DemoLogLine(message));
-    };
+    const auto fail = [&](int step, const QString& message) { failStep(view, step, message); };
     const bool fast = io_.fastOption();
     const QString pollLabel = QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE MSG WITH CRC");
     // One revision stays at the fast rate for the whole transfer, the other switches to it
@@ -465,10 +506,12 @@ void DynTagDemoEngine::RunHostToReader(const QString& code, const RunView& view,
             }
             if (fast)
                 SetFastRate(true);
+            awaitingHostFrame_ = true;
             if (fast)
                 FastReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
             else
                 ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
+            awaitingHostFrame_ = false;
             if (gaveUp_) {
                 fail(3, QStringLiteral("!!! ERROR DETECTED DURING READ MSG!!!"));
                 return true;
@@ -556,6 +599,9 @@ void DynTagDemoEngine::RunHostToReader(const QString& code, const RunView& view,
         view.step(5, StepState::Done);
         return true;
     }();
+    // A run that ended in its trap or on a stop did not finish the step it was running.
+    if (runningStep_ >= 0)
+        view.step(runningStep_, StepState::Failed);
     if (trapped)
         view.report(DemoLogLine(QStringLiteral("!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!")));
 }

@@ -87,10 +87,11 @@ public:
     void RunHostToReader(const QString& code, const RunView& view,
                          const std::function<bool(const HostDelivery&)>& delivered);
 
-    // A new run: nothing given up, the rate the window left.
+    // A new run: nothing given up, the reader at the rate the window left (its fast mode
+    // when "Fast data rate" has selected it).
     void BeginRun();
     // The rate back to the window's at the run's end.
-    void EndRun() { fastRate_.reset(); }
+    void EndRun();
 
     // One request with its resends and its log entry; the password bytes of `mask` shown
     // as stars in the box and the log. The answer is left in Answer().
@@ -124,6 +125,8 @@ public:
     // The request's start: flags, code, maker code and, addressed, the UID.
     QString RequestHead(const QString& code) const;
     static bool RetryNeeded(const QString& answer, Check check);
+    // A read answer whose message is the one the reader wrote last.
+    bool OwnMessage(const QString& answer) const;
     // The revision's code, or its fast form where the revision has one.
     QString CodeFor(const char* code, const char* fastForm) const;
     // The first byte of a password that follows flags, code, maker code and the UID.
@@ -138,6 +141,10 @@ private:
     void giveUp(const QString& why);
     void closingEntry(const QString& subject, const QString& message);
     void show(const QString& request, const tw::ReaderResult& r);
+    // The run's time line, keeping the step that runs now: a failure marks that step, the
+    // one the run could not finish.
+    RunView trackSteps(const RunView& view);
+    void failStep(const RunView& view, int step, const QString& message);
 
     const DynTagRevision& rev_;
     Io io_;
@@ -146,7 +153,13 @@ private:
     // rate; the last register wait ended on its pattern.
     bool gaveUp_ = false;
     std::optional<bool> fastRate_;  // none: the rate the window left
+    std::optional<bool> windowFast_;  // the window's rate when the run began
+    // The last message the reader wrote to the mailbox: the tag keeps it once the host has
+    // taken it, and a read then answers it; it is never the host's.
+    QString lastWritten_;
+    bool awaitingHostFrame_ = false;  // a mailbox read for the host's next frame
     bool lastPollMatched_ = false;
+    int runningStep_ = -1;
 };
 
 // A host-to-reader frame as the mailbox read answers it: the frame count and number

@@ -85,7 +85,9 @@ DynTagDemoPanel::DynTagDemoPanel(frmQA70NX_VX40GR_UI& window, QWidget* parent)
 {
     setObjectName(QStringLiteral("DynTagDemoPanel"));
     buildControls();
-    optDemo[0]->setChecked(true);
+    // Without a choice the pane stands as for the data transfer, which START then runs.
+    if (window.revision().demoChosenAtLoad)
+        optDemo[0]->setChecked(true);
     optDemo_Click(0);
 }
 
@@ -152,6 +154,8 @@ void DynTagDemoPanel::buildControls()
             p->addWidget(cboPassword[i], i / 4, i % 4);
         }
         p->setHorizontalSpacing(3);
+        // Two close rows: with the password shown the column stays as low as the others.
+        p->setVerticalSpacing(1);
         const QString preset = FirmwareUpgradePassword();
         for (int i = 0; i < 8; ++i) {
             cboPassword[i]->setCurrentText(preset.mid(i, 1));
@@ -301,6 +305,7 @@ void DynTagDemoPanel::buildControls()
     for (QGroupBox* box : findChildren<QGroupBox*>())
         if (box->layout())
             box->layout()->setContentsMargins(6, 6, 6, 6);
+    fraPasswordForFWU->layout()->setContentsMargins(6, 3, 6, 3);
     root->setHorizontalSpacing(2);
     root->addLayout(choices, 0, 0);
     root->addLayout(source, 0, 1);
@@ -340,19 +345,30 @@ void DynTagDemoPanel::setStep(int step, StepState state)
         font.setBold(false);
         break;
     case StepState::Failed:
+        // No longer running: red, without the running step's emphasis.
         palette.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+        font.setBold(false);
         break;
     }
     box->setPalette(palette);
     box->setFont(font);
 }
 
-void DynTagDemoPanel::optDemo_Click(int index)
+// What the last run left in view: its time line, its time and its resend count.
+void DynTagDemoPanel::clearLastRun()
 {
     for (int i = 0; i < 6; ++i)
         setStep(i, StepState::Idle);
-    for (QLabel* l : {lblTimeMeasurement, lblNbBytesTransfered, lblFileSizeBytes})
-        l->clear();
+    lblTimeMeasurement->clear();
+    lblNbBytesTransfered->clear();
+    FraRetryNumber->setVisible(false);
+    txtRetryNumber->setText(QStringLiteral("0"));
+}
+
+void DynTagDemoPanel::optDemo_Click(int index)
+{
+    clearLastRun();
+    lblFileSizeBytes->clear();
     txtFileSize->clear();
     txtCRCresultFromFile->clear();
     cmd_START_R2H_DEMOS->setEnabled(false);
@@ -377,12 +393,17 @@ void DynTagDemoPanel::optDemo_Click(int index)
     for (QWidget* w : std::initializer_list<QWidget*>{lblImageSize, txtImageSizeWidth, txtImageSizeHeightWidth,
                                                      txtImageSizeHeight})
         w->setVisible(picture);
+    // Only the host-to-reader demos read fast.
+    if (window_.revision().fastBoxFollowsDemoChoice && window_.FraMode[8]->isVisibleTo(&window_))
+        window_.chkFastOption->setVisible(h2r);
 }
 
 QString DynTagDemoPanel::chooseDemoFile(const QString& filter)
 {
     window_.EnableTagCommands(false);
     cmd_START_R2H_DEMOS->setEnabled(false);
+    // A new file starts a new demo: the last run's marks go.
+    clearLastRun();
     txtFileSize->clear();
     lblFileSizeBytes->clear();
     txtCRCresultFromFile->clear();

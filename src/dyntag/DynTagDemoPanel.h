@@ -118,6 +118,7 @@ private:
     // Text for the log of the option: window log (0), demo log (1), nowhere (2).
     void logByOption(const QString& text);
     void setStep(int step, StepState state);
+    void clearLastRun();
     // The run's time line, progress, outcome lines and options for the engine.
     DynTagDemoEngine::RunView runView(int option, QProgressBar* progress);
     // The data of a host-to-reader demo shown (the picture saved and shown, or the data);

@@ -70,6 +70,13 @@ const ButtonCaption kEarlierCaptions[] = {
     {Caption::MessagePointerLabel, "from", false},
     {Caption::MessageReadCountLabel, "Bytes Nb", false},
     {Caption::MessageWriteCountLabel, "Bytes Nb", false},
+    {Caption::ExchangeFrame, "", false},
+    {Caption::RequestLabel, "request =", false},
+    {Caption::AnswerLabel, "answer =", false},
+    {Caption::GpoFrame, "   MANAGE GPO COMMANDS   ", false},
+    {Caption::EhCtrlFrame, "   MANAGE EH COMMANDS   ", false},
+    // The GPO register's bits stand with the GPO commands, in a frame without a caption.
+    {Caption::GpoCtrlFrame, "", false},
 };
 
 const char* const kEarlierStaticHeaders[] = {"INDEX", "LABEL", "DATA"};
@@ -123,6 +130,7 @@ const DynTagRevision kCurrent{
     .manageGpoTitle = nullptr,
     .requestFieldSetTexts = nullptr,
     .requestFieldClearedTexts = nullptr,
+    .mbCtrlBoxEditable = false,
     .readDynamicCode = "AD",
     .writeDynamicCode = "AE",
     .fastReadMessageCode = "CC",
@@ -152,6 +160,8 @@ const DynTagRevision kCurrent{
     .demoFrameSizeCaption = "Bytes by frame",
     .demoTempoCaption = "Tempo",
     .demoTempoDefault = 3,
+    .demoChosenAtLoad = true,
+    .fastBoxFollowsDemoChoice = false,
     .demoWritesGpo = true,
     .demoRateSwitchPerFastRead = false,
     .demoPollsWithoutAsking = false,
@@ -186,6 +196,7 @@ const DynTagRevision kEarlier{
     .manageGpoTitle = "MANAGE GPO",
     .requestFieldSetTexts = kEarlierRequestFieldSet,
     .requestFieldClearedTexts = kEarlierRequestFieldCleared,
+    .mbCtrlBoxEditable = true,
     .readDynamicCode = "AE",
     .writeDynamicCode = "AF",
     .fastReadMessageCode = "AD",
@@ -215,6 +226,8 @@ const DynTagRevision kEarlier{
     .demoFrameSizeCaption = "NB BYTES BY FRAME = ",
     .demoTempoCaption = "TEMPO = ",
     .demoTempoDefault = 2,
+    .demoChosenAtLoad = false,
+    .fastBoxFollowsDemoChoice = true,
     .demoWritesGpo = false,
     .demoRateSwitchPerFastRead = true,
     .demoPollsWithoutAsking = true,
@@ -243,6 +256,12 @@ const ButtonCaption* DynTagRevision::caption(Caption button) const
         if (captions[i].button == button)
             return &captions[i];
     return nullptr;
+}
+
+QString DynTagRevision::captionOr(Caption button, const char* own) const
+{
+    const ButtonCaption* row = caption(button);
+    return QString::fromLatin1(row ? row->text : own);
 }
 
 int DynTagRevision::tierOf(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision) const

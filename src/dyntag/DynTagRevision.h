@@ -58,6 +58,14 @@ enum class Caption {
     MessagePointerLabel,
     MessageReadCountLabel,
     MessageWriteCountLabel,
+    // Frames and labels around the panes: the request / answer frame and its two labels,
+    // and the frames of the GPO commands, of EH_CTRL_Dyn and of GPO_CTRL_Dyn.
+    ExchangeFrame,
+    RequestLabel,
+    AnswerLabel,
+    GpoFrame,
+    EhCtrlFrame,
+    GpoCtrlFrame,
 };
 
 // One button's caption; with fastForm "Fast data rate" puts "Fast " before it.
@@ -114,6 +122,9 @@ struct DynTagRevision {
     // the grid shows the bit names whatever their state).
     const char* const* requestFieldSetTexts;
     const char* const* requestFieldClearedTexts;
+    // The MB_CTRL_Dyn value box takes a hex byte from the user (else it only shows the
+    // register's last read).
+    bool mbCtrlBoxEditable;
 
     // Custom codes (after the flags byte; the maker code follows).
     const char* readDynamicCode;
@@ -164,6 +175,13 @@ struct DynTagRevision {
     const char* demoFrameSizeCaption;
     const char* demoTempoCaption;
     int demoTempoDefault;  // ms
+    // The first demo ("R2H Data Transfer") is chosen when the window opens (else none is,
+    // and START runs the data transfer all the same).
+    bool demoChosenAtLoad;
+    // On the demos' pane "Fast data rate" follows the demo: the host-to-reader demos, the
+    // only ones that read fast, show it when chosen, and the pane shows it again only for
+    // "H2R Image transfer" (else it shows on every pane).
+    bool fastBoxFollowsDemoChoice;
     // Demo steps that differ.
     bool demoWritesGpo;             // the mailbox configuration also writes the GPO register
     bool demoRateSwitchPerFastRead; // fast mode only around each fast mailbox read
@@ -186,6 +204,8 @@ struct DynTagRevision {
     const RevisionTier& tierRow(int tier) const;
     // The revision's caption of a button (nullptr: the window's own).
     const ButtonCaption* caption(Caption button) const;
+    // The revision's caption, or `own`, the window's.
+    QString captionOr(Caption button, const char* own) const;
     // The tier (256, 251 or 32) of the reader that is detected.
     int tierOf(const QString& readerIdn, const QString& mcuRevision, qint32 dllRevision) const;
 };

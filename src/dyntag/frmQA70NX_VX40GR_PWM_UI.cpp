@@ -27,6 +27,7 @@
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
+#include "shell/Fonts.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/Wait.h"
@@ -188,7 +189,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
     root->addWidget(panes, 2, 0, 1, 3);
 
     lstReadView = iso15693::MemoryList::NewView(this);
-    lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lstReadView->setFont(tw::CourierNew());
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
     memoryList_.setList(lstReadView);
     fraPageWrite = new dyntag::DataInPagePanel(4, 8, 1, this);
@@ -417,10 +418,7 @@ void frmQA70NX_VX40GR_PWM_UI::cmd_VX40GR_PWM_SendFrame_Click()
         Yield();
         return;
     }
-    const tw::ReaderResult r = link_.SendReceive(frame);
-    txt_VX40GR_PWM_request->setText(frame);
-    txt_VX40GR_PWM_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
+    link_.SendFrame(frame, QStringLiteral("SEND FRAME"));
     Yield();
 }
 

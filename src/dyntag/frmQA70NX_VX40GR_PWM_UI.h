@@ -156,6 +156,8 @@ public:
     QString explanation() const override;
     void setExplanation(const QString& text) override;
     void setWriteTime(const QString& text) override;
+    void beginResultLabel() override { BeginResult(); }
+    void showResultLabel(const std::optional<QString>& label, bool success) override { ShowResult(label, success); }
     void setSystemInfoLines(const QStringList& lines) override;
     bool passwordFormatNamesResultCode() const override { return true; }
     const char* lockBlockTitle() const override { return "LOCK BLOCK"; }

@@ -545,6 +545,8 @@ void frmQA70NX_VX40GR_PWM_UI::cmdWriteUser_Click()
         lstReadView->setVisible(true);
         app.gTagMemory.Clear();
         const QString hex = tw::RemoveBlanks(data);
+        // The label says how the whole write went, over every block.
+        ResultRun result(this);
         if (mode == kWriteSingle || mode == kWritePwmControl) {
             const qint32 mask = mode == kWriteSingle ? app.gLastPageIndex : 0xFF;
             const qint32 count = RangeCount(first, last, mask);

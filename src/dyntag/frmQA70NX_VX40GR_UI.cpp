@@ -27,7 +27,9 @@
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
+#include "shell/Fonts.h"
 #include "shell/HexText.h"
+#include "shell/ListRows.h"
 #include "shell/LogView.h"
 
 using dyntag::FillNumbers;
@@ -101,21 +103,25 @@ frmQA70NX_VX40GR_UI::~frmQA70NX_VX40GR_UI()
 void frmQA70NX_VX40GR_UI::buildControls()
 {
     auto* root = new QGridLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(4);
+    // Close rows: the read view's sixteen lines and the tallest pane share the window's height.
+    root->setContentsMargins(4, 2, 4, 2);
+    root->setHorizontalSpacing(4);
+    root->setVerticalSpacing(2);
 
     BuildTagInformation(&chkOptionFlag);
 
     QGroupBox* exchange =
         BuildExchangeBoxes(&txt_VX40GR_request, &txt_VX40GR_answer, &txt_VX40GR_answer_Explanation,
-                           QStringLiteral("Request / Answer"), QStringLiteral("Request"), QStringLiteral("Answer"));
+                           revision_.captionOr(dyntag::Caption::ExchangeFrame, "Request / Answer"),
+                           revision_.captionOr(dyntag::Caption::RequestLabel, "Request"),
+                           revision_.captionOr(dyntag::Caption::AnswerLabel, "Answer"));
     static_cast<QGridLayout*>(exchange->layout())->setVerticalSpacing(3);
 
     tabStripchoice = new QTabBar(this);
     tabStripchoice->setExpanding(false);
     tabStripchoice->setUsesScrollButtons(true);
     // Nine captions side by side: narrower padding keeps them all in the window's width.
-    tabStripchoice->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 6px; }"));
+    tabStripchoice->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     for (int i = 0; i < revision_.tabCount; ++i)
         tabStripchoice->addTab(QString::fromLatin1(revision_.tabCaptions[i]));
     auto* panes = new QWidget(this);
@@ -232,8 +238,11 @@ void frmQA70NX_VX40GR_UI::buildControls()
     }
 
     lstReadView = iso15693::MemoryList::NewView(this);
-    lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lstReadView->setFont(tw::CourierNew());
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+    // The keys page by sixteen lines: the list shows all sixteen, so that no line of a
+    // page is out of view and the list needs no scroll bar of its own beside the buffer's.
+    tw::KeepListRows(lstReadView, iso15693::MemoryList::kLines);
     memoryList_.setList(lstReadView);
     // The mailbox pane lists four message bytes a line, at one-byte addresses.
     memoryList_.setLineRule([] {
@@ -306,6 +315,7 @@ void frmQA70NX_VX40GR_UI::connectHandlers()
     collectCommands();
     applyRevisionGridLabels();
     connect(chkExtendedOption, &QCheckBox::clicked, this, [this] { chkExtendedOption_Click(); });
+    connect(lstReadView, &QListWidget::itemDoubleClicked, this, [this] { lstReadView_DblClick(); });
     for (QLineEdit* box : addressBoxes())
         iso15693::WatchAddressBox(box);
     for (QLineEdit* box : {txtCFGAddress, txtMSGAddress})
@@ -329,6 +339,8 @@ bool frmQA70NX_VX40GR_UI::vx40gmLayout() const
 void frmQA70NX_VX40GR_UI::Form_Load()
 {
     tw::AppState& app = tw::App();
+    // The polling box is read by the demos but never offered: they poll where they must.
+    demoPanel->chkWithPoillingOnRegister->setVisible(false);
     resize(951, 697);
     move(16, 16);
     app.gDemoCommandCode = QStringLiteral("03");
@@ -386,6 +398,8 @@ void frmQA70NX_VX40GR_UI::Form_Load()
     for (int i = 1; i <= 9; ++i)
         FraMode[i]->setVisible(i == 1);
     lstReadView->clear();
+    // The read view shows once a command lists into it.
+    lstReadView->setVisible(false);
     cmdStopCommand->setVisible(false);
 
     txtTransponderUID->setText(QStringLiteral("Transponder UID"));
@@ -447,6 +461,8 @@ void frmQA70NX_VX40GR_UI::PaneShown(int pane)
     cmdRF_ON->setVisible(!demos);
     cmdRF_OFF->setVisible(!demos);
     txt_VX40GR_answer_Explanation->setVisible(!demos);
+    if (revision_.fastBoxFollowsDemoChoice)
+        chkFastOption->setVisible(!demos || demoPanel->optDemo[3]->isChecked());
 }
 
 void frmQA70NX_VX40GR_UI::collectCommands()

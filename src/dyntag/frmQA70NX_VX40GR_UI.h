@@ -221,6 +221,8 @@ public:
     QString explanation() const override;
     void setExplanation(const QString& text) override;
     void setWriteTime(const QString& text) override;
+    void beginResultLabel() override { BeginResult(); }
+    void showResultLabel(const std::optional<QString>& label, bool success) override { ShowResult(label, success); }
     void setMessageLength(const QString& text) override;
     void showDynamicBits(int pointer, std::optional<quint8> value) override;
     void setDynCfg0D(const QString& text) override;
@@ -263,6 +265,9 @@ private:
     // With "Extended commands": a from-to range that ends below its start or past the
     // memory, refused with its message (true). Call once the boxes are checked as hex.
     bool extendedRangeRefused(const std::array<QLineEdit*, 2>& boxes);
+    bool extendedRangeRefused(qint32 first, qint32 last);
+    // An extended multiple write that would pass the last block (refused, as a range is).
+    bool multipleWriteRefused(int mode);
     void buildMailboxPane(QWidget* pane);
     void connectMailboxPane();
     // A register or mailbox read: commands off, the block write panel closed, the read.

@@ -128,10 +128,7 @@ void frmQA70NX_VX40GR_UI::cmd_VX40GR_SendFrame_Click()
     tw::BusyGuard run(busy_);
     if (!run)
         return;
-    const tw::ReaderResult r = link_.SendReceive(frame);
-    txt_VX40GR_request->setText(frame);
-    txt_VX40GR_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
+    link_.SendFrame(frame, QStringLiteral("SEND FRAME"));
     Yield();
 }
 

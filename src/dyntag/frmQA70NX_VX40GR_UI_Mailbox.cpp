@@ -70,7 +70,11 @@ void frmQA70NX_VX40GR_UI::buildMailboxPane(QWidget* pane)
         cmdReadDYNCFG[3] = new QPushButton(QStringLiteral("Read Dynamic Configuration"), FraMbCtrl);
         txtDynCFG_0x0D = new QLineEdit(QStringLiteral("00"), FraMbCtrl);
         txtDynCFG_0x0D->setMaximumWidth(50);
-        txtDynCFG_0x0D->setReadOnly(true);
+        txtDynCFG_0x0D->setMaxLength(2);
+        if (revision_.mbCtrlBoxEditable)
+            iso15693::WatchHexBox(txtDynCFG_0x0D, [this] { iso15693::ByteBox_LostFocus(txtDynCFG_0x0D); });
+        else
+            txtDynCFG_0x0D->setReadOnly(true);
         cmdShowWriteDYNCFGData0x0D = new QPushButton(QStringLiteral("Write Dynamic Configuration"), FraMbCtrl);
         fgDYNCFGMBHelp = new dyntag::BitGrid(kMbCtrlBits, {34, 150, 34}, FraMbCtrl);
         g->addWidget(cmdReadDYNCFG[3], 0, 0);

@@ -279,7 +279,7 @@ void frmQA70NX_VX40GR_UI::buildRegisterPanes()
     {
         QWidget* pane = FraMode[7];
         auto* l = new QHBoxLayout(pane);
-        auto* gpo = new QGroupBox(QStringLiteral("MANAGE GPO"), pane);
+        auto* gpo = new QGroupBox(revision_.captionOr(dyntag::Caption::GpoFrame, "MANAGE GPO"), pane);
         auto* g = new QVBoxLayout(gpo);
         for (int i = 0; i < 3; ++i) {
             cmdManageGPO[i] = new QPushButton(QString::fromLatin1(kGpoCommands[i].caption), gpo);
@@ -288,7 +288,7 @@ void frmQA70NX_VX40GR_UI::buildRegisterPanes()
         g->addStretch(1);
         l->addWidget(gpo);
 
-        auto* eh = new QGroupBox(QStringLiteral("DYNAMIC REGISTER : EH_CTRL_Dyn"), pane);
+        auto* eh = new QGroupBox(revision_.captionOr(dyntag::Caption::EhCtrlFrame, "DYNAMIC REGISTER : EH_CTRL_Dyn"), pane);
         auto* e = new QGridLayout(eh);
         cmdReadDYNCFG[1] = new QPushButton(QStringLiteral("Read Dynamic Configuration (EH_CTRL_Dyn)"), eh);
         cmdShowWriteDYNCFGData0x02 = new QPushButton(QStringLiteral("Write Dynamic Configuration (EH_CTRL_Dyn)"), eh);
@@ -306,7 +306,7 @@ void frmQA70NX_VX40GR_UI::buildRegisterPanes()
         e->setRowStretch(3, 1);
         l->addWidget(eh);
 
-        auto* gpoCtrl = new QGroupBox(QStringLiteral("DYNAMIC REGISTER : GPO_CTRL_Dyn"), pane);
+        auto* gpoCtrl = new QGroupBox(revision_.captionOr(dyntag::Caption::GpoCtrlFrame, "DYNAMIC REGISTER : GPO_CTRL_Dyn"), pane);
         auto* c = new QGridLayout(gpoCtrl);
         cmdReadDYNCFG[4] = new QPushButton(QStringLiteral("Read Dynamic Configuration (GPO_CTRL_Dyn)"), gpoCtrl);
         fgDYNCFGGPOHelp = new dyntag::BitGrid(kGpoCtrlBits, {34, 130, 34}, gpoCtrl);

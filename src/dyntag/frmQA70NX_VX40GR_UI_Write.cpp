@@ -147,7 +147,8 @@ void frmQA70NX_VX40GR_UI::openWritePanel(int mode)
         EnableTagCommands(true);
         return;
     }
-    if (row->lock == Lock::SingleAddress && extendedRangeRefused(txtUserSingleAddress)) {
+    if ((row->lock == Lock::SingleAddress && extendedRangeRefused(txtUserSingleAddress))
+        || (row->lock == Lock::MultipleAddress && multipleWriteRefused(mode))) {
         EnableTagCommands(true);
         return;
     }
@@ -188,13 +189,22 @@ void frmQA70NX_VX40GR_UI::openWritePanel(int mode)
 
 bool frmQA70NX_VX40GR_UI::extendedRangeRefused(const std::array<QLineEdit*, 2>& boxes)
 {
+    return extendedRangeRefused(tw::HexValue(boxes[0]->text()), tw::HexValue(boxes[1]->text()));
+}
+
+bool frmQA70NX_VX40GR_UI::multipleWriteRefused(int mode)
+{
+    const qint32 first = tw::HexValue(txtUserWriteMultipleAddress[0]->text());
+    return mode == kWriteExtendedMultiple && extendedRangeRefused(first, first + writeByteCount(mode) / 4 - 1);
+}
+
+bool frmQA70NX_VX40GR_UI::extendedRangeRefused(qint32 first, qint32 last)
+{
     // Two-byte addresses do not wrap: a range is counted before anything is sent, and one
     // that ends below its start (thousands of blocks round the memory) or past the memory
     // is refused.
     if (!chkExtendedOption->isChecked())
         return false;
-    const qint32 first = tw::HexValue(boxes[0]->text());
-    const qint32 last = tw::HexValue(boxes[1]->text());
     if (last >= first && last <= lngProductLastPageIndex)
         return false;
     tw::Dialogs::MsgBox(QStringLiteral("The range must end at or after its start and at block ")
@@ -260,6 +270,10 @@ void frmQA70NX_VX40GR_UI::cmdWriteUser_Click()
         first = tw::HexValue(boxes[0]->text()) & app.gLastPageIndex;
         last = tw::HexValue(boxes[1]->text()) & app.gLastPageIndex;
     }
+    if (multipleWriteRefused(mode)) {
+        finish();
+        return;
+    }
     const int bytes = writeByteCount(mode);
     const QString data = fraPageWrite->Data(bytes);
     app.gRangeOpRunning = true;
@@ -276,6 +290,8 @@ void frmQA70NX_VX40GR_UI::cmdWriteUser_Click()
 
     const bool fast = chkFastOption->isChecked();
     qint32 count = 1;
+    // The label says how the whole write went, over every block and request.
+    ResultRun result(this);
     switch (mode) {
     case kWriteSingle:
     case kWriteExtendedSingle: {
@@ -302,12 +318,17 @@ void frmQA70NX_VX40GR_UI::cmdWriteUser_Click()
     }
     case kWriteMultiple:
     case kWriteExtendedMultiple:
+        // Cut at FF as the reads are, so that each line names the block the tag wrote.
         count = bytes / 4;
-        if (mode == kWriteMultiple)
-            commands_.ISO15693_WriteMultipleBlocks(first, data, count);
-        else
-            commands_.ISO15693_ExtendedWriteMultipleBlocks(first, data, count);
-        Yield();
+        for (const iso15693::WriteChunk& chunk : iso15693::SplitWrite(first, count, data, 4)) {
+            if (mode == kWriteMultiple)
+                commands_.ISO15693_WriteMultipleBlocks(chunk.blocks.first, chunk.data, chunk.blocks.count);
+            else
+                commands_.ISO15693_ExtendedWriteMultipleBlocks(chunk.blocks.first, chunk.data, chunk.blocks.count);
+            Yield();
+            if (unloaded_)
+                return;
+        }
         break;
     case kWriteConfiguration:
         commands_.ISO15693_WriteConfiguration(data, txtCFGAddress->text());

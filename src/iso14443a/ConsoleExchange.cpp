@@ -228,7 +228,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_Click()
 void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
 {
     EnableConsoleButtons(false);
-    type2Pages_ = 0;   // another tag may answer now
+    type2Pages_ = type2LeastPages_ = 0;   // another tag may answer now
 
     OneTagActivationRow row;
     row.rule = CascadeRule::CascadeTag;
@@ -291,7 +291,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_NEW_Click()
 
 bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
 {
-    type2Pages_ = 0;   // another tag may answer now
+    type2Pages_ = type2LeastPages_ = 0;   // another tag may answer now
     OneTagActivationRow row;
     row.wupa = chkREQAorWUPA->isChecked();
     row.rule = CascadeRule::SakBit;

@@ -166,9 +166,18 @@ qint32 frmQA70NX_ISO14443A_UI::listedPage(qint32 page) const
 // A READ answers four pages from its address and goes on from page 0 past the
 // tag's end. Page 0 holds UID0-UID2 and BCC0 (ISO/IEC 14443-3: BCC0 = 88 xor
 // UID0 xor UID1 xor UID2), so a later page of the answer equal to it shows
-// where the tag wrapped; a CC (page 3, magic E1) gives at least its data area.
+// where the tag wrapped. A CC (page 3, magic E1) gives the least the tag holds
+// (its data area), never its end: a tag has often more pages than the CC
+// announces, so a wrap is looked for only past that area.
 void frmQA70NX_ISO14443A_UI::learnType2Size(qint32 start, const QString& data)
 {
+    if (start <= 3 && start + 3 >= 3) {
+        const QString cc = data.mid(8 * (3 - start), 8);
+        bool ok = false;
+        const int size = cc.mid(4, 2).toInt(&ok, 16);
+        if (cc.startsWith(QLatin1String("E1"), Qt::CaseInsensitive) && ok && size > 0)
+            type2LeastPages_ = std::max(type2LeastPages_, std::min(4 + 2 * size, 0x100));
+    }
     const QString uid = txtAnticolisionProcessUID->text();
     if (uid.size() == 14 && start > 0) {
         bool ok = false;
@@ -178,18 +187,11 @@ void frmQA70NX_ISO14443A_UI::learnType2Size(qint32 start, const QString& data)
         for (int k = 1; k < 4; ++k) {
             const bool zero = data.mid(8 * k, 8).compare(page0, Qt::CaseInsensitive) == 0;
             const bool one = k == 3 || data.mid(8 * (k + 1), 8).compare(page1, Qt::CaseInsensitive) == 0;
-            if (zero && one && ok) {
+            if (zero && one && ok && start + k >= type2LeastPages_) {
                 type2Pages_ = start + k;
                 return;
             }
         }
-    }
-    if (start <= 3 && start + 3 >= 3) {
-        const QString cc = data.mid(8 * (3 - start), 8);
-        bool ok = false;
-        const int size = cc.mid(4, 2).toInt(&ok, 16);
-        if (cc.startsWith(QLatin1String("E1"), Qt::CaseInsensitive) && ok && size > 0)
-            type2Pages_ = std::max(type2Pages_, std::min(4 + 2 * size, 0x100));
     }
 }
 

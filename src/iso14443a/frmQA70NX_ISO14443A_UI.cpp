@@ -22,6 +22,7 @@
 
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/AppState.h"
+#include "shell/Fonts.h"
 #include "shell/ListRows.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
@@ -137,9 +138,10 @@ frmQA70NX_ISO14443A_UI::~frmQA70NX_ISO14443A_UI() = default;
 void frmQA70NX_ISO14443A_UI::buildControls()
 {
     // The design's 8-point font: the console's many panels fit its load size.
+    // Its fixed-pitch lists and boxes take their size from it as well.
     QFont small = font();
     small.setPointSizeF(8);
-    setFont(small);
+    setFont(tw::WithWindowLineSpacing(small));
     auto* root = new QGridLayout(this);
     root->setSpacing(4);
 
@@ -306,7 +308,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             a->addWidget(txtUserAddress[i]);
         }
         lstReadView = iso15693::MemoryList::NewView(FraISO14443Atype2);
-        lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+        lstReadView->setFont(tw::CourierNew(small));
         lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
         memoryList_.setList(lstReadView);
         lstReadView->installEventFilter(this);
@@ -327,7 +329,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
 
         fraPageWrite = new QGroupBox(QStringLiteral("Data in Page"), FraISO14443Atype2);
         auto* w = new QGridLayout(fraPageWrite);
-        const QFont fixed(QStringLiteral("Courier New"));
+        const QFont fixed = tw::CourierNew(small);
         for (int i = 0; i < 16; ++i) {
             PWData[i] = new QLineEdit(fraPageWrite);
             PWData[i]->setFont(fixed);

@@ -270,7 +270,8 @@ private:
     // from page 0 (the wrap seen in an answer, or the end its CC announces).
     qint32 listedPage(qint32 page) const;
     void learnType2Size(qint32 start, const QString& data);
-    qint32 type2Pages_ = 0;   // the tag's page count, once an answer told it; 0: not known
+    qint32 type2Pages_ = 0;   // the tag's page count, once a READ came round to page 0; 0: not known
+    qint32 type2LeastPages_ = 0;   // the pages the tag's CC announces at least
     void openType2Write(int mode);
     void openTopazWrite(int mode);
     void openWritePanel(int mode, int byteCount, const QString& writeCaption);

@@ -56,9 +56,9 @@ QString frmQA70NX_ISO15693_UI::uidIfAddressed() const
 
 void frmQA70NX_ISO15693_UI::runLabelledCommand(const CommandExchange& cmd)
 {
+    BeginResult();
     const Exchange x = link_.Run(cmd);
-    if (const auto label = CommandResultLabel(x.answer))
-        lblWriteTime->setText(*label);
+    ShowResult(CommandResultLabel(x.answer), x.answer.hasFrame && x.answer.ResponseFlags() == QLatin1String("00"));
 }
 
 // ---------------------------------------------------------------------------
@@ -304,6 +304,7 @@ void frmQA70NX_ISO15693_UI::cmdLockBlock_Click()
         const qint32 last = tw::HexValue(txtUserAddress[1]->text()) & app.gLastPageIndex;
         // The count is fixed before the first block, so the range always ends.
         const qint32 count = RangeCount(block, last, app.gLastPageIndex);
+        ResultRun result(this);
         for (qint32 i = 0; i < count && app.gRangeOpRunning; ++i) {
             ISO15693_LockBlock(block, app.gAddressBytes);
             Yield();
@@ -488,6 +489,7 @@ bool frmQA70NX_ISO15693_UI::rangeWrite(qint32 first, qint32 last, const QString&
     lstReadView->clear();
     lstReadView->setVisible(true);
     app.gTagMemory.Clear();
+    ResultRun result(this);
     qint32 written = 0;
     while (written < count && app.gRangeOpRunning) {
         ISO15693_WriteSingleBlock(block, data, byteCount, app.gAddressBytes);
@@ -520,19 +522,22 @@ qint32 frmQA70NX_ISO15693_UI::ISO15693_WriteSingleBlock(qint32 blockNumber, cons
     cmd.title = QStringLiteral("WRITE SINGLE BLOCK");
     cmd.log = datalog;
     cmd.showBoxes = datalog;
+    BeginResult();
     const Exchange x = link_.Run(cmd);
     const TagAnswer& a = x.answer;
     QString item;
     if (!a.hasFrame) {
         item = txt_ISO15693_answer->text();
+        ShowResult(std::nullopt, false);
     } else if (a.ResponseFlags() == QLatin1String("00")) {
         item = QStringLiteral("(00) No error during Prog sequence");
-        lblWriteTime->setText(QStringLiteral("OK"));
+        ShowResult(QStringLiteral("OK"), true);
     } else if (a.ResponseFlags() == QLatin1String("01")) {
         item = ISO15693_ErrorCodeText(a.Byte(1));
-        lblWriteTime->setText(QStringLiteral("HS"));
+        ShowResult(QStringLiteral("HS"), false);
     } else {
         item = QStringLiteral("(") + a.ResponseFlags() + QStringLiteral(") Answer format problem");
+        ShowResult(std::nullopt, false);
     }
     app.gTagMemory.AddItem(item);
     Yield();

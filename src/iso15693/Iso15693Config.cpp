@@ -101,10 +101,7 @@ void frmQA70NX_ISO15693_UI::cmd_ISO15693_SendFrame_Click()
         Yield();
         return;
     }
-    const tw::ReaderResult r = link_.SendReceive(frame);
-    txt_ISO15693_request->setText(frame);
-    txt_ISO15693_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
+    link_.SendFrame(frame, QStringLiteral("SEND FRAME"));
 }
 
 void frmQA70NX_ISO15693_UI::txt_ISO15693_AnyFrame_LostFocus()

@@ -39,6 +39,26 @@ Iso15693FamilyWindow::~Iso15693FamilyWindow() = default;
 
 Iso15693FamilyWindow::RunGuard::RunGuard(Iso15693FamilyWindow* window) : guard_(window->busy_) {}
 
+void Iso15693FamilyWindow::BeginResult()
+{
+    result_.BeginCommand();
+    lblWriteTime->setText(result_.Text());
+}
+
+void Iso15693FamilyWindow::ShowResult(const std::optional<QString>& label, bool success)
+{
+    result_.Add(label, success);
+    lblWriteTime->setText(result_.Text());
+}
+
+Iso15693FamilyWindow::ResultRun::ResultRun(Iso15693FamilyWindow* window) : window_(window)
+{
+    window_->result_.BeginRun();
+    window_->lblWriteTime->setText(window_->result_.Text());
+}
+
+Iso15693FamilyWindow::ResultRun::~ResultRun() { window_->result_.EndRun(); }
+
 QGroupBox* Iso15693FamilyWindow::BuildTagInformation(QCheckBox** optionFlag, bool addressFirst,
                                                      const QString& uidText)
 {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "air/iso15693/Iso15693Link.h"
+#include "air/iso15693/ResultLabel.h"
 #include "widgets/MemoryList.h"
 #include "widgets/TagListView.h"
 #include "shell/Busy.h"
@@ -304,6 +305,22 @@ protected:
         tw::BusyGuard guard_;
     };
 
+    // The result label (lblWriteTime) of a write, lock or state command: emptied as the
+    // command begins, then the exchange's outcome (see iso15693::ResultLabel). A range holds
+    // a ResultRun over its blocks, so the label says how the whole run went.
+    void BeginResult();
+    void ShowResult(const std::optional<QString>& label, bool success);
+    class ResultRun {
+    public:
+        explicit ResultRun(Iso15693FamilyWindow* window);
+        ~ResultRun();
+        ResultRun(const ResultRun&) = delete;
+        ResultRun& operator=(const ResultRun&) = delete;
+
+    private:
+        Iso15693FamilyWindow* window_;
+    };
+
     tw::ExchangeLog log_;
     iso15693::Iso15693Link link_;
     tw::BusyState busy_;
@@ -319,4 +336,5 @@ private:
     QPushButton* anticollision_ = nullptr;
     QPushButton* anticollisionNoErase_ = nullptr;
     QLineEdit* explanation_ = nullptr;
+    iso15693::ResultLabel result_;
 };

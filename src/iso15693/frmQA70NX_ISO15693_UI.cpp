@@ -23,6 +23,7 @@
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
+#include "shell/Fonts.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/MaskBox.h"
@@ -215,7 +216,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
         {
             auto* g = new QVBoxLayout(FraINVENTORYresponse);
             lstTransponderUID = new QListWidget(FraINVENTORYresponse);
-            lstTransponderUID->setFont(QFont(QStringLiteral("Courier New")));
+            lstTransponderUID->setFont(tw::CourierNew());
             // A line: number, DSFID and UID at the list's tab stops.
             lstTransponderUID->setMinimumWidth(ListWidthFor(lstTransponderUID, 2, 16));
             g->addWidget(lstTransponderUID);
@@ -417,7 +418,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
         auto* g = new QGridLayout(fraPageWrite);
         for (int i = 0; i < 16; ++i) {
             PWData[i] = new QLineEdit(fraPageWrite);
-            PWData[i]->setFont(QFont(QStringLiteral("Courier New")));
+            PWData[i]->setFont(tw::CourierNew());
             PWData[i]->setVisible(false);
             g->addWidget(PWData[i], i, 0, 1, 3);
         }
@@ -439,7 +440,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
     // ---- memory list ----
     lstReadView = iso15693::MemoryList::NewView(this);
     memoryList_.setList(lstReadView);
-    lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lstReadView->setFont(tw::CourierNew());
     {
         // Sixteen lines of a block, address and data, without scrolling.
         lstReadView->addItem(QStringLiteral("0000   00 00 00 00 "));

@@ -16,6 +16,7 @@
 #include "script/ScriptLanguage.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
+#include "shell/Fonts.h"
 #include "shell/LogView.h"
 #include "shell/SaveFile.h"
 #include "shell/UsageFiles.h"
@@ -54,7 +55,7 @@ frmQA70NX_Script::frmQA70NX_Script(QWidget* parent)
     setObjectName(QStringLiteral("frmQA70NX_Script"));
     setWindowTitle(QStringLiteral("   QA70NX script tool"));
 
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = tw::WithWindowLineSpacing(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     rtfScriptLoadFileEdit = new QPlainTextEdit(this);
     rtfScriptLoadFileEdit->setObjectName(QStringLiteral("rtfScriptLoadFileEdit"));
     rtfScriptLoadFileEdit->setFont(fixed);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "script/ScriptLanguage.h"
+#include "shell/Fonts.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ frmScriptHelp::frmScriptHelp(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmScriptHelp"));
     setWindowTitle(QStringLiteral("   Script Help"));
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont fixed = tw::WithWindowLineSpacing(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     pages_ = new QStackedWidget(this);
     static const char* const kFrameNames[] = {"FraScriptHelp_page1", "FraScriptHelp_Page2", "FraScriptHelp_Page3"};

@@ -18,6 +18,7 @@ namespace tw {
 namespace {
 int gRunning = 0;
 QElapsedTimer gRunningSince;
+double gCommandTimeScale = 1.0;
 std::vector<std::function<void()>> gWhenIdle;
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> gAtEnd;
 
@@ -67,15 +68,14 @@ protected:
         }
         if (!armed_) {
             armed_ = true;
-            QTimer::singleShot(int(ScreenFrameMs(w)), this, [this] {
-                armed_ = false;
-                Show();
-            });
+            QTimer::singleShot(int(ScreenFrameMs(w)), this, [this] { showOnceTheFirstFrameIsOver(); });
         }
         return true;
     }
 
 private:
+    void showOnceTheFirstFrameIsOver();
+
     struct Held {
         QPointer<QWidget> widget;
         bool wasEnabled;
@@ -110,6 +110,24 @@ qint64 RestOfFirstFrame(const QWidget* widget)
     return running < 0 ? frame : std::max<qint64>(0, frame - running);
 }
 
+// What is still left of the first frame of a command that runs now: 0 once it
+// is over or when no command runs (a timer armed for the rest of that frame
+// can fire before it is over when the command time is scaled).
+qint64 FirstFrameLeft(const QWidget* widget)
+{
+    return RunningCommandsMs() < 0 ? 0 : RestOfFirstFrame(widget);
+}
+
+void EnabledChangeHold::showOnceTheFirstFrameIsOver()
+{
+    if (const qint64 left = FirstFrameLeft(nullptr); left > 0) {
+        QTimer::singleShot(int(left), this, [this] { showOnceTheFirstFrameIsOver(); });
+        return;
+    }
+    armed_ = false;
+    Show();
+}
+
 // The wait pointer: how many ask for it, and whether it shows.
 int gWaitPointers = 0;
 bool gWaitShown = false;
@@ -135,7 +153,12 @@ void WaitPointerOn()
     if (!gWaitTimer) {
         gWaitTimer = new QTimer(qApp);
         gWaitTimer->setSingleShot(true);
-        QObject::connect(gWaitTimer, &QTimer::timeout, qApp, &ShowWaitPointer);
+        QObject::connect(gWaitTimer, &QTimer::timeout, qApp, [] {
+            if (const qint64 left = FirstFrameLeft(nullptr); left > 0)
+                gWaitTimer->start(int(left));
+            else
+                ShowWaitPointer();
+        });
     }
     gWaitTimer->start(int(wait));
 }
@@ -151,6 +174,20 @@ void WaitPointerOff()
         if (qApp)
             QApplication::restoreOverrideCursor();
     }
+}
+
+// Shows the STOP button `ms` from now, unless its command has ended by then
+// or is still in its first frame (then once that is over).
+void ShowStopAfter(QWidget* stop, qint64 ms)
+{
+    QTimer::singleShot(int(ms), stop, [stop] {
+        if (const qint64 left = FirstFrameLeft(stop); left > 0) {
+            ShowStopAfter(stop, left);
+            return;
+        }
+        if (TakeStopToShow(stop))
+            stop->setVisible(true);
+    });
 }
 
 void ShowStopsToShow()
@@ -218,7 +255,13 @@ void WatchEnabledChanges()
 
 int RunningCommands() { return gRunning; }
 
-qint64 RunningCommandsMs() { return gRunning > 0 ? gRunningSince.elapsed() : -1; }
+qint64 RunningCommandsMs()
+{
+    return gRunning > 0 ? qint64(double(gRunningSince.elapsed()) * gCommandTimeScale) : -1;
+}
+
+void SetCommandTimeScale(double scale) { gCommandTimeScale = scale; }
+double CommandTimeScale() { return gCommandTimeScale; }
 
 void ShowHeldEnabledChanges()
 {
@@ -237,10 +280,7 @@ void ShowStopOnceAFrameHasRun(QWidget* stop)
         return;
     }
     gStopsToShow.push_back(stop);
-    QTimer::singleShot(int(wait), stop, [stop] {
-        if (TakeStopToShow(stop))
-            stop->setVisible(true);
-    });
+    ShowStopAfter(stop, wait);
 }
 
 void HideStop(QWidget* stop)

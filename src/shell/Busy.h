@@ -81,6 +81,12 @@ void WhenCommandsEnd(QObject* context, std::function<void()> job);
 // Milliseconds since the first of the commands that run now began; -1 when
 // none runs.
 qint64 RunningCommandsMs();
+// Factor applied to the time RunningCommandsMs tells; 1.0 by default. At 0.0
+// every command stays in its first frame of the screen until it ends, however
+// slow the machine: tests that watch what a command that ends within that
+// frame shows set it for their length (CommandsInTheirFirstFrame).
+void SetCommandTimeScale(double scale);
+double CommandTimeScale();
 // Runs the job at once when no command runs, else when the last one ends
 // (from the event loop, after that handler has returned).
 void WhenNoCommandRuns(std::function<void()> job);

@@ -1,5 +1,6 @@
 #include "shell/Drawing.h"
 
+#include "shell/Fonts.h"
 #include "shell/OnePaintThread.h"
 #include "shell/ProgramStyle.h"
 #include "shell/ScrollBars.h"
@@ -9,6 +10,7 @@ namespace tw {
 
 void DrawAsTheProgramDoes()
 {
+    KeepWindowLineSpacing();
     UseProgramStyle();
     SpareScrollBarRepaints();
     SpareTextShapingInBoxesListsAndLogs();

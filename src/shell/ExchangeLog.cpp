@@ -82,7 +82,7 @@ QString LogTimeStamp()
 ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new LogView)
 {
     paneTimer_.setSingleShot(true);
-    connect(&paneTimer_, &QTimer::timeout, this, &ExchangeLog::showPendingEntries);
+    connect(&paneTimer_, &QTimer::timeout, this, &ExchangeLog::paneUpdateDue);
 }
 
 ExchangeLog::~ExchangeLog()
@@ -122,6 +122,21 @@ void ExchangeLog::schedulePaneUpdate()
     paneTimer_.start(int(wait));
     if (since >= frameMs)  // held for a command's first frame: shown when it ends, if it ends sooner
         WhenCommandsEnd(this, [this] { showPendingEntries(); });
+}
+
+void ExchangeLog::paneUpdateDue()
+{
+    // The timer can fire before a command's first frame is over when the
+    // command time is scaled: the entries then still wait for it.
+    if (pane_) {
+        const qint64 frameMs = ScreenFrameMs(pane_);
+        const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : frameMs;
+        if (const qint64 wait = FrameWaitMs(since, frameMs); wait > 0) {
+            paneTimer_.start(int(wait));
+            return;
+        }
+    }
+    showPendingEntries();
 }
 
 void ExchangeLog::showPendingEntries()

@@ -86,6 +86,7 @@ private:
     void appendEntry(const QString& text);
     void schedulePaneUpdate();
     void showPendingEntries();
+    void paneUpdateDue();   // the pane timer: shows the entries, or waits on for a first frame
 
     QPointer<LogView> pane_;
     QTimer paneTimer_;             // the next frame's pane update

@@ -17,6 +17,7 @@
 #include "shell/ConnectionStatus.h"
 #include "shell/Detection.h"
 #include "shell/Dialogs.h"
+#include "shell/Fonts.h"
 #include "shell/HexText.h"
 #include "shell/OtherBoardWindows.h"
 #include "shell/ProductDispatch.h"
@@ -45,6 +46,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
 
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::Monospace);
+    courier = tw::FixedPitchWithWindowLineSpacing(courier, font());
     StatusBarPanel1 = new QLabel(this);
     StatusBarPanel2 = new QLabel(QStringLiteral("version 2.3.1"), this);
     StatusBarPanel3 = new QLabel(QStringLiteral("Corvanta  "), this);

@@ -74,12 +74,7 @@ protected:
     }
 
 private:
-    qint64 elapsed()
-    {
-        if (!clock_.isValid())
-            clock_.start();
-        return clock_.elapsed();
-    }
+    qint64 elapsed() { return PaceClockMs(); }
 
     // The time of the window's last paint; `unknown` for a window not seen before.
     qint64& lastPaintOf(QWidget* window, qint64 unknown)
@@ -92,9 +87,14 @@ private:
         return last.value();
     }
 
-    QElapsedTimer clock_;
     QHash<const QWidget*, qint64> lastPaint_;
 };
+
+std::function<qint64()>& TestClock()
+{
+    static std::function<qint64()> clock;
+    return clock;
+}
 
 QPointer<RepaintPacer>& Pacer()
 {
@@ -103,6 +103,18 @@ QPointer<RepaintPacer>& Pacer()
 }
 
 } // namespace
+
+void SetPaceClock(std::function<qint64()> clock) { TestClock() = std::move(clock); }
+
+qint64 PaceClockMs()
+{
+    if (TestClock())
+        return TestClock()();
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
 
 void PaceRepaintsToScreenRate()
 {

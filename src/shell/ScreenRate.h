@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class QWidget;
 
 // The screen's frame rate as the limit of how often the program paints: more
@@ -30,5 +32,13 @@ void PaceRepaintsToScreenRate();
 // exchanges) paints its end state once, not also the state it was in when it
 // yielded on the way. A frame already under way keeps its end.
 void PaintNoSoonerThanAFrameFromNow(QWidget* widget);
+
+// The clock the pacing reads, in milliseconds: by default one of its own that
+// runs with the time. A test that asserts what one frame holds gives it a
+// clock it moves itself (and an empty one to go back), so the frame lasts
+// until the test says, however slow the machine.
+void SetPaceClock(std::function<qint64()> clock);
+// What the pacing's clock says now.
+qint64 PaceClockMs();
 
 } // namespace tw

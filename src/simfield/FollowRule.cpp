@@ -7,6 +7,13 @@
 
 namespace simfield {
 
+namespace {
+
+// A desk tag as the field window names it: its product, else its family, and its identity.
+QString TagName(const DeskTag& t) { return (t.product.isEmpty() ? t.type : t.product) + u' ' + t.id; }
+
+}  // namespace
+
 const std::vector<FollowRow>& FollowTable()
 {
     using namespace tw::win;
@@ -119,9 +126,14 @@ void FollowRule::windowOpening(const QString& window, const QString& caption)
     emit applied(lastAction_);
 }
 
+bool FollowRule::follows() const
+{
+    return enabled_ && SimBoard::Available() && SimBoard::FieldLoads() == knownLoads_;
+}
+
 QStringList FollowRule::follow(const QString& window)
 {
-    if (!enabled_ || !SimBoard::Available() || SimBoard::FieldLoads() != knownLoads_)
+    if (!follows())
         return {};
     const QVector<DeskTag> desk = SimBoard::Desk();
     const auto want = AntennaFor(window, tw::App().gProduct.Reference, desk);
@@ -136,10 +148,34 @@ QStringList FollowRule::follow(const QString& window)
             SimBoard::SetOnAntenna(desk[i].index, false);
         if ((*want)[i]) {
             SimBoard::SetOnAntenna(desk[i].index, true);
-            laid << (desk[i].product.isEmpty() ? desk[i].type : desk[i].product) + u' ' + desk[i].id;
+            laid << TagName(desk[i]);
         }
     }
     return laid;
+}
+
+tw::LiftedTags FollowRule::liftForMeasurement()
+{
+    if (!follows())
+        return {};
+    QVector<int> lifted;
+    QStringList names;
+    for (const DeskTag& t : SimBoard::Desk())
+        if (t.onAntenna && SimBoard::SetOnAntenna(t.index, false)) {
+            lifted << t.index;
+            names << TagName(t);
+        }
+    if (lifted.isEmpty())
+        return {};
+    lastAction_ = QStringLiteral("lifted off for the calibration: %1").arg(names.join(QStringLiteral(", ")));
+    emit applied(lastAction_);
+    const QString laid = names.join(QStringLiteral(", "));
+    return {laid, [this, lifted, laid] {
+                for (const int index : lifted)
+                    SimBoard::SetOnAntenna(index, true);
+                lastAction_ = QStringLiteral("laid back after the calibration: %1").arg(laid);
+                emit applied(lastAction_);
+            }};
 }
 
 }  // namespace simfield

@@ -7,6 +7,7 @@
 // one the user loaded in the field window): a field loaded by anyone else
 // (a test) is left as it is.
 
+#include "shell/AntennaLift.h"
 #include "simfield/SimBoard.h"
 
 #include <QObject>
@@ -61,6 +62,10 @@ public:
     // `caption` (empty when code opens it): lays its tags on the antenna, and
     // says so in the words the user chose it by.
     void windowOpening(const QString& window, const QString& caption);
+    // Lifts every tag off the antenna for a measurement of the empty antenna
+    // (the tag detector's calibration); what it returns lays them back. On
+    // the desk the rule follows only, as its windows' openings.
+    tw::LiftedTags liftForMeasurement();
     // What the rule did last, for the field window.
     QString lastAction() const { return lastAction_; }
 
@@ -68,6 +73,8 @@ signals:
     void applied(const QString& action);
 
 private:
+    // The rule acts: switched on, and the desk is the one it follows.
+    bool follows() const;
     // Lays the window's tags on the antenna and lifts the others off; the tags
     // laid on, or none when the antenna is left as it is.
     QStringList follow(const QString& window);

@@ -3,6 +3,7 @@
 #include "simfield/FollowRule.h"
 #include "simfield/frmSimulatedField.h"
 
+#include "shell/AntennaLift.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 
@@ -12,4 +13,5 @@ void registerSimFieldWindows(tw::WindowRegistry& registry)
     registry.setOpeningHook([](const QString& name, const QString& caption) {
         simfield::FollowRule::Instance().windowOpening(name, caption);
     });
+    tw::SetAntennaLifter([] { return simfield::FollowRule::Instance().liftForMeasurement(); });
 }

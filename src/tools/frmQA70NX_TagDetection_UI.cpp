@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/composer/HexEntry.h"
+#include "shell/AntennaLift.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
@@ -413,6 +414,14 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_calibration_Click()
     EnableTagDetectionControls(false);
     probes_.EchoCheck(true);
 
+    // The thresholds are found around the level of the antenna without a tag:
+    // tags measured with it would read as the empty antenna and never wake the
+    // chip. Where the program lays the tags it lifts them for the measurement.
+    const tw::LiftedTags lifted = tw::LiftTagsOffAntenna();
+    if (!lifted.names.isEmpty())
+        note(QStringLiteral("-> Tags lifted off the antenna for the calibration, which measures the antenna without a tag : ") +
+             lifted.names);
+
     const bool readReg = chkWithReadRg->isChecked();
     auto flagsAt = [&](int index) {
         QString answer = SendCalibrationIdleCommand(quint8(index), true);
@@ -482,6 +491,10 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_calibration_Click()
     }
     if (!stop.isEmpty())
         note(stop);
+    if (lifted.layBack) {
+        lifted.layBack();
+        note(QStringLiteral("-> Tags laid back on the antenna : ") + lifted.names);
+    }
     EnableTagDetectionControls(true);
 }
 
@@ -510,6 +523,10 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
         panel_.txtISO15693DetectTags->clear();
         panel_.txtISO14443ADetectTags->clear();
         panel_.txtISO14443ATopazDetectTags->clear();
+        // The REQB and FeliCa answers too: a pass the detector does not wake
+        // runs no probe, and the cards an earlier pass found may be gone.
+        panel_.txt_ISO14443B_REQB_result->clear();
+        panel_.txtFelicaDetectTags->clear();
         Colour(shapWuReason, QString());
         txt_TagDetection_WUflags->clear();
 

@@ -46,6 +46,7 @@ void frmQA70NX_VX40GM_UI::cmdStayQuiet_Click()
 void frmQA70NX_VX40GM_UI::stateCommand(const QString& code, const QString& uid, const QString& title)
 {
     Blank(txt_VX40GM_answer_Explanation);
+    BeginResult();
     const QString request = iso15693::BuildRequest(commandFlags(false), code, false, uid);
     const iso15693::Exchange x = runCommand(request, title);
     actionVerdict(x.answer);
@@ -463,9 +464,12 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
     lstReadView->setVisible(true);
     app.gTagMemory.Clear();
 
-    const qint32 count = end >= start ? end - start + 1 : (wrap + 1) - start + end + 1;
+    // The range rule of every family window: on past the last block at block 0.
+    const qint32 count = iso15693::RangeCount(start, end, wrap);
     qint32 address = start;
     bool complete = false;
+    // The label says how the whole range went.
+    ResultRun result(this);
     do {
         ISO15693_WriteSingleBlock(address, data);
         Yield();
@@ -529,6 +533,7 @@ void frmQA70NX_VX40GM_UI::ISO15693_WriteSingleBlock(qint32 blockNumber, const QS
 {
     tw::AppState& app = tw::App();
     Blank(txt_VX40GM_answer_Explanation);
+    BeginResult();
     const QString request =
         iso15693::BuildRequest(commandFlags(true), QStringLiteral("21"), false, uidIfAddressed(),
                                tw::HexFormatN(blockNumber, 2) + data);
@@ -537,6 +542,7 @@ void frmQA70NX_VX40GM_UI::ISO15693_WriteSingleBlock(qint32 blockNumber, const QS
     if (!x.answer.hasFrame) {
         entry = txt_VX40GM_answer->text();
         txt_VX40GM_answer_Explanation->setText(entry);
+        ShowResult(std::nullopt, false);
     } else {
         actionVerdict(x.answer);
         entry = x.answer.ResponseFlags() == QLatin1String("00") ? QStringLiteral("(00) No error during Prog sequence")

@@ -29,10 +29,7 @@ void frmQA70NX_VX40GM_UI::cmd_VX40GM_SendFrame_Click()
         Yield();
         return;
     }
-    const tw::ReaderResult r = link_.SendReceive(frame);
-    txt_VX40GM_request->setText(frame);
-    txt_VX40GM_answer->setText(r.answer);
-    link_.LogEntry(QStringLiteral("SEND FRAME"), tw::App().gDllKwSendReceive, frame, r.answer);
+    link_.SendFrame(frame, QStringLiteral("SEND FRAME"));
 }
 
 void frmQA70NX_VX40GM_UI::txt_VX40GM_AnyFrame_LostFocus()

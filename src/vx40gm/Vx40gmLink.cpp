@@ -66,12 +66,12 @@ iso15693::Exchange frmQA70NX_VX40GM_UI::runCommand(const QString& request, const
 }
 
 // An answer without data: "OK" and "Done", or "HS" and the error text, or the format
-// problem; without a frame the label and the explanation stay as they are.
+// problem; without a frame the explanation stays as it is and the label says nothing (it
+// was emptied as the command began).
 void frmQA70NX_VX40GM_UI::actionVerdict(const iso15693::TagAnswer& answer)
 {
     const vx40gm::ShortOutcome outcome = vx40gm::ShortOutcomeOf(answer, QString(), QString());
-    if (outcome.label)
-        lblWriteTime->setText(*outcome.label);
+    ShowResult(outcome.label, answer.hasFrame && answer.ResponseFlags() == QLatin1String("00"));
     if (outcome.explanation)
         txt_VX40GM_answer_Explanation->setText(*outcome.explanation);
 }

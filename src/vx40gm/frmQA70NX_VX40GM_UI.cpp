@@ -26,6 +26,7 @@
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
+#include "shell/Fonts.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/MaskBox.h"
@@ -154,7 +155,7 @@ void frmQA70NX_VX40GM_UI::buildControls()
     }
 
     lstReadView = iso15693::MemoryList::NewView(this);
-    lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lstReadView->setFont(tw::CourierNew());
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
     lstReadView->setMinimumWidth(TextWidth(lstReadView, QStringLiteral("00   00   00 00 00 00 WWW")));
     KeepPlace(lstReadView);

@@ -31,7 +31,7 @@ bool frmQA70NX_VX40GM_UI::CheckHexByte(const QString& text)
 qint32 frmQA70NX_VX40GM_UI::shortCommand(const ShortCommand& command)
 {
     Blank(txt_VX40GM_answer_Explanation);
-    Blank(lblWriteTime);
+    BeginResult();
     const bool custom = command.code.compare(QLatin1String("A0"), Qt::CaseInsensitive) >= 0;
     const QString request =
         iso15693::BuildRequest(commandFlags(true), command.code, custom, uidIfAddressed(), command.parameters);
@@ -46,7 +46,7 @@ qint32 frmQA70NX_VX40GM_UI::shortCommand(const ShortCommand& command)
     else if (command.showsMissing)
         txt_VX40GM_answer_Explanation->setText(outcome.line);
     if (outcome.label && (command.setsHs || *outcome.label != QLatin1String("HS")))
-        lblWriteTime->setText(*outcome.label);
+        ShowResult(outcome.label, x.answer.ResponseFlags() == QLatin1String("00"));
     if (command.keepsResultLine)
         tw::App().gTagMemory.AddItem(outcome.line);
     Yield();

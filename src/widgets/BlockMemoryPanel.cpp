@@ -17,6 +17,7 @@
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/AppState.h"
+#include "shell/Fonts.h"
 #include "shell/HexText.h"
 #include "shell/MaskBox.h"
 #include "shell/SetIfChanged.h"
@@ -82,7 +83,7 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
     cmdStopCommand->setVisible(false);
 
     lstReadView = iso15693::MemoryList::NewView(window);
-    lstReadView->setFont(QFont(QStringLiteral("Courier New")));
+    lstReadView->setFont(tw::CourierNew());
     lines_.setList(lstReadView);
     // Block addresses stand one apart, under the mask of the read that listed them.
     lines_.setLineRule([this] { return iso15693::MemoryList::LineRule{1, viewMask_, 4}; });

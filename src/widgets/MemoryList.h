@@ -33,6 +33,8 @@ private:
 // lines over the whole buffer. gReadViewTop holds the buffer index of the first line shown.
 class MemoryList {
 public:
+    // The lines a page of the list holds, and so the lines its view shows.
+    static constexpr qint32 kLines = 16;
     // `address` writes a block number as the window labels its lines; the window hands
     // its list over once it has built it.
     explicit MemoryList(std::function<QString(qint32 block)> address);

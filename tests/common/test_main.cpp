@@ -6,11 +6,16 @@
 
 // Every test executable runs with an offscreen QApplication, so window tests
 // drive real widgets without a display, drawn as the program draws them.
-// Waits are scaled to zero.
+// Waits are scaled to zero. Fontconfig sees only one font set (DejaVu), so
+// what a test measures does not depend on the other fonts the machine has;
+// a run that names its own fontconfig file (the layout walk once per font
+// set) keeps it.
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", TAGWERK_PINNED_FONTCONFIG);
     QApplication app(argc, argv);
     tw::DrawAsTheProgramDoes();
     tw::SetWaitScale(0.0);

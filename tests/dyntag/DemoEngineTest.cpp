@@ -88,6 +88,8 @@ TEST_P(DemoEngineRequest, SendsTheRevisionsFrame)
     const RequestCase& c = GetParam();
     ScriptedReader reader;
     reader.fastOption = c.fast;
+    // The window's fast option has put the reader in the fast mode (code 4).
+    reader.dataRateCode = c.fast ? 4 : 1;
     dyntag::DynTagDemoEngine engine(c.earlier ? dyntag::EarlierRevision() : dyntag::CurrentRevision(), reader.io());
     engine.BeginRun();
     c.run(engine);
@@ -527,8 +529,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostToReaderCase{"a frame skipped", false,
                          {H2rFrame("0003", "0001", "03", "A1A2A3"), H2rFrame("0003", "0003", "02", "B1B2")}, true, 3,
                          "!!! FRAMES LOST IN THE MAILBOX : FRAME 2 NOT RECEIVED !!!", false},
+        // The transfer it was running failed.
         HostToReaderCase{"a message that is no frame ends in the error trap", false,
-                         {QStringLiteral("8005000100AA00")}, true, -1,
+                         {QStringLiteral("8005000100AA00")}, true, 3,
                          "!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!", false},
         HostToReaderCase{"data that cannot be shown end in the error trap", false,
                          {H2rFrame("0002", "0001", "03", "A1A2A3"), H2rFrame("0002", "0002", "02", "B1B2"), kVerdictOk},

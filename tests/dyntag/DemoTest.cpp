@@ -103,12 +103,13 @@ TEST_F(DemoWindow, RequestOperationsBuildTheirFramesAndRetryUntilACleanAnswer)
     OpenWithHost();
     panel->strDemoRequestFlags = QStringLiteral("02");
     panel->VX40GR_DEMO_ReadDynamicRegister("0D", "READ");
-    // A fast command that a reader in its normal mode does not hear: sent once after a stop.
-    window->chkFastOption->setChecked(true);
+    // A fast command the reader does not answer: sent once after a stop.
+    window->chkFastOption->click();
+    sim.SilenceNext(1);
     window->boolDemoStop = true;
     panel->VX40GR_DEMO_ReadDynamicRegister("0D", "READ");
     window->boolDemoStop = false;
-    window->chkFastOption->setChecked(false);
+    window->chkFastOption->click();
     window->chk_Select_Address_flag[1]->setChecked(true);
     tw::App().gSelectedUidLsbFirst = QStringLiteral("44332211002702E0");
     panel->VX40GR_DEMO_ReadDynamicRegister("0D", "READ");
@@ -588,16 +589,17 @@ TEST_F(HostToReaderDemo, AFrameLengthPastTheMessageOrASkippedFrameEndsTheTransfe
 TEST_F(HostToReaderDemo, WithFastDataRateTheWaitsReadTheRegisterAtTheNormalRate)
 {
     Start(RandomImage(500, 24), "0A", {{"frameSize", 243}});
-    window->chkFastOption->setChecked(true);
+    window->chkFastOption->click();
     panel->chkWithPoillingOnRegister->setChecked(true);
     sim.ClearTrace();
     QTimer::singleShot(20000, panel, [this] { panel->cmdStop_H2R_Demo->click(); });
     panel->cmd_START_H2R_DEMOS->click();
     EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK ")) << window->LogText().toStdString();
     // Three frames: the normal rate (and the normal register read) before each wait, the
-    // fast mode for each fast read; the verdict's wait at the normal rate again.
+    // fast mode for each fast read; the verdict's wait at the normal rate again, and the
+    // window's fast mode back at the end.
     EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"),
-              (QStringList{"011D", "010D", "011D", "010D", "011D", "010D", "011D", "010D"}))
+              (QStringList{"010D", "011D", "010D", "011D", "010D", "011D", "010D", "011D"}))
         << sim.RequestsOf("QA70NXDll_Select").join(' ').toStdString();
     for (const QString& r : Requests())
         EXPECT_NE(r.mid(2, 2), "CD") << r.toStdString();

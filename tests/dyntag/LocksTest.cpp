@@ -170,7 +170,9 @@ TEST_F(Locks, AfiAndDsfidAreWrittenAndLocked)
     window->cmdLockDSFID->click();
     EXPECT_EQ(Requests(), (QStringList{"622944332211002702E05C", "622A44332211002702E0"}));
     EXPECT_EQ(sim.TagState(0)["dsfid"], "5C");
-    EXPECT_EQ(window->lblWriteTime->text(), "OK");
+    // With the option flag the tag holds its answer for an end of frame that never comes:
+    // the Lock DSFID got no answer, and the "OK" of Lock AFI is not left beside it.
+    EXPECT_EQ(window->lblWriteTime->text(), "");
 }
 
 TEST_F(Locks, LockDsfidChecksTheBlockAddressesFirst)

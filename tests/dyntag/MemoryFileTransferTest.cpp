@@ -142,7 +142,7 @@ TEST_F(MemoryFileTransfer, RequestsCarryTheWindowsFlagsBlockFieldsAndUid)
     tw::App().gSelectedUidLsbFirst = QStringLiteral("44332211002702E0");
     panel->ISO15693_WriteBlocks(3, four, true, false);
     window->chk_Select_Address_flag[1]->setChecked(false);
-    window->chkFastOption->setChecked(true);
+    window->chkFastOption->click();
     QByteArray buffer;
     panel->ISO15693_ReadMemoryForFile(buffer, 0x123, 32, true, true);
     EXPECT_EQ(Requests(), (QStringList{"0224080300112233445566778899AABBCCDDEEFF", "0234FF010000DEADBEEF",

@@ -40,6 +40,8 @@ class RepeatedDynTagClick : public DynTagWindow {};
 
 TEST_F(RepeatedDynTagClick, RepaintsNoLabelOrPointerBoxWhoseTextStays)
 {
+    // Each read ends within its first frame, however slow the machine.
+    CommandsInTheirFirstFrame quick;
     for (const char* product : {"VX40GR16K", "VX40GR64K_cut1.1"}) {
         for (const RepeatedClick& c : kClicks) {
             SCOPED_TRACE(std::string(product) + ": " + c.name);
@@ -49,7 +51,7 @@ TEST_F(RepeatedDynTagClick, RepaintsNoLabelOrPointerBoxWhoseTextStays)
             window->show();
             window->tabStripchoice->setCurrentIndex(c.tab);
             QCoreApplication::processEvents();
-            // One block: a read that ends within a frame.
+            // One block: a read of one exchange.
             window->txtUserSingleAddress[1]->setText("00");
             QPushButton* button = c.button(window.get());
             ASSERT_TRUE(button->isVisible());

@@ -157,12 +157,14 @@ TEST_F(EarlierHostToReader, ALateVerdictIsReadOnceItIsThereAndAMismatchIsAcknowl
 TEST_F(EarlierHostToReader, TheFastReadSwitchesTheRateAroundEachMessage)
 {
     Start(RandomImage(500, 38), {{"frameSize", 243}});
-    window->chkFastOption->setChecked(true);
+    window->chkFastOption->click();
     sim.ClearTrace();
     panel->cmd_START_H2R_DEMOS->click();
     EXPECT_TRUE(window->LogText().contains("---> CRC COMPARISON OK ")) << window->LogText().toStdString();
-    // Three messages: fast mode before each fast read (AD), the high rate after it.
-    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), (QStringList{"011D", "010D", "011D", "010D", "011D", "010D"}));
+    // The window's fast mode left for the first wait; three messages: fast mode before each
+    // fast read (AD), the high rate after it; the window's fast mode back at the end.
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"),
+              (QStringList{"010D", "011D", "010D", "011D", "010D", "011D", "010D", "011D"}));
     int fastReads = 0;
     for (const QString& r : Requests())
         fastReads += r.mid(2, 2) == u"AD";

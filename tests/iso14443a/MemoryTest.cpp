@@ -153,6 +153,35 @@ TEST_F(Type2Console, PagesPastTheProductsRangeAreReadWrittenAndListedAsThemselve
     EXPECT_EQ(ListLines()[2].left(4), "0000");
 }
 
+// A CC gives the least of a tag's data area, not where its memory ends: after
+// page 00 was read, pages past the CC's area are listed as themselves, and only
+// a READ that comes round to page 0 lists its lines from 0000.
+TEST_F(Type2Console, PagesPastTheCcsDataAreaAreListedAsThemselvesAfterPage00WasRead)
+{
+    const struct {
+        const char* what;
+        int pages;
+        QStringList lines;
+    } cases[] = {
+        {"memory past the CC", 64, {"001A", "001B", "001C", "001D"}},
+        {"memory ending at the CC", 28, {"001A", "001B", "0000", "0001"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        // E1 10 0C: 96 bytes of data area, pages 04-1B.
+        OpenType2({{"pageCount", c.pages}, {"cc", "E1100C00"}});
+        Activate();
+        Read("00");
+        Read("1A");
+        ASSERT_EQ(ListLines().size(), 4);
+        QStringList pages;
+        for (const QString& line : ListLines())
+            pages << line.left(4);
+        EXPECT_EQ(pages, c.lines);
+    }
+}
+
 TEST_F(Type2Console, EachReadLeavesTheAnalysisOfItsOwnAnswer)
 {
     OpenType2({{"pages", {"030DD101"}}});

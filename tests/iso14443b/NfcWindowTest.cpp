@@ -66,6 +66,19 @@ protected:
 
     void Choose(QRadioButton* option) { option->setChecked(true); }
 
+    // A card holding `message` in a file larger than one frame, activated, its
+    // application selected and its CC read, the NDEF file chosen.
+    void OpenOnTheNdefFileOf(const QString& message)
+    {
+        Open({Card({{"ndef", message.toStdString()}, {"ndefFileSize", 1024}})});
+        Activate();
+        w->cmdSendReceive_Iblock->click();
+        Choose(w->optRequestCommand[1]);
+        w->cmdReadAllSequence->click();
+        Choose(w->optRequestCommand[2]);
+        sim.ClearTrace();
+    }
+
     QStringList Sent() const { return sim.RequestsOf("QA70NXDll_SendReceive"); }
 
     std::unique_ptr<frmQA70NX_ISO14443B_NFC_UI> w;
@@ -287,13 +300,7 @@ TEST_F(NfcBWindow, ANdefFileLongerThanOneFrameIsReadInChunksAndDecoded)
         payload += tw::HexFormatN(c.unicode(), 2);
     const QString message = "C1010000" + tw::HexFormatN(int(payload.size() / 2), 4) + "54" + payload;
     ASSERT_EQ(message.size() / 2, 0x127);
-    Open({Card({{"ndef", message.toStdString()}, {"ndefFileSize", 1024}})});
-    Activate();
-    w->cmdSendReceive_Iblock->click();
-    Choose(w->optRequestCommand[1]);
-    w->cmdReadAllSequence->click();
-    Choose(w->optRequestCommand[2]);
-    sim.ClearTrace();
+    OpenOnTheNdefFileOf(message);
     w->cmdReadAllSequence->click();
     QStringList reads = Sent().filter(QRegularExpression("^0[23]00B0"));
     ASSERT_GT(reads.size(), 2) << Sent().join(' ').toStdString();
@@ -308,6 +315,26 @@ TEST_F(NfcBWindow, ANdefFileLongerThanOneFrameIsReadInChunksAndDecoded)
     EXPECT_EQ(w->rtfNDEFreadResult->toPlainText().remove(' '), message);
     EXPECT_TRUE(w->rtfNDEFreadResultNDEFdecoded->toPlainText().contains(text.left(40)))
         << w->rtfNDEFreadResultNDEFdecoded->toPlainText().toStdString();
+}
+
+// The card taken away between two Read Binary chunks: the bytes read before
+// are no NDEF file, and the box says the card was lost.
+TEST_F(NfcBWindow, ACardLostMidReadLeavesNoPartOfTheFileAsIfRead)
+{
+    const QString message = "C1010000011D54" + QString(0x11D * 2, u'6');
+    ASSERT_EQ(message.size() / 2, 0x124);
+    OpenOnTheNdefFileOf(message);
+    // The length and three chunks answered, then the card is gone.
+    OnceWhen([this] { return Sent().filter(QRegularExpression("^0[23]00B0")).size() == 4; },
+             [this] { sim.SetTagOnAntenna(0, false); });
+    w->cmdReadAllSequence->click();
+    ASSERT_GT(Sent().filter(QRegularExpression("^0[23]00B0")).size(), 4) << "the read went on after the lift";
+    const QString shown = w->rtfNDEFreadResult->toPlainText();
+    EXPECT_FALSE(shown.contains("C101")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("CARD LOST")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("129 of 292 bytes")) << shown.toStdString();
+    EXPECT_FALSE(w->rtfNDEFreadResultNDEFdecoded->toPlainText().contains("666")) << "no listing of a part";
+    EXPECT_TRUE(w->FraNDEFfileAnalysis->isVisibleTo(w.get()));
 }
 
 TEST_F(NfcBWindow, AFailedSelectNamesItsStatusWord)

@@ -31,6 +31,8 @@ const RangeClick kRangeClicks[] = {
 
 TEST_F(Iso15693Window, ARepeatedRangeCommandRepaintsNeitherAddressBoxesNorEmptyLabels)
 {
+    // Each read ends within its first frame, however slow the machine.
+    CommandsInTheirFirstFrame quick;
     for (const RangeClick& c : kRangeClicks) {
         SCOPED_TRACE(c.name);
         OpenOne("VLO2K", {{"lockedBlocks", {0, 3}}});

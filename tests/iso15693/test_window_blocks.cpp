@@ -555,8 +555,9 @@ TEST_F(Iso15693Window, LockBlockLocksTheRangeAndReportsAlreadyLocked)
     window->cmdLockBlock->click();
     EXPECT_EQ(Requests(), QStringList({"02223E", "02223F", "022200", "022201"}));
     EXPECT_EQ(TagState()["lockedBlocks"], nlohmann::json({0, 1, 62, 63}));
-    // Block 00 was locked already; the label shows the last block's outcome.
-    EXPECT_EQ(window->lblWriteTime->text(), "OK");
+    // Block 00 was locked already: the run failed there, and the later blocks' success
+    // does not make the label say "OK".
+    EXPECT_EQ(window->lblWriteTime->text(), "(11) Block is already locked");
     Range("01", "01");
     window->cmdLockBlock->click();
     EXPECT_EQ(window->lblWriteTime->text(), "(11) Block is already locked");

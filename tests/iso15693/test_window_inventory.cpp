@@ -320,10 +320,10 @@ TEST_F(Iso15693Window, StayQuietIsNeverAnsweredAndResetToReadyWakesTheTag)
     OpenOne("VLO2K");
     tw::App().gSelectedUidLsbFirst = LsbFirst(kUidA);
     window->chk_Select_Address_flag[1]->setChecked(true);
-    window->lblWriteTime->setText("before");
+    window->lblWriteTime->setText("OK");
     window->cmdStayQuiet->click();
     EXPECT_EQ(Requests(), QStringList({"2202" + LsbFirst(kUidA)}));
-    EXPECT_EQ(window->lblWriteTime->text(), "before");
+    EXPECT_EQ(window->lblWriteTime->text(), "") << "no answer: no earlier OK beside it";
     EXPECT_EQ(TagState()["state"], "Quiet");
     window->cmdResetToReady->click();
     EXPECT_EQ(Requests().last(), "2226" + LsbFirst(kUidA));

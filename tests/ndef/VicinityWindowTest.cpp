@@ -291,6 +291,53 @@ TEST_F(VicinityWindow, InitialisationWritesTheContainerAndAnEmptyMessage)
     EXPECT_EQ(ReadBack(), Decoded(message));
 }
 
+// The initialisation replaces a message only once the user said so, reads the
+// tag back, says what it holds, and leaves no listing of an earlier read.
+TEST_F(VicinityWindow, InitialisationAsksBeforeReplacingAMessageAndReportsWhatTheTagHolds)
+{
+    const struct {
+        const char* name;
+        int messageBytes;   // a message written first; 0: a tag with an empty message
+        int answer;         // to the question; 0: none asked
+        const char* line;
+        bool kept;
+    } cases[] = {
+        {"no message", 0, 0, "TAG INITIALIZED SUCCESSFULLY : CC E1401F00", false},
+        {"message, kept", 20, tw::vbNo, "INITIALIZATION CANCELLED : NDEF MESSAGE KEPT", true},
+        {"message, replaced", 20, tw::vbYes, "TAG INITIALIZED SUCCESSFULLY : CC E1401F00", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString message = c.messageBytes ? OpenVloHolding(c.messageBytes) : (OpenVlo(), QString());
+        const QString before = Memory(0, 8);
+        ReadBack();
+        dialogs.clear();
+        if (c.answer)
+            dialogs.answerMsgBox(c.answer);
+        window->txtDataAreaSize->setText("1F");
+        window->cmdInitializeYourType5Tag->click();
+        EXPECT_EQ(dialogs.messages().size(), c.answer ? 1 : 0);
+        EXPECT_TRUE(Log().contains(c.line)) << Log().right(600).toStdString();
+        EXPECT_EQ(Log().contains("TAG INITIALIZED SUCCESSFULLY"), QString(c.line).startsWith("TAG INITIALIZED"));
+        EXPECT_EQ(Memory(0, 8) == before, c.kept);
+        if (!c.kept)
+            EXPECT_EQ(Memory(0, 2), "E1401F0003000000");
+        EXPECT_TRUE(window->rtfNdefMessageEdit->toPlainText().trimmed().isEmpty()) << "no stale listing";
+    }
+}
+
+// A tag that does not take the container says so and claims no success.
+TEST_F(VicinityWindow, InitialisationOfALockedContainerClaimsNoSuccess)
+{
+    OpenVlo();
+    const QString before = Memory(0, 2);
+    ASSERT_TRUE(sim.SetTagState(0, {{"lockedBlocks", {0}}})) << sim.LastError();
+    window->txtDataAreaSize->setText("1F");
+    window->cmdInitializeYourType5Tag->click();
+    EXPECT_EQ(Memory(0, 2), before);
+    EXPECT_FALSE(Log().contains("TAG INITIALIZED SUCCESSFULLY")) << Log().right(600).toStdString();
+}
+
 // MLEN 00 announces an eight-byte container this initialisation does not write.
 TEST_F(VicinityWindow, InitialisationRefusesADataAreaSizeOf00)
 {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <vector>
 
 #include "script/frmScriptHelp.h"
@@ -203,6 +204,48 @@ TEST_F(ScriptTest, TheSampleScriptsRunCleanAgainstTheDefaultField)
         EXPECT_FALSE(log.contains(QStringLiteral("POLLING STOPPED"))) << name << log.toStdString();
     }
     EXPECT_TRUE(LogText().contains(QStringLiteral("<<< 80170048656C6C6F"))) << LogText().toStdString();
+}
+
+// Another window may have moved the antenna before the script tool opens: a
+// sample then still ends by itself, its first log line names the tag to lay
+// on, and what it reads says whether that tag answered.
+TEST_F(ScriptTest, TheSamplesEndAndSayWhatToLayOnWhereverTheAntennaWasLeft)
+{
+    const QString vlo2k = QStringLiteral("Lay on the antenna the VLO2K E00241C2E3A40001");
+    const QString vx40gr = QStringLiteral("Lay on the antenna the VX40GR64K E002270000A1B2C3");
+    const QString message = QStringLiteral("<<< 80170048656C6C6F");  // "Hello" from the wired host
+    const struct {
+        const char* name;
+        const char* sample;
+        const QString& firstLine;
+        std::vector<int> on;  // desk positions left on the antenna
+        bool answers;         // the sample's tag among them
+    } cases[] = {
+        {"ISO15693 after the dynamic tag window", "iso15693_read_and_check.txt", vlo2k, {5}, false},
+        {"ISO15693 after the ISO14443-A window", "iso15693_read_and_check.txt", vlo2k, {2, 3}, false},
+        {"ISO15693 after the VLO2K window", "iso15693_read_and_check.txt", vlo2k, {0, 1}, true},
+        {"mailbox after the VLO2K window", "vx40gr_mailbox.txt", vx40gr, {0, 1}, false},
+        {"mailbox after the dynamic tag window", "vx40gr_mailbox.txt", vx40gr, {5}, true},
+    };
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/data/scripts/");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim.LoadDefaultField());
+        for (int i = 0; i < int(sim.TagList().size()); ++i)
+            ASSERT_TRUE(sim.SetTagOnAntenna(i, std::find(c.on.begin(), c.on.end(), i) != c.on.end()));
+        dialogs.answerText(folder + QLatin1String(c.sample));
+        window->cmdScriptLoad->click();
+        const QString log = Run(window->rtfScriptLoadFileEdit->toPlainText());
+        EXPECT_TRUE(log.startsWith(Entry(QStringLiteral("REM,  ") + c.firstLine))) << log.left(300).toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("POLLING STOPPED"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << log.toStdString();
+        if (QLatin1String(c.sample) == QLatin1String("vx40gr_mailbox.txt")) {
+            EXPECT_EQ(log.contains(message), c.answers) << log.toStdString();
+        } else {
+            EXPECT_EQ(log.contains(QStringLiteral("HS : NO ANSWMER")), !c.answers) << log.toStdString();
+            EXPECT_EQ(log.count(QStringLiteral("<<<<<<<<<<<<< OK")), c.answers ? 3 : 1) << log.toStdString();
+        }
+    }
 }
 
 TEST_F(ScriptTest, TheButtonsStayInPlaceWhenStopPollingAndThePassCounterShow)

@@ -9,6 +9,8 @@
 #include "shell/Busy.h"
 #include "shell/ScreenRate.h"
 
+#include "PaintsSettled.h"
+
 namespace {
 
 // Counts the paints of one widget and remembers the text it last painted.
@@ -33,6 +35,23 @@ void RunEventsFor(int ms)
     while (t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
 }
+
+// Runs events until the watched label has been painted `paints` times (a few
+// seconds at most, however late the machine runs the pacing's timers).
+void RunEventsUntilPainted(const PaintWatch& watch, int paints)
+{
+    QElapsedTimer t;
+    t.start();
+    while (watch.paints < paints && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+// For its life the pacing reads a clock that moves only when the test moves it.
+struct StoppedPaceClock {
+    StoppedPaceClock() : now(tw::PaceClockMs()) { tw::SetPaceClock([this] { return now; }); }
+    ~StoppedPaceClock() { tw::SetPaceClock({}); }
+    qint64 now;
+};
 
 // A shown window of one label, its paints watched from a pause on, with
 // repaints paced to the screen's rate.
@@ -71,7 +90,11 @@ TEST(ScreenRate, ChangesFasterThanTheScreenArePaintedTogetherAndTheLastOneShows)
     }
     const qint64 frames = run.elapsed() / tw::ScreenFrameMs(&window) + 2;
     EXPECT_LE(watch.paints, frames);
-    RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
+    // The last change comes at the next frame, however late the machine runs its timer.
+    QElapsedTimer late;
+    late.start();
+    while (watch.painted != QStringLiteral("299") && late.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     EXPECT_EQ(watch.painted, QStringLiteral("299"));
 }
 
@@ -91,6 +114,7 @@ TEST(ScreenRate, ACommandWithinItsFirstFrameShowsOnlyItsEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RunEventsFor(3 * frame);
+        StoppedPaceClock clock;
         PaintWatch watch;
         watch.label = label;
         label->installEventFilter(&watch);
@@ -100,8 +124,12 @@ TEST(ScreenRate, ACommandWithinItsFirstFrameShowsOnlyItsEnd)
         QCoreApplication::processEvents();
         label->setText(QStringLiteral("end"));
         QCoreApplication::processEvents();
+        // However long that took, the frame lasts until the clock is moved.
+        RunEventsFor(3 * frame);
         if (c.held)
             EXPECT_EQ(watch.paints, 0) << "painted before the held frame was over";
+        clock.now += frame;
+        RunEventsUntilPainted(watch, c.paints);
         RunEventsFor(3 * frame);
         EXPECT_EQ(watch.paints, c.paints);
         EXPECT_EQ(watch.painted, QStringLiteral("end"));
@@ -117,15 +145,20 @@ TEST(ScreenRate, ACommandThatEndsWithinItsFirstFrameIsPaintedOnce)
     QLabel* label = paced.label;
     PaintWatch& watch = paced.watch;
 
-    // A command of two exchanges, each shown and followed by a yield.
+    // A command of two exchanges, each shown and followed by a yield, that ends within
+    // its first frame however slow the machine.
     {
+        CommandsInTheirFirstFrame quick;
         tw::BusyState state;
         tw::BusyGuard run(state);
         label->setText(QStringLiteral("request"));
         QCoreApplication::processEvents();
         label->setText(QStringLiteral("answer"));
         QCoreApplication::processEvents();
+        RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
+        EXPECT_EQ(watch.paints, 0) << "painted while the command ran";
     }
+    RunEventsUntilPainted(watch, 1);
     RunEventsFor(3 * int(tw::ScreenFrameMs(&window)));
     EXPECT_EQ(watch.paints, 1);
     EXPECT_EQ(watch.painted, QStringLiteral("answer"));

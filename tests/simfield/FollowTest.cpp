@@ -270,6 +270,48 @@ TEST_F(SimulatedField, EveryWindowOpenedFromItsMenuDoesItsJobOnTheDefaultField)
     }
 }
 
+// The Tag Detection window asks to be calibrated before use and opens with a
+// tag of each air interface on the antenna. Calibrated as asked, it measures
+// the antenna without them, lays them back (its log says so) and then detects
+// them.
+TEST_F(SimulatedField, TagDetectionCalibratedAsItAsksDetectsTheTagsItOpenedWith)
+{
+    Item(QStringLiteral("Tag Detection tool"))->trigger();
+    Settle();
+    auto* t = qobject_cast<frmQA70NX_TagDetection_UI*>(tw::Windows().find(tw::win::TagDetection));
+    ASSERT_NE(t, nullptr);
+    const std::vector<bool> opened = Antenna();
+    ASSERT_GT(std::count(opened.begin(), opened.end(), true), 1) << "a tag of each air interface";
+
+    t->cmd_TagDetection_calibration->click();
+    Settle();
+    const QString log = t->log().LogText();
+    EXPECT_EQ(Antenna(), opened) << "the tags are back where the opening laid them";
+    const qsizetype lifted = log.indexOf(QStringLiteral("-> Tags lifted off the antenna for the calibration"));
+    const qsizetype result = log.indexOf(QStringLiteral(" ---> Calibration result : "));
+    const qsizetype back = log.indexOf(QStringLiteral("-> Tags laid back on the antenna : "));
+    EXPECT_GE(lifted, 0) << log.toStdString();
+    EXPECT_LT(lifted, result) << log.toStdString();
+    EXPECT_LT(result, back) << log.toStdString();
+    EXPECT_TRUE(log.mid(back).contains(QStringLiteral("VLO2K E00241C2E3A40001"))) << log.mid(back).toStdString();
+    EXPECT_EQ(t->txt_TagDetection_DacDataH_value->text(), t->txt_Calibration_DacDataH_result->text());
+
+    // Launched with the boxes as the window opened, then with every air interface ticked.
+    for (const bool everyProtocol : {false, true}) {
+        SCOPED_TRACE(everyProtocol ? "every protocol ticked" : "as opened");
+        for (QCheckBox* c : t->panel().chkTagDetSelectProtocols)
+            if (everyProtocol)
+                c->setChecked(true);
+        t->cmd_TagDetection_Detection->click();
+        Settle();
+        EXPECT_EQ(t->txt_TagDetection_WUflags->text(), QStringLiteral("02")) << "the detector woke the chip";
+        EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
+        if (everyProtocol)
+            EXPECT_TRUE(t->panel().lblTagDetection_result->text().contains(QStringLiteral("ISO15693")))
+                << t->panel().lblTagDetection_result->text().toStdString();
+    }
+}
+
 TEST_F(SimulatedField, TheStatusBarButtonOpensTheFieldWindow)
 {
     ASSERT_TRUE(main->cmdSimulatedField->isVisibleTo(main.get()));

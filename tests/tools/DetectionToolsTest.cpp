@@ -700,6 +700,29 @@ TEST_F(DetectionTools, DetectionRunsProbeTheTickedProtocolsWhenTheDetectorWakesT
     }
 }
 
+// A pass that wakes nobody shows no card: the answers of the pass before it
+// go with the cards.
+TEST_F(DetectionTools, APassThatDetectsNothingLeavesNoEarlierProbeAnswer)
+{
+    const std::string kReqbCard =
+        R"({"type":"Scripted","protocol":"ISO14443B","replies":[{"request":"050000","reply":"50AABBCCDD11223344556677"}]})";
+    Load(kReqbCard + "," + kFelica);
+    TagDetection* t = OpenTagDetection();
+    Tick(t->panel().chkTagDetSelectProtocols, {kIso14443B, kIso18092});
+    t->txt_TagDetection_DacDataL_value->setText(QStringLiteral("98"));
+    t->txt_TagDetection_DacDataH_value->setText(QStringLiteral("A8"));
+    t->cmd_TagDetection_Detection->click();
+    ASSERT_EQ(t->panel().lblTagDetection_result->text(), QStringLiteral("1 ISO14443-B 1 FELICA"));
+    ASSERT_FALSE(t->panel().txtFelicaDetectTags->text().isEmpty());
+    ASSERT_FALSE(t->panel().txt_ISO14443B_REQB_result->text().isEmpty());
+    Load("");
+    t->cmd_TagDetection_Detection->click();
+    ASSERT_EQ(t->txt_TagDetection_WUflags->text(), QStringLiteral("01"));
+    EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("No Detected Tag"));
+    EXPECT_EQ(t->panel().txtFelicaDetectTags->text(), QString());
+    EXPECT_EQ(t->panel().txt_ISO14443B_REQB_result->text(), QString());
+}
+
 TEST_F(DetectionTools, DetectionLoopsUntilATagArrivesAndReadsRegister62WhenAsked)
 {
     Load(R"({"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001","arrivesAtIdle":3})");

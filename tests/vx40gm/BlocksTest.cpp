@@ -110,7 +110,7 @@ TEST_F(Vx40gmBlocks, StatesMoveTheTagAndShowTheirVerdict)
     window->cmdStayQuiet->click();
     EXPECT_EQ(sim.TagState(0)["state"], "Quiet");
     EXPECT_TRUE(window->txt_VX40GM_answer_Explanation->text().isEmpty()) << "Stay Quiet is never answered";
-    EXPECT_EQ(window->lblWriteTime->text(), "OK");
+    EXPECT_EQ(window->lblWriteTime->text(), "") << "and keeps no OK of the Select before";
 
     window->cmdResetToReady->click();
     EXPECT_EQ(Requests().last(), "2226" + LsbFirst(kUidA));

@@ -39,6 +39,7 @@
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "tools/DemoKitTools.h"
 #include "shell/AccessCodeDialog.h"
@@ -92,6 +93,11 @@ const char* const kType4BField =
     R"({"tags":[{"type":"Type4B","pupi":"4B340123","ndef":"D101055402656E4869"}]})";
 const char* const kVx40gmField =
     R"({"tags":[{"type":"VX40GM","product":"VX40GM512","uid":"E002A1B2C3D40010","lockedBlocks":[2]}]})";
+// One dynamic tag of each silicon revision, alone on the antenna.
+const char* const kVx40grField =
+    R"({"tags":[{"type":"VX40GR","product":"VX40GR64K","uid":"E002270011223344"}]})";
+const char* const kVx40grEarlierField =
+    R"({"tags":[{"type":"VX40GR","product":"VX40GR64K_cut1.1","uid":"E002270011223344"}]})";
 const char* const kType2Field =
     R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
     R"("pages":["0313D101","0F540265","6E48656C","6C6F2054","79706520","32FE0000"]}]})";
@@ -102,6 +108,23 @@ void ReadBlocks(frmQA70NX_ISO15693_UI* w)
     w->txtUserAddress[0]->setText(QStringLiteral("00"));
     w->txtUserAddress[1]->setText(QStringLiteral("0F"));
     w->cmdReadMultipleBlocks->click();
+}
+
+// The dynamic-tag window's first 32 blocks read one by one: the memory list
+// shows the last sixteen and pages over the others.
+void ReadDynTagBlocks(QWidget* window)
+{
+    auto* w = static_cast<frmQA70NX_VX40GR_UI*>(window);
+    w->tabStripchoice->setCurrentIndex(2);
+    w->txtUserSingleAddress[0]->setText(QStringLiteral("00"));
+    w->txtUserSingleAddress[1]->setText(QStringLiteral("1F"));
+    w->cmdReadSingleBlock->click();
+}
+
+bool DynTagBlocksListed(QWidget* window)
+{
+    const QListWidget* list = static_cast<frmQA70NX_VX40GR_UI*>(window)->lstReadView;
+    return list->isVisibleTo(window) && list->count() == 16 && list->item(15)->text().startsWith(QLatin1String("1F   "));
 }
 
 // The ISO14443-A console's type 2 tag selected and its pages from 4 on read.
@@ -198,6 +221,10 @@ const NamedState kNamedStates[] = {
      },
      kType4BField, -1,
      [](QWidget* window) { return static_cast<frmQA70NX_ISO14443B_NFC_UI*>(window)->iBlockAnswer[2]->text().size() == 30; }},
+    {tw::win::VX40GR, QStringLiteral("tab EEPROM, blocks read"), ReadDynTagBlocks, kVx40grField, -1,
+     DynTagBlocksListed},
+    {tw::win::VX40GR_REVA, QStringLiteral("tab EEPROM, blocks read"), ReadDynTagBlocks, kVx40grEarlierField, -1,
+     DynTagBlocksListed},
     // Sixteen blocks read into the memory list.
     {tw::win::VX40GM, QStringLiteral("tab USER AREA, blocks read"),
      [](QWidget* window) {
@@ -707,10 +734,9 @@ bool MustBeInView(const QWidget* w)
            || qobject_cast<const tw::LogView*>(w);
 }
 
-// Windows whose memory list does not show its sixteen lines yet (the
-// dynamic-tag windows show 15 of them beside their logs, the VX40GM window
-// 12): not checked for them.
-const QSet<QString> kShortMemoryListWindows = {tw::win::VX40GR, tw::win::VX40GR_REVA, tw::win::VX40GM};
+// Windows whose memory list does not show its sixteen lines yet (the VX40GM
+// window 12): not checked for them.
+const QSet<QString> kShortMemoryListWindows = {tw::win::VX40GM};
 
 // A list of what was read shows its lines whole, and a memory list (its tool
 // tip tells the user it pages through memory) its sixteen lines in view.
@@ -736,6 +762,11 @@ void ListFaults(const QWidget* window, const QListWidget* list, const QRect& inV
     if (lines < kMemoryListLines)
         faults << QStringLiteral("the memory list %1 shows %2 lines in view (at least %3)")
                       .arg(NameOf(list)).arg(lines).arg(kMemoryListLines);
+    // The list's own bar would move its lines under the keys' page, beside the bar
+    // over the whole buffer.
+    if (list->verticalScrollBar()->isVisible())
+        faults << QStringLiteral("the memory list %1 scrolls its %2 lines by a bar of its own")
+                      .arg(NameOf(list)).arg(list->count());
 }
 
 // What a framed window shows without scrolling on the screen it stands on.

@@ -1,5 +1,7 @@
 #include "air/iso15693/BlockRange.h"
 
+#include <algorithm>
+
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
@@ -26,6 +28,19 @@ bool RunChunks(const BlockRange& range, qint32 chunkSize, bool aligned, const st
             return true;
     }
     return false;
+}
+
+QList<WriteChunk> SplitWrite(qint32 first, qint32 count, const QString& data, qint32 blockBytes)
+{
+    const QString hex = tw::RemoveBlanks(data);
+    const qint32 digits = 2 * std::max<qint32>(1, blockBytes);
+    QList<WriteChunk> chunks;
+    qint32 at = 0;
+    for (const Chunk& c : SplitRange(first, count, std::max<qint32>(1, count), tw::App().gLastPageIndex, false)) {
+        chunks << WriteChunk{c, hex.mid(at * digits, c.count * digits)};
+        at += c.count;
+    }
+    return chunks;
 }
 
 } // namespace iso15693

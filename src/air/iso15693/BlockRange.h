@@ -26,4 +26,15 @@ std::optional<BlockRange> ReadBlockRange(const QString& from, const QString& to)
 // STOP (gStopRequested) ended the run after a request.
 bool RunChunks(const BlockRange& range, qint32 chunkSize, bool aligned, const std::function<void(const Chunk&)>& read);
 
+// One multiple-block write of `count` blocks from `first` (its bytes `data`, hex, blanks
+// allowed), cut at the last block index as the reads are: what would pass it goes on at
+// block 0 in a request of its own, with its own bytes. In one-byte addressing that index is
+// FF whatever the memory, and a tag of more than 256 blocks carries a write from FE on past
+// FF into 0100, while the list, and the field of the next request, name block 00.
+struct WriteChunk {
+    Chunk blocks;
+    QString data;  // hex without blanks
+};
+QList<WriteChunk> SplitWrite(qint32 first, qint32 count, const QString& data, qint32 blockBytes);
+
 } // namespace iso15693

@@ -424,6 +424,11 @@ int DataRateCodeFromOptions(int dataRateOption, bool hundredPercent, bool fast)
     }
 }
 
+bool IsFastDataRateCode(int code)
+{
+    return (code & ~16) == 4;
+}
+
 qint32 McuRevisionNumber(const QString& mcuRevision)
 {
     bool ok = false;

@@ -173,6 +173,8 @@ std::optional<DataRateSelect> DataRateSelectFor(int code);
 
 // Data-rate code from the options: rate index, 100% modulation, fast option.
 int DataRateCodeFromOptions(int dataRateOption, bool hundredPercent, bool fast);
+// A code of the tag's fast mode (high rate, one subcarrier, twice the rate: 4 or 20).
+bool IsFastDataRateCode(int code);
 
 // Board firmware revision "3.6.5" read as the number 365.
 qint32 McuRevisionNumber(const QString& mcuRevision);

@@ -185,6 +185,37 @@ void Iso15693Link::WindowStartUp(bool longFrames)
     }
 }
 
+QString Iso15693Link::RefusalReason(const QString& frame)
+{
+    if (tw::IsWholeHexBytes(frame))
+        return {};
+    if (!tw::IsHexText(frame))
+        return QStringLiteral("NOT SENT : a frame holds hexadecimal digits only");
+    return QStringLiteral("NOT SENT : %1 digits, a frame is whole bytes (an even number of digits)")
+        .arg(frame.size());
+}
+
+tw::ReaderResult Iso15693Link::SendFrame(const QString& frame, const QString& title)
+{
+    const auto request = [this](const QString& t) { if (showRequest) showRequest(t); };
+    const auto answer = [this](const QString& t) { if (showAnswer) showAnswer(t); };
+    if (Refuses(frame)) {
+        // Half a byte would reach the tag as another command: nothing went out, so
+        // nothing may read as sent, in the boxes or in a saved log.
+        const QString why = RefusalReason(frame);
+        request(QString());
+        answer(why);
+        if (log_)
+            log_->EventLine(title + QStringLiteral(" : ") + why);
+        return RefusedRequest();
+    }
+    const tw::ReaderResult r = withRepair([&] { return tw::Reader().QA70NXDll_SendReceive(frame); });
+    request(frame);
+    answer(r.answer);
+    LogEntry(title, tw::App().gDllKwSendReceive, frame, r.answer);
+    return r;
+}
+
 Exchange Iso15693Link::Run(const CommandExchange& cmd)
 {
     Exchange x;

@@ -82,6 +82,14 @@ public:
     // answer boxes, log entry with its CRC note, and the answer checks.
     Exchange Run(const CommandExchange& cmd);
 
+    // A frame the user typed, sent as it stands (no flags, no CRC added), shown in the
+    // request and answer boxes and logged under `title`. A frame that is not whole hex
+    // bytes never goes out: after the data warning the request box is emptied, the answer
+    // box and the log say why it was not sent, and no entry shows it as sent.
+    tw::ReaderResult SendFrame(const QString& frame, const QString& title);
+    // Why such a frame is not sent (empty when it is whole hex bytes).
+    static QString RefusalReason(const QString& frame);
+
     // "Clear && RF POR": the field off, then back at 100% modulation, high data rate and
     // one subcarrier whatever the window's own choice, so that every tag restarts from
     // power-on; both selects logged, the request and answer boxes cleared at the end.

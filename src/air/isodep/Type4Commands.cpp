@@ -445,14 +445,19 @@ void Type4Commands::cmdReadAllSequence_Click()
         cmdSendReceive_Iblock_Click();
         return;
     }
-    readInChunks();
-    showFileReadInChunks();
+    showFileReadInChunks(readInChunks());
 }
 
-void Type4Commands::showFileReadInChunks()
+void Type4Commands::showFileReadInChunks(const QString& stopped)
 {
-    s_.binaryData = engine_.dataReadAll();
+    // The bytes before the card was lost are no file: shown as read, they
+    // would pass for a short file, or decode as a message the card never held.
+    s_.binaryData = stopped.isEmpty() ? engine_.dataReadAll() : stopped;
     s_.ndefAnalysisShown = true;
+    if (!stopped.isEmpty()) {
+        s_.decodedMessage.clear();
+        return;
+    }
     if (s_.command == kSignatureFile) {
         s_.decodedShown = false;
         s_.fileFrameCaption = "  Electronic Signature File ";
@@ -478,8 +483,7 @@ void Type4Commands::readThreeBlocks()
     bool ok = false;
     const int length = s_.readLength.toInt(&ok, 16);
     if ((s_.command == kNdefFile || s_.command == kSignatureFile) && ok && s_.readLength.size() == 4 && length > 0) {
-        readInChunks();
-        showFileReadInChunks();
+        showFileReadInChunks(readInChunks());
         return;
     }
     OptSelectReadUpdate_Click(kReadBinary);
@@ -487,13 +491,16 @@ void Type4Commands::readThreeBlocks()
 }
 
 // The file after its two length bytes, in Read Binary chunks of at most the
-// window's largest Le. A chunk that fails ends the loop and leaves its bytes out.
-void Type4Commands::readInChunks()
+// window's largest Le. A chunk that fails ends the loop and leaves its bytes
+// out; a chunk nobody answered means the card is gone, and the result says so,
+// after how many of the file's bytes.
+QString Type4Commands::readInChunks()
 {
     bool ok = false;
-    int remaining = s_.readLength.toInt(&ok, 16);
+    const int length = s_.readLength.toInt(&ok, 16);
+    int remaining = length;
     if (!ok)
-        return;
+        return {};
     selectOperation(kReadBinary);
     engine_.clearDataReadAll();
     int offset = 2;
@@ -512,16 +519,24 @@ void Type4Commands::readInChunks()
         const QString answer = engine_.SendBlockFrame(block, kIBlockLabel);
         const QString sw = StatusWordOf(answer);
         good = IsSuccessStatus(sw, request_.air());
+        QString stopped;
         if (good) {
             s_.answerFrame = answer;
         } else {
             engine_.truncateDataReadAll(before);
             s_.answerFrame = sw.isEmpty() ? answer + "  " + "No answer" : answer + "  ->  error : " + StatusWordText(sw, request_.air());
+            if (sw.isEmpty())
+                stopped = QStringLiteral("!!! CARD LOST : no answer after %1 of %2 bytes of the file")
+                              .arg(before / 2)
+                              .arg(length);
         }
         toggleIfFollowing();
         offset += d;
         QCoreApplication::processEvents();
+        if (!good)
+            return stopped;
     }
+    return {};
 }
 
 void Type4Commands::Command1_Click(const std::function<bool()>& activate, const std::function<bool()>& confirmLock)

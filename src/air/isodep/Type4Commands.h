@@ -134,8 +134,9 @@ private:
     void showReadFile(bool decode);
     void applySystemView(const SystemFileView& v);
     void clearSystemRows();
-    void readInChunks();
-    void showFileReadInChunks();
+    // The file in chunks; empty unless the card was lost midway, then what to show instead.
+    QString readInChunks();
+    void showFileReadInChunks(const QString& stopped);
     void readThreeBlocks();
     QString decoded(const QString& message);
     void toggleIfFollowing();

@@ -21,6 +21,7 @@
 #include "widgets/composer/HexEntry.h"
 #include "widgets/composer/NdefComposerPanel.h"
 #include "widgets/composer/TextBoxes.h"
+#include "ndef/TagInitialisation.h"
 #include "ndef/type2a/Type2Layout.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
@@ -38,8 +39,6 @@ constexpr int kFlagCrc = 0x28;
 
 const QString kNoTag = QStringLiteral("!!! NO TAG DETECTED DURING ANTICOLLISION ");
 const QString kNoAnswer = QStringLiteral("!!! NO ANSWER RECEIVED");
-const char* const kOverwriteQuestion =
-    "The tag holds an NDEF message: the initialisation replaces it with an empty one. Go on?";
 
 void Yield()
 {
@@ -263,31 +262,24 @@ void frmQA70NX_NDEFmessage_Type2A::cmdInitializeYourType2ATag_Click()
     ShowDecodedMessage(std::nullopt);   // the listing of an earlier read no longer stands
     if (!activate())
         return;
-    if (holdsMessage() && tw::Dialogs::MsgBox(QLatin1String(kOverwriteQuestion), tw::vbYesNo | tw::vbQuestion,
-                                              QStringLiteral("Tag initialisation")) != tw::vbYes) {
-        note(QStringLiteral("INITIALIZATION CANCELLED : NDEF MESSAGE KEPT"));
-        return;
-    }
-    const QString cc = QStringLiteral("E1") + txtVersion->text() + txtDataAreaSize->text() + QStringLiteral("00");
-    if (!write(3, cc, QStringLiteral("WRITE Bloc 0 (CC file) WITH DATA ") + cc))
-        return;
-    const QString empty = QStringLiteral("03000000");
-    if (!write(4, empty, QStringLiteral("WRITE Bloc 1 (Initialized NDEF file) WITH DATA ") + empty))
-        return;
-    // The CC is one-time programmable on most type 2 tags: bits already set
-    // stay set, so what the tag holds is read back rather than assumed.
-    const QString back = read(3, QStringLiteral("READ CC (3 4 5 6)"));
-    if (!back.startsWith(QStringLiteral("80"))) {
-        note(kNoAnswer);
-        return;
-    }
-    const QString held = tw::Mid(back, 5, 8);
-    const QString heldEmpty = tw::Mid(back, 13, 8);
-    if (held.compare(cc, Qt::CaseInsensitive) != 0 || heldEmpty.compare(empty, Qt::CaseInsensitive) != 0) {
-        note(QStringLiteral("!!! TAG NOT INITIALIZED : THE TAG HOLDS CC %1 AND BLOC 1 %2").arg(held, heldEmpty));
-        return;
-    }
-    note(QStringLiteral("TAG INITIALIZED SUCCESSFULLY : CC %1").arg(held));
+    ndef::InitialiseTag({
+        .cc = QStringLiteral("E1") + txtVersion->text() + txtDataAreaSize->text() + QStringLiteral("00"),
+        .emptyMessage = QStringLiteral("03000000"),
+        .holdsMessage = [this] { return holdsMessage(); },
+        .writeCc = [this](const QString& cc) { return write(3, cc, QStringLiteral("WRITE Bloc 0 (CC file) WITH DATA ") + cc); },
+        .writeEmptyMessage =
+            [this](const QString& empty) {
+                return write(4, empty, QStringLiteral("WRITE Bloc 1 (Initialized NDEF file) WITH DATA ") + empty);
+            },
+        // Pages 3 to 6 in one READ: the CC and the page after it.
+        .readBack = [this]() -> std::optional<std::pair<QString, QString>> {
+            const QString back = read(3, QStringLiteral("READ CC (3 4 5 6)"));
+            if (!back.startsWith(QStringLiteral("80")))
+                return std::nullopt;
+            return std::pair{tw::Mid(back, 5, 8), tw::Mid(back, 13, 8)};
+        },
+        .note = [this](const QString& line) { note(line); },
+    });
 }
 
 // Whether the data area holds an NDEF TLV with a message in it (read as the

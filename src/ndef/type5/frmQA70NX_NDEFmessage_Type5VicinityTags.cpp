@@ -13,7 +13,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "ndef/TagInitialisation.h"
 #include "widgets/composer/HexEntry.h"
+#include "widgets/composer/TextBoxes.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 
@@ -112,20 +114,39 @@ void frmQA70NX_NDEFmessage_Type5VicinityTags::cmdInitializeYourType5Tag_Click()
                             tw::vbExclamation, QString::fromLatin1(kCaption));
         return;
     }
+    ndef::ShowText(rtfNdefMessageEdit, QString());   // the listing of an earlier read no longer stands
     if (tag_->Inventory().isEmpty()) {
         iso15693::Yield();
         return;
     }
-    const QString cc = InitialisationCc();
-    const auto label = [](int block, const QString& data) {
-        return QStringLiteral("WRITE Blocs ") + QString::number(block) + QStringLiteral(" with DATA : ") + data;
-    };
-    if (tag_->WriteBlock(0, cc, false, label(0, cc)).outcome == type5::BlockWrite::Outcome::Ok) {
+    const auto write = [this](int block, const QString& data) {
+        const QString label = QStringLiteral("WRITE Blocs ") + QString::number(block) + QStringLiteral(" with DATA : ") + data;
+        if (tag_->WriteBlock(block, data, false, label).outcome != type5::BlockWrite::Outcome::Ok)
+            return false;
         iso15693::Yield();
-        const QString empty = QStringLiteral("03000000");
-        if (tag_->WriteBlock(1, empty, false, label(1, empty)).outcome == type5::BlockWrite::Outcome::Ok)
-            iso15693::Yield();
-    }
+        return true;
+    };
+    const auto read = [this](int block) -> std::optional<QString> {
+        const type5::BlockRead r = tag_->ReadBlock(block, QStringLiteral("READ Blocs ") + QString::number(block));
+        if (r.outcome != type5::BlockRead::Outcome::Ok)
+            return std::nullopt;
+        return tw::BytesToHex(r.data);
+    };
+    ndef::InitialiseTag({
+        .cc = InitialisationCc(),
+        .emptyMessage = QStringLiteral("03000000"),
+        .holdsMessage = [this] { return tag_->HoldsNdefMessage(); },
+        .writeCc = [write](const QString& cc) { return write(0, cc); },
+        .writeEmptyMessage = [write](const QString& empty) { return write(1, empty); },
+        .readBack = [read]() -> std::optional<std::pair<QString, QString>> {
+            const std::optional<QString> cc = read(0);
+            const std::optional<QString> empty = cc ? read(1) : std::nullopt;
+            if (!empty)
+                return std::nullopt;
+            return std::pair{*cc, *empty};
+        },
+        .note = [this](const QString& line) { tag_->NoteLine(line); },
+    });
     iso15693::Yield();
 }
 

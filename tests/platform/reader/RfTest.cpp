@@ -263,25 +263,31 @@ TEST_F(Rf, Hf2rfSetBringsTheFieldBack)
 
 TEST_F(Rf, AirTimeTimesRequestsAtTheReaderRateAndAnswersAtTheTagRate)
 {
-    const auto exchangeMs = [&](const char* reply, const std::string& request) {
+    // An exchange's air time, as the tags' clock counts it, and how long the call took.
+    struct Exchange {
+        double airMs;
+        double wallMs;
+    };
+    const auto exchange = [&](const char* reply, const std::string& request) {
         EXPECT_TRUE(sim().LoadField(FieldOf({ScriptedTag("ISO15693", {Reply("*", reply)})})));
         sim().SetAirTime(true);
         lib.Select("012D");  // the tag answers at the low rate, 6.62 kbit/s
-        double best = 1e9;
-        for (int i = 0; i < 5; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            lib.SendReceive(request);
-            best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-        return best;
+        const auto clock = sim().BoardState()["clockMicros"].get<uint64_t>();
+        const auto start = std::chrono::steady_clock::now();
+        lib.SendReceive(request);
+        const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return Exchange{double(sim().BoardState()["clockMicros"].get<uint64_t>() - clock) / 1000.0, wallMs};
     };
-    // 35 answer bytes at 6.62 kbit/s take 42 ms at least.
-    const double slowAnswer = exchangeMs(std::string(64, '0').c_str(), "0223000A");
-    EXPECT_GT(slowAnswer, 42.0);
+    // 35 answer bytes at 6.62 kbit/s take 42 ms at least, and the call waits them.
+    const Exchange slowAnswer = exchange(std::string(64, '0').c_str(), "0223000A");
+    EXPECT_GT(slowAnswer.airMs, 42.0);
+    EXPECT_GE(slowAnswer.wallMs, slowAnswer.airMs);
     // 34 request bytes at 26.48 kbit/s and a short answer: about 14 ms, far from the
-    // 42 ms the answer rate would give (compared with the slow answer, measured on the
-    // same loaded machine).
-    EXPECT_LT(exchangeMs("00", "0221" + std::string(64, '1')), slowAnswer * 0.7);
+    // 42 ms the answer rate would give.
+    const Exchange longRequest = exchange("00", "0221" + std::string(64, '1'));
+    EXPECT_GT(longRequest.airMs, 10.0);
+    EXPECT_LT(longRequest.airMs, 20.0);
+    EXPECT_GE(longRequest.wallMs, longRequest.airMs);
 }
 
 }  // namespace
