@@ -10,6 +10,11 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
+    // The program ends through its main window's shut-down, which waits for
+    // the runs it stopped to return before it resets the reader and ends the
+    // event loop; the main window's close alone would end the loop as soon as
+    // the run under it returned, before that reset.
+    QApplication::setQuitOnLastWindowClosed(false);
     tw::DrawAsTheProgramDoes();
     tw::PaceRepaintsToScreenRate();
 

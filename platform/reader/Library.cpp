@@ -160,6 +160,11 @@ int32_t QA70NXSim_SetUsbPresent(int32_t present)
     return Control([&] { sim::TheBoard().setUsbPresent(present != 0); });
 }
 
+int32_t QA70NXSim_UsbPresent(void)
+{
+    return sim::TheBoard().usbPresent() ? 1 : 0;
+}
+
 int32_t QA70NXSim_FailNextCalls(int32_t count, int32_t status)
 {
     return Control([&] { sim::TheBoard().failNextCalls(count, status); });

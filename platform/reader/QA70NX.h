@@ -67,6 +67,8 @@ QA70NX_API int32_t QA70NXSim_SetAirTime(int32_t on);
 // The board is plugged in (1) or not (0): unplugged, USB connect and the handle
 // check fail and every other call returns 5.
 QA70NX_API int32_t QA70NXSim_SetUsbPresent(int32_t present);
+// 1 while the board is plugged in, 0 while it is not (whoever pulled it).
+QA70NX_API int32_t QA70NXSim_UsbPresent(void);
 
 // Faults. The next count calls of any function other than USB connect and the
 // handle check return status with an empty answer (5: link lost).

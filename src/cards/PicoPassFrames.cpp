@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
 
@@ -81,6 +82,9 @@ QString UpdateResultText(const QString& data, const QString& pageWritten, const 
 QString SingleCommandBoxText(qint32 status, const QString& answer)
 {
     if (status != 0 || tw::Left(answer, 2) != u"80")
+        return {};
+    // Cards answering together merge their bytes: no card's serial for the box.
+    if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte))
         return {};
     return tw::Mid(answer, 5, 16);
 }

@@ -57,7 +57,7 @@ QString UpdateResultText(const QString& data, const QString& pageWritten, const 
 
 // The single commands fill their box with the 16 characters from the
 // answer's 5th on when the call succeeded and the answer begins "80"; else
-// the box is emptied.
+// the box is emptied, as it is when the reader flagged a collision.
 QString SingleCommandBoxText(qint32 status, const QString& answer);
 
 } // namespace cards

@@ -19,6 +19,7 @@
 
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
@@ -631,6 +632,8 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     }
     if (target)
         target->setText(SingleCommandBoxText(r.status, r.answer));
+    if (r.status == 0 && tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte))
+        log_.Note(QString::fromLatin1(kPicoPassCommands[row].label), QLatin1String(tw::kCollisionLine));
     EnablePicoPassControls(true);
 }
 

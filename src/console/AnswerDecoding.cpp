@@ -1,5 +1,6 @@
 #include "console/AnswerDecoding.h"
 
+#include "shell/AnswerJudgement.h"
 #include "shell/HexText.h"
 
 #include <vector>
@@ -47,6 +48,28 @@ const std::vector<CodeText>& CodeTable()
 bool IsHexPair(const QString& s)
 {
     return s.size() == 2 && tw::IsHexText(s);
+}
+
+// The reader's status byte after a received frame, its set bits named: a
+// collision or a CRC error says the frame is no single tag's answer.
+QString ProtocolResultBits(const QString& statusByte)
+{
+    if (!IsHexPair(statusByte))
+        return {};
+    const QStringList names = tw::StatusBitNames(statusByte.toInt(nullptr, 16), tw::StatusTrailer::OneByte);
+    return names.isEmpty() ? QString() : " (" + names.join(", ") + ")";
+}
+
+// What a received frame is when the reader's status byte flags it: the collision
+// line, or "CRC error"; empty for a clean frame.
+QString JudgedResult(const QString& statusByte)
+{
+    if (!IsHexPair(statusByte))
+        return {};
+    const tw::AnswerJudgement j = tw::JudgeAnswer("8001" + statusByte, tw::StatusTrailer::OneByte);
+    if (j.collision)
+        return QLatin1String(tw::kCollisionLine);
+    return (j.status & 0x01) ? QStringLiteral("CRC error") : QString();
 }
 
 QString ErrorLine(const QString& rc)
@@ -157,7 +180,10 @@ ExplainLines ExplainGeneric(const QString& box0, const QString& answer)
         if (n >= 3) {
             lines[2] = ByteRun(a, 0, n - 4, " ") + ": Tag answer";
             lines[3] = a.byte(n - 3) + " " + a.byte(n - 2) + " : CRC";
-            lines[4] = a.byte(n - 1) + " : Protocol result";
+            lines[4] = a.byte(n - 1) + " : Protocol result" + ProtocolResultBits(a.byte(n - 1));
+            // The reader passed a frame on, but not one tag's answer: the result says so.
+            if (const QString judged = JudgedResult(a.byte(n - 1)); !judged.isEmpty())
+                lines[0] = a.rc + " : result code = " + judged;
         } else {
             lines[2] = ByteRun(a, 0, n - 1, " ") + ": Tag answer";
         }

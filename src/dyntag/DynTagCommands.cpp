@@ -1,5 +1,6 @@
 #include "dyntag/DynTagCommands.h"
 
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
@@ -57,6 +58,12 @@ Kind KindOf(const TagAnswer& a)
 }
 
 QString ErrorText(const TagAnswer& a) { return ISO15693_ErrorCodeText(a.Byte(1)); }
+// What an item without a response says; after a collision, that more than one tag answered.
+QString NoAnswerText(const TagAnswer& a)
+{
+    const QString text = QStringLiteral("no detected answer");
+    return a.collision ? tw::WithCollisionLine(text) : text;
+}
 QString FormatText(const TagAnswer& a) { return QStringLiteral("(") + a.ResponseFlags() + QStringLiteral(") Answer format problem"); }
 qint32 ResponseLength(const TagAnswer& a) { return a.hasFrame ? a.frame.size() : 0; }
 
@@ -104,7 +111,7 @@ QString Analyse(DynTagHost& host, const TagAnswer& a, const std::function<QStrin
     case Kind::None:
         if (writeTime)
             host.showResultLabel(std::nullopt, false);
-        return host.answerBoxText();
+        return a.collision ? tw::WithCollisionLine(host.answerBoxText()) : host.answerBoxText();
     case Kind::Success:
         if (writeTime)
             host.showResultLabel(QStringLiteral("OK"), true);
@@ -324,7 +331,7 @@ qint32 DynTagCommands::multipleRead(const MultipleRead& row, qint32 first, qint3
     switch (KindOf(a)) {
     case Kind::None:
         for (qint32 k = 0; k < count; ++k)
-            items << QStringLiteral("no detected answer");
+            items << NoAnswerText(a);
         break;
     case Kind::Success: {
         QString text = QStringLiteral("Data = ");
@@ -388,7 +395,7 @@ qint32 DynTagCommands::securityStatus(bool extended, qint32 first, qint32 count)
     for (qint32 k = 0; k < count; ++k) {
         QString item;
         switch (kind) {
-        case Kind::None: item = QStringLiteral("no detected answer"); break;
+        case Kind::None: item = NoAnswerText(a); break;
         case Kind::Success:
             item = ByteOrBlanks(a.Data(), k);
             text += QLatin1Char(' ') + item;
@@ -480,7 +487,7 @@ qint32 DynTagCommands::readMessage(const Mailbox& row, qint32 pointer, qint32 co
     };
     qint32 result = 0;
     switch (KindOf(a)) {
-    case Kind::None: app.gTagMemory.AddItem(QStringLiteral("no detected answer")); break;
+    case Kind::None: app.gTagMemory.AddItem(NoAnswerText(a)); break;
     case Kind::Success: {
         const QString message = a.Data();
         const qint32 bytes = message.size() / 2;
@@ -717,7 +724,7 @@ qint32 DynTagCommands::ISO15693_ReadConfigurationBytes(qint32 pointer, qint32 co
     for (qint32 k = 0; k < count; ++k) {
         QString item;
         switch (KindOf(a)) {
-        case Kind::None: item = QStringLiteral("no detected answer"); break;
+        case Kind::None: item = NoAnswerText(a); break;
         case Kind::Success:
             item = BlockLine(a.Data(), qint64(k) * (bytes + (withStatus ? 1 : 0)), bytes, withStatus);
             text += item;
@@ -807,6 +814,8 @@ void DynTagCommands::ManageGPO(const QString& value, const QString& title)
 
 QStringList SystemInfoLines(const TagAnswer& a, bool extended)
 {
+    if (a.collision)
+        return {QLatin1String(tw::kCollisionLine)};
     if (!a.hasFrame || a.frame.isEmpty())
         return {};
     if (a.ResponseFlags() != QLatin1String("00"))

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "air/iso14443a/OneTagActivation.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
@@ -216,6 +218,26 @@ void frmQA70NX_ISO14443A_UI::gridRow(int row, const QString& name, const QString
     gridCell(row, 2, answer);
 }
 
+// After a collision the grid's line under the step that collided says why no UID
+// came (the UID box stays empty), across the grid's three columns. A process only
+// collides at an ANTICOL step, so the line under it is free; it joins `written`.
+void frmQA70NX_ISO14443A_UI::showProcessOutcome(bool collided, QList<int>& written)
+{
+    if (!collided || written.isEmpty()) {
+        if (fgAnticolProcess->columnSpan(outcomeRow_, 0) > 1)
+            fgAnticolProcess->setSpan(outcomeRow_, 0, 1, 1);
+        return;
+    }
+    const int row = std::min(written.last() + 1, fgAnticolProcess->rowCount() - 1);
+    if (row != outcomeRow_ && fgAnticolProcess->columnSpan(outcomeRow_, 0) > 1)
+        fgAnticolProcess->setSpan(outcomeRow_, 0, 1, 1);
+    outcomeRow_ = row;
+    gridRow(row, QString::fromLatin1(kCollisionLine), QString(), QString());
+    if (fgAnticolProcess->columnSpan(row, 0) != fgAnticolProcess->columnCount())
+        fgAnticolProcess->setSpan(row, 0, 1, fgAnticolProcess->columnCount());
+    written << row;
+}
+
 // "Anticollision Process": REQA, then each level's ANTICOLLISION and SELECT
 // while the level's UID part carries the cascade tag.
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_Click()
@@ -262,6 +284,7 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
         return r.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
+    showProcessOutcome(result.end == ActivationEnd::Collision, gridLines);
     blankGridRowsBut(gridLines);
     if (lastFlag >= 0) {
         ISO14443A_ShowTransmissionFlag(lastFlag);
@@ -339,6 +362,7 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
         return last.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
+    showProcessOutcome(result.end == ActivationEnd::Collision, gridLines);
     blankGridRowsBut(gridLines);
     if (!gridLines.isEmpty()) {
         SetTextIfChanged(txtRequestFrame, lastRequest);
@@ -347,8 +371,11 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
         SetTextIfChanged(txt_ISO14443A_answer, last.data);
     }
     SetTextIfChanged(txtAnticolisionProcessUID, result.uid);
-    if (result.end == ActivationEnd::Collision)
+    if (result.end == ActivationEnd::Collision) {
+        // The answer analysis ticks "collision detected" from the answer that collided.
+        showAnalysisOf(last.answer);
         log_.Note(txtFrameName->text(), QLatin1String(kCollisionLine));
+    }
     tw::WaitYields(1);
     return result.end == ActivationEnd::Selected;
 }

@@ -424,21 +424,24 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         txtNDEFmessage = new QTextEdit(FraNDEFiso14443A);
         txtNDEFmessage->setReadOnly(true);
         txtNDEFmessage->setAcceptRichText(false);
-        txtNDEFmessage->setMinimumHeight(2 * txtNDEFmessage->fontMetrics().lineSpacing() + 4);
+        // One line at least, so that the link's row fits in the column.
+        txtNDEFmessage->setMinimumHeight(txtNDEFmessage->fontMetrics().lineSpacing() + 8);
         // At most six lines, so the room left goes to the memory list.
         txtNDEFmessage->setMaximumHeight(6 * txtNDEFmessage->fontMetrics().lineSpacing() + 8);
         lblDetectedUrl = Caption(FraNDEFiso14443A, QStringLiteral("URL : "));
         lblInternetLink = Value(FraNDEFiso14443A);
         lblDetectedUrl->hide();
         lblInternetLink->hide();
-        // The button and the link's caption beside the message; the link
-        // takes the panel's width, under the message, to show whole.
-        g->addWidget(cmdReadNdefIso1443A, 0, 0);
-        g->addWidget(lblDetectedUrl, 1, 0, Qt::AlignTop);
-        g->addWidget(txtNDEFmessage, 0, 1, 2, 1);
+        // The button beside the message; the link's caption and the link
+        // under them, in a row the message gives up when a link shows: a
+        // read that shows a link never makes the window larger.
+        g->addWidget(cmdReadNdefIso1443A, 0, 0, Qt::AlignTop);
+        g->addWidget(txtNDEFmessage, 0, 1);
+        g->addWidget(lblDetectedUrl, 1, 0);
+        g->addWidget(lblInternetLink, 1, 1);
         g->setColumnStretch(1, 1);
-        g->setRowStretch(1, 1);
-        g->addWidget(lblInternetLink, 2, 0, 1, 2);
+        g->setRowStretch(0, 1);
+        g->setVerticalSpacing(2);
     }
 
     // Transmission flag.

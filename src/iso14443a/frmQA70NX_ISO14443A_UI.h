@@ -191,6 +191,7 @@ public:
     void cmd_ISO14443A_Anticol_Process_Click();
     void cmd_ISO14443A_Anticol_Process_NEW_Click();
     bool ISO14443A_AnticollisionProcess();
+    void showProcessOutcome(bool collided, QList<int>& written);
 
     // ---- RATS, PPS ----
     void cmd_ISO14443A_RATS_Click();
@@ -272,6 +273,7 @@ private:
     void learnType2Size(qint32 start, const QString& data);
     qint32 type2Pages_ = 0;   // the tag's page count, once a READ came round to page 0; 0: not known
     qint32 type2LeastPages_ = 0;   // the pages the tag's CC announces at least
+    int outcomeRow_ = 0;      // the grid line that last told a process's collision
     void openType2Write(int mode);
     void openTopazWrite(int mode);
     void openWritePanel(int mode, int byteCount, const QString& writeCaption);

@@ -18,6 +18,7 @@
 #include "widgets/CaptionedBoxes.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "shell/ReaderSetUp.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Detection.h"
 #include "shell/HexText.h"
@@ -370,6 +371,9 @@ QString frmQA70NX_ISO14443B_BPRIME_UI::BPrimeFrameExchange(const QString& frame,
     memory->SetBoxText(txt_ISO14443Bprime_answer, r.answer);
     log_.ExchangeLogEntry(label, direct ? tw::App().gDllKwSendReceive : kCVCmdKeyword,
                           direct ? frame : TransparentLogged(frame), r.answer);
+    // Cards answering together merge their frames: no card's answer.
+    if (tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte))
+        log_.Note(label, QLatin1String(tw::kCollisionLine));
     return r.answer;
 }
 

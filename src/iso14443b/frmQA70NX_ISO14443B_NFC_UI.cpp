@@ -22,6 +22,7 @@
 #include "air/iso14443b/Iso14443bAnswers.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "codec/NdefMessageListing.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/HexText.h"
@@ -352,6 +353,7 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildFrameArea()
     cmdSaveLog->hide();
     cmdClearLog->hide();
     rtfISO14443BNFCLogEdit->setMinimumHeight(110);
+    tw::KeepLogWidth(rtfISO14443BNFCLogEdit);
 
     new BoxKeys(txtDataCRC, KeyRule::Hex, [this] {
         const bool ok = WholeBytes(txtDataCRC->text());
@@ -583,7 +585,16 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_ReqBWupB_Click()
         for (size_t k = 0; k < bits.size(); ++k)
             bits[k] = txt_ISO14443B_ReqB_Param[k]->text();
         const QString title = optReqbWupb[0]->isChecked() ? QStringLiteral("REQB/SENSB_REQ") : QStringLiteral("WUPB/ALLB_REQ");
-        const AtqbView v = DecodeAtqb(activationExchange(ReqbRequest(txt_iso14443B_reqB_afi->text(), ReqbParam(bits)), title));
+        const QString answer = activationExchange(ReqbRequest(txt_iso14443B_reqB_afi->text(), ReqbParam(bits)), title);
+        if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte)) {
+            // The merged ATQB holds no card's PUPI: nothing for ATTRIB or HLTB to send.
+            labels[0]->setText(QString::fromLatin1(kAtqbResets[0]) + QLatin1String(tw::kCollisionLine));
+            log_.Note(title, QLatin1String(tw::kCollisionLine));
+            txtAttriBrequest_Pupi->clear();
+            txtHLTBrequest_Pupi->clear();
+            return;
+        }
+        const AtqbView v = DecodeAtqb(answer);
         if (!v.decoded)
             return;
         const QString texts[6] = {v.answer, v.firstByte, v.pupi, v.applicationData, v.protocolInfo, v.crc};
@@ -604,7 +615,12 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_Attrib_Click()
         const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text()
             + txtAttriBrequest_autorizedRespTime->text() + txtAttriBrequest_MaxFrameSize->text()
             + txtAttriBrequest_ISO14443compliant->text() + txtDIDvalue[0]->text();
-        const AttribView v = DecodeAttrib(activationExchange(request, QStringLiteral("ATTRIB")));
+        const QString answer = activationExchange(request, QStringLiteral("ATTRIB"));
+        if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte)) {
+            labels[0]->setText(QString::fromLatin1(kAttribResets[0]) + QLatin1String(tw::kCollisionLine));
+            return;
+        }
+        const AttribView v = DecodeAttrib(answer);
         const QString texts[6] = {v.answer, v.mbliCid, v.mbli, v.cid, v.hlr, v.crc};
         for (int i = 0; i < v.filled; ++i)
             labels[i]->setText(QString::fromLatin1(kAttribResets[i]) + texts[i]);

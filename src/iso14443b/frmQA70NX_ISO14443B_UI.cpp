@@ -24,6 +24,7 @@
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
@@ -351,5 +352,8 @@ QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const
     memory->SetBoxText(txt_ISO14443B_request, request);
     memory->SetBoxText(txt_ISO14443B_answer, r.answer);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
+    // Chips answering in the same slot merge their frames: no chip's answer.
+    if (tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte))
+        log_.Note(label, QLatin1String(tw::kCollisionLine));
     return r.answer;
 }

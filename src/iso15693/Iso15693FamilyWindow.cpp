@@ -33,6 +33,22 @@ Iso15693FamilyWindow::Iso15693FamilyWindow(tw::LinkWindow window, const Iso15693
                                            std::function<QString(qint32 block)> memoryAddress, QWidget* parent)
     : QWidget(parent), log_(this), link_(window, &log_), memoryList_(std::move(memoryAddress)), row_(row)
 {
+    // A command more than one tag answered says so in the window's status line: its
+    // collision line where it has one, else the explanation box, else the result label.
+    link_.showCollision = [this](const QString& line) {
+        if (lblCollision) {
+            if (lblCollision->text() != line)
+                lblCollision->setText(line);
+            if (lblCollision->isHidden() != line.isEmpty())
+                lblCollision->setHidden(line.isEmpty());
+        } else if (line.isEmpty()) {
+            return;
+        } else if (explanation_) {
+            tw::SetTextIfChanged(explanation_, line);
+        } else if (lblWriteTime && lblWriteTime->text() != line) {
+            lblWriteTime->setText(line);
+        }
+    };
 }
 
 Iso15693FamilyWindow::~Iso15693FamilyWindow() = default;

@@ -65,7 +65,10 @@ public:
     QLabel* lblChoosenTag;
     // Emptied with setText(QString()): QLabel::clear() asks the window's layout to run
     // again and repaints the label even when it was empty already, as at most clicks.
-    QLabel* lblWriteTime;
+    QLabel* lblWriteTime = nullptr;
+    // Where the window has one (beside its block commands), the line that says more than
+    // one tag answered its last command; emptied by the next answer.
+    QLabel* lblCollision = nullptr;
 
     // ---- " Data Rate" ----
     QGroupBox* FraDataRate;

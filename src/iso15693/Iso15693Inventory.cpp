@@ -12,6 +12,7 @@
 #include "widgets/FrameBoxes.h"
 #include "widgets/TagListView.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
@@ -79,6 +80,8 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
         TagListHeader(lstTransponderUID, false);
         if (const auto tag = ParseInventoryFrame(x.answer))
             lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
+        else if (x.answer.collision)
+            lstTransponderUID->addItem(QLatin1String(tw::kCollisionLine));
         Yield();
     } while (InventoryLoop);
     EnableTagCommands(true);

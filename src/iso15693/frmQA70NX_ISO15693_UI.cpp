@@ -398,8 +398,18 @@ void frmQA70NX_ISO15693_UI::buildControls()
         l->addWidget(cmdGetMultipleBlockSecurityStatus, 3, 0, 1, 2);
         l->addWidget(chkLockBits, 4, 0);
         l->addWidget(cmdStopCommand, 4, 1);
-        l->addWidget(lblNbData, 5, 0);
-        l->addWidget(cboPageSize, 5, 1);
+        // Under the block commands, the line that says more than one tag answered the last
+        // of them (the result label beside the log buttons has no room for it); shown only
+        // with its line, so it takes no room from the pane otherwise.
+        lblCollision = new QLabel(p);
+        lblCollision->setVisible(false);
+        auto* pageSize = new QHBoxLayout;
+        pageSize->addWidget(lblNbData);
+        pageSize->addWidget(cboPageSize, 1);
+        auto* under = new QVBoxLayout;
+        under->addLayout(pageSize);
+        under->addWidget(lblCollision);
+        l->addLayout(under, 5, 0, 1, 2);
         auto* codes = new QVBoxLayout;
         codes->addWidget(FraAFI);
         codes->addWidget(FraDSFID);

@@ -41,7 +41,7 @@ I::Outcome ScriptInterpreter::UsbConnect(const Line& line, const CommandRow&)
 {
     if (line.args() > 0)
         return fail(line, msg::kTooMuchData);
-    const qint32 status = Reader().QA70NXDLL_USBconnect().status;
+    const qint32 status = UsbConnectAsked().status;
     const QString text = status == 0 ? QStringLiteral("return 0 value : DEMO BOARD reconnection OK")
                                      : QStringLiteral("return %1 value : DEMO BOARD reconnection FAILED").arg(status) +
                                            kAnswerIndent + QStringLiteral("verify DEMO BOARD USB connection");

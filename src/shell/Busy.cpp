@@ -17,6 +17,7 @@
 namespace tw {
 namespace {
 int gRunning = 0;
+int gRunSerial = 0;
 QElapsedTimer gRunningSince;
 double gCommandTimeScale = 1.0;
 std::vector<std::function<void()>> gWhenIdle;
@@ -263,6 +264,8 @@ qint64 RunningCommandsMs()
 void SetCommandTimeScale(double scale) { gCommandTimeScale = scale; }
 double CommandTimeScale() { return gCommandTimeScale; }
 
+int CommandRunSerial() { return gRunSerial; }
+
 void ShowHeldEnabledChanges()
 {
     if (gHold)
@@ -345,8 +348,10 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
     state_.stop_ = false;
     owner_ = true;
     WatchEnabledChanges();
-    if (gRunning++ == 0)
+    if (gRunning++ == 0) {
         gRunningSince.start();
+        ++gRunSerial;
+    }
     focus_.emplace();
 }
 

@@ -81,6 +81,9 @@ void WhenCommandsEnd(QObject* context, std::function<void()> job);
 // Milliseconds since the first of the commands that run now began; -1 when
 // none runs.
 qint64 RunningCommandsMs();
+// A number that changes each time a command starts while none runs: the
+// commands that run together (a loop and a click made during it) share it.
+int CommandRunSerial();
 // Factor applied to the time RunningCommandsMs tells; 1.0 by default. At 0.0
 // every command stays in its first frame of the screen until it ends, however
 // slow the machine: tests that watch what a command that ends within that

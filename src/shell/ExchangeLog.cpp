@@ -1,7 +1,11 @@
 #include "shell/ExchangeLog.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QStyle>
+
+#include <algorithm>
+#include <cmath>
 
 #include "shell/AppState.h"
 #include "shell/Busy.h"
@@ -194,7 +198,9 @@ void ExchangeLog::EventLine(const QString& title) { appendEntry(stampLine(title)
 
 void ExchangeLog::Note(const QString& title, const QString& message)
 {
-    appendEntry(stampLine(title) + kIndent + QStringLiteral(">>> ") + message);
+    // A note is no frame: it never takes the ">>> " of a request, so a reader
+    // of the log (or of a saved log) tells what was sent from what was said.
+    appendEntry(stampLine(title) + kIndent + QLatin1String(kNoteMark) + message);
 }
 
 bool ExchangeLog::CrcNote(const QString& answer)
@@ -279,6 +285,24 @@ int LogPaneHeight(const LogView* pane, int lines)
 void KeepLogLines(LogView* pane, int lines)
 {
     pane->setMinimumHeight(LogPaneHeight(pane, lines));
+}
+
+int LogPaneWidth(const LogView* pane)
+{
+    // One block of an ISO15693 tag read: the longest lines of the usual entry.
+    static const QString kBlockRead[] = {kIndent.mid(2) + QStringLiteral(">>> QA70NXDLL_SENDRECEIVE, 02200F"),
+                                         kIndent.mid(2) + QStringLiteral("<<< 8008000000000000077CF00")};
+    const QFontMetricsF fm(pane->font());
+    qreal widest = 0;
+    for (const QString& line : kBlockRead)
+        widest = std::max(widest, fm.size(Qt::TextExpandTabs, line, int(LogView::kTabStop)).width());
+    const int bar = pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pane);
+    return int(std::ceil(widest)) + 2 * LogView::kMargin + 2 * pane->frameWidth() + bar;
+}
+
+void KeepLogWidth(LogView* pane)
+{
+    pane->setMinimumWidth(LogPaneWidth(pane));
 }
 
 } // namespace tw

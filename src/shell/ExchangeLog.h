@@ -15,6 +15,9 @@ namespace tw {
 
 class LogView;
 
+// What begins a note's line in the log, where an entry's ">>> " begins what was sent.
+inline constexpr const char* kNoteMark = "Note: ";
+
 // A window's exchange log: its text LogText and its read-only pane. Entries are
 // only appended (to the text and at the pane's end), so an entry costs the same
 // in a log of ten entries as in one of 100,000. An entry is in LogText at once
@@ -51,7 +54,7 @@ public:
                        const QString& answer);
     // Event line: the stamp and the title only.
     void EventLine(const QString& title);
-    // Note: stamp and title, then CR LF, 3 TABs, ">>> " + message; no answer line.
+    // Note: stamp and title, then CR LF, 3 TABs, kNoteMark + message; no answer line.
     void Note(const QString& title, const QString& message);
 
     // CRC note after an answer (hex text, no blanks, as the library returns it:
@@ -107,5 +110,10 @@ inline constexpr int kLogLinesInView = 8;
 int LogPaneHeight(const LogView* pane, int lines = kLogLinesInView);
 // A pane placed by a layout keeps that height at least.
 void KeepLogLines(LogView* pane, int lines = kLogLinesInView);
+// The width a log pane needs to show a block read's request and answer whole,
+// each indented under the title of its entry, with its frame and its vertical
+// scroll bar; a pane placed by a layout keeps that width at least.
+int LogPaneWidth(const LogView* pane);
+void KeepLogWidth(LogView* pane);
 
 } // namespace tw

@@ -53,6 +53,8 @@ public:
     int LinesInView() const;
     // Room kept above the first and below the last line, and left of the text.
     static constexpr int kMargin = 4;
+    // Pixels between the tab stops.
+    static constexpr qreal kTabStop = 80;
     // How many lines hold a layout now.
     int LaidOutLines() const { return int(layouts_.size()); }
 
@@ -89,7 +91,6 @@ private:
     qreal lastLineWidth_ = 0;   // the last line's advance so far
     QFontMetricsF metrics_;
     std::array<qreal, 128> asciiAdvance_{};
-    static constexpr qreal kTabStop = 80;  // pixels between the tab stops
     QTextOption option_;
     mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> layouts_;
     qsizetype anchor_ = 0;

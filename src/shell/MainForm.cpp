@@ -9,11 +9,13 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 
 #include "shell/AccessCodeDialog.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/Detection.h"
 #include "shell/Dialogs.h"
@@ -24,6 +26,7 @@
 #include "shell/ReaderLibrary.h"
 #include "shell/Settings.h"
 #include "shell/UsageFiles.h"
+#include "shell/WindowClose.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 
@@ -439,15 +442,31 @@ void MainForm::MDIForm_Terminate()
         return;
     terminated_ = true;
     tw::AppState& app = tw::App();
-    tw::Reader().QA70NXDll_ResetSPI();
-    tw::Reader().QA70NXDll_Echo();
     app.gScriptLoop = app.gIso14443BLoop = app.gFelicaLoop = false;
     app.gStopRequested = true;
     app.gEmulationStop = true;
-    tw::Windows().closeList({tw::win::About, tw::win::MementoFile, tw::win::ConsoleQA70NX});
-    close();
-    if (endProgram)
-        endProgram();
+    // A run yields to the event loop between its exchanges, so the end can come
+    // in the middle of one, several calls below: its handler never returns
+    // while its window's own loop flag stays set, and a reset of the reader
+    // under it would cut a write short (an NDEF length erased and not written
+    // back). Each window is told what its own close would tell it, and the
+    // reader is reset and the program ended once the last run has returned.
+    tw::WindowRegistry& windows = tw::Windows();
+    QList<QWidget*> open;
+    for (const QString& name : windows.registeredNames())
+        if (QWidget* w = windows.find(name))
+            open << w;
+    tw::StopRunsAtProgramEnd(open);
+    tw::WhenNoCommandRuns([self = QPointer<MainForm>(this)] {
+        if (!self)
+            return;
+        tw::Reader().QA70NXDll_ResetSPI();
+        tw::Reader().QA70NXDll_Echo();
+        tw::Windows().closeList({tw::win::About, tw::win::MementoFile, tw::win::ConsoleQA70NX});
+        self->close();
+        if (self->endProgram)
+            self->endProgram();
+    });
 }
 
 void MainForm::closeEvent(QCloseEvent* event)

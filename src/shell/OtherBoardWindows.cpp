@@ -71,7 +71,7 @@ constexpr int Px(int twips) { return twips / 15; }
 
 frmOtherBoardDetection::frmOtherBoardDetection(const tw::OtherBoard& board, MainForm* mainForm,
                                                QWidget* parent)
-    : QWidget(parent), board_(board), main_(mainForm)
+    : QWidget(parent), board_(board), main_(mainForm), reader_(&tw::Reader())
 {
     setWindowTitle(QStringLiteral("VX40 Tag Editor"));
     Frame1 = new QFrame(this);
@@ -127,7 +127,7 @@ void frmOtherBoardDetection::appendStatusBar(const QString& text)
 frmOtherBoardDetection::Outcome frmOtherBoardDetection::runSequence(Stage* reached)
 {
     tw::AppState& app = tw::App();
-    tw::ReaderLibrary& reader = tw::Reader();
+    tw::ReaderLibrary& reader = *reader_;
     auto red = [](QLabel* l) { l->setStyleSheet(QStringLiteral("color: red")); };
     auto stagePause = [this] { tw::ProgressSteps(progressbarReaderDetect, 20, 5000); };
 
@@ -139,6 +139,10 @@ frmOtherBoardDetection::Outcome frmOtherBoardDetection::runSequence(Stage* reach
     *reached = Stage::Revision;
     const tw::ReaderResult rev = reader.QA70NXDll_GetDLLrev();
     txtAnswer->setText(rev.answer);
+    // A library that cannot be called leaves the revision request undone:
+    // the user is sent to the libraries, not to the USB cable.
+    if (rev.status == tw::kReaderNotLoaded)
+        return Outcome::RuntimeError;
     if (rev.status == 0) {
         red(lblBoardDllRev);
         red(lblDllRev);
@@ -203,7 +207,10 @@ frmOtherBoardDetection::Outcome frmOtherBoardDetection::runSequence(Stage* reach
     if (hw.status != 0)
         return Outcome::Failed;
     *reached = Stage::Done;
-    if (hw.answer.startsWith(QLatin1String("00"))) {
+    if (!hw.answer.startsWith(QLatin1String("00"))) {
+        // A board without a hardware text: the detection goes on without it.
+        lblHardwareRev->setText(board_.kit + QStringLiteral(" HW NAME = N.A."));
+    } else {
         QString text;
         if (!tw::DecodeHardwareText(hw.answer, &text))
             return Outcome::RuntimeError;

@@ -13,6 +13,8 @@
 class MainForm;
 
 namespace tw {
+class ReaderLibrary;
+
 // What sets the two boards apart.
 struct OtherBoard {
     QString chip;              // B: "VX40GN5526"
@@ -55,6 +57,8 @@ public:
     void tmrSplash_Timer();
     void setTimerDriven(bool driven) { tmrSplash->setDriven(driven); }
     bool boardFound() const { return boardFound_; }
+    // The binding the sequence calls: the program's, unless a test gives one.
+    void useReader(tw::ReaderLibrary& reader) { reader_ = &reader; }
 
 private:
     enum class Stage { Revision, UsbLink, Firmware, Hardware, Done };
@@ -67,6 +71,7 @@ private:
 
     const tw::OtherBoard& board_;
     MainForm* main_;
+    tw::ReaderLibrary* reader_;
     bool pending_ = false;
     bool boardFound_ = false;
 };

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/Detection.h"
 #include "shell/ExchangeLog.h"
@@ -21,6 +22,37 @@ ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std:
     if (r.status == kLinkAbsent) {
         reconnect();
         r = call();
+    }
+    return r;
+}
+
+namespace {
+
+// Counts the reconnects that found the link: a loss after one of them is news.
+int gLinkFound = 0;
+const char* const kSaidProperty = "tw_boardNotConnectedSaid";
+
+} // namespace
+
+void SayBoardNotConnected(ExchangeLog* log)
+{
+    if (!log)
+        return;
+    // The log keeps when it last said it: the command run and the reconnects
+    // that had found the link by then. A log gone with its window takes it along.
+    const QString when = QString::number(CommandRunSerial()) + u'/' + QString::number(gLinkFound);
+    if (log->property(kSaidProperty).toString() == when)
+        return;
+    log->setProperty(kSaidProperty, when);
+    log->EventLine(QString::fromLatin1(kBoardNotConnected));
+}
+
+ReaderResult UsbConnectAsked()
+{
+    const ReaderResult r = Reader().QA70NXDLL_USBconnect();
+    if (r.status == 0) {
+        ++gLinkFound;
+        Connection().UpdateConnectionStatus(true);
     }
     return r;
 }
@@ -612,8 +644,10 @@ int ReaderLinkRunner::reconnect(Proc proc, const RunArgs& args)
     const qint32 second = reader.QA70NXDLL_USBhandlecheck().status;
     if (!(first == 0 || second == 6)) {
         Connection().UpdateConnectionStatus(false);
+        SayBoardNotConnected(link_.log());
         return kLinkAbsent;
     }
+    ++gLinkFound;
     run(proc, args);
     Connection().UpdateConnectionStatus(true);
     return kLinkPresent;

@@ -71,6 +71,23 @@ constexpr int kLinkAbsent = 5;
 // whose result counts.
 ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std::function<int()>& reconnect);
 
+// What a window's log says when a reconnect finds the board still missing.
+inline constexpr const char* kBoardNotConnected =
+    "The reader board is not connected: no command is answered until it is plugged in again.";
+
+// Said by every reconnect that finds the link absent, in the log it was given:
+// once in a command's run (a loop's passes included), and once more only
+// after a reconnect has found the link back meanwhile. Without it a command
+// that meets an unplugged board logs an empty answer and nothing else, and a
+// loop one empty answer per pass.
+void SayBoardNotConnected(ExchangeLog* log);
+
+// A USB connect the user asks for (the tool box's button, a script line):
+// when it reopens the link the status bar says so, as after a reconnect that
+// found the link. Else the bar would go on saying NOT CONNECTED while every
+// window's commands are answered, none of them reconnecting to change it.
+ReaderResult UsbConnectAsked();
+
 // Data-rate codes of the ISO14443 windows: 106, 212, 424, 848 kbit/s.
 constexpr int kRate106 = 16;
 constexpr int kRate212 = 8;

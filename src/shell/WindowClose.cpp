@@ -3,6 +3,7 @@
 #include "shell/Busy.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +13,8 @@ namespace {
 
 const char* const kPendingName = "tw_closeAfterRun";
 constexpr int kRunEndCheckMs = 5;
+// Set while the program's end asks each window to stop its run.
+bool gOnlyStopRuns = false;
 
 bool Running(const CloseRow& row)
 {
@@ -27,6 +30,10 @@ bool ClosePending(const QWidget* window)
 
 bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row)
 {
+    if (!Running(row) && gOnlyStopRuns) {
+        event->ignore();
+        return false;
+    }
     if (!Running(row)) {
         if (auto* pending = window->findChild<QTimer*>(QLatin1String(kPendingName), Qt::FindDirectChildrenOnly)) {
             pending->stop();
@@ -60,6 +67,18 @@ bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row)
     pending->start();
     WhenNoCommandRuns(closeIfEnded);
     return false;
+}
+
+void StopRunsAtProgramEnd(const QList<QWidget*>& windows)
+{
+    for (const QPointer<QWidget> w : windows) {
+        if (!w)
+            continue;
+        QCloseEvent close;
+        gOnlyStopRuns = true;
+        QCoreApplication::sendEvent(w, &close);
+        gOnlyStopRuns = false;
+    }
 }
 
 } // namespace tw

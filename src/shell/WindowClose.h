@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <QList>
+
 class QCloseEvent;
 class QWidget;
 
@@ -45,5 +47,14 @@ bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row);
 
 // True while the window holds a close until its run has ended.
 bool ClosePending(const QWidget* window);
+
+// The program's end, for each of the windows: one whose run goes on is told
+// what its own close would tell it (the run stops, a write under way finishes
+// first) and closes once that run has ended, with its unload; one with no run
+// under way is left as it is, unloaded by nothing: an unload then (RF off, a
+// protocol reset) would land between another window's exchanges and cut its
+// write short. A window that is not built on CloseStoppingRun takes the close
+// as it takes any.
+void StopRunsAtProgramEnd(const QList<QWidget*>& windows);
 
 } // namespace tw

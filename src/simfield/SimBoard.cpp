@@ -102,11 +102,23 @@ QString SimBoard::LoadFieldFile(const QString& path)
     auto fn = Find<int32_t (*)(const char*)>("QA70NXSim_LoadFieldFile");
     if (!fn)
         return QStringLiteral("The reader library is not the simulated board.");
+    // A field file says what lies on the antenna; the board starts from its
+    // defaults to take it: plugged in, its link open and its reader chip
+    // reset, no protocol selected. Every command of an open window would then
+    // answer "no protocol" (8300) with no lost link to reconnect on, and a
+    // board the user pulled out would be back with its status bar still NOT
+    // CONNECTED. So the plug stays as the user left it and the link is closed,
+    // as after a plug: the next command finds it lost, reconnects and selects
+    // its protocol again.
+    const bool plugged = UsbPresent();
     int32_t status = 0;
     {
         const tw::InsideReaderLibrary inside;
         status = fn(path.toUtf8().constData());
     }
+    SetUsbPresent(false);
+    if (plugged)
+        SetUsbPresent(true);
     return status == 0 ? QString() : LastError();
 }
 
@@ -143,6 +155,12 @@ bool SimBoard::SetUsbPresent(bool present)
 {
     auto fn = Find<int32_t (*)(int32_t)>("QA70NXSim_SetUsbPresent");
     return fn && fn(present ? 1 : 0) == 0;
+}
+
+bool SimBoard::UsbPresent()
+{
+    auto fn = Find<int32_t (*)()>("QA70NXSim_UsbPresent");
+    return !fn || fn() != 0;
 }
 
 int SimBoard::FieldLoads() { return BoardState().value(QStringLiteral("fieldLoads")).toInt(-1); }

@@ -45,6 +45,8 @@ public:
     static QString SetTagState(int index, const QJsonObject& state);
     static QJsonObject BoardState();
     static bool SetUsbPresent(bool present);
+    // The board's own plug state (true when the library cannot tell).
+    static bool UsbPresent();
     // Fields loaded since the library loaded its own at start.
     static int FieldLoads();
     static QString LastError();

@@ -212,7 +212,8 @@ void frmSimulatedField::updateButtons()
     const int row = lstDesk->currentRow();
     cmdHostSendFile->setEnabled(row >= 0 && row < desk_.size() && desk_[row].wiredHost);
     cmdLoadField->setEnabled(cboFieldFile->count() > 0);
-    cmdUsb->setText(usbPresent_ ? QStringLiteral("Unplug USB") : QStringLiteral("Plug USB"));
+    // The board's own plug state: another field window may have pulled it.
+    cmdUsb->setText(simfield::SimBoard::UsbPresent() ? QStringLiteral("Unplug USB") : QStringLiteral("Plug USB"));
 }
 
 void frmSimulatedField::lstDesk_ItemChanged(QTableWidgetItem* item)
@@ -343,7 +344,6 @@ void frmSimulatedField::cmdHostSendFile_Click()
 
 void frmSimulatedField::cmdUsb_Click()
 {
-    if (simfield::SimBoard::SetUsbPresent(!usbPresent_))
-        usbPresent_ = !usbPresent_;
+    simfield::SimBoard::SetUsbPresent(!simfield::SimBoard::UsbPresent());
     updateButtons();
 }

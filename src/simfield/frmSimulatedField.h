@@ -54,7 +54,6 @@ public:
 
 private:
     QVector<simfield::DeskTag> desk_;
-    bool usbPresent_ = true;
     bool filling_ = false;
     QPair<int, qint64> deskMark_{-1, -1};  // the board's desk as the rows show it
     QString deskFolder_;                    // where the desk was last saved

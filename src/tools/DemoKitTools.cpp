@@ -435,6 +435,8 @@ void frmQA70NX_DemoKit_tools::RegisterEntry(const QString& title, const QString&
 
 tw::ReaderResult frmQA70NX_DemoKit_tools::invoke(int index)
 {
+    if (index == USBconnect)
+        return tw::UsbConnectAsked();
     return (tw::Reader().*kCalls[size_t(index)].fn)();
 }
 

@@ -133,13 +133,15 @@ DetectionPanel::DetectionPanel(QWidget* parent, ExchangeLog& log,
 
         v->addWidget(
             NamedLabel(QStringLiteral(" ISO14443-B tag (BRNxx) : "), QStringLiteral("lbl_TagDetection_iso14443B"), FraProbes));
+        // Three columns of slots: the log below keeps its lines in view.
+        constexpr int kSlotRows = (kSlotBoxes + 2) / 3;
         auto* slotsGrid = new QGridLayout;
         slotsGrid->setSpacing(2);
         for (int k = 0; k < kSlotBoxes; ++k) {
             QLineEdit* b = NamedBox(QStringLiteral("txt_ISO14443B_anticollision_result_%1").arg(k), FraProbes);
             b->setText((QString::number(k) + QStringLiteral(" : ")));
             txt_ISO14443B_anticollision_result[size_t(k)] = b;
-            slotsGrid->addWidget(b, k % 8, k / 8);
+            slotsGrid->addWidget(b, k % kSlotRows, k / kSlotRows);
         }
         v->addLayout(slotsGrid);
     }
@@ -192,6 +194,7 @@ DetectionPanel::DetectionPanel(QWidget* parent, ExchangeLog& log,
         tw::LogView* pane = log.pane();
         pane->setParent(FraLog);
         pane->setObjectName(paneName);
+        tw::KeepLogLines(pane);
         auto* row = new QHBoxLayout;
         row->addWidget(pane, 1);
         auto* buttons = new QVBoxLayout;

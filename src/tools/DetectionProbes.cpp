@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/ExchangeLog.h"
@@ -451,6 +452,9 @@ int DetectionProbes::ProbeISO14443B(bool boolDisplay, bool boolSelectProtocol)
         result = 1;
     } else {
         SetText(boxes_.reqb, QString());
+        // Merged ATQBs are no card's: the log says more than one card answered.
+        if (tw::AnswerShowsCollision(a, tw::StatusTrailer::OneByte))
+            log_.Note(QStringLiteral("REQB"), QLatin1String(tw::kCollisionLine));
     }
     Yield();
     return result;

@@ -131,11 +131,11 @@ frmQA70NX_TagDetection_UI::frmQA70NX_TagDetection_UI(QWidget* parent)
         g->addWidget(txt_TagDetection_DacDataH_value, 1, 1);
         g->addWidget(cmdDacDataH_minus, 1, 2);
         g->addWidget(cmdDacDataH_plus, 1, 3);
-        g->addWidget(NamedLabel(QStringLiteral("InitIdx"), QStringLiteral("lblInitIdx"), FraDacDataValues), 2, 0);
-        g->addWidget(txt_TagDetection_AInitIdx_value, 2, 1);
-        g->addWidget(lbl_TagDetection_Detection_Answer, 0, 4);
-        g->addWidget(txt_TagDetection_WUflags, 1, 4);
-        g->addWidget(shapWuReason, 1, 5);
+        g->addWidget(NamedLabel(QStringLiteral("InitIdx"), QStringLiteral("lblInitIdx"), FraDacDataValues), 0, 4);
+        g->addWidget(txt_TagDetection_AInitIdx_value, 0, 5);
+        g->addWidget(lbl_TagDetection_Detection_Answer, 1, 4);
+        g->addWidget(txt_TagDetection_WUflags, 1, 5);
+        g->addWidget(shapWuReason, 1, 6);
     }
 
     // ---- calibration
@@ -158,8 +158,8 @@ frmQA70NX_TagDetection_UI::frmQA70NX_TagDetection_UI(QWidget* parent)
         auto* g = new QGridLayout(FraCalibrationResults);
         g->addWidget(lblDacDataL_result, 0, 0);
         g->addWidget(txt_Calibration_DacDataL_result, 0, 1);
-        g->addWidget(lblDacDataH_result, 1, 0);
-        g->addWidget(txt_Calibration_DacDataH_result, 1, 1);
+        g->addWidget(lblDacDataH_result, 0, 2);
+        g->addWidget(txt_Calibration_DacDataH_result, 0, 3);
     }
     lbl_TagDetection_Calibration_Answer =
         NamedLabel(QStringLiteral("WUFlags"), QStringLiteral("lbl_TagDetection_Calibration_Answer"), this);
@@ -209,6 +209,7 @@ frmQA70NX_TagDetection_UI::frmQA70NX_TagDetection_UI(QWidget* parent)
     calibration->addWidget(txt_TagDetection_Calibr_WUflags, 2, 2);
     calibration->addWidget(shapCalibration_WuReason, 2, 3);
     auto* left = new QVBoxLayout;
+    left->setSpacing(2);
     left->addLayout(calibration);
     left->addWidget(FraOptions);
     left->addWidget(FraDacDataValues);

@@ -32,6 +32,8 @@ using W = frm_Type4A_TagEmulation_demo;
 const QString kLogFileName = QStringLiteral("Type4ATagEmulationLogFile.txt");
 const QString kActivateLog = QStringLiteral("Click to activate Log");
 const QString kStopLog = QStringLiteral("Click to stop Log");
+// Pixels between the log's tab stops.
+constexpr qreal kLogTabStop = 48;
 
 // Tabs of the log entries: between the label and ">>> ", and before "<<< ".
 struct EntryTabs {
@@ -208,16 +210,22 @@ void frm_Type4A_TagEmulation_demo::buildControls()
     RichTextBoxLog->setObjectName("RichTextBoxLog");
     RichTextBoxLog->setReadOnly(true);
     RichTextBoxLog->setAcceptRichText(false);
-    RichTextBoxLog->setLineWrapMode(QTextEdit::WidgetWidth);
+    // The log's columns are made with tabs: its lines do not wrap, and its
+    // tab stops are those its entries' tab counts are made for.
+    RichTextBoxLog->setLineWrapMode(QTextEdit::NoWrap);
+    RichTextBoxLog->setTabStopDistance(kLogTabStop);
 
     auto* left = new QVBoxLayout;
     left->addWidget(FraType4Aconfig);
     left->addWidget(panel_, 1);
     auto* right = new QVBoxLayout;
-    auto* run = new QHBoxLayout;
-    run->addWidget(cmd_Activate_TagEmulation);
-    run->addWidget(cmdStopEmergency);
-    right->addLayout(run);
+    // The stop button has a row of its own, kept while it is hidden: a run
+    // that shows it never makes the window larger.
+    right->addWidget(cmd_Activate_TagEmulation);
+    QSizePolicy keep = cmdStopEmergency->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    cmdStopEmergency->setSizePolicy(keep);
+    right->addWidget(cmdStopEmergency);
     auto* logRow = new QHBoxLayout;
     logRow->addWidget(cmdLogDisplayOnOff);
     logRow->addWidget(lblWarningLogDisplay, 1);

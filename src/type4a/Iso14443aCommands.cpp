@@ -414,6 +414,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticollisionProcess(bool trace)
     (void)trace;   // this window's only caller writes no trace lines
     boolTagSelected = false;
     txtAnticolisionProcessUID->clear();
+    lblAnticolisionProcessOutcome->clear();
     fgAnticolProcess->clearContents();
 
     iso14443a::OneTagActivationRow row;
@@ -456,8 +457,11 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticollisionProcess(bool trace)
     const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, send);
     txtAnticolisionProcessUID->setText(result.uid);
     boolTagSelected = result.end == iso14443a::ActivationEnd::Selected;
-    if (result.end == iso14443a::ActivationEnd::Collision)
+    if (result.end == iso14443a::ActivationEnd::Collision) {
+        // Said beside the UID box: the log stays hidden by default.
+        lblAnticolisionProcessOutcome->setText(QLatin1String(iso14443a::kCollisionLine));
         log_.Note(txtFrameName_->text(), QLatin1String(iso14443a::kCollisionLine));
+    }
     Yield();
 }
 
@@ -465,6 +469,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticolProcessOnSelectedUID(bool trace)
 {
     boolTagSelected = false;
     txtAnticolisionProcessUID->clear();
+    lblAnticolisionProcessOutcome->clear();
     fgAnticolProcess->clearContents();
     const SelectParts parts = SelectPartsOfUid(txtUIDtoSelectTag->text());
     if (!parts.ok)

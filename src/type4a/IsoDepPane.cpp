@@ -151,7 +151,9 @@ void IsoDepPane::run(const std::function<void()>& command)
         return;
     readBoxes();
     host_.EnableButtons(false);
+    host_.ShowStop(true);
     command();
+    host_.ShowStop(false);
     host_.EnableButtons(true);
     showState();
 }

@@ -44,6 +44,8 @@ public:
     // pane's and, through Type4APane::EnableControls, the block pane's). A pane
     // command calls it with false first and with true when it ends.
     virtual void EnableButtons(bool enabled) = 0;
+    // Shows or hides the window's "stop" while a block command runs.
+    virtual void ShowStop(bool shown) = 0;
 
     // The shared exchange area: the frame-name box (the log label of the
     // current frame), the request box and the reader's answer box.

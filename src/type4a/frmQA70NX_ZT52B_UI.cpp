@@ -385,6 +385,8 @@ QWidget* frmQA70NX_ZT52B_UI::buildIso14443aPage()
         auto* uidRow = new QHBoxLayout;
         uidRow->addWidget(Label(QStringLiteral("UID"), FraAnticolRoutine));
         uidRow->addWidget(txtAnticolisionProcessUID);
+        lblAnticolisionProcessOutcome = Label(QString(), FraAnticolRoutine);
+        uidRow->addWidget(lblAnticolisionProcessOutcome);
         uidRow->addStretch();
         g->addLayout(uidRow, 2, 0, 1, 3);
         g->addWidget(fgAnticolProcess, 3, 0, 1, 3);
@@ -501,7 +503,7 @@ QWidget* frmQA70NX_ZT52B_UI::buildSharedArea()
     auto* logCol = new QVBoxLayout;
     rtfZT52bScriptLogEdit = log_.pane();
     rtfZT52bScriptLogEdit->setParent(area);
-    rtfZT52bScriptLogEdit->setMinimumWidth(380);
+    tw::KeepLogWidth(rtfZT52bScriptLogEdit);
     rtfZT52bScriptLogEdit->setMaximumHeight(150);
     cmdClearLog = Button(QStringLiteral("clear log"), area);
     cmdSaveLog = Button(QStringLiteral("save log"), area);
@@ -787,6 +789,11 @@ void frmQA70NX_ZT52B_UI::cmdSaveLog_Click()
     EnableButtons(false);
     log_.SaveLog(this);
     EnableButtons(true);
+}
+
+void frmQA70NX_ZT52B_UI::ShowStop(bool shown)
+{
+    cmdStop->setVisible(shown);
 }
 
 void frmQA70NX_ZT52B_UI::cmdStop_Click()

@@ -99,6 +99,8 @@ public:
     QPushButton* cmd_ISO14443A_MultiTags_Process_QA70NX;
     QCheckBox* chkLoopOnAnticol;
     QLineEdit* txtAnticolisionProcessUID;
+    // Why the one-tag process found no UID, when more than one tag answered.
+    QLabel* lblAnticolisionProcessOutcome = nullptr;
     QTableWidget* fgAnticolProcess;
     QTableWidget* fgMultiTagsAnticolProcess;
     std::array<QCheckBox*, 3> chkREQAorWUPA;
@@ -140,6 +142,7 @@ public:
     void Form_Load();
     void Form_Unload();
     void EnableButtons(bool enabled) override;
+    void ShowStop(bool shown) override;
     void cmdHIDECUSTOMER_Click();
     void cmdShowWindows_Click(int index);
     void cmdClearLog_Click();

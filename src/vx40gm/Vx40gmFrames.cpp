@@ -1,4 +1,5 @@
 #include "vx40gm/Vx40gmFrames.h"
+#include "shell/AnswerJudgement.h"
 
 #include "shell/HexText.h"
 
@@ -99,7 +100,8 @@ BlockRead BlocksOf(const TagAnswer& answer, int count, int blockBytes, bool with
             read.items << text;
     };
     if (!answer.hasFrame) {
-        each(QStringLiteral("no detected answer"));
+        const QString none = QStringLiteral("no detected answer");
+        each(answer.collision ? tw::WithCollisionLine(none) : none);
         return read;
     }
     const QString flags = answer.ResponseFlags();
@@ -123,7 +125,7 @@ ShortOutcome ShortOutcomeOf(const TagAnswer& answer, const QString& rawAnswer, c
 {
     ShortOutcome out;
     if (!answer.hasFrame) {
-        out.line = rawAnswer;
+        out.line = answer.collision ? tw::WithCollisionLine(rawAnswer) : rawAnswer;
         return out;
     }
     const QString flags = answer.ResponseFlags();
@@ -160,7 +162,7 @@ BlockRead SecurityStatusOf(const TagAnswer& answer, int count)
 QString SingleBlockItem(const TagAnswer& answer, const QString& rawAnswer, int blockBytes, bool withSecurityStatus)
 {
     if (!answer.hasFrame)
-        return rawAnswer;
+        return answer.collision ? tw::WithCollisionLine(rawAnswer) : rawAnswer;
     const QString flags = answer.ResponseFlags();
     if (flags == QLatin1String("00"))
         return BlockEntry(answer.Data(), 0, blockBytes, withSecurityStatus);
@@ -182,6 +184,8 @@ InventoryReadPass InventoryReadOf(const TagAnswer& answer, int count, int blockB
 SystemInformation SystemInfoOf(const TagAnswer& answer)
 {
     SystemInformation info;
+    if (answer.collision)
+        info.lines << QLatin1String(tw::kCollisionLine);
     if (!answer.hasFrame)
         return info;
     const QString head = answer.frame.left(4);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ListRows.h"
@@ -74,7 +75,10 @@ void frmQA70NX_VX40GM_UI::listInventoryAnswer(const iso15693::TagAnswer& answer)
 {
     tw::AppState& app = tw::App();
     QStringList lines = iso15693::TagListHeader(false);
-    if (!answer.hasFrame)
+    if (answer.collision) {
+        lines << QLatin1String(tw::kCollisionLine);
+        app.gTagMemory.AddItem(tw::WithCollisionLine(kNoAnswer));
+    } else if (!answer.hasFrame)
         app.gTagMemory.AddItem(kNoAnswer);
     else if (answer.ResponseFlags() == QLatin1String("00"))
         lines << iso15693::TagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(answer));

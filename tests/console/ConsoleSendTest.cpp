@@ -121,6 +121,30 @@ TEST_F(ConsoleTest, SendRecvDecodesTheTagAnswerItsCrcAndTheStatusByte)
     }
 }
 
+TEST_F(ConsoleTest, SendRecvOfAnInventoryTwoTagsAnswerNamesTheCollision)
+{
+    // Two ISO15693 tags whose UIDs differ: their inventory answers merge on the air.
+    sim.LoadField(R"({"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"},
+                               {"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40002"}]})");
+    ReaderChipConsole& w = Open(tw::console::Chip::QA70NX);
+    w.chooseCommand(" 02 : Protocol Select ");
+    Click(w.OptProtocolCode[kOptIso15693]);
+    Click(w.cmdSendCommandCode02);
+    w.chooseCommand(" 04 : SendRecv ");
+    Type(w.txtCodeXXFrameData, "260100");
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "80 : result code = collision: more than one tag answered");
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[1]), "0D : length of data (13)");
+    EXPECT_TRUE(Line(w.txtCommandCodeXXAnswerExplain[2]).endsWith(": Tag answer"));
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[4]), "03 : Protocol result (collision, CRC error)");
+
+    // One tag lifted: the same inventory is a tag's answer again.
+    ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+    Click(w.cmdSendCommandCodeXX);
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[0]), "80 : result code = OK");
+    EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[4]), "00 : Protocol result");
+}
+
 TEST_F(ConsoleTest, WriteRegisterPresetsSendTheirValueByteOrNot)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");

@@ -153,12 +153,25 @@ TEST_F(Console, BothProcessesStopAtACollisionWithoutSelecting)
         SCOPED_TRACE(c.process);
         Open(nlohmann::json::array({Card("ISO14443A", "11223344"), Card("ISO14443A", "11223322")}));
         ((*window).*c.button)->click();
-        EXPECT_EQ(GridRows(), 2) << "no SELECT with the merged bytes";
+        // The wake-up and the anticollision, then the line that names the collision: no SELECT
+        // with the merged bytes.
+        EXPECT_EQ(GridRows(), 3);
+        EXPECT_EQ(Grid(3, 0), "collision: more than one tag answered");
         EXPECT_TRUE(Requests().filter(QRegularExpression("^9370")).isEmpty()) << Requests().join(' ').toStdString();
         EXPECT_TRUE(window->txtAnticolisionProcessUID->text().isEmpty());
-        EXPECT_TRUE(Log().endsWith(QStringLiteral("\t%1\r\n\t\t\t>>> collision: more than one tag answered")
+        EXPECT_TRUE(Log().endsWith(QStringLiteral("\t%1\r\n\t\t\tNote: collision: more than one tag answered")
                                        .arg(QLatin1String(c.lastTitle))))
             << Log().toStdString();
+        // The second card lifted (and the first laid on again, idle): the SELECT takes the
+        // line back, in its three columns.
+        ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+        ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+        ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
+        ((*window).*c.button)->click();
+        EXPECT_EQ(window->txtAnticolisionProcessUID->text(), "11223344");
+        EXPECT_EQ(GridRows(), 3);
+        EXPECT_NE(Grid(3, 0), "collision: more than one tag answered");
+        EXPECT_EQ(window->fgAnticolProcess->columnSpan(3, 0), 1);
     }
 }
 

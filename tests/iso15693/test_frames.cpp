@@ -174,11 +174,16 @@ TEST(Iso15693Answers, LongAnswersAddToTheLength)
     EXPECT_TRUE(a.hasFrame);
     EXPECT_EQ(a.frame.size(), 514);
 
-    // A 767-byte "C0" answer with a bad status byte: the CRC of 764 bytes is checked.
+    // A 767-byte "C0" answer with the reader's CRC bit: the CRC of 764 bytes is checked.
     frame = "00" + QString(2 * 763, '1');
-    answer = "C0FF" + frame + tw::CRC16_HexString(frame) + "02";
+    answer = "C0FF" + frame + tw::CRC16_HexString(frame) + "01";
     a = CheckAnswer(0, answer, true);
     EXPECT_TRUE(a.hasFrame);
+    EXPECT_EQ(a.crcNote, "  01 -> CRC OK");
+    // With the collision bit, the same frame is no tag's answer, though its CRC holds.
+    a = CheckAnswer(0, answer.chopped(2) + "02", true);
+    EXPECT_FALSE(a.hasFrame);
+    EXPECT_TRUE(a.collision);
     EXPECT_EQ(a.crcNote, "  02 -> CRC OK");
 }
 

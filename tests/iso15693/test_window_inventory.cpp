@@ -91,8 +91,16 @@ TEST_F(Iso15693Window, InventoryWithSeveralTagsInOneSlotCollides)
 {
     Open("VLO2K", nlohmann::json::array({Tag("VLO2K", kUidA), Tag("VLO2K", kUidB)}));
     window->cmdInventory->click();
-    // A collision is a status byte other than 00 and a CRC that does not hold.
-    EXPECT_EQ(window->lstTransponderUID->count(), 2);
+    // A collision is a status byte other than 00 and a CRC that does not hold: the list
+    // names it under its header, as does the window's collision line.
+    ASSERT_EQ(window->lstTransponderUID->count(), 3);
+    EXPECT_EQ(window->lstTransponderUID->item(2)->text(), "collision: more than one tag answered");
+    EXPECT_EQ(window->lblCollision->text(), "collision: more than one tag answered");
+    // One tag lifted: the next answer is one tag's, and the line goes.
+    ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+    window->cmdInventory->click();
+    EXPECT_EQ(window->lblCollision->text(), "");
+    EXPECT_TRUE(window->lstTransponderUID->item(2)->text().contains("E0"));
     EXPECT_TRUE(Log().contains(" -> CRC HS (expected="));
 }
 

@@ -97,7 +97,9 @@ TEST(LayoutFaults, FindsEachFaultAndNothingInASoundWindow)
 
 namespace {
 
-QWidget* LaidOutWindow(int logLines, int leastHeight)
+// A window of a log of `logLines` lines over a filler and a button, wide
+// enough for a block read's lines in its log unless `width` says otherwise.
+QWidget* LaidOutWindow(int logLines, int leastHeight, int width = 600)
 {
     auto* w = new QWidget;
     auto* layout = new QVBoxLayout(w);
@@ -109,7 +111,7 @@ QWidget* LaidOutWindow(int logLines, int leastHeight)
     filler->setMinimumHeight(leastHeight);
     layout->addWidget(filler);
     layout->addWidget(new QPushButton(QStringLiteral("Save Log"), w));
-    w->resize(400, 360);
+    w->resize(width, 360);
     return w;
 }
 
@@ -136,6 +138,8 @@ struct ScreenCase {
 const ScreenCase kScreenCases[] = {
     {"sound window", [] { return LaidOutWindow(8, 20); }, ""},
     {"a log of three lines", [] { return LaidOutWindow(3, 20); }, "log pane"},
+    {"a log too narrow for a block read's request", [] { return LaidOutWindow(8, 20, 200); },
+     "the line \">>> QA70NXDLL_SENDRECEIVE, 02200F\" is cut"},
     {"a layout that needs more than the load size", [] { return LaidOutWindow(8, 300); }, "load size"},
     {"a button below the frame's view",
      [] {

@@ -254,7 +254,7 @@ TEST_P(ProprietaryData, CheckDecidesWhatReachesTheWriter)
         EXPECT_EQ(p.log().LogText(), "\r\n");
     } else {
         EXPECT_TRUE(w.written.empty());
-        EXPECT_TRUE(p.log().LogText().endsWith("\tREAD CC\r\n\t\t\t>>> " + GetParam().message))
+        EXPECT_TRUE(p.log().LogText().endsWith("\tREAD CC\r\n\t\t\tNote: " + GetParam().message))
             << p.log().LogText().toStdString();
     }
     EXPECT_TRUE(p.cmd_Write_NDEF_message->isEnabled());

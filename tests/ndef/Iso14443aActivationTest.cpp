@@ -29,7 +29,7 @@ TYPED_TEST(CollidingCards, ActivationStopsAtTheCollisionWithoutSelecting)
     EXPECT_TRUE(sent.filter(QRegularExpression("^E0")).isEmpty()) << "no RATS";
     EXPECT_FALSE(this->window->bTagDetected);
     EXPECT_TRUE(this->window->txtAnticolisionProcessUID->text().isEmpty());
-    EXPECT_TRUE(this->Log().contains("\tISO14443A ANTICOL 1\r\n\t\t\t>>> collision: more than one tag answered"))
+    EXPECT_TRUE(this->Log().contains("\tISO14443A ANTICOL 1\r\n\t\t\tNote: collision: more than one tag answered"))
         << this->Log().toStdString();
 }
 

@@ -123,7 +123,7 @@ TEST_F(MultiRecordWindow, RefusedEntriesLeaveTheListAlone)
     EXPECT_FALSE(host->panel->log().LogText().contains("PROPRIETARY record added"));
     Add(7, [](NdefComposerPanel& p) { p.txtBINARYmessage->setPlainText("  "); });
     EXPECT_EQ(list->iNbNdefRecords, 0);
-    EXPECT_TRUE(host->panel->log().LogText().contains("\ttxtFrameName\r\n\t\t\t>>> ERRROR : BINARY data empty"));
+    EXPECT_TRUE(host->panel->log().LogText().contains("\ttxtFrameName\r\n\t\t\tNote: ERRROR : BINARY data empty"));
     Add(7, [](NdefComposerPanel& p) { p.txtBINARYmessage->setPlainText("c0 ff ee"); });
     Add(0, [](NdefComposerPanel& p) { p.txtNdefMessageText->setPlainText(""); });
     EXPECT_EQ(list->iNbNdefRecords, 2);

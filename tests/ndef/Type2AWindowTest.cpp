@@ -22,6 +22,7 @@
 #include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
 #include "shell/Busy.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/ProductDispatch.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
@@ -464,6 +465,26 @@ TEST_F(Type2AWindow, NoTagOperationStartsWhileAnotherRuns)
     }
     window->cmdReadNDEFmessage->click();
     EXPECT_FALSE(Requests().isEmpty());
+}
+
+// The log lies under the message box and the composer, as wide as both: a
+// log line is as long as an exchange, not as a column.
+TEST_F(Type2AWindow, TheLogSpansTheWindowUnderTheMessageAndTheComposer)
+{
+    Open(Type2Tag("E1107F00", "0300FE"));
+    window->resize(15015 / 15, 10650 / 15);
+    window->show();
+    QCoreApplication::processEvents();
+    auto place = [&](const QWidget* w) { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
+    const QRect log = place(window->panel->FraLog);
+    ASSERT_TRUE(window->panel->FraLog->isAncestorOf(window->panel->rtfLogEdit));
+    const QRect message = place(window->rtfNdefMessageEdit);
+    const QRect read = place(window->cmdReadNDEFmessage);
+    const QRect composer = place(window->panel->fraNDEFtype);
+    EXPECT_GT(log.top(), read.bottom());
+    EXPECT_GT(log.top(), composer.bottom());
+    EXPECT_LE(log.left(), message.left());
+    EXPECT_GE(log.right(), composer.right());
 }
 
 TEST_F(Type2AWindow, MenuItemOpensTheWindow)

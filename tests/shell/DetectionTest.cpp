@@ -3,8 +3,10 @@
 
 #include "ShellWindowFixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -13,7 +15,23 @@ using Detection = ShellWindowTest;
 
 namespace {
 const QString kWarning = " WARNING : QA70NX demonstration board NOT CONNECTED, PLEASE CHECK IT";
+
+// A user's click at the middle of the button, delivered to whatever lies
+// there on the screen; true when the button was there to take it.
+bool ClickWhereItStands(QPushButton* button)
+{
+    const QPoint global = button->mapToGlobal(button->rect().center());
+    QWidget* there = QApplication::widgetAt(global);
+    if (!there)
+        return false;
+    const QPoint local = there->mapFromGlobal(global);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(there, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(there, &release);
+    return there == button;
 }
+} // namespace
 
 TEST_F(Detection, DefaultBoardIsDetectedAndTheChoiceFollowsWithoutNotice)
 {
@@ -173,6 +191,54 @@ TEST_F(Detection, TwoChipButtonsBeforeTheTickKeepBothSuffixesAndTheLastChoice)
     EXPECT_EQ(detection(), nullptr);
     EXPECT_FALSE(main->mnuISO15693cmd->menuAction()->isVisible());
     EXPECT_TRUE(main->mnuShowQC70NXcommands->isVisible());
+}
+
+TEST_F(Detection, AChipButtonInSightTakesTheClickWheneverItComes)
+{
+    enum Moment { AtLoad, DuringTheSequence, AfterTheSequence, WithTheChoiceOffered };
+    for (const Moment moment : {AtLoad, DuringTheSequence, AfterTheSequence, WithTheChoiceOffered}) {
+        SetUp();
+        Start();
+        main->resize(1366, 740);
+        main->show();
+        QCoreApplication::processEvents();
+        frmQA70NX_Detection* d = detection();
+        bool clicked = false;
+        bool inSight = false;
+        bool hit = false;
+        const auto click = [&] {
+            clicked = true;
+            inSight = d->cmdRFtransponderChoise[2]->isVisible();
+            hit = ClickWhereItStands(d->cmdRFtransponderChoise[2]);
+        };
+        if (moment == AtLoad)
+            click();
+        if (moment == DuringTheSequence)
+            QTimer::singleShot(0, click);   // the sequence yields to the event loop
+        d->tmrSplash_Timer();
+        if (moment == AfterTheSequence)
+            click();
+        d->tmrSplash_Timer();
+        if (moment == WithTheChoiceOffered)
+            click();
+        ASSERT_TRUE(clicked) << moment;
+        // Whatever the user sees as a button is one: a click on it is never lost.
+        EXPECT_EQ(hit, inSight) << moment;
+        EXPECT_EQ(main->windowTitle().endsWith("   -   QC70NX"), inSight) << moment;
+        EXPECT_EQ(tw::App().gChipChosen, inSight) << moment;
+        // The choice is offered by now; a user who clicked too soon to hit a
+        // button clicks again.
+        if (!inSight) {
+            ASSERT_EQ(detection(), d) << moment;
+            EXPECT_TRUE(ClickWhereItStands(d->cmdRFtransponderChoise[2])) << moment;
+        }
+        for (int tick = 0; tick < 2 && detection(); ++tick)
+            detection()->tmrSplash_Timer();
+        EXPECT_EQ(detection(), nullptr) << moment;
+        EXPECT_TRUE(main->mnuShowQC70NXcommands->isVisible()) << moment;
+        EXPECT_TRUE(main->windowTitle().endsWith("   -   QC70NX")) << moment;
+        TearDown();
+    }
 }
 
 TEST_F(Detection, MenusOfEachChip)

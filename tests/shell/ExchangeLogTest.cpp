@@ -62,7 +62,7 @@ TEST(ExchangeLog, OtherEntryKinds)
          kStamp + ">>> QA70NXDll_CVCmd, 0101\r\n\t\t\t<<< 0000"},
         {[&] { log.EventLine("RF OFF"); }, kStamp + "RF OFF"},
         {[&] { log.Note("INVENTORY", "Process stopped = No answer"); },
-         kStamp + "INVENTORY\r\n\t\t\t>>> Process stopped = No answer"},
+         kStamp + "INVENTORY\r\n\t\t\tNote: Process stopped = No answer"},
     };
     for (auto& c : cases) {
         log.ClearLog();
@@ -237,6 +237,27 @@ TEST(ExchangeLog, AnEntryWithALongAnswerDoesNotScrollThePaneSidewaysAndBack)
     EXPECT_EQ(pane->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(sidewaysMoves, 0);
     EXPECT_TRUE(AtTheEnd(pane));
+}
+
+TEST(ExchangeLog, APaneKeptAtItsWidthShowsABlockReadWholeAndOneNarrowerDoesNot)
+{
+    for (const int less : {0, 1}) {
+        ExchangeLog log;
+        LogView* pane = log.pane();
+        if (less == 0) {
+            KeepLogWidth(pane);
+            EXPECT_EQ(pane->minimumWidth(), LogPaneWidth(pane));
+        }
+        pane->resize(LogPaneWidth(pane) - less, 120);
+        pane->show();
+        // Block reads, more than the pane shows: its vertical scroll bar
+        // takes its part of the width.
+        for (int i = 0; i < 12; ++i)
+            log.ExchangeLogEntry("READ", "QA70NXDLL_SENDRECEIVE", "02200F", "8008000000000000077CF00");
+        ASSERT_TRUE(WaitForPane(log, pane));
+        EXPECT_TRUE(pane->verticalScrollBar()->isVisible());
+        EXPECT_EQ(pane->horizontalScrollBar()->maximum() > 0, less > 0) << less;
+    }
 }
 
 TEST(ExchangeLog, ThePaneScrollsToTheLastLineAndComesBackToItWithTheNextEntry)

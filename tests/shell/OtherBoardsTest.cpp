@@ -2,9 +2,24 @@
 
 #include "ShellWindowFixture.h"
 
-#include "shell/OtherBoardWindows.h"
+#include <QDir>
 
-using OtherBoards = ShellWindowTest;
+#include "shell/OtherBoardWindows.h"
+#include "shell/ReaderLibrary.h"
+
+class OtherBoards : public ShellWindowTest {
+protected:
+    // The board's detection window, driven by the test, with an empty status bar.
+    frmOtherBoardDetection* OpenDetection(const QString& name)
+    {
+        auto* d = qobject_cast<frmOtherBoardDetection*>(tw::Windows().open(name));
+        if (!d)
+            return nullptr;
+        d->setTimerDriven(false);
+        main->StatusBarPanel1->clear();
+        return d;
+    }
+};
 
 TEST(OtherBoardRevisions, ComparedNumberByNumberFromTheLeft)
 {
@@ -53,10 +68,8 @@ TEST_F(OtherBoards, DetectionFailuresNameWhatIsMissing)
         SetUp();
         sim.SetProfile(c.profile);
         Start();
-        auto* d = qobject_cast<frmOtherBoardDetection*>(tw::Windows().open(tw::win::DetectionVX40GN5526));
+        frmOtherBoardDetection* d = OpenDetection(tw::win::DetectionVX40GN5526);
         ASSERT_NE(d, nullptr);
-        d->setTimerDriven(false);
-        main->StatusBarPanel1->clear();
         d->tmrSplash_Timer();
         EXPECT_EQ(d->lblBoardDllRev->text(), c.boardLabel) << c.profile.dump();
         EXPECT_EQ(d->lblDllRev->text(), c.editorLabel) << c.profile.dump();
@@ -65,6 +78,34 @@ TEST_F(OtherBoards, DetectionFailuresNameWhatIsMissing)
         EXPECT_FALSE(d->boardFound());
         TearDown();
     }
+}
+
+TEST_F(OtherBoards, AnUncallableLibrarySendsTheUserToTheLibraries)
+{
+    Start();
+    frmOtherBoardDetection* d = OpenDetection(tw::win::DetectionVX40GN5526);
+    ASSERT_NE(d, nullptr);
+    tw::ReaderLibrary missing(QDir(QDir::tempPath()).filePath(QStringLiteral("no-such-folder/libQA70NX.so")));
+    d->useReader(missing);
+    d->tmrSplash_Timer();
+    EXPECT_EQ(d->lblDetectionStatus->text(), "VX40GN5526 BOARD is not detected. Please verify DLLs versions.");
+    EXPECT_EQ(main->StatusBarPanel1->text(), " WARNING : VX40GN5526 BOARD NOT CONNECTED, PLEASE CHECK DLLs");
+    EXPECT_FALSE(d->boardFound());
+}
+
+TEST_F(OtherBoards, AHardwareAnswerWithout00IsNotAvailableAndTheDetectionGoesOn)
+{
+    sim.SetProfile({{"dllStatus", 6}, {"dllRevision", "0.1.0.0-1.2.0"}});
+    ASSERT_TRUE(sim.OverrideNext("QA70NXDLL_USBconnect", 6, ""));
+    ASSERT_TRUE(sim.OverrideNext("QA70NXDLL_getHardwareVersion", 0, "8000"));
+    Start();
+    frmOtherBoardDetection* d = OpenDetection(tw::win::DetectionVX40GN5526);
+    ASSERT_NE(d, nullptr);
+    d->tmrSplash_Timer();
+    EXPECT_EQ(d->lblHardwareRev->text(), "VX40GN5526-VOYAG HW NAME = N.A.");
+    EXPECT_EQ(d->lblDetectionStatus->text(), "VX40GN5526 BOARD detection is OK.");
+    EXPECT_EQ(main->StatusBarPanel1->text(), " CONNECTED");
+    EXPECT_TRUE(d->boardFound());
 }
 
 TEST_F(OtherBoards, FailedDetectionLeavesTheAnalysisMenusGreyed)

@@ -8,6 +8,7 @@
 
 #include "common/ProgramStartTest.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
@@ -366,4 +367,37 @@ TEST_F(ReaderLinkTest, BPrimeReconnectRefreshesTheFirmwareRevision)
     tw::ReaderLink link(LinkWindow::frmQA70NX_ISO14443B_BPRIME_UI);
     link.DEMO_QA70NX_A_reconnect_iso14443Bprime();
     EXPECT_EQ(tw::App().gMcuRevision, "3.7.1");
+}
+
+// The board missing: the log says so at the first reconnect of a command's
+// run, not at the later ones of the same run (a loop's passes); a new run says
+// it again, and so does a loss that follows a reconnect that found the board.
+TEST_F(ReaderLinkTest, AMissingBoardIsSaidOncePerRunAndAgainAfterItCameBack)
+{
+    tw::ExchangeLog log;
+    tw::ReaderLink link{LinkWindow::frmQA70NX_ISO14443A_UI, &log};
+    tw::BusyState busy;
+    const QString notice = QString::fromLatin1(tw::kBoardNotConnected);
+    sim.SetHandleCheckResults({});   // the checks as the board answers them
+    sim.SetUsbPresent(false);
+    auto run = [&](const std::function<void()>& passes) {
+        tw::BusyGuard guard(busy);
+        passes();
+    };
+    run([&] {
+        for (int pass = 0; pass < 5; ++pass)
+            EXPECT_EQ(link.DEMO_QA70NX_A_reconnect_iso14443A(), tw::kLinkAbsent);
+    });
+    EXPECT_EQ(log.LogText().count(notice), 1);
+    run([&] { link.DEMO_QA70NX_A_reconnect_iso14443A(); });
+    EXPECT_EQ(log.LogText().count(notice), 2) << "a new command says it again";
+    run([&] {
+        sim.SetUsbPresent(true);
+        EXPECT_EQ(link.DEMO_QA70NX_A_reconnect_iso14443A(), tw::kLinkPresent);
+        sim.SetUsbPresent(false);
+        link.DEMO_QA70NX_A_reconnect_iso14443A();
+        link.DEMO_QA70NX_A_reconnect_iso14443A();
+    });
+    EXPECT_EQ(log.LogText().count(notice), 3) << "lost again after it came back";
+    sim.SetUsbPresent(true);
 }

@@ -606,6 +606,56 @@ TEST_F(SimulatedField, TheUsbButtonUnplugsAndPlugsTheBoard)
     EXPECT_EQ(tw::Reader().QA70NXDll_Echo().status, 0);
 }
 
+// The board pulled out through one field window and plugged back through
+// another, opened meanwhile (or after a field file was loaded): the button
+// offers what the board needs, and the open window's next command reconnects
+// (call, reconnect, call once) with the status bar CONNECTED again.
+TEST_F(SimulatedField, ABoardPulledOutIsPluggedBackFromAnyFieldWindowAndTheNextCommandReconnects)
+{
+    for (const bool loadMeanwhile : {false, true}) {
+        SCOPED_TRACE(loadMeanwhile ? "a field file loaded while unplugged" : "the field window opened again");
+        sim.SetUsbPresent(true);
+        Item(QStringLiteral("VLO1K"))->trigger();
+        Settle();
+        auto* iso = qobject_cast<frmQA70NX_ISO15693_UI*>(tw::Windows().find(tw::win::ISO15693));
+        ASSERT_NE(iso, nullptr);
+        iso->cmdInventory->click();
+        ASSERT_TRUE(main->StatusBarPanel1->text().endsWith(QLatin1String(" CONNECTED")));
+
+        auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+        ASSERT_NE(f, nullptr);
+        f->cmdUsb->click();
+        iso->cmdInventory->click();
+        EXPECT_TRUE(main->StatusBarPanel1->text().endsWith(QLatin1String(" NOT CONNECTED")));
+        if (loadMeanwhile) {
+            f->cboFieldFile->setCurrentIndex(f->cboFieldFile->findText(QStringLiteral("field.json")));
+            f->cmdLoadField->click();
+        } else {
+            tw::Windows().close(tw::win::SimulatedField);
+            Settle();
+            f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+            ASSERT_NE(f, nullptr);
+        }
+        EXPECT_EQ(Shown(f->cmdUsb->text()), QStringLiteral("Plug USB")) << "the board's own plug state";
+        f->cmdUsb->click();
+        EXPECT_EQ(Shown(f->cmdUsb->text()), QStringLiteral("Unplug USB"));
+
+        sim.ClearTrace();
+        iso->cmdInventory->click();
+        const QStringList calls = sim.CallNames();
+        ASSERT_FALSE(calls.isEmpty());
+        EXPECT_TRUE(calls.contains("QA70NXDLL_USBconnect")) << calls.join(u' ').toStdString();
+        EXPECT_TRUE(main->StatusBarPanel1->text().endsWith(QLatin1String(" CONNECTED")))
+            << main->StatusBarPanel1->text().toStdString();
+        EXPECT_FALSE(main->StatusBarPanel1->text().endsWith(QLatin1String(" NOT CONNECTED")));
+        const json last = sim.Trace().back();
+        EXPECT_EQ(last.value("status", -1), 0);
+        EXPECT_NE(last.value("answer", std::string()), "8300") << "a protocol is selected again";
+        tw::Windows().close(tw::win::SimulatedField);
+        Settle();
+    }
+}
+
 // The desk's row of the dynamic tag with a wired host, chosen; -1 when none.
 int SelectTheWiredHost(frmSimulatedField* f)
 {

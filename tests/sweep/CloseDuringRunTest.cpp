@@ -8,11 +8,14 @@
 #include "ProgramWalk.h"
 
 #include "shell/AccessCodeDialog.h"
+#include "shell/Dialogs.h"
 #include "shell/Busy.h"
+#include "shell/ReaderLink.h"
 #include "shell/WindowNames.h"
 
 #include "cards/frmQA70NX_ISO18092_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
+#include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
@@ -28,10 +31,12 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "widgets/BlockMemoryPanel.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <vector>
@@ -52,6 +57,8 @@ struct Row {
     std::function<bool(const SimControl&)> underWay;
     std::function<QString(QWidget*)> log;
     const char* logEnd;        // the log's last line once the run ended (its beginning); null: no log
+    // What the tag holds is whole (a write stopped at its end); empty: the run writes nothing.
+    std::function<void(const SimControl&)> expectTagWhole = {};
 };
 
 template <typename W>
@@ -134,6 +141,29 @@ protected:
     }
 };
 
+// The dynamic tag powered by the board, with the demos' configuration
+// password and the board's application on its wired side.
+std::string DemoTag()
+{
+    return Tags(R"({"type":"VX40GR","product":"VX40GR64K","uid":"E002270011223344","vcc":true,"host":{},"passwords":[")" +
+                dyntag::DynTagDemoPanel::ConfigurationPassword().toStdString() + R"("]})");
+}
+
+// A file of 20,000 bytes the demo sends to the host in 83 frames.
+QString DemoFile()
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo.bin"));
+    QFile f(path);
+    if (!f.exists() && f.open(QIODevice::WriteOnly)) {
+        QByteArray bytes(20000, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + 3);
+        f.write(bytes);
+    }
+    return path;
+}
+
 const std::vector<Row>& Rows()
 {
     static const std::vector<Row> rows = {
@@ -155,6 +185,17 @@ const std::vector<Row>& Rows()
              t->cmdReadSingleBlock->click();
          },
          Sent(3), LogOf<frmQA70NX_ISO15693_UI>(), "<<< "},
+        {"ISO15693 write of 64 blocks", 1, "VLO2K", tw::win::ISO15693, kVlo2k,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO15693_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(1);
+             t->txtUserAddress[0]->setText("00");
+             t->txtUserAddress[1]->setText("3F");
+             t->cmdShowWriteSingleBlockData->click();
+             t->PWData[0]->setText("A5 A5 A5 A5 ");
+             t->cmdWriteUser->click();
+         },
+         Sent(3), LogOf<frmQA70NX_ISO15693_UI>(), "<<< "},
         {"dynamic tag inventory loop", 1, "VX40GR64K", tw::win::VX40GR, kVx40gr,
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_VX40GR_UI*>(w);
@@ -162,6 +203,16 @@ const std::vector<Row>& Rows()
              t->cmdInventory->click();
          },
          Sent(3), LogOf<frmQA70NX_VX40GR_UI>(), "<<< "},
+        {"dynamic tag reader-to-host demo", 1, "VX40GR64K", tw::win::VX40GR, DemoTag(),
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GR_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(7);
+             t->demoPanel->optLogManagement[0]->setChecked(true);
+             tw::DialogDouble::current()->answerText(DemoFile());
+             t->demoPanel->cmdLoadfile_BINARY->click();
+             t->demoPanel->cmd_START_R2H_DEMOS->click();
+         },
+         Sent(12), LogOf<frmQA70NX_VX40GR_UI>(), "--------------- FILE TRANSFER ENDED"},
         {"VX40GM looping inventory read", 1, "VX40GM512", tw::win::VX40GM, kVx40gm,
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_VX40GM_UI*>(w);
@@ -185,7 +236,17 @@ const std::vector<Row>& Rows()
              t->panel->cmdAddRecordMEssage->click();
              t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
          },
-         SentLike("^0[23]00D60002"), LogOf<frmQA70NX_NDEFmessage_Type4A>(), "<<< "},
+         SentLike("^0[23]00D60002"), LogOf<frmQA70NX_NDEFmessage_Type4A>(), "<<< ",
+         [](const SimControl& s) {
+             // NLEN and the message it announces: the old one, or the new one whole.
+             const std::string file = s.TagState(0)["files"][0]["content"].get<std::string>();
+             const int nlen = std::stoi(file.substr(0, 4), nullptr, 16);
+             const std::string message = file.substr(4, 2 * nlen);
+             bool newWhole = nlen > 900 && message.size() == size_t(2 * nlen);
+             for (size_t i = message.size() - 1800; newWhole && i < message.size(); i += 2)
+                 newWhole = message.compare(i, 2, "78") == 0;
+             EXPECT_TRUE(message == "D1010454026869" || newWhole) << file.substr(0, 80);
+         }},
         {"type 4A tag REQA loop", 1, "ZT52B64", tw::win::ZT52B, kZt52b,
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_ZT52B_UI*>(w);
@@ -277,7 +338,7 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
         watch.stop();
         rescue.stop();
 
-        ASSERT_TRUE(closedUnderWay) << "the run ended before it was under way";
+        ASSERT_TRUE(closedUnderWay) << "the run ended before it was under way: " << (w && r.log ? r.log(w).right(600).toStdString() : std::string());
         EXPECT_LT(clock.elapsed(), 5000) << "the run went on after the close";
         EXPECT_FALSE(closeTaken) << "the close is held while the run goes on";
         EXPECT_TRUE(held) << "the window stays until its run ended";
@@ -288,6 +349,117 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
         Settle();
         EXPECT_FALSE(tw::Windows().isOpen(r.window)) << "closed once the run ended";
         EXPECT_TRUE(w.isNull()) << "and deleted";
+    }
+}
+
+// The program ended (its main window closed) while a window's run goes on:
+// the run stops as that window's own close would stop it, a write finishing
+// first, and only then is the reader reset and the event loop ended. A run
+// left going under a hidden window keeps the program alive for ever.
+TEST_F(CloseDuringRun, QuittingStopsTheRunThenResetsTheReaderAndEnds)
+{
+    for (const Row& r : Rows()) {
+        SCOPED_TRACE(r.name);
+        QPointer<QWidget> w = OpenFromMenu(r);
+        ASSERT_TRUE(w);
+
+        bool quitUnderWay = false;
+        int endedAtQuit = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (quitUnderWay || !w || tw::RunningCommands() == 0 || !r.underWay(sim))
+                return;
+            quitUnderWay = true;
+            main->close();
+            endedAtQuit = ended;
+        });
+        watch.start(0);
+        QElapsedTimer clock;
+        clock.start();
+        QTimer rescue;   // should the run go on, it is stopped so that the test ends
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            if (clock.elapsed() < 5000 || !w)
+                return;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->isEnabled() && b->text().contains("stop", Qt::CaseInsensitive))
+                    b->click();
+        });
+        rescue.start(50);
+        r.start(w);
+        watch.stop();
+        rescue.stop();
+
+        ASSERT_TRUE(quitUnderWay) << "the run ended before it was under way";
+        EXPECT_LT(clock.elapsed(), 5000) << "the run went on after the quit";
+        EXPECT_EQ(endedAtQuit, 0) << "the program waits for the run";
+        Settle();
+        EXPECT_EQ(ended, 1) << "the event loop is ended once the run has returned";
+        EXPECT_TRUE(main->terminated());
+        const QStringList calls = sim.CallNames();
+        ASSERT_GE(calls.size(), 2);
+        EXPECT_EQ(calls.mid(calls.size() - 2).join(u' ').toStdString(), "QA70NXDll_ResetSPI QA70NXDll_Echo")
+            << "the reader is reset after the run's last exchange and the window's unload";
+        EXPECT_FALSE(tw::Windows().isOpen(r.window));
+        if (r.expectTagWhole)
+            r.expectTagWhole(sim);
+    }
+}
+
+// The board pulled out while a window's run goes on, or before it starts: a
+// loop goes on pass after pass against the lost link, a long read or write
+// meets it at every block, and the window says once that the board is not
+// connected, not again at each pass or block (the emulation demo, which logs
+// no exchange in the window, shows its USB warning).
+TEST_F(CloseDuringRun, ABoardPulledOutDuringTheRunIsSaidOnce)
+{
+    const QString notice = QString::fromLatin1(tw::kBoardNotConnected);
+    auto said = [&](const Row& r, QWidget* w) {
+        if (!r.log) {
+            auto* warning = w->findChild<QLabel*>(QStringLiteral("lblWarningNoAnswerFromQC70NX"));
+            return warning && warning->isVisibleTo(w) ? 1 : 0;
+        }
+        return int(r.log(w).count(notice));
+    };
+    for (const Row& r : Rows()) {
+        for (const bool beforeTheRun : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (beforeTheRun ? ", pulled out before the run" : ", pulled out during it"));
+            QPointer<QWidget> w = OpenFromMenu(r);
+            ASSERT_TRUE(w);
+            ASSERT_EQ(r.log ? said(r, w) : 0, 0);
+            bool pulled = beforeTheRun && sim.SetUsbPresent(false), stopped = false;
+            int saidOnStop = -1;
+            QElapsedTimer clock;
+            clock.start();
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (stopped || !w || tw::RunningCommands() == 0)
+                    return;
+                if (!pulled) {
+                    if (r.underWay(sim)) {
+                        pulled = sim.SetUsbPresent(false);
+                        sim.ClearTrace();
+                        clock.restart();
+                    }
+                    return;
+                }
+                if (sim.Trace().size() < 40 && clock.elapsed() < 3000)
+                    return;   // passes or blocks enough against the lost link
+                saidOnStop = said(r, w);
+                stopped = true;
+                tw::Windows().frame(r.window)->close();   // stops the run as the close does
+            });
+            watch.start(0);
+            r.start(w);
+            watch.stop();
+            ASSERT_TRUE(pulled) << "the run ended before it was under way";
+            if (!stopped && w)
+                saidOnStop = said(r, w);   // the run ended by itself
+            EXPECT_EQ(saidOnStop, 1);
+            sim.SetUsbPresent(true);
+            if (w)
+                tw::Windows().frame(r.window)->close();
+            Settle();
+        }
     }
 }
 

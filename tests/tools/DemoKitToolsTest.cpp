@@ -216,6 +216,31 @@ TEST_F(ToolBox, UsbButtonsShowTheStatusOnly)
     EXPECT_TRUE(LogText(t).endsWith(QStringLiteral(">>> QA70NXDLL_USBCONNECT\r\n\t\t<<< 0")));
 }
 
+// The board pulled out and plugged back, and its link reopened with the USB
+// connect button: the status bar says CONNECTED again, and the commands
+// that follow are answered without a reconnect that would have said it.
+TEST_F(ToolBox, AUsbConnectThatReopensTheLinkShowsTheBoardConnectedAgain)
+{
+    Tools* t = OpenToolBox();
+    ASSERT_NE(t, nullptr);
+    sim.SetUsbPresent(false);
+    t->call(Tools::Echo).button->click();
+    ASSERT_TRUE(tw::Connection().text().endsWith(QStringLiteral(" NOT CONNECTED")));
+    t->call(Tools::USBconnect).button->click();
+    EXPECT_EQ(t->call(Tools::USBconnect).answer->text(), QStringLiteral("5"));
+    EXPECT_TRUE(tw::Connection().text().endsWith(QStringLiteral(" NOT CONNECTED"))) << "still out";
+
+    sim.SetUsbPresent(true);
+    t->call(Tools::USBconnect).button->click();
+    EXPECT_EQ(t->call(Tools::USBconnect).answer->text(), QStringLiteral("0"));
+    EXPECT_FALSE(tw::Connection().text().endsWith(QStringLiteral(" NOT CONNECTED")))
+        << tw::Connection().text().toStdString();
+    EXPECT_TRUE(tw::Connection().text().endsWith(QStringLiteral(" CONNECTED")));
+    sim.ClearTrace();
+    t->call(Tools::Echo).button->click();
+    EXPECT_EQ(Calls(), QStringList({"Echo"})) << "answered at once";
+}
+
 TEST_F(ToolBox, AnyRequestSendsEvenTextsAndLogsWhyOthersAreNot)
 {
     struct Case {

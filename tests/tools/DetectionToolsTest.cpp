@@ -431,7 +431,7 @@ TEST_F(DetectionTools, Iso14443AProbeStopsAtACollisionWithoutSelecting)
     EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
     EXPECT_TRUE(a->panel().txtISO14443ADetectTags->text().isEmpty());
     EXPECT_TRUE(a->log().LogText().endsWith(
-        "\tISO14443-A ANTICOL 1\r\n\t\t\t>>> collision: more than one tag answered"))
+        "\tISO14443-A ANTICOL 1\r\n\t\t\tNote: collision: more than one tag answered"))
         << a->log().LogText().toStdString();
 }
 

@@ -5,11 +5,15 @@
 #include "TestFiles.h"
 #include "ToolsFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -236,6 +240,36 @@ TEST_F(TagEmulation, DeadChipLeavesTheWarningAndTheButtonsBack)
     EXPECT_TRUE(log.contains(QStringLiteral("\tRESET SPI\t\t\t>>> QA70NXDll_RESETSPI, \r\n\t\t\t\t\t\t\t<<< 0000")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("\tECHO\t\t\t\t>>> QA70NXDll_CVCMD, 0155\r\n\t\t\t\t\t\t\t<<< \r\n")));
+}
+
+TEST_F(TagEmulation, RunningAndStoppedTheWindowKeepsItsSizeAndItsLogItsColumns)
+{
+    Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+    ASSERT_NE(demo, nullptr);
+    QApplication::processEvents();
+    const QSize loaded = demo->size();
+    demo->cmdLogDisplayOnOff->click();
+    QSize running;
+    RunUntil(demo, [&] {
+        QApplication::processEvents();
+        running = demo->size();
+        return Reader()["done"].get<bool>();
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(running, loaded);
+    EXPECT_EQ(demo->size(), loaded);
+    // The log file's lines after the stop: none wraps, so each answer stays
+    // in its column under its request.
+    const QTextDocument* doc = demo->RichTextBoxLog->document();
+    ASSERT_GT(doc->blockCount(), 10);
+    int answers = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        ASSERT_NE(block.layout(), nullptr);
+        EXPECT_LE(block.layout()->lineCount(), 1) << block.text().toStdString();
+        if (block.text().startsWith(QStringLiteral("\t\t\t\t\t\t\t<<< ")))
+            ++answers;
+    }
+    EXPECT_GT(answers, 3);
 }
 
 TEST_F(TagEmulation, LogOnShowsTheFileAfterTheStopLogOffKeepsThePane)

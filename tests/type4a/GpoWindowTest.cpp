@@ -159,7 +159,7 @@ TEST_F(GpoWindow, TheActivationStopsAtACollisionWithoutSelecting)
     EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
     EXPECT_TRUE(sent.filter(QRegularExpression("^E0")).isEmpty()) << "no RATS";
     EXPECT_TRUE(gpo->LogText().endsWith(
-        "\tISO14443A ANTICOL 1 : CMD 0x93\r\n\t\t\t>>> collision: more than one tag answered"))
+        "\tISO14443A ANTICOL 1 : CMD 0x93\r\n\t\t\tNote: collision: more than one tag answered"))
         << gpo->LogText().toStdString();
 }
 
@@ -250,7 +250,7 @@ TEST_F(GpoWindow, TheCapabilityContainerIsReadInChunksOfAtMost32Bytes)
         } else {
             EXPECT_TRUE(reads.isEmpty()) << reads.join(' ').toStdString();
             EXPECT_EQ(IBlocks().size(), 3);
-            EXPECT_TRUE(gpo->LogText().endsWith(QStringLiteral("NFC SEND I-Block - Read CC file length\r\n\t\t\t>>> ") +
+            EXPECT_TRUE(gpo->LogText().endsWith(QStringLiteral("NFC SEND I-Block - Read CC file length\r\n\t\t\tNote: ") +
                                                 c.note));
             EXPECT_EQ(Shown(), Result::Failure);
         }
@@ -374,7 +374,7 @@ TEST_F(GpoWindow, NoTagStopsAfterTheWakeUp)
     Read();
     EXPECT_EQ(Sent(), QStringList({"2607"}));
     EXPECT_TRUE(gpo->LogText().contains(">>> QA70NXDLL_SENDRECEIVE, 2607\r\n\t\t\t<<< \r\n"));
-    EXPECT_TRUE(gpo->LogText().endsWith("ISO14443A REQ-A : CMD 0x26\r\n\t\t\t>>> Anticollision Process stopped"));
+    EXPECT_TRUE(gpo->LogText().endsWith("ISO14443A REQ-A : CMD 0x26\r\n\t\t\tNote: Anticollision Process stopped"));
     EXPECT_EQ(Shown(), Result::Failure);
 }
 
@@ -382,7 +382,7 @@ TEST_F(GpoWindow, ATagRefusingTheApplicationStopsTheRead)
 {
     OpenGpo({Tag(kUid7, {{"ndefApplication", false}})});
     Read();
-    EXPECT_TRUE(gpo->LogText().endsWith("NFC SEND I-Block - Select Appli\r\n\t\t\t>>> Process stopped = No answer"));
+    EXPECT_TRUE(gpo->LogText().endsWith("NFC SEND I-Block - Select Appli\r\n\t\t\tNote: Process stopped = No answer"));
     EXPECT_EQ(IBlocks().size(), 1);
     EXPECT_EQ(Shown(), Result::Failure);
     EXPECT_EQ(Plix(1), "");

@@ -21,6 +21,7 @@ public:
     tw::BusyState& busy() override { return busy_; }
     tw::ReaderLink& link() override { return link_; }
     void EnableButtons(bool enabled) override { enabledCalls << enabled; }
+    void ShowStop(bool) override {}
     QLineEdit* txtFrameName() override { return &frameName; }
     QLineEdit* txtRequestFrame() override { return &requestFrame; }
     QLineEdit* txtAnswerFrame() override { return &answerFrame; }

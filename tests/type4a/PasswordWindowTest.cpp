@@ -84,7 +84,7 @@ TEST_F(PasswordWindow, ChecksTellWhatTheFilesAccessNeeds)
     OpenPwd({});
     Click(W::kCheckRead);
     EXPECT_EQ(Shown(W::kCheckRead), Result::Failure);
-    EXPECT_TRUE(pwd->LogText().endsWith(">>> Anticollision Process stopped"));
+    EXPECT_TRUE(pwd->LogText().endsWith("Note: Anticollision Process stopped"));
 }
 
 TEST_F(PasswordWindow, ACheckShowsItsFindingOnceItEndedAndTheSameFindingRepaintsNoLockLabel)
@@ -155,7 +155,7 @@ TEST_F(PasswordWindow, EachOperationPresentsTheWritePasswordThenChangesTheAccess
         EXPECT_EQ(Sent().at(sent).left(12), "030020000210") << "five blocks came before the Verify";
         EXPECT_EQ(Caption(c.button), c.caption);
         EXPECT_EQ(Shown(c.button), std::string(c.caption).starts_with("NDEF") ? Result::Success : Result::Failure);
-        EXPECT_TRUE(pwd->LogText().endsWith(QStringLiteral(">>> ") + c.note));
+        EXPECT_TRUE(pwd->LogText().endsWith(QStringLiteral("\t\t\tNote: ") + c.note));
         EXPECT_EQ(Access("read"), c.readAfter);
         EXPECT_EQ(Access("write"), c.writeAfter);
         EXPECT_FALSE(pwd->FraWritePassword->isVisibleTo(pwd.get()));
@@ -293,7 +293,7 @@ TEST_F(PasswordWindow, CancelAndADeclinedPermanentLockLeaveTheTagAsItWas)
     dialogs.answerMsgBox(tw::vbNo);
     Click(W::kPermanentWrite);
     EXPECT_TRUE(Sent().isEmpty());
-    EXPECT_TRUE(pwd->LogText().endsWith("PERMANENT LOCK - WRITE ACCESS RIGHT\r\n\t\t\t>>> Process canceled by user"));
+    EXPECT_TRUE(pwd->LogText().endsWith("PERMANENT LOCK - WRITE ACCESS RIGHT\r\n\t\t\tNote: Process canceled by user"));
     EXPECT_EQ(Shown(W::kPermanentWrite), Result::Neutral);
     EXPECT_EQ(Access("write"), "00");
 }

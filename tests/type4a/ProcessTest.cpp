@@ -57,7 +57,7 @@ TEST_F(Zt52bTest, TheOneTagProcessAndTheCompleteActivationStopAtACollision)
         EXPECT_TRUE(sent.filter(QRegularExpression("^E0")).isEmpty()) << "no RATS";
         EXPECT_TRUE(window->txtAnticolisionProcessUID->text().isEmpty());
         EXPECT_TRUE(window->LogText().contains(
-            "\tISO14443A ANTICOL 1\r\n\t\t\t>>> collision: more than one tag answered"))
+            "\tISO14443A ANTICOL 1\r\n\t\t\tNote: collision: more than one tag answered"))
             << window->LogText().toStdString();
         EXPECT_EQ(sim.TagState(0).value("state", ""), "Ready");
     }

@@ -42,6 +42,26 @@ TEST_F(Zt52bTest, AfterTheActivationTheSequencesReadTheCcTheNdefAndTheSystemFile
     EXPECT_TRUE(pane->cmdReadAllSequence->isEnabled()) << "the buttons come back after each sequence";
 }
 
+// "stop" is in view only while a block command runs: the user can ask a
+// long chain to end.
+TEST_F(Zt52bTest, StopShowsWhileABlockCommandRuns)
+{
+    Open({Tag(kUid7, {{"ndef", "D101055402656E4869"}})});
+    window->cmdIso14443ACompleteProcedure->click();
+    auto* pane = dynamic_cast<IsoDepPane*>(window->nfcPane());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(window->cmdStop->isHidden());
+    for (QPushButton* button : {pane->cmdSendReceive_Iblock, pane->cmdSendReceive_Rblock,
+                                pane->cmdSendReceive_S_DSLT_REQ, pane->cmdSendReceive_S_WTX_RES}) {
+        bool shownDuringRun = false;
+        QTimer::singleShot(0, pane, [&] { shownDuringRun = window->cmdStop->isVisibleTo(window.get()); });
+        button->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shownDuringRun) << button->text().toStdString();
+        EXPECT_TRUE(window->cmdStop->isHidden()) << button->text().toStdString() << ": hidden again after the run";
+    }
+}
+
 TEST_F(Zt52bTest, PresetsAndOptionsWaitWhileASequenceRuns)
 {
     Open({Tag(kUid7, {{"ndef", "D101055402656E4869"}})});

@@ -127,13 +127,19 @@ TEST_F(Vx40gmBlocks, AnswerChecksOfOneBlock)
         QString answer;
         QString item;
         QString note;
+        bool collided = false;
     };
     const Case cases[] = {
         {"length below 3", "8002AABB", "8002AABB", ""},
         {"status 00 with a bad CRC is taken unchecked", "8008" + frame + "0000" + "00", "A1 A2 A3 A4 ", ""},
-        {"status 02 with a good CRC", "8008" + frame + crc + "02", "A1 A2 A3 A4 ", "  02 -> CRC OK"},
-        {"status 02 with a bad CRC", "8008" + frame + "0000" + "02", "8008" + frame + "000002",
-         "  02 -> CRC HS (expected=" + crc + ")"},
+        {"status 01 with a good CRC", "8008" + frame + crc + "01", "A1 A2 A3 A4 ", "  01 -> CRC OK"},
+        // The collision bit: merged bits, even under a CRC that holds, are no tag's block.
+        {"status 02 with a good CRC", "8008" + frame + crc + "02",
+         "8008" + frame + crc + "02 - collision: more than one tag answered", "  02 -> CRC OK", true},
+        // The collision bit and a CRC that does not hold: more than one tag answered.
+        {"status 02 with a bad CRC", "8008" + frame + "0000" + "02",
+         "8008" + frame + "000002 - collision: more than one tag answered",
+         "  02 -> CRC HS (expected=" + crc + ")", true},
         {"an error code outside the table", "8005" "0116" "000000", "(16) Unknown error code", ""},
         {"the window's own text of 01", "8005" "0101" "000000", "(01) Command is not supported", ""},
         {"flags 08", "8005" "0800" "000000", "(08) Answer format problem", ""},
@@ -146,8 +152,14 @@ TEST_F(Vx40gmBlocks, AnswerChecksOfOneBlock)
         ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, c.answer.toStdString()));
         window->cmdReadSingleBlock->click();
         EXPECT_EQ(Buffer(), (QStringList{c.item}));
-        if (!c.note.isEmpty())
+        if (c.collided) {
+            EXPECT_TRUE(window->LogText().contains(c.note + "\r\n")) << window->LogText().right(160).toStdString();
+            EXPECT_TRUE(window->LogText().endsWith(
+                "\tREAD SINGLE BLOCK\r\n\t\t\tNote: collision: more than one tag answered"))
+                << window->LogText().right(160).toStdString();
+        } else if (!c.note.isEmpty()) {
             EXPECT_TRUE(window->LogText().endsWith(c.note)) << window->LogText().right(60).toStdString();
+        }
     }
 }
 
@@ -179,8 +191,8 @@ TEST_F(Vx40gmBlocks, ALongAnswerCountsItsLengthFromTheResultCode)
 {
     // "A0" with length byte 10: 272 bytes after the length, the status byte at position 547.
     const QString frame = "00" + QString("11").repeated(268);
-    const QString answer = "A010" + frame + tw::CRC16_HexString(frame) + "02";
-    ASSERT_EQ(answer.mid(546, 2), "02");
+    const QString answer = "A010" + frame + tw::CRC16_HexString(frame) + "01";
+    ASSERT_EQ(answer.mid(546, 2), "01");
     OpenNumbered("VX40GM02K");
     window->cboReadMultipleBlocksNumber->setCurrentText("64");
     ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, answer.toStdString()));
@@ -188,7 +200,7 @@ TEST_F(Vx40gmBlocks, ALongAnswerCountsItsLengthFromTheResultCode)
     const QStringList buffer = Buffer();
     ASSERT_EQ(buffer.size(), 64);
     EXPECT_EQ(buffer.last(), "11 11 11 11 ");
-    EXPECT_TRUE(window->LogText().endsWith("  02 -> CRC OK"));
+    EXPECT_TRUE(window->LogText().endsWith("  01 -> CRC OK"));
 }
 
 TEST_F(Vx40gmBlocks, MultipleBlockReadsAndTheirFailures)

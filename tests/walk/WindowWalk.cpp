@@ -27,10 +27,12 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
 #include <QRegularExpression>
+#include <QtMath>
 
 #include "ProgramWindows.h"
 #include "SimControl.h"
@@ -42,6 +44,8 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "tools/DemoKitTools.h"
+#include "tools/frmQA70NX_TagDetection_UI.h"
+#include "tools/frm_Type4A_TagEmulation_demo.h"
 #include "shell/AccessCodeDialog.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
@@ -93,6 +97,7 @@ const char* const kType4BField =
     R"({"tags":[{"type":"Type4B","pupi":"4B340123","ndef":"D101055402656E4869"}]})";
 const char* const kVx40gmField =
     R"({"tags":[{"type":"VX40GM","product":"VX40GM512","uid":"E002A1B2C3D40010","lockedBlocks":[2]}]})";
+const char* const kIso15693Field = R"({"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"}]})";
 // One dynamic tag of each silicon revision, alone on the antenna.
 const char* const kVx40grField =
     R"({"tags":[{"type":"VX40GR","product":"VX40GR64K","uid":"E002270011223344"}]})";
@@ -101,6 +106,11 @@ const char* const kVx40grEarlierField =
 const char* const kType2Field =
     R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
     R"("pages":["0313D101","0F540265","6E48656C","6C6F2054","79706520","32FE0000"]}]})";
+
+// A type 2 tag whose NDEF message is one URI record, "http://www.example.com".
+const char* const kType2UriField =
+    R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
+    R"("pages":["0310D101","0C550165","78616D70","6C652E63","6F6DFE00"]}]})";
 
 void ReadBlocks(frmQA70NX_ISO15693_UI* w)
 {
@@ -157,6 +167,14 @@ void CallTheLibrary(QWidget* window)
     w->cmdCalibrateTagDetection->click();
 }
 
+int TextRoom(const QLineEdit* box);
+
+// Whether a box shows its whole text, without scrolling it.
+bool TextFits(const QLineEdit* box)
+{
+    return box->fontMetrics().horizontalAdvance(box->displayText()) <= TextRoom(box);
+}
+
 const NamedState kNamedStates[] = {
     {tw::win::ISO15693, QStringLiteral("system info"),
      [](QWidget* window) {
@@ -178,6 +196,14 @@ const NamedState kNamedStates[] = {
     // The ISO14443-A console with the default field's type 2 tag.
     {tw::win::ISO14443A, QStringLiteral("NDEF read"),
      [](QWidget* window) { static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmdReadNdefIso1443A->click(); }},
+    // The NDEF message of a URI: the link shows under it.
+    {tw::win::ISO14443A, QStringLiteral("NDEF read of a URI"),
+     [](QWidget* window) { static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmdReadNdefIso1443A->click(); },
+     kType2UriField, -1,
+     [](QWidget* window) {
+         return frmQA70NX_ISO14443A_UI::TopazMode()
+                || static_cast<frmQA70NX_ISO14443A_UI*>(window)->lblInternetLink->isVisibleTo(window);
+     }},
     // A type 2 tag alone in the field: its pages fill the memory list.
     {tw::win::ISO14443A, QStringLiteral("memory list"), ReadType2Pages, kType2Field, -1, Type2PagesListed},
     {tw::win::ISO14443A, QStringLiteral("memory list and compatibility write panel"),
@@ -190,6 +216,35 @@ const NamedState kNamedStates[] = {
     // The QC70NX's tool box has no ISO14443-A register panel and loads lower.
     {tw::win::DemoKitTools, QStringLiteral("QC70NX, library calls answered"), CallTheLibrary, nullptr, 2,
      [](QWidget* window) { return tw::FramedLoadSize(tw::Windows().frame(tw::win::DemoKitTools)).height() == 8805 / 15; }},
+    // An emulation run with its log on, stopped at its first pass: the log
+    // file's lines in the pane.
+    {tw::win::TagEmulationDemo, QStringLiteral("run with its log, stopped"),
+     [](QWidget* window) {
+         auto* w = static_cast<frm_Type4A_TagEmulation_demo*>(window);
+         w->cmdLogDisplayOnOff->click();
+         QTimer::singleShot(0, w->cmdStopEmergency, &QPushButton::click);
+         w->cmd_Activate_TagEmulation->click();
+     },
+     nullptr, -1,
+     [](QWidget* window) {
+         return static_cast<frm_Type4A_TagEmulation_demo*>(window)->RichTextBoxLog->toPlainText().contains(
+             QLatin1String(">>> QA70NXDll_RESETSPI"));
+     }},
+    // One ISO15693 tag found by the inventory probe: its box holds the UID.
+    {tw::win::TagDetection, QStringLiteral("ISO15693 tag found"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_TagDetection_UI*>(window);
+         w->panel().chkTagDetSelectProtocols[tw::tools::kIso15693]->setChecked(true);
+         // Thresholds a calibration gives on the simulated board.
+         w->txt_TagDetection_DacDataL_value->setText(QStringLiteral("98"));
+         w->txt_TagDetection_DacDataH_value->setText(QStringLiteral("A8"));
+         w->cmd_TagDetection_Detection->click();
+     },
+     kIso15693Field, -1,
+     [](QWidget* window) {
+         const QLineEdit* box = static_cast<frmQA70NX_TagDetection_UI*>(window)->panel().txtISO15693DetectTags;
+         return box->text() == QLatin1String(" E00241C2E3A40001") && TextFits(box);
+     }},
     // A short-range chip woken, selected, read and asked for its UID: the
     // request and answer boxes hold the longest exchange of the window.
     {tw::win::ISO14443B, QStringLiteral("chip read"),
@@ -344,6 +399,7 @@ struct WindowWalk::Impl {
         show(name, w, QString());
         optionStates(name, w, QString());
         panelStates(name, w, QString());
+        logStates(name, w);
 
         auto* tabs = w->findChild<QTabBar*>();
         if (tabs && tabs->isVisibleTo(w)) {
@@ -452,6 +508,33 @@ struct WindowWalk::Impl {
                     Settle();
                     break;
                 }
+            }
+        }
+    }
+
+    // A log the window shows only on demand ("show Log") is one more state:
+    // its pane is measured as any other; the button hides it again.
+    void logStates(const QString& name, QWidget* w)
+    {
+        QPointer<QWidget> alive = w;
+        const QList<QPushButton*> buttons = w->findChildren<QPushButton*>();
+        for (const QPointer<QPushButton> button : buttons) {
+            if (!alive || !button || !button->isVisibleTo(w) || !button->isEnabled()
+                || ShownText(button->text()).trimmed().compare(QLatin1String("show Log"), Qt::CaseInsensitive) != 0)
+                continue;
+            const auto before = ShownSet(w);
+            button->click();
+            Settle();
+            if (!alive || !button)
+                return;
+            if (ShownSet(w) == before) {
+                problems << QStringLiteral("%1: \"show Log\" shows nothing").arg(name);
+                continue;
+            }
+            show(name, w, QStringLiteral("log shown"));
+            if (alive && button) {
+                button->click();
+                Settle();
             }
         }
     }
@@ -769,6 +852,34 @@ void ListFaults(const QWidget* window, const QListWidget* list, const QRect& inV
                       .arg(NameOf(list)).arg(list->count());
 }
 
+// The lines a block read writes to a log, under the line of its time stamp
+// and title: the request and its answer, indented by three tabs.
+const char* const kBlockReadLines[] = {"\t\t\t>>> QA70NXDLL_SENDRECEIVE, 02200F",
+                                       "\t\t\t<<< 8008000000000000077CF00"};
+
+// Windows whose log pane is narrower than a block read's lines yet: not
+// checked for them.
+const QSet<QString> kNarrowLogWindows = {tw::win::ISO14443A, tw::win::VX40GM, tw::win::VX40GR,
+                                         tw::win::VX40GR_REVA, tw::win::VX40GR_PWM};
+
+// A log pane shows a block read's request and answer whole, without
+// scrolling sideways (its lines do not wrap).
+QString LogWidthFault(const QWidget* window, const tw::LogView* pane)
+{
+    if (kNarrowLogWindows.contains(window->objectName()))
+        return {};
+    const QFontMetricsF fm(pane->font());
+    const int room = pane->viewport()->width() - 2 * tw::LogView::kMargin;
+    for (const char* line : kBlockReadLines) {
+        const QString text = QString::fromLatin1(line);
+        const int need = qCeil(fm.size(Qt::TextExpandTabs, text, 80).width());
+        if (need > room)
+            return QStringLiteral("the line \"%1\" is cut (needs %2 px, has %3)")
+                .arg(text.trimmed()).arg(need).arg(room);
+    }
+    return {};
+}
+
 // What a framed window shows without scrolling on the screen it stands on.
 void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<const QWidget*>& shown,
                 QStringList& faults)
@@ -798,20 +909,19 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
 
     // The part of the window in view when its frame is scrolled to the start.
     const QRect view(QPoint(0, 0), scroller->viewport()->size());
-    QSet<const QWidget*> logs;
-    for (const tw::ExchangeLog* log : window->findChildren<tw::ExchangeLog*>())
-        if (log->pane())
-            logs.insert(log->pane());
     for (const QWidget* w : shown) {
         const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (logs.contains(w)) {
-            auto* pane = static_cast<const tw::LogView*>(w);
+        // Every log pane the window shows, whoever owns its log: a log kept
+        // as a member of the window has no parent, only its pane has.
+        if (auto* pane = qobject_cast<const tw::LogView*>(w)) {
             const int margin = tw::LogView::kMargin;
             const int inView = place.intersected(view).height() - (pane->height() - pane->viewport()->height());
             const int lines = qMax(0, inView - 2 * margin) / pane->fontMetrics().lineSpacing();
             if (lines < kLeastLogLines)
                 faults << QStringLiteral("the log pane %1 shows %2 lines in view (at least %3)")
                               .arg(NameOf(w)).arg(lines).arg(kLeastLogLines);
+            if (const QString f = LogWidthFault(window, pane); !f.isEmpty())
+                faults << QStringLiteral("the log pane %1: %2").arg(NameOf(w), f);
             continue;
         }
         if (MustBeInView(w) && !view.contains(place))

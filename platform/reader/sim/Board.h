@@ -88,6 +88,7 @@ public:
     const IdentityProfile& profile() const { return profile_; }
     void setAirTime(bool on) { airTime_ = on; }
     void setUsbPresent(bool present);
+    bool usbPresent() const { return usbPresent_; }
     void setExternalField(bool on) { externalField_ = on; }
     void failNextCalls(int count, int32_t status);
     void setHandleCheckResults(std::vector<int32_t> results);

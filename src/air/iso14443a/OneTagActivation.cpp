@@ -9,7 +9,6 @@ namespace iso14443a {
 namespace {
 
 constexpr int kCascadeLevels = 3;
-constexpr int kCollisionBit = 0x80;
 constexpr int kSakCascadeBit = 0x04;
 const QString kCascadeTag = QStringLiteral("88");
 
@@ -35,12 +34,7 @@ QString SelectCode(int level) { return tw::HexFormatN(0x93 + 2 * (level - 1), 2)
 
 bool AnswerShowsCollision(const QString& answer)
 {
-    if (!answer.startsWith(u"80"))
-        return false;
-    const AnswerFields f = SplitAnswer(answer);
-    bool ok = false;
-    const int status = tw::HexValue(f.errorStatus, &ok);
-    return ok && f.errorStatus.size() == 2 && (status & kCollisionBit);
+    return tw::AnswerShowsCollision(answer, tw::StatusTrailer::Iso14443a);
 }
 
 ActivationResult ActivateOneTag(const OneTagActivationRow& row, const SendActivationStep& send)

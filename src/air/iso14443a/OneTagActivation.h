@@ -16,10 +16,12 @@
 
 #include <functional>
 
+#include "shell/AnswerJudgement.h"
+
 namespace iso14443a {
 
 // The line a window shows when the activation stopped at a collision.
-inline constexpr const char* kCollisionLine = "collision: more than one tag answered";
+inline constexpr const char* kCollisionLine = tw::kCollisionLine;
 
 // What tells the activation that the UID goes on at the next cascade level.
 enum class CascadeRule {

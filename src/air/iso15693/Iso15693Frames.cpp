@@ -1,5 +1,7 @@
 #include "air/iso15693/Iso15693Frames.h"
 
+#include "shell/AnswerJudgement.h"
+
 #include <cmath>
 
 #include "shell/FirmwareRevision.h"
@@ -200,10 +202,14 @@ TagAnswer CheckAnswer(int status, const QString& answerText, bool acceptLong)
         result.frame = frame;
         return result;
     }
+    // A frame the reader flagged as collided is dropped whatever its CRC: where one tag's
+    // bits cover the other's, the merged frame even carries a CRC that holds.
+    result.collision = tw::JudgeAnswer(answer, tw::StatusTrailer::OneByte).collision;
     const QString expected = tw::CRC16_HexString(frame);
     if (!expected.isEmpty() && expected == crc) {
-        result.hasFrame = true;
-        result.frame = frame;
+        result.hasFrame = !result.collision;
+        if (result.hasFrame)
+            result.frame = frame;
         result.crcNote = QStringLiteral("  ") + result.statusByte + QStringLiteral(" -> CRC OK");
     } else {
         result.crcNote = QStringLiteral("  ") + result.statusByte
@@ -366,8 +372,11 @@ bool BoardAnticollisionOverflowed(int status, const QString& answer)
 QStringList SystemInfoLines(const TagAnswer& answer, int addressBytes)
 {
     QStringList lines;
-    if (!answer.hasFrame)
+    if (!answer.hasFrame) {
+        if (answer.collision)
+            lines << QLatin1String(tw::kCollisionLine);
         return lines;
+    }
     const QString head = answer.frame.left(4);
     const bool layout0F = head == QLatin1String("000F");
     const bool layout0B = head == QLatin1String("000B");

@@ -85,6 +85,7 @@ struct TagAnswer {
     QString frame;           // tag frame without CRC, upper-case hex
     QString statusByte;      // reader status byte; "00" when the reader saw no error
     QString crcNote;         // note for the log when the status byte is not "00"
+    bool collision = false;  // no frame: more than one tag answered, their bits merged
 
     // First byte of the tag frame: "00" success, "01" error.
     QString ResponseFlags() const { return frame.left(2); }
@@ -98,7 +99,9 @@ struct TagAnswer {
 // (or "A0"/"C0" with acceptLong, which add 256 and 512 to the length); a
 // length of at least 3 (a tag frame has its 2 CRC bytes and the status byte);
 // when the status byte is not "00", the tag's CRC is recomputed: a match keeps
-// the frame, a mismatch drops it; either way crcNote tells the log.
+// the frame, a mismatch drops it; either way crcNote tells the log. A frame the
+// reader flagged as collided is dropped whatever its CRC (`collision`): merged
+// bits are no tag's.
 TagAnswer CheckAnswer(int status, const QString& answer, bool acceptLong = false);
 
 // Text of a tag error code.
@@ -124,7 +127,8 @@ QString BlockDataText(const QString& data, int blockBytes, bool withSecurityStat
 QString ReadSingleBlockItem(const TagAnswer& answer, const QString& rawAnswer, int blockBytes,
                             bool withSecurityStatus);
 
-// The items of one Read Multiple Blocks answer, exactly `count` of them.
+// The items of one Read Multiple Blocks answer, exactly `count` of them (after a
+// collision the window's result label names it: a block's line has no room for it).
 QStringList ReadMultipleBlockItems(const TagAnswer& answer, int count, int blockBytes,
                                    bool withSecurityStatus);
 
@@ -158,7 +162,7 @@ inline constexpr const char* kBoardAnticollisionOverflowText =
 // ---- system information ---------------------------------------------------------
 
 // The list lines of a Get System Info tag frame (layouts 0F and 0B), or the
-// one error line for anything else.
+// one error line for anything else; the collision line when more than one tag answered.
 QStringList SystemInfoLines(const TagAnswer& answer, int addressBytes);
 
 // ---- protocol select ----------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "air/iso15693/Iso15693Link.h"
 
+#include "shell/AnswerJudgement.h"
+
 #include <QCoreApplication>
 
 #include "shell/AppState.h"
@@ -240,6 +242,10 @@ Exchange Iso15693Link::Run(const CommandExchange& cmd)
     x.answer = CheckAnswer(x.result.status, x.result.answer, cmd.acceptLong);
     if (cmd.log && log_ && !x.answer.crcNote.isEmpty())
         log_->Append(x.answer.crcNote);
+    if (x.answer.collision && cmd.log && log_)
+        log_->Note(cmd.title, QLatin1String(tw::kCollisionLine));
+    if (showCollision)
+        showCollision(x.answer.collision ? QLatin1String(tw::kCollisionLine) : QString());
     return x;
 }
 

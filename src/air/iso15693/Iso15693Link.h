@@ -41,6 +41,9 @@ public:
 
     std::function<void(const QString&)> showRequest;  // the window's request box
     std::function<void(const QString&)> showAnswer;   // the window's answer box
+    // The window's status line, told after each answer: the collision line when more
+    // than one tag answered, else nothing.
+    std::function<void(const QString&)> showCollision;
 
     tw::ExchangeLog* log() const { return log_; }
 
@@ -79,7 +82,8 @@ public:
     tw::ReaderResult Echo();
 
     // One command procedure's exchange: send with the repair, request and
-    // answer boxes, log entry with its CRC note, and the answer checks.
+    // answer boxes, log entry with its CRC note, and the answer checks; an
+    // answer of more than one tag is noted in the log and told to showCollision.
     Exchange Run(const CommandExchange& cmd);
 
     // A frame the user typed, sent as it stands (no flags, no CRC added), shown in the

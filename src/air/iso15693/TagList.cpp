@@ -1,5 +1,6 @@
 #include "air/iso15693/TagList.h"
 
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
@@ -22,8 +23,13 @@ InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request,
     const TagAnswer answer = CheckAnswer(result.status, result.answer);
     if (!answer.crcNote.isEmpty() && link.log())
         link.log()->Append(answer.crcNote);
+    if (answer.collision && link.log())
+        link.log()->Note(QStringLiteral("INVENTORY"), QLatin1String(tw::kCollisionLine));
     InventoryListing listing{TagListHeader(false), std::nullopt};
-    if (!answer.hasFrame)
+    if (answer.collision) {
+        listing.lines << QLatin1String(tw::kCollisionLine);
+        listing.failure = tw::WithCollisionLine(QStringLiteral("No detected answer"));
+    } else if (!answer.hasFrame)
         listing.failure = QStringLiteral("No detected answer");
     else if (const std::optional<InventoryTag> tag = ParseInventoryFrame(answer))
         listing.lines << TagLine(QStringLiteral("   "), *tag);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "air/isodep/Type4Discovery.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Settings.h"
@@ -107,7 +108,8 @@ bool Type4NdefIo::activate()
 {
     blockNumber_ = 0;
     if (!host_.ActivateTag()) {
-        statusLine(QStringLiteral("!!! NO TAG DETECTED DURING ANTICOLLISION"));
+        const QString noTag = QStringLiteral("!!! NO TAG DETECTED DURING ANTICOLLISION");
+        statusLine(host_.ActivationCollided() ? tw::WithCollisionLine(noTag) : noTag);
         return false;
     }
     statusLine(host_.TagDetectedText());

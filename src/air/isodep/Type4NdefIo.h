@@ -59,6 +59,8 @@ public:
     // The window's activation before every operation; true when a tag was found
     // (bTagDetected).
     virtual bool ActivateTag() = 0;
+    // Whether the last activation found more than one tag answering.
+    virtual bool ActivationCollided() const { return false; }
     // "TAG DETECTED (UID = ...)" or "TAG DETECTED".
     virtual QString TagDetectedText() const = 0;
     // The chosen NDEF-file option: 0 to 7, -1 when none is chosen.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/Wait.h"
 
 namespace ndefb {
@@ -144,7 +145,13 @@ void Iso14443bActivation::cmd_ISO14443B_ReqB_Click()
                                       txt_ISO14443B_ReqB_SN[2]->text()});
     if (!request)
         return;  // a parameter digit that is no number ends the handler
-    if (const auto f = DecodeAtqb(exchange_(QStringLiteral("REQB"), *request))) {
+    const QString answer = exchange_(QStringLiteral("REQB"), *request);
+    reqbCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
+    if (reqbCollided_) {
+        // No card's PUPI for the ATTRIB: the box keeps none, the answer label says why.
+        lblReqBanswer->setText(QStringLiteral("ATQB ANSWER :  : ") + QLatin1String(tw::kCollisionLine));
+        txtAttriBrequest_Pupi->clear();
+    } else if (const auto f = DecodeAtqb(answer)) {
         lblReqBanswer->setText(QStringLiteral("ATQB ANSWER :  : ") + f->answer);
         lblReqBanswer_FirstByte->setText(QStringLiteral("FIRST BYTE : ") + f->firstByte);
         lblReqBanswer_Pupi->setText(QStringLiteral("PUPI : ") + f->pupi);

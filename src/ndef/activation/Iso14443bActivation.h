@@ -70,6 +70,8 @@ public:
     QLabel* lblAttriBanswer_Crc;
 
     void cmd_ISO14443B_ReqB_Click();
+    // Whether more than one card answered the last REQB: its merged ATQB holds no PUPI.
+    bool ReqbCollided() const { return reqbCollided_; }
     // True when the card answered the ATTRIB cleanly (the window's bTagDetected).
     bool cmd_ISO14443B_Attrib_Click();
 
@@ -77,6 +79,7 @@ private:
     void buildControls();
 
     Exchange exchange_;
+    bool reqbCollided_ = false;
 };
 
 }  // namespace ndefb

@@ -71,6 +71,9 @@ void NdefTagWindow::LayOut(const QString& title, const QString& titleName, std::
     body->addWidget(panel, 5);
     v->addWidget(caption);
     v->addLayout(body, 1);
+    // The log spans the whole frame under both columns: an exchange's line
+    // reads whole.
+    v->addWidget(panel->FraLog, 1);
     for (QWidget* w : unseen)
         v->addWidget(w);
     for (QLineEdit* hidden : {txtFrameName, txtRequestFrame, txtAnswerFrame})

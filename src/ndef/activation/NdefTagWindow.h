@@ -61,8 +61,8 @@ protected:
     void LoadCommon();
     // The window's layout inside its frame Framode_0: the bold centred title
     // over the message box with its READ button (left, below `aboveMessage`)
-    // and the composer panel (right); then `unseen`, the frames that never
-    // show, and the hidden exchange boxes.
+    // and the composer panel (right), the log under both; then `unseen`, the
+    // frames that never show, and the hidden exchange boxes.
     void LayOut(const QString& title, const QString& titleName, std::initializer_list<QWidget*> aboveMessage,
                 std::initializer_list<QWidget*> unseen);
     // The window's protocol select at 106 kbit/s both ways, logged.

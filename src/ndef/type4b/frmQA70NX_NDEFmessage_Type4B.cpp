@@ -176,8 +176,15 @@ bool frmQA70NX_NDEFmessage_Type4B::ActivateTag()
     bTagDetected = false;
     CycleRFField();
     cmd_ISO14443B_ReqB_Click();
-    cmd_ISO14443B_Attrib_Click();
+    // A merged ATQB names no card to ATTRIB.
+    if (!ActivationCollided())
+        cmd_ISO14443B_Attrib_Click();
     return bTagDetected;
+}
+
+bool frmQA70NX_NDEFmessage_Type4B::ActivationCollided() const
+{
+    return fraISO14443B_Anticollision->ReqbCollided();
 }
 
 // ---------------------------------------------------------------------------

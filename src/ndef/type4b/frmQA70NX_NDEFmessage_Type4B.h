@@ -58,6 +58,7 @@ private:
     // ---- Type4NdefHost ----
     bool ActivateTag() override;
     QString TagDetectedText() const override { return QStringLiteral("TAG DETECTED"); }
+    bool ActivationCollided() const override;
     int ChosenNdefFile() const override;
     void SetFrameName(const QString& label) override;
 

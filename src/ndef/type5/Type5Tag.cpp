@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
@@ -203,7 +204,10 @@ QString Type5Tag::Inventory()
         Yield();
     }
     if (frame.isEmpty()) {
-        NoteLine(QStringLiteral("!!! INVENTORY FAIL : No tag detected in RF field"));
+        // Two tags answering the inventory are no empty field: the note says so.
+        const QString fail = QStringLiteral("No tag detected in RF field");
+        const bool collision = r.status == 0 && tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte);
+        NoteLine(QStringLiteral("!!! INVENTORY FAIL : ") + (collision ? tw::WithCollisionLine(fail) : fail));
         return {};
     }
     // Response flags and DSFID, then the UID least significant byte first.

@@ -1,0 +1,472 @@
+// Every window that sends an inventory, an activation or a read no UID
+// addresses, with one tag and then with a second tag of the same air interface
+// laid on the antenna: with one tag the window shows the tag's answer, with two
+// it names the collision where its result goes (list, label, answer box), never
+// an empty list, a "no tag" text or an answer box's old value alone.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+
+#include "BPrimeCard.h"
+#include "DemoBoardStart.h"
+#include "SimControl.h"
+#include "WindowTestEnd.h"
+#include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "cards/frmQA70NX_PicoPass_UI.h"
+#include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
+#include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
+#include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
+#include "ndef/type5/frmQA70NX_NDEFmessage_Type5.h"
+#include "ndef/type5/frmQA70NX_NDEFmessage_Type5VicinityTags.h"
+#include "shell/ProductDispatch.h"
+#include "shell/WindowRegistry.h"
+#include "tools/DetectionPanel.h"
+#include "tools/frmQA70NX_AutoDetectTool_UI.h"
+#include "type4a/frmQA70NX_ZT52B_GpoManagement.h"
+#include "type4a/frmQA70NX_ZT52B_PasswordManagement.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
+#include "vx40gm/Register.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+#include "shell/AnswerJudgement.h"
+#include "shell/AppState.h"
+#include "shell/Dialogs.h"
+#include "shell/LogView.h"
+#include "shell/Wait.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// What the window shows a user outside its log: the texts of its shown labels,
+// boxes, lists, tables and check boxes (a ticked box with "[x]").
+// The windows that tell the outcome of their commands in their log (the NDEF windows,
+// whose exchange boxes stay hidden) have it read too.
+QString VisibleText(QWidget* window, bool withLog)
+{
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* log = qobject_cast<tw::LogView*>(w)) {
+            if (withLog)
+                out << log->toPlainText();
+        } else if (auto* l = qobject_cast<QLabel*>(w))
+            out << l->text();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            out << e->text();
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            out << t->toPlainText();
+        else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < list->count(); ++i)
+                out << list->item(i)->text();
+        } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < table->columnCount(); ++c)
+                    if (const QTableWidgetItem* item = table->item(r, c))
+                        out << item->text();
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            out << (box->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + box->text();
+        }
+    }
+    return out.join(u'\n');
+}
+
+// The labels that show the collision line and cut it at their edge (the window laid out).
+QStringList CutCollisionLabels(QWidget* window)
+{
+    QStringList cut;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || !label->text().contains(QLatin1String(tw::kCollisionLine)) ||
+            label->wordWrap())
+            continue;
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << label->text();
+    }
+    return cut;
+}
+
+struct Row {
+    const char* window;
+    const char* command;
+    Json tags;  // the first tag on the antenna, the second beside it
+    // The window as the product dispatch leaves it (owned by the test, or by the registry).
+    std::function<QWidget*()> open;
+    std::function<void(QWidget*)> run;
+    const char* oneTagShows;   // a text of the one tag's answer (none: not checked here)
+    bool logTellsOutcome = false;
+    // What else holds after the collision (no box keeps an old value).
+    std::function<void(QWidget*, const std::string& context)> afterCollision = {};
+};
+
+template <class W>
+std::function<void(QWidget*)> Click(QPushButton* W::*button)
+{
+    return [button](QWidget* w) { (static_cast<W*>(w)->*button)->click(); };
+}
+
+// Tags of one product whose blocks differ (equal answers would not collide).
+Json Iso15693Tag(const char* product, const char* uid, const char* fill = "11", const char* type = "ISO15693")
+{
+    QStringList blocks;
+    for (int i = 0; i < 4; ++i)
+        blocks << QString::fromLatin1(fill).repeated(3) + QStringLiteral("%1").arg(i, 2, 10, QChar('0'));
+    Json tag = {{"type", type}, {"product", product}, {"uid", uid}, {"blocks", Json::array()}};
+    for (const QString& b : blocks)
+        tag["blocks"].push_back(b.toStdString());
+    return tag;
+}
+
+template <class Window>
+QWidget* ProductWindow(const char* product, int density)
+{
+    FillProduct(QString::fromLatin1(product), density, 4, density * 128, 4);
+    return new Window;
+}
+
+Json TwoTags(const char* type, const char* product, const char* uid1, const char* uid2)
+{
+    return Json::array({Iso15693Tag(product, uid1, "11", type), Iso15693Tag(product, uid2, "C3", type)});
+}
+
+const Json kTwoVlo2k = TwoTags("ISO15693", "VLO2K", "E00241C2E3A40001", "E00241C2E3A40003");
+
+// The family windows' commands that reach every tag in the field: the inventory, the
+// system information and a read without the address flag.
+// The family window's tab whose pane holds `control`.
+void ShowTabOf(Iso15693FamilyWindow* window, QWidget* control)
+{
+    for (int i = 0; i < window->tabStripchoice->count() && !control->isVisibleTo(window); ++i)
+        window->tabStripchoice->setCurrentIndex(i);
+}
+
+template <class W>
+void AddFamilyRows(std::vector<Row>& rows, const char* window, const Json& tags, std::function<QWidget*()> open,
+                   const char* uid, std::function<void(QWidget*)> readMultiple = {}, const char* blockShown = nullptr)
+{
+    rows.push_back({window, "Inventory", tags, open, Click<W>(&W::cmdInventory), uid});
+    rows.push_back({window, "Get System Info", tags, open,
+                    [](QWidget* w) {
+                        W* f = static_cast<W*>(w);
+                        ShowTabOf(f, f->lstSystemInfo);
+                        f->cmdGetSystemInfo->click();
+                    },
+                    uid});
+    if (readMultiple)
+        rows.push_back({window, "Read Multiple Blocks", tags, open, readMultiple, blockShown});
+}
+
+std::vector<Row> Rows()
+{
+    std::vector<Row> rows;
+    using Iso = frmQA70NX_ISO15693_UI;
+    AddFamilyRows<Iso>(rows, "ISO15693 (VLO2K)", kTwoVlo2k, [] { return ProductWindow<Iso>("VLO2K", 2); },
+                       "E00241C2E3A40001",
+                       [](QWidget* w) {
+                           auto* iso = static_cast<Iso*>(w);
+                           iso->tabStripchoice->setCurrentIndex(1);
+                           iso->txtUserAddress[0]->setText("00");
+                           iso->txtUserAddress[1]->setText("01");
+                           iso->cmdReadMultipleBlocks->click();
+                       },
+                       "11 11 11 01");
+
+    using Dyn = frmQA70NX_VX40GR_UI;
+    const auto dynRead = [](QWidget* w) {
+        auto* d = static_cast<Dyn*>(w);
+        d->txtUserReadMultipleAddress[0]->setText("00");
+        d->cboReadMultipleBlocksNumber->setCurrentText("2");
+        d->cmdReadMultipleBlocks->click();
+    };
+    AddFamilyRows<Dyn>(rows, "dynamic tag (VX40GR64K)",
+                       TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3"),
+                       [] { return ProductWindow<Dyn>("VX40GR64K", 64); }, "E002270000A1B2C3", dynRead,
+                       "11 11 11 01");
+    AddFamilyRows<Dyn>(rows, "dynamic tag, earlier revision (VX40GR64K_cut1.1)",
+                       TwoTags("VX40GR", "VX40GR64K_cut1.1", "E002250000A1B2C4", "E002250000A1B2D4"),
+                       [] { return ProductWindow<frmQA70NX_VX40GR_REVA_UI>("VX40GR64K_cut1.1", 64); },
+                       "E002250000A1B2C4", dynRead, "11 11 11 01");
+
+    using Pwm = frmQA70NX_VX40GR_PWM_UI;
+    AddFamilyRows<Pwm>(rows, "PWM (VX40GR02K-W1)",
+                       TwoTags("VX40GR-PWM", "VX40GR02K-W1", "E00261A1B2C30001", "E00261A1B2C30011"),
+                       [] {
+                           FillProduct(QStringLiteral("VX40GR02K-W1"), 2, 4, 256, 4);
+                           tw::AppState& app = tw::App();
+                           app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = 1;
+                           app.gLastByteAddress = 255;
+                           return static_cast<QWidget*>(new Pwm);
+                       },
+                       "E00261A1B2C30001");
+
+    using Gm = frmQA70NX_VX40GM_UI;
+    Json gmTags = TwoTags("VX40GM", "VX40GM512", "E002A10000000512", "E002A10000000513");
+    gmTags[0]["registers"] = {"0D", "02", "00", "02", "3412", "00", "00", "A5"};
+    gmTags[1]["registers"] = {"0E", "03", "01", "03", "3513", "01", "01", "A6"};
+    const auto gm = [] {
+        tw::OpenProductWindow(QStringLiteral("VX40GM512"));
+        return tw::Windows().find(QStringLiteral("frmQA70NX_VX40GM_UI"));
+    };
+    AddFamilyRows<Gm>(rows, "VX40GM (VX40GM512)", gmTags, gm, "E002A10000000512");
+    rows.push_back({"VX40GM (VX40GM512)", "Read ALL Config", gmTags, gm,
+                    [](QWidget* w) {
+                        auto* g = static_cast<Gm*>(w);
+                        ShowTabOf(g, g->cmdReadALLConfig);
+                        g->cmdReadALLConfig->click();
+                    },
+                    "7   A5"});
+
+    // The NDEF windows of type 5 tags: the read starts with an inventory.
+    Json type5 = TwoTags("ISO15693", "VLO2K", "E00241C2E3A40001", "E00241C2E3A40003");
+    // A text record "Hi" and "Ho" behind a 4-byte container.
+    type5[0]["blocks"] = {"E1401F00", "03081101", "03547402", "656E4869", "FE000000"};
+    type5[1]["blocks"] = {"E1401F00", "03081101", "03547402", "656E486F", "FE000000"};
+    rows.push_back({"NDEF type 5", "READ", type5, [] { return static_cast<QWidget*>(new frmQA70NX_NDEFmessage_Type5); },
+                    Click<frmQA70NX_NDEFmessage_Type5>(&frmQA70NX_NDEFmessage_Type5::cmdReadNDEFmessage),
+                    "Inventory : UID = E00241C2E3A40001", true});
+    rows.push_back({"NDEF vicinity", "READ", type5,
+                    [] { return static_cast<QWidget*>(new frmQA70NX_NDEFmessage_Type5VicinityTags); },
+                    Click<frmQA70NX_NDEFmessage_Type5VicinityTags>(
+                        &frmQA70NX_NDEFmessage_Type5VicinityTags::cmdReadNDEFmessage),
+                    "Inventory : UID = E00241C2E3A40001", true});
+
+    // The NDEF windows of ISO14443 cards: the read starts with the activation.
+    rows.push_back({"NDEF type 2A", "READ",
+                    Json::array({{{"type", "Type2"}, {"uid", "04A1B2C3D4E5F6"}},
+                                 {{"type", "Type2"}, {"uid", "0451A2B3C4D5E6"}}}),
+                    [] { return static_cast<QWidget*>(new frmQA70NX_NDEFmessage_Type2A); },
+                    Click<frmQA70NX_NDEFmessage_Type2A>(&frmQA70NX_NDEFmessage_Type2A::cmdReadNDEFmessage),
+                    "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4A", "READ",
+                    Json::array({{{"type", "Type4A"}, {"uid", "04A1B2C3D4E5F6"}, {"ndef", "D101055402656E4869"}},
+                                 {{"type", "Type4A"}, {"uid", "0451A2B3C4D5E6"}, {"ndef", "D101055402656E486F"}}}),
+                    [] { return static_cast<QWidget*>(new frmQA70NX_NDEFmessage_Type4A); },
+                    Click<frmQA70NX_NDEFmessage_Type4A>(&frmQA70NX_NDEFmessage_Type4A::cmdReadNDEFmessage),
+                    "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4B", "READ",
+                    Json::array({{{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", "D101055402656E4869"}},
+                                 {{"type", "Type4B"}, {"pupi", "4B340456"}, {"ndef", "D101055402656E486F"}}}),
+                    [] { return static_cast<QWidget*>(new frmQA70NX_NDEFmessage_Type4B); },
+                    Click<frmQA70NX_NDEFmessage_Type4B>(&frmQA70NX_NDEFmessage_Type4B::cmdReadNDEFmessage),
+                    "4B340123", true});
+
+    // NFC-B: the REQB every card of the field answers.
+    using NfcB = frmQA70NX_ISO14443B_NFC_UI;
+    const Json typeB = Json::array({{{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", "D101055402656E4869"}},
+                                    {{"type", "Type4B"}, {"pupi", "4B340456"}, {"ndef", "D101055402656E486F"}}});
+    rows.push_back({"NFC-B", "REQB", typeB,
+                    [] {
+                        tw::App().gProduct.Reference = QStringLiteral("ISO14443-B_NFC");
+                        return static_cast<QWidget*>(new NfcB);
+                    },
+                    Click<NfcB>(&NfcB::cmd_ISO14443B_ReqBWupB), "PUPI : 4B340123", false,
+                    [](QWidget* w, const std::string& context) {
+                        // No PUPI for ATTRIB and HLTB to send.
+                        EXPECT_EQ(static_cast<NfcB*>(w)->txtAttriBrequest_Pupi->text(), "") << context;
+                        EXPECT_EQ(static_cast<NfcB*>(w)->txtHLTBrequest_Pupi->text(), "") << context;
+                    }});
+
+    // The short-range ISO14443-B chips: INITIATE every chip answers (the slot anticollision
+    // tells them apart).
+    using ShortB = frmQA70NX_ISO14443B_UI;
+    const Json shortB = Json::array({{{"type", "ShortRange14443B"}, {"product", "BRN4K"}, {"uid", "D002330011223344"},
+                                      {"seed", 7}},
+                                     {{"type", "ShortRange14443B"}, {"product", "BRN4K"}, {"uid", "D002330011225566"},
+                                      {"seed", 9}}});
+    const auto shortRange = [] {
+        const tw::ProductLookup found = tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("BRN4K"));
+        tw::App().gProduct = found.product;
+        return static_cast<QWidget*>(new ShortB);
+    };
+    rows.push_back({"ISO14443-B short range", "INITIATE", shortB, shortRange,
+                    Click<ShortB>(&ShortB::cmd_ISO14443B_Initiate), nullptr, true,
+                    [](QWidget* w, const std::string& context) {
+                        // No chip identifier for the SELECT to send.
+                        EXPECT_EQ(static_cast<ShortB*>(w)->txt_ISO14443B_ChipID->text(), "") << context;
+                    }});
+
+    // PicoPass: IDENTIFY every card in the ready state answers with its anticollision serial.
+    using Pico = frmQA70NX_PicoPass_UI;
+    const Json pico = Json::array({{{"type", "PicoPass"}, {"serial", "305A1C00F7FF12E0"}, {"state", "ready"}},
+                                   {{"type", "PicoPass"}, {"serial", "305A1C00F7FF34E0"}, {"state", "ready"}}});
+    rows.push_back({"PicoPass", "IDENTIFY", pico,
+                    [] {
+                        const tw::ProductLookup found =
+                            tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("PICOPASS"));
+                        tw::App().gProduct = found.product;
+                        return static_cast<QWidget*>(new Pico);
+                    },
+                    [](QWidget* w) {
+                        auto* p = static_cast<Pico*>(w);
+                        p->cmdACTALL[1]->click();
+                        p->cmdIDENTIFY[1]->click();
+                    },
+                    "E012FFF7001C5A30", true,
+                    [](QWidget* w, const std::string& context) {
+                        // No merged serial for the SELECT to send.
+                        EXPECT_EQ(static_cast<Pico*>(w)->txtASBN->text(), "") << context;
+                    }});
+
+    // ISO14443-B prime: REQT every card answers with its serial.
+    using BPrime = frmQA70NX_ISO14443B_BPRIME_UI;
+    Json bPrime = Json::array({BPrimeCard(), BPrimeCard()});
+    bPrime[1]["serial"] = "5678";
+    rows.push_back({"ISO14443-B prime", "REQT", bPrime,
+                    [] {
+                        const tw::ProductLookup found =
+                            tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("VX40GQ-PRIME"));
+                        tw::App().gProduct = found.product;
+                        tw::App().gMcuRevision = QStringLiteral("3.7.1");
+                        return static_cast<QWidget*>(new BPrime);
+                    },
+                    Click<BPrime>(&BPrime::cmd_ISO14443Bprime_REQT), nullptr, true});
+
+    // ISO14443-A: the cards window's two processes and the type-4A tag window's one-tag process.
+    using CardsA = frmQA70NX_ISO14443A_UI;
+    const Json typeA = Json::array({{{"type", "Type2"}, {"uid", "02A1B2C3D4E5F6"}},
+                                    {{"type", "Type2"}, {"uid", "02B1C2D3E4F5A6"}}});
+    const auto cardsA = [] {
+        FillProduct(QStringLiteral("ISO14443-A"), 1, 4, 128, 4);
+        auto* w = new CardsA;
+        w->show();  // laid out, so what a box shows whole can be told
+        return static_cast<QWidget*>(w);
+    };
+    // The line is shown whole in the process's grid, across its columns, not cut at a pane's edge.
+    const auto wholeLine = [](QWidget* w, const std::string& context) {
+        const QTableWidget* grid = static_cast<CardsA*>(w)->fgAnticolProcess;
+        const QList<QTableWidgetItem*> found =
+            grid->findItems(QLatin1String(tw::kCollisionLine), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << context;
+        const int row = found[0]->row();
+        EXPECT_EQ(grid->columnSpan(row, 0), grid->columnCount()) << context;
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(found[0]->text()), cell.width()) << context;
+        EXPECT_TRUE(grid->isVisible()) << context;
+    };
+    // The answer analysis of the answer that collided ticks "collision detected".
+    const auto wholeLineTicked = [wholeLine](QWidget* w, const std::string& context) {
+        wholeLine(w, context);
+        EXPECT_TRUE(static_cast<CardsA*>(w)->chk_respflag[7]->isChecked()) << context;
+    };
+    rows.push_back({"ISO14443-A cards", "Anticollision Process", typeA, cardsA,
+                    Click<CardsA>(&CardsA::cmd_ISO14443A_Anticol_Process), "02A1B2C3D4E5F6", false, wholeLineTicked});
+    rows.push_back({"ISO14443-A cards", "One Tag Anticollision & Selection", typeA, cardsA,
+                    Click<CardsA>(&CardsA::cmd_ISO14443A_Anticol_Process_NEW), "02A1B2C3D4E5F6", false,
+                    wholeLineTicked});
+
+    using Zt = frmQA70NX_ZT52B_UI;
+    rows.push_back({"type-4A tag (ZT52B64)", "One Tag Anticollision & Selection",
+                    Json::array({{{"type", "Type4A"}, {"uid", "04A1B2C3D4E5F6"}},
+                                 {{"type", "Type4A"}, {"uid", "04B1C2D3E4F5A6"}}}),
+                    [] {
+                        const tw::ProductLookup found =
+                            tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("ZT52B64"));
+                        tw::App().gProduct = found.product;
+                        return static_cast<QWidget*>(new Zt);
+                    },
+                    Click<Zt>(&Zt::cmd_ISO14443A_Anticol_Process_QA70NX), "04A1B2C3D4E5F6"});
+
+    // The type-4A tag's tool windows: each operation starts with the activation.
+    const Json type4a = Json::array({{{"type", "Type4A"}, {"uid", "02840011223344"}},
+                                     {{"type", "Type4A"}, {"uid", "02840011223355"}}});
+    using Gpo = frmQA70NX_ZT52B_GpoManagement;
+    rows.push_back({"GPO management", "Read system file", type4a,
+                    [] { return static_cast<QWidget*>(new Gpo); }, Click<Gpo>(&Gpo::cmdReadSystemFile),
+                    nullptr, true});
+    using Pwd = frmQA70NX_ZT52B_PasswordManagement;
+    rows.push_back({"password management", "check read access", type4a,
+                    [] { return static_cast<QWidget*>(new Pwd); },
+                    [](QWidget* w) { static_cast<Pwd*>(w)->access(Pwd::kCheckRead).button->click(); }, nullptr,
+                    true});
+
+    // The tag detection tool's pass over one air interface, its box alone ticked (its ISO15693
+    // pass runs the board's anticollision, which tells tags apart).
+    using Detect = frmQA70NX_AutoDetectTool_UI;
+    const auto detect = [] { return static_cast<QWidget*>(new Detect); };
+    const auto pass = [](int protocol) {
+        return [protocol](QWidget* w) {
+            auto* d = static_cast<Detect*>(w);
+            for (int i = 0; i < tw::tools::kProtocolCount; ++i)
+                d->panel().chkTagDetSelectProtocols[size_t(i)]->setChecked(i == protocol);
+            d->cmd_Auto_Detection_Process->click();
+        };
+    };
+    rows.push_back({"tag detection tool", "ISO14443-A", typeA, detect, pass(tw::tools::kIso14443A), "02A1B2C3D4E5F6",
+                    true});
+    rows.push_back({"tag detection tool", "ISO14443-B", typeB, detect, pass(tw::tools::kIso14443B), "4B340123", true});
+    return rows;
+}
+
+}  // namespace
+
+// One row at a time: a window's command with one tag, then with two.
+TEST(CollisionTable, EveryWindowNamesTheCollisionWhereItShowsItsResult)
+{
+    SimControl sim;
+    tw::DialogDouble dialogs;
+    tw::SetWaitScale(0);
+    for (const Row& row : Rows()) {
+        const std::string name = std::string(row.window) + " / " + row.command;
+        for (int tags = 1; tags <= 2; ++tags) {
+            StartOnDemoBoard(sim);
+            registerVx40gmWindows(tw::Windows());
+            Json field = {{"tags", row.tags}};
+            field["tags"][1]["onAntenna"] = false;
+            ASSERT_TRUE(sim.LoadField(field)) << name << ": " << sim.LastError();
+            QPointer<QWidget> window = row.open();
+            ASSERT_TRUE(window) << name;
+            const bool registryOwns = tw::Windows().find(window->objectName()) == window;
+            window->show();  // laid out, so what a label shows whole can be told
+            if (tags == 2)
+                ASSERT_TRUE(sim.SetTagOnAntenna(1, true)) << name;
+            dialogs.clear();
+            row.run(window);
+            // The log pane takes what came meanwhile at the next frame of the screen.
+            QElapsedTimer frame;
+            frame.start();
+            while (frame.elapsed() < 60)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ASSERT_TRUE(window) << name;
+            const QString shown = VisibleText(window, row.logTellsOutcome);
+            const std::string context = name + (tags == 1 ? " (one tag)" : " (two tags)") + ":\n" + shown.toStdString();
+            if (!row.oneTagShows) {
+                // A window whose one-tag outcome another test pins: only what the collision changes.
+                EXPECT_EQ(shown.contains(QLatin1String(tw::kCollisionLine)), tags == 2) << context;
+                EXPECT_EQ(CutCollisionLabels(window), QStringList()) << context;
+            } else if (tags == 1) {
+                EXPECT_TRUE(shown.contains(QLatin1String(row.oneTagShows))) << context;
+                EXPECT_FALSE(shown.contains(QLatin1String(tw::kCollisionLine))) << context;
+            } else {
+                EXPECT_TRUE(shown.contains(QLatin1String(tw::kCollisionLine))) << context;
+                EXPECT_FALSE(shown.contains(QLatin1String(row.oneTagShows))) << context;
+                EXPECT_EQ(CutCollisionLabels(window), QStringList()) << context;
+                if (row.afterCollision)
+                    row.afterCollision(window, context);
+            }
+            if (!registryOwns)
+                delete window.data();
+            EndWindowTest(window, sim);
+        }
+    }
+}
