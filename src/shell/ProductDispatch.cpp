@@ -443,7 +443,7 @@ void OpenProductWindow(const QString& caption)
     app.gLastByteAddress = geometry.lastByteAddress;
     app.gLastPageIndex = geometry.lastPageIndex;
     app.gProduct.Reference = reference;
-    QWidget* w = windows.load(target.window);
+    QWidget* w = windows.load(target.window, caption);
     if (!w)
         return;
     switch (target.caption) {

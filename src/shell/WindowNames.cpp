@@ -61,7 +61,7 @@ QWidget* ShowWindow(const QString& name, const QString& caption)
                         QStringLiteral("QA70NX_Development_Software"));
         return nullptr;
     }
-    return registry.open(name);
+    return registry.open(name, caption);
 }
 
 } // namespace tw

@@ -312,7 +312,7 @@ bool WindowRegistry::isAvailable(const QString& name) const
 
 void WindowRegistry::setMdiArea(QMdiArea* area) { mdi_ = area; }
 
-QWidget* WindowRegistry::load(const QString& name)
+QWidget* WindowRegistry::load(const QString& name, const QString& caption)
 {
     auto it = entries_.find(name);
     if (it == entries_.end() || !it->factory)
@@ -322,7 +322,7 @@ QWidget* WindowRegistry::load(const QString& name)
     const Factory factory = it->factory; // the factory may register more windows
     if (openingHook_) {
         const OpeningHook hook = openingHook_;
-        hook(name);
+        hook(name, caption);
     }
     QWidget* w = factory();
     if (!w)
@@ -351,9 +351,9 @@ QWidget* WindowRegistry::load(const QString& name)
     return w;
 }
 
-QWidget* WindowRegistry::open(const QString& name)
+QWidget* WindowRegistry::open(const QString& name, const QString& caption)
 {
-    QWidget* w = load(name);
+    QWidget* w = load(name, caption);
     if (!w)
         return nullptr;
     const Entry& e = entries_[name];

@@ -53,10 +53,11 @@ public:
     QMdiArea* mdiArea() const { return mdi_; }
 
     // Creates the window when it is not open (without showing it) and returns it;
-    // nullptr when the name is not available.
-    QWidget* load(const QString& name);
+    // nullptr when the name is not available. `caption` is the menu item or
+    // button the user chose it by, as they see it (empty when code opens it).
+    QWidget* load(const QString& name, const QString& caption = QString());
     // load() and show (raised and activated). nullptr when not available.
-    QWidget* open(const QString& name);
+    QWidget* open(const QString& name, const QString& caption = QString());
     // The open window, or nullptr.
     QWidget* find(const QString& name) const;
     bool isOpen(const QString& name) const { return find(name) != nullptr; }
@@ -72,10 +73,11 @@ public:
     QStringList runningAmong(const QStringList& names) const;
     QStringList registeredNames() const;
 
-    // Called with a window's name just before the registry makes it, so that
-    // what the window meets as it loads is in place first (the simulated
-    // board's antenna follows the window opened). One hook; null removes it.
-    using OpeningHook = std::function<void(const QString& name)>;
+    // Called with a window's name and the caption it was chosen by just before
+    // the registry makes it, so that what the window meets as it loads is in
+    // place first (the simulated board's antenna follows the window opened).
+    // One hook; null removes it.
+    using OpeningHook = std::function<void(const QString& name, const QString& caption)>;
     void setOpeningHook(OpeningHook hook) { openingHook_ = std::move(hook); }
 
     // Forgets every open window, factory and the opening hook (tests).

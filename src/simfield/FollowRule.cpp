@@ -107,19 +107,38 @@ void FollowRule::setEnabled(bool on) { enabled_ = on; }
 
 void FollowRule::adoptDesk() { knownLoads_ = SimBoard::FieldLoads(); }
 
+void FollowRule::windowOpening(const QString& window, const QString& caption)
+{
+    if (window == tw::win::SimulatedField)
+        return;  // the field window itself: its line keeps what the last window did
+    // The window as the user chose it: the menu item or the button, as shown.
+    const QString chosen = tw::ShownCaption(caption).simplified();
+    // A window opened by the program itself has no caption to name it by;
+    // its line says what it laid on, or nothing, never the last window's.
+    const QStringList laid = follow(window);
+    const QString tags = laid.join(QStringLiteral(", "));
+    if (chosen.isEmpty())
+        lastAction_ = laid.isEmpty() ? QString() : QStringLiteral("On the antenna: %1").arg(tags);
+    else if (laid.isEmpty())
+        lastAction_ = QStringLiteral("%1 opened: the antenna is left as it is").arg(chosen);
+    else
+        lastAction_ = QStringLiteral("%1 opened: on the antenna %2").arg(chosen, tags);
+    emit applied(lastAction_);
+}
+
 bool FollowRule::follows() const
 {
     return enabled_ && SimBoard::Available() && SimBoard::FieldLoads() == knownLoads_;
 }
 
-void FollowRule::windowOpening(const QString& window)
+QStringList FollowRule::follow(const QString& window)
 {
     if (!follows())
-        return;
+        return {};
     const QVector<DeskTag> desk = SimBoard::Desk();
     const auto want = AntennaFor(window, tw::App().gProduct.Reference, desk);
     if (!want)
-        return;
+        return {};
     // The window's tags are laid on afresh, as a person puts down the tag they
     // are about to work on: each starts in its power-on state, whatever an
     // earlier window left it in.
@@ -132,8 +151,7 @@ void FollowRule::windowOpening(const QString& window)
             laid << TagName(desk[i]);
         }
     }
-    lastAction_ = QStringLiteral("%1 opened: on the antenna %2").arg(window, laid.join(QStringLiteral(", ")));
-    emit applied(lastAction_);
+    return laid;
 }
 
 tw::LiftedTags FollowRule::liftForMeasurement()

@@ -58,8 +58,10 @@ public:
     // The desk now on the board is the one to follow (after the user loaded a
     // field file, or a test that wants the rule on its own field).
     void adoptDesk();
-    // The window is about to be made: lays its tags on the antenna.
-    void windowOpening(const QString& window);
+    // The window is about to be made, chosen by the menu item or button
+    // `caption` (empty when code opens it): lays its tags on the antenna, and
+    // says so in the words the user chose it by.
+    void windowOpening(const QString& window, const QString& caption);
     // Lifts every tag off the antenna for a measurement of the empty antenna
     // (the tag detector's calibration); what it returns lays them back. On
     // the desk the rule follows only, as its windows' openings.
@@ -73,6 +75,9 @@ signals:
 private:
     // The rule acts: switched on, and the desk is the one it follows.
     bool follows() const;
+    // Lays the window's tags on the antenna and lifts the others off; the tags
+    // laid on, or none when the antenna is left as it is.
+    QStringList follow(const QString& window);
 
     bool enabled_ = true;
     int knownLoads_ = 0;  // the board's own start field

@@ -10,6 +10,8 @@
 void registerSimFieldWindows(tw::WindowRegistry& registry)
 {
     registry.registerWindow(tw::win::SimulatedField, [] { return new frmSimulatedField; });
-    registry.setOpeningHook([](const QString& name) { simfield::FollowRule::Instance().windowOpening(name); });
+    registry.setOpeningHook([](const QString& name, const QString& caption) {
+        simfield::FollowRule::Instance().windowOpening(name, caption);
+    });
     tw::SetAntennaLifter([] { return simfield::FollowRule::Instance().liftForMeasurement(); });
 }

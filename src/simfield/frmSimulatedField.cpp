@@ -4,7 +4,10 @@
 
 #include "shell/SaveFile.h"
 #include "shell/Dialogs.h"
+#include "shell/AppState.h"
 #include "shell/UsageFiles.h"
+
+#include "RegularFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,7 +27,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Simulated field");
 // A host-to-reader transfer is a demonstration of the mailbox, not a bulk copy.
-constexpr qint64 kMostHostFileBytes = 64 * 1024;
+constexpr size_t kMostHostFileBytes = 64 * 1024;
 
 QString DataFolder() { return tw::ProgramFolder() + QStringLiteral("/data"); }
 
@@ -113,24 +117,69 @@ QStringList frmSimulatedField::FieldFiles()
     return QDir(DataFolder()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
 }
 
+namespace {
+
+// Where the board's desk stands: a new load, or a change of the loaded one.
+QPair<int, qint64> DeskMarkOf(const QJsonObject& boardState)
+{
+    return {boardState.value(QStringLiteral("fieldLoads")).toInt(-1),
+            boardState.value(QStringLiteral("deskChanges")).toInteger(-1)};
+}
+
+// The cell shows the text; a cell that shows it already is left alone.
+// True when the cell was set.
+bool ShowCell(QTableWidget* table, int row, int column, const QString& text)
+{
+    if (QTableWidgetItem* item = table->item(row, column)) {
+        if (item->text() == text)
+            return false;
+        item->setText(text);
+        return true;
+    }
+    table->setItem(row, column, new QTableWidgetItem(text));
+    return true;
+}
+
+}  // namespace
+
+bool frmSimulatedField::showOnAntenna(int row, bool on)
+{
+    QTableWidgetItem* box = lstDesk->item(row, kAntennaColumn);
+    if (!box) {
+        box = new QTableWidgetItem;
+        box->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        lstDesk->setItem(row, kAntennaColumn, box);
+        return true;
+    }
+    const Qt::CheckState state = on ? Qt::Checked : Qt::Unchecked;
+    if (box->checkState() == state)
+        return false;
+    box->setCheckState(state);
+    return true;
+}
+
 void frmSimulatedField::Refresh()
 {
+    deskMark_ = DeskMarkOf(simfield::SimBoard::BoardState());
     desk_ = simfield::SimBoard::Desk();
     filling_ = true;
+    // Rows that stay as they were are not set again: a large desk read again
+    // after one tag came or went sets that row, not every row.
+    const bool reshaped = lstDesk->rowCount() != desk_.size();
     lstDesk->setRowCount(static_cast<int>(desk_.size()));
     for (int r = 0; r < desk_.size(); ++r) {
         const simfield::DeskTag& t = desk_[r];
-        auto* on = new QTableWidgetItem;
-        on->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        on->setCheckState(t.onAntenna ? Qt::Checked : Qt::Unchecked);
-        lstDesk->setItem(r, kAntennaColumn, on);
+        bool written = showOnAntenna(r, t.onAntenna);
         const QString family = t.type == t.protocol ? t.type : t.type + QStringLiteral(" (") + t.protocol + u')';
         const QStringList cells{family, t.product, t.id, t.holds};
         for (int c = 0; c < cells.size(); ++c)
-            lstDesk->setItem(r, c + 1, new QTableWidgetItem(cells[c]));
+            written |= ShowCell(lstDesk, r, c + 1, cells[c]);
+        rowWrites_ += written ? 1 : 0;
     }
     filling_ = false;
-    lstDesk->resizeColumnsToContents();
+    if (reshaped)
+        lstDesk->resizeColumnsToContents();
     RefreshLive();
 }
 
@@ -138,18 +187,23 @@ void frmSimulatedField::RefreshLive()
 {
     const QJsonObject state = simfield::SimBoard::BoardState();
     lblLastRequest->setText(simfield::LastRequestLine(state, desk_));
-    const QVector<bool> antenna = simfield::SimBoard::Antenna();
-    if (antenna.size() != desk_.size()) {
-        Refresh();  // tags came or went (a field file's arrivals and departures)
-        return;
+    // The desk is read again only when the board says it moved: a desk of
+    // thousands of tags that lies still costs one look at the board's state.
+    const QPair<int, qint64> mark = DeskMarkOf(state);
+    if (mark != deskMark_) {
+        const QVector<bool> antenna = simfield::SimBoard::Antenna();
+        if (antenna.size() != desk_.size() || mark.first != deskMark_.first) {
+            Refresh();  // another desk, or tags came or went (a field file's arrivals and departures)
+            return;
+        }
+        deskMark_ = mark;
+        filling_ = true;
+        for (int r = 0; r < antenna.size(); ++r) {
+            desk_[r].onAntenna = antenna[r];
+            rowWrites_ += showOnAntenna(r, antenna[r]) ? 1 : 0;
+        }
+        filling_ = false;
     }
-    filling_ = true;
-    for (int r = 0; r < antenna.size(); ++r) {
-        desk_[r].onAntenna = antenna[r];
-        if (QTableWidgetItem* item = lstDesk->item(r, kAntennaColumn))
-            item->setCheckState(antenna[r] ? Qt::Checked : Qt::Unchecked);
-    }
-    filling_ = false;
     updateButtons();
 }
 
@@ -170,8 +224,13 @@ void frmSimulatedField::lstDesk_ItemChanged(QTableWidgetItem* item)
     if (row < 0 || row >= desk_.size())
         return;
     const bool on = item->checkState() == Qt::Checked;
-    if (!simfield::SimBoard::SetOnAntenna(desk_[row].index, on))
+    if (!simfield::SimBoard::SetOnAntenna(desk_[row].index, on)) {
+        // Refused: the box shows where the tag still lies.
+        filling_ = true;
+        item->setCheckState(desk_[row].onAntenna ? Qt::Checked : Qt::Unchecked);
+        filling_ = false;
         tw::Dialogs::MsgBox(simfield::SimBoard::LastError(), tw::vbExclamation, kTitle);
+    }
     RefreshLive();
 }
 
@@ -201,10 +260,29 @@ void frmSimulatedField::cmdLoadField_Click()
     Refresh();
 }
 
+QString frmSimulatedField::DeskFolder() const
+{
+    // The user's own folder, never the program's (nor its data folder): the
+    // folder of the last desk saved here, else the one the program remembers
+    // from its file dialogs, else the documents folder, else home.
+    const QString program = QDir(tw::ProgramFolder()).canonicalPath();
+    const auto inProgram = [&](const QString& path) {
+        return !program.isEmpty() && (path == program || path.startsWith(program + u'/'));
+    };
+    for (const QString& folder : {deskFolder_, tw::App().gLastFolder,
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
+        const QFileInfo info(folder);
+        if (!folder.isEmpty() && info.isDir() && !inProgram(info.canonicalFilePath()))
+            return info.canonicalFilePath();
+    }
+    return QDir::homePath();
+}
+
 void frmSimulatedField::cmdSaveDesk_Click()
 {
     const QString path = tw::Dialogs::GetSaveFileName(this, QStringLiteral("Save the desk as a field file"),
-                                                      DataFolder(), QStringLiteral("Field file (*.json)|*.json"));
+                                                      DeskFolder() + QStringLiteral("/desk.json"),
+                                                      QStringLiteral("Field file (*.json)|*.json"));
     if (path.isEmpty())
         return;
     const auto text = simfield::SimBoard::SaveFieldJson();
@@ -214,9 +292,15 @@ void frmSimulatedField::cmdSaveDesk_Click()
     } else if (const tw::SaveOutcome saved = tw::WriteWholeFile(path, *text); !saved) {
         why = saved.reason;
     }
-    if (!why.isEmpty())
-        tw::Dialogs::MsgBox(QStringLiteral("The desk was not saved to %1: %2").arg(path, why), tw::vbExclamation,
-                            kTitle);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!why.isEmpty()) {
+        const QString failed = QStringLiteral("The desk was not saved to %1: %2").arg(shown, why);
+        lblFollow->setText(failed);
+        tw::Dialogs::MsgBox(failed, tw::vbExclamation, kTitle);
+        return;
+    }
+    deskFolder_ = QFileInfo(path).absolutePath();
+    lblFollow->setText(QStringLiteral("The desk was saved to %1").arg(shown));
 }
 
 void frmSimulatedField::cmdHostSendFile_Click()
@@ -228,17 +312,19 @@ void frmSimulatedField::cmdHostSendFile_Click()
                                                       QString(), QStringLiteral("All files (*.*)|*.*"));
     if (path.isEmpty())
         return;
-    QFile file(path);
+    // Looked at before it is read: a FIFO or a device chosen here must not
+    // hold the program in open() or read() (the field files are read alike).
+    const files::RegularFileRead file = files::ReadRegularFile(QFile::encodeName(path).toStdString(), kMostHostFileBytes);
     QString why;
     QByteArray data;
-    if (!file.open(QIODevice::ReadOnly))
-        why = file.errorString();
-    else if (file.size() == 0)
-        why = QStringLiteral("the file is empty");
-    else if (file.size() > kMostHostFileBytes)
+    if (file.refusal == files::RegularFileRead::Refusal::TooLarge)
         why = QStringLiteral("the host sends at most %1 bytes").arg(kMostHostFileBytes);
+    else if (!file)
+        why = QString::fromLocal8Bit(file.reason);
+    else if (file.bytes.empty())
+        why = QStringLiteral("the file is empty");
     else
-        data = file.readAll();
+        data = QByteArray::fromStdString(file.bytes);
     if (why.isEmpty()) {
         QJsonObject state = simfield::SimBoard::TagState(desk_[row].index);
         QJsonObject host = state.value(QStringLiteral("host")).toObject();

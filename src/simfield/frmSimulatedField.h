@@ -7,6 +7,7 @@
 
 #include "simfield/SimBoard.h"
 
+#include <QPair>
 #include <QVector>
 #include <QWidget>
 
@@ -35,9 +36,14 @@ public:
     void Refresh();
     // The live line and the check boxes, as the board has them now.
     void RefreshLive();
+    // Rows whose box or cells the window has set since it opened: a refresh
+    // sets only the rows that changed, so a desk lying still costs no row.
+    int RowWrites() const { return rowWrites_; }
 
     void cmdLoadField_Click();
     void cmdSaveDesk_Click();
+    // The folder "Save the desk..." proposes.
+    QString DeskFolder() const;
     void cmdHostSendFile_Click();
     void cmdUsb_Click();
     void lstDesk_DoubleClick(int row);
@@ -49,6 +55,12 @@ public:
 private:
     QVector<simfield::DeskTag> desk_;
     bool filling_ = false;
+    QPair<int, qint64> deskMark_{-1, -1};  // the board's desk as the rows show it
+    QString deskFolder_;                    // where the desk was last saved
+    int rowWrites_ = 0;
     QTimer* live_;
     void updateButtons();
+    // The row's box shows whether the tag lies on the antenna; true when it
+    // was set (a box that shows it already is left alone).
+    bool showOnAntenna(int row, bool on);
 };

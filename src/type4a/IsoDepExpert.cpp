@@ -120,7 +120,7 @@ QWidget* IsoDepPane::buildLockButtons(QWidget* parent)
     h->addStretch();
     // Opening the password window sends nothing and leaves the buttons as they are.
     connect(cmdShowLockManagement, &QPushButton::clicked, this,
-            [] { tw::Windows().open(tw::win::ZT52B_Password); });
+            [this] { tw::Windows().open(tw::win::ZT52B_Password, cmdShowLockManagement->text()); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     return row;
 }

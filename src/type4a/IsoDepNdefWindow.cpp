@@ -27,7 +27,7 @@ void IsoDepPane::cmdShowNDEF_Click()
 {
     // Opening the window sends nothing here; its load sees this window open
     // and leaves the reader's protocol and registers as they are.
-    tw::Windows().open(tw::win::NdefType4A);
+    tw::Windows().open(tw::win::NdefType4A, cmdShowNDEF->text());
     syncNdefWindowFileOptions();
 }
 

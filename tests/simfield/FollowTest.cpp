@@ -14,15 +14,20 @@
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/UsageFiles.h"
 #include "shell/Wait.h"
 #include "simfield/FollowRule.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "simfield/frmSimulatedField.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QComboBox>
+#include <QSet>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -32,9 +37,17 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -361,6 +374,67 @@ TEST_F(SimulatedField, TagsGoOnAndOffBetweenExchangesAndTheLineNamesTheCollision
     EXPECT_EQ(f->lblLastRequest->text(), QStringLiteral("no tag answered REQA"));
 }
 
+// The field window's line says which window was opened last, by the menu
+// item or button the user chose it by, and what that did to the antenna; each
+// window opened after it says so in turn, whatever it does to the antenna.
+TEST_F(SimulatedField, TheFollowLineNamesEachWindowOpenedByItsCaption)
+{
+    main->cmdSimulatedField->click();
+    Settle();
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().find(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    struct Step {
+        const char* item;  // the menu item, as the menu shows it
+        bool follow;
+        const char* line;
+    };
+    const Step steps[] = {
+        {"VLO2K", true, "VLO2K opened: on the antenna VLO2K E00241C2E3A40001, VLO2K E00241C2E3A40003"},
+        {"Script tool", true, "Script tool opened: the antenna is left as it is"},
+        {"NFC Type 2A - NDEF Message user interface", true,
+         "NFC Type 2A - NDEF Message user interface opened: on the antenna Type2 02A1B2C3D4E5F6"},
+        {"VLO1K", false, "VLO1K opened: the antenna is left as it is"},
+        {"ZT52B02", true, "ZT52B02 opened: on the antenna Type4A 0451A2B3C4D5E6"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        for (const QString& n : tw::Windows().registeredNames())
+            if (n != tw::win::Detection && n != tw::win::SimulatedField)
+                tw::Windows().close(n);
+        Settle();
+        f->chkFollow->setChecked(step.follow);
+        QAction* item = Item(QString::fromUtf8(step.item));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        Settle();
+        EXPECT_EQ(f->lblFollow->text(), QString::fromUtf8(step.line));
+    }
+    // A window opened by a button of another says the button's caption.
+    auto* zt52b = qobject_cast<frmQA70NX_ZT52B_UI*>(tw::Windows().find(tw::win::ZT52B));
+    ASSERT_NE(zt52b, nullptr);
+    zt52b->cmdShowWindows[1]->click();  // the NFC type 4A page
+    Settle();
+    QPushButton* ndef = Button(zt52b, QStringLiteral("NDEF messages management"));
+    ASSERT_NE(ndef, nullptr);
+    ndef->click();
+    Settle();
+    ASSERT_NE(tw::Windows().find(tw::win::NdefType4A), nullptr);
+    const QString ndefLine = QStringLiteral("NDEF messages management opened: on the antenna Type4A 0451A2B3C4D5E6");
+    EXPECT_EQ(f->lblFollow->text(), ndefLine);
+    // The field window opened again keeps the line of the last window.
+    tw::Windows().close(tw::win::SimulatedField);
+    Settle();
+    main->cmdSimulatedField->click();
+    Settle();
+    f = qobject_cast<frmSimulatedField*>(tw::Windows().find(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblFollow->text(), ndefLine);
+    // A window the program opens by itself, with no caption, that lays no tag
+    // on: the line no longer names the last window.
+    ASSERT_NE(tw::Windows().open(tw::win::CrcCalculation), nullptr);
+    EXPECT_EQ(f->lblFollow->text(), QString());
+}
+
 // A field loaded by someone else (a test) is not the desk the rule follows.
 TEST_F(SimulatedField, AFieldLoadedFromOutsideIsLeftAsItIs)
 {
@@ -412,6 +486,85 @@ TEST_F(SimulatedField, TheWindowSavesTheDeskWithItsFlagsAndSaysWhyASaveFailed)
     f->cmdSaveDesk->click();
     ASSERT_NE(dialogs.last(), nullptr);
     EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The desk was not saved"))) << dialogs.last()->text.toStdString();
+}
+
+// "Save the desk..." proposes a folder of the user's, never the program's or
+// its data folder; the window says where the desk went, and the next save
+// proposes that folder.
+TEST_F(SimulatedField, SavingTheDeskProposesTheUsersFolderAndSaysWhereItWent)
+{
+    // A home of the test's own, with its documents folder.
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    struct Restore {
+        QByteArray home, config;
+        QString lastFolder = tw::App().gLastFolder;
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            if (!config.isEmpty())
+                qputenv("XDG_CONFIG_HOME", config);
+            tw::App().gLastFolder = lastFolder;
+        }
+    } restore{oldHome, oldConfig};
+    const QString documents = QDir(home.path() + QStringLiteral("/Documents")).canonicalPath();
+
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    const auto proposed = [&] {
+        dialogs.clear();
+        dialogs.answerText(QString());  // the user cancels
+        f->cmdSaveDesk->click();
+        return dialogs.questions().empty() ? QString() : QFileInfo(dialogs.questions().front().folder).path();
+    };
+    // The program's folder and its data folder, as the file dialogs of the
+    // other windows may remember them, are passed over.
+    const QString program = tw::ProgramFolder();
+    for (const QString& remembered : QStringList{program + u'/', program + QStringLiteral("/data")}) {
+        SCOPED_TRACE(remembered.toStdString());
+        tw::App().gLastFolder = remembered;
+        EXPECT_EQ(proposed(), documents);
+    }
+    // A folder of the user's that the other windows remember is proposed.
+    QTemporaryDir mine;
+    tw::App().gLastFolder = mine.path() + u'/';
+    EXPECT_EQ(proposed(), QDir(mine.path()).canonicalPath());
+
+    // Saved: the window says where, and the next save proposes that folder.
+    QTemporaryDir saved;
+    const QString path = saved.path() + QStringLiteral("/bench.json");
+    dialogs.clear();
+    dialogs.answerText(path);
+    f->cmdSaveDesk->click();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << "a save that worked asks nothing";
+    EXPECT_EQ(f->lblFollow->text(), QStringLiteral("The desk was saved to %1").arg(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(proposed(), QDir(saved.path()).canonicalPath());
+
+    // Not saved: the window and the message say where and why.
+    const QString nowhere = saved.path() + QStringLiteral("/no such folder/desk.json");
+    dialogs.clear();
+    dialogs.answerText(nowhere);
+    f->cmdSaveDesk->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    const QString said = dialogs.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The desk was not saved to %1: ").arg(QDir::toNativeSeparators(nowhere))))
+        << said.toStdString();
+    EXPECT_GT(said.size(), QStringLiteral("The desk was not saved to %1: ").arg(nowhere).size()) << "no reason given";
+    EXPECT_EQ(f->lblFollow->text(), said);
+
+    // With no documents folder, home.
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    tw::App().gLastFolder = tw::ProgramFolder() + u'/';
+    tw::Windows().close(tw::win::SimulatedField);
+    Settle();
+    f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(QDir(proposed()).canonicalPath(), QDir(home.path()).canonicalPath());
 }
 
 TEST_F(SimulatedField, ADeskSavedToAFullDiskKeepsTheOldFileAndSaysWhy)
@@ -507,17 +660,24 @@ TEST_F(SimulatedField, ABoardPulledOutIsPluggedBackFromAnyFieldWindowAndTheNextC
     }
 }
 
+// The desk's row of the dynamic tag with a wired host, chosen; -1 when none.
+int SelectTheWiredHost(frmSimulatedField* f)
+{
+    for (int r = 0; r < f->lstDesk->rowCount(); ++r)
+        if (f->lstDesk->item(r, 2)->text() == QStringLiteral("VX40GR64K")) {
+            f->lstDesk->selectRow(r);
+            return r;
+        }
+    return -1;
+}
+
 // The wired host of a dynamic tag starts a host-to-reader transfer of a file.
 TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
 {
     auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
     ASSERT_NE(f, nullptr);
-    int row = -1;
-    for (int r = 0; r < f->lstDesk->rowCount(); ++r)
-        if (f->lstDesk->item(r, 2)->text() == QStringLiteral("VX40GR64K"))
-            row = r;
+    const int row = SelectTheWiredHost(f);
     ASSERT_GE(row, 0);
-    f->lstDesk->selectRow(row);
     ASSERT_TRUE(f->cmdHostSendFile->isEnabled());
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/hello.bin");
@@ -537,6 +697,126 @@ TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
     f->cmdHostSendFile->click();
     ASSERT_NE(dialogs.last(), nullptr);
     EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The host does not send missing.bin")));
+}
+
+// A FIFO, a folder or a device chosen as the host's file is refused at once,
+// as the field files are. A FIFO without a writer would hold the program in
+// open(): the writer below comes only while someone waits on it, so a window
+// that blocked is let go and then says something else.
+TEST_F(SimulatedField, AHostFileThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    const int row = SelectTheWiredHost(f);
+    ASSERT_GE(row, 0);
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + QStringLiteral("/host.fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done) {
+            // Opens only while a reader waits on the FIFO.
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const QString state = QString::fromUtf8(QJsonDocument(simfield::SimBoard::TagState(row)).toJson());
+    for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs.clear();
+        dialogs.answerText(path);
+        f->cmdHostSendFile->click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        EXPECT_EQ(dialogs.last()->text.toStdString(),
+                  QStringLiteral("The host does not send %1: not a regular file").arg(QFileInfo(path).fileName()).toStdString());
+    }
+    done = true;
+    writer.join();
+    EXPECT_EQ(QString::fromUtf8(QJsonDocument(simfield::SimBoard::TagState(row)).toJson()).toStdString(), state.toStdString())
+        << "the tag's host took something";
+}
+
+// The rows of the desk whose cells were set again, by row, while it stands.
+class DeskRewrites : public QObject {
+public:
+    explicit DeskRewrites(QTableWidget* desk)
+    {
+        QAbstractItemModel* model = desk->model();
+        connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+            for (int r = from.row(); r <= to.row(); ++r)
+                rows.insert(r);
+        });
+        const auto whole = [this] { ++reshaped; };
+        connect(model, &QAbstractItemModel::rowsInserted, this, whole);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, whole);
+        connect(model, &QAbstractItemModel::modelReset, this, whole);
+    }
+    QSet<int> rows;
+    int reshaped = 0;
+};
+
+// A desk of thousands of tags: the window follows the board without setting
+// any row again that stays as it was, and sets just the row of a tag that was
+// laid on or lifted off elsewhere; another desk as large, loaded elsewhere,
+// sets the rows where it differs.
+TEST_F(SimulatedField, AnIdleRefreshOfALargeDeskSetsNoRowWhoseContentStays)
+{
+    // Tag i is 04A1B2 and i in hex, but for tag `renamed`.
+    const auto desk = [](int renamed) {
+        json tags = json::array();
+        for (int i = 0; i < 3000; ++i) {
+            char uid[15];
+            std::snprintf(uid, sizeof uid, "04A1B2%08X", i == renamed ? 0xFFFFFF : i);
+            tags.push_back({{"type", "Type2"}, {"uid", uid}, {"onAntenna", i % 3 == 0}});
+        }
+        return json{{"tags", tags}};
+    };
+    ASSERT_TRUE(sim.LoadField(desk(-1)));
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->lstDesk->rowCount(), 3000);
+    Settle();
+    // Two tags laid on and off by a click on their boxes, as the view sets them.
+    QAbstractItemModel* model = f->lstDesk->model();
+    for (int r : {1, 3}) {
+        const QModelIndex box = model->index(r, frmSimulatedField::kAntennaColumn);
+        model->setData(box, box.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked,
+                       Qt::CheckStateRole);
+    }
+    {
+        DeskRewrites watch(f->lstDesk);
+        const int written = f->RowWrites();
+        for (int i = 0; i < 3; ++i)
+            f->RefreshLive();
+        EXPECT_EQ(f->RowWrites() - written, 0) << "rows set again while the desk lay still";
+        EXPECT_TRUE(watch.rows.isEmpty()) << watch.rows.size() << " rows set again";
+        EXPECT_EQ(watch.reshaped, 0);
+    }
+    DeskRewrites watch(f->lstDesk);
+    const int written = f->RowWrites();
+    ASSERT_TRUE(simfield::SimBoard::SetOnAntenna(7, true));
+    ASSERT_TRUE(simfield::SimBoard::SetOnAntenna(9, false));
+    f->RefreshLive();
+    EXPECT_EQ(f->RowWrites() - written, 2);
+    EXPECT_EQ(watch.rows, (QSet<int>{7, 9}));
+    EXPECT_EQ(watch.reshaped, 0);
+    EXPECT_EQ(f->lstDesk->item(7, frmSimulatedField::kAntennaColumn)->checkState(), Qt::Checked);
+    EXPECT_EQ(f->lstDesk->item(9, frmSimulatedField::kAntennaColumn)->checkState(), Qt::Unchecked);
+
+    // The first desk again, but for tag 5's UID: rows 1, 3, 7 and 9 lie as
+    // they first did, row 5 shows the new UID.
+    ASSERT_TRUE(sim.LoadField(desk(5)));
+    const int beforeLoad = f->RowWrites();
+    f->RefreshLive();
+    EXPECT_EQ(f->RowWrites() - beforeLoad, 5);
+    EXPECT_EQ(f->lstDesk->item(5, 3)->text(), QStringLiteral("04A1B200FFFFFF"));
+    for (int r : {1, 3, 7, 9})
+        EXPECT_EQ(f->lstDesk->item(r, frmSimulatedField::kAntennaColumn)->checkState(),
+                  r % 3 == 0 ? Qt::Checked : Qt::Unchecked) << r;
 }
 
 QStringList Lines(const QListWidget* list) { return ItemTexts(list); }

@@ -575,6 +575,7 @@ nlohmann::json Board::state() const
     j["wired"] = wired;
     j["wiredPending"] = wiredPlan_.size();
     j["fieldLoads"] = fieldLoads_;
+    j["deskChanges"] = field_.changes();
     j["lastRequest"] = lastHeard_.request;
     j["answered"] = lastHeard_.tags;
     nlohmann::json r;

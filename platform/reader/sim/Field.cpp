@@ -65,6 +65,7 @@ void Field::load(const nlohmann::json& tags)
     onAntenna_ = std::move(antenna);
     waiting_ = std::move(waiting);
     idleCalls_ = 0;
+    ++changes_;
 }
 
 void Field::setOnAntenna(size_t i, bool on, bool readerFieldOn)
@@ -72,6 +73,7 @@ void Field::setOnAntenna(size_t i, bool on, bool readerFieldOn)
     if (onAntenna_.at(i) == on)
         return;
     onAntenna_[i] = on;
+    ++changes_;
     tags_[i]->powerOff();
     if (on && readerFieldOn)
         tags_[i]->powerOn();
@@ -85,6 +87,7 @@ void Field::idleCall()
             tags_.erase(tags_.begin() + static_cast<std::ptrdiff_t>(i));
             leavesAt_.erase(leavesAt_.begin() + static_cast<std::ptrdiff_t>(i));
             onAntenna_.erase(onAntenna_.begin() + static_cast<std::ptrdiff_t>(i));
+            ++changes_;
         }
     }
     for (auto it = waiting_.begin(); it != waiting_.end();) {
@@ -94,6 +97,7 @@ void Field::idleCall()
             leavesAt_.push_back(it->leavesAt);
             onAntenna_.push_back(it->onAntenna);
             it = waiting_.erase(it);
+            ++changes_;
         } else {
             ++it;
         }

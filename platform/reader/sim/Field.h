@@ -24,6 +24,7 @@ public:
         onAntenna_.clear();
         waiting_.clear();
         idleCalls_ = 0;
+        ++changes_;
     }
 
     size_t size() const { return tags_.size(); }
@@ -34,6 +35,7 @@ public:
         tags_.push_back(std::move(t));
         leavesAt_.push_back(0);
         onAntenna_.push_back(true);
+        ++changes_;
     }
 
     // The field file holds the whole desk; only the tags on the antenna are
@@ -52,6 +54,9 @@ public:
     // in arrives unpowered.
     void idleCall();
     void clockTo(uint64_t nowMicros);
+    // Counts every change of the desk (tags come or go, are laid on or lifted
+    // off), so a watcher of a large desk reads it again only when it moved.
+    uint64_t changes() const { return changes_; }
 
 private:
     struct Waiting {
@@ -65,6 +70,7 @@ private:
     std::vector<bool> onAntenna_;  // per tag of tags_
     std::vector<Waiting> waiting_;
     int idleCalls_ = 0;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace sim

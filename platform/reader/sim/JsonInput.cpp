@@ -1,11 +1,7 @@
 #include "sim/JsonInput.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "RegularFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -41,15 +37,6 @@ void CheckDepth(std::string_view text)
     }
 }
 
-struct Fd {
-    int fd;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 }  // namespace
 
 nlohmann::json ParseJsonText(std::string_view text)
@@ -60,34 +47,10 @@ nlohmann::json ParseJsonText(std::string_view text)
 
 nlohmann::json ReadJsonFile(const std::string& path)
 {
-    // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
-    Fd f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    if (f.fd < 0)
-        throw std::runtime_error(std::string("cannot open: ") + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0)
-        throw std::runtime_error(std::string("cannot read: ") + std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        throw std::runtime_error("not a regular file");
-    if (static_cast<uint64_t>(st.st_size) > kMaxFieldFileBytes)
-        throw std::runtime_error("larger than " + std::to_string(kMaxFieldFileBytes) + " bytes");
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(f.fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error(std::string("cannot read: ") + std::strerror(errno));
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
-        // The file may grow while it is read.
-        if (text.size() > kMaxFieldFileBytes)
-            throw std::runtime_error("larger than " + std::to_string(kMaxFieldFileBytes) + " bytes");
-    }
-    return ParseJsonText(text);
+    const files::RegularFileRead file = files::ReadRegularFile(path, kMaxFieldFileBytes);
+    if (!file)
+        throw std::runtime_error(file.reason);
+    return ParseJsonText(file.bytes);
 }
 
 int64_t WholeNumber(const nlohmann::json& v, const std::string& key, int64_t lo, int64_t hi)

@@ -4,6 +4,8 @@
 
 #include "ReaderCalls.h"
 
+#include <functional>
+
 namespace {
 
 using nlohmann::json;
@@ -78,6 +80,41 @@ TEST_F(Antenna, ASavedAndReloadedDeskKeepsWhichTagsLieOnTheAntenna)
     EXPECT_EQ(sim().TagList()[1]["onAntenna"], false);
     lib.Select("010D");
     EXPECT_EQ(OneSlotInventory(), "0100A4E3C24102E0");
+}
+
+// A dynamic tag powered from its wired side shows in EH_CTRL_Dyn whether the
+// reader's field powers it too; a desk saved in any of these states loads back
+// to the same file.
+TEST_F(Antenna, ADeskWithAWiredDynamicTagSavesLoadsAndSavesTheSameFile)
+{
+    const json field = {{"tags",
+                         {{{"type", "VX40GR"}, {"product", "VX40GR64K"}, {"uid", "E002270000A1B2C3"}, {"vcc", true}},
+                          Vlo2k("E00241C2E3A40001")}}};
+    struct Case {
+        const char* name;
+        std::function<void()> hand;
+        const char* ehCtrl;  // FIELD_ON and VCC_ON as the save shows them
+    };
+    const Case cases[] = {
+        {"lifted off with the field on", [this] { lib.Select("010D"); ASSERT_TRUE(sim().SetTagOnAntenna(0, false)); }, "08"},
+        {"on the antenna with the field on", [this] { lib.Select("010D"); }, "0C"},
+        {"on the antenna with the field off again", [this] { lib.Select("010D"); lib.Select("0000"); }, "08"},
+        {"lifted off, laid on with the field on", [this] {
+             lib.Select("010D");
+             ASSERT_TRUE(sim().SetTagOnAntenna(0, false));
+             ASSERT_TRUE(sim().SetTagOnAntenna(0, true));
+         }, "0C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim().LoadField(field));
+        c.hand();
+        const json first = sim().SaveField();
+        EXPECT_EQ(first["tags"][0]["dynamicRegisters"]["EH_CTRL_Dyn"], c.ehCtrl);
+        ASSERT_TRUE(sim().Reset());
+        ASSERT_TRUE(sim().LoadField(first)) << sim().LastError();
+        EXPECT_EQ(json::diff(first, sim().SaveField()), json::array()) << "what the second save changed";
+    }
 }
 
 TEST_F(Antenna, RefusedRequestsLeaveTheDeskAsItWas)

@@ -49,7 +49,14 @@ void Vx40grTag::applyEntry(const nlohmann::json& entry) {
     const auto& d = entry["dynamicRegisters"];
     if (!d.is_object()) Refuse("dynamicRegisters", "must be an object");
     if (d.contains("GPO_CTRL_Dyn")) gpoCtrl_ = HexByte(d["GPO_CTRL_Dyn"], "dynamicRegisters.GPO_CTRL_Dyn");
-    if (d.contains("EH_CTRL_Dyn")) ehCtrl_ = HexByte(d["EH_CTRL_Dyn"], "dynamicRegisters.EH_CTRL_Dyn") & bits::kEhEnable;
+    if (d.contains("EH_CTRL_Dyn")) {
+      const std::uint8_t eh = HexByte(d["EH_CTRL_Dyn"], "dynamicRegisters.EH_CTRL_Dyn");
+      ehCtrl_ = eh & bits::kEhEnable;
+      // FIELD_ON tells whether the reader's field powered the tag when the entry was
+      // saved: a tag lifted off the antenna with the field on (powered from VCC alone)
+      // comes back unpowered, and its status bits read as they were saved.
+      powered_ = eh & bits::kFieldOn;
+    }
     if (d.contains("MB_CTRL_Dyn")) mbCtrl_ = HexByte(d["MB_CTRL_Dyn"], "dynamicRegisters.MB_CTRL_Dyn");
   }
   if (has("mailbox")) {
