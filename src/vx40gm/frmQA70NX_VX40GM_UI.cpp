@@ -1,4 +1,6 @@
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
+
+#include "shell/SetIfChanged.h"
 #include "widgets/FrameBoxes.h"
 
 #include <algorithm>
@@ -130,7 +132,9 @@ void frmQA70NX_VX40GM_UI::buildControls()
 
     QGroupBox* Fra = BuildExchangeBoxes(&txt_VX40GM_request, &txt_VX40GM_answer, &txt_VX40GM_answer_Explanation,
                                         QString(), QStringLiteral("request ="), QStringLiteral("answer ="));
-    lblWriteTime->setMinimumWidth(TextWidth(lblWriteTime, QStringLiteral("HSW")));
+    // The label says "OK", "HS" or nothing: held at the room of the widest, a new outcome
+    // repaints it and lays nothing out again (a block write empties it and sets it again).
+    tw::HoldWidestText(lblWriteTime, {QStringLiteral("OK"), QStringLiteral("HS"), QStringLiteral("HSW")});
     static_cast<QGridLayout*>(Fra->layout())->setColumnStretch(1, 1);
 
     tabStripchoice = new QTabBar(this);

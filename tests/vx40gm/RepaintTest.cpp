@@ -106,6 +106,29 @@ TEST_F(Vx40gmRepaint, ARepeatedRangeReadMovesNothingAndLeavesTheResultLabelAlone
     EXPECT_EQ(tw::App().gReadViewTop, 5);
 }
 
+// A block write empties the result label as it begins and says "OK" at its end: the
+// label repaints, and nothing of the window is laid out again for it.
+TEST_F(Vx40gmRepaint, ABlockWriteSetsItsResultLabelAgainWithoutLayingTheWindowOut)
+{
+    OpenOne("VX40GM02K", {{"blocks", NumberedBlocks(64)}});
+    window->tabStripchoice->setCurrentIndex(kUserAreaTab);
+    for (int block = 0; block < 2; ++block) {
+        RepaintWatch settle(window);
+        window->ISO15693_WriteSingleBlock(block, QStringLiteral("CA FE F0 0D "));
+        UntilPainted(settle, window->txt_VX40GM_request);
+    }
+    ASSERT_EQ(window->lblWriteTime->text(), "OK");
+    RepaintWatch watch(window);
+    window->ISO15693_WriteSingleBlock(2, QStringLiteral("CA FE F0 0D "));
+    UntilPainted(watch, window->txt_VX40GM_request);
+    EXPECT_EQ(window->lblWriteTime->text(), "OK");
+    // The log pane asks for room once, when its lines first outgrow it.
+    QStringList requests = watch.layoutRequests;
+    requests.removeAll(QStringLiteral("tw::LogView "));
+    EXPECT_TRUE(requests.isEmpty()) << requests.join(u", ").toStdString();
+    EXPECT_FALSE(watch.Moved(window->lblWriteTime));
+}
+
 // Each press that lists what the tag answered, pressed again with the same answer: its
 // list is told of no line, and shows the same lines.
 TEST_F(Vx40gmRepaint, ARepeatedPressSetsNoLineOfItsListAgain)
