@@ -23,19 +23,18 @@ int CollisionMask(StatusTrailer t) { return t == StatusTrailer::OneByte ? 0x02 :
 int CrcMask(StatusTrailer t) { return t == StatusTrailer::OneByte ? 0x01 : 0x20; }
 int TrailerBytes(StatusTrailer t) { return t == StatusTrailer::OneByte ? 1 : 3; }
 
-// The length a result code adds to the length byte, or -1 when it announces no frame.
-int LengthOffset(const QString& code)
+} // namespace
+
+int ResultCodeLengthOffset(const QString& code, bool acceptLong)
 {
     if (code == QLatin1String("80"))
         return 0;
-    if (code == QLatin1String("A0"))
+    if (acceptLong && code == QLatin1String("A0"))
         return 256;
-    if (code == QLatin1String("C0"))
+    if (acceptLong && code == QLatin1String("C0"))
         return 512;
     return -1;
 }
-
-} // namespace
 
 QString WithCollisionLine(const QString& text)
 {
@@ -47,7 +46,7 @@ AnswerJudgement JudgeAnswer(const QString& answerText, StatusTrailer trailer, Fr
 {
     AnswerJudgement j;
     const QString answer = RemoveBlanks(answerText).toUpper();
-    const int extra = LengthOffset(answer.left(2));
+    const int extra = ResultCodeLengthOffset(answer.left(2), true);
     bool ok = false;
     const int lengthByte = answer.mid(2, 2).toInt(&ok, 16);
     if (extra < 0 || !ok || answer.mid(2, 2).size() != 2)

@@ -46,6 +46,11 @@ struct AnswerJudgement {
     bool Sound() const { return received && !collision && !crcError; }
 };
 
+// What the reader's result code adds to the length byte of the frame it passes on:
+// "80" nothing; after long-frame mode "A0" and "C0" carry the length's ninth and
+// tenth bit (only when `acceptLong`). -1: the code announces no frame.
+int ResultCodeLengthOffset(const QString& code, bool acceptLong);
+
 // Judges one answer of the reader (hex text as the library returns it, blanks
 // allowed). `crc` says which CRC the frame carries; with FrameCrc::None the
 // whole frame is kept and only the trailer's bits are read.

@@ -160,30 +160,13 @@ QString BuildInventoryRequest(quint8 flags, const QString& code, bool custom, bo
     return BuildRequest(flags, code, custom, QString(), parameters);
 }
 
-namespace {
-
-// What the result code adds to the length byte: "80" nothing; after long-frame
-// mode "A0" and "C0" carry the length's ninth and tenth bit. -1: no frame.
-qint32 LengthOffset(const QString& code, bool acceptLong)
-{
-    if (code == QLatin1String("80"))
-        return 0;
-    if (acceptLong && code == QLatin1String("A0"))
-        return 256;
-    if (acceptLong && code == QLatin1String("C0"))
-        return 512;
-    return -1;
-}
-
-}  // namespace
-
 TagAnswer CheckAnswer(int status, const QString& answerText, bool acceptLong)
 {
     TagAnswer result;
     if (status != 0)
         return result;
     const QString answer = answerText.toUpper();
-    const qint32 extra = LengthOffset(answer.left(2), acceptLong);
+    const qint32 extra = tw::ResultCodeLengthOffset(answer.left(2), acceptLong);
     if (extra < 0)
         return result;
     bool ok = false;
@@ -345,7 +328,7 @@ QList<InventoryTag> ParseBoardAnticollision(int status, const QString& answerTex
 {
     QList<InventoryTag> tags;
     const QString answer = answerText.toUpper();
-    const qint32 extra = LengthOffset(answer.left(2), true);
+    const qint32 extra = tw::ResultCodeLengthOffset(answer.left(2), true);
     if (status != 0 || extra < 0)
         return tags;
     bool ok = false;
