@@ -30,6 +30,7 @@
 #include "shell/ExchangeLog.h"
 #include "shell/Fonts.h"
 #include "shell/HexText.h"
+#include "shell/ListRows.h"
 #include "shell/LogView.h"
 #include "shell/MaskBox.h"
 #include "vx40gm/Vx40gmFrames.h"
@@ -161,7 +162,13 @@ void frmQA70NX_VX40GM_UI::buildControls()
     lstReadView = iso15693::MemoryList::NewView(this);
     lstReadView->setFont(tw::CourierNew());
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
+    // At least as wide as a block's line with its security status, and as wide as the
+    // write panel under it: the rest of the width is the page's and the log's. The keys
+    // page by sixteen lines: the list shows all sixteen, so that no line of a page is
+    // out of view and only the buffer's scroll bar stands beside them.
     lstReadView->setMinimumWidth(TextWidth(lstReadView, QStringLiteral("00   00   00 00 00 00 WWW")));
+    lstReadView->setFixedHeight(tw::ListHeightForRows(lstReadView, iso15693::MemoryList::kLines));
+    lstReadView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     KeepPlace(lstReadView);
     memoryList_.setList(lstReadView);
     buildWritePanel();
@@ -178,39 +185,49 @@ void frmQA70NX_VX40GM_UI::buildControls()
         cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), FraLog);
         cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), FraLog);
         lblLoopCount = new QLabel(FraLog);
-        auto* buttons = new QGridLayout;
-        const QWidget* const order[] = {cmdRF_OFF, cmdRF_ON, cmdSendEOF[0], cmdRFpor, cmdSaveLog, cmdClearLog};
-        for (int i = 0; i < 6; ++i)
-            buttons->addWidget(const_cast<QWidget*>(order[i]), i % 3, i / 3);
-        buttons->addWidget(lblLoopCount, 3, 0, 1, 2);
-        buttons->setRowStretch(4, 1);
+        // The buttons stand in one column beside the pane, close together, so that the
+        // pane is as wide as a block read's request and answer.
+        auto* buttons = new QVBoxLayout;
+        buttons->setSpacing(2);
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdRF_OFF, cmdRF_ON, cmdSendEOF[0], cmdRFpor, cmdSaveLog,
+                                                          cmdClearLog, lblLoopCount})
+            buttons->addWidget(w);
+        buttons->addStretch(1);
         l->addLayout(buttons, 0, 0);
         tw::KeepLogLines(rtfVX40GMLogEdit);
+        tw::KeepLogWidth(rtfVX40GMLogEdit);
         l->addWidget(rtfVX40GMLogEdit, 0, 1);
         l->setColumnStretch(1, 1);
     }
 
     // Top: the tag's flags, the reader's data rate, the exchange boxes (these take what
-    // is left); then the tab strip and the page; at the bottom the log beside the memory
-    // view and the write panel.
-    // Narrow margins in the top frames: the page and an eight-line log fit
-    // a laptop's screen.
-    for (QGroupBox* box : {frmWriteTime, FraDataRate})
+    // is left); then the tab strip and the page, the log under them; at the right the
+    // memory view beside the page and the write panel under the view, whose lines a
+    // write lists.
+    // Narrow margins in the top frames and the log's: the page and an eight-line
+    // log fit a laptop's screen.
+    for (QGroupBox* box : {frmWriteTime, FraDataRate, FraLog})
         box->layout()->setContentsMargins(6, 6, 6, 6);
     auto* top = new QHBoxLayout;
     top->addWidget(frmWriteTime);
     top->addWidget(FraDataRate);
     top->addWidget(Fra, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(FraLog, 1);
-    bottom->addWidget(lstReadView);
-    bottom->addWidget(fraPageWrite);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(tabStripchoice);
+    left->addWidget(pages, 1);
+    left->addWidget(FraLog, 1);
+    auto* memory = new QVBoxLayout;
+    memory->addWidget(lstReadView);
+    memory->addWidget(fraPageWrite);
+    memory->addStretch(1);
+    auto* under = new QHBoxLayout;
+    under->setSpacing(6);
+    under->addLayout(left, 1);
+    under->addLayout(memory);
     root->addLayout(top, 0, 0);
-    root->addWidget(tabStripchoice, 1, 0);
-    root->addWidget(pages, 2, 0);
-    root->addLayout(bottom, 3, 0);
-    root->setRowStretch(2, 1);
-    root->setRowStretch(3, 1);
+    root->addLayout(under, 1, 0);
+    root->setRowStretch(1, 1);
 }
 
 QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
@@ -259,8 +276,15 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
     }
     FraLOOP->setVisible(false);
 
+    // At the left the inventory with its options and parameters, the tag states and the
+    // free frame; at the right the anticollisions and the initiate commands over the
+    // list of the tags they found.
     l->addWidget(cmdInventory, 0, 0);
     l->addWidget(chkLoop, 0, 1);
+    l->addWidget(FraInventoryOptions, 1, 0, 1, 2);
+    l->addWidget(FraInventoryParameters, 2, 0, 1, 2);
+    l->addWidget(states, 3, 0, 1, 2);
+    l->addLayout(frame, 4, 0, 1, 2);
     // The cumulative box swaps "Anticollision" for "Cumilative Anticollision" and
     // "Clear && RF POR": each pair shares its place.
     auto* anticollision = new QVBoxLayout;
@@ -269,18 +293,17 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
     anticollision->addWidget(chkAnticollisionAddTags);
     anticollision->addWidget(cmdEraseInventoryResponseField);
     anticollision->addStretch(1);
-    l->addLayout(anticollision, 0, 2, 2, 1);
-    l->addWidget(FraInventoryOptions, 1, 0, 1, 2);
-    l->addWidget(FraInventoryParameters, 2, 0, 1, 2);
     auto* initiate = new QVBoxLayout;
     initiate->addWidget(cmdInitiate);
     initiate->addWidget(cmdInventoryInitiated);
-    l->addLayout(initiate, 2, 2);
-    l->addWidget(states, 3, 0, 1, 3);
-    l->addLayout(frame, 4, 0, 1, 3);
-    l->addWidget(FraInventoryMultiTags, 0, 3, 6, 1);
+    initiate->addStretch(1);
+    auto* commands = new QHBoxLayout;
+    commands->addLayout(anticollision);
+    commands->addLayout(initiate);
+    l->addLayout(commands, 0, 2, 2, 1);
+    l->addWidget(FraInventoryMultiTags, 2, 2, 4, 1);
     l->setRowStretch(5, 1);
-    l->setColumnStretch(3, 1);
+    l->setColumnStretch(2, 1);
     return page;
 }
 
@@ -343,6 +366,9 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
         txtUserReadMultipleAddress[1]->setVisible(false);
         cboReadMultipleBlocksNumber = new QComboBox(FraReadMultilpleAddressRow);
         cboReadMultipleBlocksNumber->setMinimumContentsLength(3);
+        // The lists are as wide from the start as their longest entry: the page lays
+        // nothing out again when it is first shown.
+        cboReadMultipleBlocksNumber->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         cmdReadMultipleBlocks = new QPushButton(QStringLiteral("Read Multiple Blocks"), FraReadMultilpleAddressRow);
         WidenForCaption(cmdReadMultipleBlocks, QStringLiteral("Fast Read Multiple Blocks"));
         r->addWidget(new QLabel(QStringLiteral("from"), FraReadMultilpleAddressRow));
@@ -370,6 +396,7 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
     lblLockBlockNumber = new QLabel(QStringLiteral("Block Number"), page);
     cboLockBlockNumber = new QComboBox(page);
     cboLockBlockNumber->setMinimumContentsLength(3);
+    cboLockBlockNumber->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboLockBlockNumber->setEditable(true);
     cmdLockBlock = new QPushButton(QStringLiteral("Lock Block"), page);
     cmdGetMultipleBlockSecurityStatus = new QPushButton(QStringLiteral("Get N BSS"), page);
@@ -388,16 +415,21 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
     r->setContentsMargins(2, 2, 2, 2);
     FraAddressRow->setTitle(QString());
     FraAddressRow->setFlat(true);
-    r->addWidget(FraAddressRow);
-    r->addWidget(FraReadMultilpleAddressRow);
-    l->addWidget(rows, 0, 0, 2, 2);
-    l->addLayout(buttons, 2, 0, 1, 2);
-    l->addWidget(cmdInventoryRead, 3, 0, Qt::AlignTop);
-    l->addWidget(FraInventoryReadOptions, 3, 1);
-    l->addWidget(FraInventoryReadParameters, 4, 0, 1, 2);
-    l->addWidget(lstTransponderUIDinventoryRead, 0, 2, 6, 1);
-    l->setRowStretch(5, 1);
-    l->setColumnStretch(2, 1);
+    for (QGroupBox* row : {FraAddressRow, FraReadMultilpleAddressRow}) {
+        row->layout()->setContentsMargins(6, 2, 6, 2);
+        r->addWidget(row);
+    }
+    // The block commands over the page's width; under them Inventory Read, its options
+    // and the tag it found side by side, its parameters below.
+    auto* inventoryRead = new QHBoxLayout;
+    inventoryRead->addWidget(cmdInventoryRead, 0, Qt::AlignTop);
+    inventoryRead->addWidget(FraInventoryReadOptions);
+    inventoryRead->addWidget(lstTransponderUIDinventoryRead, 1);
+    l->addWidget(rows, 0, 0);
+    l->addLayout(buttons, 1, 0);
+    l->addLayout(inventoryRead, 2, 0);
+    l->addWidget(FraInventoryReadParameters, 3, 0);
+    l->setRowStretch(4, 1);
     return page;
 }
 
@@ -411,16 +443,21 @@ void frmQA70NX_VX40GM_UI::buildWritePanel()
         PWData[i]->setVisible(false);
         l->addWidget(PWData[i], i / 2, i % 2);
     }
+    // Every write lays out the first box: the panel keeps its room, so opening it moves
+    // nothing beside it.
+    KeepPlace(PWData[0]);
     lblAutoFill = new QLabel(QStringLiteral("Fill with"), fraPageWrite);
     mskFillPage = tw::NewMaskBox(QStringLiteral(">NN;_"), fraPageWrite);
     mskFillPage->setMaximumWidth(TextWidth(mskFillPage, QStringLiteral("WWWW")));
     cmdWriteUser = new QPushButton(QStringLiteral("Write"), fraPageWrite);
     WidenForCaption(cmdWriteUser, QStringLiteral("Write configuration"));
     cmdCancelWriteUser = new QPushButton(QStringLiteral("Cancel"), fraPageWrite);
+    // Write and Cancel one under the other: the panel is no wider than the memory view.
     l->addWidget(lblAutoFill, 8, 0);
     l->addWidget(mskFillPage, 8, 1);
-    l->addWidget(cmdWriteUser, 9, 0);
-    l->addWidget(cmdCancelWriteUser, 9, 1);
+    l->addWidget(cmdWriteUser, 9, 0, 1, 2);
+    l->addWidget(cmdCancelWriteUser, 10, 0, 1, 2);
+    KeepPlace(fraPageWrite);
     fraPageWrite->setVisible(false);
 }
 

@@ -817,13 +817,9 @@ bool MustBeInView(const QWidget* w)
            || qobject_cast<const tw::LogView*>(w);
 }
 
-// Windows whose memory list does not show its sixteen lines yet (the VX40GM
-// window 12): not checked for them.
-const QSet<QString> kShortMemoryListWindows = {tw::win::VX40GM};
-
 // A list of what was read shows its lines whole, and a memory list (its tool
 // tip tells the user it pages through memory) its sixteen lines in view.
-void ListFaults(const QWidget* window, const QListWidget* list, const QRect& inView, QStringList& faults)
+void ListFaults(const QListWidget* list, const QRect& inView, QStringList& faults)
 {
     const QFontMetrics fm(list->font());
     const int room = list->viewport()->width() - 2 * list->spacing() - 4;
@@ -835,8 +831,7 @@ void ListFaults(const QWidget* window, const QListWidget* list, const QRect& inV
             break;
         }
     }
-    if (!list->toolTip().contains(QLatin1String("navigate in memory"))
-        || kShortMemoryListWindows.contains(window->objectName()))
+    if (!list->toolTip().contains(QLatin1String("navigate in memory")))
         return;
     // A line is a row of the list: the row's height where a line is listed.
     const int row = tw::ListRowHeight(list);
@@ -859,7 +854,7 @@ const char* const kBlockReadLines[] = {"\t\t\t>>> QA70NXDLL_SENDRECEIVE, 02200F"
 
 // Windows whose log pane is narrower than a block read's lines yet: not
 // checked for them.
-const QSet<QString> kNarrowLogWindows = {tw::win::ISO14443A, tw::win::VX40GM, tw::win::VX40GR,
+const QSet<QString> kNarrowLogWindows = {tw::win::ISO14443A, tw::win::VX40GR,
                                          tw::win::VX40GR_REVA};
 
 // A log pane shows a block read's request and answer whole, without
@@ -928,7 +923,7 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
             faults << QStringLiteral("%1 is out of view at %2,%3 (the frame shows %4x%5)")
                           .arg(NameOf(w)).arg(place.x()).arg(place.y()).arg(view.width()).arg(view.height());
         if (auto* list = qobject_cast<const QListWidget*>(w))
-            ListFaults(window, list, place.intersected(view), faults);
+            ListFaults(list, place.intersected(view), faults);
         // A read-only box shows its answer whole, unless it already spans
         // most of the window: such a box cannot grow, its text scrolls.
         if (auto* box = qobject_cast<const QLineEdit*>(w);
