@@ -208,13 +208,13 @@ void frm_Type4A_TagEmulation_demo::buildControls()
     }
     RichTextBoxLog = new QTextEdit(this);
     RichTextBoxLog->setObjectName("RichTextBoxLog");
-    RichTextBoxLog->setReadOnly(true);
-    RichTextBoxLog->setAcceptRichText(false);
     // The log's columns are made with tabs: its lines do not wrap, and its
     // tab stops are those its entries' tab counts are made for.
-    RichTextBoxLog->setLineWrapMode(QTextEdit::NoWrap);
-    RichTextBoxLog->setTabStopDistance(kLogTabStop);
+    tw::MakeLogBox(RichTextBoxLog, kLogTabStop);
 
+    // The tag's settings over the composer, the run's buttons and its last
+    // exchange beside them; the log under both, across the whole window, so
+    // that its lines read whole whichever record kind the composer shows.
     auto* left = new QVBoxLayout;
     left->addWidget(FraType4Aconfig);
     left->addWidget(panel_, 1);
@@ -230,16 +230,20 @@ void frm_Type4A_TagEmulation_demo::buildControls()
     logRow->addWidget(cmdLogDisplayOnOff);
     logRow->addWidget(lblWarningLogDisplay, 1);
     right->addLayout(logRow);
-    right->addWidget(lblWarningNoAnswerFromQC70NX);
     right->addWidget(FraTagEmulationStart);
-    right->addWidget(RichTextBoxLog, 1);
+    // Under the exchange it is about; what it pushes down is only space.
+    right->addWidget(lblWarningNoAnswerFromQC70NX);
+    right->addStretch(1);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    columns->addLayout(right);
+    tw::KeepLogLines(RichTextBoxLog);
+    tw::KeepLogWidth(RichTextBoxLog);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(title);
     layout->addLayout(columns, 1);
+    layout->addWidget(RichTextBoxLog);
 
     connect(cmd_Activate_TagEmulation, &QPushButton::clicked, this, &W::cmd_Activate_TagEmulation_Click);
     connect(cmdStopEmergency, &QPushButton::clicked, this, &W::cmdStopEmergency_Click);
