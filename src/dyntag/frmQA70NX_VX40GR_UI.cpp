@@ -205,9 +205,11 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(new QLabel(QStringLiteral("Block Number"), pane), 4, 2);
         l->addWidget(cboLockBlockNumber, 4, 3);
         l->addWidget(cmdLockBlock, 4, 4);
-        l->addWidget(cmdGetMultipleBlockSecurityStatus, 0, 5);
-        l->setRowStretch(5, 1);
-        l->setColumnStretch(6, 1);
+        // Under Lock Block, the other command on the blocks' security: the columns then
+        // keep the extended and fast captions of the reads within the window's width.
+        l->addWidget(cmdGetMultipleBlockSecurityStatus, 5, 3, 1, 2);
+        l->setRowStretch(6, 1);
+        l->setColumnStretch(5, 1);
     }
     buildMailboxPane(FraMode[5]);
     buildInfoPane(FraMode[2]);
@@ -258,6 +260,12 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(memoryFilePanel);
         txtTransferFileAddress = memoryFilePanel->txtTransferFileAddress;
     }
+
+    // The panes stand under the tab strip without margins of their own at the sides, so
+    // that their frames keep their buttons' fast captions within the window's width.
+    for (int i = 1; i <= 9; ++i)
+        if (QLayout* l = FraMode[i]->layout())
+            l->setContentsMargins(0, 2, 0, 2);
 
     lstReadView = iso15693::MemoryList::NewView(this);
     lstReadView->setFont(tw::CourierNew());

@@ -259,8 +259,9 @@ TEST_F(WritePanel, ChangingTheTabClosesTheOpenPanel)
 }
 
 // The write panel opens in the read view's place: the log beside them keeps its place
-// and a block read's width whichever write opens the panel, and the view comes back with
-// its lines when the panel closes.
+// and a block read's width whichever write opens the panel and whatever captions the
+// fast and extended options give the panes' buttons, and the view comes back with its
+// lines when the panel closes.
 TEST_F(WritePanel, ThePanelTakesTheReadViewsPlaceAndTheLogKeepsItsWidth)
 {
     for (const char* product : {"VX40GR16K", "VX40GR64K_cut1.1"}) {
@@ -310,6 +311,19 @@ TEST_F(WritePanel, ThePanelTakesTheReadViewsPlaceAndTheLogKeepsItsWidth)
             panel()->cmdCancelWriteUser->click();
             EXPECT_EQ(place(window->rtfVX40GRLogEdit), log) << product << " " << caption.toStdString();
         }
+
+        // The fast and extended captions of the panes' buttons fit the window as it loaded.
+        const QSize size = window->size();
+        for (QCheckBox* option : {window->chkFastOption, window->chkExtendedOption}) {
+            option->click();
+            for (int tab = 0; tab < window->tabStripchoice->count(); ++tab) {
+                window->tabStripchoice->setCurrentIndex(tab);
+                EXPECT_EQ(place(window->rtfVX40GRLogEdit), log) << product << " tab " << tab;
+                EXPECT_EQ(window->size(), size) << product << " tab " << tab;
+            }
+        }
+        for (QCheckBox* option : {window->chkFastOption, window->chkExtendedOption})
+            option->click();
 
         // A write lists its outcome in the view, back in its place as the panel closes.
         window->tabStripchoice->setCurrentIndex(2);
