@@ -903,8 +903,7 @@ const char* const kBlockReadLines[] = {"\t\t\t>>> QA70NXDLL_SENDRECEIVE, 02200F"
 
 // Windows whose log pane is narrower than a block read's lines yet: not
 // checked for them.
-const QSet<QString> kNarrowLogWindows = {tw::win::ISO14443A, tw::win::VX40GM, tw::win::VX40GR,
-                                         tw::win::VX40GR_REVA};
+const QSet<QString> kNarrowLogWindows = {tw::win::VX40GM};
 
 // A log pane shows a block read's request and answer whole, without
 // scrolling sideways (its lines do not wrap).
