@@ -24,7 +24,7 @@ QString ByteMask(int bytes)
 
 } // namespace
 
-DataInPagePanel::DataInPagePanel(int bytesPerBox, int widestBox, int columns, QWidget* parent)
+DataInPagePanel::DataInPagePanel(int bytesPerBox, int widestBox, int columns, QWidget* parent, Buttons buttons)
     : QGroupBox(QStringLiteral("Data in Page"), parent), bytesPerBox_(bytesPerBox)
 {
     auto* l = new QGridLayout(this);
@@ -59,12 +59,30 @@ DataInPagePanel::DataInPagePanel(int bytesPerBox, int widestBox, int columns, QW
     } else {
         l->addWidget(lblAutoFill, rows, 0);
         l->addWidget(mskFillPage, rows, 1);
-        // Write and Cancel side by side: four boxes and the buttons stay
-        // within the height of the log beside them.
-        l->addWidget(cmdWriteUser, rows + 1, 0);
-        l->addWidget(cmdCancelWriteUser, rows + 1, 1);
-        l->setRowStretch(rows + 2, 1);
+        if (buttons == Buttons::SideBySide) {
+            // Write and Cancel side by side: four boxes and the buttons stay
+            // within the height of the log beside them.
+            l->addWidget(cmdWriteUser, rows + 1, 0);
+            l->addWidget(cmdCancelWriteUser, rows + 1, 1);
+            l->setRowStretch(rows + 2, 1);
+        } else {
+            l->addWidget(cmdWriteUser, rows + 1, 0, 1, 2);
+            l->addWidget(cmdCancelWriteUser, rows + 2, 0, 1, 2);
+            l->setRowStretch(rows + 3, 1);
+        }
     }
+}
+
+void DataInPagePanel::HoldWidestWriteCaption(const QStringList& captions)
+{
+    const QString shown = cmdWriteUser->text();
+    int width = cmdWriteUser->sizeHint().width();
+    for (const QString& caption : captions) {
+        cmdWriteUser->setText(caption);
+        width = std::max(width, cmdWriteUser->sizeHint().width());
+    }
+    cmdWriteUser->setText(shown);
+    cmdWriteUser->setMinimumWidth(width);
 }
 
 void DataInPagePanel::SetupBoxes(int byteCount)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QStringList>
 #include <array>
 
 #include "shell/WidgetsForward.h"
@@ -14,9 +15,13 @@ namespace dyntag {
 // messages. The window connects the buttons; the panel only lays out and reads its boxes.
 class DataInPagePanel : public QGroupBox {
 public:
+    // Where a single column of boxes has Write and Cancel: side by side under the boxes,
+    // or Cancel under Write (a panel as narrow as its widest Write caption allows).
+    enum class Buttons { SideBySide, OneUnderTheOther };
     // The boxes stand in `columns` columns, box 0 first down the first column; each is wide
     // enough for `widestBox` bytes (a password's eight in a panel of 4-byte boxes).
-    DataInPagePanel(int bytesPerBox, int widestBox, int columns, QWidget* parent);
+    DataInPagePanel(int bytesPerBox, int widestBox, int columns, QWidget* parent,
+                    Buttons buttons = Buttons::SideBySide);
 
     std::array<QLineEdit*, 16> PWData {};
     QLineEdit* mskFillPage;
@@ -37,6 +42,9 @@ public:
     void ClearFill();
     // Write and every box enabled or not.
     void SetBoxesEnabled(bool enabled);
+    // The Write button keeps the room of the widest of `captions` (the panel's width
+    // then stays the same whichever of them it shows).
+    void HoldWidestWriteCaption(const QStringList& captions);
     bool passwordMode() const { return password_; }
     int bytesPerBox() const { return bytesPerBox_; }
 

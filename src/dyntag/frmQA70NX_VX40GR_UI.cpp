@@ -69,6 +69,28 @@ QLineEdit* AddressBox(QWidget* parent, const QString& tip)
 const QString kFromTip = QStringLiteral("enter here the Address to Write or Read from ");
 const QString kToTip = QStringLiteral("enter here the Address to Write or Read to");
 
+// The write panel in the place of the read view while it is open: the view (which takes
+// no input meanwhile) stands in a holder that hides as the panel shows and shows again as
+// it closes, so that what the commands make of the view itself is kept.
+class HolderUnderPanel : public QObject {
+public:
+    HolderUnderPanel(QWidget* holder, QWidget* panel) : QObject(panel), holder_(holder)
+    {
+        panel->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            holder_->setVisible(event->type() == QEvent::HideToParent);
+        return false;
+    }
+
+private:
+    QWidget* holder_;
+};
+
 // STOP only asks: the run gives the commands back as it ends. One wait without field resets the tags.
 constexpr Iso15693FamilyRow kFamilyRow{.stopHides = false, .porWaits = 1};
 
@@ -183,9 +205,11 @@ void frmQA70NX_VX40GR_UI::buildControls()
         l->addWidget(new QLabel(QStringLiteral("Block Number"), pane), 4, 2);
         l->addWidget(cboLockBlockNumber, 4, 3);
         l->addWidget(cmdLockBlock, 4, 4);
-        l->addWidget(cmdGetMultipleBlockSecurityStatus, 0, 5);
-        l->setRowStretch(5, 1);
-        l->setColumnStretch(6, 1);
+        // Under Lock Block, the other command on the blocks' security: the columns then
+        // keep the extended and fast captions of the reads within the window's width.
+        l->addWidget(cmdGetMultipleBlockSecurityStatus, 5, 3, 1, 2);
+        l->setRowStretch(6, 1);
+        l->setColumnStretch(5, 1);
     }
     buildMailboxPane(FraMode[5]);
     buildInfoPane(FraMode[2]);
@@ -237,6 +261,12 @@ void frmQA70NX_VX40GR_UI::buildControls()
         txtTransferFileAddress = memoryFilePanel->txtTransferFileAddress;
     }
 
+    // The panes stand under the tab strip without margins of their own at the sides, so
+    // that their frames keep their buttons' fast captions within the window's width.
+    for (int i = 1; i <= 9; ++i)
+        if (QLayout* l = FraMode[i]->layout())
+            l->setContentsMargins(0, 2, 0, 2);
+
     lstReadView = iso15693::MemoryList::NewView(this);
     lstReadView->setFont(tw::CourierNew());
     lstReadView->setToolTip(QStringLiteral("Use the arrow keys and PgUp-PgDwn keys to navigate in memory."));
@@ -265,18 +295,19 @@ void frmQA70NX_VX40GR_UI::buildControls()
             keep.setRetainSizeWhenHidden(true);
             b->setSizePolicy(keep);
         }
-        // The buttons stand in a column beside the pane, so that the pane
-        // keeps its lines in the window's height.
+        // The buttons stand in a row under the pane, so that the pane beside the read
+        // view is as wide as a request and its answer; the sixteen lines of the view
+        // leave it more than its least lines in height.
         tw::KeepLogLines(rtfVX40GRLogEdit);
-        l->addWidget(rtfVX40GRLogEdit, 0, 0, 7, 1);
-        l->addWidget(cmdRF_ON, 0, 1);
-        l->addWidget(cmdRF_OFF, 1, 1);
-        l->addWidget(cmdRFpor, 2, 1);
-        l->addWidget(cmdSaveLog, 3, 1);
-        l->addWidget(cmdClearLog, 4, 1);
-        l->addWidget(lblLoopCount, 5, 1);
-        l->setRowStretch(6, 1);
-        l->setColumnStretch(0, 1);
+        tw::KeepLogWidth(rtfVX40GRLogEdit);
+        l->setVerticalSpacing(4);
+        int column = 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdRF_ON, cmdRF_OFF, cmdRFpor, cmdSaveLog, cmdClearLog,
+                                                          lblLoopCount})
+            l->addWidget(w, 1, column++);
+        l->addWidget(rtfVX40GRLogEdit, 0, 0, 1, column + 1);
+        l->setRowStretch(0, 1);
+        l->setColumnStretch(column, 1);
     }
 
     FraDataRate = buildDataRateFrame();
@@ -285,16 +316,25 @@ void frmQA70NX_VX40GR_UI::buildControls()
     root->addWidget(FraDataRate, 0, 2);
     root->addWidget(tabStripchoice, 1, 0, 1, 3);
     root->addWidget(panes, 2, 0, 1, 3);
-    fraPageWrite = new dyntag::DataInPagePanel(4, 8, 1, this);
-    // Nothing moves when the read view or the write panel shows or hides.
-    for (QWidget* w : std::initializer_list<QWidget*>{lstReadView, fraPageWrite}) {
-        QSizePolicy keep = w->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(keep);
-    }
+    // The write panel opens in the read view's place, so that the log beside them keeps
+    // the width of a request and its answer. The place keeps its size while either or
+    // neither shows: nothing moves when they show or hide.
+    auto* shared = new QWidget(this);
+    auto* place = new QStackedLayout(shared);
+    place->setStackingMode(QStackedLayout::StackAll);
+    auto* viewHolder = new QWidget(shared);
+    auto* holds = new QVBoxLayout(viewHolder);
+    holds->setContentsMargins(0, 0, 0, 0);
+    holds->addWidget(lstReadView);
+    QSizePolicy keep = lstReadView->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    lstReadView->setSizePolicy(keep);
+    fraPageWrite = new dyntag::DataInPagePanel(4, 8, 1, shared, dyntag::DataInPagePanel::Buttons::OneUnderTheOther);
+    place->addWidget(viewHolder);
+    place->addWidget(fraPageWrite);
+    new HolderUnderPanel(viewHolder, fraPageWrite);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lstReadView);
-    bottom->addWidget(fraPageWrite);
+    bottom->addWidget(shared);
     bottom->addWidget(FraLog, 1);
     root->addLayout(bottom, 3, 0, 1, 3);
     root->setRowStretch(2, 1);

@@ -60,6 +60,13 @@ const WriteModeRow* WriteModeOf(int mode)
     return nullptr;
 }
 
+// The register writes whose Write button a revision may caption its own way.
+constexpr std::pair<int, dyntag::Caption> kFrameCaptions[] = {
+    {frmQA70NX_VX40GR_UI::kWriteConfiguration, dyntag::Caption::WriteConfigurationFrame},
+    {frmQA70NX_VX40GR_UI::kWriteMbCtrl, dyntag::Caption::WriteMbCtrlFrame},
+    {frmQA70NX_VX40GR_UI::kWriteEhCtrl, dyntag::Caption::WriteEhCtrlFrame},
+};
+
 bool IsPasswordMode(int mode)
 {
     return mode == frmQA70NX_VX40GR_UI::kPresentPassword || mode == frmQA70NX_VX40GR_UI::kWritePassword;
@@ -111,6 +118,17 @@ void frmQA70NX_VX40GR_UI::connectWritePanel()
     connect(fraPageWrite->cmdWriteUser, &QPushButton::clicked, this, [this] { cmdWriteUser_Click(); });
     connect(fraPageWrite->cmdCancelWriteUser, &QPushButton::clicked, this, [this] { cmdCancelWriteUser_Click(); });
     fraPageWrite->mskFillPage->installEventFilter(this);
+    // Whichever write opens it, the panel is as wide, and the log beside it keeps its width.
+    QStringList captions;
+    for (const WriteModeRow& row : kWriteModes) {
+        captions << QString::fromLatin1(row.caption);
+        if (row.fastCaption)
+            captions << QString::fromLatin1(row.fastCaption);
+    }
+    for (const auto& [frameMode, slot] : kFrameCaptions)
+        if (const dyntag::ButtonCaption* own = revision_.caption(slot))
+            captions << QString::fromLatin1(own->text);
+    fraPageWrite->HoldWidestWriteCaption(captions);
 }
 
 int frmQA70NX_VX40GR_UI::writeByteCount(int mode) const
@@ -155,12 +173,7 @@ void frmQA70NX_VX40GR_UI::openWritePanel(int mode)
     app.gWriteUserMode = mode;
     const bool fast = chkFastOption->isChecked() && row->fastCaption;
     fraPageWrite->cmdWriteUser->setText(QString::fromLatin1(fast ? row->fastCaption : row->caption));
-    const std::pair<int, dyntag::Caption> frameCaptions[] = {
-        {kWriteConfiguration, dyntag::Caption::WriteConfigurationFrame},
-        {kWriteMbCtrl, dyntag::Caption::WriteMbCtrlFrame},
-        {kWriteEhCtrl, dyntag::Caption::WriteEhCtrlFrame},
-    };
-    for (const auto& [frameMode, slot] : frameCaptions)
+    for (const auto& [frameMode, slot] : kFrameCaptions)
         if (const dyntag::ButtonCaption* own = revision_.caption(slot); own && frameMode == mode)
             fraPageWrite->cmdWriteUser->setText(QString::fromLatin1(own->text));
     switch (row->lock) {

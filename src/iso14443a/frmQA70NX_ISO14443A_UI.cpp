@@ -261,17 +261,20 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         g->addWidget(cmd_ISO14443A_Anticol_Process_NEW, 1, 0, 1, 3);
         g->addWidget(fgAnticolProcess, 2, 0, 1, 3);
 
-        fraSensResAnswer = new QGroupBox(QStringLiteral(" SENS REP answer"), FraAnticolRoutine);
+        // The SENS_RES answer of the one-tag process stands with the response
+        // analysis: the answers' decoded fields in one column.
+        fraSensResAnswer = new QGroupBox(QStringLiteral(" SENS REP answer"), this);
         auto* s = new QGridLayout(fraSensResAnswer);
         static const char* titles[] = {"SENS REP frame = ", "UID size [8:7] = ", "RFU size [6] = ",
                                        "bit frame anticollision [5:1] = ", "RFU [16:9] = "};
         std::array<QLabel**, 5> values = {&lblSensRepFrame, &lblSensRepUID, &lblSensRepRFUbit,
                                           &lblSensRepAnticolBits, &lblSensRepRFUbits};
         static const char* rest[] = {"XX XX", "xx", "x", "xxxxx", "xxxx"};
-        // Row, column, caption span and value span: the frame and the upper
-        // RFU field; the UID size, whose value names the size in words, across
-        // the panel; the RFU bit; the anticollision bits, whose caption is long.
-        static const int places[][4] = {{0, 0, 1, 1}, {1, 0, 1, 3}, {2, 0, 1, 1}, {3, 0, 3, 1}, {0, 2, 1, 1}};
+        // Row, column, caption span and value span, in the width of the
+        // analysis column: the frame and the RFU bit; the upper RFU field; the
+        // UID size, whose value names the size in words, across the panel; the
+        // anticollision bits, whose caption is long.
+        static const int places[][4] = {{0, 0, 1, 1}, {2, 0, 1, 3}, {0, 2, 1, 1}, {3, 0, 2, 2}, {1, 0, 1, 1}};
         for (int i = 0; i < 5; ++i) {
             s->addWidget(Caption(fraSensResAnswer, QString::fromLatin1(titles[i])), places[i][0], places[i][1], 1,
                          places[i][2]);
@@ -285,7 +288,6 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             tw::HoldWidestText(*values[i], longest[size_t(i)]);
         s->setColumnMinimumWidth(1, 48);
         s->setColumnStretch(3, 1);
-        g->addWidget(fraSensResAnswer, 3, 0, 1, 3);
     }
 
     // NFC type 2 tag: read, write, address boxes, memory list, write panel.
@@ -361,34 +363,57 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     FraSendAPDU = new QGroupBox(QStringLiteral("  NFC TYPE 4 TAG : send && receive APDU  "), this);
     {
         auto* g = new QGridLayout(FraSendAPDU);
-        static const char* titles[] = {"PCB", "(DID)", "CLA", "INS", "P1", "P2", "LC", "DATA", "LE", "CRC"};
+        // The panel stands in a column: the request in two rows of fields
+        // (the header bytes, then the data, LE and its CRC), the answer in one,
+        // each field under its caption; the send row, the options and the examples.
+        const auto fields = [this](std::initializer_list<std::pair<const char*, QLineEdit*>> boxes) {
+            auto* f = new QGridLayout;
+            int column = 0;
+            for (const auto& [title, box] : boxes) {
+                f->addWidget(Caption(FraSendAPDU, QString::fromLatin1(title)), 0, column);
+                f->addWidget(box, 1, column++);
+            }
+            return f;
+        };
         std::array<QLineEdit**, 10> request = {&txt_request_IBlock_PCB, &txt_request_IBlock_DID,
                                                &txt_request_IBlock_CLA, &txt_request_IBlock_INS,
                                                &txt_request_IBlock_P1,  &txt_request_IBlock_P2,
                                                &txt_request_IBlock_LC,  &txt_request_IBlock_data,
                                                &txt_request_IBlock_LE,  &txt_request_IBlock_CRC};
-        g->addWidget(Caption(FraSendAPDU, QStringLiteral("APDU")), 0, 0);
-        g->addWidget(Caption(FraSendAPDU, QStringLiteral("request")), 1, 0);
-        g->addWidget(Caption(FraSendAPDU, QStringLiteral("answer")), 3, 0);
-        for (int i = 0; i < 10; ++i) {
-            g->addWidget(Caption(FraSendAPDU, QString::fromLatin1(titles[i])), 0, i + 1);
+        for (int i = 0; i < 10; ++i)
             *request[i] = Box(FraSendAPDU, {}, 0, i == 7 ? 0 : (i == 9 ? 48 : 34));
-            g->addWidget(*request[i], 1, i + 1);
-        }
         txt_request_IBlock_PCB->setText(QStringLiteral("02"));
         txt_request_IBlock_CRC->setText(QStringLiteral("35C0"));
         txt_request_IBlock_data->setMinimumWidth(120);
-        static const char* answerTitles[] = {"PCB", "(DID)", "DATA", "SW1", "SW2", "CRC"};
         std::array<QLineEdit**, 6> answer = {&txt_answer_IBlock_PCB, &txt_answer_IBlock_DID,
                                              &txt_answer_IBlock_Data, &txt_answer_IBlock_SW1,
                                              &txt_answer_IBlock_SW2, &txt_answer_IBlock_CRC};
-        static const int answerColumns[] = {1, 2, 3, 8, 9, 10};
-        for (int i = 0; i < 6; ++i) {
-            g->addWidget(Caption(FraSendAPDU, QString::fromLatin1(answerTitles[i])), 2, answerColumns[i]);
-            *answer[i] = Box(FraSendAPDU);
-            (*answer[i])->setReadOnly(true);
-            g->addWidget(*answer[i], 3, answerColumns[i], 1, i == 2 ? 5 : 1);
+        for (QLineEdit** box : answer) {
+            *box = Box(FraSendAPDU);
+            (*box)->setReadOnly(true);
         }
+        for (QLineEdit* box : {txt_answer_IBlock_PCB, txt_answer_IBlock_DID, txt_answer_IBlock_SW1,
+                               txt_answer_IBlock_SW2})
+            box->setFixedWidth(34);
+        txt_answer_IBlock_CRC->setFixedWidth(48);
+        QGridLayout* header = fields({{"PCB", txt_request_IBlock_PCB}, {"(DID)", txt_request_IBlock_DID},
+                                      {"CLA", txt_request_IBlock_CLA}, {"INS", txt_request_IBlock_INS},
+                                      {"P1", txt_request_IBlock_P1}, {"P2", txt_request_IBlock_P2},
+                                      {"LC", txt_request_IBlock_LC}});
+        header->setColumnStretch(7, 1);
+        QGridLayout* body = fields({{"DATA", txt_request_IBlock_data}, {"LE", txt_request_IBlock_LE},
+                                    {"CRC", txt_request_IBlock_CRC}});
+        body->setColumnStretch(0, 1);
+        QGridLayout* reply = fields({{"PCB", txt_answer_IBlock_PCB}, {"(DID)", txt_answer_IBlock_DID},
+                                     {"DATA", txt_answer_IBlock_Data}, {"SW1", txt_answer_IBlock_SW1},
+                                     {"SW2", txt_answer_IBlock_SW2}, {"CRC", txt_answer_IBlock_CRC}});
+        reply->setColumnStretch(2, 1);
+        g->addWidget(Caption(FraSendAPDU, QStringLiteral("APDU")), 0, 0, Qt::AlignTop);
+        g->addWidget(Caption(FraSendAPDU, QStringLiteral("request")), 0, 0, Qt::AlignBottom);
+        g->addLayout(header, 0, 1);
+        g->addLayout(body, 1, 1);
+        g->addWidget(Caption(FraSendAPDU, QStringLiteral("answer")), 2, 0, Qt::AlignBottom);
+        g->addLayout(reply, 2, 1);
         lblStatusWord = Value(FraSendAPDU);
         cmdSendReceive_Iblock = Button(FraSendAPDU, QStringLiteral("send APDU request"));
         cmd_Request_PCB_BlockNumber = Button(FraSendAPDU, QStringLiteral("0"));
@@ -396,14 +421,19 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         chkAutoFollowBlockNumber = new QCheckBox(QStringLiteral("auto follow BlockNumber"), FraSendAPDU);
         chkPcbField = new QCheckBox(QStringLiteral("optional DID"), FraSendAPDU);
         txtDIDvalue = Box(FraSendAPDU, QStringLiteral("00"), 2, 34);
-        auto* o = new QHBoxLayout;
-        o->addWidget(cmd_Request_PCB_BlockNumber);
-        o->addWidget(chkAutoFollowBlockNumber);
-        o->addWidget(chkPcbField);
-        o->addWidget(txtDIDvalue);
-        o->addWidget(lblStatusWord, 1);
-        g->addWidget(cmdSendReceive_Iblock, 4, 0, 1, 3);
-        g->addLayout(o, 4, 3, 1, 8);
+        // The block number beside the send button; the DID and the answer's
+        // status word under them.
+        auto* send = new QHBoxLayout;
+        send->addWidget(cmdSendReceive_Iblock);
+        send->addWidget(cmd_Request_PCB_BlockNumber);
+        send->addWidget(chkAutoFollowBlockNumber);
+        send->addStretch();
+        auto* options = new QHBoxLayout;
+        options->addWidget(chkPcbField);
+        options->addWidget(txtDIDvalue);
+        options->addWidget(lblStatusWord, 1);
+        g->addLayout(send, 3, 0, 1, 2);
+        g->addLayout(options, 4, 0, 1, 2);
         auto* examples = new QGroupBox(QStringLiteral("   APDU examples   "), FraSendAPDU);
         auto* e = new QGridLayout(examples);
         static const char* presets[] = {"APDU test", "Select Application", "Select CC file (E103)",
@@ -411,9 +441,10 @@ void frmQA70NX_ISO14443A_UI::buildControls()
                                         "update binary (5 bytes)"};
         for (int i = 0; i < 6; ++i) {
             optAPDUexample[i] = new QRadioButton(QString::fromLatin1(presets[i]), examples);
-            e->addWidget(optAPDUexample[i], i / 3, i % 3);
+            e->addWidget(optAPDUexample[i], i / 2, i % 2);
         }
-        g->addWidget(examples, 6, 0, 1, 11);
+        g->addWidget(examples, 5, 0, 1, 2);
+        g->setColumnStretch(1, 1);
     }
 
     // NDEF of a type 2 tag.
@@ -469,20 +500,27 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         static const char* captions[] = {"result code : ", "lenght : ", "data received from tag : ",
                                          "error status : ", "index of 1st byte (collision) : ",
                                          "index of 1st bit (collision) : "};
-        // The data received takes the panel's width, on the row under its caption.
-        for (int i = 0, row = 0; i < 6; ++i, ++row) {
+        // The result code and the length share the first row; the data
+        // received takes the panel's width, on the row under its caption.
+        for (int i = 0; i < 6; ++i) {
             lblISO14443A_answer_analysis[i] = Caption(fraISO14443A_answer_analysis, QString::fromLatin1(captions[i]));
             lblAnswerAnalysis[i] = Value(fraISO14443A_answer_analysis);
-            g->addWidget(lblISO14443A_answer_analysis[i], row, 0);
-            if (i == 2) {
-                // Room for a READ's sixteen bytes and their CRC.
-                lblAnswerAnalysis[i]->setMinimumWidth(
-                    lblAnswerAnalysis[i]->fontMetrics().horizontalAdvance(
-                        QStringLiteral("0123456789ABCDEF").repeated(3).left(36)) + 8);
-                g->addWidget(lblAnswerAnalysis[i], ++row, 0, 1, 2);
-            }
-            else
-                g->addWidget(lblAnswerAnalysis[i], row, 1);
+        }
+        auto* code = new QHBoxLayout;
+        for (int i = 0; i < 2; ++i) {
+            code->addWidget(lblISO14443A_answer_analysis[i]);
+            code->addWidget(lblAnswerAnalysis[i], 1);
+        }
+        g->addLayout(code, 0, 0, 1, 2);
+        g->addWidget(lblISO14443A_answer_analysis[2], 1, 0);
+        // Room for a READ's sixteen bytes and their CRC.
+        lblAnswerAnalysis[2]->setMinimumWidth(
+            lblAnswerAnalysis[2]->fontMetrics().horizontalAdvance(QStringLiteral("0123456789ABCDEF").repeated(3).left(36))
+            + 8);
+        g->addWidget(lblAnswerAnalysis[2], 2, 0, 1, 2);
+        for (int i = 3; i < 6; ++i) {
+            g->addWidget(lblISO14443A_answer_analysis[i], i, 0);
+            g->addWidget(lblAnswerAnalysis[i], i, 1);
         }
         g->setColumnStretch(1, 1);
         static const char* bits[] = {"nb significant bits for 1st byte ", "", "", "", "parity error",
@@ -491,7 +529,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             chk_respflag[i] = new QCheckBox(QString::fromLatin1(bits[i]), fraISO14443A_answer_analysis);
             chk_respflag[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
-        PlaceBitBoxes(g, 7, chk_respflag);
+        PlaceBitBoxes(g, 6, chk_respflag);
     }
 
     // Raw frame, request and answer.
@@ -522,25 +560,25 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         cmdClearLog = Button(FraLog, QStringLiteral("Clear Log"));
         cmdSaveLog = Button(FraLog, QStringLiteral("Save Log"));
         cmdRFpor = Button(FraLog, QStringLiteral("RF POR"));
-        // Eight lines of log across the column, wide enough for an entry's
-        // label and most of its frame; the request and answer boxes, the
-        // frame's name and the three buttons under it.
+        // Eight lines of log, each a block read's request and answer whole;
+        // the request and answer boxes, the frame's name and the three
+        // buttons in one row under it.
         tw::KeepLogLines(rtfISO14443ALogEdit);
-        rtfISO14443ALogEdit->setMinimumWidth(300);
-        g->addWidget(rtfISO14443ALogEdit, 0, 0, 1, 4);
-        g->addWidget(Caption(FraLog, QStringLiteral("request")), 1, 0);
-        g->addWidget(txtRequestFrame, 1, 1);
-        g->addWidget(Caption(FraLog, QStringLiteral("answer")), 1, 2);
-        g->addWidget(txtAnswerFrame, 1, 3);
-        auto* buttons = new QHBoxLayout;
-        buttons->addWidget(txtFrameName, 1);
-        buttons->addWidget(cmdClearLog);
-        buttons->addWidget(cmdSaveLog);
-        buttons->addWidget(cmdRFpor);
-        g->addLayout(buttons, 2, 0, 1, 4);
+        tw::KeepLogWidth(rtfISO14443ALogEdit);
+        auto* row = new QHBoxLayout;
+        row->addWidget(Caption(FraLog, QStringLiteral("request")));
+        row->addWidget(txtRequestFrame, 1);
+        row->addWidget(Caption(FraLog, QStringLiteral("answer")));
+        row->addWidget(txtAnswerFrame, 1);
+        row->addWidget(txtFrameName, 1);
+        // The buttons as wide as their captions: the boxes take the rest.
+        for (QPushButton* b : {cmdClearLog, cmdSaveLog, cmdRFpor}) {
+            b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+            row->addWidget(b);
+        }
+        g->addWidget(rtfISO14443ALogEdit, 0, 0);
+        g->addLayout(row, 1, 0);
         g->setRowStretch(0, 1);
-        g->setColumnStretch(1, 1);
-        g->setColumnStretch(3, 1);
         for (QLineEdit* box : {txtRequestFrame, txtAnswerFrame, txtFrameName})
             box->setMinimumWidth(60);
     }
@@ -549,13 +587,16 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     top->addWidget(lbl_title_ISO14443A);
     top->addStretch();
     top->addWidget(cmdStopCommand->parentWidget());
-    // Three columns: activation, anticollision and log; the type 2 tag, its
-    // NDEF and the raw frame; the flag and the analysis. The APDU panel lies
-    // under the two on the right.
+    // Three columns: the card's activation, anticollision and APDU; the
+    // title and STOP over the type 2 tag, its NDEF and the raw frame; the
+    // flag, the response analysis and the SENS_RES answer. The log lies
+    // under the two on the right, as wide as a block read's lines.
     auto* left = new QVBoxLayout;
     left->addWidget(FraActivation);
     left->addWidget(FraAnticolRoutine);
-    left->addWidget(FraLog, 1);
+    left->addWidget(FraSendAPDU);
+    // The room to spare stays under the panels, which keep their size.
+    left->addStretch(1);
     // Under the type 2 tag, the NDEF and raw-frame panels, or "Data in Page"
     // in their place while it is open (the console waits for its Write or
     // Cancel meanwhile), so the memory list keeps its sixteen lines.
@@ -568,26 +609,33 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         v->addWidget(raw);
     }
     stack->addWidget(panels);
-    fraPageWrite->setParent(underType2);
-    stack->addWidget(fraPageWrite);
-    fraPageWrite->installEventFilter(new ShownInPlace(stack, panels, fraPageWrite));
+    if (TopazMode()) {
+        // The Topaz console's column under its commands is free: "Data in
+        // Page" opens there, under the Write_E and Write_NE that open it, with
+        // room for a block of single bytes.
+        fraPageWrite->setParent(this);
+        left->insertWidget(1, fraPageWrite);
+    } else {
+        fraPageWrite->setParent(underType2);
+        stack->addWidget(fraPageWrite);
+        fraPageWrite->installEventFilter(new ShownInPlace(stack, panels, fraPageWrite));
+    }
     auto* middle = new QVBoxLayout;
+    middle->addLayout(top);
     middle->addWidget(FraISO14443Atype2);
     middle->addWidget(underType2, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(fraISO14443A_QA70NX_TransmissionFlag);
     right->addWidget(fraISO14443A_answer_analysis);
+    right->addWidget(fraSensResAnswer);
     right->addStretch();
-    // The title and STOP over the two columns on the right: the left column
-    // keeps its height for the log.
-    root->addLayout(top, 0, 1, 1, 2);
-    root->addLayout(left, 0, 0, 3, 1);
-    root->addLayout(middle, 1, 1);
-    root->addLayout(right, 1, 2);
-    root->addWidget(FraSendAPDU, 2, 1, 1, 2);
-    root->setRowStretch(1, 1);
+    root->addLayout(left, 0, 0, 2, 1);
+    root->addLayout(middle, 0, 1);
+    root->addLayout(right, 0, 2);
+    root->addWidget(FraLog, 1, 1, 1, 2);
+    root->setRowStretch(0, 1);
     root->setColumnStretch(1, 1);
-    root->setColumnStretch(2, 2);
+    root->setColumnStretch(2, 1);
 
     // Keys and focus of the hex boxes.
     QList<QWidget*> filtered = {txtUIDforSelect123, txtUID_cmdSelect, txt_ISO14443A_transFlag,
@@ -819,7 +867,8 @@ void frmQA70NX_ISO14443A_UI::showMode()
 {
     const bool topaz = TopazMode();
     for (QWidget* w : std::initializer_list<QWidget*>{
-             FraSendAPDU, FraAnticolRoutine, cmd_ISO14443A_REQA, cmd_ISO14443A_WUPA, cmd_ISO14443A_HLTA,
+             FraSendAPDU, FraAnticolRoutine, fraSensResAnswer, cmd_ISO14443A_REQA, cmd_ISO14443A_WUPA,
+             cmd_ISO14443A_HLTA,
              cmd_ISO14443A_Anticol[0], cmd_ISO14443A_Anticol[1], cmd_ISO14443A_Anticol[2],
              cmd_ISO14443A_Select[0], cmd_ISO14443A_Select[1], cmd_ISO14443A_Select[2], cmd_ISO14443A_Write,
              cmd_ISO14443A_Write_compatibility, lblISO14443A_DataForSelect, txtUIDforSelect123, lblAnticolArg,

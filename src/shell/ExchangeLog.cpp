@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -275,11 +277,32 @@ bool ExchangeLog::SaveLog(QWidget* parent)
     return true;
 }
 
+namespace {
+
+// The widest of a block read's lines (one block of an ISO15693 tag read: the
+// longest lines of the usual entry) in that font, with tabs at that distance.
+qreal BlockReadWidth(const QFont& font, qreal tabStop)
+{
+    static const QString kBlockRead[] = {kIndent.mid(2) + QStringLiteral(">>> QA70NXDLL_SENDRECEIVE, 02200F"),
+                                         kIndent.mid(2) + QStringLiteral("<<< 8008000000000000077CF00")};
+    const QFontMetricsF fm(font);
+    qreal widest = 0;
+    for (const QString& line : kBlockRead)
+        widest = std::max(widest, fm.size(Qt::TextExpandTabs, line, int(tabStop)).width());
+    return widest;
+}
+
+int ScrollBarExtent(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w); }
+
+// The dynamic property that marks a text box as a log.
+const char* const kLogBoxProperty = "twLogBox";
+
+} // namespace
+
 int LogPaneHeight(const LogView* pane, int lines)
 {
     const int text = lines * pane->fontMetrics().lineSpacing() + 2 * LogView::kMargin;
-    const int bar = pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pane);
-    return text + 2 * pane->frameWidth() + bar;
+    return text + 2 * pane->frameWidth() + ScrollBarExtent(pane);
 }
 
 void KeepLogLines(LogView* pane, int lines)
@@ -289,20 +312,48 @@ void KeepLogLines(LogView* pane, int lines)
 
 int LogPaneWidth(const LogView* pane)
 {
-    // One block of an ISO15693 tag read: the longest lines of the usual entry.
-    static const QString kBlockRead[] = {kIndent.mid(2) + QStringLiteral(">>> QA70NXDLL_SENDRECEIVE, 02200F"),
-                                         kIndent.mid(2) + QStringLiteral("<<< 8008000000000000077CF00")};
-    const QFontMetricsF fm(pane->font());
-    qreal widest = 0;
-    for (const QString& line : kBlockRead)
-        widest = std::max(widest, fm.size(Qt::TextExpandTabs, line, int(LogView::kTabStop)).width());
-    const int bar = pane->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pane);
-    return int(std::ceil(widest)) + 2 * LogView::kMargin + 2 * pane->frameWidth() + bar;
+    const qreal widest = BlockReadWidth(pane->font(), LogView::kTabStop);
+    return int(std::ceil(widest)) + 2 * LogView::kMargin + 2 * pane->frameWidth() + ScrollBarExtent(pane);
 }
 
 void KeepLogWidth(LogView* pane)
 {
     pane->setMinimumWidth(LogPaneWidth(pane));
+}
+
+void MakeLogBox(QTextEdit* box, qreal tabStop)
+{
+    box->setReadOnly(true);
+    box->setAcceptRichText(false);
+    box->setLineWrapMode(QTextEdit::NoWrap);
+    box->setTabStopDistance(tabStop);
+    box->setProperty(kLogBoxProperty, true);
+}
+
+bool IsLogBox(const QWidget* w) { return w->property(kLogBoxProperty).toBool(); }
+
+int LogBoxHeight(const QTextEdit* box, int lines)
+{
+    const int margin = int(std::ceil(box->document()->documentMargin()));
+    const int text = lines * QFontMetrics(box->font()).lineSpacing() + 2 * margin;
+    return text + 2 * box->frameWidth() + ScrollBarExtent(box);
+}
+
+int LogBoxWidth(const QTextEdit* box)
+{
+    const qreal widest = BlockReadWidth(box->font(), box->tabStopDistance());
+    return int(std::ceil(widest + 2 * box->document()->documentMargin())) + 2 * box->frameWidth()
+           + ScrollBarExtent(box);
+}
+
+void KeepLogLines(QTextEdit* box, int lines)
+{
+    box->setMinimumHeight(LogBoxHeight(box, lines));
+}
+
+void KeepLogWidth(QTextEdit* box)
+{
+    box->setMinimumWidth(LogBoxWidth(box));
 }
 
 } // namespace tw

@@ -9,6 +9,8 @@
 
 #include "shell/MaskedHex.h"
 
+class QFont;
+class QTextEdit;
 class QWidget;
 
 namespace tw {
@@ -115,5 +117,19 @@ void KeepLogLines(LogView* pane, int lines = kLogLinesInView);
 // scroll bar; a pane placed by a layout keeps that width at least.
 int LogPaneWidth(const LogView* pane);
 void KeepLogWidth(LogView* pane);
+
+// A log a window keeps in a read-only text box of its own (its entries as the
+// window writes them to its log file): its lines do not wrap and its tabs stop
+// every `tabStop` pixels. The box is marked as a log (IsLogBox), so that what
+// measures a window's logs measures it as it measures a log pane.
+void MakeLogBox(QTextEdit* box, qreal tabStop);
+bool IsLogBox(const QWidget* w);
+// As for a log pane, with the box's own font, tab stop and margin: the height
+// that shows that many lines whole and the width that shows a block read's
+// request and answer whole; a box placed by a layout keeps them at least.
+int LogBoxHeight(const QTextEdit* box, int lines = kLogLinesInView);
+int LogBoxWidth(const QTextEdit* box);
+void KeepLogLines(QTextEdit* box, int lines = kLogLinesInView);
+void KeepLogWidth(QTextEdit* box);
 
 } // namespace tw

@@ -173,6 +173,9 @@ void frm_Type4A_TagEmulation_demo::buildControls()
 
     cmd_Activate_TagEmulation = new QPushButton(QStringLiteral("ACTIVATE TAG TYPE 4A EMULATION"), this);
     cmd_Activate_TagEmulation->setObjectName("cmd_Activate_TagEmulation");
+    // The widest caption of the run's column, with room around it.
+    cmd_Activate_TagEmulation->setMinimumWidth(
+        cmd_Activate_TagEmulation->fontMetrics().horizontalAdvance(cmd_Activate_TagEmulation->text()) + 24);
     cmdStopEmergency = new QPushButton(QStringLiteral("TAG EMULATION CLICK TO STOP"), this);
     cmdStopEmergency->setObjectName("cmdStopEmergency");
     cmdLogDisplayOnOff = new QPushButton(kActivateLog, this);
@@ -201,20 +204,24 @@ void frm_Type4A_TagEmulation_demo::buildControls()
     {
         auto* g = new QGridLayout(FraTagEmulationStart);
         g->setContentsMargins(6, 2, 6, 2);
+        // Request and answer side by side, each with half the window's width.
         g->addWidget(new QLabel(QStringLiteral("request"), FraTagEmulationStart), 0, 0);
         g->addWidget(txtRequest, 0, 1);
-        g->addWidget(new QLabel(QStringLiteral("Answer"), FraTagEmulationStart), 1, 0);
-        g->addWidget(txtAnswer, 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Answer"), FraTagEmulationStart), 0, 2);
+        g->addWidget(txtAnswer, 0, 3);
+        g->setColumnStretch(1, 1);
+        g->setColumnStretch(3, 1);
     }
     RichTextBoxLog = new QTextEdit(this);
     RichTextBoxLog->setObjectName("RichTextBoxLog");
-    RichTextBoxLog->setReadOnly(true);
-    RichTextBoxLog->setAcceptRichText(false);
     // The log's columns are made with tabs: its lines do not wrap, and its
     // tab stops are those its entries' tab counts are made for.
-    RichTextBoxLog->setLineWrapMode(QTextEdit::NoWrap);
-    RichTextBoxLog->setTabStopDistance(kLogTabStop);
+    tw::MakeLogBox(RichTextBoxLog, kLogTabStop);
 
+    // The tag's settings over the composer, beside them the run's buttons and
+    // its warnings in a column; under both the last exchange and the log,
+    // across the whole window, so that the log's lines read whole whichever
+    // record kind the composer shows.
     auto* left = new QVBoxLayout;
     left->addWidget(FraType4Aconfig);
     left->addWidget(panel_, 1);
@@ -226,20 +233,27 @@ void frm_Type4A_TagEmulation_demo::buildControls()
     keep.setRetainSizeWhenHidden(true);
     cmdStopEmergency->setSizePolicy(keep);
     right->addWidget(cmdStopEmergency);
-    auto* logRow = new QHBoxLayout;
-    logRow->addWidget(cmdLogDisplayOnOff);
-    logRow->addWidget(lblWarningLogDisplay, 1);
-    right->addLayout(logRow);
-    right->addWidget(lblWarningNoAnswerFromQC70NX);
-    right->addWidget(FraTagEmulationStart);
-    right->addWidget(RichTextBoxLog, 1);
+    right->addWidget(cmdLogDisplayOnOff);
+    // The warnings wrap in the buttons' width, so that the column, and the
+    // composer beside it, keep their widths when the USB warning shows.
+    for (QLabel* warning : {lblWarningLogDisplay, lblWarningNoAnswerFromQC70NX}) {
+        QSizePolicy wrap = warning->sizePolicy();
+        wrap.setHorizontalPolicy(QSizePolicy::Ignored);
+        warning->setSizePolicy(wrap);
+        right->addWidget(warning);
+    }
+    right->addStretch(1);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
+    columns->addLayout(right);
+    tw::KeepLogLines(RichTextBoxLog);
+    tw::KeepLogWidth(RichTextBoxLog);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(title);
     layout->addLayout(columns, 1);
+    layout->addWidget(FraTagEmulationStart);
+    layout->addWidget(RichTextBoxLog);
 
     connect(cmd_Activate_TagEmulation, &QPushButton::clicked, this, &W::cmd_Activate_TagEmulation_Click);
     connect(cmdStopEmergency, &QPushButton::clicked, this, &W::cmdStopEmergency_Click);

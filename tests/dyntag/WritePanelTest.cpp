@@ -12,6 +12,8 @@
 
 #include "DynTagWindowFixture.h"
 #include "dyntag/DataInPagePanel.h"
+#include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 
 namespace {
 
@@ -254,6 +256,85 @@ TEST_F(WritePanel, ChangingTheTabClosesTheOpenPanel)
     window->tabStripchoice->setCurrentIndex(0);
     EXPECT_FALSE(PanelOpen());
     EXPECT_EQ(tw::App().gWriteUserMode, 0);
+}
+
+// The write panel opens in the read view's place: the log beside them keeps its place
+// and a block read's width whichever write opens the panel and whatever captions the
+// fast and extended options give the panes' buttons, and the view comes back with its
+// lines when the panel closes.
+TEST_F(WritePanel, ThePanelTakesTheReadViewsPlaceAndTheLogKeepsItsWidth)
+{
+    for (const char* product : {"VX40GR16K", "VX40GR64K_cut1.1"}) {
+        window.reset();
+        Open(product);
+        window->show();
+        const auto place = [&](const QWidget* w) {
+            QCoreApplication::processEvents();
+            return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+        };
+        const QRect log = place(window->rtfVX40GRLogEdit);
+        EXPECT_GE(log.width(), tw::LogPaneWidth(window->rtfVX40GRLogEdit)) << product;
+        window->tabStripchoice->setCurrentIndex(2);
+        window->txtUserSingleAddress[0]->setText("00");
+        window->txtUserSingleAddress[1]->setText("03");
+        window->cmdReadSingleBlock->click();
+        ASSERT_TRUE(window->lstReadView->isVisibleTo(window.get())) << product;
+        const QRect view = place(window->lstReadView);
+        const QStringList lines = View();
+        EXPECT_EQ(lines.size(), 4) << product;
+
+        window->cmdShowWriteSingleBlockData->click();
+        ASSERT_TRUE(PanelOpen()) << product;
+        EXPECT_FALSE(window->lstReadView->isVisibleTo(window.get())) << product;
+        EXPECT_EQ(place(panel()), place(window->lstReadView->parentWidget())) << product;
+        EXPECT_TRUE(view.intersects(place(panel()))) << product;
+        EXPECT_EQ(place(window->rtfVX40GRLogEdit), log) << product;
+        panel()->cmdCancelWriteUser->click();
+        EXPECT_TRUE(window->lstReadView->isVisibleTo(window.get())) << product;
+        EXPECT_EQ(place(window->lstReadView), view) << product;
+        EXPECT_EQ(View(), lines) << product;
+
+        const std::pair<int, QPushButton*> openings[] = {{3, window->cmdShowWriteCFGData},
+                                                         {4, window->cmdShowWriteDYNCFGData0x0D},
+                                                         {6, window->cmdShowWriteDYNCFGData0x02},
+                                                         {5, window->cmdShowWritePasswordData}};
+        for (const auto& [tab, button] : openings) {
+            window->tabStripchoice->setCurrentIndex(tab);
+            button->click();
+            if (!PanelOpen())
+                continue;  // the revision's one-click register write
+            const QString caption = panel()->cmdWriteUser->text();
+            EXPECT_EQ(place(window->rtfVX40GRLogEdit), log) << product << " " << caption.toStdString();
+            EXPECT_LE(panel()->cmdWriteUser->fontMetrics().horizontalAdvance(caption),
+                      panel()->cmdWriteUser->width())
+                << product << " " << caption.toStdString();
+            panel()->cmdCancelWriteUser->click();
+            EXPECT_EQ(place(window->rtfVX40GRLogEdit), log) << product << " " << caption.toStdString();
+        }
+
+        // The fast and extended captions of the panes' buttons fit the window as it loaded.
+        const QSize size = window->size();
+        for (QCheckBox* option : {window->chkFastOption, window->chkExtendedOption}) {
+            option->click();
+            for (int tab = 0; tab < window->tabStripchoice->count(); ++tab) {
+                window->tabStripchoice->setCurrentIndex(tab);
+                EXPECT_EQ(place(window->rtfVX40GRLogEdit), log) << product << " tab " << tab;
+                EXPECT_EQ(window->size(), size) << product << " tab " << tab;
+            }
+        }
+        for (QCheckBox* option : {window->chkFastOption, window->chkExtendedOption})
+            option->click();
+
+        // A write lists its outcome in the view, back in its place as the panel closes.
+        window->tabStripchoice->setCurrentIndex(2);
+        window->cmdShowWriteSingleBlockData->click();
+        ASSERT_TRUE(PanelOpen()) << product;
+        panel()->cmdWriteUser->click();
+        EXPECT_FALSE(PanelOpen()) << product;
+        EXPECT_TRUE(window->lstReadView->isVisibleTo(window.get())) << product;
+        EXPECT_EQ(View().size(), 4) << product;
+        EXPECT_EQ(place(window->rtfVX40GRLogEdit), log) << product;
+    }
 }
 
 } // namespace

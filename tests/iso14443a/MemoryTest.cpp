@@ -2,6 +2,8 @@
 
 #include "ConsoleFixture.h"
 #include "MemoryListDriver.h"
+#include "shell/ExchangeLog.h"
+#include "shell/LogView.h"
 
 namespace {
 
@@ -410,4 +412,57 @@ TEST_F(Type2Console, TheNdefAndRawFramePanelsGiveWayToDataInPageWhileItIsOpen)
         EXPECT_TRUE(panelsShown()) << close->text().toStdString();
     }
     EXPECT_EQ(Page(4), "01020304");
+}
+
+// The log lies under the type 2 tag and the analysis, as wide as a block
+// read's request and answer. "Data in Page" opens where it leaves the log as
+// it stands: in the NDEF and raw-frame panels' place under the type 2 tag, or
+// in the Topaz console under the commands that open it; a read that lists its
+// lines moves the log neither.
+TEST_F(Console, TheLogKeepsItsPlaceAndABlockReadsWidthWhileDataInPageOpensAndAReadLists)
+{
+    struct Case {
+        const char* product;
+        nlohmann::json card;
+        QPushButton* frmQA70NX_ISO14443A_UI::*write;
+        QGroupBox* frmQA70NX_ISO14443A_UI::*above;  // the panel the open "Data in Page" lies under
+    };
+    const Case cases[] = {
+        {"ISO14443-A", Card("Type2", kType2Uid), &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Write,
+         &frmQA70NX_ISO14443A_UI::FraISO14443Atype2},
+        {"TOPAZ", Card("Topaz", "02102030405060", {{"data", "E1100E000300FE"}}),
+         &frmQA70NX_ISO14443A_UI::cmd_ISO14443A_TOPAZ_Write_E, &frmQA70NX_ISO14443A_UI::FraActivation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        Open(c.card, c.product);
+        window->show();
+        QCoreApplication::processEvents();
+        auto place = [&](const QWidget* w) { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
+        const QRect log = place(window->rtfISO14443ALogEdit);
+        EXPECT_GE(log.width(), tw::LogPaneWidth(window->rtfISO14443ALogEdit));
+        EXPECT_GT(log.top(), place(window->FraISO14443Atype2).bottom());
+        EXPECT_GT(log.top(), place(window->fraISO14443A_answer_analysis).bottom());
+
+        (window.get()->*c.write)->click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->fraPageWrite->isVisible());
+        const QRect panel = place(window->fraPageWrite);
+        const QRect above = place(window.get()->*c.above);
+        EXPECT_GT(panel.top(), above.bottom());
+        EXPECT_LT(panel.left(), above.right());
+        EXPECT_FALSE(panel.intersects(log));
+        EXPECT_EQ(place(window->rtfISO14443ALogEdit), log);
+        window->cmdCancelWriteTest->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(place(window->rtfISO14443ALogEdit), log);
+
+        window->txtUserAddress[0]->setText("04");
+        if (c.product == std::string("ISO14443-A"))
+            Activate();
+        window->cmd_ISO14443A_Read->click();
+        QCoreApplication::processEvents();
+        ASSERT_GT(window->lstReadView->count(), 0);
+        EXPECT_EQ(place(window->rtfISO14443ALogEdit), log);
+    }
 }

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -129,6 +130,34 @@ QWidget* WindowWithMemoryList(int rows, int width, const QString& line)
     return w;
 }
 
+// A window of a read-only text box over a button, `lines` lines high and
+// `width` wide (0: as wide as a block read's lines need at its tab stops):
+// a log the log helpers made when `made`, else a box that only shows `text`.
+QWidget* WindowWithTextBox(bool made, int lines, int width, const QString& text = {})
+{
+    auto* w = new QWidget;
+    auto* layout = new QVBoxLayout(w);
+    auto* box = new QTextEdit(w);
+    if (made) {
+        tw::MakeLogBox(box, 48);
+    } else {
+        box->setReadOnly(true);
+        box->setLineWrapMode(QTextEdit::NoWrap);
+        box->setTabStopDistance(48);
+    }
+    box->setPlainText(text);
+    box->setFixedSize(width > 0 ? width : tw::LogBoxWidth(box), tw::LogBoxHeight(box, lines));
+    layout->addWidget(box);
+    layout->addWidget(new QPushButton(QStringLiteral("Save Log"), w));
+    layout->addStretch();
+    w->resize(600, 360);
+    return w;
+}
+
+// Two entries as the emulation's log file holds them.
+const QString kEntries = QStringLiteral("12-28-2026 15:27:07\tECHO\t\t\t\t>>> QA70NXDll_CVCMD, 0155\n"
+                                        "\t\t\t\t\t\t\t<<< 5500\n");
+
 struct ScreenCase {
     const char* what;
     std::function<QWidget*()> build;
@@ -140,6 +169,26 @@ const ScreenCase kScreenCases[] = {
     {"a log of three lines", [] { return LaidOutWindow(3, 20); }, "log pane"},
     {"a log too narrow for a block read's request", [] { return LaidOutWindow(8, 20, 200); },
      "the line \">>> QA70NXDLL_SENDRECEIVE, 02200F\" is cut"},
+    {"a log box of eight lines as wide as a block read needs", [] { return WindowWithTextBox(true, 8, 0); }, ""},
+    {"a log box of three lines", [] { return WindowWithTextBox(true, 3, 0); }, "the log box"},
+    {"a log box too narrow for a block read's request", [] { return WindowWithTextBox(true, 8, 200); },
+     "the line \">>> QA70NXDLL_SENDRECEIVE, 02200F\" is cut"},
+    // Measured at the box's own tab stops: as wide as tabs of 48 px need, too
+    // narrow once they stop every 80 px.
+    {"a log box whose tabs grew",
+     [] {
+         QWidget* w = WindowWithTextBox(true, 8, 0);
+         w->findChild<QTextEdit*>()->setTabStopDistance(80);
+         return w;
+     },
+     "the line \">>> QA70NXDLL_SENDRECEIVE, 02200F\" is cut"},
+    // A text box that shows a log's entries is a log, whoever made it; one
+    // that shows other text is not.
+    {"a text box of entries too narrow", [] { return WindowWithTextBox(false, 8, 200, kEntries); },
+     "the line \">>> QA70NXDLL_SENDRECEIVE, 02200F\" is cut"},
+    {"a text box of entries, three lines high", [] { return WindowWithTextBox(false, 3, 0, kEntries); }, "the log box"},
+    {"a narrow low text box of other text",
+     [] { return WindowWithTextBox(false, 3, 200, QStringLiteral("D1 01 08 54 02 65 6E\n\tHello >>> there")); }, ""},
     {"a layout that needs more than the load size", [] { return LaidOutWindow(8, 300); }, "load size"},
     {"a button below the frame's view",
      [] {

@@ -34,6 +34,8 @@
 #include <QRegularExpression>
 #include <QtMath>
 
+#include <optional>
+
 #include "ProgramWindows.h"
 #include "SimControl.h"
 #include "TempConfig.h"
@@ -847,6 +849,48 @@ void ListFaults(const QListWidget* list, const QRect& inView, QStringList& fault
                       .arg(NameOf(list)).arg(list->count());
 }
 
+// A log as the walk measures it, whichever widget keeps it: a log pane, or a
+// read-only text box that keeps a log; with the font, tab stop and margin its
+// lines are laid out with.
+struct LogLines {
+    const QAbstractScrollArea* view = nullptr;
+    QString kind;   // how a fault names it
+    QFont font;
+    qreal tabStop = 0;
+    int margin = 0;
+};
+
+// A read-only text box keeps a log when the log helpers made it one
+// (tw::MakeLogBox), or when it shows a log's entries: a line that begins,
+// after its tabs, with what was sent (">>> ") or answered ("<<< ").
+std::optional<LogLines> LogTextBox(const QWidget* w)
+{
+    const QTextDocument* doc = nullptr;
+    qreal tabStop = 0;
+    if (auto* box = qobject_cast<const QTextEdit*>(w); box && box->isReadOnly()) {
+        doc = box->document();
+        tabStop = box->tabStopDistance();
+    } else if (auto* plain = qobject_cast<const QPlainTextEdit*>(w); plain && plain->isReadOnly()) {
+        doc = plain->document();
+        tabStop = plain->tabStopDistance();
+    } else {
+        return std::nullopt;
+    }
+    static const QRegularExpression kEntryLine(QStringLiteral("^\\t+(>>>|<<<) "),
+                                               QRegularExpression::MultilineOption);
+    if (!tw::IsLogBox(w) && !kEntryLine.match(doc->toPlainText()).hasMatch())
+        return std::nullopt;
+    return LogLines{static_cast<const QAbstractScrollArea*>(w), QStringLiteral("log box"), w->font(), tabStop,
+                    qCeil(doc->documentMargin())};
+}
+
+std::optional<LogLines> LogOf(const QWidget* w)
+{
+    if (auto* pane = qobject_cast<const tw::LogView*>(w))
+        return LogLines{pane, QStringLiteral("log pane"), pane->font(), tw::LogView::kTabStop, tw::LogView::kMargin};
+    return LogTextBox(w);
+}
+
 // The lines a block read writes to a log, under the line of its time stamp
 // and title: the request and its answer, indented by three tabs.
 const char* const kBlockReadLines[] = {"\t\t\t>>> QA70NXDLL_SENDRECEIVE, 02200F",
@@ -854,25 +898,37 @@ const char* const kBlockReadLines[] = {"\t\t\t>>> QA70NXDLL_SENDRECEIVE, 02200F"
 
 // Windows whose log pane is narrower than a block read's lines yet: not
 // checked for them.
-const QSet<QString> kNarrowLogWindows = {tw::win::ISO14443A, tw::win::VX40GR,
-                                         tw::win::VX40GR_REVA};
+const QSet<QString> kNarrowLogWindows = {};
 
 // A log pane shows a block read's request and answer whole, without
 // scrolling sideways (its lines do not wrap).
-QString LogWidthFault(const QWidget* window, const tw::LogView* pane)
+QString LogWidthFault(const QWidget* window, const LogLines& log)
 {
     if (kNarrowLogWindows.contains(window->objectName()))
         return {};
-    const QFontMetricsF fm(pane->font());
-    const int room = pane->viewport()->width() - 2 * tw::LogView::kMargin;
+    const QFontMetricsF fm(log.font);
+    const int room = log.view->viewport()->width() - 2 * log.margin;
     for (const char* line : kBlockReadLines) {
         const QString text = QString::fromLatin1(line);
-        const int need = qCeil(fm.size(Qt::TextExpandTabs, text, 80).width());
+        const int need = qCeil(fm.size(Qt::TextExpandTabs, text, int(log.tabStop)).width());
         if (need > room)
             return QStringLiteral("the line \"%1\" is cut (needs %2 px, has %3)")
                 .arg(text.trimmed()).arg(need).arg(room);
     }
     return {};
+}
+
+// A log shows at least its least lines in view, and a block read's lines whole.
+void LogFaults(const QWidget* window, const LogLines& log, const QRect& inView, QStringList& faults)
+{
+    const QAbstractScrollArea* w = log.view;
+    const int height = inView.height() - (w->height() - w->viewport()->height());
+    const int lines = qMax(0, height - 2 * log.margin) / QFontMetrics(log.font).lineSpacing();
+    if (lines < kLeastLogLines)
+        faults << QStringLiteral("the %1 %2 shows %3 lines in view (at least %4)")
+                      .arg(log.kind, NameOf(w)).arg(lines).arg(kLeastLogLines);
+    if (const QString f = LogWidthFault(window, log); !f.isEmpty())
+        faults << QStringLiteral("the %1 %2: %3").arg(log.kind, NameOf(w), f);
 }
 
 // What a framed window shows without scrolling on the screen it stands on.
@@ -907,17 +963,12 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
     for (const QWidget* w : shown) {
         const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
         // Every log pane the window shows, whoever owns its log: a log kept
-        // as a member of the window has no parent, only its pane has.
-        if (auto* pane = qobject_cast<const tw::LogView*>(w)) {
-            const int margin = tw::LogView::kMargin;
-            const int inView = place.intersected(view).height() - (pane->height() - pane->viewport()->height());
-            const int lines = qMax(0, inView - 2 * margin) / pane->fontMetrics().lineSpacing();
-            if (lines < kLeastLogLines)
-                faults << QStringLiteral("the log pane %1 shows %2 lines in view (at least %3)")
-                              .arg(NameOf(w)).arg(lines).arg(kLeastLogLines);
-            if (const QString f = LogWidthFault(window, pane); !f.isEmpty())
-                faults << QStringLiteral("the log pane %1: %2").arg(NameOf(w), f);
-            continue;
+        // as a member of the window has no parent, only its pane has. A log
+        // kept in a text box is measured alike, with its own font and tabs.
+        if (const std::optional<LogLines> log = LogOf(w)) {
+            LogFaults(window, *log, place.intersected(view), faults);
+            if (qobject_cast<const tw::LogView*>(w))
+                continue;
         }
         if (MustBeInView(w) && !view.contains(place))
             faults << QStringLiteral("%1 is out of view at %2,%3 (the frame shows %4x%5)")

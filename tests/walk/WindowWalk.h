@@ -70,8 +70,9 @@ QStringList LayoutFaults(const QWidget* window, const QMdiSubWindow* frame);
 // What a person would miss in a framed window on the screen it stands on,
 // without scrolling: a least size larger than the size the window loads at or
 // than its frame shows, a command button or request/answer box out of view,
-// a log pane of fewer than kLeastLogLines lines in view, a read-only box whose
-// text is cut, a list line that is cut, a memory list of fewer than
+// a log (its pane, or a read-only text box that keeps one) of fewer than
+// kLeastLogLines lines in view or narrower than a block read's lines at its
+// own tab stops, a read-only box whose text is cut, a list line that is cut, a memory list of fewer than
 // kMemoryListLines lines in view. Nothing for a dialog of its own (frame nullptr).
 QStringList ScreenFaults(const QWidget* window, const QMdiSubWindow* frame);
 
