@@ -896,16 +896,10 @@ std::optional<LogLines> LogOf(const QWidget* w)
 const char* const kBlockReadLines[] = {"\t\t\t>>> QA70NXDLL_SENDRECEIVE, 02200F",
                                        "\t\t\t<<< 8008000000000000077CF00"};
 
-// Windows whose log pane is narrower than a block read's lines yet: not
-// checked for them.
-const QSet<QString> kNarrowLogWindows = {};
-
 // A log pane shows a block read's request and answer whole, without
 // scrolling sideways (its lines do not wrap).
-QString LogWidthFault(const QWidget* window, const LogLines& log)
+QString LogWidthFault(const LogLines& log)
 {
-    if (kNarrowLogWindows.contains(window->objectName()))
-        return {};
     const QFontMetricsF fm(log.font);
     const int room = log.view->viewport()->width() - 2 * log.margin;
     for (const char* line : kBlockReadLines) {
@@ -919,7 +913,7 @@ QString LogWidthFault(const QWidget* window, const LogLines& log)
 }
 
 // A log shows at least its least lines in view, and a block read's lines whole.
-void LogFaults(const QWidget* window, const LogLines& log, const QRect& inView, QStringList& faults)
+void LogFaults(const LogLines& log, const QRect& inView, QStringList& faults)
 {
     const QAbstractScrollArea* w = log.view;
     const int height = inView.height() - (w->height() - w->viewport()->height());
@@ -927,7 +921,7 @@ void LogFaults(const QWidget* window, const LogLines& log, const QRect& inView, 
     if (lines < kLeastLogLines)
         faults << QStringLiteral("the %1 %2 shows %3 lines in view (at least %4)")
                       .arg(log.kind, NameOf(w)).arg(lines).arg(kLeastLogLines);
-    if (const QString f = LogWidthFault(window, log); !f.isEmpty())
+    if (const QString f = LogWidthFault(log); !f.isEmpty())
         faults << QStringLiteral("the %1 %2: %3").arg(log.kind, NameOf(w), f);
 }
 
@@ -966,7 +960,7 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
         // as a member of the window has no parent, only its pane has. A log
         // kept in a text box is measured alike, with its own font and tabs.
         if (const std::optional<LogLines> log = LogOf(w)) {
-            LogFaults(window, *log, place.intersected(view), faults);
+            LogFaults(*log, place.intersected(view), faults);
             if (qobject_cast<const tw::LogView*>(w))
                 continue;
         }
