@@ -570,13 +570,16 @@ void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command, b
     RunGuard run(this);
     if (!run)
         return;
-    EnableTagCommands(false);
+    const bool heldOff = TagCommandsHeldOff();
+    if (!heldOff)
+        EnableTagCommands(false);
     if (showStop)
         cmdStopCommand->setVisible(true);
     pointer_.set(true);
     command();
     Yield();
-    EnableTagCommands(true);
+    if (!heldOff)
+        EnableTagCommands(true);
     if (showStop)
         cmdStopCommand->setVisible(false);
     pointer_.set(false);

@@ -165,6 +165,9 @@ public:
 
     // ---- handlers the family shares ----
     virtual void EnableTagCommands(bool enabled) = 0;
+    // True while something of the window's own (an open write panel) keeps the tag
+    // commands off: a command run meanwhile leaves them off when it ends.
+    virtual bool TagCommandsHeldOff() const { return false; }
     void Form_Unload();
     void cmdClearLog_Click();
     void cmdSaveLog_Click();

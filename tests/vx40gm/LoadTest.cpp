@@ -132,6 +132,36 @@ TEST_F(Vx40gmWindow, RfPorSwitchesTheFieldOffAndOnAgainAndSendEofGoesOnce)
     EXPECT_EQ(Requests("QA70NXDll_Select").last(), "010D");
 }
 
+// While "Data in Page" waits for its write, the page's commands stay off: an end of
+// frame sent meanwhile goes out and leaves them off; writing or cancelling turns them on.
+TEST_F(Vx40gmWindow, AnEndOfFrameWhileTheWritePanelIsOpenLeavesThePageOff)
+{
+    OpenOne("VX40GM02K");
+    window->show();
+    window->tabStripchoice->setCurrentIndex(2);
+    window->cmdShowWriteSingleBlockData->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->fraPageWrite->isVisible());
+    ASSERT_FALSE(window->cmdReadSingleBlock->isEnabled());
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        const qsizetype sent = Requests("QA70NXDll_CVCmd").count(QStringLiteral("010400"));
+        window->cmdSendEOF[button]->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Requests("QA70NXDll_CVCmd").count(QStringLiteral("010400")), sent + 1);
+        EXPECT_TRUE(window->fraPageWrite->isVisible());
+        EXPECT_FALSE(window->cmdReadSingleBlock->isEnabled());
+        EXPECT_FALSE(window->cmdReadMultipleBlocks->isEnabled());
+        EXPECT_FALSE(window->tabStripchoice->isEnabled());
+    }
+    window->cmdCancelWriteUser->click();
+    EXPECT_TRUE(window->cmdReadSingleBlock->isEnabled());
+    EXPECT_TRUE(window->tabStripchoice->isEnabled());
+    // Without the panel an end of frame turns the commands off only while it runs.
+    window->cmdSendEOF[1]->click();
+    EXPECT_TRUE(window->cmdReadSingleBlock->isEnabled());
+}
+
 TEST_F(Vx40gmWindow, ALostLinkReconnectsSelectsAgainAndRepeatsTheRequestOnce)
 {
     OpenOne("VX40GM512", {{"blocks", {"A1A2A3A4"}}});
