@@ -85,7 +85,11 @@ struct NamedState {
     int chip = -1;
     // Whether the window shows what the state is for (the answers it was
     // reached to show): a state that shows nothing checks nothing.
-    std::function<bool(QWidget*)> reached;
+    std::function<bool(QWidget*)> reached {};
+    // Whether the window, as its menu item opened it, has the state at all
+    // (nullptr: it has): a state reached by a button the user cannot see
+    // there is none of its states.
+    std::function<bool(QWidget*)> applies {};
 };
 
 // The chip the walk chooses at detection.
@@ -213,7 +217,9 @@ const NamedState kNamedStates[] = {
          ReadType2Pages(window);
          static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmd_ISO14443A_Write_compatibility->click();
      },
-     kType2Field, -1, Type2PagesListed},
+     kType2Field, -1, Type2PagesListed,
+     // The Topaz console has no compatibility write.
+     [](QWidget*) { return !frmQA70NX_ISO14443A_UI::TopazMode(); }},
     {tw::win::DemoKitTools, QStringLiteral("library calls answered"), CallTheLibrary},
     // The QC70NX's tool box has no ISO14443-A register panel and loads lower.
     {tw::win::DemoKitTools, QStringLiteral("QC70NX, library calls answered"), CallTheLibrary, nullptr, 2,
@@ -428,7 +434,7 @@ struct WindowWalk::Impl {
         }
 
         for (const NamedState& s : kNamedStates) {
-            if (!alive || s.window != name)
+            if (!alive || s.window != name || (s.applies && !s.applies(w)))
                 continue;
             const bool ownBoard = s.field || s.chip >= 0;
             if (ownBoard) {
