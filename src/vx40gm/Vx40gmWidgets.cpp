@@ -103,21 +103,20 @@ void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::arr
     *maskLength = HexBox(QStringLiteral("00"), 2, frame);
     l->addWidget(new QLabel(QStringLiteral("Mask Lenght : "), frame), 0, 0);
     l->addWidget(*maskLength, 0, 1, Qt::AlignLeft);
-    auto* row = new QHBoxLayout;
+    auto* row = new QGridLayout;
     row->setSpacing(2);
-    row->addStretch(1);
+    row->setColumnStretch(0, 1);
+    const int perRow = oneRow ? 8 : 4;
     for (int i = 7; i >= 0; --i) {
         masks[i] = HexBox(QStringLiteral("00"), 2, frame);
         KeepPlace(masks[i]);
-        row->addWidget(masks[i]);
+        row->addWidget(masks[i], (7 - i) / perRow, 1 + (7 - i) % perRow);
     }
-    if (oneRow) {
-        l->addWidget(new QLabel(QStringLiteral("Mask Value"), frame), 0, 2);
+    l->addWidget(new QLabel(QStringLiteral("Mask Value"), frame), 0, 2);
+    if (oneRow)
         l->addLayout(row, 0, 3);
-    } else {
-        l->addWidget(new QLabel(QStringLiteral("Mask Value"), frame), 0, 2);
+    else
         l->addLayout(row, 1, 0, 1, 3);
-    }
 }
 
 } // namespace vx40gm::widgets

@@ -31,7 +31,8 @@ bool IsRed(const QLineEdit* box);
 void InventoryOptionsFrame(QGroupBox* frame, QCheckBox** afiOption, QLineEdit** afi,
                            std::array<QRadioButton*, 2>& slotOptions);
 // The " Inventory Parameters" frame: the mask length and the eight mask value boxes, box 0
-// rightmost (it goes first on air), box 7 leftmost; in one row, or the boxes under the label.
+// rightmost (it goes first on air), box 7 leftmost; in one row, or the boxes under the label in two rows of four (7 to 4 over
+// 3 to 0), for a narrow page.
 void InventoryParametersFrame(QGroupBox* frame, QLineEdit** maskLength, std::array<QLineEdit*, 8>& masks,
                               bool oneRow);
 

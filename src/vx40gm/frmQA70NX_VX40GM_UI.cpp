@@ -167,6 +167,8 @@ void frmQA70NX_VX40GM_UI::buildControls()
     // page by sixteen lines: the list shows all sixteen, so that no line of a page is
     // out of view and only the buffer's scroll bar stands beside them.
     lstReadView->setMinimumWidth(TextWidth(lstReadView, QStringLiteral("00   00   00 00 00 00 WWW")));
+    // A write lists each block's result: its line whole too.
+    iso15693::MemoryList::KeepLineWidth(lstReadView, QStringLiteral("00   (00) No error during Prog sequence"));
     lstReadView->setFixedHeight(tw::ListHeightForRows(lstReadView, iso15693::MemoryList::kLines));
     lstReadView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     KeepPlace(lstReadView);
@@ -194,6 +196,7 @@ void frmQA70NX_VX40GM_UI::buildControls()
             buttons->addWidget(w);
         buttons->addStretch(1);
         l->addLayout(buttons, 0, 0);
+        l->setHorizontalSpacing(4);
         tw::KeepLogLines(rtfVX40GMLogEdit);
         tw::KeepLogWidth(rtfVX40GMLogEdit);
         l->addWidget(rtfVX40GMLogEdit, 0, 1);
@@ -222,7 +225,7 @@ void frmQA70NX_VX40GM_UI::buildControls()
     memory->addWidget(fraPageWrite);
     memory->addStretch(1);
     auto* under = new QHBoxLayout;
-    under->setSpacing(6);
+    under->setSpacing(4);
     under->addLayout(left, 1);
     under->addLayout(memory);
     root->addLayout(top, 0, 0);
@@ -276,15 +279,20 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
     }
     FraLOOP->setVisible(false);
 
-    // At the left the inventory with its options and parameters, the tag states and the
-    // free frame; at the right the anticollisions and the initiate commands over the
-    // list of the tags they found.
-    l->addWidget(cmdInventory, 0, 0);
-    l->addWidget(chkLoop, 0, 1);
-    l->addWidget(FraInventoryOptions, 1, 0, 1, 2);
-    l->addWidget(FraInventoryParameters, 2, 0, 1, 2);
-    l->addWidget(states, 3, 0, 1, 2);
-    l->addLayout(frame, 4, 0, 1, 2);
+    // At the left the inventory with its options and parameters and the tag states; at
+    // the right the anticollisions and the initiate commands over the list of the tags
+    // they found, the free frame under it. Each side stands as one column of its own, so
+    // that the page is no higher than its higher side.
+    auto* inventory = new QHBoxLayout;
+    inventory->addWidget(cmdInventory);
+    inventory->addWidget(chkLoop);
+    inventory->addStretch(1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(inventory);
+    left->addWidget(FraInventoryOptions);
+    left->addWidget(FraInventoryParameters);
+    left->addWidget(states);
+    left->addStretch(1);
     // The cumulative box swaps "Anticollision" for "Cumilative Anticollision" and
     // "Clear && RF POR": each pair shares its place.
     auto* anticollision = new QVBoxLayout;
@@ -300,9 +308,12 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
     auto* commands = new QHBoxLayout;
     commands->addLayout(anticollision);
     commands->addLayout(initiate);
-    l->addLayout(commands, 0, 2, 2, 1);
-    l->addWidget(FraInventoryMultiTags, 2, 2, 4, 1);
-    l->setRowStretch(5, 1);
+    auto* right = new QVBoxLayout;
+    right->addLayout(commands);
+    right->addWidget(FraInventoryMultiTags, 1);
+    right->addLayout(frame);
+    l->addLayout(left, 0, 0);
+    l->addLayout(right, 0, 2);
     l->setColumnStretch(2, 1);
     return page;
 }
@@ -319,6 +330,9 @@ QWidget* frmQA70NX_VX40GM_UI::buildInfoPage()
                                         QPushButton** lock) {
         auto* frame = new QGroupBox(caption, page);
         auto* r = new QHBoxLayout(frame);
+        // Close together: the page leaves the memory view its width.
+        r->setContentsMargins(6, 6, 6, 6);
+        r->setSpacing(4);
         *box = HexBox(QStringLiteral("00"), 2, frame);
         *write = new QPushButton(QStringLiteral("Write"), frame);
         *lock = new QPushButton(QStringLiteral("Lock"), frame);
@@ -413,17 +427,21 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
     auto* rows = new QGroupBox(QStringLiteral("Address Block"), page);
     auto* r = new QVBoxLayout(rows);
     r->setContentsMargins(2, 2, 2, 2);
+    r->setSpacing(0);
     FraAddressRow->setTitle(QString());
     FraAddressRow->setFlat(true);
     for (QGroupBox* row : {FraAddressRow, FraReadMultilpleAddressRow}) {
         row->layout()->setContentsMargins(6, 2, 6, 2);
         r->addWidget(row);
     }
-    // The block commands over the page's width; under them Inventory Read, its options
-    // and the tag it found side by side, its parameters below.
+    // The block commands over the page's width; under them Inventory Read over its
+    // options beside the tag it found, its parameters below.
+    auto* inventoryReadCommand = new QVBoxLayout;
+    inventoryReadCommand->addWidget(cmdInventoryRead, 0, Qt::AlignLeft);
+    inventoryReadCommand->addWidget(FraInventoryReadOptions);
+    inventoryReadCommand->addStretch(1);
     auto* inventoryRead = new QHBoxLayout;
-    inventoryRead->addWidget(cmdInventoryRead, 0, Qt::AlignTop);
-    inventoryRead->addWidget(FraInventoryReadOptions);
+    inventoryRead->addLayout(inventoryReadCommand);
     inventoryRead->addWidget(lstTransponderUIDinventoryRead, 1);
     l->addWidget(rows, 0, 0);
     l->addLayout(buttons, 1, 0);

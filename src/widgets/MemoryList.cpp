@@ -67,9 +67,24 @@ void MemoryView::placeBar()
     bar_->setGeometry(lines.right() + 1, lines.top(), bar_->sizeHint().width(), lines.height());
 }
 
+void MemoryView::keepLineWidth(const QString& line)
+{
+    // The room the line has: the viewport less the item's margins.
+    const QMargins margins = viewportMargins();
+    const int need = fontMetrics().horizontalAdvance(line) + 2 * spacing() + 4 + 2 * frameWidth() + margins.left()
+                     + margins.right();
+    setMinimumWidth(std::max(minimumWidth(), need));
+}
+
 QListWidget* MemoryList::NewView(QWidget* parent)
 {
     return new MemoryView(parent);
+}
+
+void MemoryList::KeepLineWidth(QListWidget* view, const QString& line)
+{
+    if (auto* memory = dynamic_cast<MemoryView*>(view))
+        memory->keepLineWidth(line);
 }
 
 MemoryList::~MemoryList()

@@ -17,6 +17,9 @@ class MemoryView : public QListWidget {
 public:
     explicit MemoryView(QWidget* parent = nullptr);
     QScrollBar* bufferBar() const { return bar_; }
+    // The view keeps at least the width that shows `line` whole in its font, beside
+    // the buffer's bar, without scrolling sideways (and any larger least width it has).
+    void keepLineWidth(const QString& line);
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -43,6 +46,9 @@ public:
     MemoryList& operator=(const MemoryList&) = delete;
     // A view for the lines with the buffer's scroll bar; hand it to setList.
     static QListWidget* NewView(QWidget* parent);
+    // A view made by NewView keeps the width that shows `line` whole (the widest line
+    // its window lists); another list is left as it is.
+    static void KeepLineWidth(QListWidget* view, const QString& line);
     // The list answers the mouse wheel from then on, and the scroll bar of a view made
     // by NewView.
     void setList(QListWidget* list);

@@ -43,6 +43,8 @@
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "dyntag/DataInPagePanel.h"
+#include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "tools/DemoKitTools.h"
@@ -113,6 +115,8 @@ const char* const kType2Field =
     R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
     R"("pages":["0313D101","0F540265","6E48656C","6C6F2054","79706520","32FE0000"]}]})";
 
+// A PWM tag with two outputs, alone on the antenna.
+const char* const kPwmField = R"({"tags":[{"type":"VX40GR-PWM","product":"VX40GR02K-W2","uid":"E00262A1B2C30001"}]})";
 // A type 2 tag whose NDEF message is one URI record, "http://www.example.com".
 const char* const kType2UriField =
     R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
@@ -141,6 +145,46 @@ bool DynTagBlocksListed(QWidget* window)
 {
     const QListWidget* list = static_cast<frmQA70NX_VX40GR_UI*>(window)->lstReadView;
     return list->isVisibleTo(window) && list->count() == 16 && list->item(15)->text().startsWith(QLatin1String("1F   "));
+}
+
+// A few blocks written through the window's own "Data in Page" panel, as a user
+// writes them: the range in its boxes, the panel opened, the block's data typed
+// into its first box, Write.
+void WriteBlocks(QTabBar* tabs, int tab, const std::array<QLineEdit*, 2>& range, const char* first, const char* last,
+                 QPushButton* show, QLineEdit* data, QPushButton* write)
+{
+    tabs->setCurrentIndex(tab);
+    range[0]->setText(QString::fromLatin1(first));
+    range[1]->setText(QString::fromLatin1(last));
+    show->click();
+    data->setText(QStringLiteral("A5 5A C3 3C "));
+    write->click();
+}
+
+// The memory list holds one result line per block written, the first for the
+// block numbered `first` (as the list writes its number), every one a success.
+bool WritesListed(const QListWidget* list, const char* first, int count)
+{
+    if (!list->isVisible() || list->count() != count
+        || !list->item(0)->text().startsWith(QString::fromLatin1(first) + QLatin1String("   ")))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (!list->item(i)->text().endsWith(QLatin1String("(00) No error during Prog sequence")))
+            return false;
+    return true;
+}
+
+// The dynamic-tag window's blocks 04 to 07 written.
+void WriteDynTagBlocks(QWidget* window)
+{
+    auto* w = static_cast<frmQA70NX_VX40GR_UI*>(window);
+    WriteBlocks(w->tabStripchoice, 2, w->txtUserSingleAddress, "04", "07", w->cmdShowWriteSingleBlockData,
+                w->fraPageWrite->PWData[0], w->fraPageWrite->cmdWriteUser);
+}
+
+bool DynTagWritesListed(QWidget* window)
+{
+    return WritesListed(static_cast<frmQA70NX_VX40GR_UI*>(window)->lstReadView, "04", 4);
 }
 
 // The ISO14443-A console's type 2 tag selected and its pages from 4 on read.
@@ -299,6 +343,19 @@ const NamedState kNamedStates[] = {
      },
      kVx40gmField, -1,
      [](QWidget* window) { return static_cast<frmQA70NX_VX40GM_UI*>(window)->lstReadView->count() == 16; }},
+    // Blocks 4 to 7 written: each block's result line in the memory list.
+    {tw::win::VX40GM, QStringLiteral("tab USER AREA, blocks written"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_VX40GM_UI*>(window);
+         WriteBlocks(w->tabStripchoice, 2, w->txtUserSingleAddress, "4", "7", w->cmdShowWriteSingleBlockData,
+                     w->PWData[0], w->cmdWriteUser);
+     },
+     kVx40gmField, -1,
+     [](QWidget* window) { return WritesListed(static_cast<frmQA70NX_VX40GM_UI*>(window)->lstReadView, "04", 4); }},
+    {tw::win::VX40GR, QStringLiteral("tab EEPROM, blocks written"), WriteDynTagBlocks, kVx40grField, -1,
+     DynTagWritesListed},
+    {tw::win::VX40GR_REVA, QStringLiteral("tab EEPROM, blocks written"), WriteDynTagBlocks, kVx40grEarlierField, -1,
+     DynTagWritesListed},
 };
 
 // The chip as the detection window records the user's choice.
