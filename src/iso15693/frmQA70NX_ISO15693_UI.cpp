@@ -459,6 +459,8 @@ void frmQA70NX_ISO15693_UI::buildControls()
         lstReadView->setFixedHeight(16 * line + 2 * lstReadView->frameWidth() + 4);
         lstReadView->setMinimumWidth(ListWidthFor(lstReadView, 0, 20));
         lstReadView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A write lists each block's result: its line whole too.
+        iso15693::MemoryList::KeepLineWidth(lstReadView, QStringLiteral("0000   (00) No error during Prog sequence"));
     }
 
     // ---- log frame ----

@@ -352,6 +352,14 @@ const NamedState kNamedStates[] = {
      },
      kVx40gmField, -1,
      [](QWidget* window) { return WritesListed(static_cast<frmQA70NX_VX40GM_UI*>(window)->lstReadView, "04", 4); }},
+    {tw::win::ISO15693, QStringLiteral("blocks written"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_ISO15693_UI*>(window);
+         WriteBlocks(w->tabStripchoice, 1, w->txtUserAddress, "04", "07", w->cmdShowWriteSingleBlockData,
+                     w->PWData[0], w->cmdWriteUser);
+     },
+     kIso15693Field, -1,
+     [](QWidget* window) { return WritesListed(static_cast<frmQA70NX_ISO15693_UI*>(window)->lstReadView, "0004", 4); }},
     {tw::win::VX40GR, QStringLiteral("tab EEPROM, blocks written"), WriteDynTagBlocks, kVx40grField, -1,
      DynTagWritesListed},
     {tw::win::VX40GR_REVA, QStringLiteral("tab EEPROM, blocks written"), WriteDynTagBlocks, kVx40grEarlierField, -1,
