@@ -195,6 +195,8 @@ void frmQA70NX_VX40GR_PWM_UI::buildControls()
     lstReadView->setMinimumWidth(lstReadView->fontMetrics().horizontalAdvance(QStringLiteral("00   00   00 00 00 00 W"))
                                  + lstReadView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstReadView)
                                  + 2 * lstReadView->frameWidth());
+    // A write lists each block's result: its line whole too.
+    iso15693::MemoryList::KeepLineWidth(lstReadView, QStringLiteral("00   (00) No error during Prog sequence"));
     memoryList_.setList(lstReadView);
     // The read view stands beside the panes, so that the write panel and the
     // log under them leave the log as wide as a request and its answer.

@@ -1,6 +1,8 @@
 // The PWM CTRL pane (a builder per output, the control block read back) and the
 // CONFIGURATION pane (the six configuration registers as a grid of bit fields) of the
 // PWM window.
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "dyntag/DataInPagePanel.h"
@@ -61,8 +64,13 @@ QLineEdit* ShownBox(const QString& text, QWidget* parent, int width = 0)
 {
     auto* box = new QLineEdit(text, parent);
     box->setReadOnly(true);
+    // However narrow its page, the box shows its text whole: the text, the frame on
+    // both sides and the edit's own margins.
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const int need = box->fontMetrics().horizontalAdvance(text) + 2 * frame + 4;
+    box->setMinimumWidth(need);
     if (width)
-        box->setMaximumWidth(width);
+        box->setMaximumWidth(std::max(width, need));
     return box;
 }
 

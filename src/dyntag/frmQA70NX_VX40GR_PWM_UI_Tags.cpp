@@ -126,11 +126,14 @@ void frmQA70NX_VX40GR_PWM_UI::buildInventoryPane(QWidget* pane)
         BuildAnticollisionControls(FraInventoryMultiTags, &cmdAntiCollisionVX40GR_PWM,
                                    &cmdAntiCollisionVX40GR_PWM_NoErase, true);
         lstTransponderUID = new QListWidget(FraInventoryMultiTags);
+        // The anticollision, its option and the erase one under the other: the page
+        // leaves the read view beside it the width of a write's result lines.
         t->addWidget(cmdAntiCollisionVX40GR_PWM, 0, 0);
         t->addWidget(cmdAntiCollisionVX40GR_PWM_NoErase, 0, 0);
-        t->addWidget(chkAnticollisionAddTags, 0, 1);
-        t->addWidget(cmdEraseInventoryResponseField, 0, 2);
-        t->addWidget(lstTransponderUID, 1, 0, 1, 3);
+        t->addWidget(chkAnticollisionAddTags, 1, 0);
+        t->addWidget(cmdEraseInventoryResponseField, 2, 0);
+        t->addWidget(lstTransponderUID, 3, 0, 1, 2);
+        t->setColumnStretch(1, 1);
     }
     FraLOOP = new QGroupBox(pane);
     {

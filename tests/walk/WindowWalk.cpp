@@ -364,6 +364,14 @@ const NamedState kNamedStates[] = {
      DynTagWritesListed},
     {tw::win::VX40GR_REVA, QStringLiteral("tab EEPROM, blocks written"), WriteDynTagBlocks, kVx40grEarlierField, -1,
      DynTagWritesListed},
+    {tw::win::VX40GR_PWM, QStringLiteral("tab USER AREA, blocks written"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_VX40GR_PWM_UI*>(window);
+         WriteBlocks(w->tabStripchoice, 2, w->txtUserSingleAddress, "04", "07", w->cmdShowWriteSingleBlockData,
+                     w->fraPageWrite->PWData[0], w->fraPageWrite->cmdWriteUser);
+     },
+     kPwmField, -1,
+     [](QWidget* window) { return WritesListed(static_cast<frmQA70NX_VX40GR_PWM_UI*>(window)->lstReadView, "04", 4); }},
 };
 
 // The chip as the detection window records the user's choice.
