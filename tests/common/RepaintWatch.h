@@ -54,3 +54,17 @@ private:
 
     QWidget* window_;
 };
+
+// Runs the layouts the window and its children asked for, and those they ask for
+// in turn, until a round asks for none: a watch begun afterwards sees only what
+// its own click asks, however slowly the earlier requests came through.
+inline void UntilLaidOut(QWidget* window, int rounds = 50)
+{
+    for (int round = 0; round < rounds; ++round) {
+        RepaintWatch quiet(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        if (quiet.layoutRequests.isEmpty())
+            return;
+    }
+}

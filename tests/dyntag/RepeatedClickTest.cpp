@@ -63,6 +63,7 @@ TEST_F(RepeatedDynTagClick, RepaintsNoLabelOrPointerBoxWhoseTextStays)
             // A focused box repaints for its blinking cursor whatever the click does.
             if (QWidget* focused = QApplication::focusWidget())
                 focused->clearFocus();
+            UntilLaidOut(window.get());
 
             RepaintWatch watch(window.get());
             button->click();

@@ -94,6 +94,7 @@ TEST_F(Zt52bTest, ANewSensResRepaintsItsValuesAndLaysNothingOutAgain)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answer);
         ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, r.answer));
+        UntilLaidOut(window.get());
         RepaintWatch watch(window.get());
         window->cmd_ISO14443A_WUPA->click();
         QCoreApplication::processEvents();

@@ -117,6 +117,7 @@ TEST_F(Vx40gmRepaint, ABlockWriteSetsItsResultLabelAgainWithoutLayingTheWindowOu
         window->ISO15693_WriteSingleBlock(block, QStringLiteral("CA FE F0 0D "));
         UntilPainted(settle, window->txt_VX40GM_request);
     }
+    UntilLaidOut(window);
     ASSERT_EQ(window->lblWriteTime->text(), "OK");
     RepaintWatch watch(window);
     window->ISO15693_WriteSingleBlock(2, QStringLiteral("CA FE F0 0D "));
