@@ -379,6 +379,11 @@ void Iso15693FamilyWindow::SetTabPanes(QList<QWidget*> panes, QWidget* pageWrite
     fillBox_ = fillBox;
 }
 
+bool Iso15693FamilyWindow::TagCommandsHeldOff() const
+{
+    return pageWrite_ && pageWrite_->isVisibleTo(this);
+}
+
 void Iso15693FamilyWindow::cmdRF_OFF_Click()
 {
     const tw::AppState& app = tw::App();
@@ -570,15 +575,16 @@ void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command, b
     RunGuard run(this);
     if (!run)
         return;
-    const bool heldOff = TagCommandsHeldOff();
-    if (!heldOff)
+    // An open write panel already holds the commands off; they come on again when
+    // the command ends unless the panel is still open (its own write closes it).
+    if (!TagCommandsHeldOff())
         EnableTagCommands(false);
     if (showStop)
         cmdStopCommand->setVisible(true);
     pointer_.set(true);
     command();
     Yield();
-    if (!heldOff)
+    if (!TagCommandsHeldOff())
         EnableTagCommands(true);
     if (showStop)
         cmdStopCommand->setVisible(false);

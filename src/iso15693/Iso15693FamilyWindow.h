@@ -165,9 +165,10 @@ public:
 
     // ---- handlers the family shares ----
     virtual void EnableTagCommands(bool enabled) = 0;
-    // True while something of the window's own (an open write panel) keeps the tag
-    // commands off: a command run meanwhile leaves them off when it ends.
-    virtual bool TagCommandsHeldOff() const { return false; }
+    // True while the window's "Data in Page" panel is open: it keeps the tag commands
+    // off until it is written or cancelled, and a command that ends with it still open
+    // leaves them off.
+    bool TagCommandsHeldOff() const;
     void Form_Unload();
     void cmdClearLog_Click();
     void cmdSaveLog_Click();

@@ -729,11 +729,6 @@ void frmQA70NX_VX40GM_UI::EnableTagCommands(bool enabled)
     tw::App().gStopRequested = false;
 }
 
-bool frmQA70NX_VX40GM_UI::TagCommandsHeldOff() const
-{
-    return fraPageWrite->isVisibleTo(this);
-}
-
 void frmQA70NX_VX40GM_UI::chkLoop_Click()
 {
     boolInventoryLoop = chkLoop->isChecked();

@@ -102,9 +102,6 @@ public:
     // ---- window ----
     void Form_Load();
     void EnableTagCommands(bool enabled) override;
-    // The open "Data in Page" panel keeps the page's commands off until it is
-    // written or cancelled.
-    bool TagCommandsHeldOff() const override;
     void chkLoop_Click();
 
     // ---- reader link ----
