@@ -161,6 +161,32 @@ TEST_F(NfcBWindow, NoCardLeavesTheLabelsResetAndThePupisZero)
     EXPECT_EQ(w->LogText(), log) << "an empty free frame sends nothing";
 }
 
+// Cards that answered the REQB together left no PUPI: ATTRIB and HLTB, which name
+// their card by it, are not sent, and each answer label says why.
+TEST_F(NfcBWindow, AttribAndHltbWithoutAPupiAreNotSentAndTheirLabelsSayWhy)
+{
+    nlohmann::json second = Card();
+    second["pupi"] = "4B340456";
+    Open({Card(), second});
+    w->cmd_ISO14443B_ReqBWupB->click();
+    ASSERT_EQ(w->txtAttriBrequest_Pupi->text(), "");
+    sim.ClearTrace();
+    const QString why = "NOT SENT : no PUPI, a REQB must find one card first";
+    w->cmd_ISO14443B_Attrib->click();
+    EXPECT_EQ(w->lblAttriBanswer->text(), "Answer : " + why);
+    EXPECT_TRUE(w->LogText().endsWith("\tATTRIB : " + why)) << w->LogText().right(200).toStdString();
+    w->cmd_ISO14443B_HLTB->click();
+    EXPECT_EQ(w->lblHLTBanswer->text(), "Answer : " + why);
+    EXPECT_EQ(w->txtAnswerFrame->text(), why);
+    EXPECT_EQ(w->txtRequestFrame->text(), "");
+    EXPECT_EQ(Sent(), QStringList());
+    EXPECT_EQ(dialogs.messages(), QStringList()) << "nothing typed is wrong: no data warning";
+    w->show();
+    for (const QLabel* label : {w->lblAttriBanswer, w->lblHLTBanswer})
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->text().toStdString() << " is read whole";
+}
+
 TEST(NfcBActivation, AtqbAndAttribAnswersAreCutAtTheirPositions)
 {
     using namespace iso14443b;
