@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/LogView.h"
 #include "tools/TagDetector.h"
@@ -429,7 +430,7 @@ TEST_F(DetectionTools, Iso14443AProbeStopsAtACollisionWithoutSelecting)
     EXPECT_EQ(a->probes().ProbeISO14443A(true, true), 0);
     const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
     EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
-    EXPECT_TRUE(a->panel().txtISO14443ADetectTags->text().isEmpty());
+    EXPECT_EQ(a->panel().txtISO14443ADetectTags->text(), QLatin1String(tw::kCollisionLine));
     EXPECT_TRUE(a->log().LogText().endsWith(
         "\tISO14443-A ANTICOL 1\r\n\t\t\tNote: collision: more than one tag answered"))
         << a->log().LogText().toStdString();
