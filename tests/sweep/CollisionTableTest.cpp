@@ -30,6 +30,7 @@
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
+#include "console/ConsoleWindow.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
@@ -415,6 +416,33 @@ std::vector<Row> Rows()
     rows.push_back({"tag detection tool", "ISO14443-A", typeA, detect, pass(tw::tools::kIso14443A), "02A1B2C3D4E5F6",
                     true});
     rows.push_back({"tag detection tool", "ISO14443-B", typeB, detect, pass(tw::tools::kIso14443B), "4B340123", true});
+
+    // The reader-chip consoles with a SendRecv: ISO14443-A selected, REQA, then the
+    // ANTICOLLISION of cascade level 1 every card answers.
+    const Json uidsDifferInBit0 = Json::array({{{"type", "Type4A"}, {"uid", "0451A2B3C4D5E6"}},
+                                               {{"type", "Type4A"}, {"uid", "0551A2B3C4D5E6"}}});
+    const auto anticollision = [](QWidget* window) {
+        auto* w = static_cast<ReaderChipConsole*>(window);
+        w->chooseCommand(QStringLiteral(" 02 : Protocol Select "));
+        ReaderChipConsole::choose(w->OptProtocolCode[tw::console::kOptIso14443A]);
+        w->cmdSendCommandCode02->click();
+        w->chooseCommand(QStringLiteral(" 04 : SendRecv "));
+        for (const char* data : {"2607", "932008"}) {
+            w->txtCodeXXFrameData->setText(QString::fromLatin1(data));
+            w->txtCodeXXFrameData_LostFocus();
+            w->cmdSendCommandCodeXX->click();
+        }
+    };
+    rows.push_back({"QA70NX console", "SendRecv ANTICOLLISION", uidsDifferInBit0,
+                    [] {
+                        SimControl().SetChip("QA70NX");
+                        return static_cast<QWidget*>(new frmQA70NX_UserInterface);
+                    },
+                    anticollision, "88 04 51 A2 7F : Tag answer"});
+    rows.push_back({"QB70NX console", "SendRecv ANTICOLLISION", uidsDifferInBit0,
+                    [] { return static_cast<QWidget*>(new frmQB70NX_UserInterface); }, anticollision,
+                    "88 04 51 A2 7F : Tag answer"});
+
     return rows;
 }
 
