@@ -209,8 +209,11 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             g->addWidget(this->*p.caption, p.row, p.column);
             g->addWidget(this->*p.box, p.row, p.column + 1, 1, p.columnSpan);
         }
-        placeButtons({{&W::cmd_ISO14443A_TOPAZ_Write_E, "Write_E", 6, 0},
-                      {&W::cmd_ISO14443A_TOPAZ_Write_NE, "Write_NE", 6, 1}});
+        lblUIDcollision_TOPAZ = Caption(FraActivation, QString());
+        lblUIDcollision_TOPAZ->hide();
+        g->addWidget(lblUIDcollision_TOPAZ, 6, 0, 1, 5);
+        placeButtons({{&W::cmd_ISO14443A_TOPAZ_Write_E, "Write_E", 7, 0},
+                      {&W::cmd_ISO14443A_TOPAZ_Write_NE, "Write_NE", 7, 1}});
 
         cmd_ISO14443A_RATS = Button(FraActivation, QStringLiteral("RATS"));
         txtRATS_parameter = Box(FraActivation, QStringLiteral("80"), 2, 40);
@@ -225,7 +228,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         rats->addWidget(txtPPS_parameter[0]);
         rats->addWidget(txtPPS_parameter[1]);
         rats->addStretch();
-        g->addLayout(rats, 7, 0, 1, 5);
+        g->addLayout(rats, 8, 0, 1, 5);
     }
 
     // Anticollision processes and the SENS_RES panel.
@@ -692,6 +695,8 @@ void frmQA70NX_ISO14443A_UI::connectHandlers()
     click(cmd_ISO14443A_TOPAZ_RID, &W::cmd_ISO14443A_TOPAZ_RID_Click);
     click(cmd_ISO14443A_TOPAZ_Write_E, &W::cmd_ISO14443A_TOPAZ_Write_E_Click);
     click(cmd_ISO14443A_TOPAZ_Write_NE, &W::cmd_ISO14443A_TOPAZ_Write_NE_Click);
+    // A UID the user types names one tag again.
+    connect(txtUID_cmdSelect, &QLineEdit::textEdited, this, [this] { showTopazCollision(false); });
     click(cmd_ISO14443A_Read, &W::cmd_ISO14443A_Read_Click);
     click(cmd_ISO14443A_Write, &W::cmd_ISO14443A_Write_Click);
     click(cmd_ISO14443A_Write_compatibility, &W::cmd_ISO14443A_Write_compatibility_Click);
@@ -882,6 +887,11 @@ void frmQA70NX_ISO14443A_UI::showMode()
              txtHR1_TOPAZ, lblUID_TOPAZ, txtUID_cmdSelect, cmd_ISO14443A_TOPAZ_Write_E,
              cmd_ISO14443A_TOPAZ_Write_NE})
         w->setVisible(topaz);
+    // The Topaz column keeps the collision line's room, so that a RID that
+    // collides moves none of the commands under it.
+    QSizePolicy policy = lblUIDcollision_TOPAZ->sizePolicy();
+    policy.setRetainSizeWhenHidden(topaz);
+    lblUIDcollision_TOPAZ->setSizePolicy(policy);
 }
 
 void frmQA70NX_ISO14443A_UI::RF_POR()

@@ -443,6 +443,29 @@ std::vector<Row> Rows()
                     [] { return static_cast<QWidget*>(new frmQB70NX_UserInterface); }, anticollision,
                     "88 04 51 A2 7F : Tag answer"});
 
+    // The Topaz console: every Topaz answers RID, there is no anticollision.
+    using Topaz = frmQA70NX_ISO14443A_UI;
+    rows.push_back({"Topaz console", "RID",
+                    Json::array({{{"type", "Topaz"}, {"uid", "02102030405060"}},
+                                 {{"type", "Topaz"}, {"uid", "02012203405060"}}}),
+                    [] {
+                        FillProduct(QStringLiteral("TOPAZ"), 1, 8, 128, 8);
+                        return static_cast<QWidget*>(new Topaz);
+                    },
+                    [](QWidget* w) {
+                        static_cast<Topaz*>(w)->cmd_ISO14443A_TOPAZ_REQA->click();
+                        static_cast<Topaz*>(w)->cmd_ISO14443A_TOPAZ_RID->click();
+                    },
+                    "02102030", false,
+                    [](QWidget* window, const std::string& context) {
+                        // No merged UID for the READ to send.
+                        auto* w = static_cast<Topaz*>(window);
+                        EXPECT_EQ(w->txtUID_cmdSelect->text(), "") << context;
+                        w->cmd_ISO14443A_Read->click();
+                        ASSERT_EQ(w->lstReadView->count(), 1) << context;
+                        EXPECT_TRUE(w->lstReadView->item(0)->text().endsWith(QLatin1String(tw::kCollisionLine)))
+                            << context;
+                    }});
     return rows;
 }
 
