@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "BPrimeCard.h"
+#include "ConsoleAnticollision.h"
 #include "DemoBoardStart.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
@@ -30,7 +31,6 @@
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
-#include "console/ConsoleWindow.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
@@ -421,18 +421,7 @@ std::vector<Row> Rows()
     // ANTICOLLISION of cascade level 1 every card answers.
     const Json uidsDifferInBit0 = Json::array({{{"type", "Type4A"}, {"uid", "0451A2B3C4D5E6"}},
                                                {{"type", "Type4A"}, {"uid", "0551A2B3C4D5E6"}}});
-    const auto anticollision = [](QWidget* window) {
-        auto* w = static_cast<ReaderChipConsole*>(window);
-        w->chooseCommand(QStringLiteral(" 02 : Protocol Select "));
-        ReaderChipConsole::choose(w->OptProtocolCode[tw::console::kOptIso14443A]);
-        w->cmdSendCommandCode02->click();
-        w->chooseCommand(QStringLiteral(" 04 : SendRecv "));
-        for (const char* data : {"2607", "932008"}) {
-            w->txtCodeXXFrameData->setText(QString::fromLatin1(data));
-            w->txtCodeXXFrameData_LostFocus();
-            w->cmdSendCommandCodeXX->click();
-        }
-    };
+    const auto anticollision = [](QWidget* window) { SendRecvAnticollision(*static_cast<ReaderChipConsole*>(window)); };
     rows.push_back({"QA70NX console", "SendRecv ANTICOLLISION", uidsDifferInBit0,
                     [] {
                         SimControl().SetChip("QA70NX");

@@ -40,6 +40,7 @@
 #include "ProgramWindows.h"
 #include "SimControl.h"
 #include "TempConfig.h"
+#include "ConsoleAnticollision.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
@@ -52,6 +53,7 @@
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
 #include "shell/AccessCodeDialog.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
@@ -207,6 +209,18 @@ bool Type2PagesListed(QWidget* window)
     return list->count() == 4 && list->item(0)->text().startsWith(QLatin1String("0004   03 13 D1 01"));
 }
 
+// Two type 4A cards whose UIDs differ in bit 0 of UID0.
+const char* const kTwoType4AField =
+    R"({"tags":[{"type":"Type4A","uid":"0451A2B3C4D5E6"},{"type":"Type4A","uid":"0551A2B3C4D5E6"}]})";
+
+// The console's SendRecv of the ANTICOLLISION two ISO14443-A cards answer: the
+// decoded answer, its trailer and the collision named.
+bool AnticollisionDecoded(QWidget* window)
+{
+    return static_cast<ReaderChipConsole*>(window)->txtCommandCodeXXAnswerExplain[0]->text().endsWith(
+        QLatin1String(tw::kCollisionLine));
+}
+
 // Two Topaz tags, which answer RID together.
 const char* const kTwoTopazField =
     R"({"tags":[{"type":"Topaz","uid":"02102030405060"},{"type":"Topaz","uid":"02012203405060"}]})";
@@ -279,6 +293,9 @@ const NamedState kNamedStates[] = {
      kTwoTopazField, -1,
      [](QWidget* window) { return static_cast<frmQA70NX_ISO14443A_UI*>(window)->lblUIDcollision_TOPAZ->isVisible(); },
      [](QWidget*) { return frmQA70NX_ISO14443A_UI::TopazMode(); }},
+    {tw::win::ConsoleQB70NX, QStringLiteral("SendRecv of an ANTICOLLISION two cards answer"),
+     [](QWidget* window) { SendRecvAnticollision(*static_cast<ReaderChipConsole*>(window)); }, kTwoType4AField, -1,
+     AnticollisionDecoded},
     {tw::win::DemoKitTools, QStringLiteral("library calls answered"), CallTheLibrary},
     // The QC70NX's tool box has no ISO14443-A register panel and loads lower.
     {tw::win::DemoKitTools, QStringLiteral("QC70NX, library calls answered"), CallTheLibrary, nullptr, 2,
