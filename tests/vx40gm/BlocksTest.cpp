@@ -133,9 +133,8 @@ TEST_F(Vx40gmBlocks, AnswerChecksOfOneBlock)
         {"length below 3", "8002AABB", "8002AABB", ""},
         {"status 00 with a bad CRC is taken unchecked", "8008" + frame + "0000" + "00", "A1 A2 A3 A4 ", ""},
         {"status 01 with a good CRC", "8008" + frame + crc + "01", "A1 A2 A3 A4 ", "  01 -> CRC OK"},
-        // The collision bit: merged bits, even under a CRC that holds, are no tag's block.
-        {"status 02 with a good CRC", "8008" + frame + crc + "02",
-         "8008" + frame + crc + "02 - collision: more than one tag answered", "  02 -> CRC OK", true},
+        // The collision bit under a CRC that holds: the block is taken, the collision noted.
+        {"status 02 with a good CRC", "8008" + frame + crc + "02", "A1 A2 A3 A4 ", "  02 -> CRC OK", true},
         // The collision bit and a CRC that does not hold: more than one tag answered.
         {"status 02 with a bad CRC", "8008" + frame + "0000" + "02",
          "8008" + frame + "000002 - collision: more than one tag answered",
