@@ -72,6 +72,49 @@ QString JudgedResult(const QString& statusByte)
     return (j.status & 0x01) ? QStringLiteral("CRC error") : QString();
 }
 
+// The ErrorStatus of an ISO14443-A frame carries the significant bits of the
+// frame's first byte in its low nibble; its flags are named by tw::StatusBitNames.
+constexpr int kFirstByteBits = 0x0F;
+const QString kCollisionBit = QStringLiteral("collision");
+const QString kCrcBit = QStringLiteral("CRC error");
+const QString kParityBit = QStringLiteral("parity error");
+
+// The transmission flag that ends an ISO14443-A request: bit 5 has the reader
+// append CRC_A, and a tag answers such a frame with a CRC_A of its own.
+bool AsksForCrcA(const QString& data)
+{
+    constexpr int kAppendCrcA = 0x20;
+    const QString flag = tw::RemoveBlanks(data).right(2);
+    return IsHexPair(flag) && (flag.toInt(nullptr, 16) & kAppendCrcA);
+}
+
+// Two hex digits as a decimal count ("0A" gives "10"); "??" stays.
+QString Decimal(const QString& byte)
+{
+    return IsHexPair(byte) ? QString::number(byte.toInt(nullptr, 16)) : byte;
+}
+
+// The ErrorStatus bits by name, the significant bits of the first byte, and
+// where a collision began. The CRC bit only says that the frame does not end
+// with a CRC_A: for an answer that carries none (to a REQA, an ANTICOLLISION)
+// it is no error.
+QString Iso14443aTrailerText(const QString& status, const QString& collisionByte, const QString& collisionBit,
+                             bool crcAsked)
+{
+    if (!IsHexPair(status))
+        return {};
+    const int e = status.toInt(nullptr, 16);
+    const QStringList flags = tw::StatusBitNames(e, tw::StatusTrailer::Iso14443a);
+    QStringList parts = flags;
+    if (!crcAsked)
+        parts.replaceInStrings(kCrcBit, QStringLiteral("no CRC"));
+    parts << QString::number(e & kFirstByteBits) + " significant bits in the first byte";
+    QString text = " (ErrorStatus: " + parts.join(", ");
+    if (flags.contains(kCollisionBit))
+        text += "; collision at byte " + Decimal(collisionByte) + ", bit " + Decimal(collisionBit);
+    return text + ")";
+}
+
 QString ErrorLine(const QString& rc)
 {
     return rc + " : error code ";
@@ -120,6 +163,67 @@ bool IsGenericCommand(const QString& command)
     return commands.contains(command);
 }
 
+// A received frame, then its two CRC bytes and the reader's status byte
+// (ISO15693, ISO14443-B, ISO18092).
+void ExplainOneByteFrame(const AnswerFields& a, ExplainLines& lines)
+{
+    const int n = a.n;
+    if (n < 3) {
+        lines[2] = ByteRun(a, 0, n - 1, " ") + ": Tag answer";
+        return;
+    }
+    lines[2] = ByteRun(a, 0, n - 4, " ") + ": Tag answer";
+    lines[3] = a.byte(n - 3) + " " + a.byte(n - 2) + " : CRC";
+    lines[4] = a.byte(n - 1) + " : Protocol result" + ProtocolResultBits(a.byte(n - 1));
+    // The reader passed a frame on, but not one tag's answer: the result says so.
+    if (const QString judged = JudgedResult(a.byte(n - 1)); !judged.isEmpty())
+        lines[0] = a.rc + " : result code = " + judged;
+}
+
+// An ISO14443-A frame, its CRC_A where it carries one, then the reader's three
+// trailer bytes: ErrorStatus, the byte and the bit where a collision began.
+// Bytes read while two tags answered are no tag's answer: the reader gives
+// them only as far as the collision.
+void ExplainIso14443aFrame(const AnswerFields& a, const QString& answer, const SentFrame& sent, ExplainLines& lines)
+{
+    const int n = a.n;
+    if (n < 3) {
+        lines[2] = ByteRun(a, 0, n - 1, " ") + ": Tag answer";
+        return;
+    }
+    const bool crcAsked = AsksForCrcA(sent.data);
+    const QString status = a.byte(n - 3);
+    const QStringList flags =
+        IsHexPair(status) ? tw::StatusBitNames(status.toInt(nullptr, 16), tw::StatusTrailer::Iso14443a) : QStringList();
+    const tw::AnswerJudgement j =
+        tw::JudgeAnswer(answer, tw::StatusTrailer::Iso14443a, crcAsked ? tw::FrameCrc::CrcA : tw::FrameCrc::None);
+    const bool collision = IsHexPair(status) && j.collision;
+    // A CRC_A ends the frame when the request asked for one, or where the
+    // reader found one (its CRC bit clear).
+    const int frameBytes = n - 3;
+    const bool withCrc =
+        frameBytes >= 2 && (crcAsked || (IsHexPair(status) && !flags.contains(kCrcBit) && frameBytes >= 3));
+
+    const int lastFrameByte = withCrc ? n - 6 : n - 4;
+    lines[2] = ByteRun(a, 0, lastFrameByte, " ") +
+               (collision ? QStringLiteral(": answers merged, read as far as the collision")
+                          : QStringLiteral(": Tag answer"));
+    if (withCrc)
+        lines[3] = a.byte(n - 5) + " " + a.byte(n - 4) + " : CRC";
+    lines[4] = status + " " + a.byte(n - 2) + " " + a.byte(n - 1) + " : Protocol result" +
+               Iso14443aTrailerText(status, a.byte(n - 2), a.byte(n - 1), crcAsked);
+
+    QString judged;
+    if (collision)
+        judged = QLatin1String(tw::kCollisionLine);
+    else if (crcAsked && flags.contains(kCrcBit) && j.crcError)
+        judged = kCrcBit;
+    else if (flags.contains(kParityBit))
+        judged = kParityBit;
+    if (!judged.isEmpty())
+        lines[0] = a.rc + " : result code = " + judged;
+}
+
 } // namespace
 
 QString AnswerFields::byte(int k) const
@@ -153,7 +257,7 @@ std::optional<QString> ResultText(const QString& command, const QString& rc)
     return std::nullopt;
 }
 
-ExplainLines ExplainGeneric(const QString& box0, const QString& answer)
+ExplainLines ExplainGeneric(const QString& box0, const QString& answer, const SentFrame& sent)
 {
     ExplainLines lines;
     if (!IsGenericCommand(box0))
@@ -176,17 +280,10 @@ ExplainLines ExplainGeneric(const QString& box0, const QString& answer)
         const QString b0 = a.byte(0);
         lines[2] = b0 + (b0 == "00" ? " : Field is not detected" : b0 == "01" ? " : Field is detected" : " : ?!?");
     } else if (box0 == "04" && a.rc == "80") {
-        // A received frame, then its two CRC bytes and the reader's status byte.
-        if (n >= 3) {
-            lines[2] = ByteRun(a, 0, n - 4, " ") + ": Tag answer";
-            lines[3] = a.byte(n - 3) + " " + a.byte(n - 2) + " : CRC";
-            lines[4] = a.byte(n - 1) + " : Protocol result" + ProtocolResultBits(a.byte(n - 1));
-            // The reader passed a frame on, but not one tag's answer: the result says so.
-            if (const QString judged = JudgedResult(a.byte(n - 1)); !judged.isEmpty())
-                lines[0] = a.rc + " : result code = " + judged;
-        } else {
-            lines[2] = ByteRun(a, 0, n - 1, " ") + ": Tag answer";
-        }
+        if (sent.trailer == tw::StatusTrailer::Iso14443a)
+            ExplainIso14443aFrame(a, answer, sent, lines);
+        else
+            ExplainOneByteFrame(a, lines);
     } else if (box0 == "04" && a.rc == "90") {
         if (a.hasLength())
             lines[1] = a.ll + " : Valid bits (" + QString::number(n) + ")";

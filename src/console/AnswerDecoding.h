@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shell/AnswerJudgement.h"
+
 #include <array>
 #include <optional>
 
@@ -29,7 +31,16 @@ using ExplainLines = std::array<std::optional<QString>, 5>;
 // Line 1 text for a result code of a command, from the chip's answer-code table.
 std::optional<QString> ResultText(const QString& command, const QString& rc);
 
-ExplainLines ExplainGeneric(const QString& box0, const QString& answer);
+// What a SendRecv answer is read against: how the reader ends a frame of the
+// protocol the console selected last, and the data that went out (under
+// ISO14443-A it ends with the transmission flag, whose bit 5 has the reader
+// append CRC_A: only then does the tag's answer carry a CRC of its own).
+struct SentFrame {
+    tw::StatusTrailer trailer = tw::StatusTrailer::OneByte;
+    QString data;
+};
+
+ExplainLines ExplainGeneric(const QString& box0, const QString& answer, const SentFrame& sent = {});
 ExplainLines ExplainProtocolSelect(const QString& answer);
 ExplainLines ExplainIdle(const QString& answer);
 ExplainLines ExplainAcFilter(const QString& answer);

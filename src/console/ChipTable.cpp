@@ -114,7 +114,8 @@ const std::array<ProtocolOption, kProtocolOptionCount>& ProtocolOptions()
          {kIso15693DataRate, kIso15693Delay, kIso15693Modulation, kIso15693Subcarrier, kAppendCRC}, {{7, 6}}, 0x0D, false,
          kNoExtra, {}},
         {"02 : ISO14443-A", "02", "ISO14443-A reader byte 0 configuration", {kIso14443AReaderTx, kIso14443AReaderRx},
-         {{2, 0}, {3, 3}}, 0x00, false, kAfdtBytes12, "ISO14443-A reader byte 1 && 2 configuration"},
+         {{2, 0}, {3, 3}}, 0x00, false, kAfdtBytes12, "ISO14443-A reader byte 1 && 2 configuration",
+         tw::StatusTrailer::Iso14443a},
         {"03 : ISO14443-B", "03", "ISO14443-B reader byte 0 configuration",
          {kIso14443BReaderTx, kIso14443BReaderRx, kAppendCRC}, {{3, 1}}, 0x01, false, kAfdtBytes12,
          "ISO14443-B reader byte 1 && 2 configuration"},
@@ -130,6 +131,14 @@ const std::array<ProtocolOption, kProtocolOptionCount>& ProtocolOptions()
          {{2, 2}, {7, 4}}, 0x01, true, kNoExtra, {}},
     }};
     return options;
+}
+
+tw::StatusTrailer AnswerTrailer(const QString& protocolCode)
+{
+    for (const ProtocolOption& option : ProtocolOptions())
+        if (!option.tagEmulation && option.code == protocolCode)
+            return option.answerTrailer;
+    return tw::StatusTrailer::OneByte;
 }
 
 std::vector<std::pair<int, int>> Byte0Fields(const ProtocolOption& option)

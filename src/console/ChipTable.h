@@ -10,6 +10,8 @@
 #include <array>
 #include <vector>
 
+#include "shell/AnswerJudgement.h"
+
 namespace tw::console {
 
 enum class Chip { QA70NX, QB70NX, QC70NX };
@@ -94,6 +96,8 @@ struct ProtocolOption {
     bool tagEmulation;
     ProtocolExtra extra;
     QString extraCaption;   // caption of the optional-bytes editor
+    // How the reader ends a frame it receives in this protocol (a SendRecv answer).
+    tw::StatusTrailer answerTrailer = tw::StatusTrailer::OneByte;
 };
 enum ProtocolOptionId { kOptFieldOff, kOptIso15693, kOptIso14443A, kOptIso14443B, kOptIso18092,
                         kOptCardIso14443A, kOptCardIso14443B, kOptCardIso18092, kProtocolOptionCount };
@@ -102,6 +106,9 @@ enum ProtocolOptionId { kOptFieldOff, kOptIso15693, kOptIso14443A, kOptIso14443B
 // eight bits once.
 std::vector<std::pair<int, int>> Byte0Fields(const ProtocolOption& option);
 const std::array<ProtocolOption, kProtocolOptionCount>& ProtocolOptions();
+// The trailer of the reader protocol that a select with this protocol code chose;
+// one status byte for a code no reader option has.
+tw::StatusTrailer AnswerTrailer(const QString& protocolCode);
 
 // What changes from chip to chip.
 struct ChipVariant {

@@ -94,7 +94,14 @@ bool ReaderChipConsole::sendFrame(const SendPanel& panel, const Request& request
 
 void ReaderChipConsole::cmdSendCommandCode02_Click()
 {
-    sendFrame(panel02_, AssembleCounted(Texts(txtCode02Frame)), ExplainProtocolSelect);
+    const Request request = AssembleCounted(Texts(txtCode02Frame));
+    // The protocol the select names (box 2), remembered once the chip takes it.
+    const QString protocol = WireRequest(request.text).mid(6, 2);
+    sendFrame(panel02_, request, [this, protocol](const QString& answer) {
+        if (ParseAnswer(answer).rc == QLatin1String("00"))
+            strSelectedProtocol = protocol;
+        return ExplainProtocolSelect(answer);
+    });
 }
 
 void ReaderChipConsole::cmdSendCommandCode07_Click()
@@ -128,8 +135,9 @@ void ReaderChipConsole::cmdSendCommandCodeXX_Click()
     frame.pollFieldOption = selectedPollFieldOption();
     const int preset = selectedWritePreset();
     frame.presetCarriesValue = preset >= 0 && WritePresets()[size_t(preset)].value != PresetValue::None;
+    const SentFrame sent{AnswerTrailer(strSelectedProtocol), frame.data};
     sendFrame(panelXX_, AssembleGeneric(frame),
-              [this](const QString& answer) { return ExplainGeneric(txtCodeXXFrame[0]->text(), answer); });
+              [this, sent](const QString& answer) { return ExplainGeneric(txtCodeXXFrame[0]->text(), answer, sent); });
 }
 
 // ---- buttons that call the library directly --------------------------------------

@@ -199,6 +199,9 @@ public:
     // The poll field's optional bytes <Flags>, <Presc>, <Timer>: kept while
     // other commands use the shared boxes, shown again by the option.
     std::array<QString, 3> strPollFieldBytes{"00", "00", "00"};
+    // The protocol code of the last select the chip accepted: how the reader
+    // ends a SendRecv answer follows it (tw::console::AnswerTrailer).
+    QString strSelectedProtocol;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -59,12 +59,20 @@ Kind KindOf(const TagAnswer& a)
 
 QString ErrorText(const TagAnswer& a) { return ISO15693_ErrorCodeText(a.Byte(1)); }
 // What an item without a response says; after a collision, that more than one tag answered.
-QString NoAnswerText(const TagAnswer& a)
-{
-    const QString text = QStringLiteral("no detected answer");
-    return a.collision ? tw::WithCollisionLine(text) : text;
-}
+QString NoAnswerText(const TagAnswer& a) { return iso15693::WithCollisionLine(a, QStringLiteral("no detected answer")); }
 QString FormatText(const TagAnswer& a) { return QStringLiteral("(") + a.ResponseFlags() + QStringLiteral(") Answer format problem"); }
+
+// A frame kept whose status also flags a collision (its CRC held, yet more than one tag
+// answered): the explanation the procedure left names the collision after it, once.
+void NameCollision(DynTagHost& host, const TagAnswer& a)
+{
+    if (!a.hasFrame || !a.collision)
+        return;
+    const QString text = host.explanation();
+    if (!text.endsWith(QLatin1String(tw::kCollisionLine)))
+        host.setExplanation(tw::WithCollisionLine(text));
+}
+
 qint32 ResponseLength(const TagAnswer& a) { return a.hasFrame ? a.frame.size() : 0; }
 
 // Byte k (from 0) of a hex text; past its end `missing` (two blanks where a short
@@ -111,7 +119,7 @@ QString Analyse(DynTagHost& host, const TagAnswer& a, const std::function<QStrin
     case Kind::None:
         if (writeTime)
             host.showResultLabel(std::nullopt, false);
-        return a.collision ? tw::WithCollisionLine(host.answerBoxText()) : host.answerBoxText();
+        return iso15693::WithCollisionLine(a, host.answerBoxText());
     case Kind::Success:
         if (writeTime)
             host.showResultLabel(QStringLiteral("OK"), true);
@@ -212,6 +220,7 @@ qint32 DynTagCommands::singleRead(const SingleRead& row, qint32 first, qint32 co
         result = ResponseLength(a);
         app.gTagMemory.AddItem(
             Analyse(host_, a, ShowData(host_, BlockLine(a.Data(), 0, blockSize, host_.optionFlag())), false));
+        NameCollision(host_, a);
         iso15693::Yield();
         block = (block + 1) & app.gLastPageIndex;
         if (stopRequested())
@@ -266,6 +275,7 @@ qint32 DynTagCommands::blockWrite(const BlockWrite& row, qint32 first, const QSt
     const QString item = Analyse(host_, a, Done(host_, QStringLiteral("(00) No error during Prog sequence")), true);
     if (KindOf(a) == Kind::None && row.explainNoAnswer)
         host_.setExplanation(item);
+    NameCollision(host_, a);
     for (qint32 k = 0; k < (row.multiple ? count : 1); ++k)
         app.gTagMemory.AddItem(item);
     iso15693::Yield();
@@ -355,6 +365,7 @@ qint32 DynTagCommands::multipleRead(const MultipleRead& row, qint32 first, qint3
         host_.setExplanation(QStringLiteral("no Tag answer"));
         break;
     }
+    NameCollision(host_, a);
     for (const QString& item : items)
         app.gTagMemory.AddItem(item);
     iso15693::Yield();
@@ -411,6 +422,7 @@ qint32 DynTagCommands::securityStatus(bool extended, qint32 first, qint32 count)
         host_.setExplanation(ErrorText(a));
     else if (kind == Kind::Other)
         host_.setExplanation(QStringLiteral("no Tag answer"));
+    NameCollision(host_, a);
     iso15693::Yield();
     return kind == Kind::Success ? ResponseLength(a) : 0;
 }
@@ -465,6 +477,7 @@ qint32 DynTagCommands::readMessageLength(const Mailbox& row)
     if (KindOf(a) == Kind::Success && a.statusByte == QLatin1String("00"))
         host_.setMessageLength(a.Byte(1));
     app.gTagMemory.AddItem(Analyse(host_, a, ShowData(host_, FirstByteItem(a)), false));
+    NameCollision(host_, a);
     return stopRequested() ? -1 : ResponseLength(a);
 }
 
@@ -517,6 +530,7 @@ qint32 DynTagCommands::readMessage(const Mailbox& row, qint32 pointer, qint32 co
             host_.setExplanation(QStringLiteral("no Tag answer"));
         break;
     }
+    NameCollision(host_, a);
     iso15693::Yield();
     return stopRequested() ? -1 : result;
 }
@@ -529,6 +543,7 @@ void DynTagCommands::writeMessage(const Mailbox& row, const QString& data, const
                        row.title(row.revision.writeMessageTitle), true);
     const TagAnswer& a = x.answer;
     tw::App().gTagMemory.AddItem(Analyse(host_, a, Done(host_, QString()), true));
+    NameCollision(host_, a);
     iso15693::Yield();
 }
 
@@ -599,6 +614,7 @@ qint32 DynTagCommands::readDynamic(bool fast, qint32 pointer)
         if (pointer == 0x0D && !fast)
             host_.setDynCfg0D(ok ? digits : QStringLiteral("XX"));
     }
+    NameCollision(host_, a);
     app.gTagMemory.AddItem(item);
     return stopRequested() ? -1 : ResponseLength(a);
 }
@@ -620,6 +636,7 @@ void DynTagCommands::writeDynamic(bool fast, const QString& value, qint32 pointe
     const auto x = run(iso15693::BuildRequest(flags(), code, true, uid(), tw::HexFormatN(pointer, 2) + value),
                        title, true);
     tw::App().gTagMemory.AddItem(RegisterWriteOutcome(host_, x.answer));
+    NameCollision(host_, x.answer);
     iso15693::Yield();
 }
 
@@ -632,6 +649,7 @@ void DynTagCommands::WriteDynamicRegister02(const QString& value)
                                               QStringLiteral("02") + value),
                        QString::fromLatin1(rev.ehOneClickWriteTitle), true);
     Analyse(host_, x.answer, Done(host_, FirstByteItem(x.answer)), true);
+    NameCollision(host_, x.answer);
     iso15693::Yield();
 }
 
@@ -686,6 +704,7 @@ qint32 DynTagCommands::ISO15693_ReadConfiguration(qint32 firstPointer, qint32 re
         const int row = StaticRegisterRow(pointer, gm);
         if (KindOf(a) == Kind::Success && row)
             host_.showStaticRegister(row, QLatin1Char(' ') + item);
+        NameCollision(host_, a);
         app.gTagMemory.AddItem(item);
         iso15693::Yield();
         ++pointer;
@@ -704,6 +723,7 @@ void DynTagCommands::ISO15693_WriteConfiguration(const QString& value, const QSt
     const QString caption = title.isEmpty() ? QString::fromLatin1(host_.revision().writeConfigurationTitle) : title;
     const auto x = run(iso15693::BuildRequest(flags(), QStringLiteral("A1"), true, uid(), pointer + value), caption, true);
     tw::App().gTagMemory.AddItem(RegisterWriteOutcome(host_, x.answer));
+    NameCollision(host_, x.answer);
     iso15693::Yield();
 }
 
@@ -731,6 +751,7 @@ qint32 DynTagCommands::ISO15693_ReadConfigurationBytes(qint32 pointer, qint32 co
         }
         app.gTagMemory.AddItem(item);
     }
+    NameCollision(host_, a);
     iso15693::Yield();
     iso15693::Yield();
     return ResponseLength(a);
@@ -758,6 +779,7 @@ void DynTagCommands::password(bool write, const QString& number, const QString& 
         item = QStringLiteral("(") + x.result.answer.left(2) + QStringLiteral(") Answer format problem");
         host_.setExplanation(item);
     }
+    NameCollision(host_, a);
     tw::App().gTagMemory.AddItem(item);
     iso15693::Yield();
 }
@@ -786,6 +808,7 @@ void DynTagCommands::simple(const Simple& row, const QString& uidText, const QSt
     Analyse(host_, a, Done(host_, QString()), true);
     if (KindOf(a) == Kind::None && row.emptyFrameIsFormat && a.hasFrame)
         host_.setExplanation(FormatText(a));
+    NameCollision(host_, a);
     iso15693::Yield();
 }
 
@@ -808,10 +831,10 @@ void DynTagCommands::ManageGPO(const QString& value, const QString& title)
 
 // ---- system information -----------------------------------------------------------------
 
-QStringList SystemInfoLines(const TagAnswer& a, bool extended)
+namespace {
+
+QStringList FrameSystemInfoLines(const TagAnswer& a, bool extended)
 {
-    if (a.collision)
-        return {QLatin1String(tw::kCollisionLine)};
     if (!a.hasFrame || a.frame.isEmpty())
         return {};
     if (a.ResponseFlags() != QLatin1String("00"))
@@ -846,6 +869,13 @@ QStringList SystemInfoLines(const TagAnswer& a, bool extended)
     return lines;
 }
 
+} // namespace
+
+QStringList SystemInfoLines(const TagAnswer& a, bool extended)
+{
+    return iso15693::WithCollisionLine(a, FrameSystemInfoLines(a, extended));
+}
+
 namespace {
 
 // The lines, and on an error response "HS" and the error text.
@@ -857,6 +887,7 @@ void ShowSystemInfo(DynTagHost& host, const TagAnswer& a, bool extended)
         host.setWriteTime(QStringLiteral("HS"));
         host.setExplanation(lines.value(0));
     }
+    NameCollision(host, a);
 }
 
 } // namespace

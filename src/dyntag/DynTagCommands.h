@@ -81,7 +81,8 @@ QList<int> StaticRegisterPointers(bool vx40gmLayout);
 
 // Lines of lstSystemInfo for a Get System Info (memory size of 2 bytes) or Extended Get
 // System Info (3 bytes, and the command list) response, decoded by its information flags;
-// an error response gives the one error line. Missing fields show empty values.
+// an error response gives the one error line. Missing fields show empty values. The
+// collision line comes last when the reader flagged one, alone when no frame was kept.
 QStringList SystemInfoLines(const iso15693::TagAnswer& answer, bool extended);
 
 class DynTagCommands {

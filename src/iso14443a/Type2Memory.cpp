@@ -16,6 +16,7 @@
 
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/HexText.h"
@@ -457,10 +458,31 @@ void frmQA70NX_ISO14443A_UI::ISO14443A_Type2CompatibilityWrite(qint32 page, cons
 
 // ---- Topaz --------------------------------------------------------------------------
 
+// A Topaz has no anticollision: every tag in the field answers RID at once, and
+// the reader reads the OR of their answers. Such a UID is no tag's, and the
+// commands that name a tag by it would reach none.
+void frmQA70NX_ISO14443A_UI::showTopazCollision(bool collided)
+{
+    topazUidCollided_ = collided;
+    lblUIDcollision_TOPAZ->setText(collided ? QLatin1String(tw::kCollisionLine) : QString());
+    lblUIDcollision_TOPAZ->setVisible(collided && TopazMode());
+}
+
+bool frmQA70NX_ISO14443A_UI::refusesCollidedUid(const QString& label)
+{
+    if (!topazUidCollided_)
+        return false;
+    const QString line = tw::WithCollisionLine(QStringLiteral("RID gave no UID"));
+    log_.Note(label, line);
+    tw::App().gTagMemory.AddItem(line);
+    return true;
+}
+
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_TOPAZ_REQA_Click()
 {
     for (QLineEdit* b : {txtHR0_TOPAZ, txtHR1_TOPAZ, txtUID_cmdSelect, txt_ISO14443A_answer})
         b->clear();
+    showTopazCollision(false);
     clearAnalysis();
     ISO14443A_ShowTransmissionFlag(kFlagShortFrame);
     const QString answer = exchange(QStringLiteral("2607"), QStringLiteral("ISO14443-A TOPAZ REQA"), true);
@@ -474,10 +496,12 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_TOPAZ_RID_Click()
 {
     for (QLineEdit* b : {txtHR0_TOPAZ, txtHR1_TOPAZ, txtUID_cmdSelect, txt_ISO14443A_answer})
         b->clear();
+    showTopazCollision(false);
     clearAnalysis();
     ISO14443A_ShowTransmissionFlag(kFlagTopaz);
-    const QString answer = exchange(QStringLiteral("78000000000000") + txt_ISO14443A_transFlag->text(),
-                                    QStringLiteral("ISO14443-A TOPAZ RID"), true, {txt_ISO14443A_transFlag->text()});
+    const QString label = QStringLiteral("ISO14443-A TOPAZ RID");
+    const QString answer = exchange(QStringLiteral("78000000000000") + txt_ISO14443A_transFlag->text(), label, true,
+                                    {txt_ISO14443A_transFlag->text()});
     if (answer.startsWith(u"8000")) {
         tw::WaitYields(1);
         return;
@@ -485,6 +509,11 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_TOPAZ_RID_Click()
     if (!answer.startsWith(u"80"))
         return;
     ISO14443A_ShowResponseAnalysis(answer, true);
+    if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::Iso14443a)) {
+        showTopazCollision(true);
+        log_.Note(label, QLatin1String(tw::kCollisionLine));
+        return;
+    }
     // HR0, HR1 and UID0-3 when the answer holds them all.
     if (answer.size() < 16)
         return;
@@ -500,6 +529,8 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_TopazRead(qint32 start, qint32 count, q
     ISO14443A_ShowTransmissionFlag(kFlagTopaz);
     txt_ISO14443A_answer->clear();
     clearAnalysis();
+    if (refusesCollidedUid(QStringLiteral("ISO14443-A TOPAZ READ")))
+        return 1;
     qint32 lines = 0;
     for (qint32 k = 0; k < count; ++k) {
         const QString request = QStringLiteral("01") + PageByte(start + k) + QStringLiteral("00") +
@@ -533,6 +564,8 @@ void frmQA70NX_ISO14443A_UI::topazWrite(const char* command, qint32 address, con
                                              txtUID_cmdSelect->text() + txt_ISO14443A_transFlag->text());
     const QString label = QString::fromLatin1(command) == u"53" ? QStringLiteral("ISO14443-A TOPAZ WRITE_E")
                                                                : QStringLiteral("ISO14443-A TOPAZ WRITE_NE");
+    if (refusesCollidedUid(label))
+        return;
     const QString answer =
         exchange(request, label, true, {tw::RemoveBlanks(data), txtUID_cmdSelect->text(), txt_ISO14443A_transFlag->text()});
     if (answer.startsWith(u"8000")) {

@@ -1,5 +1,8 @@
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -111,6 +114,38 @@ void PlaceBitBoxes(QGridLayout* g, int row, const std::array<QCheckBox*, 8>& box
     g->addWidget(boxes[0], row + 3, 0, 1, 2);
 }
 
+// The grid's columns hold whole what the two processes write, in the font they
+// are drawn with: a step's name; a SELECT with its CRC_A (9 bytes); the
+// reader's whole answer to an ANTICOLLISION (10 bytes: result code and length,
+// the UID part and its BCC, the three trailer bytes). The grid is as wide as
+// its columns: none scrolls out of view.
+void SizeProcessGrid(QTableWidget* grid)
+{
+    // Text is laid out at fractions of a pixel: a column takes the whole pixel above.
+    const QFontMetricsF fm(grid->font());
+    const auto advance = [&fm](const QString& text) { return int(std::ceil(fm.horizontalAdvance(text))); };
+    // As the items are drawn: a margin on each side of the text, and the grid line.
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
+                       (grid->showGrid() ? 1 : 0);
+    // A blank and the frame's digits, the widest digit throughout.
+    const auto frame = [&](int bytes) {
+        int widest = 0;
+        for (const QChar c : QStringLiteral("0123456789ABCDEF"))
+            widest = std::max(widest, advance(u' ' + QString(2 * bytes, c)));
+        return widest + margin;
+    };
+    int name = 0;
+    for (const char* step : {"  ANTICOL 3", "  SELECT 3", "  WUP A", "  REQ A"})
+        name = std::max(name, advance(QString::fromLatin1(step)) + margin);
+    const std::array<int, 3> widths = {name, frame(9), frame(10)};
+    int total = 2 * grid->frameWidth();
+    for (int c = 0; c < 3; ++c) {
+        grid->setColumnWidth(c, widths[size_t(c)]);
+        total += widths[size_t(c)];
+    }
+    grid->setMinimumWidth(total);
+}
+
 }  // namespace
 
 bool frmQA70NX_ISO14443A_UI::TopazMode() { return tw::App().gProduct.Reference == u"TOPAZ"; }
@@ -209,8 +244,11 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             g->addWidget(this->*p.caption, p.row, p.column);
             g->addWidget(this->*p.box, p.row, p.column + 1, 1, p.columnSpan);
         }
-        placeButtons({{&W::cmd_ISO14443A_TOPAZ_Write_E, "Write_E", 6, 0},
-                      {&W::cmd_ISO14443A_TOPAZ_Write_NE, "Write_NE", 6, 1}});
+        lblUIDcollision_TOPAZ = Caption(FraActivation, QString());
+        lblUIDcollision_TOPAZ->hide();
+        g->addWidget(lblUIDcollision_TOPAZ, 6, 0, 1, 5);
+        placeButtons({{&W::cmd_ISO14443A_TOPAZ_Write_E, "Write_E", 7, 0},
+                      {&W::cmd_ISO14443A_TOPAZ_Write_NE, "Write_NE", 7, 1}});
 
         cmd_ISO14443A_RATS = Button(FraActivation, QStringLiteral("RATS"));
         txtRATS_parameter = Box(FraActivation, QStringLiteral("80"), 2, 40);
@@ -225,7 +263,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         rats->addWidget(txtPPS_parameter[0]);
         rats->addWidget(txtPPS_parameter[1]);
         rats->addStretch();
-        g->addLayout(rats, 7, 0, 1, 5);
+        g->addLayout(rats, 8, 0, 1, 5);
     }
 
     // Anticollision processes and the SENS_RES panel.
@@ -237,18 +275,26 @@ void frmQA70NX_ISO14443A_UI::buildControls()
             Button(FraAnticolRoutine, QStringLiteral("One Tag Anticollision && Selection Process"));
         chkREQAorWUPA = new QCheckBox(QStringLiteral("WUPA"), FraAnticolRoutine);
         fgAnticolProcess = new QTableWidget(8, 3, FraAnticolRoutine);
+        fgAnticolProcess->setObjectName(QStringLiteral("fgAnticolProcess"));
         fgAnticolProcess->horizontalHeader()->hide();
         fgAnticolProcess->verticalHeader()->hide();
         fgAnticolProcess->setEditTriggers(QAbstractItemView::NoEditTriggers);
         lblUID = Caption(FraAnticolRoutine, QStringLiteral("UID"));
         txtAnticolisionProcessUID = Box(FraAnticolRoutine);
         txtAnticolisionProcessUID->setReadOnly(true);
+        // Frames in the fixed-pitch font of the memory list, a little smaller:
+        // a column holds as many digits whichever they are, and a whole
+        // answer to an ANTICOLLISION beside its request in the left column.
+        QFont gridSize = small;
+        gridSize.setPointSizeF(7.5);
+        fgAnticolProcess->setFont(tw::CourierNew(gridSize));
         const int rowHeight = fgAnticolProcess->fontMetrics().height() + 2;
         fgAnticolProcess->verticalHeader()->setMinimumSectionSize(rowHeight);
         fgAnticolProcess->verticalHeader()->setDefaultSectionSize(rowHeight);
-        fgAnticolProcess->setFixedHeight(8 * rowHeight + 18);
+        fgAnticolProcess->setFixedHeight(8 * rowHeight + 2 * fgAnticolProcess->frameWidth());
         fgAnticolProcess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        fgAnticolProcess->setMinimumWidth(240);  // the columns scroll inside it
+        fgAnticolProcess->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        SizeProcessGrid(fgAnticolProcess);
         // The UID found beside the process's own button.
         auto* process = new QHBoxLayout;
         process->addWidget(cmd_ISO14443A_Anticol_Process);
@@ -692,6 +738,8 @@ void frmQA70NX_ISO14443A_UI::connectHandlers()
     click(cmd_ISO14443A_TOPAZ_RID, &W::cmd_ISO14443A_TOPAZ_RID_Click);
     click(cmd_ISO14443A_TOPAZ_Write_E, &W::cmd_ISO14443A_TOPAZ_Write_E_Click);
     click(cmd_ISO14443A_TOPAZ_Write_NE, &W::cmd_ISO14443A_TOPAZ_Write_NE_Click);
+    // A UID the user types names one tag again.
+    connect(txtUID_cmdSelect, &QLineEdit::textEdited, this, [this] { showTopazCollision(false); });
     click(cmd_ISO14443A_Read, &W::cmd_ISO14443A_Read_Click);
     click(cmd_ISO14443A_Write, &W::cmd_ISO14443A_Write_Click);
     click(cmd_ISO14443A_Write_compatibility, &W::cmd_ISO14443A_Write_compatibility_Click);
@@ -827,9 +875,7 @@ void frmQA70NX_ISO14443A_UI::Form_Load()
         link_.DEMO_QA70NX_A_select_iso14443A();
     showMode();
 
-    fgAnticolProcess->setColumnWidth(0, 100);
-    fgAnticolProcess->setColumnWidth(1, 133);
-    fgAnticolProcess->setColumnWidth(2, 133);
+    SizeProcessGrid(fgAnticolProcess);
     clearGrid();
     txt_ISO14443A_request->clear();
     txt_ISO14443A_answer->clear();
@@ -882,6 +928,11 @@ void frmQA70NX_ISO14443A_UI::showMode()
              txtHR1_TOPAZ, lblUID_TOPAZ, txtUID_cmdSelect, cmd_ISO14443A_TOPAZ_Write_E,
              cmd_ISO14443A_TOPAZ_Write_NE})
         w->setVisible(topaz);
+    // The Topaz column keeps the collision line's room, so that a RID that
+    // collides moves none of the commands under it.
+    QSizePolicy policy = lblUIDcollision_TOPAZ->sizePolicy();
+    policy.setRetainSizeWhenHidden(topaz);
+    lblUIDcollision_TOPAZ->setSizePolicy(policy);
 }
 
 void frmQA70NX_ISO14443A_UI::RF_POR()

@@ -74,6 +74,8 @@ public:
     QLineEdit* txtHR1_TOPAZ;
     QLabel* lblUID_TOPAZ;
     QLineEdit* txtUID_cmdSelect;
+    // Under the UID box: why a RID gave no UID when more than one tag answered it.
+    QLabel* lblUIDcollision_TOPAZ;
     QPushButton* cmd_ISO14443A_TOPAZ_Write_E;
     QPushButton* cmd_ISO14443A_TOPAZ_Write_NE;
 
@@ -282,6 +284,11 @@ private:
     void openTopazWrite(int mode);
     void openWritePanel(int mode, int byteCount, const QString& writeCaption);
     void topazWrite(const char* command, qint32 address, const QString& data);
+    // The UID box holds no UID because the last RID collided: the commands that
+    // address the tag by it send nothing and say why, in the line they list.
+    bool refusesCollidedUid(const QString& label);
+    void showTopazCollision(bool collided);
+    bool topazUidCollided_ = false;
     void setAddressBoxesLocked(bool locked);
     void echo();
     QString joinedRequestFields() const;

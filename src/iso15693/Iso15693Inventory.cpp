@@ -78,7 +78,8 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
         TagListHeader(lstTransponderUID, false);
         if (const auto tag = ParseInventoryFrame(x.answer))
             lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
-        else if (x.answer.collision)
+        // Under the tag a frame whose CRC held still gave, or in its place.
+        if (x.answer.collision)
             lstTransponderUID->addItem(QLatin1String(tw::kCollisionLine));
         Yield();
     } while (InventoryLoop);

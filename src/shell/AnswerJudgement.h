@@ -2,11 +2,14 @@
 
 // What the reader's status trailer says about the frame it passed on. The
 // reader reads the OR of what every tag in the field sends: when two tags
-// answer together their bits differ somewhere, the reader flags a collision
-// in its status byte, and the CRC of the merged bytes no longer holds. Such a
-// frame is no tag's answer: a window names the collision and shows none of
-// its bytes as tag data, and never reads it as "no tag" either. Every window
-// judges an answer here, whatever air interface it speaks.
+// answer together their bits differ somewhere and the reader flags a collision
+// in its status byte. A flagged frame is judged by its own CRC: where the CRC
+// recomputed over it holds, the frame is taken, and a window shows it with the
+// collision line beside it, for more than one tag answered; where it does not
+// hold, the frame is no tag's answer and a window shows none of its bytes. An
+// answer cut short of what its length byte announces carries no frame and no
+// trailer: it is neither a tag's answer nor a collision. Every window judges an
+// answer here, whatever air interface it speaks.
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +32,7 @@ enum class StatusTrailer {
     Iso14443a,
 };
 
-// The CRC a frame of the air interface ends with, recomputed over a merged answer.
+// The CRC a frame of the air interface ends with, recomputed over a flagged answer.
 enum class FrameCrc {
     None,   // not judged here (a FeliCa or PicoPass answer, or a frame without CRC)
     Crc16,  // ISO/IEC 13239: ISO15693 and CRC_B
@@ -37,13 +40,20 @@ enum class FrameCrc {
 };
 
 struct AnswerJudgement {
-    bool received = false;   // a frame came ("80", or "A0"/"C0" for long answers), trailer and all
-    bool collision = false;  // the trailer's collision bit
-    bool crcError = false;   // the trailer's CRC bit, and the CRC recomputed does not hold either
-    int status = 0;          // the status byte (ErrorStatus for ISO14443-A)
-    QString frame;           // the frame's bytes without its CRC and the trailer
-    // A frame the caller may read as one tag's answer.
-    bool Sound() const { return received && !collision && !crcError; }
+    // A whole answer came: "80" (or "A0"/"C0" for long answers), the length byte, and
+    // every byte the length counts, the trailer the last of them.
+    bool received = false;
+    bool collision = false;   // the trailer's collision bit, whether the frame is taken or not
+    bool crcCarried = false;  // the frame is long enough for the CRC the caller named
+    bool crcChecked = false;  // the trailer flagged the frame and its CRC was recomputed
+    // The trailer flagged the frame and its CRC does not hold (or it has no room for
+    // one): no tag sent this frame.
+    bool crcError = false;
+    int status = 0;           // the status byte (ErrorStatus for ISO14443-A)
+    QString frame;            // the frame's bytes without its CRC and the trailer
+    QString expectedCrc;      // the CRC recomputed over `frame`, when crcChecked
+    // A frame the caller may read as a tag's answer (with `collision`, not one tag's alone).
+    bool Taken() const { return received && !crcError; }
 };
 
 // What the reader's result code adds to the length byte of the frame it passes on:
@@ -53,8 +63,12 @@ int ResultCodeLengthOffset(const QString& code, bool acceptLong);
 
 // Judges one answer of the reader (hex text as the library returns it, blanks
 // allowed). `crc` says which CRC the frame carries; with FrameCrc::None the
-// whole frame is kept and only the trailer's bits are read.
-AnswerJudgement JudgeAnswer(const QString& answer, StatusTrailer trailer, FrameCrc crc = FrameCrc::None);
+// whole frame is kept and only the trailer's bits are read. The CRC is
+// recomputed, once, when the trailer calls for it: for one status byte any
+// status but 00, for ISO14443-A the CRC error bit. `acceptLong` false takes
+// "80" answers only.
+AnswerJudgement JudgeAnswer(const QString& answer, StatusTrailer trailer, FrameCrc crc = FrameCrc::None,
+                            bool acceptLong = true);
 
 // Whether the reader flagged a collision in the answer's trailer.
 bool AnswerShowsCollision(const QString& answer, StatusTrailer trailer);

@@ -11,7 +11,6 @@
 
 #include "shell/AppState.h"
 #include "shell/Busy.h"
-#include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
@@ -203,29 +202,6 @@ void ExchangeLog::Note(const QString& title, const QString& message)
     // A note is no frame: it never takes the ">>> " of a request, so a reader
     // of the log (or of a saved log) tells what was sent from what was said.
     appendEntry(stampLine(title) + kIndent + QLatin1String(kNoteMark) + message);
-}
-
-bool ExchangeLog::CrcNote(const QString& answer)
-{
-    // Result code, length, frame, two CRC bytes, status byte. A reader status
-    // other than 00 flags a frame error: the CRC is checked here to tell the
-    // engineer whether the frame itself arrived intact.
-    const QString a = RemoveBlanks(answer).toUpper();
-    if (a.size() < 10 || a.size() % 2 != 0 || !a.startsWith(QStringLiteral("80")))
-        return false;
-    const QString status = a.right(2);
-    if (status == QStringLiteral("00"))
-        return false;
-    const QString frame = a.mid(4, a.size() - 4 - 6);
-    const QString received = a.mid(a.size() - 6, 4);
-    const QString expected = CRC16_HexString(frame);
-    QString note = QStringLiteral("  ") + status;
-    if (expected == received)
-        note += QStringLiteral(" -> CRC OK");
-    else
-        note += QStringLiteral(" -> CRC HS (expected=") + expected + u')';
-    appendEntry(note);
-    return true;
 }
 
 void ExchangeLog::Append(const QString& text) { appendEntry(text); }

@@ -59,13 +59,6 @@ public:
     // Note: stamp and title, then CR LF, 3 TABs, kNoteMark + message; no answer line.
     void Note(const QString& title, const QString& message);
 
-    // CRC note after an answer (hex text, no blanks, as the library returns it:
-    // result code, length, frame, two CRC bytes, status byte). Appended only when
-    // the result code is "80" and the status byte is not "00": two blanks, the
-    // status byte, then " -> CRC OK" or " -> CRC HS (expected=" + crc + ")".
-    // Returns true when a note was written.
-    bool CrcNote(const QString& answer);
-
     // Raw text appended as it is (for windows whose entries have a form of their own).
     void Append(const QString& text);
 

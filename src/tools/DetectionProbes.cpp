@@ -1,13 +1,13 @@
 #include "tools/DetectionProbes.h"
 
 #include "air/iso14443a/OneTagActivation.h"
+#include "air/iso15693/Iso15693Frames.h"
 
 #include <QLineEdit>
 #include <QStringList>
 
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
-#include "shell/Crc.h"
 #include "shell/ExchangeLog.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/HexText.h"
@@ -236,22 +236,17 @@ int DetectionProbes::ProbeISO15693(bool boolDisplay, bool boolSelectProtocol)
             SetText(boxes_.iso15693, QString());
             return 0;
         }
-        const int L = 0x0D;
-        const QString status = Mid(a, 2 * L + 3, 2);
-        QString uid;
-        for (int pos = 23; pos >= 9; pos -= 2)
-            uid += Mid(a, pos, 2);
-        result = 1;
-        if (status != QStringLiteral("00")) {
-            // The reader flagged the frame: its CRC decides whether the UID holds.
-            const QString expected = CRC16_HexString(Mid(a, 5, 2 * L - 6));
-            if (expected != Mid(a, 2 * L - 1, 4))
-                result = kBadCrcResult;
-            if (boolDisplay)
-                log_.CrcNote(a);
-        }
-        SetText(boxes_.iso15693, result == 1 ? QStringLiteral("UID = ") + uid : QString());
-        return result;
+        // A frame the reader flagged: its CRC decides whether the UID holds.
+        const iso15693::TagAnswer answer = iso15693::CheckAnswer(r.status, a);
+        if (boolDisplay && !answer.crcNote.isEmpty())
+            log_.Append(answer.crcNote);
+        // More than one tag answered the one slot, whether their frame's CRC held or not.
+        if (boolDisplay && answer.collision)
+            log_.Note(QStringLiteral("INVENTORY"), QLatin1String(tw::kCollisionLine));
+        // Flags and DSFID, then the UID least significant byte first.
+        const QString uid = iso15693::ReverseBytes(answer.frame.mid(4, 16));
+        SetText(boxes_.iso15693, answer.hasFrame ? QStringLiteral("UID = ") + uid : QString());
+        return answer.hasFrame ? 1 : kBadCrcResult;
     }
 
     // The board's own anticollision: A0, one parameter byte, flags 26.

@@ -102,8 +102,8 @@ qint32 frmQA70NX_VX40GM_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCoun
         const QString item = vx40gm::SingleBlockItem(x.answer, x.result.answer, blockBytes, withStatus);
         app.gTagMemory.AddItem(item);
         if (x.answer.hasFrame)
-            txt_VX40GM_answer_Explanation->setText(
-                x.answer.ResponseFlags() == QLatin1String("00") ? QStringLiteral("Data = ") + item : item);
+            txt_VX40GM_answer_Explanation->setText(iso15693::WithCollisionLine(
+                x.answer, x.answer.ResponseFlags() == QLatin1String("00") ? QStringLiteral("Data = ") + item : item));
         lastLength = x.answer.hasFrame ? qint32(x.answer.frame.size()) : 0;
         Yield();
         if (app.gStopRequested || unloaded_)

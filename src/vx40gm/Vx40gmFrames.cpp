@@ -101,14 +101,15 @@ BlockRead BlocksOf(const TagAnswer& answer, int count, int blockBytes, bool with
     };
     if (!answer.hasFrame) {
         const QString none = QStringLiteral("no detected answer");
-        each(answer.collision ? tw::WithCollisionLine(none) : none);
+        each(iso15693::WithCollisionLine(answer, none));
         return read;
     }
     const QString flags = answer.ResponseFlags();
     if (flags != QLatin1String("00")) {
-        read.explanation = flags == QLatin1String("01") ? ISO15693_ErrorCodeText(answer.Byte(1))
-                                                        : QStringLiteral("no Tag answer");
-        each(*read.explanation);
+        const QString text = flags == QLatin1String("01") ? ISO15693_ErrorCodeText(answer.Byte(1))
+                                                          : QStringLiteral("no Tag answer");
+        each(text);
+        read.explanation = iso15693::WithCollisionLine(answer, text);
         return read;
     }
     const QString data = answer.frame.mid(2 + 2 * skipBytes);
@@ -117,7 +118,7 @@ BlockRead BlocksOf(const TagAnswer& answer, int count, int blockBytes, bool with
         read.items << BlockEntry(data, i, blockBytes, withSecurityStatus);
         explanation += read.items.last();
     }
-    read.explanation = explanation;
+    read.explanation = iso15693::WithCollisionLine(answer, explanation);
     return read;
 }
 
@@ -125,21 +126,21 @@ ShortOutcome ShortOutcomeOf(const TagAnswer& answer, const QString& rawAnswer, c
 {
     ShortOutcome out;
     if (!answer.hasFrame) {
-        out.line = answer.collision ? tw::WithCollisionLine(rawAnswer) : rawAnswer;
+        out.line = iso15693::WithCollisionLine(answer, rawAnswer);
         return out;
     }
     const QString flags = answer.ResponseFlags();
     if (flags == QLatin1String("00")) {
         out.line = successLine;
         out.label = QStringLiteral("OK");
-        out.explanation = QStringLiteral("Done");
+        out.explanation = iso15693::WithCollisionLine(answer, QStringLiteral("Done"));
     } else if (flags == QLatin1String("01")) {
         out.line = ISO15693_ErrorCodeText(answer.Byte(1));
         out.label = QStringLiteral("HS");
-        out.explanation = out.line;
+        out.explanation = iso15693::WithCollisionLine(answer, out.line);
     } else {
         out.line = u'(' + flags + QStringLiteral(") Answer format problem");
-        out.explanation = out.line;
+        out.explanation = iso15693::WithCollisionLine(answer, out.line);
     }
     return out;
 }
@@ -155,14 +156,14 @@ BlockRead SecurityStatusOf(const TagAnswer& answer, int count)
         read.items << (status.size() == 2 ? status : QStringLiteral("  "));
         explanation += u' ' + read.items.last();
     }
-    read.explanation = explanation;
+    read.explanation = iso15693::WithCollisionLine(answer, explanation);
     return read;
 }
 
 QString SingleBlockItem(const TagAnswer& answer, const QString& rawAnswer, int blockBytes, bool withSecurityStatus)
 {
     if (!answer.hasFrame)
-        return answer.collision ? tw::WithCollisionLine(rawAnswer) : rawAnswer;
+        return iso15693::WithCollisionLine(answer, rawAnswer);
     const QString flags = answer.ResponseFlags();
     if (flags == QLatin1String("00"))
         return BlockEntry(answer.Data(), 0, blockBytes, withSecurityStatus);
@@ -181,11 +182,11 @@ InventoryReadPass InventoryReadOf(const TagAnswer& answer, int count, int blockB
     return pass;
 }
 
-SystemInformation SystemInfoOf(const TagAnswer& answer)
+namespace {
+
+SystemInformation FrameSystemInfoOf(const TagAnswer& answer)
 {
     SystemInformation info;
-    if (answer.collision)
-        info.lines << QLatin1String(tw::kCollisionLine);
     if (!answer.hasFrame)
         return info;
     const QString head = answer.frame.left(4);
@@ -212,6 +213,21 @@ SystemInformation SystemInfoOf(const TagAnswer& answer)
                    << QStringLiteral(" IC reference : ") + tab + b(14) + h;
     else
         info.lines << QStringLiteral(" IC reference : ") + tab + b(12) + h;
+    return info;
+}
+
+} // namespace
+
+SystemInformation SystemInfoOf(const TagAnswer& answer)
+{
+    SystemInformation info = FrameSystemInfoOf(answer);
+    // After what a frame whose CRC held still gave, or alone: more than one tag answered.
+    if (answer.collision) {
+        if (info.errorText)
+            info.errorText = tw::WithCollisionLine(*info.errorText);
+        else
+            info.lines << QLatin1String(tw::kCollisionLine);
+    }
     return info;
 }
 

@@ -45,7 +45,9 @@ QString BlockEntry(const QString& data, int index, int blockBytes, bool withSecu
 // The entries of a read of `count` blocks and its explanation text: the blocks after the
 // frame's flags byte and `skipBytes` more (DSFID and UID of Inventory Read), with "Data = "
 // and every entry; the error text of flags 01, "no Tag answer" for other flags, each once
-// per block; "no detected answer" per block and no explanation without a frame.
+// per block; "no detected answer" per block and no explanation without a frame. After a
+// collision the reader flagged, the explanation of a frame kept names it, and so does
+// each entry without a frame.
 struct BlockRead {
     QStringList items;
     std::optional<QString> explanation;
@@ -61,7 +63,8 @@ QString SingleBlockItem(const iso15693::TagAnswer& answer, const QString& rawAns
 // The outcome of a command whose answer is the tag's flags byte: flags 00 give "OK", the
 // command's success line and "Done"; 01 "HS" and the error text as line and explanation;
 // other flags the format problem, without a label; no frame the raw answer as the line
-// and neither label nor explanation.
+// and neither label nor explanation. The explanation of a frame kept, and the line without
+// a frame, name a collision the reader flagged.
 struct ShortOutcome {
     QString line;
     std::optional<QString> label;
@@ -84,6 +87,7 @@ InventoryReadPass InventoryReadOf(const iso15693::TagAnswer& answer, int count, 
 
 // Get System Info: the list lines of a 0F (eight lines) or 0B (six lines) answer, or the
 // error text of anything else (errorText set); no lines and no error without a frame.
+// After a collision the reader flagged, the collision line ends the lines, or the error.
 struct SystemInformation {
     QStringList lines;
     std::optional<QString> errorText;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ListRows.h"
@@ -76,16 +75,14 @@ void frmQA70NX_VX40GM_UI::listInventoryAnswer(const iso15693::TagAnswer& answer)
 {
     tw::AppState& app = tw::App();
     QStringList lines = iso15693::TagListHeader(false);
-    if (answer.collision) {
-        lines << QLatin1String(tw::kCollisionLine);
-        app.gTagMemory.AddItem(tw::WithCollisionLine(kNoAnswer));
-    } else if (!answer.hasFrame)
-        app.gTagMemory.AddItem(kNoAnswer);
+    if (!answer.hasFrame)
+        app.gTagMemory.AddItem(iso15693::WithCollisionLine(answer, kNoAnswer));
     else if (answer.ResponseFlags() == QLatin1String("00"))
         lines << iso15693::TagLine(QStringLiteral("   "), vx40gm::InventoryAnswerTag(answer));
     else
-        app.gTagMemory.AddItem(FormatProblem(answer.ResponseFlags()));
-    ShowLines(lstTransponderUID, lines);
+        app.gTagMemory.AddItem(iso15693::WithCollisionLine(answer, FormatProblem(answer.ResponseFlags())));
+    // Under the tag a frame whose CRC held still gave, or in its place.
+    ShowLines(lstTransponderUID, iso15693::WithCollisionLine(answer, lines));
 }
 
 // ---------------------------------------------------------------------------
@@ -321,8 +318,11 @@ bool frmQA70NX_VX40GM_UI::inventoryRead(qint32 firstBlock, qint32 blockCount, qi
         const vx40gm::InventoryReadPass pass = vx40gm::InventoryReadOf(x.answer, blockCount, blockBytes, false);
         QStringList lines{QStringLiteral("   ") + kTab + QStringLiteral("DSFID") + kTab + QStringLiteral("UID"),
                           QString()};
-        if (pass.tag)
+        // The tag the frame names, and under it a collision the reader flagged.
+        if (pass.tag) {
             lines << iso15693::TagLine(QStringLiteral("   "), *pass.tag);
+            lines = iso15693::WithCollisionLine(x.answer, lines);
+        }
         ShowLines(lstTransponderUIDinventoryRead, lines);
         for (const QString& item : pass.blocks.items)
             app.gTagMemory.AddItem(item);

@@ -145,6 +145,67 @@ TEST_F(ConsoleTest, SendRecvOfAnInventoryTwoTagsAnswerNamesTheCollision)
     EXPECT_EQ(Line(w.txtCommandCodeXXAnswerExplain[4]), "00 : Protocol result");
 }
 
+// Two type 4A cards whose UIDs differ in bit 0 of UID0: under ISO14443-A the reader
+// ends each frame with ErrorStatus and the collision's byte and bit, and the
+// ANTICOLLISION both cards answer merges on the air.
+TEST_F(ConsoleTest, SendRecvReadsTheTrailerOfTheProtocolLastSelected)
+{
+    const auto selectProtocol = [this](ReaderChipConsole& w, int option) {
+        w.chooseCommand(" 02 : Protocol Select ");
+        Click(w.OptProtocolCode[size_t(option)]);
+        Click(w.cmdSendCommandCode02);
+    };
+    const auto sendRecv = [this](ReaderChipConsole& w, const char* data) {
+        w.chooseCommand(" 04 : SendRecv ");
+        Type(w.txtCodeXXFrameData, data);
+        Click(w.cmdSendCommandCodeXX);
+        QStringList lines;
+        for (QLineEdit* line : w.txtCommandCodeXXAnswerExplain)
+            lines << Line(line);
+        return lines;
+    };
+    const QString anticolOk = "28 00 00 : Protocol result (ErrorStatus: no CRC, 8 significant bits in the first byte)";
+    for (tw::console::Chip chip : {tw::console::Chip::QA70NX, tw::console::Chip::QB70NX}) {
+        ASSERT_TRUE(sim.LoadField(R"({"tags":[{"type":"Type4A","uid":"0451A2B3C4D5E6"},
+                                               {"type":"Type4A","uid":"0551A2B3C4D5E6"}]})"));
+        ReaderChipConsole& w = Open(chip);
+        selectProtocol(w, kOptIso14443A);
+        // Both ATQAs alike: no collision.
+        EXPECT_EQ(sendRecv(w, "2607"), QStringList({"80 : result code = OK", "05 : length of data (5)",
+                                                    "44 00 : Tag answer", "-", anticolOk}));
+        const QStringList merged = sendRecv(w, "932008");
+        EXPECT_EQ(w.txtCommandCodeXXAnswer->text(), "8008880551A27FA80100");
+        EXPECT_EQ(merged, QStringList({"80 : result code = collision: more than one tag answered",
+                                       "08 : length of data (8)",
+                                       "88 05 51 A2 7F : answers merged, read as far as the collision", "-",
+                                       "A8 01 00 : Protocol result (ErrorStatus: collision, no CRC, 8 significant "
+                                       "bits in the first byte; collision at byte 1, bit 0)"}));
+
+        // One card lifted: its CL1 and BCC; then its SELECT with the reader's CRC.
+        ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+        EXPECT_EQ(sendRecv(w, "932008"), QStringList({"80 : result code = OK", "08 : length of data (8)",
+                                                      "88 04 51 A2 7F : Tag answer", "-", anticolOk}));
+        const QStringList select = sendRecv(w, "9370880451A27F28");
+        EXPECT_EQ(select[0], "80 : result code = OK");
+        EXPECT_EQ(select[2], "04 : Tag answer");
+        EXPECT_TRUE(select[3].endsWith(" : CRC")) << select[3].toStdString();
+        EXPECT_EQ(select[4], "08 00 00 : Protocol result (ErrorStatus: 8 significant bits in the first byte)");
+
+        // A select the chip refuses changes nothing: the answers still end as ISO14443-A's.
+        ASSERT_TRUE(sim.OverrideNext("QA70NXDll_CVCmd", 0, "8200"));
+        selectProtocol(w, kOptIso15693);
+        EXPECT_EQ(Line(w.txtCommandCode02AnswerExplain[0]), "-");
+        // (The selected card takes the first REQA as an error and answers the next.)
+        sendRecv(w, "2607");
+        EXPECT_EQ(sendRecv(w, "2607")[4], anticolOk);
+        // ISO15693 selected: its one status byte again.
+        selectProtocol(w, kOptIso15693);
+        ASSERT_TRUE(sim.LoadField(R"({"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"}]})"));
+        selectProtocol(w, kOptIso15693);
+        EXPECT_EQ(sendRecv(w, "260100")[4], "00 : Protocol result");
+    }
+}
+
 TEST_F(ConsoleTest, WriteRegisterPresetsSendTheirValueByteOrNot)
 {
     auto& w = Open<frmQB70NX_UserInterface>("QB70NX");

@@ -107,6 +107,60 @@ TEST(ConsoleDecoding, GenericPanelOneCasePerResultCode)
         EXPECT_EQ(Shown(ExplainGeneric(c.box0, c.answer)), c.lines) << c.box0 << " " << c.answer;
 }
 
+// After an ISO14443-A select the reader ends a frame with three bytes: ErrorStatus
+// (collision, CRC error, parity error, the first byte's significant bits) and
+// where a collision began. Its CRC bit says a frame ends with no CRC_A: no error
+// for the answer to a frame sent without one (flags 07, 08), an error where the
+// request's flag (bit 5) asked for one.
+TEST(ConsoleDecoding, Iso14443aAnswersEndWithTheirThreeTrailerBytes)
+{
+    struct Case { const char* sent; const char* answer; QStringList lines; };
+    const std::vector<Case> table = {
+        // REQA: the ATQA, no CRC.
+        {"2607", "80054400280000",
+         Lines({"80 : result code = OK", "05 : length of data (5)", "44 00 : Tag answer", "-",
+                "28 00 00 : Protocol result (ErrorStatus: no CRC, 8 significant bits in the first byte)"})},
+        // ANTICOLLISION of one card: UID CL1 and its BCC.
+        {"932008", "8008880451A27F280000",
+         Lines({"80 : result code = OK", "08 : length of data (8)", "88 04 51 A2 7F : Tag answer", "-",
+                "28 00 00 : Protocol result (ErrorStatus: no CRC, 8 significant bits in the first byte)"})},
+        // Two cards whose UIDs differ in bit 0 of UID0: merged bytes, the collision at byte 1, bit 0.
+        {"932008", "8008880551A27FA80100",
+         Lines({"80 : result code = collision: more than one tag answered", "08 : length of data (8)",
+                "88 05 51 A2 7F : answers merged, read as far as the collision", "-",
+                "A8 01 00 : Protocol result (ErrorStatus: collision, no CRC, 8 significant bits in the first byte; "
+                "collision at byte 1, bit 0)"})},
+        // SELECT with the reader's CRC (flag 28): the SAK and its CRC_A.
+        {"9370880451A27F28", "800604DA17080000",
+         Lines({"80 : result code = OK", "06 : length of data (6)", "04 : Tag answer", "DA 17 : CRC",
+                "08 00 00 : Protocol result (ErrorStatus: 8 significant bits in the first byte)"})},
+        {"9370880451A27F28", "800604DA18280000",
+         Lines({"80 : result code = CRC error", "06 : length of data (6)", "04 : Tag answer", "DA 18 : CRC",
+                "28 00 00 : Protocol result (ErrorStatus: CRC error, 8 significant bits in the first byte)"})},
+        {"9370880451A27F28", "800604DA17180000",
+         Lines({"80 : result code = parity error", "06 : length of data (6)", "04 : Tag answer", "DA 17 : CRC",
+                "18 00 00 : Protocol result (ErrorStatus: parity error, 8 significant bits in the first byte)"})},
+        // The CRC_A typed into the frame (flag 08): the reader found it in the answer too.
+        {"9370880451A27FCF6C08", "800604DA17080000",
+         Lines({"80 : result code = OK", "06 : length of data (6)", "04 : Tag answer", "DA 17 : CRC",
+                "08 00 00 : Protocol result (ErrorStatus: 8 significant bits in the first byte)"})},
+        // A split frame: four bits of the first byte.
+        {"932504", "800608A228240000",
+         Lines({"80 : result code = OK", "06 : length of data (6)", "08 A2 28 : Tag answer", "-",
+                "24 00 00 : Protocol result (ErrorStatus: no CRC, 4 significant bits in the first byte)"})},
+        // Too short for the trailer, or cut short: no line fails.
+        {"2607", "800144", Lines({"80 : result code = OK", "01 : length of data (1)", "44 : Tag answer"})},
+        {"2607", "80054400", Lines({"80 : result code = OK", "05 : length of data (5)", "44 00 : Tag answer", "-",
+                                    "?? ?? ?? : Protocol result"})},
+        // The reader's other answers read as under every protocol.
+        {"A226", "90040A", Lines({"90 : error code = ", "04 : Valid bits (4)", "ACK"})},
+        {"2607", "8700", Lines({"87 : error code = Frame wait time out or no TAG", "00 : length of data = 0"})},
+    };
+    for (const Case& c : table)
+        EXPECT_EQ(Shown(ExplainGeneric("04", c.answer, SentFrame{tw::StatusTrailer::Iso14443a, c.sent})), c.lines)
+            << c.sent << " " << c.answer;
+}
+
 TEST(ConsoleDecoding, ShortAnswersDoNotBreakTheLines)
 {
     // "55" to the baud-rate command: no length byte, so no length line.

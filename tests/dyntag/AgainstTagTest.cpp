@@ -391,6 +391,45 @@ TEST_F(Commands, AStatusByteOtherThan00IsCheckedAgainstTheCrc)
     EXPECT_EQ(host.explain, "");
 }
 
+// A status that flags a collision over a frame whose CRC holds: each procedure keeps what
+// the frame says, and its explanation names the collision after it, once.
+TEST_F(Commands, AFrameWhoseCrcHoldsUnderACollisionBitIsKeptAndTheCollisionNamed)
+{
+    Load("VX40GR04K", {{"blocks", {"11223344", "55667788"}}});
+    const QString line = QStringLiteral(" - collision: more than one tag answered");
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        QStringList items;
+        QString explain;
+    };
+    const Case cases[] = {
+        {"read single block", [&] { cmd.ISO15693_ReadSingleBlock(0, 1, 4); }, {"11 22 33 44 "},
+         "Data = 11 22 33 44 " + line},
+        {"read multiple blocks", [&] { cmd.ISO15693_ReadMultipleBlocks(0, 2, 4); }, {"11 22 33 44 ", "55 66 77 88 "},
+         "Data = 11 22 33 44 55 66 77 88 " + line},
+        {"write single block", [&] { cmd.ISO15693_WriteSingleBlock(2, "01020304", 4); },
+         {"(00) No error during Prog sequence"}, "Done" + line},
+        {"a tag error", [&] { cmd.ISO15693_ReadSingleBlock(0x90, 1, 4); }, {"(10) Block address not available"},
+         "(10) Block address not available" + line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw::App().gTagMemory.Clear();
+        ASSERT_TRUE(sim.StatusByteNext(0x02));
+        c.run();
+        EXPECT_EQ(Items(), c.items);
+        EXPECT_EQ(host.explain, c.explain);
+        EXPECT_TRUE(host.log.LogText().contains("  02 -> CRC OK"));
+    }
+    // The system information's lines, the collision after them.
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    cmd.GetSystemInfo();
+    ASSERT_GE(host.systemInfo.size(), 2);
+    EXPECT_EQ(host.systemInfo.first(), " INFORMATION FLAG : 0Fh");
+    EXPECT_EQ(host.systemInfo.last(), "collision: more than one tag answered");
+}
+
 TEST_F(Commands, ALostLinkIsRepairedOnceAndTheRequestSentOnceMore)
 {
     Load("VX40GR04K", {{"blocks", {"11223344"}}});

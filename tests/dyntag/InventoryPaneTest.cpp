@@ -188,6 +188,18 @@ TEST_F(InventoryPane, DetectedTagAppliesATypedUidOnlyWhenItIsWhole)
     }
 }
 
+// An inventory answer whose CRC holds under a status that flags a collision: the tag its
+// frame names is listed, and the collision under it.
+TEST_F(InventoryPane, AnInventoryKeptUnderACollisionBitListsTheTagAndTheCollision)
+{
+    OpenWithTags("VX40GR16K", {kUidA});
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    window->cmdInventory->click();
+    EXPECT_EQ(TagLines(), (QStringList{"   \tDSFID\tUID", "", "   \t00\t" + QString::fromStdString(kUidA),
+                                       "collision: more than one tag answered"}));
+    EXPECT_TRUE(window->LogText().contains("  02 -> CRC OK"));
+}
+
 TEST_F(InventoryPane, ClickingATagLineAddressesThatTag)
 {
     OpenWithTags("VX40GR16K", {kUidA, kUidB});

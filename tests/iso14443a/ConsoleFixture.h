@@ -23,6 +23,7 @@
 #include "DetectedReader.h"
 #include "SimControl.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 

@@ -1,6 +1,7 @@
 // NFC type 2 reads and writes through the memory panel, and the Topaz commands.
 
 #include "ConsoleFixture.h"
+#include "KeyPresses.h"
 #include "MemoryListDriver.h"
 #include "shell/ExchangeLog.h"
 #include "shell/LogView.h"
@@ -318,6 +319,48 @@ TEST_F(TopazConsole, RidFillsTheHeaderAndUidBoxes)
     EXPECT_EQ(window->txt_ISO14443A_transFlag->text(), "A8");
     window->cmd_ISO14443A_TOPAZ_REQA->click();
     EXPECT_TRUE(window->txtUID_cmdSelect->text().isEmpty()) << "REQA empties the boxes";
+}
+
+// A Topaz has no anticollision: two tags answer RID at once and the reader reads
+// the OR of their UIDs (02102030 | 02012203 = 02112233), flagged as a collision.
+TEST_F(TopazConsole, ACollidedRidKeepsNoMergedUidAndTheReadSendsNone)
+{
+    Open({Card("Topaz", "02102030405060", {{"data", "E1100E000300FE"}}), Card("Topaz", "02012203405060")}, "TOPAZ");
+    window->show();
+    window->cmd_ISO14443A_TOPAZ_REQA->click();
+    window->cmd_ISO14443A_TOPAZ_RID->click();
+    EXPECT_EQ(window->txtUID_cmdSelect->text(), "");
+    EXPECT_EQ(window->txtHR0_TOPAZ->text(), "");
+    EXPECT_TRUE(window->lblUIDcollision_TOPAZ->isVisible());
+    EXPECT_EQ(window->lblUIDcollision_TOPAZ->text(), tw::kCollisionLine);
+    EXPECT_TRUE(Log().contains(tw::kCollisionLine));
+
+    // Neither the read nor a write goes out with a UID no tag has, nor without one.
+    sim.ClearTrace();
+    window->txtUserAddress[0]->setText("08");
+    window->cmd_ISO14443A_Read->click();
+    const QString refused = QStringLiteral("RID gave no UID - ") + tw::kCollisionLine;
+    EXPECT_EQ(ListLines(), QStringList{"0008   " + refused});
+    window->txtUserAddress[1]->setText("08");
+    window->cmd_ISO14443A_TOPAZ_Write_E->click();
+    window->PWData[0]->setText("5A ");
+    window->cmdWriteUser->click();
+    EXPECT_EQ(ListLines(), QStringList{"0008   " + refused});
+    EXPECT_EQ(Requests(), QStringList());
+
+    // A UID typed names one tag: the read goes to it.
+    EnterBox(window->txtUID_cmdSelect);
+    TypeKeys(window->txtUID_cmdSelect, "02102030");
+    EXPECT_FALSE(window->lblUIDcollision_TOPAZ->isVisible());
+    window->cmd_ISO14443A_Read->click();
+    EXPECT_EQ(Requests(), QStringList{"01080002102030A8"});
+    EXPECT_EQ(ListLines(), QStringList{"0008   E1 "});
+
+    // One tag on the antenna: RID gives its UID.
+    ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+    window->cmd_ISO14443A_TOPAZ_RID->click();
+    EXPECT_EQ(window->txtUID_cmdSelect->text(), "02102030");
+    EXPECT_FALSE(window->lblUIDcollision_TOPAZ->isVisible());
 }
 
 TEST_F(TopazConsole, ReqaShowsTheSensResOfATypeOneTagInAirOrder)

@@ -132,6 +132,46 @@ TEST(Iso15693Answers, NonZeroStatusChecksTheCrc)
     EXPECT_EQ(bad.crcNote, "  08 -> CRC HS (expected=" + tw::CRC16_HexString("0011223344") + ")");
 }
 
+// The one answer check: the status byte (the last byte the length counts), the CRC
+// recomputed under any status but 00, and an answer cut short of its length byte.
+TEST(Iso15693Answers, StatusCrcAndACutAnswerDecideFrameNoteAndCollision)
+{
+    const QString frame = "00A1A2A3A6";  // a block read: flags 00, the block A1 A2 A3 A6
+    const QString crc = tw::CRC16_HexString(frame);
+    ASSERT_NE(crc, "0000");
+    for (const char* status : {"00", "01", "02", "03"}) {
+        for (const bool holds : {true, false}) {
+            for (const bool cut : {false, true}) {
+                const QString s = QString::fromLatin1(status);
+                // Cut: the length byte announces one byte more than came, so the byte that
+                // stands last is no status byte.
+                const QString answer = (cut ? "8009" : "8008") + frame + (holds ? crc : "0000") + s;
+                SCOPED_TRACE(answer.toStdString());
+                const TagAnswer a = CheckAnswer(0, answer);
+                if (cut) {
+                    EXPECT_FALSE(a.hasFrame);
+                    EXPECT_FALSE(a.collision);
+                    EXPECT_EQ(a.crcNote, "");
+                    continue;
+                }
+                const bool checked = s != "00";
+                EXPECT_EQ(a.hasFrame, !checked || holds);
+                EXPECT_EQ(a.frame, a.hasFrame ? frame : QString());
+                EXPECT_EQ(a.statusByte, s);
+                EXPECT_EQ(a.collision, s == "02" || s == "03");
+                EXPECT_EQ(a.crcNote, !checked ? QString()
+                                     : holds  ? "  " + s + " -> CRC OK"
+                                              : "  " + s + " -> CRC HS (expected=" + crc + ")");
+            }
+        }
+    }
+    // One tag's answer cut after its data: its last data byte is no collision bit.
+    const TagAnswer a = CheckAnswer(0, "800800A1A2A3A6");
+    EXPECT_FALSE(a.hasFrame);
+    EXPECT_FALSE(a.collision);
+    EXPECT_EQ(a.crcNote, "");
+}
+
 TEST(Iso15693Answers, AnswersWithoutAFrame)
 {
     struct Case {
@@ -156,12 +196,13 @@ TEST(Iso15693Answers, AnswersWithoutAFrame)
     }
 }
 
-TEST(Iso15693Answers, TruncatedAnswerIsACrcMismatchNotACrash)
+TEST(Iso15693Answers, TruncatedAnswerIsNoFrameNotACrash)
 {
     const QString full = Answer("0011223344");
     const TagAnswer a = CheckAnswer(0, full.left(full.size() - 6));
     EXPECT_FALSE(a.hasFrame);
-    EXPECT_FALSE(a.crcNote.isEmpty());
+    // No status byte came: nothing to check a CRC under.
+    EXPECT_TRUE(a.crcNote.isEmpty());
 }
 
 TEST(Iso15693Answers, LongAnswersAddToTheLength)
@@ -174,17 +215,13 @@ TEST(Iso15693Answers, LongAnswersAddToTheLength)
     EXPECT_TRUE(a.hasFrame);
     EXPECT_EQ(a.frame.size(), 514);
 
-    // A 767-byte "C0" answer with the reader's CRC bit: the CRC of 764 bytes is checked.
+    // A 767-byte "C0" answer with a bad status byte: the CRC of 764 bytes is checked.
     frame = "00" + QString(2 * 763, '1');
-    answer = "C0FF" + frame + tw::CRC16_HexString(frame) + "01";
+    answer = "C0FF" + frame + tw::CRC16_HexString(frame) + "02";
     a = CheckAnswer(0, answer, true);
     EXPECT_TRUE(a.hasFrame);
-    EXPECT_EQ(a.crcNote, "  01 -> CRC OK");
-    // With the collision bit, the same frame is no tag's answer, though its CRC holds.
-    a = CheckAnswer(0, answer.chopped(2) + "02", true);
-    EXPECT_FALSE(a.hasFrame);
-    EXPECT_TRUE(a.collision);
     EXPECT_EQ(a.crcNote, "  02 -> CRC OK");
+    EXPECT_TRUE(a.collision);
 }
 
 TEST(Iso15693Answers, ErrorCodeTexts)

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "MemoryListDriver.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "widgets/MemoryList.h"
 #include "shell/Crc.h"
@@ -234,6 +235,58 @@ TEST_F(Iso15693Window, ReaderStatusOtherThanZeroChecksTheTagCrc)
     EXPECT_TRUE(Log().contains(" -> CRC HS (expected=" + tw::CRC16_HexString(frame) + ")"));
     // The note does not unlock the log pane.
     EXPECT_TRUE(window->rtfISO15693LogEdit->isReadOnly());
+}
+
+// The board's status-byte fault on one tag's answers: the CRC decides, whatever the status,
+// and a status that flags a collision names it beside the block, the tag or the lines shown.
+TEST_F(Iso15693Window, AFlaggedStatusKeepsWhatItsCrcHoldsAndNamesACollisionBesideIt)
+{
+    OpenOne("VLO2K", {{"blocks", NumberedBlocks(64)}, {"dsfid", "5A"}});
+    UserMode();
+    Range("01", "01");
+    const QString line = QLatin1String(tw::kCollisionLine);
+    struct Case {
+        int status;
+        bool badCrc;
+        bool taken;      // the block is the tag's
+        bool collision;  // the window names more than one tag
+    };
+    const Case cases[] = {
+        {0x01, false, true, false},
+        {0x02, false, true, true},
+        {0x03, false, true, true},
+        {0x02, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "status " << c.status << (c.badCrc ? ", bad CRC" : ""));
+        const QString status = QString("%1").arg(c.status, 2, 16, QChar('0'));
+        ASSERT_TRUE(sim.StatusByteNext(c.status));
+        if (c.badCrc)
+            ASSERT_TRUE(sim.BadCrcNext());
+        const int notes = Log().count("Note: " + line);
+        window->cmdReadSingleBlock->click();
+        const QString raw = window->txt_ISO15693_answer->text();
+        ASSERT_TRUE(raw.endsWith(status)) << raw.toStdString();
+        EXPECT_EQ(window->lstReadView->item(0)->text(), "0001   " + (c.taken ? Item(1) : raw));
+        EXPECT_TRUE(Log().contains(raw + "  " + status + (c.taken ? " -> CRC OK" : " -> CRC HS (expected=")));
+        EXPECT_EQ(Log().count("Note: " + line), notes + (c.collision ? 1 : 0));
+        EXPECT_EQ(window->lblCollision->isVisibleTo(window.get()), c.collision);
+        EXPECT_EQ(window->lblCollision->text(), c.collision ? line : QString());
+    }
+
+    // The inventory lists the tag whose frame held, and the collision under it.
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    window->tabStripchoice->setCurrentIndex(0);
+    window->cmdInventory->click();
+    EXPECT_EQ(ListLines(window->lstTransponderUID),
+              QStringList({"   \tDSFID\tUID", "", QString("   \t5A\t") + kUidA, line}));
+    // As does the system information, after its lines.
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    window->cmdGetSystemInfo->click();
+    const QStringList info = ListLines(window->lstSystemInfo);
+    ASSERT_GE(info.size(), 2);
+    EXPECT_EQ(info.first(), QString(" UID : \t\t") + kUidA);
+    EXPECT_EQ(info.last(), line);
 }
 
 TEST_F(Iso15693Window, TagErrorsShowTheirText)

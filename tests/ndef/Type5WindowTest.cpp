@@ -101,6 +101,19 @@ TEST_F(Type5Window, BlocksAbove255UseTheExtendedCommandsByNumberAlone)
     EXPECT_FALSE(Log().contains("!!! MAGIC NUMBER E2"));
 }
 
+// A block write answered under a status that flags a collision: the frame's CRC holds, so
+// the write counts, and the log names the collision after it.
+TEST_F(Type5Window, ABlockWriteUnderACollisionBitCountsAndTheLogNamesTheCollision)
+{
+    OpenVlo();
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    const type5::BlockWrite w = window->tag().WriteBlock(1, "01020304", false, "WRITE BLOCK 1");
+    EXPECT_EQ(w.outcome, type5::BlockWrite::Outcome::Ok);
+    EXPECT_EQ(sim.TagState(0)["blocks"][1], "01020304");
+    EXPECT_TRUE(Log().endsWith("\tWRITE BLOCK 1\r\n\t\t\tNote: collision: more than one tag answered"))
+        << Log().right(200).toStdString();
+}
+
 TEST_F(Type5Window, EmptyRecordListWritesTheEmptyRecord)
 {
     OpenVlo();

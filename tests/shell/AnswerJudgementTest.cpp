@@ -18,20 +18,23 @@ TEST(AnswerJudgement, CollisionAndCrcOfEachTrailer)
         const char* frame;
     };
     // An ISO15693 inventory answer of one tag (flags, DSFID, UID, CRC) and the OR of two.
-    const QString one = QStringLiteral("000001A4E3C24102E0");
-    const QString merged = QStringLiteral("000003A4E3C24102E0");
+    const QString one = QStringLiteral("00000001A4E3C24102E0");
+    const QString merged = QStringLiteral("00000003A4E3C24102E0");
     const QString oneCrc = tw::CRC16_HexString(one);
     const std::string clean = ("800D" + one + oneCrc + "00").toStdString();
     const std::string collided = ("800D" + merged + oneCrc + "03").toStdString();
     const std::string crcOnly = ("800D" + merged + oneCrc + "01").toStdString();
+    const std::string collisionOnly = ("800D" + merged + oneCrc + "02").toStdString();
     const std::string flaggedButWhole = ("800D" + one + oneCrc + "01").toStdString();
     const std::string cut = ("800D" + one + oneCrc + "02").left(18).toStdString();
     const Case cases[] = {
-        {clean.c_str(), StatusTrailer::OneByte, FrameCrc::Crc16, true, false, false, "000001A4E3C24102E0"},
-        {collided.c_str(), StatusTrailer::OneByte, FrameCrc::Crc16, true, true, true, "000003A4E3C24102E0"},
-        {crcOnly.c_str(), StatusTrailer::OneByte, FrameCrc::Crc16, true, false, true, "000003A4E3C24102E0"},
+        {clean.c_str(), StatusTrailer::OneByte, FrameCrc::Crc16, true, false, false, "00000001A4E3C24102E0"},
+        {collided.c_str(), StatusTrailer::OneByte, FrameCrc::Crc16, true, true, true, "00000003A4E3C24102E0"},
+        {crcOnly.c_str(), StatusTrailer::OneByte, FrameCrc::Crc16, true, false, true, "00000003A4E3C24102E0"},
+        // The collision bit alone calls for the CRC too: the merged frame's does not hold.
+        {collisionOnly.c_str(), StatusTrailer::OneByte, FrameCrc::Crc16, true, true, true, "00000003A4E3C24102E0"},
         // The reader's CRC bit, yet the CRC recomputed holds: the frame is whole.
-        {flaggedButWhole.c_str(), StatusTrailer::OneByte, FrameCrc::Crc16, true, false, false, "000001A4E3C24102E0"},
+        {flaggedButWhole.c_str(), StatusTrailer::OneByte, FrameCrc::Crc16, true, false, false, "00000001A4E3C24102E0"},
         // Without a CRC to recompute, the bit alone is not judged.
         {crcOnly.c_str(), StatusTrailer::OneByte, FrameCrc::None, true, false, false, nullptr},
         // ISO14443-A: ErrorStatus 80 (collision) and 20 (CRC error, set for the UID parts too), then
@@ -46,15 +49,16 @@ TEST(AnswerJudgement, CollisionAndCrcOfEachTrailer)
         {"8000", StatusTrailer::OneByte, FrameCrc::Crc16, false, false, false, nullptr},
         {"", StatusTrailer::Iso14443a, FrameCrc::None, false, false, false, nullptr},
         {"80ZZ", StatusTrailer::OneByte, FrameCrc::None, false, false, false, nullptr},
-        // An answer cut short is judged by what came: its last byte stands where the trailer stood.
-        {cut.c_str(), StatusTrailer::OneByte, FrameCrc::None, true, false, false, nullptr},
+        // An answer cut short of its length byte has no trailer: its last byte is the frame's.
+        {cut.c_str(), StatusTrailer::OneByte, FrameCrc::None, false, false, false, nullptr},
     };
     for (const Case& c : cases) {
         const tw::AnswerJudgement j = tw::JudgeAnswer(QString::fromLatin1(c.answer), c.trailer, c.crc);
         EXPECT_EQ(j.received, c.received) << c.answer;
         EXPECT_EQ(j.collision, c.collision) << c.answer;
         EXPECT_EQ(j.crcError, c.crcError) << c.answer;
-        EXPECT_EQ(j.Sound(), c.received && !c.collision && !c.crcError) << c.answer;
+        // A collision leaves a frame whose CRC holds to the caller, its collision beside it.
+        EXPECT_EQ(j.Taken(), c.received && !c.crcError) << c.answer;
         if (c.frame)
             EXPECT_EQ(j.frame, QString::fromLatin1(c.frame)) << c.answer;
         EXPECT_EQ(tw::AnswerShowsCollision(QString::fromLatin1(c.answer), c.trailer), c.collision) << c.answer;

@@ -12,7 +12,6 @@
 #include "TempConfig.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
-#include "shell/Crc.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/LogView.h"
@@ -302,26 +301,6 @@ TEST(ExchangeLog, EntriesLayOutOnlyTheLinesThatComeIntoView)
     EXPECT_GT(pane->LaidOutLines(), 0);
     EXPECT_LE(pane->LaidOutLines(), pane->LinesInView() + 1);
     EXPECT_EQ(pane->toPlainText(), Shown(log));
-}
-
-TEST(ExchangeLog, CrcNoteOnlyWhenTheStatusByteFlagsAnError)
-{
-    // Frame 00 11 22; GOOD stands for its right CRC as the tag sends it.
-    const QString good = CRC16_HexString("001122");
-    ASSERT_NE(good, "0000");
-    struct Case { const char* answer; bool written; const char* note; } cases[] = {
-        {"8006001122GOOD01", true, "  01 -> CRC OK"},
-        {"80060011220000 01", true, "  01 -> CRC HS (expected=GOOD)"},
-        {"800600112200 0000", false, ""},     // status 00: no note, even with a wrong CRC
-        {"A006001122GOOD01", false, ""},      // not a received frame
-        {"8700", false, ""},
-    };
-    for (const auto& c : cases) {
-        ExchangeLog log;
-        const QString answer = QString(c.answer).replace("GOOD", good);
-        EXPECT_EQ(log.CrcNote(answer), c.written) << c.answer;
-        EXPECT_EQ(log.LogText(), QString(c.note).replace("GOOD", good)) << c.answer;
-    }
 }
 
 TEST(ExchangeLog, PasswordBytesAreMaskedInEntries)

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "BPrimeCard.h"
+#include "ConsoleAnticollision.h"
 #include "DemoBoardStart.h"
 #include "SimControl.h"
 #include "WindowTestEnd.h"
@@ -505,6 +506,45 @@ std::vector<Row> Rows()
                                   answer->contentsRect().width())
                             << context;
                         EXPECT_EQ(static_cast<NfcB*>(w)->txtRequestFrame->text(), "") << context;
+                    }});
+
+    // The reader-chip consoles with a SendRecv: ISO14443-A selected, REQA, then the
+    // ANTICOLLISION of cascade level 1 every card answers.
+    const Json uidsDifferInBit0 = Json::array({{{"type", "Type4A"}, {"uid", "0451A2B3C4D5E6"}},
+                                               {{"type", "Type4A"}, {"uid", "0551A2B3C4D5E6"}}});
+    const auto anticollision = [](QWidget* window) { SendRecvAnticollision(*static_cast<ReaderChipConsole*>(window)); };
+    rows.push_back({"QA70NX console", "SendRecv ANTICOLLISION", uidsDifferInBit0,
+                    [] {
+                        SimControl().SetChip("QA70NX");
+                        return static_cast<QWidget*>(new frmQA70NX_UserInterface);
+                    },
+                    anticollision, "88 04 51 A2 7F : Tag answer"});
+    rows.push_back({"QB70NX console", "SendRecv ANTICOLLISION", uidsDifferInBit0,
+                    [] { return static_cast<QWidget*>(new frmQB70NX_UserInterface); }, anticollision,
+                    "88 04 51 A2 7F : Tag answer"});
+
+    // The Topaz console: every Topaz answers RID, there is no anticollision.
+    using Topaz = frmQA70NX_ISO14443A_UI;
+    rows.push_back({"Topaz console", "RID",
+                    Json::array({{{"type", "Topaz"}, {"uid", "02102030405060"}},
+                                 {{"type", "Topaz"}, {"uid", "02012203405060"}}}),
+                    [] {
+                        FillProduct(QStringLiteral("TOPAZ"), 1, 8, 128, 8);
+                        return static_cast<QWidget*>(new Topaz);
+                    },
+                    [](QWidget* w) {
+                        static_cast<Topaz*>(w)->cmd_ISO14443A_TOPAZ_REQA->click();
+                        static_cast<Topaz*>(w)->cmd_ISO14443A_TOPAZ_RID->click();
+                    },
+                    "02102030", false,
+                    [](QWidget* window, const std::string& context) {
+                        // No merged UID for the READ to send.
+                        auto* w = static_cast<Topaz*>(window);
+                        EXPECT_EQ(w->txtUID_cmdSelect->text(), "") << context;
+                        w->cmd_ISO14443A_Read->click();
+                        ASSERT_EQ(w->lstReadView->count(), 1) << context;
+                        EXPECT_TRUE(w->lstReadView->item(0)->text().endsWith(QLatin1String(tw::kCollisionLine)))
+                            << context;
                     }});
     return rows;
 }

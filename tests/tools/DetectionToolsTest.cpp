@@ -355,6 +355,28 @@ TEST_F(DetectionTools, Iso15693ProbeByFirmwareAndAnswer)
     EXPECT_TRUE(a->panel().FraLog->findChild<tw::LogView*>("rtfAutoDetectLogEdit")->isReadOnly());
 }
 
+// The one-slot inventory of the older boards: two tags answering it are named in the log,
+// whether their merged frame is dropped by its CRC or one frame held under the collision bit.
+TEST_F(DetectionTools, Iso15693OneSlotProbeNamesACollisionInTheLog)
+{
+    const QString note = QStringLiteral("\tINVENTORY\r\n\t\t\tNote: collision: more than one tag answered");
+    Load(kVlo1 + "," + kVlo2);
+    AutoDetect* a = OpenAutoDetect();
+    tw::App().gMcuRevision = QStringLiteral("1.4.0");
+    EXPECT_EQ(a->probes().ProbeISO15693(true, true), kBadCrcResult);
+    EXPECT_EQ(a->panel().txtISO15693DetectTags->text(), QString());
+    EXPECT_TRUE(a->log().LogText().contains(" -> CRC HS (expected="));
+    EXPECT_TRUE(a->log().LogText().endsWith(note)) << a->log().LogText().right(200).toStdString();
+
+    Load(kVlo1);
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    EXPECT_EQ(a->probes().ProbeISO15693(true, true), 1);
+    EXPECT_EQ(a->panel().txtISO15693DetectTags->text(), QStringLiteral("UID = E00241C2E3A40001"));
+    EXPECT_TRUE(a->log().LogText().contains("  02 -> CRC OK"));
+    EXPECT_TRUE(a->log().LogText().endsWith(note)) << a->log().LogText().right(200).toStdString();
+    EXPECT_EQ(a->log().LogText().count(note), 2);
+}
+
 TEST_F(DetectionTools, Iso14443AProbeWalksTheCascadeLevels)
 {
     struct Case {

@@ -5,6 +5,7 @@
 #include <QClipboard>
 
 #include "Vx40gmFixture.h"
+#include "shell/AnswerJudgement.h"
 
 namespace vx40gmtest {
 namespace {
@@ -128,14 +129,15 @@ TEST_F(Vx40gmBlocks, AnswerChecksOfOneBlock)
         QString item;
         QString note;
         bool collided = false;
+        QString explanation = {};  // checked when given
     };
     const Case cases[] = {
         {"length below 3", "8002AABB", "8002AABB", ""},
         {"status 00 with a bad CRC is taken unchecked", "8008" + frame + "0000" + "00", "A1 A2 A3 A4 ", ""},
         {"status 01 with a good CRC", "8008" + frame + crc + "01", "A1 A2 A3 A4 ", "  01 -> CRC OK"},
-        // The collision bit: merged bits, even under a CRC that holds, are no tag's block.
-        {"status 02 with a good CRC", "8008" + frame + crc + "02",
-         "8008" + frame + crc + "02 - collision: more than one tag answered", "  02 -> CRC OK", true},
+        // The collision bit under a CRC that holds: the block is taken, the collision noted.
+        {"status 02 with a good CRC", "8008" + frame + crc + "02", "A1 A2 A3 A4 ", "  02 -> CRC OK", true,
+         "Data = A1 A2 A3 A4  - collision: more than one tag answered"},
         // The collision bit and a CRC that does not hold: more than one tag answered.
         {"status 02 with a bad CRC", "8008" + frame + "0000" + "02",
          "8008" + frame + "000002 - collision: more than one tag answered",
@@ -152,6 +154,8 @@ TEST_F(Vx40gmBlocks, AnswerChecksOfOneBlock)
         ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, c.answer.toStdString()));
         window->cmdReadSingleBlock->click();
         EXPECT_EQ(Buffer(), (QStringList{c.item}));
+        if (!c.explanation.isEmpty())
+            EXPECT_EQ(window->txt_VX40GM_answer_Explanation->text(), c.explanation);
         if (c.collided) {
             EXPECT_TRUE(window->LogText().contains(c.note + "\r\n")) << window->LogText().right(160).toStdString();
             EXPECT_TRUE(window->LogText().endsWith(
@@ -443,6 +447,39 @@ TEST_F(Vx40gmBlocks, SystemInformationLayouts)
         EXPECT_TRUE(window->cmdGetSystemInfo->isEnabled());
         window->close();
     }
+}
+
+// Answers whose CRC holds under a status that flags a collision: the window shows them as
+// it would, with the collision beside them (under the tag, after the lines, after the
+// explanation).
+TEST_F(Vx40gmBlocks, AnswersKeptUnderACollisionBitNameTheCollisionBesideThem)
+{
+    OpenNumbered("VX40GM512");
+    const QString line = QLatin1String(tw::kCollisionLine);
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    window->cmdInventory->click();
+    const QString tab = QStringLiteral("\t");
+    EXPECT_EQ(Lines(window->lstTransponderUID),
+              (QStringList{"   " + tab + "DSFID" + tab + "UID", "", "   " + tab + "00" + tab + kUidA, line}));
+
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    window->cmdGetSystemInfo->click();
+    const QStringList info = Lines(window->lstSystemInfo);
+    ASSERT_GE(info.size(), 2);
+    EXPECT_EQ(info.first(), " INFORMATION FLAG : 0Fh");
+    EXPECT_EQ(info.last(), line);
+
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    window->txtUserReadMultipleAddress[0]->setText("01");
+    window->cboReadMultipleBlocksNumber->setCurrentText("2");
+    window->cmdReadMultipleBlocks->click();
+    EXPECT_EQ(Buffer(), (QStringList{"01 01 01 01 ", "02 02 02 02 "}));
+    EXPECT_EQ(window->txt_VX40GM_answer_Explanation->text(), "Data = 01 01 01 01 02 02 02 02  - " + line);
+
+    ASSERT_TRUE(sim.StatusByteNext(0x02));
+    window->cmdResetToReady->click();
+    EXPECT_EQ(window->lblWriteTime->text(), "OK");
+    EXPECT_EQ(window->txt_VX40GM_answer_Explanation->text(), "Done - " + line);
 }
 
 TEST_F(Vx40gmBlocks, AnyFrameGoesAsTyped)

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QRegularExpression>
 #include <QtMath>
 
@@ -39,6 +40,7 @@
 #include "ProgramWindows.h"
 #include "SimControl.h"
 #include "TempConfig.h"
+#include "ConsoleAnticollision.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
@@ -51,6 +53,7 @@
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
 #include "shell/AccessCodeDialog.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
@@ -206,6 +209,22 @@ bool Type2PagesListed(QWidget* window)
     return list->count() == 4 && list->item(0)->text().startsWith(QLatin1String("0004   03 13 D1 01"));
 }
 
+// Two type 4A cards whose UIDs differ in bit 0 of UID0.
+const char* const kTwoType4AField =
+    R"({"tags":[{"type":"Type4A","uid":"0451A2B3C4D5E6"},{"type":"Type4A","uid":"0551A2B3C4D5E6"}]})";
+
+// The console's SendRecv of the ANTICOLLISION two ISO14443-A cards answer: the
+// decoded answer, its trailer and the collision named.
+bool AnticollisionDecoded(QWidget* window)
+{
+    return static_cast<ReaderChipConsole*>(window)->txtCommandCodeXXAnswerExplain[0]->text().endsWith(
+        QLatin1String(tw::kCollisionLine));
+}
+
+// Two Topaz tags, which answer RID together.
+const char* const kTwoTopazField =
+    R"({"tags":[{"type":"Topaz","uid":"02102030405060"},{"type":"Topaz","uid":"02012203405060"}]})";
+
 // The tool box with the reader's answers in its boxes, and the calibration's.
 void CallTheLibrary(QWidget* window)
 {
@@ -264,6 +283,19 @@ const NamedState kNamedStates[] = {
      kType2Field, -1, Type2PagesListed,
      // The Topaz console has no compatibility write.
      [](QWidget*) { return !frmQA70NX_ISO14443A_UI::TopazMode(); }},
+    // The Topaz console names the collision of a RID two tags answered under its UID box.
+    {tw::win::ISO14443A, QStringLiteral("RID of two tags"),
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_ISO14443A_UI*>(window);
+         w->cmd_ISO14443A_TOPAZ_REQA->click();
+         w->cmd_ISO14443A_TOPAZ_RID->click();
+     },
+     kTwoTopazField, -1,
+     [](QWidget* window) { return static_cast<frmQA70NX_ISO14443A_UI*>(window)->lblUIDcollision_TOPAZ->isVisible(); },
+     [](QWidget*) { return frmQA70NX_ISO14443A_UI::TopazMode(); }},
+    {tw::win::ConsoleQB70NX, QStringLiteral("SendRecv of an ANTICOLLISION two cards answer"),
+     [](QWidget* window) { SendRecvAnticollision(*static_cast<ReaderChipConsole*>(window)); }, kTwoType4AField, -1,
+     AnticollisionDecoded},
     {tw::win::DemoKitTools, QStringLiteral("library calls answered"), CallTheLibrary},
     // The QC70NX's tool box has no ISO14443-A register panel and loads lower.
     {tw::win::DemoKitTools, QStringLiteral("QC70NX, library calls answered"), CallTheLibrary, nullptr, 2,
@@ -928,6 +960,38 @@ void ListFaults(const QListWidget* list, const QRect& inView, QStringList& fault
                       .arg(NameOf(list)).arg(list->count());
 }
 
+// The tables whose every cell the walk holds whole: the ISO14443-A console's grid
+// of an anticollision process's steps.
+const QSet<QString> kWholeCellTables = {QStringLiteral("fgAnticolProcess")};
+
+// A table of a run's steps shows each cell's text whole without scrolling: within
+// its cell (a span taken whole), within the table's viewport and within the part
+// of the window in view, with the margins its items are drawn with.
+void TableFaults(const QTableWidget* table, const QWidget* window, const QRect& view, QStringList& faults)
+{
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    const QPoint origin = table->viewport()->mapTo(window, QPoint(0, 0));
+    const QRect room = QRect(origin, table->viewport()->size()).intersected(view);
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* item = table->item(r, c);
+            if (!item || item->text().isEmpty() || table->isRowHidden(r) || table->isColumnHidden(c))
+                continue;
+            const QRect cell = table->visualRect(table->model()->index(r, c)).translated(origin);
+            const int shown = cell.intersected(room).width();
+            // An item drawn in the table's font unless it has one of its own.
+            const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
+            // Laid out at fractions of a pixel: a fraction past the cell's edge elides the text.
+            const int need = qCeil(QFontMetricsF(font).horizontalAdvance(item->text())) + margin;
+            if (need > shown) {
+                faults << QStringLiteral("%1: the cell \"%2\" is cut (needs %3 px, has %4)")
+                              .arg(NameOf(table), item->text().trimmed().left(40)).arg(need).arg(shown);
+                return;
+            }
+        }
+    }
+}
+
 // A log as the walk measures it, whichever widget keeps it: a log pane, or a
 // read-only text box that keeps a log; with the font, tab stop and margin its
 // lines are laid out with.
@@ -1048,6 +1112,8 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
                           .arg(NameOf(w)).arg(place.x()).arg(place.y()).arg(view.width()).arg(view.height());
         if (auto* list = qobject_cast<const QListWidget*>(w))
             ListFaults(list, place.intersected(view), faults);
+        if (auto* table = qobject_cast<const QTableWidget*>(w); table && kWholeCellTables.contains(table->objectName()))
+            TableFaults(table, window, view, faults);
         // A read-only box shows its answer whole, unless it already spans
         // most of the window: such a box cannot grow, its text scrolls.
         if (auto* box = qobject_cast<const QLineEdit*>(w);

@@ -165,40 +165,33 @@ TagAnswer CheckAnswer(int status, const QString& answerText, bool acceptLong)
     TagAnswer result;
     if (status != 0)
         return result;
-    const QString answer = answerText.toUpper();
-    const qint32 extra = tw::ResultCodeLengthOffset(answer.left(2), acceptLong);
-    if (extra < 0)
-        return result;
-    bool ok = false;
-    const qint32 lengthByte = answer.mid(2, 2).toInt(&ok, 16);
-    if (!ok || answer.mid(2, 2).size() != 2)
-        return result;
-    const qint32 length = lengthByte + extra;
+    const tw::AnswerJudgement j =
+        tw::JudgeAnswer(answerText, tw::StatusTrailer::OneByte, tw::FrameCrc::Crc16, acceptLong);
     // A tag frame carries at least its two CRC bytes; the reader adds its status.
-    if (length < 3)
+    if (!j.received || !j.crcCarried)
         return result;
-    const QString frame = answer.mid(4, 2 * length - 6);
-    const QString crc = answer.mid(2 * length - 2, 4);
-    result.statusByte = answer.mid(2 * length + 2, 2);
-    if (result.statusByte == QLatin1String("00")) {
-        result.hasFrame = true;
-        result.frame = frame;
-        return result;
-    }
-    // A frame the reader flagged as collided is dropped whatever its CRC: where one tag's
-    // bits cover the other's, the merged frame even carries a CRC that holds.
-    result.collision = tw::JudgeAnswer(answer, tw::StatusTrailer::OneByte).collision;
-    const QString expected = tw::CRC16_HexString(frame);
-    if (!expected.isEmpty() && expected == crc) {
-        result.hasFrame = !result.collision;
-        if (result.hasFrame)
-            result.frame = frame;
-        result.crcNote = QStringLiteral("  ") + result.statusByte + QStringLiteral(" -> CRC OK");
-    } else {
+    result.statusByte = tw::HexFormatN(j.status, 2);
+    result.collision = j.collision;
+    result.hasFrame = j.Taken();
+    if (result.hasFrame)
+        result.frame = j.frame;
+    if (j.crcChecked)
         result.crcNote = QStringLiteral("  ") + result.statusByte
-                         + QStringLiteral(" -> CRC HS (expected=") + expected + QStringLiteral(")");
-    }
+                         + (j.crcError ? QStringLiteral(" -> CRC HS (expected=") + j.expectedCrc + u')'
+                                       : QStringLiteral(" -> CRC OK"));
     return result;
+}
+
+QString WithCollisionLine(const TagAnswer& answer, const QString& text)
+{
+    return answer.collision ? tw::WithCollisionLine(text) : text;
+}
+
+QStringList WithCollisionLine(const TagAnswer& answer, QStringList lines)
+{
+    if (answer.collision)
+        lines << QLatin1String(tw::kCollisionLine);
+    return lines;
 }
 
 QString ISO15693_ErrorCodeText(const QString& code)
@@ -352,14 +345,13 @@ bool BoardAnticollisionOverflowed(int status, const QString& answer)
     return status == 0 && answer.left(2) == QLatin1String("89");
 }
 
-QStringList SystemInfoLines(const TagAnswer& answer, int addressBytes)
+namespace {
+
+QStringList FrameSystemInfoLines(const TagAnswer& answer, int addressBytes)
 {
     QStringList lines;
-    if (!answer.hasFrame) {
-        if (answer.collision)
-            lines << QLatin1String(tw::kCollisionLine);
+    if (!answer.hasFrame)
         return lines;
-    }
     const QString head = answer.frame.left(4);
     const bool layout0F = head == QLatin1String("000F");
     const bool layout0B = head == QLatin1String("000B");
@@ -395,6 +387,13 @@ QStringList SystemInfoLines(const TagAnswer& answer, int addressBytes)
         lines << QStringLiteral(" IC reference : ") + tab + b(12) + QStringLiteral("h");
     }
     return lines;
+}
+
+} // namespace
+
+QStringList SystemInfoLines(const TagAnswer& answer, int addressBytes)
+{
+    return WithCollisionLine(answer, FrameSystemInfoLines(answer, addressBytes));
 }
 
 std::optional<DataRateSelect> DataRateSelectFor(int code)

@@ -85,7 +85,9 @@ struct TagAnswer {
     QString frame;           // tag frame without CRC, upper-case hex
     QString statusByte;      // reader status byte; "00" when the reader saw no error
     QString crcNote;         // note for the log when the status byte is not "00"
-    bool collision = false;  // no frame: more than one tag answered, their bits merged
+    // The reader's collision bit: more than one tag answered. Without a frame their bits
+    // merged; with one (its CRC held) the frame is shown, and the collision beside it.
+    bool collision = false;
 
     // First byte of the tag frame: "00" success, "01" error.
     QString ResponseFlags() const { return frame.left(2); }
@@ -95,14 +97,23 @@ struct TagAnswer {
     QString Data() const { return frame.mid(2); }
 };
 
-// Judges an answer as the ISO15693 windows do: status 0 and result code "80"
-// (or "A0"/"C0" with acceptLong, which add 256 and 512 to the length); a
-// length of at least 3 (a tag frame has its 2 CRC bytes and the status byte);
-// when the status byte is not "00", the tag's CRC is recomputed: a match keeps
-// the frame, a mismatch drops it; either way crcNote tells the log. A frame the
-// reader flagged as collided is dropped whatever its CRC (`collision`): merged
-// bits are no tag's.
+// Judges an answer as the ISO15693 windows do (tw::JudgeAnswer with the one status
+// byte and the CRC-16): status 0 and result code "80" (or "A0"/"C0" with
+// acceptLong, which add 256 and 512 to the length); a length of at least 3 (a tag
+// frame has its 2 CRC bytes and the status byte) and every byte it counts (an
+// answer cut short is no frame, no collision and no CRC verdict); the status byte
+// is the last byte the length counts. Status "00" takes the frame unchecked; any
+// other status recomputes the tag's CRC: a match keeps the frame, a mismatch drops
+// it, and either way crcNote tells the log. `collision` is the status's collision
+// bit, beside a frame kept as well.
 TagAnswer CheckAnswer(int status, const QString& answer, bool acceptLong = false);
+
+// A text a window shows for an answer, with the collision line after it when the
+// reader flagged a collision: a frame whose CRC held still came from more than one tag.
+QString WithCollisionLine(const TagAnswer& answer, const QString& text);
+// The list lines of an answer, with the collision line last when the reader flagged one
+// (after what a frame whose CRC held still gave, or alone).
+QStringList WithCollisionLine(const TagAnswer& answer, QStringList lines);
 
 // Text of a tag error code.
 QString ISO15693_ErrorCodeText(const QString& code);
@@ -128,7 +139,7 @@ QString ReadSingleBlockItem(const TagAnswer& answer, const QString& rawAnswer, i
                             bool withSecurityStatus);
 
 // The items of one Read Multiple Blocks answer, exactly `count` of them (after a
-// collision the window's result label names it: a block's line has no room for it).
+// collision the window's collision line names it: a block's line has no room for it).
 QStringList ReadMultipleBlockItems(const TagAnswer& answer, int count, int blockBytes,
                                    bool withSecurityStatus);
 
@@ -162,7 +173,7 @@ inline constexpr const char* kBoardAnticollisionOverflowText =
 // ---- system information ---------------------------------------------------------
 
 // The list lines of a Get System Info tag frame (layouts 0F and 0B), or the
-// one error line for anything else; the collision line when more than one tag answered.
+// one error line for anything else; the collision line last when more than one tag answered.
 QStringList SystemInfoLines(const TagAnswer& answer, int addressBytes);
 
 // ---- protocol select ----------------------------------------------------------

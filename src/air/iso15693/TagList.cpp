@@ -25,17 +25,17 @@ InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request,
         link.log()->Append(answer.crcNote);
     if (answer.collision && link.log())
         link.log()->Note(QStringLiteral("INVENTORY"), QLatin1String(tw::kCollisionLine));
-    InventoryListing listing{TagListHeader(false), std::nullopt};
-    if (answer.collision) {
-        listing.lines << QLatin1String(tw::kCollisionLine);
-        listing.failure = tw::WithCollisionLine(QStringLiteral("No detected answer"));
-    } else if (!answer.hasFrame)
-        listing.failure = QStringLiteral("No detected answer");
+    QStringList lines = TagListHeader(false);
+    std::optional<QString> failure;
+    if (!answer.hasFrame)
+        failure = WithCollisionLine(answer, QStringLiteral("No detected answer"));
     else if (const std::optional<InventoryTag> tag = ParseInventoryFrame(answer))
-        listing.lines << TagLine(QStringLiteral("   "), *tag);
+        lines << TagLine(QStringLiteral("   "), *tag);
     else
-        listing.failure = u'(' + answer.ResponseFlags() + QStringLiteral(") Answer format problem");
-    return listing;
+        failure = WithCollisionLine(answer,
+                                    u'(' + answer.ResponseFlags() + QStringLiteral(") Answer format problem"));
+    // Under the tag a frame still gave, or in its place: more than one tag answered.
+    return {WithCollisionLine(answer, lines), failure};
 }
 
 QString TagLine(const QString& number, const InventoryTag& tag)

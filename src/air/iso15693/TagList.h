@@ -34,7 +34,8 @@ QString InventoryRequestOf(bool afi, const QString& afiValue, bool oneSlot, int 
                            const QString& maskLength, const QStringList& masks);
 
 // What one answered inventory pass puts in the list: the header anew and the tag that
-// answered; when no tag could be listed, the outcome text instead of the tag.
+// answered; when no tag could be listed, the outcome text instead of the tag. After a
+// collision the list's last line names it, under the tag a frame whose CRC held still gave.
 struct InventoryListing {
     QStringList lines;
     std::optional<QString> failure;

@@ -265,6 +265,9 @@ BlockWrite Type5Tag::WriteBlock(int block, const QString& data, bool optionFlag,
     log_->ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
     out.status = r.status;
     const iso15693::TagAnswer a = iso15693::CheckAnswer(r.status, r.answer);
+    // As every exchange of the block layer: more than one tag answered the write.
+    if (a.collision)
+        log_->Note(label, QLatin1String(tw::kCollisionLine));
     if (!a.hasFrame)
         out.outcome = BlockWrite::Outcome::NoAnswer;
     else if (a.ResponseFlags() != QLatin1String("00"))

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     f.byte(mode);
     ResultText(box0, f.rc);
     ExplainGeneric(box0, answer);
+    ExplainGeneric(box0, answer, SentFrame{tw::StatusTrailer::Iso14443a, box0});
     ExplainProtocolSelect(answer);
     ExplainIdle(answer);
     ExplainAcFilter(answer);
