@@ -241,6 +241,7 @@ int DetectionProbes::ProbeISO15693(bool boolDisplay, bool boolSelectProtocol)
         if (boolDisplay && !answer.crcNote.isEmpty())
             log_.Append(answer.crcNote);
         // More than one tag answered the one slot, whether their frame's CRC held or not.
+        collided_ = collided_ || answer.collision;
         if (boolDisplay && answer.collision)
             log_.Note(QStringLiteral("INVENTORY"), QLatin1String(tw::kCollisionLine));
         // Flags and DSFID, then the UID least significant byte first.
