@@ -21,6 +21,7 @@
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "cards/FelicaStatus.h"
 #include "shell/ReaderSetUp.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
@@ -36,6 +37,8 @@ namespace {
 
 // The pause between two cycles of a card command, in event-loop yields.
 constexpr long long kCycleWaitYields = 10001;
+
+const char* const kPollingNote = "* Click to use this Manufacture ID";
 
 const char* const kRequestCodes[] = {"  00  ", "  01  ", "  02  "};
 const char* const kTimeSlots[] = {"  00 : Max number of slots = 1", "  01 : Max number of slots = 2",
@@ -192,6 +195,7 @@ void frmQA70NX_ISO18092_UI::buildControls()
         txtPollingAnswer[2]->setToolTip(QStringLiteral("Manufacture parameters"));
         txtPollingAnswer[3] = Box(QString(), 4, f, true);
         txtPollingAnswer[3]->setVisible(false);
+        lblPollingNote = Caption(kPollingNote, f);
 
         // READ
         cmd_ISO18092_Read = new QPushButton(QStringLiteral("READ command"), f);
@@ -234,7 +238,7 @@ void frmQA70NX_ISO18092_UI::buildControls()
         g->addWidget(fraPollingCommand, 0, 1);
         g->addWidget(Caption("Answer : ", f), 1, 0, Qt::AlignRight);
         g->addLayout(row({txtPollingAnswer[0], txtPollingAnswer[1], txtPollingAnswer[2], txtPollingAnswer[3]},
-                         Caption("* Click to use this Manufacture ID", f)),
+                         lblPollingNote),
                      1, 1);
         g->addWidget(cmd_ISO18092_Read, 2, 0);
         g->addLayout(row({txtReadRequest[0], txtReadRequest[1], txtReadRequest[2], txtReadRequest[3], txtReadRequest[4],
@@ -550,6 +554,24 @@ void frmQA70NX_ISO18092_UI::fillAnswer(CardCommand command, const QString& answe
     }
 }
 
+void frmQA70NX_ISO18092_UI::showPollingCollision(bool collided)
+{
+    const QString note = collided ? QLatin1String(tw::kCollisionLine) : QString::fromLatin1(kPollingNote);
+    if (lblPollingNote->text() != note)
+        lblPollingNote->setText(note);
+    if (!collided)
+        return;
+    log_.Note(QStringLiteral("POLLING COMMAND"), QLatin1String(tw::kCollisionLine));
+    // The merged IDm is no card's, and the Manufacture ID copied from an earlier
+    // POLLING may be either card's: READ and WRITE wait for a POLLING one card answers.
+    txtReadRequest[1]->clear();
+    txtWriteRequest[1]->clear();
+    for (QLineEdit* box : txtReadAnswer)
+        box->clear();
+    for (QLineEdit* box : txtWriteAnswer)
+        box->clear();
+}
+
 void frmQA70NX_ISO18092_UI::logRefusal(const QString& command, const QString& answer)
 {
     log_.EventLine(QStringLiteral("!!! ") + command + QStringLiteral(" REFUSED BY THE CARD : ") +
@@ -587,8 +609,12 @@ void frmQA70NX_ISO18092_UI::runCardCommand(CardCommand command)
         const QString label = command == CardCommand::Polling ? QStringLiteral("POLLING COMMAND")
                               : command == CardCommand::Read  ? QStringLiteral("READ")
                                                               : QStringLiteral("WRITE");
-        // Each box is bytes of its own: a request with a box of half a byte is not sent.
-        if (tw::RefusesParts(requestBoxTexts(command), label, refusalView())
+        // Each box is bytes of its own: a request with a box of half a byte is not sent,
+        // nor a READ or WRITE without the Manufacture ID that names its card.
+        if ((command != CardCommand::Polling
+             && tw::RefusesMissingPart(requestBoxTexts(command).value(1), QStringLiteral("Manufacture ID"),
+                                       QStringLiteral("a POLLING"), label, refusalView()))
+            || tw::RefusesParts(requestBoxTexts(command), label, refusalView())
             || tw::RefusesFrame(request, label, refusalView()))
             break;
         const tw::ReaderResult r = tw::WithReconnect(
@@ -597,6 +623,8 @@ void frmQA70NX_ISO18092_UI::runCardCommand(CardCommand command)
         txt_ISO18092_request->setText(request);
         txt_ISO18092_answer->setText(r.answer);
         log_.ExchangeLogEntry(label, app.gDllKwSendReceive, request, r.answer);
+        if (command == CardCommand::Polling)
+            showPollingCollision(tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte));
         if (r.answer.startsWith(QLatin1String("80")) && r.answer.endsWith(QLatin1String("00")))
             fillAnswer(command, r.answer);
         tw::WaitYields(kCycleWaitYields);

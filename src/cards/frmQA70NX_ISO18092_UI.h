@@ -51,6 +51,9 @@ public:
     QComboBox* cboISO18092_RequestCode;
     QComboBox* cboISO18092_TimeSlot;
     std::array<QLineEdit*, 4> txtPollingAnswer;
+    // "* Click to use this Manufacture ID"; the collision line while the last POLLING
+    // was answered by more than one card (no Manufacture ID to use then).
+    QLabel* lblPollingNote;
     QPushButton* cmd_ISO18092_Read;
     std::array<QLineEdit*, 9> txtReadRequest;
     std::array<QLineEdit*, 8> txtReadAnswer;
@@ -99,6 +102,9 @@ private:
     void connectHandlers();
     void runCardCommand(CardCommand command);
     void fillAnswer(CardCommand command, const QString& answer);
+    // Cards that answered the POLLING together: the note names the collision and
+    // no box keeps a card's Manufacture ID or an answer to it.
+    void showPollingCollision(bool collided);
     // A "!!! " line with the status flags of a card that refused the command.
     void logRefusal(const QString& command, const QString& answer);
     int readBlockCount() const;

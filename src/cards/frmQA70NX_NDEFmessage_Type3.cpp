@@ -235,10 +235,13 @@ QString frmQA70NX_NDEFmessage_Type3::exchange(const QString& requestWithBlanks, 
     const QString request = tw::RemoveBlanks(txtRequestFrame->text());
     if (tw::RefusesFrame(request, label,
                          {[this](const QString& t) { txtRequestFrame->setText(t); },
-                          [this](const QString& t) { txtAnswerFrame->setText(t); }, &panel->log()}))
+                          [this](const QString& t) { txtAnswerFrame->setText(t); }, &panel->log()})) {
+        lastResult_ = tw::RefusedRequest();
         return {};
+    }
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return DEMO_QA70NX_A_reconnect_iso18092(); });
+    lastResult_ = r;
     txtAnswerFrame->setText(r.answer);
     panel->log().ExchangeLogEntry(label, tw::App().gDllKwSendReceive, txtRequestFrame->text(), txtAnswerFrame->text());
     return txtAnswerFrame->text();
@@ -255,11 +258,19 @@ void frmQA70NX_NDEFmessage_Type3::Type3_Polling()
     idm.clear();
     tagDetected = false;
     const QString answer = exchange(QStringLiteral("00 12FC 00 00 "), QStringLiteral("POLLING COMMAND"));
+    // Cards answering in the one time slot merge their IDms: the status byte flags it
+    // and the answer fails its check, so no card is taken.
+    pollingFailure = tw::NoTagReasonOf(lastResult_, tw::StatusTrailer::OneByte);
     if (Type3AnswerPassed(answer)) {
         idm = tw::Mid(answer, 7, 16);
         tagDetected = true;
     }
     tw::WaitYields(kExchangeWaitYields);
+}
+
+QString frmQA70NX_NDEFmessage_Type3::noTagLine(const QString& prefix) const
+{
+    return tw::NoTagVerdict(prefix, QStringLiteral("NO TAG DETECTED DURING POLLING"), pollingFailure);
 }
 
 void frmQA70NX_NDEFmessage_Type3::Type3_ReadAttributeBlock(const QString& serviceCodeList,
@@ -333,6 +344,11 @@ QString frmQA70NX_NDEFmessage_Type3::WriteNDEFMessageType3(const QString& messag
     };
     CycleRFField();
     Type3_Polling();
+    // Without a card's IDm the reads and writes that follow would reach no card.
+    if (!tagDetected) {
+        logLine(noTagLine(QStringLiteral("!!! NDEF MESSAGE NOT WRITTEN : ")));
+        return {};
+    }
     if (attributeReadFailed())
         return notWritten(QStringLiteral("NO ANSWER DURING RF COMMUNICATION"));
     // Refused before anything is written: a read-only tag, or a message past the tag's room.
@@ -402,7 +418,7 @@ void frmQA70NX_NDEFmessage_Type3::cmdReadNDEFmessage_Click()
     CycleRFField();
     Type3_Polling();
     if (!tagDetected)
-        return fail(QStringLiteral("!!! NO TAG DETECTED DURING POLLING"));
+        return fail(noTagLine(QStringLiteral("!!! ")));
     logLine(QStringLiteral("TAG DETECTED"));
     log.Append(QStringLiteral("\r\n"));
     txtFrameName->setText(QStringLiteral("NFC SEND I-Block - Select CC file (E103)"));

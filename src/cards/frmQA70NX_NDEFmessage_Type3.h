@@ -7,6 +7,7 @@
 #include "widgets/composer/NdefComposerHost.h"
 #include "widgets/composer/TextBoxes.h"
 #include "shell/Busy.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/ReaderLink.h"
 #include "shell/WidgetsForward.h"
@@ -49,6 +50,8 @@ public:
     // ---- results of the last exchanges ----
     QString idm;
     bool tagDetected = false;
+    // Why the last polling found no tag (silence, cards answering together, the board gone).
+    tw::NoTagReason pollingFailure = tw::NoTagReason::NoAnswer;
     cards::AttributeBlock attribute;
     QString blockData, blockStatus;
     QString writeStatusFlag1, writeStatusFlag2;
@@ -86,6 +89,8 @@ private:
     // One FeliCa exchange: the request as built (with blanks) in the request
     // box, sent without them; the answer in the answer box; the log entry.
     QString exchange(const QString& requestWithBlanks, const QString& label);
+    // The polling's verdict when it found no tag, after `prefix`.
+    QString noTagLine(const QString& prefix) const;
     QString blockRequest(const QString& code, const QString& serviceCodeList, const QString& numberOfBlocks,
                          const QString& blockList) const;
     bool attributeReadFailed();
@@ -98,4 +103,5 @@ private:
     tw::BusyState busy_;
     bool unloaded_ = false;
     ndef::ShownListing shown_;   // the listing the message box shows
+    tw::ReaderResult lastResult_;  // the reader's result of the last exchange
 };

@@ -578,6 +578,18 @@ QString frmQA70NX_ISO14443B_NFC_UI::activationExchange(const QString& request, c
     return r.answer;
 }
 
+bool frmQA70NX_ISO14443B_NFC_UI::refusesWithoutPupi(const QString& pupi, const QString& title, QLabel* answerLabel,
+                                                    const char* caption)
+{
+    const tw::RefusalView view{[this](const QString& t) { txtRequestFrame->setText(t); },
+                               [this, answerLabel, caption](const QString& t) {
+                                   txtAnswerFrame->setText(t);
+                                   answerLabel->setText(QString::fromLatin1(caption) + t);
+                               },
+                               &log_};
+    return tw::RefusesMissingPart(pupi, QStringLiteral("PUPI"), QStringLiteral("a REQB"), title, view);
+}
+
 void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_ReqBWupB_Click()
 {
     run([this] {
@@ -618,6 +630,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_Attrib_Click()
                                             lblAttriBanswer_CID, lblAttriBanswer_HLRoptional, lblAttriBanswer_Crc};
         for (size_t i = 0; i < labels.size(); ++i)
             labels[i]->setText(QString::fromLatin1(kAttribResets[i]));
+        if (refusesWithoutPupi(txtAttriBrequest_Pupi->text(), QStringLiteral("ATTRIB"), labels[0], kAttribResets[0]))
+            return;
         const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text()
             + txtAttriBrequest_autorizedRespTime->text() + txtAttriBrequest_MaxFrameSize->text()
             + txtAttriBrequest_ISO14443compliant->text() + txtDIDvalue[0]->text();
@@ -642,6 +656,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_HLTB_Click()
 {
     run([this] {
         lblHLTBanswer->setText(QStringLiteral("Answer : "));
+        if (refusesWithoutPupi(txtHLTBrequest_Pupi->text(), QStringLiteral("HLTB"), lblHLTBanswer, "Answer : "))
+            return;
         const QString answer = activationExchange(QStringLiteral("50") + txtHLTBrequest_Pupi->text(), QStringLiteral("HLTB"),
                                                   {txtHLTBrequest_Pupi->text()});
         if (CleanShortRangeAnswer(answer))

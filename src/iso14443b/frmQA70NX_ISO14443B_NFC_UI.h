@@ -232,6 +232,10 @@ private:
     // A request that is not whole hex bytes, or made with a typed part (`parts`) that is
     // not, is refused (tw::RefusesParts): nothing sent, the empty answer returned.
     QString activationExchange(const QString& request, const QString& title, const QStringList& parts = {});
+    // ATTRIB and HLTB name the card by the PUPI a REQB gave: without one (no REQB yet,
+    // or cards that answered it together) the request is not sent, and the command's
+    // answer label, shown as `caption` and the reason, says why.
+    bool refusesWithoutPupi(const QString& pupi, const QString& title, QLabel* answerLabel, const char* caption);
     // One block of the R- and S-block senders.
     void sendBlock(const QStringList& boxes, const QString& label);
     void readBoxes();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,8 +18,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
@@ -119,6 +125,49 @@ void SetCell(QTableWidget* grid, int row, int column, const QString& text)
 
 // Twips of the load's column widths, at 15 twips a pixel.
 constexpr int Px(int twips) { return twips / 15; }
+
+// Grids whose columns stand one under the other (a heading grid over its data
+// grids): each column as wide as its widest text, the same in every grid, so no
+// heading or meaning is cut to "...". The last column holds values still to
+// come: it is as wide as its heading, or a blank and `valueDigits` hex digits.
+void FitColumnsToText(const std::vector<QTableWidget*>& grids, int valueDigits)
+{
+    // Measured in the font they draw with, which polishing gives them.
+    for (QTableWidget* grid : grids)
+        grid->ensurePolished();
+    const QTableWidget* first = grids.front();
+    // The cells lay their text out in fractions of a pixel: a width rounded down
+    // would still cut it.
+    const auto textWidth = [](const QTableWidget* grid, const QString& text) {
+        return int(std::ceil(QFontMetricsF(grid->font()).horizontalAdvance(text)));
+    };
+    QChar widest = u'0';
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+        if (textWidth(first, digit) > textWidth(first, widest))
+            widest = digit;
+    const QString widestValue = u' ' + QString(valueDigits, widest);
+    // The room a cell leaves its text: the style's margin on both sides, and the grid line.
+    const int pad = 2 * (first->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, first) + 1) + 1;
+    const int last = first->columnCount() - 1;
+    int total = 0;
+    for (int c = 0; c <= last; ++c) {
+        int width = c == last ? textWidth(first, widestValue) + pad : 0;
+        for (const QTableWidget* grid : grids)
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (const QTableWidgetItem* item = grid->item(r, c))
+                    width = std::max(width, textWidth(grid, item->text()) + pad);
+        for (QTableWidget* grid : grids)
+            if (grid->columnWidth(c) != width)
+                grid->setColumnWidth(c, width);
+        total += width;
+    }
+    for (QTableWidget* grid : grids)
+        grid->setMinimumWidth(total + 2 * grid->frameWidth() + 2);
+}
+
+// The CC file's heading grid and data grids; a value is a blank and at most two
+// bytes (a length, a file identifier).
+constexpr int kCcValueDigits = 4;
 
 const char* const kCommandCaptions[18] = {
     "NDEF Tag Application Select", "Capacity Container", "NDEF File", "System File", nullptr, nullptr, nullptr,
@@ -478,6 +527,7 @@ void frmQA70NX_ISO14443B_NFC_UI::writeGridHeadings()
     SetCell(fgNDEFheader, 0, 0, QStringLiteral("File Offset"));
     SetCell(fgNDEFheader, 0, 1, QStringLiteral("Meaning"));
     SetCell(fgNDEFheader, 0, 2, QStringLiteral("value"));
+    FitColumnsToText({fgNDEFheader, fgCCfileData, fgNdefFileControl}, kCcValueDigits);
     for (int r = 0; r < 11; ++r) {
         SetCell(fgSystemFile, r, 0, r == 0 ? QString() : QString::fromLatin1(kSystemRows[r - 1]));
         SetCell(fgSystemFile, r, 1, QString());

@@ -15,6 +15,13 @@ QString FrameRefusalReason(const QString& frame)
         .arg(frame.size());
 }
 
+QString MissingPartReason(const QString& part, const QString& what, const QString& from)
+{
+    if (!part.isEmpty())
+        return {};
+    return QStringLiteral("NOT SENT : no %1, %2 must find one card first").arg(what, from);
+}
+
 QString FirstPartRefusal(const QStringList& parts)
 {
     // An empty part adds no byte to the request.
@@ -28,16 +35,24 @@ QString FirstPartRefusal(const QStringList& parts)
     return {};
 }
 
-void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view)
+namespace {
+// Where the refusal shows, the data warning aside.
+void ShowWhyNotSent(const QString& why, const QString& title, const RefusalView& view)
 {
-    // The data warning every refused request shows.
-    CheckHexData(QString());
     if (view.showRequest)
         view.showRequest(QString());
     if (view.showAnswer)
         view.showAnswer(why);
     if (view.log)
         view.log->EventLine(title + QStringLiteral(" : ") + why);
+}
+} // namespace
+
+void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view)
+{
+    // The data warning every refused request shows.
+    CheckHexData(QString());
+    ShowWhyNotSent(why, title, view);
 }
 
 namespace {
@@ -58,6 +73,16 @@ bool RefusesFrame(const QString& frame, const QString& title, const RefusalView&
 bool RefusesParts(const QStringList& parts, const QString& title, const RefusalView& view)
 {
     return ShowsRefusal(FirstPartRefusal(parts), title, view);
+}
+
+bool RefusesMissingPart(const QString& part, const QString& what, const QString& from, const QString& title,
+                        const RefusalView& view)
+{
+    const QString why = MissingPartReason(part, what, from);
+    if (why.isEmpty())
+        return false;
+    ShowWhyNotSent(why, title, view);
+    return true;
 }
 
 } // namespace tw

@@ -24,6 +24,12 @@ inline ReaderResult RefusedRequest() { return {kRefusedStatus, QString()}; }
 // Why a request made of this text is not sent; empty when it is whole hex bytes.
 QString FrameRefusalReason(const QString& frame);
 
+// Why a request is not sent when a part only an earlier exchange can give (a card's
+// PUPI, its IDm) is empty: `what` names the part, `from` the exchange that gives it.
+// Sent without it the request would reach every card, or none, as no command the
+// user asked for. Empty when the part is there.
+QString MissingPartReason(const QString& part, const QString& what, const QString& from);
+
 // The reason of the first of the texts (the parts a request is made of, each of them
 // bytes of their own: a box for a UID, an AFI, a parameter) that is not whole hex
 // bytes; empty when every part is. An empty part adds no byte and passes.
@@ -45,5 +51,9 @@ void ShowFrameRefusal(const QString& why, const QString& title, const RefusalVie
 bool RefusesFrame(const QString& frame, const QString& title, const RefusalView& view);
 // The same over the parts of one request (FirstPartRefusal).
 bool RefusesParts(const QStringList& parts, const QString& title, const RefusalView& view);
+// True when `part` is empty (MissingPartReason), the refusal shown as ShowFrameRefusal
+// does but without the data warning: nothing typed is wrong, the part is still to come.
+bool RefusesMissingPart(const QString& part, const QString& what, const QString& from, const QString& title,
+                        const RefusalView& view);
 
 } // namespace tw

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/LogView.h"
@@ -167,10 +168,11 @@ DetectionPanel::DetectionPanel(QWidget* parent, ExchangeLog& log,
     }
     // The verdict changes with every pass: its label holds the wider caption,
     // so a new verdict repaints the verdict alone and moves nothing around it.
-    lblTagDetected->setFixedSize(
-        std::max(lblTagDetected->fontMetrics().horizontalAdvance(QStringLiteral("No Detected Tag")),
-                 lblTagDetected->fontMetrics().horizontalAdvance(QStringLiteral("Detected Tag"))) + 2,
-        lblTagDetected->sizeHint().height());
+    int verdictWidth = 0;
+    for (const QString& verdict : {QStringLiteral("No Detected Tag"), QStringLiteral("Detected Tag"),
+                                   QString::fromLatin1(kCollisionLine)})
+        verdictWidth = std::max(verdictWidth, lblTagDetected->fontMetrics().horizontalAdvance(verdict));
+    lblTagDetected->setFixedSize(verdictWidth + 2, lblTagDetected->sizeHint().height());
     ShapTagDetected[0]->hide();
     ShapTagDetected[1]->hide();
 
@@ -221,10 +223,14 @@ ProbeBoxes DetectionPanel::boxes() const
     return b;
 }
 
-void DetectionPanel::ShowVerdict(bool detected)
+void DetectionPanel::ShowVerdict(bool detected, bool collided)
 {
     ShapTagDetected[1]->setVisible(detected);
-    lblTagDetected->setText(detected ? QStringLiteral("Detected Tag") : QStringLiteral("No Detected Tag"));
+    const QString verdict = detected   ? QStringLiteral("Detected Tag")
+                            : collided ? QLatin1String(kCollisionLine)
+                                       : QStringLiteral("No Detected Tag");
+    if (lblTagDetected->text() != verdict)
+        lblTagDetected->setText(verdict);
     // Blue through the palette: a style sheet would have the label polished
     // again at each verdict.
     QPalette palette = lblTagDetected->palette();

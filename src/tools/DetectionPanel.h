@@ -50,8 +50,9 @@ struct DetectionPanel {
     void cmdFelica_AntiCollision_Click();
     void cmdResetSetH2RF_Click();
 
-    // The summary of a pass: its text, and the verdict shown beside it.
-    void ShowVerdict(bool detected);
+    // The summary of a pass: its text, and the verdict shown beside it. A pass that
+    // identified no tag but met tags answering together says so, not "No Detected Tag".
+    void ShowVerdict(bool detected, bool collided = false);
 
     QGroupBox* FraProtocols;
     std::array<QCheckBox*, kProtocolCount> chkTagDetSelectProtocols{};

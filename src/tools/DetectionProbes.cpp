@@ -173,6 +173,16 @@ void DetectionProbes::clearBoxes()
     SetText(boxes_.answer, QString());
 }
 
+void DetectionProbes::collision(QLineEdit* box, const QString& label)
+{
+    collided_ = true;
+    SetText(box, QLatin1String(tw::kCollisionLine));
+    // The boxes are narrower than the line: it reads from its start.
+    if (box)
+        box->setCursorPosition(0);
+    log_.Note(label, QLatin1String(tw::kCollisionLine));
+}
+
 void DetectionProbes::EchoCheck(bool boolDisplay, EchoReconnect which)
 {
     const Rc rc = which == EchoReconnect::Topaz ? Rc::Topaz : Rc::Plain;
@@ -231,6 +241,7 @@ int DetectionProbes::ProbeISO15693(bool boolDisplay, bool boolSelectProtocol)
         if (boolDisplay && !answer.crcNote.isEmpty())
             log_.Append(answer.crcNote);
         // More than one tag answered the one slot, whether their frame's CRC held or not.
+        collided_ = collided_ || answer.collision;
         if (boolDisplay && answer.collision)
             log_.Note(QStringLiteral("INVENTORY"), QLatin1String(tw::kCollisionLine));
         // Flags and DSFID, then the UID least significant byte first.
@@ -303,9 +314,11 @@ int DetectionProbes::ProbeISO14443A(bool boolDisplay, bool boolSelectProtocol)
         return Text(boxes_.answer);
     };
     const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, rf);
+    if (result.end == iso14443a::ActivationEnd::Collision) {
+        collision(boxes_.iso14443a, label);
+        return 0;
+    }
     SetText(boxes_.iso14443a, result.uid);
-    if (result.end == iso14443a::ActivationEnd::Collision)
-        log_.Note(label, QLatin1String(iso14443a::kCollisionLine));
     return result.end == iso14443a::ActivationEnd::Selected ? 1 : 0;
 }
 
@@ -351,6 +364,11 @@ int DetectionProbes::ProbeTopaz(bool boolDisplay, bool boolSelectProtocol)
     Yield();
     if (!ResultCode80(a))
         return 0;
+    // Topaz cards have no anticollision: two of them answer the RID together.
+    if (tw::AnswerShowsCollision(a, tw::StatusTrailer::Iso14443a)) {
+        collision(boxes_.topaz, QStringLiteral("ISO14443-A TOPAZ RID"));
+        return 0;
+    }
     // HR0 and HR1, then the four first UID bytes.
     SetText(boxes_.topaz, Mid(a, 9, 8));
     return 1;
@@ -445,11 +463,11 @@ int DetectionProbes::ProbeISO14443B(bool boolDisplay, bool boolSelectProtocol)
         if (a.size() > 10)
             SetText(boxes_.reqb, Mid(a, 3, int(a.size()) - 10));
         result = 1;
+    } else if (tw::AnswerShowsCollision(a, tw::StatusTrailer::OneByte)) {
+        // Merged ATQBs are no card's.
+        collision(boxes_.reqb, QStringLiteral("REQB"));
     } else {
         SetText(boxes_.reqb, QString());
-        // Merged ATQBs are no card's: the log says more than one card answered.
-        if (tw::AnswerShowsCollision(a, tw::StatusTrailer::OneByte))
-            log_.Note(QStringLiteral("REQB"), QLatin1String(tw::kCollisionLine));
     }
     Yield();
     return result;
@@ -486,6 +504,11 @@ int DetectionProbes::ProbeFelica(bool boolDisplay, bool boolSelectProtocol)
     const QString a = Text(boxes_.answer);
     if (r.status != 0 || !ResultCode80(a)) {
         SetText(boxes_.felica, QString());
+        return 0;
+    }
+    // Cards answering in the one time slot merge their IDms and PMms.
+    if (tw::AnswerShowsCollision(a, tw::StatusTrailer::OneByte)) {
+        collision(boxes_.felica, QStringLiteral("REQC"));
         return 0;
     }
     if (a.size() > 10)

@@ -74,6 +74,11 @@ public:
     enum class EchoReconnect { Plain, Topaz };
     void EchoCheck(bool boolDisplay, EchoReconnect reconnect = EchoReconnect::Plain);
 
+    // Whether a probe since the last ForgetCollisions met tags answering together: its
+    // box names the collision, and the pass's verdict must not read as an empty field.
+    bool Collided() const { return collided_; }
+    void ForgetCollisions() { collided_ = false; }
+
     // The short-range probe stops after this many passes even while chips
     // keep answering (a chip that never goes quiet would hold it forever).
     static constexpr int kMaxShortRangePasses = 16;
@@ -101,11 +106,14 @@ private:
     void clearBoxes();
     void shortRangeSelectSequence(bool boolDisplay);
     void recordChip(int slot, const QString& chipId, bool boolDisplay);
+    // A probe's answer more than one tag sent: the box and the log name the collision.
+    void collision(QLineEdit* box, const QString& label);
 
     DetectionWindow window_;
     ReaderLink& link_;
     ExchangeLog& log_;
     ProbeBoxes boxes_;
+    bool collided_ = false;
 };
 
 } // namespace tw::tools

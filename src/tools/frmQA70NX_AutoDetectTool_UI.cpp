@@ -206,6 +206,7 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
             panel_.txtISO15693DetectTags->clear();
             panel_.txtISO14443ADetectTags->clear();
             bool found = false;
+            probes_.ForgetCollisions();
             link_.POR_ResetSet_HF2RF(true);
 
             const int mode = loopMode();
@@ -248,7 +249,7 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
                     break;
             }
 
-            panel_.ShowVerdict(found);
+            panel_.ShowVerdict(found, probes_.Collided());
             panel_.lblTagDetection_result->setText(found ? summary : QString());
             tw::WaitYields(1);
 

@@ -543,6 +543,7 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
         Colour(shapWuReason, flags == kWokeByDetector ? kGreen : kRed);
 
         bool detected = false;
+        probes_.ForgetCollisions();
         if (flags == kWokeByDetector) {
             std::array<int, kProtocolCount> results{};
             if (ticked(kIso15693))
@@ -589,7 +590,7 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
                 detected = true;  // tag detection only
             panel_.lblTagDetection_result->setText(text);
         }
-        panel_.ShowVerdict(detected);
+        panel_.ShowVerdict(detected, probes_.Collided());
 
         Yield();
         if (bLoopDetection)

@@ -541,6 +541,9 @@ void frmQA70NX_ZT52B_UI::fieldOffAndOn()
 void frmQA70NX_ZT52B_UI::ISO14443A_MultiTagsAnticolProcess(bool logFlag)
 {
     boolTagSelected = false;
+    // The board's anticollision tells the tags apart: a collision the one-tag
+    // process met is no longer the window's last word.
+    lblAnticolisionProcessOutcome->clear();
     fgMultiTagsAnticolProcess->clearContents();
     txtRequestFrame_->clear();
     txtFrameName_->clear();

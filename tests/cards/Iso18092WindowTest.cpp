@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "cards/FelicaStatus.h"
+#include "shell/AnswerJudgement.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
 
 namespace {
@@ -264,4 +266,45 @@ TEST_F(Iso18092Window, ACommandWithoutAnswerShowsNoneOfTheAnswerBefore)
                 EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
         }
     }
+}
+
+// Two cards answering the one-slot POLLING merge their IDms: the note under the
+// answer names the collision, and neither the merged IDm nor the Manufacture ID
+// copied from an earlier POLLING is left for READ and WRITE, which say why they
+// are not sent. A POLLING one card answers again brings the note back.
+TEST_F(Iso18092Window, APollingTwoCardsAnswerLeavesNoManufactureIdAndSaysSo)
+{
+    nlohmann::json second = Card();
+    second["idm"] = "012E4C2A11223388";
+    second["onAntenna"] = false;
+    Open({Card(), second});
+    UseCard();
+    w->cmd_ISO18092_Read->click();
+    ASSERT_EQ(w->txtReadAnswer[1]->text(), kIdm);
+    const QString note = w->lblPollingNote->text();
+
+    ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+    w->cmd_ISO18092_Polling->click();
+    EXPECT_EQ(w->lblPollingNote->text(), QLatin1String(tw::kCollisionLine));
+    EXPECT_TRUE(w->LogText().endsWith("\tPOLLING COMMAND\r\n\t\t\tNote: collision: more than one tag answered"))
+        << w->LogText().right(300).toStdString();
+    for (QLineEdit* box : {w->txtPollingAnswer[1], w->txtReadRequest[1], w->txtWriteRequest[1]})
+        EXPECT_EQ(box->text(), "");
+    for (QLineEdit* box : w->txtReadAnswer)
+        EXPECT_EQ(box->text(), "");
+
+    sim.ClearTrace();
+    w->cmd_ISO18092_Read->click();
+    w->cmd_ISO18092_Write->click();
+    EXPECT_TRUE(Requests().isEmpty()) << Requests().join(' ').toStdString();
+    const QString why = "NOT SENT : no Manufacture ID, a POLLING must find one card first";
+    EXPECT_EQ(w->txt_ISO18092_answer->text(), why);
+    EXPECT_TRUE(w->LogText().contains("\tREAD : " + why + "\r\n"));
+    EXPECT_TRUE(w->LogText().endsWith("\tWRITE : " + why)) << w->LogText().right(200).toStdString();
+
+    ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+    UseCard();
+    EXPECT_EQ(w->lblPollingNote->text(), note);
+    w->cmd_ISO18092_Read->click();
+    EXPECT_EQ(w->txtReadAnswer[1]->text(), kIdm);
 }

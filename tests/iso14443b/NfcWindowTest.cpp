@@ -4,12 +4,14 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "ReaderWindowTest.h"
@@ -161,6 +163,32 @@ TEST_F(NfcBWindow, NoCardLeavesTheLabelsResetAndThePupisZero)
     EXPECT_EQ(w->LogText(), log) << "an empty free frame sends nothing";
 }
 
+// Cards that answered the REQB together left no PUPI: ATTRIB and HLTB, which name
+// their card by it, are not sent, and each answer label says why.
+TEST_F(NfcBWindow, AttribAndHltbWithoutAPupiAreNotSentAndTheirLabelsSayWhy)
+{
+    nlohmann::json second = Card();
+    second["pupi"] = "4B340456";
+    Open({Card(), second});
+    w->cmd_ISO14443B_ReqBWupB->click();
+    ASSERT_EQ(w->txtAttriBrequest_Pupi->text(), "");
+    sim.ClearTrace();
+    const QString why = "NOT SENT : no PUPI, a REQB must find one card first";
+    w->cmd_ISO14443B_Attrib->click();
+    EXPECT_EQ(w->lblAttriBanswer->text(), "Answer : " + why);
+    EXPECT_TRUE(w->LogText().endsWith("\tATTRIB : " + why)) << w->LogText().right(200).toStdString();
+    w->cmd_ISO14443B_HLTB->click();
+    EXPECT_EQ(w->lblHLTBanswer->text(), "Answer : " + why);
+    EXPECT_EQ(w->txtAnswerFrame->text(), why);
+    EXPECT_EQ(w->txtRequestFrame->text(), "");
+    EXPECT_EQ(Sent(), QStringList());
+    EXPECT_EQ(dialogs.messages(), QStringList()) << "nothing typed is wrong: no data warning";
+    w->show();
+    for (const QLabel* label : {w->lblAttriBanswer, w->lblHLTBanswer})
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->text().toStdString() << " is read whole";
+}
+
 TEST(NfcBActivation, AtqbAndAttribAnswersAreCutAtTheirPositions)
 {
     using namespace iso14443b;
@@ -270,6 +298,38 @@ TEST_F(NfcBWindow, TheCardIsReadCcFileAndNdefFileDecoded)
     EXPECT_EQ(w->rtfNDEFreadResult->toPlainText(), "D101055402656E4869");
     EXPECT_EQ(w->rtfNDEFreadResultNDEFdecoded->toPlainText(), "Hi\n\n");
     EXPECT_TRUE(w->FraNDEFfileAnalysis->isVisibleTo(w.get()));
+}
+
+// The cells whose text the grid's own font cuts at the cell's edge.
+QStringList CutCells(const QTableWidget* grid)
+{
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    QStringList cut;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (const QTableWidgetItem* item = grid->item(r, c);
+                item && QFontMetricsF(grid->font()).horizontalAdvance(item->text()) + margin
+                            > grid->visualItemRect(item).width())
+                cut << item->text();
+    return cut;
+}
+
+// The CC file's heading grid stands over its two data grids, and every cell shows
+// its text whole: "File Offset", each meaning, each value read.
+TEST_F(NfcBWindow, TheCcFileGridsShowTheirHeadingsMeaningsAndValuesWhole)
+{
+    Open({Card()});
+    Activate();
+    w->cmdSendReceive_Iblock->click();
+    Choose(w->optRequestCommand[1]);
+    w->cmdReadAllSequence->click();
+    ASSERT_EQ(w->fgCCfileData->item(0, 2)->text(), " 000F");
+    for (const QTableWidget* grid : {w->fgNDEFheader, w->fgCCfileData, w->fgNdefFileControl})
+        EXPECT_EQ(CutCells(grid), QStringList()) << grid->objectName().toStdString();
+    for (int c = 0; c < w->fgNDEFheader->columnCount(); ++c) {
+        EXPECT_EQ(w->fgCCfileData->columnWidth(c), w->fgNDEFheader->columnWidth(c)) << c;
+        EXPECT_EQ(w->fgNdefFileControl->columnWidth(c), w->fgNDEFheader->columnWidth(c)) << c;
+    }
 }
 
 TEST(NfcBFrames, AReadBinaryChunkIsBoundByTheFsdAndTheMle)

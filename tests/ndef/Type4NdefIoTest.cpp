@@ -103,6 +103,7 @@ public:
         return activation.Run({true, chunk > 32});
     }
     QString TagDetectedText() const override { return QStringLiteral("TAG DETECTED (UID = ") + uid.text() + u')'; }
+    tw::NoTagReason ActivationFailure() const override { return activation.Failure(); }
     int ChosenNdefFile() const override { return file; }
     int MaxBinaryChunk() const override { return chunk; }
     std::optional<QString> PresentedPassword(PasswordRef ref) const override

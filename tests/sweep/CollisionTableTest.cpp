@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -30,6 +31,8 @@
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_REVA_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "cards/frmQA70NX_ISO18092_UI.h"
+#include "cards/frmQA70NX_NDEFmessage_Type3.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
@@ -417,6 +420,94 @@ std::vector<Row> Rows()
                     true});
     rows.push_back({"tag detection tool", "ISO14443-B", typeB, detect, pass(tw::tools::kIso14443B), "4B340123", true});
 
+    // The same passes read from the boxes and the verdict alone, the log left aside: each
+    // probe's box names the collision, and the verdict reads as no empty field.
+    const Json topaz = Json::array({{{"type", "Topaz"}, {"uid", "02102030405060"}},
+                                    {{"type", "Topaz"}, {"uid", "02112131415161"}}});
+    // FeliCa cards whose IDms differ where the merged bits give neither.
+    const auto felica = [](Json first, Json second) {
+        first["type"] = second["type"] = "FeliCa";
+        first["idm"] = "012E4C2A11223344";
+        second["idm"] = "012E4C2A11223388";
+        return Json::array({first, second});
+    };
+    const Json felicaCards = felica(Json::object(), Json::object());
+    const auto boxesSay = [](QLineEdit* tw::tools::DetectionPanel::*box) {
+        return [box](QWidget* w, const std::string& context) {
+            auto& panel = static_cast<Detect*>(w)->panel();
+            const QLineEdit* says = panel.*box;
+            EXPECT_EQ(says->text(), QLatin1String(tw::kCollisionLine)) << context;
+            // A line longer than the box reads from its start.
+            EXPECT_EQ(says->cursorPosition(), 0) << context;
+            EXPECT_EQ(panel.lblTagDetected->text(), QLatin1String(tw::kCollisionLine)) << context;
+        };
+    };
+    using Panel = tw::tools::DetectionPanel;
+    rows.push_back({"auto detection, boxes", "ISO14443-A", typeA, detect, pass(tw::tools::kIso14443A), "02A1B2C3D4E5F6",
+                    false, boxesSay(&Panel::txtISO14443ADetectTags)});
+    rows.push_back({"auto detection, boxes", "ISO14443-A Topaz", topaz, detect, pass(tw::tools::kTopaz), "02102030",
+                    false, boxesSay(&Panel::txtISO14443ATopazDetectTags)});
+    rows.push_back({"auto detection, boxes", "ISO14443-B", typeB, detect, pass(tw::tools::kIso14443B), "4B340123",
+                    false, boxesSay(&Panel::txt_ISO14443B_REQB_result)});
+    rows.push_back({"auto detection, boxes", "ISO18092", felicaCards, detect, pass(tw::tools::kIso18092),
+                    "012E4C2A11223344", false, boxesSay(&Panel::txtFelicaDetectTags)});
+
+    // FeliCa: the POLLING every card answers in its one time slot.
+    using Felica = frmQA70NX_ISO18092_UI;
+    rows.push_back({"ISO18092", "POLLING", felicaCards,
+                    [] {
+                        tw::App().gProduct =
+                            tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("ISO18092")).product;
+                        return static_cast<QWidget*>(new Felica);
+                    },
+                    Click<Felica>(&Felica::cmd_ISO18092_Polling), "012E4C2A11223344", false,
+                    [](QWidget* w, const std::string& context) {
+                        // No Manufacture ID for READ and WRITE to send, no answer kept.
+                        auto* f = static_cast<Felica*>(w);
+                        EXPECT_EQ(f->txtReadRequest[1]->text(), "") << context;
+                        EXPECT_EQ(f->txtWriteRequest[1]->text(), "") << context;
+                        for (QLineEdit* box : f->txtReadAnswer)
+                            EXPECT_EQ(box->text(), "") << context;
+                    }});
+
+    // Type 3: the read starts with a POLLING.
+    const auto type3Card = [](const char* text) {
+        // Version 1.0, Nbr 4, Nbw 1, Nmaxb 13, WriteF 00, RWFlag 01, Ln 9, then the checksum.
+        return Json{{"blocks",
+                     {{"00", "100401000D000000000001000009002C"},
+                      {"01", std::string("D101055402656E48") + text + "00000000000000"}}}};
+    };
+    rows.push_back({"NDEF type 3", "READ", felica(type3Card("69"), type3Card("6F")),
+                    [] {
+                        tw::App().gProduct =
+                            tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("Type_3")).product;
+                        return static_cast<QWidget*>(new frmQA70NX_NDEFmessage_Type3);
+                    },
+                    Click<frmQA70NX_NDEFmessage_Type3>(&frmQA70NX_NDEFmessage_Type3::cmdReadNDEFmessage),
+                    "012E4C2A11223344", true});
+
+    // NFC-B: ATTRIB after the REQB, which gives it the PUPI to send.
+    rows.push_back({"NFC-B", "ATTRIB after REQB", typeB,
+                    [] {
+                        tw::App().gProduct.Reference = QStringLiteral("ISO14443-B_NFC");
+                        return static_cast<QWidget*>(new NfcB);
+                    },
+                    [](QWidget* w) {
+                        static_cast<NfcB*>(w)->cmd_ISO14443B_ReqBWupB->click();
+                        static_cast<NfcB*>(w)->cmd_ISO14443B_Attrib->click();
+                    },
+                    "PUPI : 4B340123", false,
+                    [](QWidget* w, const std::string& context) {
+                        // Not sent, and the answer label says why, whole.
+                        const QLabel* answer = static_cast<NfcB*>(w)->lblAttriBanswer;
+                        EXPECT_EQ(answer->text(), "Answer : NOT SENT : no PUPI, a REQB must find one card first")
+                            << context;
+                        EXPECT_LE(answer->fontMetrics().horizontalAdvance(answer->text()),
+                                  answer->contentsRect().width())
+                            << context;
+                        EXPECT_EQ(static_cast<NfcB*>(w)->txtRequestFrame->text(), "") << context;
+                    }});
+
     // The reader-chip consoles with a SendRecv: ISO14443-A selected, REQA, then the
     // ANTICOLLISION of cascade level 1 every card answers.
     const Json uidsDifferInBit0 = Json::array({{{"type", "Type4A"}, {"uid", "0451A2B3C4D5E6"}},
@@ -500,6 +591,10 @@ TEST(CollisionTable, EveryWindowNamesTheCollisionWhereItShowsItsResult)
             } else {
                 EXPECT_TRUE(shown.contains(QLatin1String(tw::kCollisionLine))) << context;
                 EXPECT_FALSE(shown.contains(QLatin1String(row.oneTagShows))) << context;
+                // Tags that answered together are no empty field.
+                EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("no (detected )?tag"),
+                                                               QRegularExpression::CaseInsensitiveOption)))
+                    << context;
                 EXPECT_EQ(CutCollisionLabels(window), QStringList()) << context;
                 if (row.afterCollision)
                     row.afterCollision(window, context);

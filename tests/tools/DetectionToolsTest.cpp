@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/LogView.h"
 #include "tools/TagDetector.h"
@@ -312,6 +313,21 @@ TEST_F(DetectionTools, Iso15693ProbeChoosesTheBoardAnticollisionByTheFirmwarePar
     }
 }
 
+// Before the board's anticollision two tags answer the one-slot inventory together:
+// their merged UID fails its CRC, the box stays empty, and the pass says the
+// collision, not "No Detected Tag".
+TEST_F(DetectionTools, APassWhoseOneSlotInventoryTwoTagsAnsweredSaysTheCollision)
+{
+    Load(kVlo1 + "," + kVlo2);
+    AutoDetect* a = OpenAutoDetect();
+    tw::App().gMcuRevision = QStringLiteral("1.4.0");
+    for (int i = 0; i < tw::tools::kProtocolCount; ++i)
+        a->panel().chkTagDetSelectProtocols[size_t(i)]->setChecked(i == tw::tools::kIso15693);
+    a->cmd_Auto_Detection_Process->click();
+    EXPECT_EQ(a->panel().txtISO15693DetectTags->text(), QString());
+    EXPECT_EQ(a->panel().lblTagDetected->text(), QLatin1String(tw::kCollisionLine));
+}
+
 TEST_F(DetectionTools, Iso15693ProbeByFirmwareAndAnswer)
 {
     Load(kVlo1 + "," + kVlo2);
@@ -451,7 +467,7 @@ TEST_F(DetectionTools, Iso14443AProbeStopsAtACollisionWithoutSelecting)
     EXPECT_EQ(a->probes().ProbeISO14443A(true, true), 0);
     const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
     EXPECT_TRUE(sent.filter(QRegularExpression("^9370")).isEmpty()) << sent.join(' ').toStdString();
-    EXPECT_TRUE(a->panel().txtISO14443ADetectTags->text().isEmpty());
+    EXPECT_EQ(a->panel().txtISO14443ADetectTags->text(), QLatin1String(tw::kCollisionLine));
     EXPECT_TRUE(a->log().LogText().endsWith(
         "\tISO14443-A ANTICOL 1\r\n\t\t\tNote: collision: more than one tag answered"))
         << a->log().LogText().toStdString();

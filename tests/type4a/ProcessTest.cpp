@@ -63,6 +63,18 @@ TEST_F(Zt52bTest, TheOneTagProcessAndTheCompleteActivationStopAtACollision)
     }
 }
 
+// The board's anticollision tells the tags apart that collided in the one-tag
+// process: once it has listed them, the window no longer says they collided.
+TEST_F(Zt52bTest, AMultiTagRunThatListsTheTagsClearsTheCollisionOfTheOneTagProcess)
+{
+    Open({Tag("04A1B2C3D4E5F6"), Tag("0451A2B3C4D5E6")});
+    window->cmd_ISO14443A_Anticol_Process_QA70NX->click();
+    ASSERT_EQ(window->lblAnticolisionProcessOutcome->text(), "collision: more than one tag answered");
+    window->cmd_ISO14443A_MultiTags_Process_QA70NX->click();
+    ASSERT_EQ(Cell(window->fgMultiTagsAnticolProcess, 2, 0), "2");
+    EXPECT_EQ(window->lblAnticolisionProcessOutcome->text(), "");
+}
+
 TEST_F(Zt52bTest, TheOneTagProcessWalksAsManyLevelsAsTheSaksAsk)
 {
     const Cascade cases[] = {

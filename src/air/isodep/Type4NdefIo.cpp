@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "air/isodep/Type4Discovery.h"
-#include "shell/AnswerJudgement.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/Settings.h"
@@ -65,6 +64,11 @@ QString MaskedPassword(const QString& password)
     return QString(password.size(), u'*');
 }
 
+QString NoTagDuringAnticollision(tw::NoTagReason reason)
+{
+    return tw::NoTagVerdict(QStringLiteral("!!! "), QStringLiteral("NO TAG DETECTED DURING ANTICOLLISION"), reason);
+}
+
 Type4NdefIo::Type4NdefIo(const Type4Profile& profile, IBlockExchange& exchange, tw::ExchangeLog& log,
                          Type4NdefHost& host)
     : profile_(profile), exchange_(exchange), log_(log), host_(host)
@@ -108,8 +112,7 @@ bool Type4NdefIo::activate()
 {
     blockNumber_ = 0;
     if (!host_.ActivateTag()) {
-        const QString noTag = QStringLiteral("!!! NO TAG DETECTED DURING ANTICOLLISION");
-        statusLine(host_.ActivationCollided() ? tw::WithCollisionLine(noTag) : noTag);
+        statusLine(NoTagDuringAnticollision(host_.ActivationFailure()));
         return false;
     }
     statusLine(host_.TagDetectedText());

@@ -17,6 +17,7 @@
 
 #include "air/isodep/Type4Discovery.h"
 #include "air/isodep/IBlockExchange.h"
+#include "shell/NoTagVerdict.h"
 
 namespace tw {
 class ExchangeLog;
@@ -52,6 +53,9 @@ inline constexpr Type4Profile kType4BProfile{false, 32, false, false, true, fals
 
 enum class PasswordRef { Read = 1, Write = 2 };
 
+// The line an operation ends with when its activation found no tag, with the reason.
+QString NoTagDuringAnticollision(tw::NoTagReason reason);
+
 // What the procedures need of their window.
 class Type4NdefHost {
 public:
@@ -59,8 +63,8 @@ public:
     // The window's activation before every operation; true when a tag was found
     // (bTagDetected).
     virtual bool ActivateTag() = 0;
-    // Whether the last activation found more than one tag answering.
-    virtual bool ActivationCollided() const { return false; }
+    // Why the last activation found no tag: silence, more than one tag answering, the board gone.
+    virtual tw::NoTagReason ActivationFailure() const = 0;
     // "TAG DETECTED (UID = ...)" or "TAG DETECTED".
     virtual QString TagDetectedText() const = 0;
     // The chosen NDEF-file option: 0 to 7, -1 when none is chosen.

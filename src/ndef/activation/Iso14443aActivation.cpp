@@ -49,6 +49,7 @@ QString Iso14443aActivation::exchange(int row, const QString& step, const QStrin
         return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return reconnect_ ? reconnect_() : tw::kLinkAbsent; });
+    linkLost_ = linkLost_ || r.status == tw::kLinkAbsent;
     boxes_.answerFrame->setText(AcceptedAnswer(r.answer));
     const QString answer = boxes_.answerFrame->text();
     SetCell(boxes_.steps, row, 0, step);
@@ -64,6 +65,7 @@ QString Iso14443aActivation::exchange(int row, const QString& step, const QStrin
 bool Iso14443aActivation::Run(const ActivationOptions& options, bool log)
 {
     boxes_.uid->clear();
+    linkLost_ = false;
     if (boxes_.steps)
         boxes_.steps->clearContents();
     iso14443a::OneTagActivationRow row;
@@ -82,6 +84,9 @@ bool Iso14443aActivation::Run(const ActivationOptions& options, bool log)
     };
     const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, send);
     boxes_.uid->setText(result.uid);
+    failure_ = result.end == iso14443a::ActivationEnd::Collision ? tw::NoTagReason::Collision
+               : linkLost_                                        ? tw::NoTagReason::BoardLost
+                                                                  : tw::NoTagReason::NoAnswer;
     if (result.end == iso14443a::ActivationEnd::Collision && log && log_)
         log_->Note(boxes_.frameName->text(), QLatin1String(iso14443a::kCollisionLine));
     if (result.end != iso14443a::ActivationEnd::Selected)

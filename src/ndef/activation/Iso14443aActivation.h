@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "shell/NoTagVerdict.h"
+
 class QLineEdit;
 class QTableWidget;
 
@@ -39,6 +41,8 @@ public:
 
     // One run; true once the cascade ended with a complete UID.
     bool Run(const ActivationOptions& options, bool log = true);
+    // Why the last run found no tag: silence, a collision, or the board gone.
+    tw::NoTagReason Failure() const { return failure_; }
 
     // The card's bytes of an ISO14443-A answer: the data without the reader's
     // three-byte trailer; "" for an empty frame, a reader error or a time-out.
@@ -53,6 +57,8 @@ private:
     ActivationBoxes boxes_;
     tw::ExchangeLog* log_;
     Reconnect reconnect_;
+    tw::NoTagReason failure_ = tw::NoTagReason::NoAnswer;
+    bool linkLost_ = false;  // an exchange of the run found the board gone
 };
 
 }  // namespace ndefa

@@ -66,11 +66,11 @@ void Iso14443aNdefWindow::cmdIso14443ACompleteProcedure_Click()
     bTagDetected = activation_->Run(activationOptions());
 }
 
-bool Iso14443aNdefWindow::activate(const QString& noTagText)
+bool Iso14443aNdefWindow::activate(const QString& prefix, const QString& noAnswer)
 {
     cmdIso14443ACompleteProcedure_Click();
     if (!bTagDetected) {
-        note(noTagText);
+        note(tw::NoTagVerdict(prefix, noAnswer, activationFailure()));
         return false;
     }
     note(QStringLiteral("TAG DETECTED (UID = ") + txtAnticolisionProcessUID->text() + u')');

@@ -38,8 +38,11 @@ protected:
     void SelectProtocol() override;
     // RATS and PPS after the cascade, and with which frame size.
     virtual ndefa::ActivationOptions activationOptions() const { return {}; }
-    // The activation with its notes: "TAG DETECTED (UID = ...)" or noTagText.
-    bool activate(const QString& noTagText);
+    // The activation with its notes: "TAG DETECTED (UID = ...)", or the verdict
+    // `prefix` + `noAnswer` with the real reason in place of `noAnswer`.
+    bool activate(const QString& prefix, const QString& noAnswer);
+    // Why the last activation found no tag.
+    tw::NoTagReason activationFailure() const { return activation_->Failure(); }
 
     std::unique_ptr<ndefa::Iso14443aActivation> activation_;
 };

@@ -38,7 +38,8 @@ namespace {
 
 constexpr int kFlagCrc = 0x28;
 
-const QString kNoTag = QStringLiteral("!!! NO TAG DETECTED DURING ANTICOLLISION ");
+const QString kNoTagPrefix = QStringLiteral("!!! ");
+const QString kNoTag = QStringLiteral("NO TAG DETECTED DURING ANTICOLLISION ");
 const QString kNoAnswer = QStringLiteral("!!! NO ANSWER RECEIVED");
 
 void Yield()
@@ -121,7 +122,7 @@ void frmQA70NX_NDEFmessage_Type2A::EnableButtons(bool enabled)
 
 bool frmQA70NX_NDEFmessage_Type2A::activate()
 {
-    return Iso14443aNdefWindow::activate(kNoTag);
+    return Iso14443aNdefWindow::activate(kNoTagPrefix, kNoTag);
 }
 
 // ---------------------------------------------------------------------------

@@ -67,6 +67,7 @@ public:
     // ---- ndef4::Type4NdefHost ----
     bool ActivateTag() override;
     QString TagDetectedText() const override;
+    tw::NoTagReason ActivationFailure() const override { return activationFailure(); }
     int ChosenNdefFile() const override;
     int MaxBinaryChunk() const override { return lngMaxBinaryChunk; }
     std::optional<QString> PresentedPassword(ndef4::PasswordRef ref) const override;

@@ -53,7 +53,7 @@ void frmQA70NX_NDEFmessage_Type4A::DesfireInitializationProcedure()
     status(QStringLiteral("---------- ANTICOLLISION ----------"), false);
     cmdIso14443ACompleteProcedure_Click();
     if (!bTagDetected) {
-        status(QStringLiteral("!!! NO TAG DETECTED DURING ANTICOLLISION"));
+        status(ndef4::NoTagDuringAnticollision(activationFailure()));
         return end();
     }
     status(TagDetectedText());

@@ -162,6 +162,7 @@ QString frmQA70NX_NDEFmessage_Type4B::activationExchange(const QString& caption,
         return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B(); });
+    activationLinkLost_ = activationLinkLost_ || r.status == tw::kLinkAbsent;
     txtRequestFrame->setText(request);
     txtAnswerFrame->setText(r.answer);
     panel->log().ExchangeLogEntry(caption, tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());
@@ -182,12 +183,20 @@ void frmQA70NX_NDEFmessage_Type4B::cmd_ISO14443B_Attrib_Click()
 bool frmQA70NX_NDEFmessage_Type4B::ActivateTag()
 {
     bTagDetected = false;
+    activationLinkLost_ = false;
     CycleRFField();
     cmd_ISO14443B_ReqB_Click();
     // A merged ATQB names no card to ATTRIB.
     if (!ActivationCollided())
         cmd_ISO14443B_Attrib_Click();
     return bTagDetected;
+}
+
+tw::NoTagReason frmQA70NX_NDEFmessage_Type4B::ActivationFailure() const
+{
+    if (ActivationCollided())
+        return tw::NoTagReason::Collision;
+    return activationLinkLost_ ? tw::NoTagReason::BoardLost : tw::NoTagReason::NoAnswer;
 }
 
 bool frmQA70NX_NDEFmessage_Type4B::ActivationCollided() const

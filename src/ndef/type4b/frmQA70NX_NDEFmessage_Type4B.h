@@ -60,9 +60,12 @@ private:
     // ---- Type4NdefHost ----
     bool ActivateTag() override;
     QString TagDetectedText() const override { return QStringLiteral("TAG DETECTED"); }
-    bool ActivationCollided() const override;
+    tw::NoTagReason ActivationFailure() const override;
+    // Whether more than one card answered the last REQB.
+    bool ActivationCollided() const;
     int ChosenNdefFile() const override;
     void SetFrameName(const QString& label) override;
 
     std::unique_ptr<ndef4::IBlockExchange> exchange_;
+    bool activationLinkLost_ = false;  // an exchange of the last activation found the board gone
 };

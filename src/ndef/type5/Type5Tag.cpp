@@ -8,6 +8,7 @@
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/NoTagVerdict.h"
 
 namespace type5 {
 
@@ -204,10 +205,9 @@ QString Type5Tag::Inventory()
         Yield();
     }
     if (frame.isEmpty()) {
-        // Two tags answering the inventory are no empty field: the note says so.
-        const QString fail = QStringLiteral("No tag detected in RF field");
-        const bool collision = r.status == 0 && tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte);
-        NoteLine(QStringLiteral("!!! INVENTORY FAIL : ") + (collision ? tw::WithCollisionLine(fail) : fail));
+        // Two tags answering the inventory, or a board gone, are no empty field: the note says which.
+        NoteLine(tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "), QStringLiteral("No tag detected in RF field"),
+                                  tw::NoTagReasonOf(r, tw::StatusTrailer::OneByte)));
         return {};
     }
     // Response flags and DSFID, then the UID least significant byte first.
