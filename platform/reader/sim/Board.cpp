@@ -336,6 +336,13 @@ void Board::resetChip()
 
 void Board::setUsbPresent(bool present)
 {
+    if (!present && usbPresent_) {
+        // The board takes its power from the USB cable: pulled out, its reader
+        // chip goes down with it, as after its reset, and its field with the chip.
+        // Every tag on the antenna loses power; plugged back, the chip starts with
+        // its field off, and the tags power up fresh at the next protocol select.
+        resetChip();
+    }
     usbPresent_ = present;
     if (!present)
         usbOpen_ = false;
