@@ -338,7 +338,11 @@ public:
     void Walk(const std::string& fieldName, const QString& path)
     {
         field_ = fieldName;
-        loadField = [this, path] { return path.isEmpty() ? sim.LoadDefaultField() : sim.LoadFieldFile(path); };
+        // The delivered desks ask for the air time; the walk times the host
+        // beside the air time the board counts, so the board does not wait it.
+        loadField = [this, path] {
+            return (path.isEmpty() ? sim.LoadDefaultField() : sim.LoadFieldFile(path)) && sim.SetAirTime(false);
+        };
         SetUp();
         const Walked walked = WalkEveryWindow(
             [this](const QString& name, const QString&, const std::function<void()>& reopen) { Visit(name, reopen); });

@@ -280,6 +280,9 @@ TEST_F(SimulatedField, EveryWindowOpenedFromItsMenuDoesItsJobOnTheDefaultField)
 // them.
 TEST_F(SimulatedField, TagDetectionCalibratedAsItAsksDetectsTheTagsItOpenedWith)
 {
+    // The detection's sleeps and probes wait seconds at the air's pace; what the
+    // detector finds does not change with it.
+    ASSERT_TRUE(sim.SetAirTime(false));
     Item(QStringLiteral("Tag Detection tool"))->trigger();
     Settle();
     auto* t = qobject_cast<frmQA70NX_TagDetection_UI*>(tw::Windows().find(tw::win::TagDetection));
@@ -876,6 +879,9 @@ TEST_F(SimulatedField, ATagLiftedOffMidRunEndsTheRunAsALostTagDoes)
 // composer, read first so that its message box lists what the tag held.
 TEST_F(SimulatedField, ANdefWriteThatLosesItsTagLeavesNoListingOfTheMessageBefore)
 {
+    // Five windows' reads and writes, each cut at every frame in turn: what the
+    // listing shows after the lost tag, not the air's pace.
+    ASSERT_TRUE(sim.SetAirTime(false));
     using namespace tw::win;
     const struct {
         const char* item;
