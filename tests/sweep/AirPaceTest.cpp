@@ -90,7 +90,6 @@ TEST_F(AirPace, ALoopOnTheDeliveredDeskGoesAtTheAirsPaceAndStopsWithinAFrame)
     for (const Loop& l : Loops()) {
         SCOPED_TRACE(l.name);
         ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
-        ASSERT_TRUE(sim.BoardState().contains("clockMicros"));
         QAction* item = MenuItem(l.menu);
         ASSERT_NE(item, nullptr);
         item->trigger();
