@@ -410,6 +410,9 @@ private:
         c.untilStop = act();
         ToIdle();
         const double ns = t.ns();
+        // The field window's "Load" brings back a delivered desk, which takes
+        // the air time: the walk goes on without it, as it started.
+        sim.SetAirTime(false);
         if (same) {
             const UnchangedPaints::Found found = same->Compare();
             unchangedPx_ += found.unchanged;
