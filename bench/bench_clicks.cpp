@@ -338,7 +338,11 @@ public:
     void Walk(const std::string& fieldName, const QString& path)
     {
         field_ = fieldName;
-        loadField = [this, path] { return path.isEmpty() ? sim.LoadDefaultField() : sim.LoadFieldFile(path); };
+        // The delivered desks ask for the air time; the walk times the host
+        // beside the air time the board counts, so the board does not wait it.
+        loadField = [this, path] {
+            return (path.isEmpty() ? sim.LoadDefaultField() : sim.LoadFieldFile(path)) && sim.SetAirTime(false);
+        };
         SetUp();
         const Walked walked = WalkEveryWindow(
             [this](const QString& name, const QString&, const std::function<void()>& reopen) { Visit(name, reopen); });
@@ -406,6 +410,9 @@ private:
         c.untilStop = act();
         ToIdle();
         const double ns = t.ns();
+        // The field window's "Load" brings back a delivered desk, which takes
+        // the air time: the walk goes on without it, as it started.
+        sim.SetAirTime(false);
         if (same) {
             const UnchangedPaints::Found found = same->Compare();
             unchangedPx_ += found.unchanged;

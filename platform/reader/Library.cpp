@@ -115,14 +115,7 @@ int32_t QA70NXSim_LoadFieldJson(const char* json)
 
 int32_t QA70NXSim_LoadFieldFile(const char* path)
 {
-    return Control([&] {
-        const std::string p = path ? path : "";
-        try {
-            sim::TheBoard().loadField(sim::ReadJsonFile(p));
-        } catch (const std::exception& e) {
-            throw std::runtime_error("field file " + p + " refused: " + e.what());
-        }
-    });
+    return Control([&] { sim::TheBoard().loadFieldFile(path ? path : ""); });
 }
 
 int32_t QA70NXSim_LoadDefaultField(void)

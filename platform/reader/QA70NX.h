@@ -126,7 +126,9 @@ QA70NX_API int32_t QA70NXSim_AdvanceClock(int32_t micros);
 // put frames on air ("airExchanges": a request to the tags, an EOF or a reply of
 // the emulated tag, by whatever function), the wired requests done
 // ("wired": [{"tag","request","answer"}]) and the number still planned ("wiredPending"),
-// the fields loaded since the library's own at start ("fieldLoads"), a count of
+// the fields loaded since the library's own at start ("fieldLoads"), the absolute
+// path of the field file the desk came from ("fieldFile", "" for a field given as
+// text or after a reset), a count of
 // the changes of the loaded desk (tags laid on, lifted off, come or gone:
 // "deskChanges"), and the last
 // frame sent to the tags ("lastRequest", a name such as "REQA") with the indexes of

@@ -29,7 +29,29 @@ const QString kTitle = QStringLiteral("Simulated field");
 // A host-to-reader transfer is a demonstration of the mailbox, not a bulk copy.
 constexpr size_t kMostHostFileBytes = 64 * 1024;
 
-QString DataFolder() { return tw::ProgramFolder() + QStringLiteral("/data"); }
+const QString kFieldFileFilter = QStringLiteral("Field file (*.json)|*.json|All files (*.*)|*.*");
+
+// The file the desk was last saved to, with the board's load it was saved
+// from: until another field is loaded, the desk stands in that file (a field
+// window opened again names it too).
+struct SavedDesk {
+    int fieldLoads = -1;
+    QString path;
+};
+SavedDesk& LastSave()
+{
+    static SavedDesk saved;
+    return saved;
+}
+
+// How messages name a field file: a delivered one by its name, any other by its path.
+QString ShownFieldFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(frmSimulatedField::DataFolder()).canonicalFilePath()
+               ? info.fileName()
+               : QDir::toNativeSeparators(info.absoluteFilePath());
+}
 
 }  // namespace
 
@@ -67,12 +89,17 @@ frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
     files->addWidget(new QLabel(QStringLiteral("Field file"), this));
     cboFieldFile = new QComboBox(this);
     cboFieldFile->setObjectName(QStringLiteral("cboFieldFile"));
-    cboFieldFile->addItems(FieldFiles());
-    cboFieldFile->setCurrentIndex(qMax(0, cboFieldFile->findText(QStringLiteral("field.json"))));
+    // A file of the user's is named with its folder: the box keeps the width
+    // of the row, not of the longest path.
+    cboFieldFile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboFieldFile->setMinimumContentsLength(16);
     files->addWidget(cboFieldFile, 1);
     cmdLoadField = new QPushButton(QStringLiteral("Load"), this);
     cmdLoadField->setObjectName(QStringLiteral("cmdLoadField"));
     files->addWidget(cmdLoadField);
+    cmdOpenField = new QPushButton(QStringLiteral("Open a field file..."), this);
+    cmdOpenField->setObjectName(QStringLiteral("cmdOpenField"));
+    files->addWidget(cmdOpenField);
     cmdSaveDesk = new QPushButton(QStringLiteral("Save the desk..."), this);
     cmdSaveDesk->setObjectName(QStringLiteral("cmdSaveDesk"));
     files->addWidget(cmdSaveDesk);
@@ -90,6 +117,7 @@ frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
 
     connect(chkFollow, &QCheckBox::toggled, this, [](bool on) { simfield::FollowRule::Instance().setEnabled(on); });
     connect(cmdLoadField, &QPushButton::clicked, this, &frmSimulatedField::cmdLoadField_Click);
+    connect(cmdOpenField, &QPushButton::clicked, this, &frmSimulatedField::cmdOpenField_Click);
     connect(cmdSaveDesk, &QPushButton::clicked, this, &frmSimulatedField::cmdSaveDesk_Click);
     connect(cmdHostSendFile, &QPushButton::clicked, this, &frmSimulatedField::cmdHostSendFile_Click);
     connect(cmdUsb, &QPushButton::clicked, this, &frmSimulatedField::cmdUsb_Click);
@@ -112,9 +140,49 @@ frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
     resize(760, 460);
 }
 
+QString frmSimulatedField::DataFolder() { return tw::ProgramFolder() + QStringLiteral("/data"); }
+
 QStringList frmSimulatedField::FieldFiles()
 {
     return QDir(DataFolder()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+}
+
+QString frmSimulatedField::DeskFile()
+{
+    const QJsonObject state = simfield::SimBoard::BoardState();
+    const int loads = state.value(QStringLiteral("fieldLoads")).toInt(-1);
+    if (loads >= 0 && LastSave().fieldLoads == loads)
+        return LastSave().path;
+    return state.value(QStringLiteral("fieldFile")).toString();
+}
+
+void frmSimulatedField::showDeskFile()
+{
+    const QString desk = DeskFile();
+    if (desk == shownDeskFile_ && cboFieldFile->count() > 0)
+        return;
+    shownDeskFile_ = desk;
+    const QString deskCanonical = QFileInfo(desk).canonicalFilePath();
+    cboFieldFile->clear();
+    int current = -1;
+    for (const QString& name : FieldFiles()) {
+        const QString path = DataFolder() + u'/' + name;
+        cboFieldFile->addItem(name, path);
+        cboFieldFile->setItemData(cboFieldFile->count() - 1, QDir::toNativeSeparators(path), Qt::ToolTipRole);
+        if (!deskCanonical.isEmpty() && QFileInfo(path).canonicalFilePath() == deskCanonical)
+            current = cboFieldFile->count() - 1;
+    }
+    if (!desk.isEmpty() && current < 0) {
+        const QFileInfo info(desk);
+        cboFieldFile->insertItem(0, QStringLiteral("%1 in %2").arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())),
+                                 info.absoluteFilePath());
+        cboFieldFile->setItemData(0, QDir::toNativeSeparators(info.absoluteFilePath()), Qt::ToolTipRole);
+        current = 0;
+    }
+    // A desk given as text came from no file: the box offers the delivered desk.
+    if (current < 0)
+        current = qMax(0, cboFieldFile->findText(QStringLiteral("field.json")));
+    cboFieldFile->setCurrentIndex(current);
 }
 
 namespace {
@@ -180,6 +248,7 @@ void frmSimulatedField::Refresh()
     filling_ = false;
     if (reshaped)
         lstDesk->resizeColumnsToContents();
+    showDeskFile();
     RefreshLive();
 }
 
@@ -211,7 +280,7 @@ void frmSimulatedField::updateButtons()
 {
     const int row = lstDesk->currentRow();
     cmdHostSendFile->setEnabled(row >= 0 && row < desk_.size() && desk_[row].wiredHost);
-    cmdLoadField->setEnabled(cboFieldFile->count() > 0);
+    cmdLoadField->setEnabled(cboFieldFile->currentIndex() >= 0);
     // The board's own plug state: another field window may have pulled it.
     cmdUsb->setText(simfield::SimBoard::UsbPresent() ? QStringLiteral("Unplug USB") : QStringLiteral("Plug USB"));
 }
@@ -245,18 +314,34 @@ void frmSimulatedField::lstDesk_DoubleClick(int row)
 
 void frmSimulatedField::cmdLoadField_Click()
 {
-    const QString name = cboFieldFile->currentText();
-    if (name.isEmpty())
-        return;
-    const QString why = simfield::SimBoard::LoadFieldFile(DataFolder() + u'/' + name);
+    const QString path = cboFieldFile->currentData().toString();
+    if (!path.isEmpty())
+        loadFieldFile(path);
+}
+
+void frmSimulatedField::cmdOpenField_Click()
+{
+    // Where the desk's file lies: the last desk saved or loaded.
+    const QString desk = DeskFile();
+    const QString folder = desk.isEmpty() ? DeskFolder() : QFileInfo(desk).absolutePath();
+    const QString path = tw::Dialogs::GetOpenFileName(this, QStringLiteral("Load a field file"), folder, kFieldFileFilter);
+    if (!path.isEmpty())
+        loadFieldFile(path);
+}
+
+void frmSimulatedField::loadFieldFile(const QString& path)
+{
+    const QString shown = ShownFieldFile(path);
+    // The board reads the file only when it is a regular file, and says why not.
+    const QString why = simfield::SimBoard::LoadFieldFile(path);
     if (!why.isEmpty()) {
         tw::Dialogs::MsgBox(QStringLiteral("The field file %1 was not loaded: %2\nThe desk stays as it was.")
-                                .arg(name, why),
+                                .arg(shown, why),
                             tw::vbExclamation, kTitle);
         return;
     }
     simfield::FollowRule::Instance().adoptDesk();
-    lblFollow->setText(QStringLiteral("%1 loaded").arg(name));
+    lblFollow->setText(QStringLiteral("%1 loaded").arg(shown));
     Refresh();
 }
 
@@ -300,6 +385,8 @@ void frmSimulatedField::cmdSaveDesk_Click()
         return;
     }
     deskFolder_ = QFileInfo(path).absolutePath();
+    LastSave() = {simfield::SimBoard::FieldLoads(), QFileInfo(path).absoluteFilePath()};
+    showDeskFile();
     lblFollow->setText(QStringLiteral("The desk was saved to %1").arg(shown));
 }
 

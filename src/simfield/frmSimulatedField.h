@@ -23,6 +23,7 @@ public:
     QCheckBox* chkFollow;
     QComboBox* cboFieldFile;
     QPushButton* cmdLoadField;
+    QPushButton* cmdOpenField;
     QPushButton* cmdSaveDesk;
     QPushButton* cmdHostSendFile;
     QPushButton* cmdUsb;
@@ -40,10 +41,17 @@ public:
     // sets only the rows that changed, so a desk lying still costs no row.
     int RowWrites() const { return rowWrites_; }
 
+    // "Load": the file the box names, loaded again.
     void cmdLoadField_Click();
+    // Any field file, chosen in a file dialog that opens where the desk's file lies.
+    void cmdOpenField_Click();
     void cmdSaveDesk_Click();
     // The folder "Save the desk..." proposes.
     QString DeskFolder() const;
+    // The field file the desk came from: the one the board loaded (the one
+    // QA70NX_FIELD named, a delivered one, one the user opened), or the file
+    // the desk was saved to since; empty for a desk given as text.
+    static QString DeskFile();
     void cmdHostSendFile_Click();
     void cmdUsb_Click();
     void lstDesk_DoubleClick(int row);
@@ -51,6 +59,8 @@ public:
 
     // The field files of the program's data folder, by name.
     static QStringList FieldFiles();
+    // The data folder of those files.
+    static QString DataFolder();
 
 private:
     QVector<simfield::DeskTag> desk_;
@@ -60,6 +70,12 @@ private:
     int rowWrites_ = 0;
     QTimer* live_;
     void updateButtons();
+    // The box lists the delivered field files and the desk's own file, and
+    // names the desk's file; filled again only when that file changed.
+    void showDeskFile();
+    QString shownDeskFile_;
+    // Loads the field file, or says why the board refused it (the desk stays).
+    void loadFieldFile(const QString& path);
     // The row's box shows whether the tag lies on the antenna; true when it
     // was set (a box that shows it already is left alone).
     bool showOnAntenna(int row, bool on);

@@ -73,7 +73,9 @@ TEST_F(CardMenus, EachItemOpensItsWindowWithItsCaption)
 
 TEST_F(CardMenus, TheDefaultFieldsCardsAnswerTheirWindows)
 {
-    ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+    // What the cards answer, not how long: the PicoPass read of 256 blocks
+    // would take seconds at the air's pace.
+    ASSERT_TRUE(sim.LoadDefaultFieldWithoutAirTime()) << sim.LastError();
     Trigger("NFC Type 3 - NDEF Message user interface");
     auto* type3 = qobject_cast<frmQA70NX_NDEFmessage_Type3*>(tw::Windows().find(tw::win::NdefType3));
     ASSERT_NE(type3, nullptr);

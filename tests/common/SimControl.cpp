@@ -108,6 +108,7 @@ bool SimControl::LoadFieldFile(const QString& path)
 }
 bool SimControl::ClearFaults() { return CallNoArg("QA70NXSim_ClearFaults"); }
 bool SimControl::LoadDefaultField() { return CallNoArg("QA70NXSim_LoadDefaultField"); }
+bool SimControl::LoadDefaultFieldWithoutAirTime() { return LoadDefaultField() && SetAirTime(false); }
 nlohmann::json SimControl::SaveField() const { return ParseOrNull(ReadNamed("QA70NXSim_SaveFieldJson")); }
 bool SimControl::SetChip(const std::string& chip) { return CallText("QA70NXSim_SetChip", chip); }
 bool SimControl::SetProfile(const nlohmann::json& overrides) { return CallText("QA70NXSim_SetProfile", overrides.dump()); }

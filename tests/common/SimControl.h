@@ -37,6 +37,11 @@ public:
     bool LoadField(const nlohmann::json& field);
     bool LoadFieldFile(const QString& path);
     bool LoadDefaultField();
+    // The delivered desk with its air time off: every exchange returns at once.
+    // For a test or benchmark that clicks thousands of commands on the desk and
+    // checks what the windows do, not the air's pace (the delivered files ask
+    // for the air time, as a real board takes it).
+    bool LoadDefaultFieldWithoutAirTime();
     nlohmann::json SaveField() const;
     bool SetChip(const std::string& chip);         // "QA70NX", "QB70NX", "QC70NX"
     bool SetProfile(const nlohmann::json& overrides);

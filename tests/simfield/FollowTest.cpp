@@ -3,6 +3,7 @@
 // main job against them; the field window lays tags on and off between
 // exchanges, and a tag lifted off mid-run ends the run as a lost tag does.
 
+#include "EnvironmentVariable.h"
 #include "FullDisk.h"
 #include "LiftTagMidRun.h"
 #include "widgets/composer/NdefComposerPanel.h"
@@ -81,6 +82,41 @@ QString ShownTexts(QWidget* w)
         out << l->text();
     return out.join(u'\n');
 }
+
+// A FIFO whose writer comes only while someone waits on it, in open(): a
+// window that blocked there is let go, and then says something else.
+class FifoWithLateWriter {
+public:
+    explicit FifoWithLateWriter(const QString& path) : path_(QFile::encodeName(path))
+    {
+        made_ = mkfifo(path_.constData(), 0600) == 0;
+        if (made_)
+            writer_ = std::thread([this] {
+                while (!done_) {
+                    // Opens only while a reader waits on the FIFO.
+                    const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0) {
+                        ::close(fd);
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            });
+    }
+    ~FifoWithLateWriter()
+    {
+        done_ = true;
+        if (writer_.joinable())
+            writer_.join();
+    }
+    bool made() const { return made_; }
+
+private:
+    QByteArray path_;
+    bool made_ = false;
+    std::atomic<bool> done_{false};
+    std::thread writer_;
+};
 
 // The frames the board answered with a tag's answer since the trace was cleared:
 // a frame exchange that heard something, or a board inventory that listed a tag.
@@ -280,6 +316,9 @@ TEST_F(SimulatedField, EveryWindowOpenedFromItsMenuDoesItsJobOnTheDefaultField)
 // them.
 TEST_F(SimulatedField, TagDetectionCalibratedAsItAsksDetectsTheTagsItOpenedWith)
 {
+    // The detection's sleeps and probes wait seconds at the air's pace; what the
+    // detector finds does not change with it.
+    ASSERT_TRUE(sim.SetAirTime(false));
     Item(QStringLiteral("Tag Detection tool"))->trigger();
     Settle();
     auto* t = qobject_cast<frmQA70NX_TagDetection_UI*>(tw::Windows().find(tw::win::TagDetection));
@@ -596,6 +635,154 @@ TEST_F(SimulatedField, LoadingAFieldFileOfTheDataFolderReplacesTheDeskAndARefusa
     EXPECT_EQ(Antenna(), (std::vector<bool>{true}));
 }
 
+// A small desk of the user's, its second tag beside the antenna.
+QString WriteUsersDesk(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(QByteArray::fromStdString(
+        json{{"tags",
+              {{{"type", "ISO15693"}, {"product", "VLO2K"}, {"uid", "E00241C2E3A40001"}},
+               {{"type", "Type2"}, {"uid", "04A1B2C3D4E5F6"}, {"onAntenna", false}}}}}
+            .dump()));
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QString Canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+// The file box names the file the desk came from, however it came (named by
+// QA70NX_FIELD at start, opened in the window, saved from it), and "Load"
+// loads that file again, not the delivered desk.
+TEST_F(SimulatedField, TheFileBoxNamesTheFileTheDeskCameFromAndLoadReloadsIt)
+{
+    QTemporaryDir dir;
+    const QString mine = WriteUsersDesk(dir.path() + QStringLiteral("/mine.json"));
+    ASSERT_FALSE(mine.isEmpty());
+    const QString saved = dir.path() + QStringLiteral("/saved.json");
+    const struct {
+        const char* how;
+        QString file;
+        std::function<void(frmSimulatedField*&)> bring;  // leaves the window open on the desk of `file`
+    } cases[] = {
+        {"named by QA70NX_FIELD at start", mine,
+         [&](frmSimulatedField*& f) {
+             const EnvironmentVariable named("QA70NX_FIELD", mine);
+             ASSERT_TRUE(sim.LoadDefaultField()) << sim.LastError();
+             f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+         }},
+        {"opened in the window", mine,
+         [&](frmSimulatedField*& f) {
+             ASSERT_TRUE(sim.LoadDefaultField());
+             f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+             ASSERT_NE(f, nullptr);
+             dialogs.answerText(mine);
+             f->cmdOpenField->click();
+         }},
+        {"saved from the window", saved,
+         [&](frmSimulatedField*& f) {
+             ASSERT_TRUE(sim.LoadDefaultField());
+             f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+             ASSERT_NE(f, nullptr);
+             f->lstDesk_DoubleClick(1);  // the second tag alone on the antenna
+             dialogs.answerText(saved);
+             f->cmdSaveDesk->click();
+             ASSERT_TRUE(QFile::exists(saved));
+             // Opened again, the window still names it.
+             tw::Windows().close(tw::win::SimulatedField);
+             Settle();
+             f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        dialogs.clear();
+        tw::Windows().close(tw::win::SimulatedField);
+        Settle();
+        frmSimulatedField* f = nullptr;
+        c.bring(f);
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+        EXPECT_EQ(Canonical(f->cboFieldFile->currentData().toString()), Canonical(c.file));
+        EXPECT_TRUE(f->cboFieldFile->currentText().contains(QFileInfo(c.file).fileName()))
+            << f->cboFieldFile->currentText().toStdString();
+        EXPECT_TRUE(f->cboFieldFile->currentText().contains(QDir::toNativeSeparators(QDir(dir.path()).absolutePath())))
+            << "a file of the user's is named with its folder";
+        Shot(f, QStringLiteral("simulated-field-desk-%1").arg(QFileInfo(c.file).baseName()));
+
+        // The desk moved on; "Load" brings back the desk of that file.
+        const std::vector<bool> inFile = Antenna();
+        const int loads = sim.BoardState()["fieldLoads"].get<int>();
+        f->lstDesk_DoubleClick(f->lstDesk->rowCount() - 1);  // the last tag alone on the antenna
+        ASSERT_NE(Antenna(), inFile);
+        f->cmdLoadField->click();
+        EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+        EXPECT_EQ(sim.BoardState()["fieldLoads"].get<int>(), loads + 1);
+        EXPECT_EQ(Antenna(), inFile);
+        EXPECT_EQ(Canonical(QString::fromStdString(sim.BoardState()["fieldFile"].get<std::string>())), Canonical(c.file));
+        EXPECT_EQ(Canonical(f->cboFieldFile->currentData().toString()), Canonical(c.file));
+    }
+    // The delivered desk loaded again: the box names it by its name.
+    tw::Windows().close(tw::win::SimulatedField);
+    Settle();
+    ASSERT_TRUE(sim.LoadDefaultField());
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cboFieldFile->currentText(), QStringLiteral("field.json"));
+}
+
+// "Open a field file..." starts where the desk's file lies, the last desk
+// saved or loaded; what is no regular file is refused as the board's loader
+// refuses it, at once, and the desk and the box stay as they were.
+TEST_F(SimulatedField, OpeningAFieldFileStartsWhereTheLastDeskWasSavedOrLoadedAndRefusesWhatIsNoRegularFile)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    const auto proposed = [&] {
+        dialogs.clear();
+        dialogs.answerText(QString());  // the user cancels
+        f->cmdOpenField->click();
+        const tw::DialogDouble::Question* q = dialogs.last(tw::DialogDouble::Kind::OpenFile);
+        return q ? Canonical(q->folder) : QStringLiteral("(no dialog)");
+    };
+    EXPECT_EQ(proposed(), Canonical(frmSimulatedField::DataFolder())) << "the delivered desk's folder";
+
+    QTemporaryDir savedIn, openedIn;
+    dialogs.clear();
+    dialogs.answerText(savedIn.path() + QStringLiteral("/desk.json"));
+    f->cmdSaveDesk->click();
+    EXPECT_EQ(proposed(), Canonical(savedIn.path()));
+
+    const QString mine = WriteUsersDesk(openedIn.path() + QStringLiteral("/mine.json"));
+    dialogs.clear();
+    dialogs.answerText(mine);
+    f->cmdOpenField->click();
+    ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+    ASSERT_EQ(sim.TagCount(), 2);
+    EXPECT_EQ(f->lblFollow->text(), QStringLiteral("%1 loaded").arg(QDir::toNativeSeparators(mine)));
+    EXPECT_EQ(proposed(), Canonical(openedIn.path()));
+
+    const QString fifo = openedIn.path() + QStringLiteral("/desk.fifo");
+    FifoWithLateWriter writer(fifo);
+    ASSERT_TRUE(writer.made());
+    const int loads = sim.BoardState()["fieldLoads"].get<int>();
+    for (const QString& path : {fifo, savedIn.path(), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs.clear();
+        dialogs.answerText(path);
+        f->cmdOpenField->click();
+        ASSERT_NE(dialogs.last(), nullptr);
+        const QString said = dialogs.last()->text;
+        EXPECT_TRUE(said.startsWith(QStringLiteral("The field file %1 was not loaded: ").arg(QDir::toNativeSeparators(path))))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("not a regular file"))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QStringLiteral("The desk stays as it was."))) << said.toStdString();
+        EXPECT_EQ(sim.BoardState()["fieldLoads"].get<int>(), loads) << "the desk stays";
+        EXPECT_EQ(sim.TagCount(), 2);
+        EXPECT_EQ(Canonical(f->cboFieldFile->currentData().toString()), Canonical(mine));
+    }
+}
+
 // Unplugged, the board's USB link fails as a pulled cable does; plugged, it connects.
 TEST_F(SimulatedField, TheUsbButtonUnplugsAndPlugsTheBoard)
 {
@@ -711,19 +898,8 @@ TEST_F(SimulatedField, AHostFileThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
     ASSERT_GE(row, 0);
     QTemporaryDir dir;
     const QString fifo = dir.path() + QStringLiteral("/host.fifo");
-    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        while (!done) {
-            // Opens only while a reader waits on the FIFO.
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                ::close(fd);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+    FifoWithLateWriter writer(fifo);
+    ASSERT_TRUE(writer.made());
     const QString state = QString::fromUtf8(QJsonDocument(simfield::SimBoard::TagState(row)).toJson());
     for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
@@ -734,8 +910,6 @@ TEST_F(SimulatedField, AHostFileThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
         EXPECT_EQ(dialogs.last()->text.toStdString(),
                   QStringLiteral("The host does not send %1: not a regular file").arg(QFileInfo(path).fileName()).toStdString());
     }
-    done = true;
-    writer.join();
     EXPECT_EQ(QString::fromUtf8(QJsonDocument(simfield::SimBoard::TagState(row)).toJson()).toStdString(), state.toStdString())
         << "the tag's host took something";
 }
@@ -876,6 +1050,9 @@ TEST_F(SimulatedField, ATagLiftedOffMidRunEndsTheRunAsALostTagDoes)
 // composer, read first so that its message box lists what the tag held.
 TEST_F(SimulatedField, ANdefWriteThatLosesItsTagLeavesNoListingOfTheMessageBefore)
 {
+    // Five windows' reads and writes, each cut at every frame in turn: what the
+    // listing shows after the lost tag, not the air's pace.
+    ASSERT_TRUE(sim.SetAirTime(false));
     using namespace tw::win;
     const struct {
         const char* item;

@@ -128,17 +128,6 @@ protected:
         sim.ClearTrace();
         return tw::Windows().find(r.window);
     }
-
-    QAction* MenuItem(const char* caption)
-    {
-        QList<QAction*> items;
-        for (QMenu* m : main->topMenus())
-            Leaves(m, items);
-        for (QAction* a : items)
-            if (a->text().remove(u'&') == QString::fromLatin1(caption).remove(u'&'))
-                return a;
-        return nullptr;
-    }
 };
 
 // The dynamic tag powered by the board, with the demos' configuration

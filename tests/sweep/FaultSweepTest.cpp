@@ -43,6 +43,15 @@ constexpr qint64 kWindowBudgetMs = 120000;
 
 class FaultSweep : public ProgramWalk {
 protected:
+    void SetUp() override
+    {
+        ProgramWalk::SetUp();
+        // Every button of every window clicked under every fault on the
+        // delivered desk: the sweep checks what each click leaves behind, and
+        // at the air's pace its thousands of exchanges would take minutes.
+        loadField = [this] { return sim.LoadDefaultFieldWithoutAirTime(); };
+    }
+
     struct Covered {
         QString window;
         QString how;

@@ -52,6 +52,14 @@ QString Name(const QWidget* w)
 
 class FocusSweep : public ProgramWalk {
 protected:
+    void SetUp() override
+    {
+        ProgramWalk::SetUp();
+        // Every button of every window clicked on the delivered desk: the sweep
+        // checks where the focus stays, which the air's pace does not change.
+        loadField = [this] { return sim.LoadDefaultFieldWithoutAirTime(); };
+    }
+
     void ClickEach(const QString& name, const std::function<void()>& reopen, const std::function<void()>& choice,
                    std::set<QString>& done)
     {

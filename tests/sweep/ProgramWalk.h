@@ -181,6 +181,18 @@ protected:
         return true;
     }
 
+    // The shown menu item with this caption ('&' left out); null when none.
+    QAction* MenuItem(const char* caption)
+    {
+        QList<QAction*> items;
+        for (QMenu* m : main->topMenus())
+            Leaves(m, items);
+        for (QAction* a : items)
+            if (a->text().remove(u'&') == QString::fromLatin1(caption).remove(u'&'))
+                return a;
+        return nullptr;
+    }
+
     QStringList OpenNames() const
     {
         QStringList open;

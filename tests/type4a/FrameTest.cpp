@@ -230,6 +230,24 @@ TEST_F(Zt52bTest, ALostLinkIsReconnectedOnceAndTheFrameSentAgain)
     EXPECT_TRUE(sim.RequestsOf("QA70NXDll_CVCmd").isEmpty());
 }
 
+// The board pulled out and plugged back between two REQA: the unplug took the
+// field down, so the tag the first REQA left READY comes back freshly powered,
+// and the request the reconnect sends again is answered at once.
+TEST_F(Zt52bTest, AfterAnUnplugTheReconnectedRequestIsAnsweredTheFirstTime)
+{
+    Open({Tag(kUid7)});
+    window->cmd_ISO14443A_REQA->click();
+    ASSERT_EQ(window->lblSensRepFrame[1]->text(), "4400");
+    ASSERT_TRUE(sim.SetUsbPresent(false));
+    ASSERT_TRUE(sim.SetUsbPresent(true));
+    sim.ClearTrace();
+    window->cmd_ISO14443A_REQA->click();
+    EXPECT_EQ(Sent(), QStringList({"2607", "2607"})) << "the link found lost, then sent once more";
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_Select"), QStringList({"02000280"})) << "the reconnect's select";
+    EXPECT_EQ(window->lblSensRepFrame[1]->text(), "4400");
+    EXPECT_EQ(window->txt_ISO14443A_answer->text(), "4400");
+}
+
 TEST_F(Zt52bTest, ALostLinkOnARawFrameIsReconnectedOnceAndTheFrameSentAgain)
 {
     struct Case {

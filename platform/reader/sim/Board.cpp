@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -312,6 +313,7 @@ void Board::reset()
     listedLater14443A_.clear();
     field_.clear();
     ++fieldLoads_;
+    fieldFile_.clear();
     lastHeard_ = {};
     resetChip();
     trace_.clear();
@@ -336,6 +338,13 @@ void Board::resetChip()
 
 void Board::setUsbPresent(bool present)
 {
+    if (!present && usbPresent_) {
+        // The board takes its power from the USB cable: pulled out, its reader
+        // chip goes down with it, as after its reset, and its field with the chip.
+        // Every tag on the antenna loses power; plugged back, the chip starts with
+        // its field off, and the tags power up fresh at the next protocol select.
+        resetChip();
+    }
     usbPresent_ = present;
     if (!present)
         usbOpen_ = false;
@@ -516,11 +525,20 @@ void Board::loadDefaultField()
         reset();  // no default field: an empty one
         return;
     }
+    loadFieldFile(path);
+}
+
+void Board::loadFieldFile(const std::string& path)
+{
     try {
         loadField(ReadJsonFile(path));
     } catch (const std::exception& e) {
         throw std::runtime_error("field file " + path + " refused: " + e.what());
     }
+    // Absolute, so a watcher of the desk names the same file wherever it stands.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    fieldFile_ = error ? path : absolute.lexically_normal().string();
 }
 
 nlohmann::json Board::saveField() const
@@ -575,6 +593,7 @@ nlohmann::json Board::state() const
     j["wired"] = wired;
     j["wiredPending"] = wiredPlan_.size();
     j["fieldLoads"] = fieldLoads_;
+    j["fieldFile"] = fieldFile_;
     j["deskChanges"] = field_.changes();
     j["lastRequest"] = lastHeard_.request;
     j["answered"] = lastHeard_.tags;

@@ -78,6 +78,11 @@ public:
     void reset();                                // defaults, empty field
     void loadField(const nlohmann::json& file);  // from defaults; throws std::exception
     void loadDefaultField();                     // QA70NX_FIELD, else data/field.json beside the library
+    // The field file at path; a refusal throws naming the file and the reason.
+    void loadFieldFile(const std::string& path);
+    // The absolute path of the field file the desk was loaded from; empty when
+    // it came from text, or after a reset.
+    const std::string& fieldFile() const { return fieldFile_; }
     // Why the field file was refused when the library loaded ("" when it was
     // not); read once.
     std::string takeStartNotice();
@@ -223,6 +228,7 @@ private:
     // Fields loaded (or emptied by a reset) since the library loaded its own
     // at start, so that a watcher of the desk can tell another was loaded.
     int fieldLoads_ = 0;
+    std::string fieldFile_;
     // The last frame sent to the tags and which of them answered it.
     struct Heard {
         std::string request;

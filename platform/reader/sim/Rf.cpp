@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace sim {
 
@@ -200,13 +201,11 @@ std::string RequestName(const Frame& f)
     return "request " + HexByte(b[0]);
 }
 
-void BusyWait(double seconds)
+// The host waits while the frames are on air as a real board's library blocks on
+// its USB transfer: the thread sleeps, it does not keep a processor busy.
+void WaitOnAir(double seconds)
 {
-    const auto end = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(seconds));
-    while (std::chrono::steady_clock::now() < end) {
-    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 }  // namespace
@@ -591,7 +590,7 @@ void Board::spendSeconds(double seconds)
 {
     advanceClock(static_cast<uint64_t>(seconds * 1e6 + 0.5));
     if (airTime_)
-        BusyWait(seconds);
+        WaitOnAir(seconds);
 }
 
 void Board::spendAirTime(size_t requestBytes, size_t answerBytes)
@@ -628,9 +627,7 @@ void Board::spendAirTime(size_t requestBytes, size_t answerBytes)
         return;
     }
     onAir_ = true;
-    advanceClock(static_cast<uint64_t>(seconds * 1e6 + 0.5));
-    if (airTime_)
-        BusyWait(seconds);
+    spendSeconds(seconds);
 }
 
 }  // namespace sim

@@ -67,6 +67,47 @@ TEST_F(Faults, UnpluggedBoardUntilConnectedAgain)
     EXPECT_EQ(lib.SendReceive("260100").status, 0);
 }
 
+// A tag that a request left out of its power-on state (READY after REQA,
+// quiet after Stay Quiet), then the board unplugged and plugged back: the
+// unplug took the reader's field down with the board's power, so the field is
+// off until a protocol select, and the tag, powered again, answers the
+// request that starts a session as at its first power-up.
+TEST_F(Faults, AnUnplugDropsTheFieldAndTheTagsComeBackFreshlyPowered)
+{
+    struct Case {
+        const char* what;
+        json tag;
+        const char* select;
+        std::vector<std::string> leaveItsPowerOnState;
+        const char* wake;       // answered only by a tag in its power-on state
+        const char* answered;   // the start of that answer
+    };
+    const Case cases[] = {
+        {"type 4A tag left READY by a REQA", {{"type", "Type4A"}, {"uid", "02840011223344"}}, "02000280", {"2607"},
+         "2607", "80054400"},
+        {"VLO2K left quiet", {{"type", "ISO15693"}, {"product", "VLO2K"}, {"uid", "E00241C2E3A40001"}}, "010D",
+         {"22020100A4E3C24102E0"}, "260100", "800D00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(sim().LoadField(json{{"tags", {c.tag}}}));
+        lib.Select(c.select);
+        for (const std::string& r : c.leaveItsPowerOnState)
+            lib.SendReceive(r);
+
+        ASSERT_TRUE(sim().SetUsbPresent(false));
+        EXPECT_EQ(sim().BoardState()["fieldOn"], false) << "the field dropped with the board's power";
+        ASSERT_TRUE(sim().SetUsbPresent(true));
+        ASSERT_EQ(lib.linkCall("QA70NXDLL_USBconnect"), 0);
+        EXPECT_EQ(sim().BoardState()["fieldOn"], false) << "plugged back, the field waits for a protocol select";
+        EXPECT_EQ(sim().BoardState()["protocol"], "00");
+        lib.Select(c.select);
+        EXPECT_EQ(sim().BoardState()["fieldOn"], true);
+        EXPECT_EQ(lib.SendReceive(c.wake).answer.substr(0, std::string(c.answered).size()), c.answered)
+            << "the first request after the plug is answered";
+    }
+}
+
 TEST_F(Faults, BadCrcOnTheNextAnswer)
 {
     const std::string good = lib.SendReceive("260100").answer;
