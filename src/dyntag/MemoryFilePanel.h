@@ -83,6 +83,8 @@ public:
     void cmdStopTransferFile_Click();
     void MemoryMapping_Click(int index);
     void txtTransferFileAddress_LostFocus(int index);
+    // "Fast data rate" ticked or cleared: the load is off while it is ticked, and says why.
+    void ShowFastRate(bool fast);
 
     // ---- tag access ----
     // What one block write left: the reply's length in hex characters (0: no usable
@@ -138,6 +140,8 @@ private:
     bool stopRequested() const;
     void clearStop();
     void setReport(const QString& text);
+    // What the window's answer box says when the transfer ends (it is emptied as it starts).
+    void sayOutcome(const QString& text);
     // A block number as the window's requests carry it.
     QString blockText(qint32 block) const;
     quint8 flagsByte() const;
@@ -147,6 +151,7 @@ private:
 
     MemoryFileHost& window_;
     memfile::MemoryTransfer transfer_;
+    QString outcome_;
     // The block whose single-block read lost the USB link, until the next such read.
     std::optional<qint32> linkLostAt_;
 };
