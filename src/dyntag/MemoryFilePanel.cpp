@@ -23,6 +23,7 @@
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/SaveFile.h"
 #include "shell/SpiLibrary.h"
@@ -234,7 +235,19 @@ bool MemoryFilePanel::rangeOk()
     return false;
 }
 
-void MemoryFilePanel::runTransfer(const std::function<void()>& body)
+bool MemoryFilePanel::tagPicked(const QString& title)
+{
+    // Every request of the transfer would name a tag that was never picked: none goes out.
+    const QString why = tw::MissingAddressReason(window_.addressFlag(), tw::App().gSelectedUidLsbFirst);
+    if (why.isEmpty())
+        return true;
+    window_.link().RefusesMissingAddress(true, title);
+    setReport(kNl + u' ' + why + kNl);
+    sayOutcome(why);
+    return false;
+}
+
+void MemoryFilePanel::runTransfer(const QString& title, const std::function<void()>& body)
 {
     tw::BusyGuard run(window_.busyState());
     if (!run)
@@ -254,7 +267,7 @@ void MemoryFilePanel::runTransfer(const std::function<void()>& body)
     clearStop();
     if (chkClearLog->isChecked())
         window_.log().ClearLog();
-    if (rangeOk())
+    if (rangeOk() && tagPicked(title))
         body();
     window_.endResultRun();
     window_.setExplanation(outcome_);
@@ -551,7 +564,7 @@ std::optional<qint32> MemoryFilePanel::runOnFile(const QString& head, const File
 
 void MemoryFilePanel::cmdLoadFileToEeprom_Click()
 {
-    runTransfer([this] {
+    runTransfer(QStringLiteral("LOAD FILE TO MEMORY"), [this] {
         tw::BusyPointer pointer;
         try {
             Yield();
@@ -621,7 +634,7 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
 
 void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
 {
-    runTransfer([this] {
+    runTransfer(QStringLiteral("SAVE MEMORY TO FILE"), [this] {
         tw::AppState& app = tw::App();
         tw::BusyPointer pointer;
         const QString title = QStringLiteral("Downloading datas ... ");
@@ -682,7 +695,7 @@ qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines) { return 
 
 void MemoryFilePanel::cmdCompareFileEEPROM_Click()
 {
-    runTransfer([this] {
+    runTransfer(QStringLiteral("COMPARE MEMORY AND FILE"), [this] {
         tw::BusyPointer pointer;
         try {
             const std::optional<qint32> ran = runOnFile(

@@ -129,9 +129,13 @@ private:
     // report and runs the procedure of its kind: its result, or none when nothing ran.
     std::optional<qint32> runOnFile(const QString& head, const FileProcedures& procedures, tw::BusyPointer& pointer);
     void buildControls();
-    // A transfer: report emptied, commands off, log cleared when asked, the range checked;
-    // then the body; then the common end.
-    void runTransfer(const std::function<void()>& body);
+    // A transfer titled `title` (its refusals' log title): report emptied, commands off, log
+    // cleared when asked, the range and the tag it addresses checked; then the body; then
+    // the common end.
+    void runTransfer(const QString& title, const std::function<void()>& body);
+    // With "Address Flag" ticked, a tag must be picked: else the refusal, in the report and
+    // the answer box too, and false.
+    bool tagPicked(const QString& title);
     void setCommandsEnabled(bool enabled);
     bool rangeOk();
     // The file chosen (or remembered) for a load or compare; empty when none.

@@ -28,10 +28,18 @@ QString FirstPartRefusal(const QStringList& parts)
     return {};
 }
 
-void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view)
+QString MissingAddressReason(bool namesItsTag, const QString& pickedUid)
 {
-    // The data warning every refused request shows.
-    CheckHexData(QString());
+    if (!namesItsTag || !pickedUid.isEmpty())
+        return {};
+    return QStringLiteral("NOT SENT : pick a tag in the inventory list first");
+}
+
+void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view, bool dataWarning)
+{
+    // The data warning every request of typed text that is refused shows.
+    if (dataWarning)
+        CheckHexData(QString());
     if (view.showRequest)
         view.showRequest(QString());
     if (view.showAnswer)

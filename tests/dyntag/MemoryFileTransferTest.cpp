@@ -639,3 +639,28 @@ TEST_F(MemoryFileTransfer, AtTheFastRateTheLoadStaysOffAndTheReadsAreFast)
     EXPECT_TRUE(panel->cmdLoadFileToEeprom->isEnabled());
     EXPECT_TRUE(panel->cmdLoadFileToEeprom->toolTip().isEmpty());
 }
+
+// With "Address Flag" ticked and no tag picked, each request of a transfer would carry the
+// flag and no UID: no transfer starts (no file dialog, nothing sent), and the report, the
+// answer box and the log say why.
+TEST_F(MemoryFileTransfer, WithTheAddressFlagAndNoTagPickedNoTransferStarts)
+{
+    Open("VX40GR04K");
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    tw::App().gSelectedUidLsbFirst.clear();
+    const QString why = QStringLiteral("NOT SENT : pick a tag in the inventory list first");
+    for (QPushButton* button : {panel->cmdLoadFileToEeprom, panel->cmdSaveFileFromEEPROM, panel->cmdCompareFileEEPROM}) {
+        SCOPED_TRACE(button->text().toStdString());
+        dialogs.clear();
+        sim.ClearTrace();
+        const qsizetype before = window->LogText().size();
+        button->click();
+        EXPECT_TRUE(Requests().isEmpty()) << Requests().join(' ').toStdString();
+        EXPECT_EQ(dialogs.count(Kind::OpenFile) + dialogs.count(Kind::SaveFile), 0);
+        EXPECT_EQ(panel->rtfEditArea->toPlainText(), "\n " + why + "\n");
+        EXPECT_EQ(window->txt_VX40GR_answer_Explanation->text(), why);
+        EXPECT_EQ(window->txt_VX40GR_answer->text(), why);
+        EXPECT_TRUE(window->LogText().mid(before).contains(" : " + why));
+        EXPECT_TRUE(button->isEnabled());
+    }
+}
