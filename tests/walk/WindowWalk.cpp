@@ -54,6 +54,7 @@
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
+#include "shell/HexText.h"
 #include "shell/ListRows.h"
 #include "shell/Detection.h"
 #include "shell/Dialogs.h"
@@ -218,6 +219,8 @@ void CallTheLibrary(QWidget* window)
 }
 
 int TextRoom(const QLineEdit* box);
+// The "Detected Tag" box of a window of the ISO15693 family.
+bool IsDetectedTagBox(const QLineEdit* box, const QWidget* window);
 
 // Whether a box shows its whole text, without scrolling it.
 bool TextFits(const QLineEdit* box)
@@ -225,7 +228,36 @@ bool TextFits(const QLineEdit* box)
     return box->fontMetrics().horizontalAdvance(box->displayText()) <= TextRoom(box);
 }
 
+// An inventory of the window's tag, its line then picked in the tag list: the "Detected
+// Tag" box holds the tag's whole UID.
+void PickTheTag(QWidget* window)
+{
+    auto* w = static_cast<Iso15693FamilyWindow*>(window);
+    w->tabStripchoice->setCurrentIndex(0);
+    w->cmdInventory->click();
+    for (int i = 0; i < w->lstTransponderUID->count(); ++i) {
+        QListWidgetItem* line = w->lstTransponderUID->item(i);
+        if (line->text().trimmed().size() >= 16 && tw::IsHexText(line->text().right(16))) {
+            w->lstTransponderUID->setCurrentItem(line);
+            w->lstTransponderUID_Click();
+            return;
+        }
+    }
+}
+
+bool TagPicked(QWidget* window)
+{
+    const QString uid = static_cast<Iso15693FamilyWindow*>(window)->txtTransponderUID->text();
+    return uid.size() == 16 && tw::IsHexText(uid);
+}
+
 const NamedState kNamedStates[] = {
+    // Each window of the ISO15693 family, from each of its products, with a tag picked.
+    {tw::win::ISO15693, QStringLiteral("tag picked"), PickTheTag, kIso15693Field, -1, TagPicked},
+    {tw::win::VX40GR, QStringLiteral("tag picked"), PickTheTag, kVx40grField, -1, TagPicked},
+    {tw::win::VX40GR_REVA, QStringLiteral("tag picked"), PickTheTag, kVx40grEarlierField, -1, TagPicked},
+    {tw::win::VX40GR_PWM, QStringLiteral("tag picked"), PickTheTag, kPwmField, -1, TagPicked},
+    {tw::win::VX40GM, QStringLiteral("tag picked"), PickTheTag, kVx40gmField, -1, TagPicked},
     {tw::win::ISO15693, QStringLiteral("system info"),
      [](QWidget* window) {
          auto* w = static_cast<frmQA70NX_ISO15693_UI*>(window);
@@ -882,6 +914,12 @@ QString CaptionFault(const QWidget* w)
 
 // The room a line edit gives its text: its width less its frame and the
 // edit's own margins on both sides.
+bool IsDetectedTagBox(const QLineEdit* box, const QWidget* window)
+{
+    auto* family = qobject_cast<const Iso15693FamilyWindow*>(window);
+    return family && box == family->txtTransponderUID;
+}
+
 int TextRoom(const QLineEdit* box)
 {
     const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
@@ -1048,10 +1086,13 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
                           .arg(NameOf(w)).arg(place.x()).arg(place.y()).arg(view.width()).arg(view.height());
         if (auto* list = qobject_cast<const QListWidget*>(w))
             ListFaults(list, place.intersected(view), faults);
-        // A read-only box shows its answer whole, unless it already spans
-        // most of the window: such a box cannot grow, its text scrolls.
+        // A read-only box shows its answer whole, and so does the box of the
+        // tag a family window's commands address ("Detected Tag"), unless it
+        // already spans most of the window: such a box cannot grow, its text
+        // scrolls.
         if (auto* box = qobject_cast<const QLineEdit*>(w);
-            box && box->isReadOnly() && !box->text().isEmpty() && box->width() * 4 < window->width() * 3) {
+            box && (box->isReadOnly() || IsDetectedTagBox(box, window)) && !box->text().isEmpty()
+            && box->width() * 4 < window->width() * 3) {
             const int need = box->fontMetrics().horizontalAdvance(box->displayText());
             if (need > TextRoom(box))
                 faults << QStringLiteral("%1: \"%2\" is cut (needs %3 px, has %4)")
