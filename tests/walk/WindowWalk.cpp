@@ -25,7 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 #include <QScrollBar>
@@ -1029,6 +1031,35 @@ QString LogWidthFault(const LogLines& log)
     return {};
 }
 
+// A log box whose entries put the request behind the title on one line and the answer
+// under it on the next, their columns made with tabs: each answer's "<<< " stands under
+// its request's ">>> ", in the box's own font.
+QString LogColumnFault(const LogLines& log)
+{
+    auto* box = qobject_cast<const QTextEdit*>(log.view);
+    if (!box)
+        return {};
+    static const QRegularExpression kAnswer(QStringLiteral("^\\t+<<< "));
+    const QTextDocument* doc = box->document();
+    for (QTextBlock block = doc->begin(); block.isValid() && block.next().isValid(); block = block.next()) {
+        const QString request = block.text();
+        const QString answer = block.next().text();
+        const int sent = request.indexOf(QLatin1String(">>> "));
+        if (sent <= 0 || request.at(sent - 1) != u'\t' || !kAnswer.match(answer).hasMatch())
+            continue;
+        const QTextLayout* above = block.layout();
+        const QTextLayout* below = block.next().layout();
+        if (!above || !below || above->lineCount() == 0 || below->lineCount() == 0)
+            continue;
+        const qreal x = above->lineAt(0).cursorToX(sent);
+        const qreal under = below->lineAt(0).cursorToX(answer.indexOf(QLatin1String("<<< ")));
+        if (qAbs(x - under) > 0.5)
+            return QStringLiteral("\"%1\" answers at %2 px, under a request at %3 px")
+                .arg(answer.trimmed().left(24)).arg(under).arg(x);
+    }
+    return {};
+}
+
 // A log shows at least its least lines in view, and a block read's lines whole.
 void LogFaults(const LogLines& log, const QRect& inView, QStringList& faults)
 {
@@ -1039,6 +1070,8 @@ void LogFaults(const LogLines& log, const QRect& inView, QStringList& faults)
         faults << QStringLiteral("the %1 %2 shows %3 lines in view (at least %4)")
                       .arg(log.kind, NameOf(w)).arg(lines).arg(kLeastLogLines);
     if (const QString f = LogWidthFault(log); !f.isEmpty())
+        faults << QStringLiteral("the %1 %2: %3").arg(log.kind, NameOf(w), f);
+    if (const QString f = LogColumnFault(log); !f.isEmpty())
         faults << QStringLiteral("the %1 %2: %3").arg(log.kind, NameOf(w), f);
 }
 
