@@ -675,7 +675,7 @@ int DynTagDemoPanel::PollUntilHostReadMessage(qint32 maxPolls, qint32 waitMs)
 void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
 {
     tw::BusyGuard run(window_.busyState());
-    if (!run)
+    if (!run || !tagPicked())
         return;
     const int frameSize = window_.cbo_FWUDemo_NbBytesByFrame->currentText().toInt();
     const qint64 total = strDemoFileData.size() / 2;
@@ -714,6 +714,13 @@ void DynTagDemoPanel::cmd_START_R2H_DEMOS_Click()
     engine_.RunReaderToHost(r2h, runView(option, VX40GR_R2Hdemo_ProgressBar));
 
     endRun(VX40GR_R2Hdemo_ProgressBar, option, elapsed);
+}
+
+bool DynTagDemoPanel::tagPicked()
+{
+    // A demo's requests carry the UID while "Address Flag" is ticked: without a picked tag
+    // none of them would name one, and the demo does not start.
+    return !window_.link().RefusesMissingAddress(window_.addressFlag(), QStringLiteral("FAST TRANSFER MODE DEMO"));
 }
 
 DynTagDemoEngine::RunView DynTagDemoPanel::runView(int option, QProgressBar* progress)
@@ -804,7 +811,7 @@ void DynTagDemoPanel::endRun(QProgressBar* progress, int option, const QElapsedT
 void DynTagDemoPanel::cmd_START_H2R_DEMOS_Click()
 {
     tw::BusyGuard run(window_.busyState());
-    if (!run)
+    if (!run || !tagPicked())
         return;
     const int option = logOption();
     beginRun(VX40GR_H2Rdemo_ProgressBar);

@@ -119,6 +119,9 @@ private:
     void logByOption(const QString& text);
     void setStep(int step, StepState state);
     void clearLastRun();
+    // With "Address Flag" ticked a tag must be picked before a demo starts (the address
+    // rule of the window's link): false, the refusal shown, when none is.
+    bool tagPicked();
     // The run's time line, progress, outcome lines and options for the engine.
     DynTagDemoEngine::RunView runView(int option, QProgressBar* progress);
     // The data of a host-to-reader demo shown (the picture saved and shown, or the data);

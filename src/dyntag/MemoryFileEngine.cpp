@@ -106,13 +106,12 @@ std::optional<QByteArray> ReadBlocksData(const iso15693::TagAnswer& answer, qint
     return HexBytes(answer.Data().left(2 * bytes).toLatin1());
 }
 
-std::optional<QString> SingleBlockRequest(const RequestContext& context, qint32 block, bool extended)
+std::optional<QString> SingleBlockRequest(const RequestContext& context, qint32 block, bool extended, bool fast)
 {
-    const std::optional<QString> field = NumberField(block, extended);
-    if (!field)
+    const std::optional<BlockRequest> read = ReadBlocksRequest(context, block, 1, false, extended, fast);
+    if (!read)
         return std::nullopt;
-    return iso15693::BuildRequest(context.flags, QLatin1String(extended ? "30" : "20"), false, context.uidLsbFirst,
-                                  *field);
+    return read->request;
 }
 
 QString SingleBlockText(int status, const QString& answer, qint32 byteCount, const QString& noAnswer)

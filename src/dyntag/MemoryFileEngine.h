@@ -54,9 +54,11 @@ std::optional<BlockRequest> ReadBlocksRequest(const RequestContext& context, qin
 // The first `bytes` data bytes of a clean read; none when the tag refused or sent fewer.
 std::optional<QByteArray> ReadBlocksData(const iso15693::TagAnswer& answer, qint32 bytes);
 
-// Read Single Block of the compare, extended for two-byte block numbers; no value when the
-// number does not fit.
-std::optional<QString> SingleBlockRequest(const RequestContext& context, qint32 block, bool extended);
+// Read Single Block of the compare, extended for two-byte block numbers, in the maker's fast
+// form at the fast rate (where the reader hears no other answer); no value when the number
+// does not fit.
+std::optional<QString> SingleBlockRequest(const RequestContext& context, qint32 block, bool extended,
+                                          bool fast = false);
 // The compare's text of a single-block answer: the data bytes spaced ("00 11 22 33 "),
 // "error:" with the tag's error code and CRC, or `noAnswer`.
 QString SingleBlockText(int status, const QString& answer, qint32 byteCount, const QString& noAnswer);

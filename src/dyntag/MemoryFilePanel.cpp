@@ -23,6 +23,7 @@
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
+#include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/SaveFile.h"
 #include "shell/SpiLibrary.h"
@@ -42,6 +43,22 @@ const QString kNoTagAnswer = mf::MemoryTransfer::NoTagAnswer();
 // which the transfer says as such rather than as a tag that did not answer.
 const QString kLinkLost = QStringLiteral("the USB link to the board was lost");
 constexpr int kLinkLostStatus = 5;
+
+// The report's last line that says something.
+QString LastReportLine(const QString& report)
+{
+    const QStringList lines = report.split(kNl, Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last();
+}
+
+// A compare's count of differing blocks, which the lines of the blocks follow.
+QString MismatchCountLine(const QString& report)
+{
+    for (const QString& line : report.split(kNl))
+        if (line.startsWith(QLatin1String(" RESULT : ")))
+            return line;
+    return LastReportLine(report);
+}
 
 } // namespace
 
@@ -181,12 +198,26 @@ void MemoryFilePanel::clearStop() { tw::App().gStopFileTransfer = false; }
 
 void MemoryFilePanel::setReport(const QString& text) { transfer_.SetReport(text); }
 
+void MemoryFilePanel::sayOutcome(const QString& text) { outcome_ = text.trimmed(); }
+
 void MemoryFilePanel::setCommandsEnabled(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdLoadFileToEeprom, cmdSaveFileFromEEPROM, cmdCompareFileEEPROM,
-                                                     chkSelectedFile, FraMemoryMapping, chkClearLog})
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSaveFileFromEEPROM, cmdCompareFileEEPROM, chkSelectedFile,
+                                                     FraMemoryMapping, chkClearLog})
         w->setEnabled(enabled);
+    cmdLoadFileToEeprom->setEnabled(enabled && !window_.fastOption());
     window_.EnableTagCommands(enabled);
+}
+
+void MemoryFilePanel::ShowFastRate(bool fast)
+{
+    // The fast rate doubles the rate the reader listens at, and only the maker's fast
+    // commands answer at it; the block writes are the standard ones, whose answers the
+    // reader would not hear, so a load would find no tag while the tag lies there.
+    cmdLoadFileToEeprom->setEnabled(!fast);
+    cmdLoadFileToEeprom->setToolTip(fast ? QStringLiteral("Untick \"Fast data rate\" to load a file: the tag answers "
+                                                          "block writes at the normal data rate only.")
+                                         : QString());
 }
 
 bool MemoryFilePanel::rangeOk()
@@ -200,10 +231,23 @@ bool MemoryFilePanel::rangeOk()
     const QString text = QStringLiteral("Address range error, please check values.");
     tw::Dialogs::MsgBox(text, tw::vbCritical, QStringLiteral("Importation Result"));
     setReport(kNl + u' ' + text + kNl);
+    sayOutcome(text);
     return false;
 }
 
-void MemoryFilePanel::runTransfer(const std::function<void()>& body)
+bool MemoryFilePanel::tagPicked(const QString& title)
+{
+    // Every request of the transfer would name a tag that was never picked: none goes out.
+    const QString why = tw::MissingAddressReason(window_.addressFlag(), tw::App().gSelectedUidLsbFirst);
+    if (why.isEmpty())
+        return true;
+    window_.link().RefusesMissingAddress(true, title);
+    setReport(kNl + u' ' + why + kNl);
+    sayOutcome(why);
+    return false;
+}
+
+void MemoryFilePanel::runTransfer(const QString& title, const std::function<void()>& body)
 {
     tw::BusyGuard run(window_.busyState());
     if (!run)
@@ -212,6 +256,10 @@ void MemoryFilePanel::runTransfer(const std::function<void()>& body)
     // The result label speaks for the whole transfer: emptied as it starts, so that no
     // earlier command's "OK" stands beside it, "OK" only when every frame was written.
     window_.beginResultRun();
+    // The answer box, too, speaks for this transfer only: what an earlier command left
+    // there ("Done", an answer) goes, and the transfer's outcome takes its place at the end.
+    outcome_.clear();
+    window_.setExplanation(QString());
     setReport(QString());
     rtfEditArea->setVisible(true);
     setCommandsEnabled(false);
@@ -219,9 +267,10 @@ void MemoryFilePanel::runTransfer(const std::function<void()>& body)
     clearStop();
     if (chkClearLog->isChecked())
         window_.log().ClearLog();
-    if (rangeOk())
+    if (rangeOk() && tagPicked(title))
         body();
     window_.endResultRun();
+    window_.setExplanation(outcome_);
     setCommandsEnabled(true);
     cmdStopTransferFile->setVisible(false);
     clearStop();
@@ -458,9 +507,10 @@ QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32
     txtAnswer->clear();
     linkLostAt_.reset();
     // Two-byte block numbers go with the extended Read Single Block; the standard one
-    // carries a one-byte number.
+    // carries a one-byte number. At the fast rate the reader hears only the fast forms.
     QString text = kNoTagAnswer;
-    if (const std::optional<QString> request = mf::SingleBlockRequest(requestContext(), blockNumber, addressBytes == 2)) {
+    if (const std::optional<QString> request =
+            mf::SingleBlockRequest(requestContext(), blockNumber, addressBytes == 2, window_.fastOption())) {
         txtRequest->setText(*request);
         const tw::ReaderResult r = window_.link().SendReceive(*request);
         if (r.status == kLinkLostStatus)
@@ -499,10 +549,12 @@ std::optional<qint32> MemoryFilePanel::runOnFile(const QString& head, const File
     case mf::Kind::IntelHex: return (this->*procedures.hex)(file.lines);
     case mf::Kind::SRecord: return (this->*procedures.srec)(file.lines, file.kind.addressBytes);
     case mf::Kind::Binary: return (this->*procedures.bin)(file.bytes);
-    case mf::Kind::Unknown:
-        tw::Dialogs::MsgBox(QStringLiteral("File Not Supported! Please, contact Application Team"), tw::vbCritical,
-                            QStringLiteral("Unknown file type"));
+    case mf::Kind::Unknown: {
+        const QString text = QStringLiteral("File Not Supported! Please, contact Application Team");
+        tw::Dialogs::MsgBox(text, tw::vbCritical, QStringLiteral("Unknown file type"));
+        sayOutcome(text);
         return std::nullopt;
+    }
     case mf::Kind::RamImage:
         // No loader or comparison reads memory images of the board's RAM.
         return std::nullopt;
@@ -512,7 +564,7 @@ std::optional<qint32> MemoryFilePanel::runOnFile(const QString& head, const File
 
 void MemoryFilePanel::cmdLoadFileToEeprom_Click()
 {
-    runTransfer([this] {
+    runTransfer(QStringLiteral("LOAD FILE TO MEMORY"), [this] {
         tw::BusyPointer pointer;
         try {
             Yield();
@@ -556,6 +608,8 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
                     line += kNl + u' ' + transfer_.StoppedAt();
             }
             setReport(head + kNl + line + kNl);
+            // Its most telling line: where the load stopped, else what the tag refused.
+            sayOutcome(line.section(kNl, -1));
         } catch (const mf::TagFailure& trap) {
             // The file was sound: the tag or the link let the write down, and the user
             // learns where the memory stops holding the file.
@@ -563,11 +617,14 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
                                 blockText(trap.block) + u'.';
             tw::Dialogs::MsgBox(why, tw::vbCritical, QStringLiteral("Importation Result"));
             setReport(transfer_.Report() + kNl + u' ' + why + kNl);
+            sayOutcome(why);
         } catch (const mf::UnreadableFile&) {
             window_.showResultLabel(std::nullopt, false);
             tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed. Please check File format."), tw::vbCritical,
                                 QStringLiteral("Importation Result"));
-            setReport(transfer_.Report() + kNl + QStringLiteral(" File Importation Failed. Please check file format") + kNl);
+            const QString line = QStringLiteral(" File Importation Failed. Please check file format");
+            setReport(transfer_.Report() + kNl + line + kNl);
+            sayOutcome(line);
         }
     });
 }
@@ -577,7 +634,7 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
 
 void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
 {
-    runTransfer([this] {
+    runTransfer(QStringLiteral("SAVE MEMORY TO FILE"), [this] {
         tw::AppState& app = tw::App();
         tw::BusyPointer pointer;
         const QString title = QStringLiteral("Downloading datas ... ");
@@ -588,6 +645,7 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
         if (name.isEmpty()) {
             Yield();
             tw::Dialogs::MsgBox(QStringLiteral("File saving process error"), tw::vbOKOnly, title);
+            sayOutcome(QStringLiteral("File saving process error"));
             prgLoadFile->setVisible(false);
             return;
         }
@@ -602,15 +660,22 @@ void MemoryFilePanel::cmdSaveFileFromEEPROM_Click()
                                 QStringLiteral(" at block 0x") + blockText(trap.block) + u'.';
             tw::Dialogs::MsgBox(why, tw::vbInformation, QStringLiteral("Saving process interrupt"));
             setReport(transfer_.Report() + u' ' + why + kNl);
+            sayOutcome(why);
         }
         if (image) {
             const tw::SaveOutcome saved = tw::WriteWholeFile(name, *image);
             if (saved) {
                 RememberFileFolder(name);
+                sayOutcome(QStringLiteral("Done"));
             } else {
                 Yield();
-                tw::Dialogs::MsgBox(QStringLiteral("Error during File Saving: ") + saved.reason, tw::vbOKOnly, title);
+                const QString why = QStringLiteral("Error during File Saving: ") + saved.reason;
+                tw::Dialogs::MsgBox(why, tw::vbOKOnly, title);
+                sayOutcome(why);
             }
+        } else if (transfer_.Report().endsWith(kNoTagAnswer + kNl)) {
+            // The tag stopped answering (a stop has nothing more to say: nothing was saved).
+            sayOutcome(LastReportLine(transfer_.Report()));
         }
         prgLoadFile->setVisible(false);
     });
@@ -630,7 +695,7 @@ qint32 MemoryFilePanel::CompareHexFileToEEPROM(const mf::Lines& lines) { return 
 
 void MemoryFilePanel::cmdCompareFileEEPROM_Click()
 {
-    runTransfer([this] {
+    runTransfer(QStringLiteral("COMPARE MEMORY AND FILE"), [this] {
         tw::BusyPointer pointer;
         try {
             const std::optional<qint32> ran = runOnFile(
@@ -662,15 +727,18 @@ void MemoryFilePanel::cmdCompareFileEEPROM_Click()
                                     QStringLiteral("Importation Result"));
                 Yield();
             }
+            sayOutcome(r > 0 ? MismatchCountLine(transfer_.Report()) : LastReportLine(transfer_.Report()));
         } catch (const mf::TagFailure& trap) {
             const QString why = QStringLiteral("Comparaison interrupt : ") + trap.what + QStringLiteral(" at block 0x") +
                                 blockText(trap.block) + u'.';
             tw::Dialogs::MsgBox(why, tw::vbInformation, QStringLiteral("Comparaison process interrupt"));
             transfer_.AppendAndShowLocked(u' ' + why + kNl);
+            sayOutcome(why);
         } catch (const mf::UnreadableFile&) {
             // A file that cannot be read or whose fields are not hex.
-            tw::Dialogs::MsgBox(QStringLiteral("File Importation Failed. Please check File format."), tw::vbCritical,
-                                QStringLiteral("Importation Result"));
+            const QString text = QStringLiteral("File Importation Failed. Please check File format.");
+            tw::Dialogs::MsgBox(text, tw::vbCritical, QStringLiteral("Importation Result"));
+            sayOutcome(text);
         }
         prgLoadFile->setVisible(false);
     });

@@ -83,6 +83,8 @@ public:
     void cmdStopTransferFile_Click();
     void MemoryMapping_Click(int index);
     void txtTransferFileAddress_LostFocus(int index);
+    // "Fast data rate" ticked or cleared: the load is off while it is ticked, and says why.
+    void ShowFastRate(bool fast);
 
     // ---- tag access ----
     // What one block write left: the reply's length in hex characters (0: no usable
@@ -127,9 +129,13 @@ private:
     // report and runs the procedure of its kind: its result, or none when nothing ran.
     std::optional<qint32> runOnFile(const QString& head, const FileProcedures& procedures, tw::BusyPointer& pointer);
     void buildControls();
-    // A transfer: report emptied, commands off, log cleared when asked, the range checked;
-    // then the body; then the common end.
-    void runTransfer(const std::function<void()>& body);
+    // A transfer titled `title` (its refusals' log title): report emptied, commands off, log
+    // cleared when asked, the range and the tag it addresses checked; then the body; then
+    // the common end.
+    void runTransfer(const QString& title, const std::function<void()>& body);
+    // With "Address Flag" ticked, a tag must be picked: else the refusal, in the report and
+    // the answer box too, and false.
+    bool tagPicked(const QString& title);
     void setCommandsEnabled(bool enabled);
     bool rangeOk();
     // The file chosen (or remembered) for a load or compare; empty when none.
@@ -138,6 +144,8 @@ private:
     bool stopRequested() const;
     void clearStop();
     void setReport(const QString& text);
+    // What the window's answer box says when the transfer ends (it is emptied as it starts).
+    void sayOutcome(const QString& text);
     // A block number as the window's requests carry it.
     QString blockText(qint32 block) const;
     quint8 flagsByte() const;
@@ -147,6 +155,7 @@ private:
 
     MemoryFileHost& window_;
     memfile::MemoryTransfer transfer_;
+    QString outcome_;
     // The block whose single-block read lost the USB link, until the next such read.
     std::optional<qint32> linkLostAt_;
 };

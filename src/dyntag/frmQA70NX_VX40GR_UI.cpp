@@ -527,9 +527,9 @@ void frmQA70NX_VX40GR_UI::collectCommands()
     noFastForm_ = {cmdInventory, FraInventoryMultiTags, cmdAntiCollisionVX40GR, cmdAntiCollisionVX40GR_NoErase,
                    cmdSelect, cmdStayQuiet, cmdResetToReady, cmdShowWriteCFGData, cmdShowWriteSingleBlockData,
                    cmdShowWriteMultipleBlocksData, cmdShowPresentPasswordData, cmdShowWritePasswordData,
-                   cmdManageGPO[0], cmdManageGPO[1], cmdManageGPO[2], memoryFilePanel->cmdLoadFileToEeprom,
-                   cmdReadAllCFG, cmdReadCFG, cmdGetMultipleBlockSecurityStatus, cmdWriteDSFID, cmdLockDSFID,
-                   cmdWriteAFI, cmdLockAFI, cmdGetSystemInfo, cmdExtendedGetSystemInfo, cmdLockBlock};
+                   cmdManageGPO[0], cmdManageGPO[1], cmdManageGPO[2], cmdReadAllCFG, cmdReadCFG,
+                   cmdGetMultipleBlockSecurityStatus, cmdWriteDSFID, cmdLockDSFID, cmdWriteAFI, cmdLockAFI,
+                   cmdGetSystemInfo, cmdExtendedGetSystemInfo, cmdLockBlock};
     // The revision's own captions; those with a fast form keep them as their normal captions.
     using dyntag::Caption;
     const std::pair<Caption, QPushButton*> buttons[] = {

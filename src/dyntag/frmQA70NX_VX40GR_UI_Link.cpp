@@ -104,6 +104,7 @@ void frmQA70NX_VX40GR_UI::ShowFastForms(bool fast)
     showFastCaptions(fast);
     for (QWidget* w : noFastForm_)
         w->setEnabled(!fast);
+    memoryFilePanel->ShowFastRate(fast);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 
 #include <optional>
@@ -53,6 +54,23 @@ Iso15693FamilyWindow::Iso15693FamilyWindow(tw::LinkWindow window, const Iso15693
 
 Iso15693FamilyWindow::~Iso15693FamilyWindow() = default;
 
+namespace {
+
+// The width at which a box shows a whole UID, sixteen of its font's widest hex digits,
+// beside its frame and the edit's own margins.
+int UidBoxWidth(const QLineEdit* box)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    int digits = 0;
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+        digits = std::max(digits, metrics.horizontalAdvance(QString(16, digit)));
+    const QMargins margins = box->textMargins();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    return digits + 2 * frame + 4 + margins.left() + margins.right() + 2;
+}
+
+} // namespace
+
 Iso15693FamilyWindow::RunGuard::RunGuard(Iso15693FamilyWindow* window) : guard_(window->busy_) {}
 
 void Iso15693FamilyWindow::BeginResult()
@@ -91,6 +109,7 @@ QGroupBox* Iso15693FamilyWindow::BuildTagInformation(QCheckBox** optionFlag, boo
     lblChoosenTag->setCursor(Qt::PointingHandCursor);
     txtTransponderUID = new QLineEdit(uidText, frmWriteTime);
     txtTransponderUID->setMaxLength(16);
+    txtTransponderUID->setMinimumWidth(UidBoxWidth(txtTransponderUID));
     chk_Select_Address_flag[0] = new QCheckBox(QStringLiteral("Select Flag"), frmWriteTime);
     chk_Select_Address_flag[1] = new QCheckBox(QStringLiteral("Address Flag"), frmWriteTime);
     int column = 0;

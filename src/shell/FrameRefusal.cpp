@@ -35,24 +35,24 @@ QString FirstPartRefusal(const QStringList& parts)
     return {};
 }
 
-namespace {
-// Where the refusal shows, the data warning aside.
-void ShowWhyNotSent(const QString& why, const QString& title, const RefusalView& view)
+QString MissingAddressReason(bool namesItsTag, const QString& pickedUid)
 {
+    if (!namesItsTag || !pickedUid.isEmpty())
+        return {};
+    return QStringLiteral("NOT SENT : pick a tag in the inventory list first");
+}
+
+void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view, bool dataWarning)
+{
+    // The data warning every request of typed text that is refused shows.
+    if (dataWarning)
+        CheckHexData(QString());
     if (view.showRequest)
         view.showRequest(QString());
     if (view.showAnswer)
         view.showAnswer(why);
     if (view.log)
         view.log->EventLine(title + QStringLiteral(" : ") + why);
-}
-} // namespace
-
-void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view)
-{
-    // The data warning every refused request shows.
-    CheckHexData(QString());
-    ShowWhyNotSent(why, title, view);
 }
 
 namespace {
@@ -81,7 +81,7 @@ bool RefusesMissingPart(const QString& part, const QString& what, const QString&
     const QString why = MissingPartReason(part, what, from);
     if (why.isEmpty())
         return false;
-    ShowWhyNotSent(why, title, view);
+    ShowFrameRefusal(why, title, view, false);
     return true;
 }
 

@@ -35,6 +35,12 @@ QString MissingPartReason(const QString& part, const QString& what, const QStrin
 // bytes; empty when every part is. An empty part adds no byte and passes.
 QString FirstPartRefusal(const QStringList& parts);
 
+// Why a request that names one tag by its UID (an ISO15693 command with the address flag,
+// a Select) is not sent when no tag has been picked: without its UID the tags would take
+// the bytes behind the command for one, and none, or some other tag, would answer. Empty
+// when the request names no tag or a tag is picked.
+QString MissingAddressReason(bool namesItsTag, const QString& pickedUid);
+
 // Where a window shows a refusal. Unset hooks and a null log are left alone.
 struct RefusalView {
     std::function<void(const QString&)> showRequest;  // emptied: nothing went out
@@ -42,9 +48,9 @@ struct RefusalView {
     ExchangeLog* log = nullptr;                        // "title : why", no sent entry
 };
 
-// Shows a refusal `why` (non-empty) under `title`: the data warning, the request box
-// emptied, the answer box and a log line saying why.
-void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view);
+// Shows a refusal `why` (non-empty) under `title`: the data warning (for typed text that is
+// not whole hex bytes), the request box emptied, the answer box and a log line saying why.
+void ShowFrameRefusal(const QString& why, const QString& title, const RefusalView& view, bool dataWarning = true);
 
 // True when the frame is refused (and the refusal shown as ShowFrameRefusal does);
 // false, with nothing shown, when it is whole hex bytes and may be sent.

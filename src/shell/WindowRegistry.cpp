@@ -12,6 +12,8 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -287,7 +289,56 @@ private:
     WindowRegistry& registry_;
 };
 
-WindowRegistry::WindowRegistry() : watcher_(new CloseWatcher(*this)) {}
+// Ctrl+F4 (the close key of the frames' own menu) closes the window a user works in. The
+// frame's menu hears it only while the keyboard focus stands inside the frame; a run that
+// switched the focused control off with every other one leaves the focus nowhere, and a
+// dialog stands outside the frames: the key then reaches the program's window, or the
+// dialog, with no one to take it. It closes the dialog then (as the dialog's own close
+// does), else the frame the key was typed in, else the frame the MDI area has active, else
+// a window of the registry that stands on its own; the program's window itself stays.
+class CloseKey : public QObject {
+public:
+    explicit CloseKey(WindowRegistry& registry) : registry_(registry) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Close))
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        QWidget* target = QApplication::activeModalWidget();
+        for (QWidget* w = widget; !target && w; w = w->parentWidget())
+            if (qobject_cast<QMdiSubWindow*>(w))
+                target = w;
+        QMdiArea* area = registry_.mdiArea();
+        if (!target && area && widget->window() == area->window())
+            target = area->activeSubWindow();
+        if (!target && registry_.holds(widget->window()))
+            target = widget->window();
+        if (!target)
+            return false;
+        target->close();
+        return true;
+    }
+
+private:
+    WindowRegistry& registry_;
+};
+
+WindowRegistry::WindowRegistry() : watcher_(new CloseWatcher(*this)), closeKey_(new CloseKey(*this))
+{
+    watchCloseKey();
+}
+
+void WindowRegistry::watchCloseKey()
+{
+    if (qApp && !closeKeyWatched_) {
+        qApp->installEventFilter(closeKey_);
+        closeKeyWatched_ = true;
+    }
+}
 
 WindowRegistry::~WindowRegistry()
 {
@@ -295,6 +346,7 @@ WindowRegistry::~WindowRegistry()
         if (e.window)
             e.window->removeEventFilter(watcher_);
     delete watcher_;
+    delete closeKey_;
 }
 
 void WindowRegistry::registerWindow(const QString& name, Factory factory)
@@ -310,7 +362,11 @@ bool WindowRegistry::isAvailable(const QString& name) const
     return it != entries_.constEnd() && static_cast<bool>(it->factory);
 }
 
-void WindowRegistry::setMdiArea(QMdiArea* area) { mdi_ = area; }
+void WindowRegistry::setMdiArea(QMdiArea* area)
+{
+    mdi_ = area;
+    watchCloseKey();
+}
 
 QWidget* WindowRegistry::load(const QString& name, const QString& caption)
 {
@@ -368,6 +424,14 @@ QWidget* WindowRegistry::open(const QString& name, const QString& caption)
         w->activateWindow();
     }
     return w;
+}
+
+bool WindowRegistry::holds(const QWidget* window) const
+{
+    for (const Entry& e : entries_)
+        if (e.window && e.window == window)
+            return true;
+    return false;
 }
 
 QWidget* WindowRegistry::find(const QString& name) const

@@ -60,6 +60,8 @@ public:
     QWidget* open(const QString& name, const QString& caption = QString());
     // The open window, or nullptr.
     QWidget* find(const QString& name) const;
+    // Whether the window is one of the open windows.
+    bool holds(const QWidget* window) const;
     bool isOpen(const QString& name) const { return find(name) != nullptr; }
 
     // The MDI frame an open window stands in (nullptr when top-level or closed).
@@ -86,6 +88,8 @@ public:
 private:
     friend class CloseWatcher;
     void windowClosed(QObject* window);
+    // The close key heard wherever it is typed (once the program has its application).
+    void watchCloseKey();
 
     struct Entry {
         Factory factory;
@@ -95,6 +99,8 @@ private:
     QHash<QString, Entry> entries_;
     QPointer<QMdiArea> mdi_;
     QObject* watcher_ = nullptr;   // sees every registered window's close
+    QObject* closeKey_ = nullptr;  // Ctrl+F4 wherever the focus stands
+    bool closeKeyWatched_ = false;
     OpeningHook openingHook_;
 };
 

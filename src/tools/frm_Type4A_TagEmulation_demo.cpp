@@ -1,5 +1,11 @@
 #include "tools/frm_Type4A_TagEmulation_demo.h"
 
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <vector>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,10 +16,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "widgets/composer/HexEntry.h"
 #include "widgets/composer/NdefComposerPanel.h"
@@ -32,7 +43,8 @@ using W = frm_Type4A_TagEmulation_demo;
 const QString kLogFileName = QStringLiteral("Type4ATagEmulationLogFile.txt");
 const QString kActivateLog = QStringLiteral("Click to activate Log");
 const QString kStopLog = QStringLiteral("Click to stop Log");
-// Pixels between the log's tab stops.
+// Pixels between the log's tab stops past those that line its entries up (and all of
+// them, in a font that leaves the entries no room to line up).
 constexpr qreal kLogTabStop = 48;
 
 // Tabs of the log entries: between the label and ">>> ", and before "<<< ".
@@ -64,6 +76,115 @@ const EntryTabs& TabsOf(const char* label)
             return t;
     return kTabs[0];
 }
+
+// The stop every entry's label starts at, behind its time stamp and one tab: the stop the
+// tab counts of the entries are made for.
+constexpr int kLabelStop = 3;
+
+// Tab positions at which, in this font, every entry's request (its time stamp, a tab, its
+// label and its tabs) reaches the stop its answer's tabs reach from the line's start, so
+// that each "<<< " stands under its ">>> ": each label ends between the stops its tab count
+// asks for, halfway between the widest label of one count and the narrowest of the next.
+// Tabs past the last position stop every `spacing` pixels. None when two labels of
+// different counts leave no room between them in this font.
+std::optional<QList<QTextOption::Tab>> AlignedTabs(const QFont& font, qreal spacing)
+{
+    const QFontMetricsF fm(font);
+    // The time stamp in its widest digits.
+    qreal stamp = 0;
+    for (const QChar digit : QStringLiteral("0123456789"))
+        stamp = std::max(stamp, fm.horizontalAdvance(QStringLiteral("00-00-0000 00:00:00").replace(u'0', digit)));
+    const qreal gap = fm.horizontalAdvance(u' ');
+    // The stop each label's first tab reaches, and the narrowest and widest label ending
+    // before it.
+    struct Span {
+        qreal narrowest = std::numeric_limits<qreal>::max();
+        qreal widest = -1;
+    };
+    std::map<int, Span> spans;
+    int lastStop = kLabelStop;
+    for (const EntryTabs& t : kTabs) {
+        const int stop = t.beforeAnswer - t.beforeRequest + 1;
+        const qreal width = fm.horizontalAdvance(QString::fromLatin1(t.label));
+        Span& span = spans[stop];
+        span.narrowest = std::min(span.narrowest, width);
+        span.widest = std::max(span.widest, width);
+        lastStop = std::max(lastStop, t.beforeAnswer);
+    }
+    std::vector<qreal> at(lastStop + 1, 0);
+    at[kLabelStop] = stamp + gap;
+    for (int stop = 1; stop < kLabelStop; ++stop)
+        at[stop] = at[kLabelStop] * stop / kLabelStop;
+    for (int stop = kLabelStop + 1; stop <= lastStop; ++stop) {
+        // Past the widest label that must end before it, at or before the narrowest label
+        // that must end after it.
+        qreal after = at[stop - 1] + gap;
+        if (const auto own = spans.find(stop); own != spans.end())
+            after = std::max(after, at[kLabelStop] + own->second.widest + gap);
+        qreal before = std::numeric_limits<qreal>::max();
+        for (auto later = spans.upper_bound(stop); later != spans.end(); ++later)
+            before = std::min(before, at[kLabelStop] + later->second.narrowest);
+        if (before == std::numeric_limits<qreal>::max())
+            at[stop] = std::max(after, at[stop - 1] + spacing);
+        else if (after < before)
+            at[stop] = (after + before) / 2;
+        else
+            return std::nullopt;
+    }
+    QList<QTextOption::Tab> tabs;
+    for (int stop = 1; stop <= lastStop; ++stop)
+        tabs << QTextOption::Tab(at[stop], QTextOption::LeftTab);
+    return tabs;
+}
+
+// Keeps a log box's tab stops where its entries line up, and its width that of a block
+// read, in whatever font the box is given (the program's, once the window is laid out) and
+// whatever text it is given: a text box lays its lines out by the tab positions of each
+// line's block, so every block takes them.
+class AlignedLogTabs : public QObject {
+public:
+    explicit AlignedLogTabs(QTextEdit* box) : QObject(box), box_(box)
+    {
+        box->setTabStopDistance(kLogTabStop);
+        measure();
+        box->installEventFilter(this);
+        connect(box->document(), &QTextDocument::contentsChanged, this, [this] { applyToBlocks(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::FontChange)
+            measure();
+        return false;
+    }
+
+private:
+    void measure()
+    {
+        tabs_ = AlignedTabs(box_->font(), kLogTabStop).value_or(QList<QTextOption::Tab>());
+        applyToBlocks();
+        tw::KeepLogWidth(box_);
+    }
+    void applyToBlocks()
+    {
+        const QTextDocument* doc = box_->document();
+        if (applying_ || (doc->firstBlock().blockFormat().tabPositions() == tabs_
+                          && doc->lastBlock().blockFormat().tabPositions() == tabs_))
+            return;
+        applying_ = true;
+        QTextBlockFormat format;
+        format.setTabPositions(tabs_);
+        QTextCursor all(box_->document());
+        all.select(QTextCursor::Document);
+        all.mergeBlockFormat(format);
+        applying_ = false;
+    }
+
+    QTextEdit* box_;
+    QList<QTextOption::Tab> tabs_;
+    bool applying_ = false;
+};
 
 QLineEdit* HexBox(const QString& name, const QString& text, QWidget* parent)
 {
@@ -215,7 +336,7 @@ void frm_Type4A_TagEmulation_demo::buildControls()
     RichTextBoxLog = new QTextEdit(this);
     RichTextBoxLog->setObjectName("RichTextBoxLog");
     // The log's columns are made with tabs: its lines do not wrap, and its
-    // tab stops are those its entries' tab counts are made for.
+    // tab stops are those at which its entries' tab counts line them up.
     tw::MakeLogBox(RichTextBoxLog, kLogTabStop);
 
     // The tag's settings over the composer, beside them the run's buttons and
@@ -247,7 +368,7 @@ void frm_Type4A_TagEmulation_demo::buildControls()
     columns->addLayout(left, 1);
     columns->addLayout(right);
     tw::KeepLogLines(RichTextBoxLog);
-    tw::KeepLogWidth(RichTextBoxLog);
+    new AlignedLogTabs(RichTextBoxLog);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(title);

@@ -27,19 +27,19 @@ using tw::Blank;
 
 void frmQA70NX_VX40GM_UI::cmdSelect_Click()
 {
-    if (requireUid(true))
+    if (requireUid(true, QStringLiteral("SELECT")))
         RunTagCommand([this] { ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
 }
 
 void frmQA70NX_VX40GM_UI::cmdResetToReady_Click()
 {
-    if (requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("RESET TO READY")))
         RunTagCommand([this] { ISO15693_ResetToReady(); });
 }
 
 void frmQA70NX_VX40GM_UI::cmdStayQuiet_Click()
 {
-    if (requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("STAY QUIET")))
         RunTagCommand([this] { ISO15693_StayQuiet(); });
 }
 
@@ -203,7 +203,7 @@ void frmQA70NX_VX40GM_UI::fillView(qint32 first, qint32 count, int addressDigits
 
 void frmQA70NX_VX40GM_UI::cmdReadSingleBlock_Click()
 {
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), readTitle(false)))
         return;
     runRangeRead(txtUserSingleAddress, [this] {
         tw::AppState& app = tw::App();
@@ -222,7 +222,7 @@ void frmQA70NX_VX40GM_UI::cmdReadSingleBlock_Click()
 
 void frmQA70NX_VX40GM_UI::cmdReadMultipleBlocks_Click()
 {
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), readTitle(true)))
         return;
     runRangeRead(txtUserReadMultipleAddress, [this] {
         tw::AppState& app = tw::App();
@@ -413,7 +413,7 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         writeOneCommand(mode);
         return;
     }
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("WRITE SINGLE BLOCK")))
         return;
     EnableTagCommands(false);
     pointer_.set(true);

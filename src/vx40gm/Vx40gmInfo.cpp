@@ -41,7 +41,7 @@ void frmQA70NX_VX40GM_UI::txt_VX40GM_AnyFrame_LostFocus()
 
 void frmQA70NX_VX40GM_UI::cmdGetSystemInfo_Click()
 {
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("GET SYSTEM INFO")))
         return;
     RunGuard run(this);
     if (!run)

@@ -10,7 +10,6 @@
 #include <QRadioButton>
 
 #include "shell/AppState.h"
-#include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
 #include "vx40gm/Vx40gmFrames.h"
@@ -44,14 +43,17 @@ QString frmQA70NX_VX40GM_UI::ISO15693_ErrorCodeText(const QString& code) const
     return vx40gm::ISO15693_ErrorCodeText(code);
 }
 
-bool frmQA70NX_VX40GM_UI::requireUid(bool carriesUid)
+bool frmQA70NX_VX40GM_UI::requireUid(bool carriesUid, const QString& title)
 {
-    if (!carriesUid || tw::App().gSelectedUidLsbFirst.size() == 16)
-        return true;
-    tw::Dialogs::MsgBox(QStringLiteral("No tag UID selected: choose a tag in the list or type its 16 hex digits "
-                                       "in the UID box."),
-                        tw::vbExclamation, QStringLiteral("Tag UID required"));
-    return false;
+    return !link_.RefusesMissingAddress(carriesUid, title);
+}
+
+QString frmQA70NX_VX40GM_UI::readTitle(bool multiple) const
+{
+    const bool fast = chkFastOption->isChecked();
+    if (multiple)
+        return fast ? QStringLiteral("FAST READ MULTIPLE BLOCKS") : QStringLiteral("READ MULTIPLE BLOCKS");
+    return fast ? QStringLiteral("FAST READ SINGLE BLOCK") : QStringLiteral("READ SINGLE BLOCK");
 }
 
 iso15693::Exchange frmQA70NX_VX40GM_UI::runCommand(const QString& request, const QString& title, bool acceptLong,

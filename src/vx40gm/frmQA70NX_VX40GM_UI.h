@@ -244,8 +244,11 @@ private:
     // ---- the command layer ----
     quint8 commandFlags(bool takesOption) const;
     QString uidIfAddressed() const;
-    // A request that carries the UID needs a whole one: else a message, and false.
-    bool requireUid(bool carriesUid);
+    // A command whose requests carry the UID needs a picked tag: else the refusal under
+    // `title` (the address rule of the family), and false.
+    bool requireUid(bool carriesUid, const QString& title);
+    // The log title of a block read, single or multiple, in the form "Fast data rate" asks.
+    QString readTitle(bool multiple) const;
     // One exchange of a command procedure: the explanation box emptied first, then the
     // request sent with the repair of a lost link, shown, logged and checked.
     iso15693::Exchange runCommand(const QString& request, const QString& title, bool acceptLong = false,
@@ -289,7 +292,7 @@ private:
     // valid addresses; `locked` is the box kept read-only while it is open.
     void openWritePanel(int mode, const QString& writeCaption, const QString& frameCaption, int bytes,
                         const std::array<QLineEdit*, 2>& checked, QLineEdit* locked);
-    void easCommand(const std::function<void()>& procedure);
+    void easCommand(const QString& title, const std::function<void()>& procedure);
     void easAddressLostFocus(QLineEdit* box);
     void fillEasView(qint32 first, qint32 count);
     void fillConfigurationCells(int pointer, const QString& entry);

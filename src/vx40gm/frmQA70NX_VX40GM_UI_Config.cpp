@@ -77,7 +77,7 @@ qint32 frmQA70NX_VX40GM_UI::ISO15693_ReadConfigurationBytes(qint32 pointer, qint
 void frmQA70NX_VX40GM_UI::cmdReadConfig_Click()
 {
     const QString typed = cboConfigID->currentText().trimmed();
-    if (!CheckHexByte(typed) || !requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!CheckHexByte(typed) || !requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("READ CONFIG")))
         return;
     listedRead([this, typed]() -> std::optional<QStringList> {
         const tw::AppState& app = tw::App();
@@ -94,7 +94,7 @@ void frmQA70NX_VX40GM_UI::cmdReadConfig_Click()
 // the others.
 void frmQA70NX_VX40GM_UI::cmdReadALLConfig_Click()
 {
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("READ CONFIG")))
         return;
     listedRead([this]() -> std::optional<QStringList> {
         tw::AppState& app = tw::App();

@@ -161,9 +161,9 @@ void frmQA70NX_VX40GM_UI::easAddressLostFocus(QLineEdit* box)
 // ---------------------------------------------------------------------------
 // Set, Reset, Lock and Enable EAS
 
-void frmQA70NX_VX40GM_UI::easCommand(const std::function<void()>& procedure)
+void frmQA70NX_VX40GM_UI::easCommand(const QString& title, const std::function<void()>& procedure)
 {
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), title))
         return;
     listedRead([this, &procedure]() -> std::optional<QStringList> {
         procedure();
@@ -175,12 +175,12 @@ void frmQA70NX_VX40GM_UI::easCommand(const std::function<void()>& procedure)
 
 void frmQA70NX_VX40GM_UI::cmdSetEAS_Click()
 {
-    easCommand([this] { ISO15693_SetEAS(); });
+    easCommand(QStringLiteral("SET EAS"), [this] { ISO15693_SetEAS(); });
 }
 
 void frmQA70NX_VX40GM_UI::cmdResetEAS_Click()
 {
-    easCommand([this] { ISO15693_ResetEAS(); });
+    easCommand(QStringLiteral("RESET EAS"), [this] { ISO15693_ResetEAS(); });
 }
 
 // Locking EAS cannot be undone: only an OK sends it.
@@ -198,12 +198,12 @@ void frmQA70NX_VX40GM_UI::cmdLockEAS_Click()
         pointer_.set(false);
         return;
     }
-    easCommand([this] { ISO15693_LockEAS(); });
+    easCommand(QStringLiteral("LOCK AES"), [this] { ISO15693_LockEAS(); });
 }
 
 void frmQA70NX_VX40GM_UI::cmdEnableEAS_Click(int index)
 {
-    easCommand([this, index] { ISO15693_EnableEAS(8, tw::App().gProduct.PageSize, index); });
+    easCommand(QStringLiteral("ENABLE EAS"), [this, index] { ISO15693_EnableEAS(8, tw::App().gProduct.PageSize, index); });
 }
 
 frmQA70NX_VX40GM_UI::ShortCommand frmQA70NX_VX40GM_UI::EasCommand(const char* code, const QString& parameters,
@@ -304,7 +304,7 @@ void frmQA70NX_VX40GM_UI::cmdShowWriteSingleBlockData_AES_Click()
 
 void frmQA70NX_VX40GM_UI::cmdReadSingleBlock_AES_Click()
 {
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), readTitle(false)))
         return;
     runRangeRead(
         txtUserSingleAddress_AES,
@@ -324,7 +324,7 @@ void frmQA70NX_VX40GM_UI::cmdReadSingleBlock_AES_Click()
 
 void frmQA70NX_VX40GM_UI::cmdReadMultipleBlocks_AES_Click()
 {
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), readTitle(true)))
         return;
     runRangeRead(
         txtUserReadMultipleAddress_AES,

@@ -115,7 +115,7 @@ void frmQA70NX_VX40GM_UI::cmdLockBlock_Click()
     const QString typed = cboLockBlockNumber->currentText().trimmed();
     if (!CheckHexByte(typed))
         return;
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("LOCK")))
         return;
     listedRead([this, typed]() -> std::optional<QStringList> {
         tw::AppState& app = tw::App();
@@ -142,7 +142,7 @@ void frmQA70NX_VX40GM_UI::ISO15693_LockBlock(qint32 blockNumber)
 
 void frmQA70NX_VX40GM_UI::cmdGetMultipleBlockSecurityStatus_Click()
 {
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("GET MULTIPLE BLOCK SECURITY STATUS")))
         return;
     runRangeRead(txtUserSingleAddress, [this] {
         tw::AppState& app = tw::App();
@@ -188,13 +188,13 @@ frmQA70NX_VX40GM_UI::ShortCommand frmQA70NX_VX40GM_UI::IdentifierCommand(const c
 void frmQA70NX_VX40GM_UI::cmdWriteAFI_Click()
 {
     // The value is the request's last byte: an empty box would send Write AFI without it.
-    if (!busy() && tw::CheckWholeHexData(txtAFIdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!busy() && tw::CheckWholeHexData(txtAFIdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("WRITE AFI")))
         shortCommand(IdentifierCommand("27", txtAFIdata2write->text(), "WRITE AFI"));
 }
 
 void frmQA70NX_VX40GM_UI::cmdWriteDSFID_Click()
 {
-    if (!busy() && tw::CheckWholeHexData(txtDSFIDdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!busy() && tw::CheckWholeHexData(txtDSFIDdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("WRITE DSFID")))
         shortCommand(IdentifierCommand("29", txtDSFIDdata2write->text(), "WRITE DSFID"));
 }
 
@@ -210,13 +210,13 @@ void frmQA70NX_VX40GM_UI::ISO15693_LockDSFID()
 
 void frmQA70NX_VX40GM_UI::cmdLockAFI_Click()
 {
-    if (requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("LOCK AFI")))
         lockHandler([this] { ISO15693_LockAFI(); });
 }
 
 void frmQA70NX_VX40GM_UI::cmdLockDSFID_Click()
 {
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("LOCK DSFID")))
         return;
     lockHandler([this] {
         if (tw::CheckHexAddress(txtUserSingleAddress[0]->text()) && tw::CheckHexAddress(txtUserSingleAddress[1]->text()))

@@ -81,6 +81,23 @@ QString KillWarning(const char* action)
            QStringLiteral("please, remenber it !");
 }
 
+
+// The log title of the secret panel's command in `mode`.
+QString SecretTitle(int mode)
+{
+    using W = frmQA70NX_VX40GM_UI;
+    switch (mode) {
+    case W::kWritePassword: return QStringLiteral("WRITE PASSWORD");
+    case W::kPresentPassword: return QStringLiteral("PRESENT PASSWORD");
+    case W::kEnableUntraceableMode: return QStringLiteral("ENABLE UNTRACEABLE MODE");
+    case W::kKill: return QStringLiteral("KILL");
+    case W::kLockKill: return QStringLiteral("LOCK KILL");
+    case W::kWriteEasId: return QStringLiteral("WRITE EAS ID");
+    case W::kWriteEasConfig: return QStringLiteral("WRITE EAS CONFIG");
+    default: return QStringLiteral("WRITE CONFIG");
+    }
+}
+
 } // namespace
 
 // A command of the password tab: the password number, then the password, whose bytes the
@@ -432,7 +449,7 @@ void frmQA70NX_VX40GM_UI::writeOneCommand(int mode)
         return;
     if (combined && (!CheckHexBytes(txtRandomNumber[1]->text(), 1) || !CheckHexBytes(txtRandomNumber[0]->text(), 1)))
         return;
-    if (!requireUid(chk_Select_Address_flag[1]->isChecked()))
+    if (!requireUid(chk_Select_Address_flag[1]->isChecked(), SecretTitle(mode)))
         return;
 
     Blank(lblLoopCount);

@@ -228,3 +228,25 @@ TEST_F(DemoRun, WithFastDataRateTickedEachDirectionRunsAndLeavesTheFastMode)
         }
     }
 }
+
+// With "Address Flag" ticked and no tag picked, every request of a demo would carry the
+// flag and no UID: neither direction starts, nothing is sent, and the window says why.
+TEST_F(DemoRun, WithTheAddressFlagAndNoTagPickedNoDemoStarts)
+{
+    for (const Revision& r : kRevisions) {
+        SCOPED_TRACE(r.name);
+        OpenReady(r);
+        window->chk_Select_Address_flag[1]->setChecked(true);
+        tw::App().gSelectedUidLsbFirst.clear();
+        panel->optDemo[0]->setChecked(true);
+        LoadData(RandomImage(100, 61));
+        for (QPushButton* start : {panel->cmd_START_R2H_DEMOS, panel->cmd_START_H2R_DEMOS}) {
+            sim.ClearTrace();
+            start->click();
+            EXPECT_TRUE(Requests().isEmpty()) << Requests().join(' ').toStdString();
+            EXPECT_EQ(window->txt_VX40GR_answer->text(), "NOT SENT : pick a tag in the inventory list first");
+            EXPECT_EQ(panel->chkDemoTimeLine[0]->checkState(), Qt::Unchecked);
+            EXPECT_FALSE(window->busy());
+        }
+    }
+}

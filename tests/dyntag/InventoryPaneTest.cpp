@@ -257,7 +257,7 @@ TEST_F(InventoryPane, StateButtonsSendTheirFlagsAndMoveTheTag)
     }
 }
 
-TEST_F(InventoryPane, AnEmptiedUidBoxLeavesAddressedCommandsWithoutUid)
+TEST_F(InventoryPane, AnEmptiedUidBoxKeepsAddressedCommandsFromGoingOut)
 {
     Open("VX40GR16K");
     tw::App().gSelectedUidLsbFirst = "44332211002702E0";
@@ -267,7 +267,8 @@ TEST_F(InventoryPane, AnEmptiedUidBoxLeavesAddressedCommandsWithoutUid)
     window->optDataRate[0]->setChecked(true);
     sim.ClearTrace();
     window->cmdResetToReady->click();
-    EXPECT_EQ(Requests(), QStringList{"2026"});
+    EXPECT_TRUE(Requests().isEmpty());
+    EXPECT_EQ(window->txt_VX40GR_answer->text(), "NOT SENT : pick a tag in the inventory list first");
 }
 
 TEST_F(InventoryPane, TheAddressFlagShortensTheMailboxAndDemoListsOfSmallFrames)

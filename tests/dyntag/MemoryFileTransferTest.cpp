@@ -66,6 +66,18 @@ protected:
         return panel->rtfEditArea->toPlainText();
     }
 
+    // The board unplugged (`board`) or the tag lifted: at once (`answered` 0), once the
+    // board has taken `answered` requests, or never (-1).
+    std::unique_ptr<InterruptMidRun> Harm(int answered, bool board)
+    {
+        const auto harm = [this, board] { return board ? sim.SetUsbPresent(false) : sim.SetTagOnAntenna(0, false); };
+        if (answered == 0)
+            EXPECT_TRUE(harm());
+        if (answered <= 0)
+            return nullptr;
+        return std::make_unique<InterruptMidRun>(sim, answered, [harm] { harm(); });
+    }
+
     dyntag::MemoryFilePanel* panel = nullptr;
 };
 
@@ -477,13 +489,7 @@ TEST_F(MemoryFileTransfer, TheResultLabelSaysHowTheWholeTransferWent)
         SetMemory(QByteArray(512, '\0'));
         dialogs.clear();
         sim.ClearTrace();
-        const auto harm = [this, &c] { return c.board ? sim.SetUsbPresent(false) : sim.SetTagOnAntenna(0, false); };
-        if (c.answered == 0) {
-            ASSERT_TRUE(harm());
-        }
-        std::optional<InterruptMidRun> lift;
-        if (c.answered > 0)
-            lift.emplace(sim, c.answered, [&harm] { harm(); });
+        const std::unique_ptr<InterruptMidRun> lift = Harm(c.answered, c.board);
         if (c.stop)
             QTimer::singleShot(0, panel, [this] { panel->cmdStopTransferFile->click(); });
         const QString saved = dir.filePath(QStringLiteral("saved.bin"));
@@ -531,5 +537,130 @@ TEST_F(MemoryFileTransfer, ARecordCompareThatLosesTheBoardSaysSo)
             << report.toStdString();
         EXPECT_FALSE(report.contains("no Tag")) << report.toStdString();
         ASSERT_TRUE(sim.SetUsbPresent(true));
+    }
+}
+
+// The window's answer box speaks for the transfer alone: what the command before it left
+// ("Done") goes as the transfer starts, and the transfer's outcome stands there at its
+// end, the board or the tag lost part way included.
+TEST_F(MemoryFileTransfer, TheAnswerBoxSaysTheTransfersOwnOutcome)
+{
+    enum class Action { Load, Save, Compare };
+    struct Case {
+        const char* name;
+        Action action;
+        int answered;  // the harm done after this many requests; 0: from the start
+        bool board;    // the board unplugged instead of the tag lifted
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"a load whose board is unplugged after three frames", Action::Load, 3, true,
+         "File Importation Failed: the USB link to the board was lost at block 0x0C."},
+        {"a load whose tag is lifted after three frames", Action::Load, 3, false, "No tag answer at block 0x0C."},
+        {"a save with no tag", Action::Save, 0, false, "Save EEPROM in File interrupt : no Tag answer"},
+        {"a save whose board is unplugged after its first read", Action::Save, 1, true,
+         "Save EEPROM in File interrupt : the USB link to the board was lost at block 0x20."},
+        {"a compare whose tag is lifted after its first read", Action::Compare, 1, false,
+         "Comparaison interrupt : no Tag answer"},
+        {"a load written whole", Action::Load, -1, false, "File Successfully Transfered."},
+        {"a save written whole", Action::Save, -1, false, "Done"},
+        {"a compare that finds the file", Action::Compare, -1, false, "Comparaison OK"},
+    };
+    const QByteArray image = RandomImage(512, 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("VX40GR04K");
+        SetMemory(image);
+        const QString file = File(QStringLiteral("image.bin"), image);
+        // The command before: one block written.
+        panel->ISO15693_WriteBlocks(0, image.left(4), false, true);
+        ASSERT_EQ(window->txt_VX40GR_answer_Explanation->text(), "Done");
+        sim.ClearTrace();
+        const std::unique_ptr<InterruptMidRun> lift = Harm(c.answered, c.board);
+        switch (c.action) {
+        case Action::Load: Load(file); break;
+        case Action::Save: Save(dir.filePath(QStringLiteral("saved.bin"))); break;
+        case Action::Compare: Compare(file); break;
+        }
+        EXPECT_EQ(window->txt_VX40GR_answer_Explanation->text(), c.outcome);
+        ASSERT_TRUE(sim.SetUsbPresent(true));
+        ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
+    }
+
+    // A good compare after a load that found no tag shows its own verdict, not the
+    // failed write's "8700".
+    Open("VX40GR04K");
+    SetMemory(image);
+    const QString file = File(QStringLiteral("image.bin"), image);
+    ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+    Load(file);
+    ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
+    EXPECT_EQ(Memory(), image);
+    Compare(file);
+    EXPECT_EQ(window->txt_VX40GR_answer_Explanation->text(), "Comparaison OK");
+}
+
+// "Fast data rate" makes the reader listen at the maker's doubled rate, where only the fast
+// commands answer: the load (standard block writes) stays off while it is ticked, whatever
+// transfer ran meanwhile, and says why; the save and the compares read with the fast forms
+// and find the tag.
+TEST_F(MemoryFileTransfer, AtTheFastRateTheLoadStaysOffAndTheReadsAreFast)
+{
+    Open("VX40GR16K");
+    const QByteArray image = RandomImage(2048, 11);
+    SetMemory(image);
+    window->chkFastOption->click();
+    ASSERT_TRUE(window->chkFastOption->isChecked());
+    EXPECT_FALSE(panel->cmdLoadFileToEeprom->isEnabled());
+    EXPECT_TRUE(panel->cmdLoadFileToEeprom->toolTip().contains("Fast data rate"));
+
+    Save(dir.filePath(QStringLiteral("fast.bin")));
+    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("fast.bin"))), image);
+    EXPECT_FALSE(panel->cmdLoadFileToEeprom->isEnabled());
+
+    // A record compare reads block by block, in the fast form too.
+    QByteArray hex;
+    for (int block : {0, 5}) {
+        const QByteArray bytes = image.mid(4 * block, 4);
+        QByteArray record = QByteArray("04") + QByteArray::number(4 * block, 16).rightJustified(4, '0') + "00" + bytes.toHex();
+        quint8 sum = 0;
+        for (char b : QByteArray::fromHex(record))
+            sum += quint8(b);
+        hex += ':' + (record + QByteArray::number(quint8(-sum), 16).rightJustified(2, '0')).toUpper() + '\n';
+    }
+    hex += ":00000001FF\n";
+    dialogs.clear();
+    sim.ClearTrace();
+    EXPECT_TRUE(Compare(File(QStringLiteral("two.hex"), hex)).endsWith(" Comparaison OK \n\n"));
+    EXPECT_EQ(Requests(), (QStringList{"02C4020000", "02C4020500"}));
+    EXPECT_FALSE(panel->cmdLoadFileToEeprom->isEnabled());
+
+    window->chkFastOption->click();
+    EXPECT_TRUE(panel->cmdLoadFileToEeprom->isEnabled());
+    EXPECT_TRUE(panel->cmdLoadFileToEeprom->toolTip().isEmpty());
+}
+
+// With "Address Flag" ticked and no tag picked, each request of a transfer would carry the
+// flag and no UID: no transfer starts (no file dialog, nothing sent), and the report, the
+// answer box and the log say why.
+TEST_F(MemoryFileTransfer, WithTheAddressFlagAndNoTagPickedNoTransferStarts)
+{
+    Open("VX40GR04K");
+    window->chk_Select_Address_flag[1]->setChecked(true);
+    tw::App().gSelectedUidLsbFirst.clear();
+    const QString why = QStringLiteral("NOT SENT : pick a tag in the inventory list first");
+    for (QPushButton* button : {panel->cmdLoadFileToEeprom, panel->cmdSaveFileFromEEPROM, panel->cmdCompareFileEEPROM}) {
+        SCOPED_TRACE(button->text().toStdString());
+        dialogs.clear();
+        sim.ClearTrace();
+        const qsizetype before = window->LogText().size();
+        button->click();
+        EXPECT_TRUE(Requests().isEmpty()) << Requests().join(' ').toStdString();
+        EXPECT_EQ(dialogs.count(Kind::OpenFile) + dialogs.count(Kind::SaveFile), 0);
+        EXPECT_EQ(panel->rtfEditArea->toPlainText(), "\n " + why + "\n");
+        EXPECT_EQ(window->txt_VX40GR_answer_Explanation->text(), why);
+        EXPECT_EQ(window->txt_VX40GR_answer->text(), why);
+        EXPECT_TRUE(window->LogText().mid(before).contains(" : " + why));
+        EXPECT_TRUE(button->isEnabled());
     }
 }

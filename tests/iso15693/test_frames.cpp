@@ -95,6 +95,29 @@ TEST(Iso15693Requests, RequestsAsTheWindowSendsThem)
         EXPECT_EQ(c.built, c.expected) << c.name;
 }
 
+// The requests that must carry a UID behind their command: the address flag outside the
+// inventories and Initiate, and Select whatever its flags.
+TEST(Iso15693Requests, RequestsThatNameTheirTag)
+{
+    const struct {
+        const char* request;
+        bool names;
+    } cases[] = {
+        {"2A2B", true},            // Get System Info, addressed
+        {"222005", true},          // Read Single Block, addressed
+        {"22A002", true},          // a custom command, addressed
+        {"022B", false},           // not addressed
+        {"0225", true},            // Select names its tag whatever the flags say
+        {"260100", false},         // Inventory: 0x20 asks for one slot
+        {"24D10200", false},       // Inventory Initiated
+        {"22D202", false},         // Initiate: every tag answers, no UID
+        {"22C202", false},         // Fast Initiate
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamesItsTag(QString::fromLatin1(c.request)), c.names) << c.request;
+}
+
 TEST(Iso15693Requests, MaskBytesPerMaskLength)
 {
     EXPECT_EQ(MaskByteCount(0), 0);

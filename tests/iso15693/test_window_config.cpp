@@ -42,9 +42,9 @@ TEST_F(Iso15693Window, AfiCommandsCarryTheOptionFlagAndTheUidWhenAsked)
     UserMode();
     window->chkLockBits->setChecked(true);
     window->chk_Select_Address_flag[1]->setChecked(true);
-    tw::App().gSelectedUidLsbFirst.clear();   // no UID chosen: the flag goes out without one
+    tw::App().gSelectedUidLsbFirst = LsbFirst(kUidA);
     window->cmdLockAFI->click();
-    EXPECT_EQ(Requests(), QStringList({"6228"}));
+    EXPECT_EQ(Requests(), QStringList({"6228" + LsbFirst(kUidA)}));
     // An address box that is not hex refuses the command although no address is sent.
     sim.ClearTrace();
     Range("G", "00");

@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "shell/AppState.h"
+
 namespace {
 
 // What one refusal is read from: the button pressed, the window's request and
@@ -258,3 +260,88 @@ TEST_F(RefusedFrame, ARequestThatIsNotWholeHexBytesIsNeitherSentNorLoggedAsSentA
     }
 }
 
+
+namespace {
+
+// A window of the ISO15693 family with its request and answer boxes and its log.
+struct FamilyRow {
+    const char* product;
+    QString window;
+    std::function<QLineEdit*(QWidget*)> request;
+    std::function<QLineEdit*(QWidget*)> answer;
+};
+
+template <class W>
+FamilyRow Family(const char* product, const QString& window, QLineEdit* W::*request, QLineEdit* W::*answer)
+{
+    return {product, window, [request](QWidget* w) { return qobject_cast<W*>(w)->*request; },
+            [answer](QWidget* w) { return qobject_cast<W*>(w)->*answer; }};
+}
+
+} // namespace
+
+// With "Address Flag" ticked and no tag picked, a command of an ISO15693-family window
+// would go out with the flag and no UID, and the tags would take the bytes behind the
+// command for one: it is not sent, and the window says so as for every refused request,
+// in its answer box and its log; a Select, which always names its tag, alike.
+TEST_F(RefusedFrame, ACommandThatNamesNoPickedTagIsNotSentAndTheWindowSaysWhy)
+{
+    using V = frmQA70NX_ISO15693_UI;
+    using R = frmQA70NX_VX40GR_UI;
+    using W = frmQA70NX_VX40GR_PWM_UI;
+    using G = frmQA70NX_VX40GM_UI;
+    const FamilyRow windows[] = {
+        Family<V>("VLO2K", tw::win::ISO15693, &V::txt_ISO15693_request, &V::txt_ISO15693_answer),
+        Family<R>("VX40GR16K", tw::win::VX40GR, &R::txt_VX40GR_request, &R::txt_VX40GR_answer),
+        Family<R>("VX40GR64K_cut1.1", tw::win::VX40GR_REVA, &R::txt_VX40GR_request, &R::txt_VX40GR_answer),
+        Family<W>("VX40GR02K-W1", tw::win::VX40GR_PWM, &W::txt_VX40GR_PWM_request, &W::txt_VX40GR_PWM_answer),
+        Family<G>("VX40GM02K", tw::win::VX40GM, &G::txt_VX40GM_request, &G::txt_VX40GM_answer),
+    };
+    using F = Iso15693FamilyWindow;
+    const struct {
+        const char* what;
+        QPushButton* F::*button;
+        bool addressFlag;
+        // The ISO15693 window asks for the address flag and a UID before its Select, in a
+        // message box of its own ("addressed mode only").
+        const char* notIn = nullptr;
+    } commands[] = {
+        {"Get System Info", &F::cmdGetSystemInfo, true},
+        {"Read Single Block", &F::cmdReadSingleBlock, true},
+        {"Read Multiple Blocks", &F::cmdReadMultipleBlocks, true},
+        {"Block security status", &F::cmdGetMultipleBlockSecurityStatus, true},
+        {"Reset to ready", &F::cmdResetToReady, true},
+        {"Select", &F::cmdSelect, false, "VLO2K"},
+    };
+    const QString why = QStringLiteral("NOT SENT : pick a tag in the inventory list first");
+    LoadTags({{{"type", "ISO15693"}, {"product", "VLO2K"}, {"uid", "E00241C2E3A40001"}}});
+    for (const FamilyRow& row : windows) {
+        SCOPED_TRACE(row.product);
+        tw::OpenProductWindow(QString::fromLatin1(row.product));
+        auto* w = qobject_cast<F*>(tw::Windows().find(row.window));
+        ASSERT_NE(w, nullptr);
+        for (const auto& c : commands) {
+            if (c.notIn && QLatin1String(c.notIn) == QLatin1String(row.product))
+                continue;
+            SCOPED_TRACE(c.what);
+            w->txtTransponderUID->clear();
+            tw::App().gSelectedUidLsbFirst.clear();
+            w->chk_Select_Address_flag[1]->setChecked(c.addressFlag);
+            row.request(w)->setText(QStringLiteral("0000"));
+            row.answer(w)->setText(QStringLiteral("8700"));
+            ASSERT_TRUE(sim.ClearTrace());
+            dialogs.clear();
+            const qsizetype before = w->LogText().size();
+            (w->*c.button)->click();
+            EXPECT_TRUE(sim.RequestsOf("QA70NXDll_SendReceive").isEmpty())
+                << sim.RequestsOf("QA70NXDll_SendReceive").join(' ').toStdString();
+            EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+            const QString entry = w->LogText().mid(before);
+            EXPECT_FALSE(entry.contains(QStringLiteral(">>> "))) << entry.toStdString();
+            EXPECT_EQ(entry.count(QStringLiteral(" : ") + why), 1) << entry.toStdString();
+            EXPECT_EQ(row.request(w)->text(), QString()) << "nothing was sent";
+            EXPECT_EQ(row.answer(w)->text(), why);
+        }
+        tw::Windows().close(row.window);
+    }
+}

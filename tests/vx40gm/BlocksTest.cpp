@@ -89,9 +89,10 @@ TEST_F(Vx40gmBlocks, AddressedCommandsWithoutAUidAskForOneAndSendNothing)
     window->chk_Select_Address_flag[1]->setChecked(true);
     for (QPushButton* button : {window->cmdReadSingleBlock, window->cmdReadMultipleBlocks, window->cmdSelect,
                                 window->cmdResetToReady, window->cmdGetSystemInfo}) {
-        dialogs.clear();
+        window->txt_VX40GM_answer->clear();
         button->click();
-        EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 1) << button->text().toStdString();
+        EXPECT_EQ(window->txt_VX40GM_answer->text(), "NOT SENT : pick a tag in the inventory list first")
+            << button->text().toStdString();
     }
     EXPECT_TRUE(Requests().isEmpty());
     EXPECT_TRUE(window->cmdInventory->isEnabled());

@@ -25,7 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 #include <QScrollBar>
@@ -57,6 +59,7 @@
 #include "shell/AppState.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
+#include "shell/HexText.h"
 #include "shell/ListRows.h"
 #include "shell/Detection.h"
 #include "shell/Dialogs.h"
@@ -237,6 +240,8 @@ void CallTheLibrary(QWidget* window)
 }
 
 int TextRoom(const QLineEdit* box);
+// The "Detected Tag" box of a window of the ISO15693 family.
+bool IsDetectedTagBox(const QLineEdit* box, const QWidget* window);
 
 // Whether a box shows its whole text, without scrolling it.
 bool TextFits(const QLineEdit* box)
@@ -244,7 +249,36 @@ bool TextFits(const QLineEdit* box)
     return box->fontMetrics().horizontalAdvance(box->displayText()) <= TextRoom(box);
 }
 
+// An inventory of the window's tag, its line then picked in the tag list: the "Detected
+// Tag" box holds the tag's whole UID.
+void PickTheTag(QWidget* window)
+{
+    auto* w = static_cast<Iso15693FamilyWindow*>(window);
+    w->tabStripchoice->setCurrentIndex(0);
+    w->cmdInventory->click();
+    for (int i = 0; i < w->lstTransponderUID->count(); ++i) {
+        QListWidgetItem* line = w->lstTransponderUID->item(i);
+        if (line->text().trimmed().size() >= 16 && tw::IsHexText(line->text().right(16))) {
+            w->lstTransponderUID->setCurrentItem(line);
+            w->lstTransponderUID_Click();
+            return;
+        }
+    }
+}
+
+bool TagPicked(QWidget* window)
+{
+    const QString uid = static_cast<Iso15693FamilyWindow*>(window)->txtTransponderUID->text();
+    return uid.size() == 16 && tw::IsHexText(uid);
+}
+
 const NamedState kNamedStates[] = {
+    // Each window of the ISO15693 family, from each of its products, with a tag picked.
+    {tw::win::ISO15693, QStringLiteral("tag picked"), PickTheTag, kIso15693Field, -1, TagPicked},
+    {tw::win::VX40GR, QStringLiteral("tag picked"), PickTheTag, kVx40grField, -1, TagPicked},
+    {tw::win::VX40GR_REVA, QStringLiteral("tag picked"), PickTheTag, kVx40grEarlierField, -1, TagPicked},
+    {tw::win::VX40GR_PWM, QStringLiteral("tag picked"), PickTheTag, kPwmField, -1, TagPicked},
+    {tw::win::VX40GM, QStringLiteral("tag picked"), PickTheTag, kVx40gmField, -1, TagPicked},
     {tw::win::ISO15693, QStringLiteral("system info"),
      [](QWidget* window) {
          auto* w = static_cast<frmQA70NX_ISO15693_UI*>(window);
@@ -914,6 +948,12 @@ QString CaptionFault(const QWidget* w)
 
 // The room a line edit gives its text: its width less its frame and the
 // edit's own margins on both sides.
+bool IsDetectedTagBox(const QLineEdit* box, const QWidget* window)
+{
+    auto* family = qobject_cast<const Iso15693FamilyWindow*>(window);
+    return family && box == family->txtTransponderUID;
+}
+
 int TextRoom(const QLineEdit* box)
 {
     const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
@@ -1055,6 +1095,35 @@ QString LogWidthFault(const LogLines& log)
     return {};
 }
 
+// A log box whose entries put the request behind the title on one line and the answer
+// under it on the next, their columns made with tabs: each answer's "<<< " stands under
+// its request's ">>> ", in the box's own font.
+QString LogColumnFault(const LogLines& log)
+{
+    auto* box = qobject_cast<const QTextEdit*>(log.view);
+    if (!box)
+        return {};
+    static const QRegularExpression kAnswer(QStringLiteral("^\\t+<<< "));
+    const QTextDocument* doc = box->document();
+    for (QTextBlock block = doc->begin(); block.isValid() && block.next().isValid(); block = block.next()) {
+        const QString request = block.text();
+        const QString answer = block.next().text();
+        const int sent = request.indexOf(QLatin1String(">>> "));
+        if (sent <= 0 || request.at(sent - 1) != u'\t' || !kAnswer.match(answer).hasMatch())
+            continue;
+        const QTextLayout* above = block.layout();
+        const QTextLayout* below = block.next().layout();
+        if (!above || !below || above->lineCount() == 0 || below->lineCount() == 0)
+            continue;
+        const qreal x = above->lineAt(0).cursorToX(sent);
+        const qreal under = below->lineAt(0).cursorToX(answer.indexOf(QLatin1String("<<< ")));
+        if (qAbs(x - under) > 0.5)
+            return QStringLiteral("\"%1\" answers at %2 px, under a request at %3 px")
+                .arg(answer.trimmed().left(24)).arg(under).arg(x);
+    }
+    return {};
+}
+
 // A log shows at least its least lines in view, and a block read's lines whole.
 void LogFaults(const LogLines& log, const QRect& inView, QStringList& faults)
 {
@@ -1065,6 +1134,8 @@ void LogFaults(const LogLines& log, const QRect& inView, QStringList& faults)
         faults << QStringLiteral("the %1 %2 shows %3 lines in view (at least %4)")
                       .arg(log.kind, NameOf(w)).arg(lines).arg(kLeastLogLines);
     if (const QString f = LogWidthFault(log); !f.isEmpty())
+        faults << QStringLiteral("the %1 %2: %3").arg(log.kind, NameOf(w), f);
+    if (const QString f = LogColumnFault(log); !f.isEmpty())
         faults << QStringLiteral("the %1 %2: %3").arg(log.kind, NameOf(w), f);
 }
 
@@ -1114,10 +1185,13 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
             ListFaults(list, place.intersected(view), faults);
         if (auto* table = qobject_cast<const QTableWidget*>(w); table && kWholeCellTables.contains(table->objectName()))
             TableFaults(table, window, view, faults);
-        // A read-only box shows its answer whole, unless it already spans
-        // most of the window: such a box cannot grow, its text scrolls.
+        // A read-only box shows its answer whole, and so does the box of the
+        // tag a family window's commands address ("Detected Tag"), unless it
+        // already spans most of the window: such a box cannot grow, its text
+        // scrolls.
         if (auto* box = qobject_cast<const QLineEdit*>(w);
-            box && box->isReadOnly() && !box->text().isEmpty() && box->width() * 4 < window->width() * 3) {
+            box && (box->isReadOnly() || IsDetectedTagBox(box, window)) && !box->text().isEmpty()
+            && box->width() * 4 < window->width() * 3) {
             const int need = box->fontMetrics().horizontalAdvance(box->displayText());
             if (need > TextRoom(box))
                 faults << QStringLiteral("%1: \"%2\" is cut (needs %3 px, has %4)")

@@ -139,6 +139,18 @@ QString BuildRequest(quint8 flags, const QString& code, bool custom, const QStri
     return tw::RemoveBlanks(request);
 }
 
+bool NamesItsTag(const QString& request)
+{
+    bool ok = false;
+    const quint8 flags = quint8(request.left(2).toUInt(&ok, 16));
+    if (!ok || (flags & kFlagInventory))
+        return false;
+    const QStringView code = QStringView(request).mid(2, 2);
+    if (code == u"25")
+        return true;
+    return (flags & kFlagAddress) && code != u"D2" && code != u"C2";
+}
+
 int MaskByteCount(int maskLengthBits)
 {
     return maskLengthBits > 0 ? (maskLengthBits - 1) / 8 + 1 : 0;

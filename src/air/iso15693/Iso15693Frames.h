@@ -63,6 +63,12 @@ inline constexpr const char* kMakerCode = "02";
 QString BuildRequest(quint8 flags, const QString& code, bool custom, const QString& uidLsbFirst,
                      const QString& parameters = QString());
 
+// Whether a request names one tag by the UID behind its command (and maker code): every
+// request with the address flag but the inventories (where the bit asks for one slot) and
+// Initiate (D2, fast C2: every tag answers it, the flag ignored, no UID sent), and Select
+// (25), which names its tag whatever the flags say.
+bool NamesItsTag(const QString& request);
+
 // Reset to Ready (26) to every tag in the field: neither select nor address flag.
 QString ResetAllToReadyRequest(quint8 base, int dataRateOption);
 

@@ -85,9 +85,28 @@ bool Iso15693Link::Refuses(const QString& request)
     return !tw::CheckWholeHexData(request);
 }
 
+QString Iso15693Link::AddressRefusal(const QString& request)
+{
+    const QString why = tw::MissingAddressReason(NamesItsTag(request), tw::App().gSelectedUidLsbFirst);
+    // Every later request of the run would miss its tag alike: the run ends here, as at a
+    // STOP (the window's commands clear the request when they come back).
+    if (!why.isEmpty())
+        tw::App().gStopRequested = true;
+    return why;
+}
+
+bool Iso15693Link::RefusesMissingAddress(bool namesItsTag, const QString& title)
+{
+    const QString why = tw::MissingAddressReason(namesItsTag, tw::App().gSelectedUidLsbFirst);
+    if (why.isEmpty())
+        return false;
+    tw::ShowFrameRefusal(why, title, refusalView(), false);
+    return true;
+}
+
 tw::ReaderResult Iso15693Link::SendReceive(const QString& request)
 {
-    if (Refuses(request))
+    if (Refuses(request) || !AddressRefusal(request).isEmpty())
         return RefusedRequest();
     return withRepair([&] { return tw::Reader().QA70NXDll_SendReceive(request); });
 }
@@ -208,7 +227,8 @@ tw::ReaderResult Iso15693Link::SendFrame(const QString& frame, const QString& ti
 Exchange Iso15693Link::Run(const CommandExchange& cmd)
 {
     Exchange x;
-    const QString why = tw::FrameRefusalReason(cmd.request);
+    const QString typed = tw::FrameRefusalReason(cmd.request);
+    const QString why = typed.isEmpty() ? AddressRefusal(cmd.request) : typed;
     if (!why.isEmpty()) {
         // Nothing went out, and the command sees no answer: the boxes (when the command
         // shows them) and the log (when it logs) say why, and no entry reads as sent.
@@ -217,7 +237,7 @@ Exchange Iso15693Link::Run(const CommandExchange& cmd)
             view.showRequest = view.showAnswer = nullptr;
         if (!cmd.log)
             view.log = nullptr;
-        tw::ShowFrameRefusal(why, cmd.title, view);
+        tw::ShowFrameRefusal(why, cmd.title, view, !typed.isEmpty());
         x.result = RefusedRequest();
         x.answer = CheckAnswer(x.result.status, x.result.answer, cmd.acceptLong);
         return x;

@@ -76,7 +76,8 @@ public:
     // Library calls with the repair of a lost link: on status 5 the protocol
     // is selected again for DataRateCode and the same call is made once more.
     // A request that is not whole hex bytes is refused with the data warning and not sent:
-    // the result is RefusedRequest().
+    // the result is RefusedRequest(); so is a send/receive that names its tag while none is
+    // picked (AddressRefusal), without the warning.
     tw::ReaderResult SendReceive(const QString& request);
     tw::ReaderResult CVCmd(const QString& request);
     tw::ReaderResult Select(const QString& request);
@@ -86,7 +87,8 @@ public:
     // answer boxes, log entry with its CRC note, and the answer checks; an
     // answer of more than one tag is noted in the log and told to showCollision.
     // A request that is not whole hex bytes is not sent: the data warning, and the
-    // boxes and the log say why (tw::ShowFrameRefusal).
+    // boxes and the log say why (tw::ShowFrameRefusal); nor is one that names its tag
+    // while none is picked (AddressRefusal), which the boxes and the log say alike.
     Exchange Run(const CommandExchange& cmd);
 
     // A frame the user typed, sent as it stands (no flags, no CRC added), shown in the
@@ -117,6 +119,14 @@ public:
 
     // True (the warning shown) when the request is not whole hex bytes.
     static bool Refuses(const QString& request);
+    // Why a request that names its tag (NamesItsTag) is not sent while no tag is picked
+    // (tw::MissingAddressReason); empty when it may go. A refusal ends the run that asked
+    // for it as a STOP does (gStopRequested): its next requests would miss their tag alike.
+    static QString AddressRefusal(const QString& request);
+    // The same rule before a command starts (a panel of typed data, a warning, several
+    // requests): true, the refusal shown in the boxes and the log under `title`, when the
+    // command would name its tag while none is picked.
+    bool RefusesMissingAddress(bool namesItsTag, const QString& title);
     static tw::ReaderResult RefusedRequest() { return tw::RefusedRequest(); }
     // The status of a request that was never sent.
     static constexpr qint32 kRefusedStatus = tw::kRefusedStatus;
