@@ -24,6 +24,7 @@
 #include "widgets/TagListView.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
+#include "shell/GridColumns.h"
 #include "shell/HexText.h"
 
 using iso15693::Yield;
@@ -115,15 +116,17 @@ void frmQA70NX_VX40GR_PWM_UI::fillConfigurationGrid()
         for (int c = 0; c < 5; ++c)
             fgCFG->setItem(r, c, new QTableWidgetItem(texts[c]));
     }
-    // The design widths, widened where a text would be cut.
-    const int widths[] = {700, 2450, 750, 900, 3200};
-    for (int c = 0; c < 5; ++c) {
-        int width = std::max(widths[c] / 15, fgCFG->fontMetrics().horizontalAdvance(
-                                                 fgCFG->horizontalHeaderItem(c)->text()) + 16);
-        for (int r = 0; r < 14; ++r)
-            width = std::max(width, fgCFG->fontMetrics().horizontalAdvance(fgCFG->item(r, c)->text()) + 16);
-        fgCFG->setColumnWidth(c, width);
-    }
+    // The design widths, widened where a text would be cut, and the data column for the
+    // widest value a read writes: seven bits, or the key number's two hex digits and "h",
+    // behind their blank. The description, the last column, takes the rest of the grid's
+    // width and at least its texts': the grid shows every cell and heading whole, none
+    // scrolled out of its view.
+    QStringList values = {QStringLiteral(" 0000000"), QStringLiteral(" 1111111")};
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+        values << QStringLiteral(" ") + QString(2, digit) + QStringLiteral("h");
+    tw::SizeColumns(fgCFG, {700 / 15, 2450 / 15, 750 / 15, 900 / 15, 0}, {{}, {}, {}, values});
+    fgCFG->horizontalHeader()->setStretchLastSection(true);
+    fgCFG->setMinimumSize(tw::CellsSize(fgCFG));
 }
 
 void frmQA70NX_VX40GR_PWM_UI::SelectConfigIDFromRow(int row)

@@ -57,8 +57,7 @@ void frmQA70NX_VX40GR_UI::buildInfoPane(QWidget* pane)
         cmdGetSystemInfo = new QPushButton(QStringLiteral("Get System Info"), FraSystemInfo);
         cmdExtendedGetSystemInfo = new QPushButton(QStringLiteral("Extended\nGet System Info"), FraSystemInfo);
         fgGetSystemInfoRequestField = new dyntag::BitGrid(kRequestFieldBits, {34, 120, 40}, FraSystemInfo);
-        fgGetSystemInfoRequestField->setHorizontalHeaderLabels(
-            {QString(), QStringLiteral("FLAG NAME"), QStringLiteral("VALUE")});
+        fgGetSystemInfoRequestField->SetHeader(QStringLiteral("FLAG NAME"), QStringLiteral("VALUE"));
         txtExtendedGetSystemInfoReqField = new QLineEdit(FraSystemInfo);
         txtExtendedGetSystemInfoReqField->setMaxLength(2);
         txtExtendedGetSystemInfoReqField->setMaximumWidth(50);

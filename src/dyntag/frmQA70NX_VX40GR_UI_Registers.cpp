@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shell/FrameRefusal.h"
+#include "shell/GridColumns.h"
 #include "shell/HexText.h"
 #include "shell/SetIfChanged.h"
 #include <QLabel>
@@ -121,9 +122,11 @@ void frmQA70NX_VX40GR_UI::fillStaticRegisterGrid()
         fgCFG->setItem(r, 1, new QTableWidgetItem(map[r].name));
         fgCFG->setItem(r, 2, new QTableWidgetItem);
     }
-    // The longest register name shown whole.
-    const int nameWidth = fgCFG->fontMetrics().horizontalAdvance(QStringLiteral("IT_DURATION")) + 12;
-    fgCFG->setColumnWidth(1, std::max(fgCFG->columnWidth(1), nameWidth));
+    // The design's widths, widened where a heading or a register's name needs more; the
+    // grid as wide as its columns and its scroll bar: it scrolls down, never sideways.
+    tw::SizeColumns(fgCFG, {80, 80, 80});
+    fgCFG->setFixedWidth(tw::CellsSize(fgCFG).width()
+                         + fgCFG->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fgCFG));
     txtCFGHelp->setVisible(false);
     fgCFGHelp->setVisible(false);
 }

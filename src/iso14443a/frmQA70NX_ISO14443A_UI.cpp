@@ -1,8 +1,5 @@
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,6 +23,7 @@
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "shell/AppState.h"
 #include "shell/Fonts.h"
+#include "shell/GridColumns.h"
 #include "shell/ListRows.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
@@ -121,29 +119,17 @@ void PlaceBitBoxes(QGridLayout* g, int row, const std::array<QCheckBox*, 8>& box
 // its columns: none scrolls out of view.
 void SizeProcessGrid(QTableWidget* grid)
 {
-    // Text is laid out at fractions of a pixel: a column takes the whole pixel above.
-    const QFontMetricsF fm(grid->font());
-    const auto advance = [&fm](const QString& text) { return int(std::ceil(fm.horizontalAdvance(text))); };
-    // As the items are drawn: a margin on each side of the text, and the grid line.
-    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
-                       (grid->showGrid() ? 1 : 0);
     // A blank and the frame's digits, the widest digit throughout.
-    const auto frame = [&](int bytes) {
-        int widest = 0;
+    const auto frames = [](int bytes) {
+        QStringList texts;
         for (const QChar c : QStringLiteral("0123456789ABCDEF"))
-            widest = std::max(widest, advance(u' ' + QString(2 * bytes, c)));
-        return widest + margin;
+            texts << u' ' + QString(2 * bytes, c);
+        return texts;
     };
-    int name = 0;
-    for (const char* step : {"  ANTICOL 3", "  SELECT 3", "  WUP A", "  REQ A"})
-        name = std::max(name, advance(QString::fromLatin1(step)) + margin);
-    const std::array<int, 3> widths = {name, frame(9), frame(10)};
-    int total = 2 * grid->frameWidth();
-    for (int c = 0; c < 3; ++c) {
-        grid->setColumnWidth(c, widths[size_t(c)]);
-        total += widths[size_t(c)];
-    }
-    grid->setMinimumWidth(total);
+    const QStringList names = {QStringLiteral("  ANTICOL 3"), QStringLiteral("  SELECT 3"), QStringLiteral("  WUP A"),
+                               QStringLiteral("  REQ A")};
+    tw::SizeColumns(grid, {0, 0, 0}, {names, frames(9), frames(10)});
+    grid->setMinimumWidth(tw::CellsSize(grid).width());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "shell/FirmwareRevision.h"
+#include "shell/GridColumns.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
 #include "shell/Fonts.h"
@@ -620,14 +621,21 @@ void frmQA70NX_VX40GM_UI::fillConfigurationGrid()
         cell(r + 1, 3, "");
         cell(r + 1, 4, row.description);
     }
-    // The form's widths, widened where this font needs more room for a cell's text.
-    for (int c = 0; c < 5; ++c) {
-        fgCFG->resizeColumnToContents(c);
-        fgCFG->setColumnWidth(c, std::max(Px(kGridWidthsTwips[c]), fgCFG->columnWidth(c)));
-    }
-    // Room for the widest value a read writes: seven bits behind their blank.
-    const int dataWidth = fgCFG->fontMetrics().horizontalAdvance(QStringLiteral(" 0000000")) + 12;
-    fgCFG->setColumnWidth(3, std::max(fgCFG->columnWidth(3), dataWidth));
+    // The form's widths, widened where this font needs more room for a cell's text, and the
+    // data column for the widest value a read writes: seven bits, or a counter's four hex
+    // digits and "h", behind their blank. The description takes what is left (below).
+    QStringList values = {QStringLiteral(" 0000000"), QStringLiteral(" 1111111")};
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+        values << QStringLiteral(" ") + QString(4, digit) + QStringLiteral("h");
+    QList<int> widths;
+    for (const int twips : kGridWidthsTwips)
+        widths << Px(twips);
+    widths.last() = 0;
+    tw::SizeColumns(fgCFG, widths, {{}, {}, {}, values});
+    // The description, the last column, takes the rest of the grid's width, and at least
+    // its texts': the grid shows every cell whole, none scrolled out of its view.
+    fgCFG->horizontalHeader()->setStretchLastSection(true);
+    fgCFG->setMinimumSize(tw::CellsSize(fgCFG));
 }
 
 void frmQA70NX_VX40GM_UI::echoOnce()

@@ -32,6 +32,11 @@ QWidget* frmQA70NX_VX40GM_UI::buildConfigurationPage()
     fgCFG->horizontalHeader()->setVisible(false);
     fgCFG->verticalHeader()->setVisible(false);
     fgCFG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The grid's texts a point smaller than the window's: its five columns hold the
+    // longest name and description whole beside the buttons, within the window's width.
+    QFont cells = fgCFG->font();
+    cells.setPointSizeF(cells.pointSizeF() * 8 / 9);
+    fgCFG->setFont(cells);
     fgCFG->verticalHeader()->setDefaultSectionSize(fgCFG->fontMetrics().height() + 4);
     cmdReadALLConfig = new QPushButton(QStringLiteral("Read ALL Config"), page);
     cmdReadConfig = new QPushButton(QStringLiteral("Read Config"), page);

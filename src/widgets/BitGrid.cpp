@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include "shell/GridColumns.h"
+
 namespace dyntag {
 
 BitGrid::BitGrid(const std::array<const char*, 8>& names, const std::array<int, 3>& widths, QWidget* parent)
@@ -12,30 +14,35 @@ BitGrid::BitGrid(const std::array<const char*, 8>& names, const std::array<int, 
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
-    // The name column is never narrower than its longest name.
-    std::array<int, 3> w = widths;
-    for (const char* name : names)
-        w[1] = std::max(w[1], fontMetrics().horizontalAdvance(QString::fromLatin1(name)) + 14);
     for (int c = 0; c < 3; ++c)
-        setColumnWidth(c, w[c]);
+        setColumnWidth(c, widths[size_t(c)]);
     for (int bit = 0; bit < 8; ++bit) {
         setItem(bit, 0, new QTableWidgetItem(QStringLiteral("b%1").arg(bit)));
         setItem(bit, 1, new QTableWidgetItem);
         setItem(bit, 2, new QTableWidgetItem);
+        // Room for the value a read writes.
+        item(bit, 2)->setText(QStringLiteral("0"));
     }
     SetNames(names);
-    const int width = w[0] + w[1] + w[2] + 2 * frameWidth() + 2;
-    const int height = horizontalHeader()->sizeHint().height() + 8 * verticalHeader()->defaultSectionSize()
-                       + 2 * frameWidth() + 2;
-    setMinimumSize(width, height);
-    setMaximumSize(width, height);
+    fitColumns();
+    ShowValue(std::nullopt);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void BitGrid::SetHeader(const QString& caption)
+void BitGrid::fitColumns()
 {
-    setHorizontalHeaderLabels({QString(), caption, QString()});
+    tw::SizeColumns(this, {});
+    // Two pixels beside the cells, as the grid was always drawn.
+    const QSize size = tw::CellsSize(this) + QSize(2, 2);
+    if (size.width() > minimumWidth() || size.height() > minimumHeight())
+        setFixedSize(size.expandedTo(minimumSize()));
+}
+
+void BitGrid::SetHeader(const QString& caption, const QString& valueCaption)
+{
+    setHorizontalHeaderLabels({QString(), caption, valueCaption});
+    fitColumns();
 }
 
 void BitGrid::ShowBitColumn(bool shown)
@@ -59,21 +66,18 @@ void BitGrid::SetNames(const QStringList& names)
 {
     // The names change only with the register shown: the cells keep theirs otherwise, so
     // that reading the same register again repaints nothing here.
+    bool changed = false;
     for (int bit = 0; bit < 8; ++bit) {
         QTableWidgetItem* name = item(bit, 1);
         if (name->text() == names.value(bit))
             continue;
         name->setText(names.value(bit));
         name->setToolTip(name->text());
-        // A longer name than the grid was built for widens it.
-        const int needed = fontMetrics().horizontalAdvance(name->text()) + 14;
-        if (needed > columnWidth(1)) {
-            const int grow = needed - columnWidth(1);
-            setColumnWidth(1, needed);
-            setMinimumWidth(minimumWidth() + grow);
-            setMaximumWidth(maximumWidth() + grow);
-        }
+        changed = true;
     }
+    // A longer name than the grid was built for widens it.
+    if (changed)
+        fitColumns();
 }
 
 void BitGrid::ShowValue(std::optional<quint8> value)

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -19,6 +23,7 @@
 
 #include "WindowWalk.h"
 #include "shell/ExchangeLog.h"
+#include "shell/GridColumns.h"
 #include "shell/ListRows.h"
 #include "shell/LogView.h"
 #include "shell/WindowRegistry.h"
@@ -154,6 +159,34 @@ QWidget* WindowWithTextBox(bool made, int lines, int width, const QString& text 
     return w;
 }
 
+// A window of a table of register rows (" 0x00" to " 0x13" beside a register's
+// name and its value), each column as wide as its texts need, and the table as
+// wide as its columns and `rows` rows high; `change` then spoils it.
+QWidget* WindowWithTable(int rows, const std::function<void(QTableWidget*)>& change = {})
+{
+    auto* w = new QWidget;
+    auto* table = new QTableWidget(20, 3, w);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    table->setHorizontalHeaderLabels({QStringLiteral("ADDRESS"), QStringLiteral("NAME"), QStringLiteral("VALUE")});
+    table->verticalHeader()->hide();
+    for (int r = 0; r < 20; ++r) {
+        table->setItem(r, 0, new QTableWidgetItem(QStringLiteral(" 0x%1").arg(QString::number(r, 16).toUpper(), 2, u'0')));
+        table->setItem(r, 1, new QTableWidgetItem(QStringLiteral("MB_CTRL_Dyn")));
+        table->setItem(r, 2, new QTableWidgetItem(QStringLiteral(" A5 ")));
+    }
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int c = 0; c < 3; ++c)
+        table->setColumnWidth(c, tw::ColumnTextWidth(table, c));
+    const int bar = table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    table->setGeometry(10, 10, tw::CellsSize(table).width() + bar,
+                       table->horizontalHeader()->sizeHint().height() + rows * table->rowHeight(0)
+                           + 2 * table->frameWidth());
+    if (change)
+        change(table);
+    w->resize(500, 440);
+    return w;
+}
+
 // Two entries as the emulation's log file holds them.
 const QString kEntries = QStringLiteral("12-28-2026 15:27:07\tECHO\t\t\t\t>>> QA70NXDll_CVCMD, 0155\n"
                                         "\t\t\t\t\t\t\t<<< 5500\n");
@@ -226,6 +259,55 @@ const ScreenCase kScreenCases[] = {
     {"a memory list of sixteen whole lines",
      [] { return WindowWithMemoryList(16, 300, QStringLiteral("0004   03 0D D1 01 ")); },
      ""},
+    // A table's rows below its view are reached by its own scroll bar; its
+    // texts are whole across, each within its cell and in view.
+    {"a table of whole cells, its last rows reached by its own bar", [] { return WindowWithTable(12); }, ""},
+    {"a table of whole cells, every row in view", [] { return WindowWithTable(20); }, ""},
+    {"a name cut by its column",
+     [] { return WindowWithTable(12, [](QTableWidget* t) { t->setColumnWidth(1, t->columnWidth(1) - 8); }); },
+     "the cell \"MB_CTRL_Dyn\" is cut"},
+    {"a value beside a check box cut",
+     [] {
+         return WindowWithTable(12, [](QTableWidget* t) { t->item(3, 2)->setCheckState(Qt::Checked); });
+     },
+     "the cell \"A5\" is cut"},
+    {"a heading cut by its column",
+     [] {
+         return WindowWithTable(12, [](QTableWidget* t) {
+             t->horizontalHeaderItem(2)->setText(QStringLiteral("VALUE READ LAST"));
+         });
+     },
+     "the heading \"VALUE READ LAST\" is cut"},
+    {"a column beyond the table's view, reached only by scrolling sideways",
+     [] {
+         return WindowWithTable(12, [](QTableWidget* t) {
+             t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+             t->resize(t->width() - t->columnWidth(2) / 2, t->height());
+         });
+     },
+     "the cell \"A5\" is cut"},
+    // A heading stands in the middle of its column: half in view is cut.
+    {"a heading of a column partly beyond the table's view",
+     [] {
+         return WindowWithTable(12, [](QTableWidget* t) {
+             t->setColumnWidth(2, t->columnWidth(2) + 200);
+             t->horizontalScrollBar()->setValue(0);
+         });
+     },
+     "the heading \"VALUE\" is cut"},
+    {"rows below the table's view with no bar to reach them",
+     [] {
+         return WindowWithTable(12, [](QTableWidget* t) { t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); });
+     },
+     "the cell \"0x0C\" of row 12 is out of view"},
+    {"rows lower than their text",
+     [] {
+         return WindowWithTable(20, [](QTableWidget* t) {
+             t->verticalHeader()->setMinimumSectionSize(1);
+             t->setRowHeight(4, t->fontMetrics().height() / 2);
+         });
+     },
+     "the cell \"0x04\" of row 4 is out of view"},
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
@@ -50,6 +51,7 @@
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "widgets/BitGrid.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "tools/DemoKitTools.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
@@ -239,6 +241,26 @@ void CallTheLibrary(QWidget* window)
     w->cmdCalibrateTagDetection->click();
 }
 
+// The configuration registers read all at once from the window's fourth tab:
+// their values stand in the register grid.
+template <class Window>
+void ReadAllRegisters(QWidget* window, QPushButton* Window::*button)
+{
+    auto* w = static_cast<Window*>(window);
+    w->tabStripchoice->setCurrentIndex(3);
+    (w->*button)->click();
+}
+
+// The grid's column holds at least `count` values.
+bool ValuesShown(const QTableWidget* grid, int column, int count)
+{
+    int shown = 0;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (const QTableWidgetItem* item = grid->item(r, column); item && !item->text().trimmed().isEmpty())
+            ++shown;
+    return shown >= count;
+}
+
 int TextRoom(const QLineEdit* box);
 // The "Detected Tag" box of a window of the ISO15693 family.
 bool IsDetectedTagBox(const QLineEdit* box, const QWidget* window);
@@ -380,6 +402,18 @@ const NamedState kNamedStates[] = {
          auto* w = static_cast<frmQA70NX_ISO14443B_UI*>(window);
          return !w->txt_ISO14443B_UID->text().isEmpty() && w->txt_ISO14443B_answer->text().startsWith(u"80");
      }},
+    // A short-range chip found by the 16-slot anticollision: its slot's cell
+    // names its chip identifier.
+    {tw::win::ISO14443B, QStringLiteral("slots anticollision"),
+     [](QWidget* window) { static_cast<frmQA70NX_ISO14443B_UI*>(window)->cmd_ISO14443B_Anticollision->click(); },
+     kShortRangeField, -1,
+     [](QWidget* window) {
+         const QTableWidget* grid = static_cast<frmQA70NX_ISO14443B_UI*>(window)->fgISO14443Banticol;
+         for (int slot = 0; slot < 16; ++slot)
+             if (grid->item(slot % 3, slot / 3)->text().contains(QLatin1String("ChipID = ")))
+                 return true;
+         return false;
+     }},
     // A type 4B card activated and its capability container read: the I-block
     // answer's DATA box holds the container's fifteen bytes.
     {tw::win::ISO14443B_NFC, QStringLiteral("NFC TYPE 4B TAG panel, CC file read"),
@@ -430,6 +464,29 @@ const NamedState kNamedStates[] = {
      DynTagWritesListed},
     {tw::win::VX40GR_REVA, QStringLiteral("tab EEPROM, blocks written"), WriteDynTagBlocks, kVx40grEarlierField, -1,
      DynTagWritesListed},
+    // Every configuration register read: each register's value in its rows.
+    {tw::win::VX40GM, QStringLiteral("tab CONFIGURATION, all registers read"),
+     [](QWidget* window) { ReadAllRegisters(window, &frmQA70NX_VX40GM_UI::cmdReadALLConfig); }, kVx40gmField, -1,
+     [](QWidget* window) { return ValuesShown(static_cast<frmQA70NX_VX40GM_UI*>(window)->fgCFG, 3, 17); }},
+    {tw::win::VX40GR_PWM, QStringLiteral("tab CONFIGURATION, all registers read"),
+     [](QWidget* window) { ReadAllRegisters(window, &frmQA70NX_VX40GR_PWM_UI::cmdReadALLConfig); }, kPwmField, -1,
+     [](QWidget* window) { return ValuesShown(static_cast<frmQA70NX_VX40GR_PWM_UI*>(window)->fgCFG, 3, 14); }},
+    // Every static register read: its value in the register grid, the last
+    // one's bits in the help grid beside it.
+    {tw::win::VX40GR, QStringLiteral("tab CONFIGURATION REGISTERS, all registers read"),
+     [](QWidget* window) { ReadAllRegisters(window, &frmQA70NX_VX40GR_UI::cmdReadAllCFG); }, kVx40grField, -1,
+     [](QWidget* window) {
+         auto* w = static_cast<frmQA70NX_VX40GR_UI*>(window);
+         return ValuesShown(w->fgCFG, 2, w->fgCFG->rowCount()) && w->fgCFGHelp->isVisible();
+     }},
+    // The earlier revision has no help grid.
+    {tw::win::VX40GR_REVA, QStringLiteral("tab CONFIG, all registers read"),
+     [](QWidget* window) { ReadAllRegisters(window, &frmQA70NX_VX40GR_UI::cmdReadAllCFG); }, kVx40grEarlierField,
+     -1,
+     [](QWidget* window) {
+         const QTableWidget* grid = static_cast<frmQA70NX_VX40GR_UI*>(window)->fgCFG;
+         return ValuesShown(grid, 2, grid->rowCount());
+     }},
     {tw::win::VX40GR_PWM, QStringLiteral("tab USER AREA, blocks written"),
      [](QWidget* window) {
          auto* w = static_cast<frmQA70NX_VX40GR_PWM_UI*>(window);
@@ -1000,36 +1057,153 @@ void ListFaults(const QListWidget* list, const QRect& inView, QStringList& fault
                       .arg(NameOf(list)).arg(list->count());
 }
 
-// The tables whose every cell the walk holds whole: the ISO14443-A console's grid
-// of an anticollision process's steps.
-const QSet<QString> kWholeCellTables = {QStringLiteral("fgAnticolProcess")};
+// The tables whose every cell the walk holds in view without scrolling: the
+// ISO14443-A console's grid of an anticollision process's steps. Any other
+// table may bring a cell into view by its own scroll bars.
+const QSet<QString> kUnscrolledTables = {QStringLiteral("fgAnticolProcess")};
 
-// A table of a run's steps shows each cell's text whole without scrolling: within
-// its cell (a span taken whole), within the table's viewport and within the part
-// of the window in view, with the margins its items are drawn with.
+// What an item's check box and icon take of its cell's width before its text,
+// as the item views lay them out: each within a margin on either side.
+int BesideText(const QTableWidget* table, const QTableWidgetItem* item, int margin)
+{
+    int taken = 0;
+    if (item->data(Qt::CheckStateRole).isValid())
+        taken += table->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, table) + margin;
+    if (!item->icon().isNull()) {
+        const int icon = table->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, table);
+        taken += (table->iconSize().isValid() ? table->iconSize().width() : icon) + margin;
+    }
+    return taken;
+}
+
+// The part of [from, to] that lies within [low, high].
+int Overlap(int from, int to, int low, int high) { return qMax(0, qMin(to, high) - qMax(from, low) + 1); }
+
+// Whether a text `need` wide, placed in [from, to] as `alignment` says, fits
+// there and lies within [low, high].
+bool TextInView(int from, int to, int need, Qt::Alignment alignment, int low, int high)
+{
+    if (need > to - from + 1)
+        return false;
+    const int start = alignment & Qt::AlignRight     ? to - need + 1
+                      : alignment & Qt::AlignHCenter ? from + (to - from + 1 - need) / 2
+                                                     : from;
+    return start >= low && start + need - 1 <= high;
+}
+
+// How far a cell or a heading can be seen along one axis: within the part of
+// the table's viewport in view, or, when the table's own bar of that axis is
+// shown, as much of it as that part holds once the bar brings it there.
+int Reach(int from, int to, int low, int high, bool scrolls)
+{
+    return scrolls ? qMin(to - from + 1, high - low + 1) : Overlap(from, to, low, high);
+}
+
+// The widest line of a text and its number of lines, in a font. Where the
+// lines wrap at words (`wraps`), a last letter that reaches past its advance
+// (a "T") must fit too: a line it does not is wrapped and elided.
+QSize TextExtent(const QFont& font, const QString& text, bool wraps = false)
+{
+    const QFontMetricsF fm(font);
+    qreal widest = 0;
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines) {
+        const qreal overhang = wraps && !line.isEmpty() ? qMax(0.0, -fm.rightBearing(line.back())) : 0.0;
+        widest = qMax(widest, fm.horizontalAdvance(line) + overhang);
+    }
+    // Laid out at fractions of a pixel: a fraction past the cell's edge elides the text.
+    return {qCeil(widest), int(lines.size()) * QFontMetrics(font).height()};
+}
+
+// A table shows each cell's text whole: on one line within its cell's width,
+// with the margins its items are drawn with beside a check box or icon, not
+// elided; within the part of the table's viewport in view across (a span
+// taken whole), and down within it or reached there by the table's own scroll
+// bar. A heading shown above or beside the cells holds its text alike.
 void TableFaults(const QTableWidget* table, const QWidget* window, const QRect& view, QStringList& faults)
 {
+    const bool unscrolled = kUnscrolledTables.contains(table->objectName());
+    const bool downBar = !unscrolled && table->verticalScrollBar()->isVisibleTo(window);
     const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
     const QPoint origin = table->viewport()->mapTo(window, QPoint(0, 0));
     const QRect room = QRect(origin, table->viewport()->size()).intersected(view);
+
     for (int r = 0; r < table->rowCount(); ++r) {
+        if (table->isRowHidden(r))
+            continue;
         for (int c = 0; c < table->columnCount(); ++c) {
             const QTableWidgetItem* item = table->item(r, c);
-            if (!item || item->text().isEmpty() || table->isRowHidden(r) || table->isColumnHidden(c))
+            if (!item || item->text().isEmpty() || table->isColumnHidden(c))
                 continue;
             const QRect cell = table->visualRect(table->model()->index(r, c)).translated(origin);
-            const int shown = cell.intersected(room).width();
             // An item drawn in the table's font unless it has one of its own.
             const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
-            // Laid out at fractions of a pixel: a fraction past the cell's edge elides the text.
-            const int need = qCeil(QFontMetricsF(font).horizontalAdvance(item->text())) + margin;
-            if (need > shown) {
+            const QSize extent = TextExtent(font, item->text(), table->wordWrap());
+            const int need = extent.width() + margin;
+            const int textLeft = cell.left() + BesideText(table, item, margin);
+            const Qt::Alignment alignment = Qt::Alignment(item->textAlignment());
+            const int down = Reach(cell.top(), cell.bottom(), room.top(), room.bottom(), downBar);
+            const QString shown = item->text().trimmed().left(40);
+            if (!TextInView(textLeft, cell.right(), need, alignment, room.left(), room.right())) {
                 faults << QStringLiteral("%1: the cell \"%2\" is cut (needs %3 px, has %4)")
-                              .arg(NameOf(table), item->text().trimmed().left(40)).arg(need).arg(shown);
+                              .arg(NameOf(table), shown).arg(need)
+                              .arg(Overlap(textLeft, cell.right(), room.left(), room.right()));
+                return;
+            }
+            if (down < cell.height() || extent.height() > cell.height()) {
+                faults << QStringLiteral("%1: the cell \"%2\" of row %3 is out of view (needs %4 px high, has %5)")
+                              .arg(NameOf(table), shown).arg(r).arg(qMax(extent.height(), cell.height()))
+                              .arg(qMin(down, cell.height()));
                 return;
             }
         }
     }
+
+    // The headings, drawn within a margin on each side of their section: a
+    // column's heading within its section's width, a row's within the
+    // header's width, each in view as its cells are.
+    const auto headingFaults = [&](const QHeaderView* header, Qt::Orientation orientation) {
+        if (!header->isVisibleTo(window))
+            return;
+        const bool across = orientation == Qt::Horizontal;
+        const int headingMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const QPoint at = header->viewport()->mapTo(window, QPoint(0, 0));
+        const QRect headingRoom = QRect(at, header->viewport()->size()).intersected(view);
+        for (int s = 0; s < header->count(); ++s) {
+            const QString heading = table->model()->headerData(s, orientation, Qt::DisplayRole).toString();
+            if (heading.trimmed().isEmpty() || header->isSectionHidden(s))
+                continue;
+            const int from = header->sectionViewportPosition(s);
+            const int to = from + header->sectionSize(s) - 1;
+            const QVariant aligned = table->model()->headerData(s, orientation, Qt::TextAlignmentRole);
+            const Qt::Alignment alignment =
+                aligned.isValid() ? Qt::Alignment(aligned.toInt()) : header->defaultAlignment();
+            const QSize extent = TextExtent(header->font(), heading);
+            const int need = extent.width() + headingMargin;
+            const bool whole =
+                across ? TextInView(at.x() + from, at.x() + to, need, alignment, headingRoom.left(), headingRoom.right())
+                       : need <= headingRoom.width()
+                             && extent.height() <= Reach(at.y() + from, at.y() + to, headingRoom.top(),
+                                                         headingRoom.bottom(), downBar);
+            if (!whole) {
+                const int has = across ? Overlap(at.x() + from, at.x() + to, headingRoom.left(), headingRoom.right())
+                                       : headingRoom.width();
+                faults << QStringLiteral("%1: the heading \"%2\" is cut (needs %3 px, has %4)")
+                              .arg(NameOf(table), heading.trimmed().left(40)).arg(need).arg(has);
+                return;
+            }
+        }
+    };
+    headingFaults(table->horizontalHeader(), Qt::Horizontal);
+    headingFaults(table->verticalHeader(), Qt::Vertical);
+}
+
+// Every table is held to its whole cells but the NFC TYPE 4B TAG panel's
+// CC-file header, which is not yet.
+bool CellsNotHeldYet(const QWidget* window, const QTableWidget* table)
+{
+    auto* nfc = qobject_cast<const frmQA70NX_ISO14443B_NFC_UI*>(window);
+    return nfc && table == nfc->fgNDEFheader;
 }
 
 // A log as the walk measures it, whichever widget keeps it: a log pane, or a
@@ -1183,7 +1357,7 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
                           .arg(NameOf(w)).arg(place.x()).arg(place.y()).arg(view.width()).arg(view.height());
         if (auto* list = qobject_cast<const QListWidget*>(w))
             ListFaults(list, place.intersected(view), faults);
-        if (auto* table = qobject_cast<const QTableWidget*>(w); table && kWholeCellTables.contains(table->objectName()))
+        if (auto* table = qobject_cast<const QTableWidget*>(w); table && !CellsNotHeldYet(window, table))
             TableFaults(table, window, view, faults);
         // A read-only box shows its answer whole, and so does the box of the
         // tag a family window's commands address ("Detected Tag"), unless it

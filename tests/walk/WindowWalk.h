@@ -72,8 +72,11 @@ QStringList LayoutFaults(const QWidget* window, const QMdiSubWindow* frame);
 // than its frame shows, a command button or request/answer box out of view,
 // a log (its pane, or a read-only text box that keeps one) of fewer than
 // kLeastLogLines lines in view or narrower than a block read's lines at its
-// own tab stops, a read-only box whose text is cut, a list line or a table cell that is cut, a memory list of fewer than
-// kMemoryListLines lines in view. Nothing for a dialog of its own (frame nullptr).
+// own tab stops, a read-only box whose text is cut, a list line that is cut, a
+// table's cell or heading cut across (by its column, by the table's edge,
+// elided) or out of view down where the table's own scroll bar does not reach
+// it, a memory list of fewer than kMemoryListLines lines in view. Nothing for a
+// dialog of its own (frame nullptr).
 QStringList ScreenFaults(const QWidget* window, const QMdiSubWindow* frame);
 
 } // namespace walk
