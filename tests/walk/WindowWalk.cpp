@@ -1198,14 +1198,6 @@ void TableFaults(const QTableWidget* table, const QWidget* window, const QRect& 
     headingFaults(table->verticalHeader(), Qt::Vertical);
 }
 
-// Every table is held to its whole cells but the NFC TYPE 4B TAG panel's
-// CC-file header, which is not yet.
-bool CellsNotHeldYet(const QWidget* window, const QTableWidget* table)
-{
-    auto* nfc = qobject_cast<const frmQA70NX_ISO14443B_NFC_UI*>(window);
-    return nfc && table == nfc->fgNDEFheader;
-}
-
 // A log as the walk measures it, whichever widget keeps it: a log pane, or a
 // read-only text box that keeps a log; with the font, tab stop and margin its
 // lines are laid out with.
@@ -1357,7 +1349,7 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
                           .arg(NameOf(w)).arg(place.x()).arg(place.y()).arg(view.width()).arg(view.height());
         if (auto* list = qobject_cast<const QListWidget*>(w))
             ListFaults(list, place.intersected(view), faults);
-        if (auto* table = qobject_cast<const QTableWidget*>(w); table && !CellsNotHeldYet(window, table))
+        if (auto* table = qobject_cast<const QTableWidget*>(w))
             TableFaults(table, window, view, faults);
         // A read-only box shows its answer whole, and so does the box of the
         // tag a family window's commands address ("Detected Tag"), unless it
