@@ -175,9 +175,12 @@ private:
         applying_ = true;
         QTextBlockFormat format;
         format.setTabPositions(tabs_);
+        // One edit: the box lays its text out once, not once per block of a long log.
         QTextCursor all(box_->document());
+        all.beginEditBlock();
         all.select(QTextCursor::Document);
         all.mergeBlockFormat(format);
+        all.endEditBlock();
         applying_ = false;
     }
 
