@@ -1,0 +1,235 @@
+// The ISO15693 family windows' commands that reach every tag in the field (no address
+// flag, no Select) beyond the inventory, the system information and the multiple read:
+// with one tag the window shows the tag's answer, with a second tag of the same product
+// beside it the window names the collision where that command's result goes, and keeps
+// no old value.
+
+#include "CollisionRows.h"
+
+#include <QComboBox>
+
+#include "dyntag/DataInPagePanel.h"
+#include "widgets/composer/NdefMultiRecordList.h"
+#include <QTabBar>
+
+namespace {
+
+using namespace collision;
+
+// The window's tab that shows `control`, then a click on `button`.
+template <class W>
+std::function<void(QWidget*)> OnTab(QPushButton* W::*button)
+{
+    return [button](QWidget* w) {
+        W* f = static_cast<W*>(w);
+        ShowTabOf(f, f->*button);
+        (f->*button)->click();
+    };
+}
+
+template <class W, std::size_t N>
+std::function<void(QWidget*)> OnTab(std::array<QPushButton*, N> W::*buttons, std::size_t i)
+{
+    return [buttons, i](QWidget* w) {
+        W* f = static_cast<W*>(w);
+        if (!(f->*buttons)[i])
+            return;
+        ShowTabOf(f, (f->*buttons)[i]);
+        (f->*buttons)[i]->click();
+    };
+}
+
+// The second tag of a pair with its first blocks, its AFI and its DSFID locked: a write or a
+// lock that the first tag takes gets an error from the second, so their answers differ.
+Json LockedSecond(Json tags)
+{
+    tags[1]["lockedBlocks"] = {0, 1};
+    tags[1]["afiLocked"] = true;
+    tags[1]["dsfidLocked"] = true;
+    return tags;
+}
+
+// The single-block range boxes set to blocks 0 and 1 on the tab that shows them, then `act`.
+template <class W>
+std::function<void(QWidget*)> BlocksZeroToOne(std::function<void(W*)> act)
+{
+    return [act](QWidget* w) {
+        auto* f = static_cast<W*>(w);
+        ShowTabOf(f, f->cmdReadSingleBlock);
+        f->txtUserSingleAddress[0]->setText("00");
+        f->txtUserSingleAddress[1]->setText("01");
+        act(f);
+    };
+}
+
+// Dynamic tags whose registers and mailboxes differ: the mailbox on in both, a message of
+// its own in each.
+Json DifferingDynTags(Json tags)
+{
+    tags = LockedSecond(tags);
+    for (int i = 0; i < 2; ++i) {
+        tags[i]["staticRegisters"] = {{"0D", "01"}, {"00", i ? "81" : "88"}};
+        tags[i]["dynamicRegisters"] = {{"MB_CTRL_Dyn", "01"}, {"GPO_CTRL_Dyn", i ? "01" : "00"}};
+        tags[i]["mailbox"] = i ? "C3C3C3" : "1122";
+    }
+    return tags;
+}
+
+// The multiple read, the security status and the locks of a window whose buttons stand on
+// its tabs, with what one tag's answer shows for each.
+template <class W>
+void AddTabbedBlockRows(std::vector<Row>& rows, const char* window, const Json& tags, std::function<QWidget*()> open,
+                        const char* readShown, const char* statusShown)
+{
+    rows.push_back({window, "Read Multiple Blocks", tags, open, OnTab<W>(&W::cmdReadMultipleBlocks), readShown});
+    rows.push_back({window, "Get Multiple Block Security Status", tags, open,
+                    OnTab<W>(&W::cmdGetMultipleBlockSecurityStatus), statusShown});
+    rows.push_back({window, "Lock Block", tags, open, OnTab<W>(&W::cmdLockBlock),
+                    "00   (00) No error during Prog sequence"});
+    rows.push_back({window, "Lock AFI", tags, open, OnTab<W>(&W::cmdLockAFI), "Done"});
+    rows.push_back({window, "Lock DSFID", tags, open, OnTab<W>(&W::cmdLockDSFID), "Done"});
+}
+
+std::vector<Row> Rows()
+{
+    std::vector<Row> rows;
+    // The one tag's outcome of a write or lock: its result label, or its explanation box.
+    const char* ok = "OK";
+    const char* done = "Done";
+    const char* programmed = "00   (00) No error during Prog sequence";
+
+    using Iso = frmQA70NX_ISO15693_UI;
+    const char* in = "ISO15693 (VLO2K)";
+    const Json isoTags = LockedSecond(kTwoVlo2k);
+    const auto iso = [] { return ProductWindow<Iso>("VLO2K", 2); };
+    const auto isoBlocks = [](std::function<void(Iso*)> act) {
+        return [act](QWidget* w) {
+            auto* i = static_cast<Iso*>(w);
+            i->tabStripchoice->setCurrentIndex(1);
+            i->txtUserAddress[0]->setText("00");
+            i->txtUserAddress[1]->setText("01");
+            act(i);
+        };
+    };
+    const auto isoPanel = [isoBlocks](QPushButton* Iso::*open, const char* data) {
+        return isoBlocks([open, data](Iso* i) {
+            (i->*open)->click();
+            i->PWData[0]->setText(QString::fromLatin1(data));
+            i->cmdWriteUser->click();
+        });
+    };
+    rows.push_back({in, "Read Single Block", isoTags, iso, isoBlocks([](Iso* i) { i->cmdReadSingleBlock->click(); }),
+                    "0001   11 11 11 01 "});
+    rows.push_back({in, "Get Multiple Block Security Status", isoTags, iso,
+                    isoBlocks([](Iso* i) { i->cmdGetMultipleBlockSecurityStatus->click(); }), "0001   00"});
+    rows.push_back({in, "Write Single Block", isoTags, iso, isoPanel(&Iso::cmdShowWriteSingleBlockData, "A1 B2 C3 D4 "),
+                    "0000   (00) No error during Prog sequence"});
+    rows.push_back({in, "Lock Block", isoTags, iso, isoBlocks([](Iso* i) { i->cmdLockBlock->click(); }), ok});
+    rows.push_back({in, "Write AFI", isoTags, iso, isoPanel(&Iso::cmdWriteAFI, "3A "), ok});
+    rows.push_back({in, "Lock AFI", isoTags, iso, isoBlocks([](Iso* i) { i->cmdLockAFI->click(); }), ok});
+    rows.push_back({in, "Write DSFID", isoTags, iso, isoPanel(&Iso::cmdWriteDSFID, "5C "), ok});
+    rows.push_back({in, "Lock DSFID", isoTags, iso, isoBlocks([](Iso* i) { i->cmdLockDSFID->click(); }), ok});
+
+    using Dyn = frmQA70NX_VX40GR_UI;
+    const char* dn = "dynamic tag (VX40GR64K)";
+    const Json dynTags = DifferingDynTags(TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3"));
+    const auto dyn = [] { return ProductWindow<Dyn>("VX40GR64K", 64); };
+    const auto dynSingle = [](std::function<void(Dyn*)> act) { return BlocksZeroToOne<Dyn>(act); };
+    const auto dynByte = [](QLineEdit* Dyn::*box, QPushButton* Dyn::*button, const char* value) {
+        return [box, button, value](QWidget* w) {
+            auto* d = static_cast<Dyn*>(w);
+            ShowTabOf(d, d->*button);
+            (d->*box)->setText(QString::fromLatin1(value));
+            (d->*button)->click();
+        };
+    };
+    rows.push_back({dn, "Read Single Block", dynTags, dyn, dynSingle([](Dyn* d) { d->cmdReadSingleBlock->click(); }),
+                    "01   11 11 11 01 "});
+    rows.push_back({dn, "Get Multiple Block Security Status", dynTags, dyn,
+                    dynSingle([](Dyn* d) { d->cmdGetMultipleBlockSecurityStatus->click(); }), "01   00"});
+    rows.push_back({dn, "Write Single Block", dynTags, dyn, dynSingle([](Dyn* d) {
+                        d->cmdShowWriteSingleBlockData->click();
+                        d->fraPageWrite->PWData[0]->setText("A1 B2 C3 D4 ");
+                        d->fraPageWrite->cmdWriteUser->click();
+                    }),
+                    programmed});
+    rows.push_back({dn, "Write Multiple Blocks", dynTags, dyn,
+                    [](QWidget* w) {
+                        auto* d = static_cast<Dyn*>(w);
+                        ShowTabOf(d, d->cmdShowWriteMultipleBlocksData);
+                        d->txtUserWriteMultipleAddress[0]->setText("00");
+                        d->txtUserWriteMultipleAddress[1]->setText("01");
+                        d->cmdShowWriteMultipleBlocksData->click();
+                        d->fraPageWrite->cmdWriteUser->click();
+                    },
+                    "03   (00) No error during Prog sequence"});
+    rows.push_back({dn, "Lock Block", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdLockBlock), programmed});
+    rows.push_back({dn, "Write AFI", dynTags, dyn, dynByte(&Dyn::txtAFIdata2write, &Dyn::cmdWriteAFI, "3A"), done});
+    rows.push_back({dn, "Lock AFI", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdLockAFI), done});
+    rows.push_back({dn, "Write DSFID", dynTags, dyn, dynByte(&Dyn::txtDSFIDdata2write, &Dyn::cmdWriteDSFID, "5C"), done});
+    rows.push_back({dn, "Lock DSFID", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdLockDSFID), done});
+    rows.push_back({dn, "Read All Config", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadAllCFG), "00   88 "});
+    rows.push_back({dn, "Read Config", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadCFG), "Data = 88 "});
+    rows.push_back({dn, "Extended Get System Info", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdExtendedGetSystemInfo),
+                    " UID : \t\tE002270000A1B2C3"});
+    rows.push_back({dn, "Read Message Length", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadMSGLEN), "Data = 01 "});
+    rows.push_back({dn, "Read Message", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadMSG), "00   11 22   "});
+    rows.push_back({dn, "Read Dynamic Config 0x0D", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadDYNCFG, 3), "0D   01 "});
+    rows.push_back({dn, "Read Dynamic Config 0x00", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadDYNCFG, 4), "00   00 "});
+
+    using Pwm = frmQA70NX_VX40GR_PWM_UI;
+    const char* pn = "PWM (VX40GR02K-W1)";
+    const Json pwmTags = LockedSecond(TwoTags("VX40GR-PWM", "VX40GR02K-W1", "E00261A1B2C30001", "E00261A1B2C30011"));
+    const auto pwm = [] {
+        FillProduct(QStringLiteral("VX40GR02K-W1"), 2, 4, 256, 4);
+        tw::AppState& app = tw::App();
+        app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = 1;
+        app.gLastByteAddress = 255;
+        return static_cast<QWidget*>(new Pwm);
+    };
+    rows.push_back({pn, "Read Single Block", pwmTags, pwm,
+                    BlocksZeroToOne<Pwm>([](Pwm* p) { p->cmdReadSingleBlock->click(); }), "01   11 11 11 01 "});
+    AddTabbedBlockRows<Pwm>(rows, pn, pwmTags, pwm, "00   11 11 11 00 ", "31   00");
+
+    using Gm = frmQA70NX_VX40GM_UI;
+    const char* gn = "VX40GM (VX40GM512)";
+    Json gmTags = TwoTags("VX40GM", "VX40GM512", "E002A10000000512", "E002A10000000513");
+    gmTags[0]["registers"] = {"0D", "02", "00", "02", "3412", "00", "00", "A5"};
+    gmTags[1]["registers"] = {"0E", "03", "01", "03", "3513", "01", "01", "A6"};
+    gmTags = LockedSecond(gmTags);
+    const auto gm = [] {
+        tw::OpenProductWindow(QStringLiteral("VX40GM512"));
+        return tw::Windows().find(QStringLiteral("frmQA70NX_VX40GM_UI"));
+    };
+    const char* easDone = "       (00) No error during Prog sequence";
+    rows.push_back({gn, "Read Single Block", gmTags, gm, OnTab<Gm>(&Gm::cmdReadSingleBlock), "1   11 11 11 01 "});
+    AddTabbedBlockRows<Gm>(rows, gn, gmTags, gm, "00   11 11 11 00 ", "01   00");
+    rows.push_back({gn, "Read Config", gmTags, gm, OnTab<Gm>(&Gm::cmdReadConfig), "Data = 0D"});
+    rows.push_back({gn, "Set EAS", gmTags, gm, OnTab<Gm>(&Gm::cmdSetEAS), easDone});
+    rows.push_back({gn, "Reset EAS", gmTags, gm, OnTab<Gm>(&Gm::cmdResetEAS), easDone});
+    rows.push_back({gn, "Lock EAS", gmTags, gm, OnTab<Gm>(&Gm::cmdLockEAS), easDone});
+    rows.push_back({gn, "Inventory Read", gmTags, gm, OnTab<Gm>(&Gm::cmdInventoryRead), "\t00\tE002A10000000512"});
+
+    // The NDEF type 5 window's write and container paths start with an inventory.
+    Json type5 = LockedSecond(TwoTags("ISO15693", "VLO2K", "E00241C2E3A40001", "E00241C2E3A40003"));
+    type5[0]["blocks"] = {"E1401F00", "03081101", "03547402", "656E4869", "FE000000"};
+    type5[1]["blocks"] = {"E1401F00", "03081101", "03547402", "656E486F", "FE000000"};
+    using T5 = frmQA70NX_NDEFmessage_Type5;
+    const auto t5 = [] { return static_cast<QWidget*>(new T5); };
+    const char* inventoried = "Inventory : UID = E00241C2E3A40001";
+    rows.push_back({"NDEF type 5", "WRITE", type5, t5,
+                    [](QWidget* w) { static_cast<T5*>(w)->records->cmdWriteMultiNdefRecords->click(); }, inventoried,
+                    true});
+    rows.push_back({"NDEF type 5", "WRITE CC FILE", type5, t5, Click<T5>(&T5::cmdWriteCCfileInYourType5Tag),
+                    inventoried, true});
+    rows.push_back({"NDEF type 5", "READ CC FILE", type5, t5, Click<T5>(&T5::cmdReadCCfileInYourType5Tag), inventoried,
+                    true});
+    return rows;
+}
+
+TEST(FamilyCollisionTable, EveryCommandNamesTheCollisionWhereItsResultGoes)
+{
+    RunCollisionRows(Rows());
+}
+
+} // namespace
