@@ -134,6 +134,20 @@ std::vector<Row> Rows()
                         BoxSays(&Felica::txt_ISO18092_answer,
                                 "NOT SENT : no Manufacture ID, a POLLING must find one card first")});
     }
+    // The tag detection tool's Topaz and FeliCa passes, their box alone ticked: the verdict
+    // line under the boxes reads as no empty field.
+    using Detect = frmQA70NX_AutoDetectTool_UI;
+    const auto verdictNamesIt = [](QWidget* w, const std::string& context) {
+        EXPECT_EQ(static_cast<Detect*>(w)->panel().lblTagDetected->text(), QLatin1String(tw::kCollisionLine))
+            << context;
+    };
+    const auto detect = [] { return static_cast<QWidget*>(new Detect); };
+    rows.push_back({"tag detection tool", "ISO14443-A Topaz",
+                    Json::array({{{"type", "Topaz"}, {"uid", "02102030405060"}},
+                                 {{"type", "Topaz"}, {"uid", "02112131415161"}}}),
+                    detect, DetectionPass(tw::tools::kTopaz), "02102030", true, verdictNamesIt});
+    rows.push_back({"tag detection tool", "ISO18092", felicaCards, detect, DetectionPass(tw::tools::kIso18092),
+                    "012E4C2A11223344", true, verdictNamesIt});
     return rows;
 }
 

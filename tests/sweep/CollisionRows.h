@@ -162,6 +162,17 @@ std::function<void(QWidget*, const std::string&)> BoxSays(Box* W::*box, const ch
     };
 }
 
+// The tag detection tool's pass over one air interface, its box alone ticked.
+inline std::function<void(QWidget*)> DetectionPass(int protocol)
+{
+    return [protocol](QWidget* w) {
+        auto* d = static_cast<frmQA70NX_AutoDetectTool_UI*>(w);
+        for (int i = 0; i < tw::tools::kProtocolCount; ++i)
+            d->panel().chkTagDetSelectProtocols[size_t(i)]->setChecked(i == protocol);
+        d->cmd_Auto_Detection_Process->click();
+    };
+}
+
 // Tags of one product whose blocks differ (equal answers would not collide).
 inline Json Iso15693Tag(const char* product, const char* uid, const char* fill = "11", const char* type = "ISO15693")
 {
