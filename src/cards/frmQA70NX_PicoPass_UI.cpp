@@ -630,7 +630,11 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     }
     request = tw::RemoveBlanks(request);
     const QString label = QString::fromLatin1(kPicoPassCommands[row].label);
-    if (tw::RefusesParts(boxes, label, refusalView()) || tw::RefusesFrame(request, label, refusalView())) {
+    // An IDENTIFY that cards answered together gives no serial: the SELECT would reach
+    // no card the user picked.
+    if ((row == kSelect && identifyCollided_ && tw::RefusesMissingPart(tw::RemoveBlanks(txtASBN->text()), QStringLiteral("serial"),
+                                                  QStringLiteral("an IDENTIFY"), label, refusalView()))
+        || tw::RefusesParts(boxes, label, refusalView()) || tw::RefusesFrame(request, label, refusalView())) {
         EnablePicoPassControls(true);
         return;
     }
@@ -653,7 +657,10 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     }
     if (target)
         target->setText(SingleCommandBoxText(r.status, r.answer));
-    if (r.status == 0 && tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte))
+    const bool collided = r.status == 0 && tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte);
+    if (row == kIdentify)
+        identifyCollided_ = collided;
+    if (collided)
         log_.Note(QString::fromLatin1(kPicoPassCommands[row].label), QLatin1String(tw::kCollisionLine));
     EnablePicoPassControls(true);
 }

@@ -138,6 +138,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool identifyCollided_ = false;  // the last IDENTIFY's cards answered together: no serial
     // BlockMemoryHost
     void EnableButtons(bool enabled) override { EnablePicoPassControls(enabled); }
     void WriteBlock(qint32 address, const QString& data) override;

@@ -12,6 +12,7 @@
 #include "air/isodep/Type4Discovery.h"
 #include "iso14443a/Iso14443aNdef.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
@@ -58,7 +59,8 @@ void frmQA70NX_ISO14443A_UI::cmdSendReceive_Iblock_Click()
         const tw::RefusalView view{[this](const QString& t) { txt_ISO14443A_request->setText(t); },
                                    [this](const QString& t) { txt_ISO14443A_answer->setText(t); }, &log_};
         const QString title = QStringLiteral("SEND APDU");
-        if (!tw::RefusesParts(boxes, title, view) && !tw::RefusesFrame(frame, title, view)) {
+        if (!refusesCollidedActivation(title) && !tw::RefusesParts(boxes, title, view) &&
+            !tw::RefusesFrame(frame, title, view)) {
             txt_ISO14443A_request->setText(frame);
             const QString data = SendApduIBlock(frame);
             tw::WaitYields(1);
@@ -195,6 +197,11 @@ void frmQA70NX_ISO14443A_UI::cmdReadNdefIso1443A_Click()
     lblDetectedUrl->setVisible(false);
     lblInternetLink->setVisible(false);
     runAnticollisionProcess();
+    if (activationCollided_) {
+        // No card to read: the message box names the collision the grid shows.
+        txtNDEFmessage->setPlainText(QLatin1String(tw::kCollisionLine));
+        return;
+    }
     // Pages 3 to 18 in four READs, then on four pages at a time while the
     // NDEF TLV's length asks for more, up to the last page of the tag's data
     // area: its CC (page 3) gives the area's size in 8-byte units from page 4.

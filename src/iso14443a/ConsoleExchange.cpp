@@ -13,6 +13,7 @@
 #include "air/iso14443a/Iso14443aFrames.h"
 #include "air/iso14443a/OneTagActivation.h"
 #include "iso14443a/frmQA70NX_ISO14443A_UI.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/FrameRefusal.h"
@@ -161,12 +162,35 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_HLTA_Click()
 
 // ---- cascade levels by hand ---------------------------------------------------
 
+QString frmQA70NX_ISO14443A_UI::collidedActivationRefusal() const
+{
+    return activationCollided_ ? tw::MissingPartReason(QString(), QStringLiteral("UID"), QStringLiteral("an anticollision"))
+                               : QString();
+}
+
+bool frmQA70NX_ISO14443A_UI::refusesCollidedActivation(const QString& label)
+{
+    const QString why = collidedActivationRefusal();
+    if (why.isEmpty())
+        return false;
+    clearAnalysis();
+    tw::ShowFrameRefusal(why, label,
+                         {[this](const QString& t) { SetTextIfChanged(txt_ISO14443A_request, t); },
+                          [this](const QString& t) { SetTextIfChanged(txt_ISO14443A_answer, t); }, &log_},
+                         false);
+    return true;
+}
+
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Click(int index)
 {
     ISO14443A_ShowTransmissionFlag(kFlagBytes);
     levelExchange(SelectCode(index + 1) + txtISO14443A_Anticol_Arg->text() + txt_ISO14443A_transFlag->text(),
                   QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes,
                   {txtISO14443A_Anticol_Arg->text()});
+    if (tw::AnswerShowsCollision(txt_ISO14443A_answer->text(), tw::StatusTrailer::Iso14443a)) {
+        activationCollided_ = true;
+        log_.Note(QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), QLatin1String(kCollisionLine));
+    }
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
@@ -175,6 +199,11 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
     levelExchange(SelectCode(index + 1) + QStringLiteral("70") + txtUIDforSelect123->text() +
                       txt_ISO14443A_transFlag->text(),
                   QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc, {txtUIDforSelect123->text()});
+    // A SAK from one card: that card is selected.
+    const QString answer = txt_ISO14443A_answer->text();
+    if (answer.startsWith(u"80") && !answer.startsWith(u"8000") &&
+        !tw::AnswerShowsCollision(answer, tw::StatusTrailer::Iso14443a))
+        activationCollided_ = false;
 }
 
 // ---- the anticollision grid ------------------------------------------------------
@@ -292,7 +321,8 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
         return r.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
-    showProcessOutcome(result.end == ActivationEnd::Collision, gridLines);
+    activationCollided_ = result.end == ActivationEnd::Collision;
+    showProcessOutcome(activationCollided_, gridLines);
     blankGridRowsBut(gridLines);
     if (lastFlag >= 0) {
         ISO14443A_ShowTransmissionFlag(lastFlag);
@@ -370,7 +400,8 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
         return last.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
-    showProcessOutcome(result.end == ActivationEnd::Collision, gridLines);
+    activationCollided_ = result.end == ActivationEnd::Collision;
+    showProcessOutcome(activationCollided_, gridLines);
     blankGridRowsBut(gridLines);
     if (!gridLines.isEmpty()) {
         SetTextIfChanged(txtRequestFrame, lastRequest);
@@ -402,12 +433,16 @@ void RatsPpsAnswer(frmQA70NX_ISO14443A_UI& w, const QString& answer)
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_RATS_Click()
 {
+    if (refusesCollidedActivation(QStringLiteral("ISO14443-A RATS")))
+        return;
     RatsPpsAnswer(*this, exchange(QStringLiteral("E0") + txtRATS_parameter->text() + QStringLiteral("28"),
                                   QStringLiteral("ISO14443-A RATS"), false, {txtRATS_parameter->text()}));
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_PPS_Click()
 {
+    if (refusesCollidedActivation(QStringLiteral("ISO14443-A PPS")))
+        return;
     RatsPpsAnswer(*this, exchange(QStringLiteral("D0") + txtPPS_parameter[0]->text() + txtPPS_parameter[1]->text() +
                                       QStringLiteral("28"),
                                   QStringLiteral("ISO14443-A PPS"), false,

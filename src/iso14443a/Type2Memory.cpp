@@ -31,6 +31,8 @@ constexpr int kModeWrite = 8;
 constexpr int kModeCompatibilityWrite = 9;
 constexpr int kModeTopazWriteE = 10;
 constexpr int kModeTopazWriteNE = 11;
+// A read that is not sent lists the one line that says why.
+constexpr qint32 kRefusedLines = 1;
 
 QString PageByte(qint32 page) { return tw::HexFormatN(page, 2); }
 
@@ -103,6 +105,10 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
 {
     tw::AppState& app = tw::App();
     app.gTagMemory.Clear();
+    if (refusesCollidedActivation(QStringLiteral("ISO14443-A READ"))) {
+        app.gTagMemory.AddItem(collidedActivationRefusal());
+        return kRefusedLines;
+    }
     qint32 result = 0;
     FramePace pace(this);
     for (qint32 k = 0; k < count; ++k) {
@@ -135,6 +141,8 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
 
 QString frmQA70NX_ISO14443A_UI::ISO14443A_Type2ReadText(qint32 page)
 {
+    if (refusesCollidedActivation(QStringLiteral("ISO14443-A READ")))
+        return QStringLiteral("error");
     const QString answer = type2Exchange(QStringLiteral("30") + PageByte(page),
                                          QStringLiteral("ISO14443-A READ"), true);
     QString text;
@@ -236,7 +244,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
     const qint32 result = topaz ? ISO14443A_TopazRead(start, 1, app.gProduct.PageSize, app.gAddressBytes)
                                 : ISO14443A_Type2Read(start, 1, app.gProduct.PageSize, app.gAddressBytes);
     if (result > 0) {
-        listTagMemoryLines(start, topaz ? 1 : 4);
+        listTagMemoryLines(start, topaz || result == kRefusedLines ? 1 : 4);
         finish();
         return;
     }
@@ -423,6 +431,10 @@ void frmQA70NX_ISO14443A_UI::cmdCancelWriteTest_Click()
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_Type2Write(qint32 page, const QString& data, qint32, quint8)
 {
+    if (refusesCollidedActivation(QStringLiteral("ISO14443-A WRITE"))) {
+        tw::App().gTagMemory.AddItem(collidedActivationRefusal());
+        return;
+    }
     const QString answer = type2Exchange(QStringLiteral("A2") + PageByte(page) + data, QStringLiteral("ISO14443-A WRITE"));
     if (!answer.startsWith(u"8000")) {
         tw::App().gTagMemory.AddItem(Type2WriteOutcome(answer));
@@ -432,6 +444,10 @@ void frmQA70NX_ISO14443A_UI::ISO14443A_Type2Write(qint32 page, const QString& da
 
 void frmQA70NX_ISO14443A_UI::ISO14443A_Type2CompatibilityWrite(qint32 page, const QString& data, qint32, quint8)
 {
+    if (refusesCollidedActivation(QStringLiteral("ISO14443-A COMPATIBILITY WRITE"))) {
+        tw::App().gTagMemory.AddItem(collidedActivationRefusal());
+        return;
+    }
     const QString first = type2Exchange(QStringLiteral("A0") + PageByte(page),
                                         QStringLiteral("ISO14443-A COMPATIBILITY WRITE"));
     // The second frame is sent only after the tag acknowledged the first; a

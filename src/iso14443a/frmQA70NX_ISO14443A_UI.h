@@ -289,6 +289,14 @@ private:
     bool refusesCollidedUid(const QString& label);
     void showTopazCollision(bool collided);
     bool topazUidCollided_ = false;
+    // The last anticollision (a process or a cascade level by hand) collided and no
+    // SELECT has picked a card since: no card is selected to answer a RATS, a PPS,
+    // an I-block or a type 2 command. Each of them is not sent and says why in the
+    // answer box and the log; `collidedActivationRefusal` is that text (empty when
+    // a card may answer).
+    bool activationCollided_ = false;
+    QString collidedActivationRefusal() const;
+    bool refusesCollidedActivation(const QString& label);
     void setAddressBoxesLocked(bool locked);
     void echo();
     QString joinedRequestFields() const;

@@ -11,8 +11,10 @@
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
+#include "shell/FrameRefusal.h"
 #include "shell/SetIfChanged.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
@@ -48,6 +50,7 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Initiate_Click()
         return;
     txt_ISO14443B_ChipID->clear();
     const QString answer = ShortRangeExchange(QStringLiteral("0600"), QStringLiteral("INITIATE"));
+    initiateCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
     if (CleanShortRangeAnswer(answer))
         txt_ISO14443B_ChipID->setText(ChipIdOf(answer));
 }
@@ -67,6 +70,13 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_SlotMarker_Click()
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Select_Click()
 {
+    // An INITIATE that chips answered together gives no chip ID: the SELECT would reach
+    // no chip the user picked.
+    if (busy_.busy() ||
+        (initiateCollided_ && tw::RefusesMissingPart(txt_ISO14443B_ChipID->text(), QStringLiteral("chip ID"),
+                                                     QStringLiteral("an INITIATE"), QStringLiteral("SELECT"),
+                                                     refusalView())))
+        return;
     simpleCommand(QStringLiteral("0E") + txt_ISO14443B_ChipID->text(), QStringLiteral("SELECT"),
                   {txt_ISO14443B_ChipID->text()});
 }

@@ -346,11 +346,16 @@ void frmQA70NX_ISO14443B_UI::POR_ResetSet_HF2RF()
 // ---------------------------------------------------------------------------
 // The short-range exchange
 
+tw::RefusalView frmQA70NX_ISO14443B_UI::refusalView()
+{
+    return {[this](const QString& t) { memory->SetBoxText(txt_ISO14443B_request, t); },
+            [this](const QString& t) { memory->SetBoxText(txt_ISO14443B_answer, t); }, &log_};
+}
+
 QString frmQA70NX_ISO14443B_UI::ShortRangeExchange(const QString& request, const QString& label,
                                                    const QStringList& parts)
 {
-    const tw::RefusalView view{[this](const QString& t) { memory->SetBoxText(txt_ISO14443B_request, t); },
-                               [this](const QString& t) { memory->SetBoxText(txt_ISO14443B_answer, t); }, &log_};
+    const tw::RefusalView view = refusalView();
     if (tw::RefusesParts(parts, label, view) || tw::RefusesFrame(request, label, view))
         return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },

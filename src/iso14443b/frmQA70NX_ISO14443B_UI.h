@@ -7,6 +7,10 @@
 
 #include "shell/WidgetsForward.h"
 
+namespace tw {
+struct RefusalView;
+}
+
 // The window of the maker's short-range ISO14443-B tags (BRN, BRNQ, BRV and
 // VX40GQ lines): INITIATE, PCALL16, SLOT MARKER, SELECT, GET UID, COMPLETION,
 // RESET TO INVENTORY and any typed frame, the 16-slot anticollision, and block
@@ -106,6 +110,9 @@ private:
     void unload(bool yield);
     void connectHandlers();
     void simpleCommand(const QString& request, const QString& label, const QStringList& parts = {});
+    // Where a request that is not sent says why: the request and answer boxes and the log.
+    tw::RefusalView refusalView();
+    bool initiateCollided_ = false;  // the last INITIATE's chips answered together: no chip ID
     void readRange(bool systemArea);
     void openEditor(int mode);
     void labelSlots();

@@ -133,6 +133,46 @@ std::function<void(QWidget*)> Click(QPushButton* W::*button)
     return [button](QWidget* w) { (static_cast<W*>(w)->*button)->click(); };
 }
 
+// The window opened with a product of the products file, as the product dispatch fills it.
+template <class W>
+std::function<QWidget*()> WithProduct(const char* key)
+{
+    return [key] {
+        tw::App().gProduct = tw::FindProductRecord(tw::ProductsFilePath(), QString::fromLatin1(key)).product;
+        return static_cast<QWidget*>(new W);
+    };
+}
+
+// Buttons clicked one after the other, as a user presses them in a row.
+template <class W>
+std::function<void(QWidget*)> Clicks(std::initializer_list<QPushButton* W::*> buttons)
+{
+    return [list = std::vector<QPushButton* W::*>(buttons)](QWidget* w) {
+        for (QPushButton* W::*button : list)
+            (static_cast<W*>(w)->*button)->click();
+    };
+}
+
+// After the collision the box (a line edit or a label) says `text`.
+template <class W, class Box>
+std::function<void(QWidget*, const std::string&)> BoxSays(Box* W::*box, const char* text)
+{
+    return [box, text](QWidget* w, const std::string& context) {
+        EXPECT_EQ((static_cast<W*>(w)->*box)->text(), QLatin1String(text)) << context;
+    };
+}
+
+// The tag detection tool's pass over one air interface, its box alone ticked.
+inline std::function<void(QWidget*)> DetectionPass(int protocol)
+{
+    return [protocol](QWidget* w) {
+        auto* d = static_cast<frmQA70NX_AutoDetectTool_UI*>(w);
+        for (int i = 0; i < tw::tools::kProtocolCount; ++i)
+            d->panel().chkTagDetSelectProtocols[size_t(i)]->setChecked(i == protocol);
+        d->cmd_Auto_Detection_Process->click();
+    };
+}
+
 // Tags of one product whose blocks differ (equal answers would not collide).
 inline Json Iso15693Tag(const char* product, const char* uid, const char* fill = "11", const char* type = "ISO15693")
 {

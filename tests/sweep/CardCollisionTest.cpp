@@ -1,0 +1,159 @@
+// The commands a user presses after the first activation of the ISO14443,
+// FeliCa and PicoPass windows, with one card and then with a second card of the
+// same air interface laid on the antenna: with one card the window shows the
+// card's answer, with two it names the collision where its result goes, never
+// calls the cards that answered together "no tag" or "OK", and keeps no value
+// an earlier answer left.
+
+#include "CollisionRows.h"
+
+namespace {
+
+using namespace collision;
+
+std::vector<Row> Rows()
+{
+    std::vector<Row> rows;
+
+    // ISO14443-A cards window: the commands after the activation.
+    using CardsA = frmQA70NX_ISO14443A_UI;
+    const Json typeA = Json::array({{{"type", "Type2"}, {"uid", "02A1B2C3D4E5F6"}},
+                                    {{"type", "Type2"}, {"uid", "02B1C2D3E4F5A6"}}});
+    const auto cardsA = [] {
+        FillProduct(QStringLiteral("ISO14443-A"), 1, 4, 128, 4);
+        return static_cast<QWidget*>(new CardsA);
+    };
+    const auto then = [](std::function<void(CardsA*)> first, std::function<void(CardsA*)> next) {
+        return [first, next](QWidget* w) {
+            first(static_cast<CardsA*>(w));
+            next(static_cast<CardsA*>(w));
+        };
+    };
+    const auto reqa = [](CardsA* a) { a->cmd_ISO14443A_REQA->click(); };
+    const auto process = [](CardsA* a) { a->cmd_ISO14443A_Anticol_Process->click(); };
+    const auto oneTagProcess = [](CardsA* a) { a->cmd_ISO14443A_Anticol_Process_NEW->click(); };
+    // A level's answer that cards merged: "collision detected" ticked and the log names it.
+    rows.push_back({"ISO14443-A cards", "ANTICOLLISION 1 after REQA", typeA, cardsA,
+                    then(reqa, [](CardsA* a) { a->cmd_ISO14443A_Anticol[0]->click(); }), "8802A1B299", true,
+                    [](QWidget* w, const std::string& context) {
+                        EXPECT_TRUE(static_cast<CardsA*>(w)->chk_respflag[7]->isChecked()) << context;
+                    }});
+    // No card is selected after an activation that collided: what needs one is not sent.
+    const auto notSent = [](QLineEdit* CardsA::*box) {
+        return [box](QWidget* w, const std::string& context) {
+            EXPECT_EQ((static_cast<CardsA*>(w)->*box)->text(),
+                      "NOT SENT : no UID, an anticollision must find one card first")
+                << context;
+        };
+    };
+    const auto listsNotSent = [](QWidget* w, const std::string& context) {
+        const QListWidget* view = static_cast<CardsA*>(w)->lstReadView;
+        ASSERT_EQ(view->count(), 1) << context;
+        EXPECT_TRUE(view->item(0)->text().endsWith(
+            QLatin1String("NOT SENT : no UID, an anticollision must find one card first")))
+            << context;
+    };
+    const auto read = [](CardsA* a) {
+        a->txtUserAddress[0]->setText("00");
+        a->cmd_ISO14443A_Read->click();
+    };
+    rows.push_back({"ISO14443-A cards", "RATS after the process", typeA, cardsA,
+                    then(process, [](CardsA* a) { a->cmd_ISO14443A_RATS->click(); }), "02A1B2C3D4E5F6", false,
+                    notSent(&CardsA::txt_ISO14443A_answer)});
+    rows.push_back({"ISO14443-A cards", "PPS after the one-tag process", typeA, cardsA,
+                    then(oneTagProcess, [](CardsA* a) { a->cmd_ISO14443A_PPS->click(); }), "02A1B2C3D4E5F6", false,
+                    notSent(&CardsA::txt_ISO14443A_answer)});
+    rows.push_back({"ISO14443-A cards", "SEND APDU after the process", typeA, cardsA,
+                    then(process, [](CardsA* a) { a->cmdSendReceive_Iblock->click(); }), "02A1B2C3D4E5F6", false,
+                    notSent(&CardsA::txt_ISO14443A_answer)});
+    rows.push_back({"ISO14443-A cards", "Read after the process", typeA, cardsA, then(process, read), "02 A1 B2 99",
+                    false, listsNotSent});
+    rows.push_back({"ISO14443-A cards", "HLTA after the process", typeA, cardsA,
+                    then(process, [](CardsA* a) { a->cmd_ISO14443A_HLTA->click(); }), "02A1B2C3D4E5F6"});
+    rows.push_back({"ISO14443-A cards", "Read NDEF", typeA, cardsA, Click<CardsA>(&CardsA::cmdReadNdefIso1443A),
+                    "02A1B2C3D4E5F6", false, [](QWidget* w, const std::string& context) {
+                        EXPECT_EQ(static_cast<CardsA*>(w)->txtNDEFmessage->toPlainText(),
+                                  QLatin1String(tw::kCollisionLine))
+                            << context;
+                    }});
+
+    // NFC-B: HLTB after the REQB, which gives it the PUPI to send.
+    using NfcB = frmQA70NX_ISO14443B_NFC_UI;
+    const Json typeB = Json::array({{{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", "D101055402656E4869"}},
+                                    {{"type", "Type4B"}, {"pupi", "4B340456"}, {"ndef", "D101055402656E486F"}}});
+    rows.push_back({"NFC-B", "HLTB after REQB", typeB,
+                    [] {
+                        tw::App().gProduct.Reference = QStringLiteral("ISO14443-B_NFC");
+                        return static_cast<QWidget*>(new NfcB);
+                    },
+                    Clicks<NfcB>({&NfcB::cmd_ISO14443B_ReqBWupB, &NfcB::cmd_ISO14443B_HLTB}), "PUPI : 4B340123", false,
+                    BoxSays(&NfcB::lblHLTBanswer, "Answer : NOT SENT : no PUPI, a REQB must find one card first")});
+
+    // Short range: the SELECT sends the chip ID the INITIATE gave.
+    using ShortB = frmQA70NX_ISO14443B_UI;
+    const Json shortB = Json::array({{{"type", "ShortRange14443B"}, {"product", "BRN4K"}, {"uid", "D002330011223344"},
+                                      {"seed", 7}},
+                                     {{"type", "ShortRange14443B"}, {"product", "BRN4K"}, {"uid", "D002330011225566"},
+                                      {"seed", 9}}});
+    rows.push_back({"ISO14443-B short range", "SELECT after INITIATE", shortB, WithProduct<ShortB>("BRN4K"),
+                    Clicks<ShortB>({&ShortB::cmd_ISO14443B_Initiate, &ShortB::cmd_ISO14443B_Select}), "80046C125900",
+                    true, BoxSays(&ShortB::txt_ISO14443B_answer,
+                                  "NOT SENT : no chip ID, an INITIATE must find one card first")});
+
+    // PicoPass: the SELECT sends the serial the IDENTIFY gave.
+    using Pico = frmQA70NX_PicoPass_UI;
+    const Json pico = Json::array({{{"type", "PicoPass"}, {"serial", "305A1C00F7FF12E0"}, {"state", "ready"}},
+                                   {{"type", "PicoPass"}, {"serial", "305A1C00F7FF34E0"}, {"state", "ready"}}});
+    rows.push_back({"PicoPass", "SELECT after IDENTIFY", pico, WithProduct<Pico>("PICOPASS"),
+                    [](QWidget* w) {
+                        auto* p = static_cast<Pico*>(w);
+                        p->cmdACTALL[1]->click();
+                        p->cmdIDENTIFY[1]->click();
+                        p->cmdSELECT[1]->click();
+                    },
+                    "800B305A1C00F7FF12E0", true,
+                    [](QWidget* w, const std::string& context) {
+                        BoxSays(&Pico::txt_PicoPass_answer,
+                                "NOT SENT : no serial, an IDENTIFY must find one card first")(w, context);
+                        EXPECT_EQ(static_cast<Pico*>(w)->txtSN->text(), "") << context;
+                    }});
+
+    // FeliCa: READ and WRITE send the Manufacture ID the POLLING gave.
+    using Felica = frmQA70NX_ISO18092_UI;
+    const Json felicaCards = Json::array({{{"type", "FeliCa"}, {"idm", "012E4C2A11223344"}},
+                                          {{"type", "FeliCa"}, {"idm", "012E4C2A11223388"}}});
+    for (const bool write : {false, true}) {
+        rows.push_back({"ISO18092", write ? "WRITE after POLLING" : "READ after POLLING", felicaCards,
+                        WithProduct<Felica>("ISO18092"),
+                        [write](QWidget* w) {
+                            auto* f = static_cast<Felica*>(w);
+                            f->cmd_ISO18092_Polling->click();
+                            (write ? f->cmd_ISO18092_Write : f->cmd_ISO18092_Read)->click();
+                        },
+                        "012E4C2A11223344", false,
+                        BoxSays(&Felica::txt_ISO18092_answer,
+                                "NOT SENT : no Manufacture ID, a POLLING must find one card first")});
+    }
+    // The tag detection tool's Topaz and FeliCa passes, their box alone ticked: the verdict
+    // line under the boxes reads as no empty field.
+    using Detect = frmQA70NX_AutoDetectTool_UI;
+    const auto verdictNamesIt = [](QWidget* w, const std::string& context) {
+        EXPECT_EQ(static_cast<Detect*>(w)->panel().lblTagDetected->text(), QLatin1String(tw::kCollisionLine))
+            << context;
+    };
+    const auto detect = [] { return static_cast<QWidget*>(new Detect); };
+    rows.push_back({"tag detection tool", "ISO14443-A Topaz",
+                    Json::array({{{"type", "Topaz"}, {"uid", "02102030405060"}},
+                                 {{"type", "Topaz"}, {"uid", "02112131415161"}}}),
+                    detect, DetectionPass(tw::tools::kTopaz), "02102030", true, verdictNamesIt});
+    rows.push_back({"tag detection tool", "ISO18092", felicaCards, detect, DetectionPass(tw::tools::kIso18092),
+                    "012E4C2A11223344", true, verdictNamesIt});
+    return rows;
+}
+
+}  // namespace
+
+TEST(CardCollisionTable, EveryLaterCommandNamesTheCollision)
+{
+    RunCollisionRows(Rows());
+}
