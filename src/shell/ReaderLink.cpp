@@ -22,6 +22,8 @@ ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std:
     if (r.status == kLinkAbsent) {
         reconnect();
         r = call();
+        if (r.status == kLinkAbsent)
+            NoteBoardLost();
     }
     return r;
 }
@@ -52,6 +54,7 @@ ReaderResult UsbConnectAsked()
     const ReaderResult r = Reader().QA70NXDLL_USBconnect();
     if (r.status == 0) {
         ++gLinkFound;
+        NoteBoardFound();
         Connection().UpdateConnectionStatus(true);
     }
     return r;
@@ -645,9 +648,11 @@ int ReaderLinkRunner::reconnect(Proc proc, const RunArgs& args)
     if (!(first == 0 || second == 6)) {
         Connection().UpdateConnectionStatus(false);
         SayBoardNotConnected(link_.log());
+        NoteBoardLost();
         return kLinkAbsent;
     }
     ++gLinkFound;
+    NoteBoardFound();
     run(proc, args);
     Connection().UpdateConnectionStatus(true);
     return kLinkPresent;
