@@ -84,8 +84,7 @@ void Iso15693FamilyWindow::BeginResult()
 void Iso15693FamilyWindow::ShowResult(const std::optional<QString>& label, bool success)
 {
     result_.Add(label, success);
-    // A board found gone answers nothing: the label says why rather than an outcome.
-    lblWriteTime->setText(tw::BoardLostInRun() ? QString::fromLatin1(tw::kBoardLostReason) : result_.Text());
+    lblWriteTime->setText(result_.Text());
 }
 
 void Iso15693FamilyWindow::BeginResultRun()

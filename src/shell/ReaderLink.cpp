@@ -22,8 +22,6 @@ ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std:
     if (r.status == kLinkAbsent) {
         reconnect();
         r = call();
-        if (r.status == kLinkAbsent)
-            NoteBoardLost();
     }
     return r;
 }

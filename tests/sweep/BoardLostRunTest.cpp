@@ -13,7 +13,10 @@
 
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "cards/frmQA70NX_ISO18092_UI.h"
 #include "script/frmQA70NX_Script.h"
+#include "tools/frmQA70NX_AutoDetectTool_UI.h"
+#include "tools/frmQA70NX_TagDetection_UI.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,6 +40,9 @@ struct LostRun {
     // The lines the window shows its result in (a list's lines, a label, an answer box).
     std::function<QStringList(QWidget*)> result;
     int underWay = 3;  // requests sent before the board is pulled out
+    // Requests the run may still send once the board is gone: the pass under way
+    // ends, each of its exchanges with its reconnect.
+    int mostAfterThePull = 40;
 };
 
 Iso15693FamilyWindow* Family(QWidget* w) { return static_cast<Iso15693FamilyWindow*>(w); }
@@ -55,6 +61,18 @@ std::function<QStringList(QWidget*)> ScriptLastLine()
         const QStringList lines = Script(w)->scriptLog().LogText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         return lines.isEmpty() ? QStringList{} : QStringList{lines.last()};
     };
+}
+
+frmQA70NX_ISO18092_UI* Felica(QWidget* w) { return static_cast<frmQA70NX_ISO18092_UI*>(w); }
+frmQA70NX_TagDetection_UI* Detection(QWidget* w) { return static_cast<frmQA70NX_TagDetection_UI*>(w); }
+frmQA70NX_AutoDetectTool_UI* AutoDetect(QWidget* w) { return static_cast<frmQA70NX_AutoDetectTool_UI*>(w); }
+
+// The detection tools' result label.
+QLabel* ResultLabel(QWidget* w)
+{
+    if (auto* d = qobject_cast<frmQA70NX_TagDetection_UI*>(w))
+        return d->panel().lblTagDetection_result;
+    return static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->panel().lblTagDetection_result;
 }
 
 // The box ticked or unticked as a user does it, by a click.
@@ -127,6 +145,30 @@ std::vector<LostRun> Runs()
          },
          [](QWidget* w) { Script(w)->cmdLaunchScriptSTOP->click(); },
          ScriptLog(), ScriptLastLine()},
+        {"FeliCa polling loop", "ISO18092 Cards commands", tw::win::ISO18092,
+         [](QWidget* w) {
+             Tick(Felica(w)->chkReqCLoop, true);
+             Felica(w)->cmd_ISO18092_Polling->click();
+         },
+         [](QWidget* w) { Tick(Felica(w)->chkReqCLoop, false); }, [](QWidget* w) { return Felica(w)->LogText(); },
+         [](QWidget* w) { return QStringList{Felica(w)->txt_ISO18092_answer->text()}; }},
+        {"tag detection loop", "Tag Detection tool", tw::win::TagDetection,
+         [](QWidget* w) {
+             Tick(Detection(w)->chkLoop, true);
+             Detection(w)->cmd_TagDetection_Detection->click();
+         },
+         [](QWidget* w) { Tick(Detection(w)->chkLoop, false); },
+         [](QWidget* w) { return Detection(w)->log().LogText(); },
+         [](QWidget* w) { return QStringList{ResultLabel(w)->text()}; }, 6},
+        {"auto-detect loop", "Auto Detect tool", tw::win::AutoDetect,
+         [](QWidget* w) {
+             AutoDetect(w)->optLoopAutoDetectionTool[frmQA70NX_AutoDetectTool_UI::InfiniteLoop]->setChecked(true);
+             AutoDetect(w)->cmd_Auto_Detection_Process->click();
+         },
+         [](QWidget* w) { AutoDetect(w)->cmdStopLoop->click(); },
+         [](QWidget* w) { return AutoDetect(w)->log().LogText(); },
+         [](QWidget* w) { return QStringList{ResultLabel(w)->text()}; }, 6,
+         200},   // a pass probes every air interface, each probe a few exchanges
     };
 }
 
@@ -176,7 +218,6 @@ protected:
 
 TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedIn)
 {
-    constexpr int kMostRequestsAfterThePull = 40;  // a pass or two, each with its reconnect
     constexpr qsizetype kMostLogAfterThePull = 4000;
     for (const LostRun& r : Runs()) {
         SCOPED_TRACE(r.name);
@@ -197,7 +238,7 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         });
         ASSERT_TRUE(w);
         EXPECT_TRUE(endedByItself) << "the run went on against the lost board";
-        EXPECT_LE(Requests() - requestsAtPull, kMostRequestsAfterThePull);
+        EXPECT_LE(Requests() - requestsAtPull, r.mostAfterThePull);
         EXPECT_LE(r.log(w).size() - logAtPull, kMostLogAfterThePull) << r.log(w).right(1500).toStdString();
         const QStringList shown = r.result(w);
         EXPECT_TRUE(NamesLostBoard(shown)) << shown.join(u'|').toStdString();
