@@ -20,6 +20,8 @@
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "cards/FelicaStatus.h"
+#include "shell/NoTagVerdict.h"
+#include "shell/Busy.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
@@ -629,7 +631,9 @@ void frmQA70NX_ISO18092_UI::runCardCommand(CardCommand command)
             fillAnswer(command, r.answer);
         tw::WaitYields(kCycleWaitYields);
         tw::WaitYields(1);
-    } while (app.gFelicaLoop && !unloaded_);
+    } while (app.gFelicaLoop && !unloaded_ && tw::RunGoesOn(chkReqCLoop));
+    if (!unloaded_ && tw::BoardLostInRun())
+        txt_ISO18092_answer->setText(QString::fromLatin1(tw::kBoardLostReason));
     app.gFelicaLoop = false;
 }
 

@@ -25,6 +25,7 @@
 #include "widgets/FrameBoxes.h"
 #include "air/iso15693/Iso15693Frames.h"
 #include "widgets/TagListView.h"
+#include "shell/Busy.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/AppState.h"
 #include "shell/ExchangeLog.h"
@@ -404,7 +405,12 @@ void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
             SendEof();
             if (app.gAutoLoop) {
                 const QString count = txtLOOPnumber->text();
-                if (count == u"0") {
+                if (tw::BoardLostInRun()) {
+                    // Each pass would meet the lost link at once: the loop ends as its last pass does.
+                    app.gAutoLoop = false;
+                    chkUserLoop->setChecked(false);
+                    txtLOOPnumber->setText(QStringLiteral("0"));
+                } else if (count == u"0") {
                     lblLoopCount->setText(QString::number(lblLoopCount->text().toInt() + 1));
                 } else if (count == u"1") {
                     app.gAutoLoop = false;

@@ -16,6 +16,7 @@
 #include "widgets/FrameBoxes.h"
 #include "air/iso15693/Iso15693Frames.h"
 #include "widgets/TagListView.h"
+#include "shell/Busy.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
@@ -145,7 +146,7 @@ void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_Click()
         ISO15693_ResetAllToReady();
         Yield();
         Yield();
-    } while (boolInventoryLoop && !unloaded_);
+    } while (ListLoopGoesOn(boolInventoryLoop, QStringLiteral("ANTICOLLISION"), true));
     EnableTagCommands(true);
 }
 
@@ -161,7 +162,7 @@ void frmQA70NX_VX40GR_UI::cmdAntiCollisionVX40GR_NoErase_Click()
             return;
         ListBoardPass(pass, true, lngCumulativeTagCount);
         Yield();
-    } while (boolInventoryLoop && !unloaded_);
+    } while (ListLoopGoesOn(boolInventoryLoop, QStringLiteral("ANTICOLLISION"), true));
     EnableTagCommands(true);
 }
 

@@ -199,7 +199,7 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click()
         tw::SetTextIfChanged(txt_ISO14443B_ChipID, chipIdShown);
         tw::SetTextIfChanged(txt_ISO14443B_UID, uidShown);
         tw::WaitYields(kCycleEndYields);
-    } while (app.gIso14443BLoop && !closing_);
+    } while (app.gIso14443BLoop && !closing_ && tw::RunGoesOn(chkAnticollisionLoop));
     if (closing_)
         tw::SetTextIfChanged(txt_ISO14443B_ChipID, chipIdShown);
     EnableButtons(true);
@@ -277,7 +277,7 @@ void frmQA70NX_ISO14443B_UI::readRange(bool systemArea)
         return failedEnd();
     }
     memory->FillReadView(start, count, 0xFF);
-    while (app.gAutoLoop) {
+    while (app.gAutoLoop && tw::RunGoesOn()) {
         result = ISO14443B_ReadBlocks(start, count, kShortRangeBlockBytes, app.gAddressBytes);
         if (result < 1)
             return failedEnd();

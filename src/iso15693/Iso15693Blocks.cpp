@@ -83,7 +83,7 @@ qint32 frmQA70NX_ISO15693_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCo
         lastLength = x.answer.hasFrame ? x.answer.frame.size() : 0;
         Yield();
         block = (block + 1) & app.gLastPageIndex;
-        if (app.gStopRequested) {
+        if (app.gStopRequested || tw::BoardLostInRun()) {
             if (!fast)
                 return -1;
             app.gStopRequested = false;
@@ -491,7 +491,7 @@ bool frmQA70NX_ISO15693_UI::rangeWrite(qint32 first, qint32 last, const QString&
     app.gTagMemory.Clear();
     ResultRun result(this);
     qint32 written = 0;
-    while (written < count && app.gRangeOpRunning) {
+    while (written < count && app.gRangeOpRunning && tw::RunGoesOn()) {
         ISO15693_WriteSingleBlock(block, data, byteCount, app.gAddressBytes);
         Yield();
         ++written;

@@ -12,6 +12,8 @@
 
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
@@ -44,10 +46,12 @@ void frmQA70NX_ISO15693_UI::AutoLoopAfterPass()
     bool ok = false;
     const qint64 n = count.toLongLong(&ok);
     const qint64 shown = lblLoopCount->text().toLongLong();
-    if (ok && n == 0) {
+    const bool lost = tw::BoardLostInRun();
+    if (ok && n == 0 && !lost) {
         lblLoopCount->setText(QString::number(shown + 1));
-    } else if (!ok || n <= 1) {
-        // The last pass (a count that is no number ends the loop too).
+    } else if (!ok || n <= 1 || lost) {
+        // The last pass (a count that is no number ends the loop too, and so does a
+        // board found gone: each pass would meet the lost link at once).
         app.gAutoLoop = false;
         txtLOOPnumber->setVisible(false);
         lblLOOPnumber->setVisible(false);
@@ -70,6 +74,9 @@ void frmQA70NX_ISO15693_UI::runWithAutoLoop(const std::function<void()>& pass)
         AutoLoopAfterPass();
         Yield();
     } while (app.gAutoLoop);
+    // A board found gone ended the loop: the result label says why, not the last outcome.
+    if (tw::BoardLostInRun())
+        lblWriteTime->setText(QString::fromLatin1(tw::kBoardLostReason));
     EnableTagCommands(true);
     SetBusyPointer(false);
 }

@@ -22,6 +22,8 @@
 #include "widgets/FrameBoxes.h"
 #include "widgets/TagListView.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/FirmwareRevision.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/SetIfChanged.h"
@@ -520,7 +522,7 @@ Iso15693FamilyWindow::BoardPass Iso15693FamilyWindow::BoardAnticollision(const Q
     if (link_.showAnswer)
         link_.showAnswer(r.answer);
     BoardPass pass{iso15693::ParseBoardAnticollision(r.status, r.answer),
-                   iso15693::BoardAnticollisionOverflowed(r.status, r.answer)};
+                   iso15693::BoardAnticollisionOverflowed(r.status, r.answer), r.status == tw::kLinkAbsent};
     if (logAlways || !pass.tags.isEmpty() || pass.overflow)
         link_.LogEntry(QStringLiteral("ANTICOLLISION"), tw::App().gDllKwCVCmd, request, r.answer);
     return pass;
@@ -528,7 +530,14 @@ Iso15693FamilyWindow::BoardPass Iso15693FamilyWindow::BoardAnticollision(const Q
 
 void Iso15693FamilyWindow::ListBoardPass(const BoardPass& pass, bool cumulative, qint32& counter)
 {
-    if (!cumulative) {
+    if (pass.boardLost) {
+        iso15693::TagListBoardLost(lstTransponderUID, true, QStringLiteral("!!! ANTICOLLISION FAIL : "));
+        counter = 0;
+        return;
+    }
+    // A list that says the board was gone starts anew.
+    if (!cumulative || (lstTransponderUID->count() == 2
+                        && lstTransponderUID->item(1)->text().endsWith(QLatin1String(tw::kBoardLostReason)))) {
         iso15693::TagListHeader(lstTransponderUID, true);
         counter = 0;
     }
@@ -568,8 +577,26 @@ bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMe
                 explanation_->setText(*failure);
         }
         Yield();
-    } while (looping && !unloaded_);
+    } while (ListLoopGoesOn(looping, QStringLiteral("INVENTORY"), false));
+    if (!unloaded_ && tw::BoardLostInRun()) {
+        if (failureToMemory)
+            app.gTagMemory.AddItem(iso15693::InventoryBoardLost());
+        else if (explanation_)
+            explanation_->setText(iso15693::InventoryBoardLost());
+    }
     return !unloaded_;
+}
+
+bool Iso15693FamilyWindow::ListLoopGoesOn(bool looping, const QString& title, bool numbered)
+{
+    if (unloaded_)
+        return false;
+    if (!tw::BoardLostInRun())
+        return looping;
+    tw::RunGoesOn(chkLoop);
+    boolInventoryLoop = false;
+    iso15693::TagListBoardLost(lstTransponderUID, numbered, QStringLiteral("!!! ") + title + QStringLiteral(" FAIL : "));
+    return false;
 }
 
 bool Iso15693FamilyWindow::EditsLineBox(const QEvent* event)

@@ -281,17 +281,24 @@ protected:
     struct BoardPass {
         QList<iso15693::InventoryTag> tags;
         bool overflow = false;  // more tags answered than the board's answer holds
+        bool boardLost = false; // the USB link stayed lost: the board is gone
     };
     QString BoardAnticollisionRequest() const;
     BoardPass BoardAnticollision(const QString& request, bool logAlways);
     // A pass's tags into the tag list: anew under the heading and numbered from 1, or
     // (`cumulative`) only the tags not listed yet, numbered on from `counter`; then the
-    // line that says the board's answer was full.
+    // line that says the board's answer was full. A board found gone leaves the heading and
+    // the verdict that says so.
     void ListBoardPass(const BoardPass& pass, bool cumulative, qint32& counter);
     // The inventory of the inventory boxes, built once per press, sent pass after pass while
     // `looping` holds; each answer's tag is listed, a failure goes into the explanation box or
     // (`failureToMemory`) into gTagMemory. False when the window was closed meanwhile.
     bool InventoryPasses(const bool& looping, bool failureToMemory);
+    // Whether a pass of the tag list's runs (inventory, anticollision) follows: while
+    // `looping` holds, unless the window went or the board was found gone in the run. A
+    // board found gone ends the run as the user's stop does, the loop box unticked, and the
+    // list says so under its heading (" Nb" for `numbered`), after "!!! <title> FAIL : ".
+    bool ListLoopGoesOn(bool looping, const QString& title, bool numbered);
     // One tag command as its own run: ignored while another runs, the commands off and the
     // busy pointer (and with `showStop` the STOP button) while it is under way.
     void RunTagCommand(const std::function<void()>& command, bool showStop = false);

@@ -14,6 +14,7 @@
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 
@@ -75,6 +76,8 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
         cmd.title = QStringLiteral("INVENTORY");
         const Exchange x = link_.Run(cmd);
         Yield();
+        if (x.result.status == tw::kLinkAbsent)
+            continue;   // the list says so as the run ends
         TagListHeader(lstTransponderUID, false);
         if (const auto tag = ParseInventoryFrame(x.answer))
             lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
@@ -82,7 +85,7 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
         if (x.answer.collision)
             lstTransponderUID->addItem(QLatin1String(tw::kCollisionLine));
         Yield();
-    } while (InventoryLoop);
+    } while (ListLoopGoesOn(InventoryLoop, QStringLiteral("INVENTORY"), false));
     EnableTagCommands(true);
 }
 
@@ -127,7 +130,7 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_Click()
         ISO15693_ResetAllToReady();
         Yield();
         Yield();
-    } while (InventoryLoop);
+    } while (ListLoopGoesOn(InventoryLoop, QStringLiteral("ANTICOLLISION"), true));
     EnableTagCommands(true);
 }
 
@@ -142,7 +145,7 @@ void frmQA70NX_ISO15693_UI::cmdAntiCollisionIso15693_NoErase_Click()
     do {
         ListBoardPass(BoardAnticollision(request, false), true, TagCounter);
         Yield();
-    } while (InventoryLoop);
+    } while (ListLoopGoesOn(InventoryLoop, QStringLiteral("ANTICOLLISION"), true));
     EnableTagCommands(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "script/ScriptLanguage.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
@@ -19,7 +20,7 @@ namespace {
 // which STOP ends at once.
 void WaitStoppable(long long yields)
 {
-    WaitYields(yields, [] { return App().gStopRequested; });
+    WaitYields(yields, [] { return App().gStopRequested || BoardLostInRun(); });
 }
 } // namespace
 
@@ -192,6 +193,14 @@ bool ScriptInterpreter::endOfLine()
 {
     YieldOnce();
     AppState& app = App();
+    if (BoardLostInRun()) {
+        // Every later line would meet the lost link at once: the run ends as at STOP.
+        app.gStopRequested = false;
+        if (app.gScriptLoop)
+            host_.endLooping();
+        append(Head() + QStringLiteral(">>> ") + msg::kStoppedBoardLost);
+        return false;
+    }
     if (!app.gStopRequested)
         return true;
     app.gStopRequested = false;

@@ -49,6 +49,8 @@ inline const QString kFelicaLength = QStringLiteral(
 inline const QString kLoopCount =
     QStringLiteral("!!! Script Error : LOOP number must be a whole number !!! ");
 inline const QString kStopped = QStringLiteral("!!! Script Stopped requested !!! ");
+// A run that met a board gone ends after the line that met it.
+inline const QString kStoppedBoardLost = QStringLiteral("!!! Script Stopped : the reader board is not connected !!! ");
 inline const QString kLabelNotFound = QStringLiteral("WARNING : LABEL NOT FOUND AT THE END OF SCRIPT FILE");
 } // namespace msg
 

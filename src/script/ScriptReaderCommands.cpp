@@ -6,6 +6,7 @@
 #include "script/ScriptInterpreter.h"
 #include "script/ScriptLanguage.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLink.h"
@@ -172,7 +173,7 @@ I::Outcome ScriptInterpreter::CvCmdWithVerify(const Line& line, const CommandRow
 
 // ---- polling -------------------------------------------------------------------------------
 
-bool ScriptInterpreter::pollingStopped() const { return session_.bStopPolling || App().gStopRequested; }
+bool ScriptInterpreter::pollingStopped() const { return session_.bStopPolling || App().gStopRequested || BoardLostInRun(); }
 
 I::Outcome ScriptInterpreter::PollingUntil(const Line& line, const CommandRow&) { return Polling(line, true); }
 I::Outcome ScriptInterpreter::PollingWhile(const Line& line, const CommandRow&) { return Polling(line, false); }

@@ -18,6 +18,7 @@ namespace tw {
 namespace {
 int gRunning = 0;
 int gRunSerial = 0;
+int gBoardLostSerial = 0;   // the run that found the board gone; 0: none
 QElapsedTimer gRunningSince;
 double gCommandTimeScale = 1.0;
 std::vector<std::function<void()>> gWhenIdle;
@@ -265,6 +266,25 @@ void SetCommandTimeScale(double scale) { gCommandTimeScale = scale; }
 double CommandTimeScale() { return gCommandTimeScale; }
 
 int CommandRunSerial() { return gRunSerial; }
+
+void NoteBoardLost()
+{
+    if (gRunning > 0)
+        gBoardLostSerial = gRunSerial;
+}
+
+void NoteBoardFound() { gBoardLostSerial = 0; }
+
+bool BoardLostInRun() { return gRunning > 0 && gBoardLostSerial == gRunSerial; }
+
+bool RunGoesOn(QAbstractButton* loopBox)
+{
+    if (!BoardLostInRun())
+        return true;
+    if (loopBox && loopBox->isCheckable())
+        loopBox->setChecked(false);
+    return false;
+}
 
 void ShowHeldEnabledChanges()
 {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+class QAbstractButton;
 class QWidget;
 
 #include <functional>
@@ -11,11 +12,14 @@ namespace tw {
 
 // Busy state of one window: busy while a command runs; the stop flag is what
 // its STOP button sets and the running loop reads.
+bool BoardLostInRun();
+
 class BusyState {
 public:
     bool busy() const { return busy_; }
     void RequestStop() { stop_ = true; }
-    bool StopRequested() const { return stop_; }
+    // A board found gone stops the run as its STOP does (see BoardLostInRun).
+    bool StopRequested() const { return stop_ || BoardLostInRun(); }
 
 private:
     friend class BusyGuard;
@@ -84,6 +88,21 @@ qint64 RunningCommandsMs();
 // A number that changes each time a command starts while none runs: the
 // commands that run together (a loop and a click made during it) share it.
 int CommandRunSerial();
+// The reader board found gone during the commands that run now. An unplugged
+// board answers every request at once with nothing, so a run that goes on by
+// itself (a loop, a repeat count, a demo, a long read or write) would go on
+// logging empty answers as fast as the machine allows. The reconnect that finds
+// the USB link absent notes it (NoteBoardFound when one finds the link again);
+// each such run asks BoardLostInRun between its passes and ends as at STOP,
+// its window saying the board is not connected. The next run (a click once no
+// command runs) starts without it, and its reconnect looks for the board anew.
+void NoteBoardLost();
+void NoteBoardFound();
+bool BoardLostInRun();
+// Whether a run that goes on by itself makes another pass: false once the
+// board is found gone in it, its loop box (when it has one) then unticked as
+// the user's stop unticks it.
+bool RunGoesOn(QAbstractButton* loopBox = nullptr);
 // Factor applied to the time RunningCommandsMs tells; 1.0 by default. At 0.0
 // every command stays in its first frame of the screen until it ends, however
 // slow the machine: tests that watch what a command that ends within that

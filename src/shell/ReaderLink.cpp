@@ -52,6 +52,7 @@ ReaderResult UsbConnectAsked()
     const ReaderResult r = Reader().QA70NXDLL_USBconnect();
     if (r.status == 0) {
         ++gLinkFound;
+        NoteBoardFound();
         Connection().UpdateConnectionStatus(true);
     }
     return r;
@@ -645,9 +646,11 @@ int ReaderLinkRunner::reconnect(Proc proc, const RunArgs& args)
     if (!(first == 0 || second == 6)) {
         Connection().UpdateConnectionStatus(false);
         SayBoardNotConnected(link_.log());
+        NoteBoardLost();
         return kLinkAbsent;
     }
     ++gLinkFound;
+    NoteBoardFound();
     run(proc, args);
     Connection().UpdateConnectionStatus(true);
     return kLinkPresent;

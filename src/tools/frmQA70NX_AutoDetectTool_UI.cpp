@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "shell/NoTagVerdict.h"
+#include "shell/Busy.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/SetIfChanged.h"
@@ -270,11 +272,13 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
                     app.gStopRequested = true;
                 firstFind = false;
             }
-            if (app.gStopRequested)
+            if (app.gStopRequested || !tw::RunGoesOn())
                 break;
         }
     }
 
+    if (tw::BoardLostInRun())
+        panel_.lblTagDetection_result->setText(QString::fromLatin1(tw::kBoardLostReason));
     cmdStopLoop->hide();
     app.gStopRequested = false;
     EnableAutoDetectControls(true);

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "widgets/composer/HexEntry.h"
+#include "shell/NoTagVerdict.h"
+#include "shell/Busy.h"
 #include "shell/AntennaLift.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
@@ -593,6 +595,9 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
         panel_.ShowVerdict(detected, probes_.Collided());
 
         Yield();
+        // A board found gone ends the loop as a stop does, the loop box unticked.
+        if (!tw::RunGoesOn(chkLoop))
+            break;
         if (bLoopDetection)
             continue;
         Yield();
@@ -600,6 +605,8 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
             continue;
         break;
     }
+    if (tw::BoardLostInRun())
+        panel_.lblTagDetection_result->setText(QString::fromLatin1(tw::kBoardLostReason));
     // The run has acted on a stop request its probes saw; one from closing
     // the window stays.
     if (!unloaded_ && !tw::ClosePending(this))

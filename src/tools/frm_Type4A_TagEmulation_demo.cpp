@@ -28,6 +28,7 @@
 
 #include "widgets/composer/HexEntry.h"
 #include "widgets/composer/NdefComposerPanel.h"
+#include "shell/ReaderLink.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
@@ -585,9 +586,18 @@ void frm_Type4A_TagEmulation_demo::Exchange(const char* label, Word word, const 
 
 // ---- reader-chip procedures ---------------------------------------------------------
 
+// The demo talks to the board with no reconnect: a lost USB link is the board
+// gone, and the run ends on it (its warning says so) rather than polling on.
+QString frm_Type4A_TagEmulation_demo::AnswerOf(const tw::ReaderResult& result)
+{
+    if (result.status == tw::kLinkAbsent)
+        tw::NoteBoardLost();
+    return result.answer;
+}
+
 QString frm_Type4A_TagEmulation_demo::CVCmd(const char* label, const QString& request, Entry entry)
 {
-    const QString answer = tw::Reader().QA70NXDll_CVCmd(request).answer;
+    const QString answer = AnswerOf(tw::Reader().QA70NXDll_CVCmd(request));
     Exchange(label, Word::CVCmd, request, answer, {}, {}, entry);
     return answer;
 }
@@ -650,7 +660,7 @@ void frm_Type4A_TagEmulation_demo::ListenMode(Entry entry) { CVCmd("LISTEN MODE"
 
 QString frm_Type4A_TagEmulation_demo::ReaderPollingReading()
 {
-    const QString answer = tw::Reader().QA70NXDll_Polling_Reading().answer;
+    const QString answer = AnswerOf(tw::Reader().QA70NXDll_Polling_Reading());
     QString note;
     if (answer.startsWith(QLatin1String("80")) && answer.endsWith(QLatin1String("08")) && answer.size() >= 10)
         note = QStringLiteral("\t\t [> ") + answer.mid(4, answer.size() - 10) + QStringLiteral(" ] ");
@@ -736,13 +746,13 @@ void frm_Type4A_TagEmulation_demo::cmd_Activate_TagEmulation_Click()
     SetAcFilter();
 
     // Field wait.
-    while (!app.gEmulationStop) {
+    while (!app.gEmulationStop && tw::RunGoesOn()) {
         const bool field = ReaderPollField();
         QCoreApplication::processEvents();
         if (field)
             break;
     }
-    if (!app.gEmulationStop) {
+    if (!app.gEmulationStop && tw::RunGoesOn()) {
         ListenMode();
         EmulationLoop();
     }
@@ -767,7 +777,7 @@ void frm_Type4A_TagEmulation_demo::EmulationLoop()
             // The reader's field is gone: wait for it, then start over at RATS.
             AcFilterReturnIdle();
             bool field = false;
-            while (!field && !app.gEmulationStop) {
+            while (!field && !app.gEmulationStop && tw::RunGoesOn()) {
                 QCoreApplication::processEvents();
                 field = ReaderPollField();
             }
@@ -787,5 +797,5 @@ void frm_Type4A_TagEmulation_demo::EmulationLoop()
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
         }
-    } while (!app.gEmulationStop);
+    } while (!app.gEmulationStop && tw::RunGoesOn());
 }

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "widgets/composer/NdefComposerHost.h"
+#include "shell/ReaderLibrary.h"
 #include "shell/Busy.h"
 #include "shell/WidgetsForward.h"
 #include "tools/Type4AEmulation.h"
@@ -99,6 +100,7 @@ private:
     QString ReaderPollingReading();
     void SendResponse(const QString& answer);
     QString CVCmd(const char* label, const QString& request, Entry entry = Entry::Always);
+    static QString AnswerOf(const tw::ReaderResult& result);
 
     void EmulationLoop();
 

@@ -480,7 +480,7 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
             app.gRangeOpRunning = false;
         }
         address = address == wrap ? 0 : address + 1;
-    } while (app.gRangeOpRunning);
+    } while (app.gRangeOpRunning && tw::RunGoesOn());
     if (!complete) {
         endEarly(false);
         return;

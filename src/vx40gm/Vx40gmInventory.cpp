@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "shell/Busy.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ListRows.h"
@@ -118,7 +119,9 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
             listed = true;
             Yield();
         }
-    } while (boolInventoryLoop && !unloaded_);
+    } while (ListLoopGoesOn(boolInventoryLoop, QStringLiteral("INVENTORY"), false));
+    if (tw::BoardLostInRun())
+        listed = true;   // the list says the board is gone
     if (!listed && !unloaded_)
         lstTransponderUID->clear();
     EnableTagCommands(true);
@@ -194,7 +197,9 @@ void frmQA70NX_VX40GM_UI::anticollision(bool cumulative)
             }
         }
         Yield();
-    } while (boolInventoryLoop && !unloaded_);
+    } while (ListLoopGoesOn(boolInventoryLoop, QStringLiteral("ANTICOLLISION"), true));
+    if (tw::BoardLostInRun())
+        listed = true;   // the list says the board is gone
     if (!cumulative && !listed && !unloaded_)
         lstTransponderUID->clear();
     EnableTagCommands(true);
@@ -329,7 +334,14 @@ bool frmQA70NX_VX40GM_UI::inventoryRead(qint32 firstBlock, qint32 blockCount, qi
         if (pass.blocks.explanation)
             txt_VX40GM_answer_Explanation->setText(*pass.blocks.explanation);
         Yield();
-    } while (boolInventoryLoop && !app.gStopRequested && !unloaded_);
+    } while (boolInventoryLoop && !app.gStopRequested && !unloaded_ && tw::RunGoesOn(chkLoop));
+    if (tw::BoardLostInRun()) {
+        // Ended as a STOP ends it, the list saying why.
+        boolInventoryLoop = false;
+        ShowLines(lstTransponderUIDinventoryRead,
+                  iso15693::TagListBoardLost(false, QStringLiteral("!!! ") + title + QStringLiteral(" FAIL : ")));
+        return false;
+    }
     Yield();
     return !app.gStopRequested;
 }

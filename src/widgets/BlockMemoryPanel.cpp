@@ -16,6 +16,7 @@
 
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
+#include "shell/Busy.h"
 #include "shell/AppState.h"
 #include "shell/Fonts.h"
 #include "shell/HexText.h"
@@ -389,7 +390,7 @@ bool BlockMemoryPanel::walkRange(qint32 start, qint32 wrap, const QString& data)
             reachedEnd = true;
         }
         address = address >= wrap ? 0 : address + 1;
-    } while (app.gRangeOpRunning);
+    } while (app.gRangeOpRunning && tw::RunGoesOn());
     return reachedEnd;
 }
 
@@ -442,7 +443,7 @@ void BlockMemoryPanel::cmdWriteUser_Click()
             Yield();
             app.gRangeOpRunning = true;
             Yield();
-        } while (app.gAutoLoop);
+        } while (app.gAutoLoop && tw::RunGoesOn());
         normalEnd();
         return;
     }
@@ -464,7 +465,7 @@ void BlockMemoryPanel::cmdWriteUser_Click()
         Yield();
         app.gRangeOpRunning = true;
         Yield();
-    } while (app.gAutoLoop);
+    } while (app.gAutoLoop && tw::RunGoesOn());
     normalEnd();
 }
 

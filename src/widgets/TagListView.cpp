@@ -32,6 +32,11 @@ void TagListHeader(QListWidget* list, bool numbered)
     tw::ShowLines(list, TagListHeader(numbered));
 }
 
+void TagListBoardLost(QListWidget* list, bool numbered, const QString& prefix)
+{
+    tw::ShowLines(list, TagListBoardLost(numbered, prefix));
+}
+
 bool TagListHolds(const QListWidget* list, const QString& uidMsbFirst)
 {
     return TagListHolds(LinesOf(list), uidMsbFirst);

@@ -7,7 +7,6 @@
 
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "script/frmQA70NX_Script.h"
-#include "simfield/FollowRule.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -67,14 +66,7 @@ protected:
     void SetUp() override
     {
         ProgramWalk::SetUp();
-        // The delivered desk as a new user starts with it, its air time on;
-        // opening a window from its menu lays that window's tags on.
-        loadField = [this] {
-            if (!sim.LoadDefaultField())
-                return false;
-            simfield::FollowRule::Instance().adoptDesk();
-            return true;
-        };
+        StartOnTheDeliveredDesk();
     }
 
     uint64_t BoardCount(const char* key) const { return sim.BoardState()[key].get<uint64_t>(); }

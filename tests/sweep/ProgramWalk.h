@@ -9,6 +9,7 @@
 #include "shell/ShellWindowFixture.h"
 
 #include "ProgramWindows.h"
+#include "simfield/FollowRule.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -160,6 +161,18 @@ protected:
 
     // The field each start loads (the default field unless changed).
     std::function<bool()> loadField = [this] { return sim.LoadDefaultField(); };
+
+    // Each start on the delivered desk as a new user starts with it, its air
+    // time on; opening a window from its menu lays that window's tags on.
+    void StartOnTheDeliveredDesk()
+    {
+        loadField = [this] {
+            if (!sim.LoadDefaultField())
+                return false;
+            simfield::FollowRule::Instance().adoptDesk();
+            return true;
+        };
+    }
 
     // A new run of the program on the chip, the access-code dialog cancelled.
     bool StartOnChip(int chip)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/HexText.h"
 
 namespace iso15693 {
@@ -24,7 +25,7 @@ bool RunChunks(const BlockRange& range, qint32 chunkSize, bool aligned, const st
     const tw::AppState& app = tw::App();
     for (const Chunk& c : SplitRange(range.first, range.count, chunkSize, app.gLastPageIndex, aligned)) {
         read(c);
-        if (app.gStopRequested)
+        if (app.gStopRequested || tw::BoardLostInRun())
             return true;
     }
     return false;

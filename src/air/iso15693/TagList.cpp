@@ -3,6 +3,8 @@
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
+#include "shell/NoTagVerdict.h"
+#include "shell/ReaderLink.h"
 
 namespace iso15693 {
 
@@ -25,6 +27,8 @@ InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request,
         link.log()->Append(answer.crcNote);
     if (answer.collision && link.log())
         link.log()->Note(QStringLiteral("INVENTORY"), QLatin1String(tw::kCollisionLine));
+    if (result.status == tw::kLinkAbsent)
+        return {TagListBoardLost(false, QStringLiteral("!!! INVENTORY FAIL : ")), InventoryBoardLost()};
     QStringList lines = TagListHeader(false);
     std::optional<QString> failure;
     if (!answer.hasFrame)
@@ -53,6 +57,16 @@ QStringList TagListHeader(bool numbered)
     return {(numbered ? QStringLiteral(" Nb") : QStringLiteral("   ")) + kTab + QStringLiteral("DSFID") + kTab
                 + QStringLiteral("UID"),
             QString()};
+}
+
+QStringList TagListBoardLost(bool numbered, const QString& prefix)
+{
+    return {TagListHeader(numbered).constFirst(), tw::NoTagVerdict(prefix, QString(), tw::NoTagReason::BoardLost)};
+}
+
+QString InventoryBoardLost()
+{
+    return tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "), QString(), tw::NoTagReason::BoardLost);
 }
 
 bool TagListHolds(const QStringList& lines, const QString& uidMsbFirst)

@@ -21,6 +21,11 @@ QString NumberedTagLine(int number, const InventoryTag& tag);
 
 // The first lines of an emptied list: its header (" Nb" for numbered lines) and one empty line.
 QStringList TagListHeader(bool numbered);
+// The list once the reader board is found gone: its header line, then the verdict
+// (`prefix` and the lost-board reason) where the tags would stand.
+QStringList TagListBoardLost(bool numbered, const QString& prefix);
+// The inventory's verdict on a board found gone.
+QString InventoryBoardLost();
 // Some line of the list ends with the UID.
 bool TagListHolds(const QStringList& lines, const QString& uidMsbFirst);
 // The line that tells, once at the end of the list, that the board could not report every
@@ -43,7 +48,7 @@ struct InventoryListing {
 
 // One inventory pass answered: the exchange logged (with its CRC note) under "INVENTORY",
 // and the list it leaves. The failure text: "No detected answer", or the format problem
-// of the response flags.
+// of the response flags; for a board that stayed lost, the list and the failure say so.
 InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request, const tw::ReaderResult& result);
 
 // What the UID box shows after its rule: its text and whether it is red.

@@ -1,0 +1,260 @@
+// The reader board pulled out while a run that goes on by itself is under way
+// (a loop box, an AUTO LOOP, a script loop, a detection run, a demo): an
+// unplugged board answers every request at once with nothing, so such a run
+// would go on pass after pass as fast as the machine goes, its log growing
+// without end. The run ends by itself instead, as a stopped run ends, and the
+// window says where its result goes that the board is not connected; plugged
+// in again, the next start runs as before.
+
+#include "ProgramWalk.h"
+
+#include "shell/Busy.h"
+#include "shell/NoTagVerdict.h"
+
+#include "iso15693/Iso15693FamilyWindow.h"
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "cards/frmQA70NX_ISO18092_UI.h"
+#include "script/frmQA70NX_Script.h"
+#include "tools/frmQA70NX_AutoDetectTool_UI.h"
+#include "tools/frmQA70NX_TagDetection_UI.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <vector>
+
+namespace {
+
+using namespace sweep;
+
+struct LostRun {
+    const char* name;
+    const char* menu;  // the menu item that opens the window
+    QString window;
+    std::function<void(QWidget*)> start;  // returns when the run has ended
+    std::function<void(QWidget*)> stop;   // the user's stop
+    std::function<QString(QWidget*)> log;
+    // The lines the window shows its result in (a list's lines, a label, an answer box).
+    std::function<QStringList(QWidget*)> result;
+    int underWay = 3;  // requests sent before the board is pulled out
+    // Requests the run may still send once the board is gone: the pass under way
+    // ends, each of its exchanges with its reconnect.
+    int mostAfterThePull = 40;
+};
+
+Iso15693FamilyWindow* Family(QWidget* w) { return static_cast<Iso15693FamilyWindow*>(w); }
+frmQA70NX_ISO15693_UI* Vlo(QWidget* w) { return static_cast<frmQA70NX_ISO15693_UI*>(w); }
+frmQA70NX_Script* Script(QWidget* w) { return static_cast<frmQA70NX_Script*>(w); }
+
+std::function<QString(QWidget*)> ScriptLog()
+{
+    return [](QWidget* w) { return Script(w)->scriptLog().LogText(); };
+}
+
+// The script's log is where its results go: its last line.
+std::function<QStringList(QWidget*)> ScriptLastLine()
+{
+    return [](QWidget* w) {
+        const QStringList lines = Script(w)->scriptLog().LogText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return lines.isEmpty() ? QStringList{} : QStringList{lines.last()};
+    };
+}
+
+frmQA70NX_ISO18092_UI* Felica(QWidget* w) { return static_cast<frmQA70NX_ISO18092_UI*>(w); }
+frmQA70NX_TagDetection_UI* Detection(QWidget* w) { return static_cast<frmQA70NX_TagDetection_UI*>(w); }
+frmQA70NX_AutoDetectTool_UI* AutoDetect(QWidget* w) { return static_cast<frmQA70NX_AutoDetectTool_UI*>(w); }
+
+// The detection tools' result label.
+QLabel* ResultLabel(QWidget* w)
+{
+    if (auto* d = qobject_cast<frmQA70NX_TagDetection_UI*>(w))
+        return d->panel().lblTagDetection_result;
+    return static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->panel().lblTagDetection_result;
+}
+
+// The box ticked or unticked as a user does it, by a click.
+void Tick(QAbstractButton* box, bool on)
+{
+    if (box->isChecked() != on)
+        box->click();
+}
+
+QStringList LinesOf(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+std::function<QString(QWidget*)> FamilyLog()
+{
+    return [](QWidget* w) { return Family(w)->LogText(); };
+}
+
+std::function<QStringList(QWidget*)> TagList()
+{
+    return [](QWidget* w) { return LinesOf(Family(w)->lstTransponderUID); };
+}
+
+// A family window's loop box ticked, then the command that loops while it is.
+LostRun FamilyLoop(const char* name, const char* menu, const QString& window,
+               std::function<QPushButton*(QWidget*)> command, std::function<QStringList(QWidget*)> result)
+{
+    return {name, menu, window,
+            [command](QWidget* w) {
+                Tick(Family(w)->chkLoop, true);
+                command(w)->click();
+            },
+            [](QWidget* w) { Tick(Family(w)->chkLoop, false); }, FamilyLog(), std::move(result)};
+}
+
+LostRun InventoryLoop(const char* name, const char* menu, const QString& window)
+{
+    return FamilyLoop(name, menu, window, [](QWidget* w) { return Family(w)->cmdInventory; }, TagList());
+}
+
+std::vector<LostRun> Runs()
+{
+    return {
+        InventoryLoop("VLO2K inventory loop", "VLO2K", tw::win::ISO15693),
+        FamilyLoop("VLO2K anticollision loop", "VLO2K", tw::win::ISO15693,
+                   [](QWidget* w) { return Vlo(w)->cmdAntiCollisionIso15693; }, TagList()),
+        FamilyLoop("VLO2K anticollision loop, tags added", "VLO2K", tw::win::ISO15693,
+                   [](QWidget* w) { return Vlo(w)->cmdAntiCollisionIso15693_NoErase; }, TagList()),
+        {"VLO2K AUTO LOOP of Reset to ready", "VLO2K", tw::win::ISO15693,
+         [](QWidget* w) {
+             Tick(Family(w)->chkUserLoop, true);
+             Family(w)->txtLOOPnumber->setText(QStringLiteral("0"));  // no end of its own
+             Vlo(w)->cmdResetToReady->click();
+         },
+         [](QWidget* w) { Tick(Family(w)->chkUserLoop, false); }, FamilyLog(),
+         [](QWidget* w) { return QStringList{Family(w)->lblWriteTime->text()}; }},
+        InventoryLoop("VX40GM inventory loop", "VX40GM512", tw::win::VX40GM),
+        InventoryLoop("VX40GR inventory loop", "VX40GR64K", tw::win::VX40GR),
+        InventoryLoop("PWM tag inventory loop", "VX40GR02K-W2", tw::win::VX40GR_PWM),
+        {"script tool loop", "Script tool", tw::win::Script,
+         [](QWidget* w) {
+             Script(w)->rtfScriptLoadFileEdit->setPlainText(
+                 QStringLiteral("QA70NXDLL_SELECT, 010D\nQA70NX_SENDRECV, 260100\nQA70NX_SENDRECV, 022000"));
+             Script(w)->chkLoopOnScript->setChecked(true);
+             Script(w)->cmdLaunchScript->click();
+         },
+         [](QWidget* w) { Script(w)->cmdLaunchScriptSTOP->click(); },
+         ScriptLog(), ScriptLastLine()},
+        {"FeliCa polling loop", "ISO18092 Cards commands", tw::win::ISO18092,
+         [](QWidget* w) {
+             Tick(Felica(w)->chkReqCLoop, true);
+             Felica(w)->cmd_ISO18092_Polling->click();
+         },
+         [](QWidget* w) { Tick(Felica(w)->chkReqCLoop, false); }, [](QWidget* w) { return Felica(w)->LogText(); },
+         [](QWidget* w) { return QStringList{Felica(w)->txt_ISO18092_answer->text()}; }},
+        {"tag detection loop", "Tag Detection tool", tw::win::TagDetection,
+         [](QWidget* w) {
+             Tick(Detection(w)->chkLoop, true);
+             Detection(w)->cmd_TagDetection_Detection->click();
+         },
+         [](QWidget* w) { Tick(Detection(w)->chkLoop, false); },
+         [](QWidget* w) { return Detection(w)->log().LogText(); },
+         [](QWidget* w) { return QStringList{ResultLabel(w)->text()}; }, 6},
+        {"auto-detect loop", "Auto Detect tool", tw::win::AutoDetect,
+         [](QWidget* w) {
+             AutoDetect(w)->optLoopAutoDetectionTool[frmQA70NX_AutoDetectTool_UI::InfiniteLoop]->setChecked(true);
+             AutoDetect(w)->cmd_Auto_Detection_Process->click();
+         },
+         [](QWidget* w) { AutoDetect(w)->cmdStopLoop->click(); },
+         [](QWidget* w) { return AutoDetect(w)->log().LogText(); },
+         [](QWidget* w) { return QStringList{ResultLabel(w)->text()}; }, 6,
+         200},   // a pass probes every air interface, each probe a few exchanges
+    };
+}
+
+bool NamesLostBoard(const QStringList& lines)
+{
+    return !lines.filter(QLatin1String(tw::kBoardLostReason), Qt::CaseInsensitive).isEmpty();
+}
+
+class BoardLostRun : public ProgramWalk {
+protected:
+    void SetUp() override
+    {
+        ProgramWalk::SetUp();
+        StartOnTheDeliveredDesk();
+    }
+
+    int Requests() const { return int(sim.Trace().size()); }
+
+    // Starts the run and, once it has sent `underWay` requests, does `then`;
+    // should the run not end by itself, it is stopped after a while, so that the
+    // test ends. False when it had to be stopped.
+    bool RunUntilItEnds(const LostRun& r, QPointer<QWidget> w, const std::function<void()>& then)
+    {
+        const int before = Requests();
+        bool done = false, rescued = false;
+        QElapsedTimer clock;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!w || tw::RunningCommands() == 0)
+                return;
+            if (!done && Requests() >= before + r.underWay) {
+                done = true;
+                clock.start();
+                then();
+            } else if (done && clock.elapsed() > 3000 && !rescued) {
+                rescued = true;
+                r.stop(w);
+            }
+        });
+        watch.start(0);
+        r.start(w);
+        watch.stop();
+        EXPECT_TRUE(done) << "the run was under way";
+        return !rescued;
+    }
+};
+
+TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedIn)
+{
+    constexpr qsizetype kMostLogAfterThePull = 4000;
+    for (const LostRun& r : Runs()) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QAction* item = MenuItem(r.menu);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        Settle();
+        QPointer<QWidget> w = tw::Windows().find(r.window);
+        ASSERT_TRUE(w);
+
+        qsizetype logAtPull = 0;
+        int requestsAtPull = 0;
+        const bool endedByItself = RunUntilItEnds(r, w, [&] {
+            logAtPull = r.log(w).size();
+            requestsAtPull = Requests();
+            sim.SetUsbPresent(false);
+        });
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(endedByItself) << "the run went on against the lost board";
+        EXPECT_LE(Requests() - requestsAtPull, r.mostAfterThePull);
+        EXPECT_LE(r.log(w).size() - logAtPull, kMostLogAfterThePull) << r.log(w).right(1500).toStdString();
+        const QStringList shown = r.result(w);
+        EXPECT_TRUE(NamesLostBoard(shown)) << shown.join(u'|').toStdString();
+        EXPECT_FALSE(shown.contains(QString())) << "no empty line: " << shown.join(u'|').toStdString();
+        EXPECT_EQ(tw::RunningCommands(), 0);
+
+        // Plugged in again: the next start runs until the user stops it.
+        ASSERT_TRUE(sim.SetUsbPresent(true));
+        const qsizetype logAtPlug = r.log(w).size();
+        const bool endedAgain = RunUntilItEnds(r, w, [&] { r.stop(w); });
+        EXPECT_TRUE(endedAgain);
+        EXPECT_FALSE(NamesLostBoard(r.result(w))) << r.result(w).join(u'|').toStdString();
+        EXPECT_FALSE(r.log(w).mid(logAtPlug).contains(QLatin1String(tw::kBoardNotConnected)));
+        tw::Windows().close(r.window);
+        Settle();
+    }
+}
+
+}  // namespace
