@@ -10,10 +10,10 @@ class QWidget;
 
 namespace tw {
 
+bool BoardLostInRun();  // below, with the run's other state
+
 // Busy state of one window: busy while a command runs; the stop flag is what
 // its STOP button sets and the running loop reads.
-bool BoardLostInRun();
-
 class BusyState {
 public:
     bool busy() const { return busy_; }
