@@ -440,6 +440,10 @@ void frmQA70NX_ISO15693_UI::readEhRegister(const QString& code, const QString& t
     const Exchange x = link_.Run(cmd);
     if (x.answer.hasFrame)
         display->setText(x.answer.ResponseFlags() == QLatin1String("00") ? x.answer.Byte(1) : QStringLiteral("XX"));
+    else if (x.answer.collision)
+        // Tags that answered together gave no register: the value of the read before is
+        // no tag's now (the status line names the collision).
+        display->setText(QString());
     Yield();
 }
 

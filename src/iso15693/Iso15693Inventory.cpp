@@ -78,15 +78,20 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
         Yield();
         if (x.result.status == tw::kLinkAbsent)
             continue;   // the list says so as the run ends
-        TagListHeader(lstTransponderUID, false);
-        if (const auto tag = ParseInventoryFrame(x.answer))
-            lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
-        // Under the tag a frame whose CRC held still gave, or in its place.
-        if (x.answer.collision)
-            lstTransponderUID->addItem(QLatin1String(tw::kCollisionLine));
+        listInventoryAnswer(x.answer);
         Yield();
     } while (ListLoopGoesOn(InventoryLoop, QStringLiteral("INVENTORY"), false));
     EnableTagCommands(true);
+}
+
+void frmQA70NX_ISO15693_UI::listInventoryAnswer(const TagAnswer& answer)
+{
+    TagListHeader(lstTransponderUID, false);
+    if (const auto tag = ParseInventoryFrame(answer))
+        lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
+    // Under the tag a frame whose CRC held still gave, or in its place.
+    if (answer.collision)
+        lstTransponderUID->addItem(QLatin1String(tw::kCollisionLine));
 }
 
 void frmQA70NX_ISO15693_UI::chkLoop_Click()
@@ -242,10 +247,7 @@ void frmQA70NX_ISO15693_UI::inventoryInitiateCommon(bool initiate)
     CommandExchange cmd;
     cmd.request = request;
     cmd.title = title;
-    const Exchange x = link_.Run(cmd);
-    TagListHeader(lstTransponderUID, false);
-    if (const auto tag = ParseInventoryFrame(x.answer))
-        lstTransponderUID->addItem(TagLine(QStringLiteral("   "), *tag));
+    listInventoryAnswer(link_.Run(cmd).answer);
 }
 
 void frmQA70NX_ISO15693_UI::cmdInitiate_Click()

@@ -233,6 +233,9 @@ private:
     bool requireSelectedUid(const QString& command);
     bool inventoryBoxesValid(const QString& title);
     QString inventoryRequest(const QString& code, bool custom) const;
+    // An inventory's answer in the tag list under its heading: the tag, and the collision
+    // line when more than one tag answered.
+    void listInventoryAnswer(const iso15693::TagAnswer& answer);
     void runLock(void (frmQA70NX_ISO15693_UI::*procedure)());
     bool confirmKill(const QString& prompt, const QString& title);
     void readEhRegister(const QString& code, const QString& title, QLineEdit* display);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 
 #include "dyntag/DataInPagePanel.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "widgets/composer/NdefMultiRecordList.h"
 #include <QTabBar>
 
@@ -130,6 +131,99 @@ std::vector<Row> Rows()
     rows.push_back({in, "Write DSFID", isoTags, iso, isoPanel(&Iso::cmdWriteDSFID, "5C "), ok});
     rows.push_back({in, "Lock DSFID", isoTags, iso, isoBlocks([](Iso* i) { i->cmdLockDSFID->click(); }), ok});
 
+    // The kill code: the second tag's is locked, so it refuses what the first takes. Kill
+    // itself is addressed only and reaches one tag.
+    Json killTags = kTwoVlo2k;
+    killTags[1]["killLocked"] = true;
+    const auto confirmed = [isoBlocks](QPushButton* Iso::*open, const char* data) {
+        return isoBlocks([open, data](Iso* i) {
+            tw::DialogDouble::current()->answerMsgBox(tw::vbOK);
+            (i->*open)->click();
+            i->PWData[0]->setText(QString::fromLatin1(data));
+            i->cmdWriteUser->click();
+        });
+    };
+    rows.push_back({in, "Write Kill", killTags, iso, confirmed(&Iso::cmdWriteKill, "A1 B2 C3 D4 "), ok});
+    rows.push_back({in, "Lock Kill", killTags, iso, confirmed(&Iso::cmdLockKill, "01 "), ok});
+
+    // Initiate marks every tag that is not quiet; Inventory Initiated then lists it.
+    rows.push_back({in, "Inventory Initiated", kTwoVlo2k, iso,
+                    [](QWidget* w) {
+                        auto* i = static_cast<Iso*>(w);
+                        i->cmdInitiate->click();
+                        i->cmdInventoryInitiated->click();
+                    },
+                    "E00241C2E3A40001",
+                    false,
+                    [](QWidget* w, const std::string& context) {
+                        const QListWidget* list = static_cast<Iso*>(w)->lstTransponderUID;
+                        EXPECT_FALSE(list->findItems(QLatin1String(tw::kCollisionLine), Qt::MatchExactly).isEmpty())
+                            << context;
+                    }});
+
+    // Sector passwords (VLOQ2K): the second tag keeps password 1 of its own and its sector 0
+    // protected by it, so it refuses what the first takes.
+    const char* qn = "ISO15693 (VLOQ2K)";
+    Json sectorTags = TwoTags("ISO15693", "VLOQ2K", "E00242C2E3A40002", "E00242C2E3A40004");
+    sectorTags[1]["passwords"] = {"12345678"};
+    sectorTags[1]["sectorSecurity"] = {"09"};
+    const auto vloq = [] { return ProductWindow<Iso>("VLOQ2K", 2); };
+    const auto presentZeros = [](Iso* i) {
+        i->cmdPresentSectorPassword->click();
+        i->PWData[0]->setText("00 00 00 00 ");
+        i->cmdWriteUser->click();
+    };
+    rows.push_back({qn, "Present Sector Password", sectorTags, vloq, isoBlocks(presentZeros), ok});
+    rows.push_back({qn, "Write Sector Password", sectorTags, vloq, isoBlocks([presentZeros](Iso* i) {
+                        presentZeros(i);
+                        i->cmdWriteSectorPassword->click();
+                        i->PWData[0]->setText("11 22 33 44 ");
+                        i->cmdWriteUser->click();
+                    }),
+                    ok});
+    rows.push_back({qn, "Lock Sector Password", sectorTags, vloq, isoPanel(&Iso::cmdLockSectorPassword, "01 "), ok});
+
+    // Energy harvesting (ZT52A04E): the two tags hold other registers; a write both take
+    // alike would collide on nothing, so beside it lies a tag of the line without energy
+    // harvesting, which refuses the command.
+    const char* en = "ISO15693 (ZT52A04E)";
+    Json ehTags = TwoTags("ISO15693", "ZT52A04E", "E0025AC2E3A40005", "E0025AC2E3A40007");
+    ehTags[0]["energyHarvesting"] = {{"config", "3C"}, {"enabled", false}};
+    ehTags[1]["energyHarvesting"] = {{"config", "C5"}, {"enabled", true}};
+    Json ehWriteTags = ehTags;
+    ehWriteTags[1] = Iso15693Tag("ZT52A64", "E0022DC2E3A40007", "C3");
+    const auto zt52 = [] { return ProductWindow<Iso>("ZT52A04E", 4); };
+    // A register read into its box, which holds the value of an earlier read.
+    const auto ehRead = [isoBlocks](QPushButton* Iso::*button, QLineEdit* Iso::*box) {
+        return isoBlocks([button, box](Iso* i) {
+            (i->*box)->setText("7E");
+            (i->*button)->click();
+        });
+    };
+    const auto ehBoxHoldsNoValue = [](QLineEdit* Iso::*box) {
+        return [box](QWidget* w, const std::string& context) {
+            const QString text = (static_cast<Iso*>(w)->*box)->text();
+            EXPECT_NE(text, "7E") << context;
+            EXPECT_NE(text, "3C") << context;
+        };
+    };
+    rows.push_back({en, "Read E.H. status", ehTags, zt52, ehRead(&Iso::cmdReadEHconfig, &Iso::txtEHstatus), "3C",
+                    false, ehBoxHoldsNoValue(&Iso::txtEHstatus)});
+    rows.push_back({en, "Check EH enable", ehTags, zt52, ehRead(&Iso::cmdCheckEHenable, &Iso::txtCheckEHenable),
+                    nullptr, false, ehBoxHoldsNoValue(&Iso::txtCheckEHenable)});
+    const auto ehWrite = [isoBlocks](QLineEdit* Iso::*box, QPushButton* Iso::*button) {
+        return isoBlocks([box, button](Iso* i) {
+            if (box)
+                (i->*box)->setText("05");
+            (i->*button)->click();
+        });
+    };
+    rows.push_back({en, "Write E.H. config", ehWriteTags, zt52, ehWrite(&Iso::txtEHconfig, &Iso::cmdWriteEHCfg), ok});
+    rows.push_back({en, "Set EH enable", ehWriteTags, zt52, ehWrite(nullptr, &Iso::cmdSetEHenable), ok});
+    rows.push_back({en, "Reset EH enable", ehWriteTags, zt52, ehWrite(nullptr, &Iso::cmdResetEHenable), ok});
+    rows.push_back({en, "Write DO config", ehWriteTags, zt52, ehWrite(&Iso::txtWriteDOconfig, &Iso::cmdWriteDOconfig),
+                    ok});
+
     using Dyn = frmQA70NX_VX40GR_UI;
     const char* dn = "dynamic tag (VX40GR64K)";
     const Json dynTags = DifferingDynTags(TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3"));
@@ -224,6 +318,27 @@ std::vector<Row> Rows()
                     inventoried, true});
     rows.push_back({"NDEF type 5", "READ CC FILE", type5, t5, Click<T5>(&T5::cmdReadCCfileInYourType5Tag), inventoried,
                     true});
+
+    // The vicinity window's write of a composed record and its initialisation of a size
+    // entered first both start with an inventory.
+    using Vic = frmQA70NX_NDEFmessage_Type5VicinityTags;
+    const auto vic = [] { return static_cast<QWidget*>(new Vic); };
+    rows.push_back({"NDEF vicinity", "WRITE", type5, vic,
+                    [](QWidget* w) {
+                        auto* v = static_cast<Vic*>(w);
+                        v->panel->optNDEFformat[0]->setChecked(true);
+                        v->panel->txtNdefMessageText->setPlainText("written");
+                        v->panel->cmd_Write_NDEF_message->click();
+                    },
+                    inventoried, true});
+    rows.push_back({"NDEF vicinity", "INITIALIZES", type5, vic,
+                    [](QWidget* w) {
+                        auto* v = static_cast<Vic*>(w);
+                        v->txtDataAreaSize->setText("1F");
+                        tw::DialogDouble::current()->answerMsgBox(tw::vbYes);  // the message may go
+                        v->cmdInitializeYourType5Tag->click();
+                    },
+                    inventoried, true});
     return rows;
 }
 
