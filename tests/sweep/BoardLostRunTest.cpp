@@ -17,12 +17,14 @@
 #include "script/frmQA70NX_Script.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
+#include "tools/frm_Type4A_TagEmulation_demo.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <vector>
 
@@ -62,6 +64,8 @@ std::function<QStringList(QWidget*)> ScriptLastLine()
         return lines.isEmpty() ? QStringList{} : QStringList{lines.last()};
     };
 }
+
+frm_Type4A_TagEmulation_demo* Emulation(QWidget* w) { return static_cast<frm_Type4A_TagEmulation_demo*>(w); }
 
 frmQA70NX_ISO18092_UI* Felica(QWidget* w) { return static_cast<frmQA70NX_ISO18092_UI*>(w); }
 frmQA70NX_TagDetection_UI* Detection(QWidget* w) { return static_cast<frmQA70NX_TagDetection_UI*>(w); }
@@ -145,6 +149,21 @@ std::vector<LostRun> Runs()
          },
          [](QWidget* w) { Script(w)->cmdLaunchScriptSTOP->click(); },
          ScriptLog(), ScriptLastLine()},
+        {"script tool polling line", "Script tool", tw::win::Script,
+         [](QWidget* w) {
+             // No answer ever equals 00: the line polls until it is stopped.
+             Script(w)->rtfScriptLoadFileEdit->setPlainText(QStringLiteral(
+                 "QA70NXDLL_SELECT, 010D\nQA70NX_SENDRECV_POLLING_UNTIL_ANSWER, 260100, 00\nREM, polling over"));
+             Script(w)->cmdLaunchScript->click();
+         },
+         [](QWidget* w) { Script(w)->cmdLaunchScriptSTOP->click(); },
+         ScriptLog(), ScriptLastLine()},
+        {"tag emulation demo", "NFC Type 4A Tag Emulation demo for QC70NX && QB70NX", tw::win::TagEmulationDemo,
+         [](QWidget* w) { Emulation(w)->cmd_Activate_TagEmulation->click(); },
+         [](QWidget* w) { Emulation(w)->cmdStopEmergency->click(); },
+         [](QWidget* w) { return Emulation(w)->RichTextBoxLog->toPlainText(); },
+         [](QWidget* w) { return QStringList{Emulation(w)->txtAnswer->text()}; },
+         8},   // past its set-up, waiting for a reader's field
         {"FeliCa polling loop", "ISO18092 Cards commands", tw::win::ISO18092,
          [](QWidget* w) {
              Tick(Felica(w)->chkReqCLoop, true);
