@@ -13,6 +13,10 @@
 
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+#include "widgets/BlockMemoryPanel.h"
+#include "shell/AppState.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
 #include "script/frmQA70NX_Script.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
@@ -121,6 +125,65 @@ LostRun InventoryLoop(const char* name, const char* menu, const QString& window)
     return FamilyLoop(name, menu, window, [](QWidget* w) { return Family(w)->cmdInventory; }, TagList());
 }
 
+frmQA70NX_ISO14443B_UI* ShortRange(QWidget* w) { return static_cast<frmQA70NX_ISO14443B_UI*>(w); }
+frmQA70NX_VX40GM_UI* Vx40gm(QWidget* w) { return static_cast<frmQA70NX_VX40GM_UI*>(w); }
+
+std::function<QString(QWidget*)> ShortRangeLog()
+{
+    return [](QWidget* w) { return ShortRange(w)->LogText(); };
+}
+
+// The short-range window's block view, where its reads and writes list their blocks.
+std::function<QStringList(QWidget*)> BlockView()
+{
+    return [](QWidget* w) { return LinesOf(ShortRange(w)->memory->lstReadView); };
+}
+
+// The block panel's editor opened on a range (or the system area), its data typed,
+// then Write; the AUTO LOOP (the program's loop flag the ISO15693 window's box sets)
+// on when `looped`.
+std::function<void(QWidget*)> ShortRangeWrite(bool systemArea, bool looped)
+{
+    return [systemArea, looped](QWidget* w) {
+        iso14443b::BlockMemoryPanel* m = ShortRange(w)->memory;
+        m->txtUserAddress[0]->setText(QStringLiteral("00"));
+        m->txtUserAddress[1]->setText(QStringLiteral("7F"));
+        (systemArea ? ShortRange(w)->cmd_ISO14443B_Write_SystemAreaAddressFF : ShortRange(w)->cmd_ISO14443B_Write)->click();
+        m->PWData[0]->setText(QStringLiteral("5A 5A 5A 5A "));   // the one masked box of a block
+        tw::App().gAutoLoop = looped;
+        m->cmdWriteUser->click();
+    };
+}
+
+// A family window's range over the whole user memory, then the command.
+std::function<void(QWidget*)> WholeRange(std::function<void(QWidget*)> command)
+{
+    return [command](QWidget* w) {
+        for (QLineEdit* box : Family(w)->txtUserSingleAddress) {
+            if (!box)
+                continue;
+            const int digits = box->maxLength();
+            box->setText(QString(digits, box == Family(w)->txtUserSingleAddress[0] ? u'0' : u'F'));
+        }
+        command(w);
+    };
+}
+
+// The write panel opened, a block's data typed, then Write over the range.
+std::function<void(QWidget*)> FamilyWrite()
+{
+    return [](QWidget* w) {
+        Family(w)->cmdShowWriteSingleBlockData->click();
+        Family(w)->PWData[0]->setText(QStringLiteral("11 22 33 44 "));
+        Family(w)->cmdWriteUser->click();
+    };
+}
+
+std::function<QStringList(QWidget*)> ResultLabelOf()
+{
+    return [](QWidget* w) { return QStringList{Family(w)->lblWriteTime->text()}; };
+}
+
 std::vector<LostRun> Runs()
 {
     return {
@@ -158,6 +221,35 @@ std::vector<LostRun> Runs()
          },
          [](QWidget* w) { Script(w)->cmdLaunchScriptSTOP->click(); },
          ScriptLog(), ScriptLastLine()},
+        {"short-range anticollision loop", "BRN4K", tw::win::ISO14443B,
+         [](QWidget* w) {
+             Tick(ShortRange(w)->chkAnticollisionLoop, true);
+             ShortRange(w)->cmd_ISO14443B_Anticollision->click();
+         },
+         [](QWidget* w) { Tick(ShortRange(w)->chkAnticollisionLoop, false); }, ShortRangeLog(),
+         [](QWidget* w) { return QStringList{ShortRange(w)->txt_ISO14443B_answer->text()}; }},
+        {"short-range AUTO LOOP read", "BRN4K", tw::win::ISO14443B,
+         [](QWidget* w) {
+             ShortRange(w)->memory->txtUserAddress[0]->setText(QStringLiteral("00"));
+             ShortRange(w)->memory->txtUserAddress[1]->setText(QStringLiteral("7F"));
+             tw::App().gAutoLoop = true;   // the program's loop flag, as the ISO15693 window's box leaves it
+             ShortRange(w)->cmd_ISO14443B_Read->click();
+         },
+         [](QWidget* w) { ShortRange(w)->memory->cmdStopCommand->click(); }, ShortRangeLog(), BlockView()},
+        {"block panel AUTO LOOP write @FF", "BRN4K", tw::win::ISO14443B, ShortRangeWrite(true, true),
+         [](QWidget* w) { ShortRange(w)->memory->cmdCancelWriteTest->click(); }, ShortRangeLog(), BlockView()},
+        {"block panel range write", "BRN4K", tw::win::ISO14443B, ShortRangeWrite(false, false),
+         [](QWidget* w) { ShortRange(w)->memory->cmdCancelWriteTest->click(); }, ShortRangeLog(), BlockView()},
+        {"VLO2K long read", "VLO2K", tw::win::ISO15693,
+         WholeRange([](QWidget* w) { Family(w)->cmdReadSingleBlock->click(); }),
+         [](QWidget* w) { Family(w)->cmdStopCommand->click(); }, FamilyLog(), ResultLabelOf()},
+        {"VLO2K range write", "VLO2K", tw::win::ISO15693, WholeRange(FamilyWrite()),
+         [](QWidget* w) { Vlo(w)->cmdCancelWriteTest->click(); }, FamilyLog(), ResultLabelOf()},
+        {"VX40GM long read", "VX40GM512", tw::win::VX40GM,
+         WholeRange([](QWidget* w) { Family(w)->cmdReadSingleBlock->click(); }),
+         [](QWidget* w) { Family(w)->cmdStopCommand->click(); }, FamilyLog(), ResultLabelOf()},
+        {"VX40GM range write", "VX40GM512", tw::win::VX40GM, WholeRange(FamilyWrite()),
+         [](QWidget* w) { Vx40gm(w)->cmdCancelWriteUser->click(); }, FamilyLog(), ResultLabelOf()},
         {"tag emulation demo", "NFC Type 4A Tag Emulation demo for QC70NX && QB70NX", tw::win::TagEmulationDemo,
          [](QWidget* w) { Emulation(w)->cmd_Activate_TagEmulation->click(); },
          [](QWidget* w) { Emulation(w)->cmdStopEmergency->click(); },
