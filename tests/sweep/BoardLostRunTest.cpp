@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -366,6 +367,35 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         tw::Windows().close(r.window);
         Settle();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The auto detection's pass probes every air interface, each probe a few exchanges and
+// each of those its reconnect: found gone, the board leaves the later probes out (and the
+// short-range passes end within their slots), so the pass under way ends within a probe.
+TEST_F(BoardLostRun, TheAutoDetectionPassLeavesItsLaterProbesOutOnceTheBoardIsGone)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    QAction* item = MenuItem("Auto Detect tool");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    Settle();
+    QPointer<QWidget> w = tw::Windows().find(tw::win::AutoDetect);
+    ASSERT_TRUE(w);
+    const std::vector<LostRun> runs = Runs();
+    const auto at = std::find_if(runs.begin(), runs.end(), [](const LostRun& run) { return run.window == tw::win::AutoDetect; });
+    ASSERT_NE(at, runs.end());
+    const LostRun& r = *at;
+    int requestsAtPull = 0;
+    EXPECT_TRUE(RunUntilItEnds(r, w, [&] {
+        requestsAtPull = Requests();
+        sim.SetUsbPresent(false);
+    }));
+    EXPECT_LE(Requests() - requestsAtPull, 40);
+    EXPECT_TRUE(NamesLostBoard(r.result(w)));
 }
 
 }  // namespace
