@@ -14,6 +14,7 @@
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/FrameRefusal.h"
 #include "shell/SetIfChanged.h"
 #include "shell/HexText.h"
@@ -161,8 +162,9 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click()
         }
         ShortRangeExchange(QStringLiteral("0C"), QStringLiteral("RESET TO INVENTORY"));
         ShortRangeExchange(QStringLiteral("0600"), QStringLiteral("INITIATE"));
-        // A window closed meanwhile ends the run after the exchange under way.
-        for (int n = 0; n < 16 && !closing_; ++n) {
+        // A window closed meanwhile, or a board found gone, ends the run after the
+        // exchange under way.
+        for (int n = 0; n < 16 && !closing_ && !tw::BoardLostInRun(); ++n) {
             const QString answer = n == 0 ? ShortRangeExchange(QStringLiteral("0604"), QStringLiteral("PCALL16"))
                                           : ShortRangeExchange(tw::HexFormatN(n * 16 + 6, 2),
                                                                QStringLiteral("SLOT MARKER (%1)").arg(n));
@@ -202,6 +204,8 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click()
     } while (app.gIso14443BLoop && !closing_ && tw::RunGoesOn(chkAnticollisionLoop));
     if (closing_)
         tw::SetTextIfChanged(txt_ISO14443B_ChipID, chipIdShown);
+    else if (tw::BoardLostInRun())
+        memory->SetBoxText(txt_ISO14443B_answer, QString::fromLatin1(tw::kBoardLostReason));   // not its last empty answer
     EnableButtons(true);
 }
 
@@ -223,7 +227,8 @@ qint32 frmQA70NX_ISO14443B_UI::ISO14443B_ReadBlocks(qint32 start, qint32 count, 
         app.gTagMemory.AddItem(CleanShortRangeAnswer(answer) ? ShortRangeBlockItem(answer, bytesPerBlock)
                                                              : QStringLiteral("error code returned"));
         Yield();
-        if (app.gStopRequested)
+        // A board found gone ends the read as a stop does: every later block would meet it.
+        if (app.gStopRequested || tw::BoardLostInRun())
             return -1;
     }
     return 4;
@@ -274,16 +279,20 @@ void frmQA70NX_ISO14443B_UI::readRange(bool systemArea)
     qint32 result = ISO14443B_ReadBlocks(start, count, kShortRangeBlockBytes, app.gAddressBytes);
     if (result <= 0) {
         view->clear();
+        memory->ShowBoardLost();
         return failedEnd();
     }
     memory->FillReadView(start, count, 0xFF);
     while (app.gAutoLoop && tw::RunGoesOn()) {
         result = ISO14443B_ReadBlocks(start, count, kShortRangeBlockBytes, app.gAddressBytes);
-        if (result < 1)
+        if (result < 1) {
+            memory->ShowBoardLost();
             return failedEnd();
+        }
         memory->FillReadView(start, count, 0xFF);
         Yield();
     }
+    memory->ShowBoardLost();
     normalEnd();
 }
 

@@ -205,6 +205,7 @@ void frmQA70NX_ISO15693_UI::endRangeRun(bool stopped)
 {
     addressBoxesHeld_ = false;
     lockAddressBoxes(false);
+    ShowBoardLostResult();
     // A stopped read keeps the list empty and disabled.
     lstReadView->setEnabled(!stopped && lstReadView->isVisibleTo(this));
     EnableTagCommands(true);
@@ -498,8 +499,9 @@ bool frmQA70NX_ISO15693_UI::rangeWrite(qint32 first, qint32 last, const QString&
         block = (block + 1) & app.gLastPageIndex;
     }
     app.gRangeOpRunning = false;
+    ShowBoardLostResult();
     if (written < count) {
-        // Cancel stopped the range after the block in progress.
+        // Cancel, or a board found gone, stopped the range after the block in progress.
         lstReadView->setEnabled(false);
         lockAddressBoxes(false);
         EnableTagCommands(true);

@@ -13,7 +13,6 @@
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
-#include "shell/NoTagVerdict.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/Wait.h"
@@ -75,8 +74,7 @@ void frmQA70NX_ISO15693_UI::runWithAutoLoop(const std::function<void()>& pass)
         Yield();
     } while (app.gAutoLoop);
     // A board found gone ended the loop: the result label says why, not the last outcome.
-    if (tw::BoardLostInRun())
-        lblWriteTime->setText(QString::fromLatin1(tw::kBoardLostReason));
+    ShowBoardLostResult();
     EnableTagCommands(true);
     SetBusyPointer(false);
 }

@@ -87,6 +87,14 @@ void Iso15693FamilyWindow::ShowResult(const std::optional<QString>& label, bool 
     lblWriteTime->setText(result_.Text());
 }
 
+bool Iso15693FamilyWindow::ShowBoardLostResult()
+{
+    if (!tw::BoardLostInRun())
+        return false;
+    lblWriteTime->setText(QString::fromLatin1(tw::kBoardLostReason));
+    return true;
+}
+
 void Iso15693FamilyWindow::BeginResultRun()
 {
     result_.BeginRun();

@@ -324,6 +324,9 @@ protected:
     // a ResultRun over its blocks, so the label says how the whole run went.
     void BeginResult();
     void ShowResult(const std::optional<QString>& label, bool success);
+    // A run that found the board gone (a loop, a long read or write ended by it): the
+    // label says so in place of an outcome. False, and the label left, otherwise.
+    bool ShowBoardLostResult();
     // A run opened and closed by hand, where no one scope holds it (ResultRun does both).
     void BeginResultRun();
     void EndResultRun();

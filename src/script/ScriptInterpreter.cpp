@@ -184,28 +184,38 @@ bool ScriptInterpreter::runLine(QString& line)
             append(kCrLf);
         return endOfLine();
     }
-    if (dispatch(l) == Outcome::End)
+    if (dispatch(l) == Outcome::End) {
+        // A line whose reconnect found no board ends with its error report and says why.
+        endOnLostBoard();
         return false;
+    }
     return endOfLine();
 }
 
 bool ScriptInterpreter::endOfLine()
 {
     YieldOnce();
-    AppState& app = App();
-    if (BoardLostInRun()) {
-        // Every later line would meet the lost link at once: the run ends as at STOP.
-        app.gStopRequested = false;
-        if (app.gScriptLoop)
-            host_.endLooping();
-        append(Head() + QStringLiteral(">>> ") + msg::kStoppedBoardLost);
+    if (endOnLostBoard())
         return false;
-    }
+    AppState& app = App();
     if (!app.gStopRequested)
         return true;
     app.gStopRequested = false;
     append(Head() + QStringLiteral(">>> ") + msg::kStopped);
     return false;
+}
+
+bool ScriptInterpreter::endOnLostBoard()
+{
+    if (!BoardLostInRun())
+        return false;
+    // Every later line would meet the lost link at once: the run ends as at STOP.
+    AppState& app = App();
+    app.gStopRequested = false;
+    if (app.gScriptLoop)
+        host_.endLooping();
+    append(Head() + QStringLiteral(">>> ") + msg::kStoppedBoardLost);
+    return true;
 }
 
 bool ScriptInterpreter::endOfPass()

@@ -98,6 +98,8 @@ private:
 
     bool runLine(QString& line);
     bool endOfLine();
+    // True when the board was found gone in this run: the run ends, saying so.
+    bool endOnLostBoard();
     bool endOfPass();
     Outcome dispatch(const Line& line);
 

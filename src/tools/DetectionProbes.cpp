@@ -1,5 +1,7 @@
 #include "tools/DetectionProbes.h"
 
+#include "shell/Busy.h"
+
 #include "air/iso14443a/OneTagActivation.h"
 #include "air/iso15693/Iso15693Frames.h"
 
@@ -426,9 +428,10 @@ int DetectionProbes::ProbeShortRangeB(bool boolDisplay, bool boolSelectProtocol)
     rf(QStringLiteral("0600"), QStringLiteral("INITIATE"), true);
 
     int count = 0;
-    for (int pass = 0; pass < kMaxShortRangePasses && !tw::App().gStopRequested; ++pass) {
+    // A board found gone ends the passes as a stop does, within the slots too.
+    for (int pass = 0; pass < kMaxShortRangePasses && !tw::App().gStopRequested && !tw::BoardLostInRun(); ++pass) {
         bool answered = false;
-        for (int slot = 0; slot < kSlotBoxes; ++slot) {
+        for (int slot = 0; slot < kSlotBoxes && !tw::BoardLostInRun(); ++slot) {
             // PCALL16 opens the 16 slots, a slot marker N (N6) each further one.
             const QString a = slot == 0 ? rf(QStringLiteral("0604"), QStringLiteral("PCALL16"), true)
                                         : rf(HexFormatN(slot * 16 + 6, 2),

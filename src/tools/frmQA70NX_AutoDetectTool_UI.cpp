@@ -237,6 +237,9 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
                  QStringLiteral(" FELICA")},
             };
             for (const Step& s : steps) {
+                // A board found gone leaves the later probes out: each would meet it at once.
+                if (tw::BoardLostInRun())
+                    break;
                 if (!ticked(s.box) || (s.probe >= 0 && !enabled[size_t(s.probe)]))
                     continue;
                 const int r = (probes_.*s.run)(true, true);

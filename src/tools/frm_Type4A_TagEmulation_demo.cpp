@@ -29,6 +29,7 @@
 #include "widgets/composer/HexEntry.h"
 #include "widgets/composer/NdefComposerPanel.h"
 #include "shell/ReaderLink.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
@@ -604,7 +605,13 @@ QString frm_Type4A_TagEmulation_demo::CVCmd(const char* label, const QString& re
 
 QString frm_Type4A_TagEmulation_demo::ReaderResetSpi()
 {
-    const QString answer = tw::Reader().QA70NXDll_ResetSPI().answer;
+    tw::ReaderResult reset = tw::Reader().QA70NXDll_ResetSPI();
+    // The demo has no reconnect while it runs, so a board plugged back in since
+    // a run that lost it is opened here, before the set-up, as a USB connect
+    // opens it; else every run after a pull would end at once on the old link.
+    if (reset.status == tw::kLinkAbsent && tw::UsbConnectAsked().status == 0)
+        reset = tw::Reader().QA70NXDll_ResetSPI();
+    const QString answer = reset.answer;
     Exchange("RESET SPI", Word::ResetSpi, QString(), answer);
     lblWarningNoAnswerFromQC70NX->setVisible(answer.isEmpty());
     return answer;
@@ -705,6 +712,9 @@ void frm_Type4A_TagEmulation_demo::cmd_Activate_TagEmulation_Click()
     lblWarningNoAnswerFromQC70NX->hide();
 
     auto end = [this] {
+        // A board found gone ended the run: the answer box says why, not the last empty answer.
+        if (tw::BoardLostInRun())
+            txtAnswer->setText(QString::fromLatin1(tw::kBoardLostReason));
         closeLogFile();
         if (gLogActive)
             showLogFile();

@@ -106,7 +106,7 @@ qint32 frmQA70NX_VX40GM_UI::readSingleBlocks(qint32 firstBlock, qint32 blockCoun
                 x.answer, x.answer.ResponseFlags() == QLatin1String("00") ? QStringLiteral("Data = ") + item : item));
         lastLength = x.answer.hasFrame ? qint32(x.answer.frame.size()) : 0;
         Yield();
-        if (app.gStopRequested || unloaded_)
+        if (app.gStopRequested || unloaded_ || tw::BoardLostInRun())
             return -1;
     }
     return lastLength;
@@ -185,6 +185,8 @@ void frmQA70NX_VX40GM_UI::runRangeRead(const std::array<QLineEdit*, 2>& row, con
         completed = read();
         if (!completed && !unloaded_)
             lstReadView->clear();
+        if (!unloaded_)
+            ShowBoardLostResult();
     }
     if (unloaded_)
         return;
@@ -481,6 +483,7 @@ void frmQA70NX_VX40GM_UI::cmdWriteUser_Click()
         }
         address = address == wrap ? 0 : address + 1;
     } while (app.gRangeOpRunning && tw::RunGoesOn());
+    ShowBoardLostResult();
     if (!complete) {
         endEarly(false);
         return;

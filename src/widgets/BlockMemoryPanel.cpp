@@ -20,6 +20,8 @@
 #include "shell/AppState.h"
 #include "shell/Fonts.h"
 #include "shell/HexText.h"
+#include "shell/ListRows.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/MaskBox.h"
 #include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
@@ -229,6 +231,17 @@ void BlockMemoryPanel::FillReadView(qint32 start, qint32 count, qint32 addressMa
 {
     viewMask_ = addressMask;
     lines_.FillItems(count, [start, addressMask](qint32 item) { return tw::HexFormat4((start + item - 1) & addressMask); });
+}
+
+bool BlockMemoryPanel::ShowBoardLost()
+{
+    if (!tw::BoardLostInRun())
+        return false;
+    tw::App().gTagMemory.Clear();
+    lines_.FillItems(0, [](qint32) { return QString(); });
+    lstReadView->setVisible(true);
+    tw::ShowLines(lstReadView, {QString::fromLatin1(tw::kBoardLostReason)});
+    return true;
 }
 
 void BlockMemoryPanel::lstReadView_KeyDown(int keyCode)
@@ -444,6 +457,7 @@ void BlockMemoryPanel::cmdWriteUser_Click()
             app.gRangeOpRunning = true;
             Yield();
         } while (app.gAutoLoop && tw::RunGoesOn());
+        ShowBoardLost();
         normalEnd();
         return;
     }
@@ -454,6 +468,7 @@ void BlockMemoryPanel::cmdWriteUser_Click()
         const qint32 end = tw::HexValue(txtUserAddress[1]->text()) & wrap;
         const qint32 count = WrappedCount(start, end, wrap);
         if (!walkRange(start, wrap, data)) {
+            ShowBoardLost();
             lstReadView->setEnabled(false);
             cmdWriteUser->setEnabled(true);
             lockAddressBoxes(false);
@@ -466,6 +481,7 @@ void BlockMemoryPanel::cmdWriteUser_Click()
         app.gRangeOpRunning = true;
         Yield();
     } while (app.gAutoLoop && tw::RunGoesOn());
+    ShowBoardLost();
     normalEnd();
 }
 

@@ -110,6 +110,10 @@ public:
     // The block list after a block operation: lines "0005   44 33 22 11 ", the last
     // sixteen of a longer range shown.
     void FillReadView(qint32 start, qint32 count, qint32 addressMask);
+    // A read or write the board was found gone in: the view says so in one line, in
+    // place of the blocks it would list (they met the lost link). False, the view
+    // left as it is, otherwise.
+    bool ShowBoardLost();
     void lockAddressBoxes(bool locked);
     // The start of a block read: commands off, busy pointer, editor closed,
     // address boxes locked; with `showStop` also the view off and the MSB and

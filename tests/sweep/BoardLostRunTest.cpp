@@ -13,17 +13,24 @@
 
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_UI.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
+#include "widgets/BlockMemoryPanel.h"
+#include "shell/AppState.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
 #include "script/frmQA70NX_Script.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
+#include "tools/frm_Type4A_TagEmulation_demo.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -62,6 +69,8 @@ std::function<QStringList(QWidget*)> ScriptLastLine()
         return lines.isEmpty() ? QStringList{} : QStringList{lines.last()};
     };
 }
+
+frm_Type4A_TagEmulation_demo* Emulation(QWidget* w) { return static_cast<frm_Type4A_TagEmulation_demo*>(w); }
 
 frmQA70NX_ISO18092_UI* Felica(QWidget* w) { return static_cast<frmQA70NX_ISO18092_UI*>(w); }
 frmQA70NX_TagDetection_UI* Detection(QWidget* w) { return static_cast<frmQA70NX_TagDetection_UI*>(w); }
@@ -117,6 +126,65 @@ LostRun InventoryLoop(const char* name, const char* menu, const QString& window)
     return FamilyLoop(name, menu, window, [](QWidget* w) { return Family(w)->cmdInventory; }, TagList());
 }
 
+frmQA70NX_ISO14443B_UI* ShortRange(QWidget* w) { return static_cast<frmQA70NX_ISO14443B_UI*>(w); }
+frmQA70NX_VX40GM_UI* Vx40gm(QWidget* w) { return static_cast<frmQA70NX_VX40GM_UI*>(w); }
+
+std::function<QString(QWidget*)> ShortRangeLog()
+{
+    return [](QWidget* w) { return ShortRange(w)->LogText(); };
+}
+
+// The short-range window's block view, where its reads and writes list their blocks.
+std::function<QStringList(QWidget*)> BlockView()
+{
+    return [](QWidget* w) { return LinesOf(ShortRange(w)->memory->lstReadView); };
+}
+
+// The block panel's editor opened on a range (or the system area), its data typed,
+// then Write; the AUTO LOOP (the program's loop flag the ISO15693 window's box sets)
+// on when `looped`.
+std::function<void(QWidget*)> ShortRangeWrite(bool systemArea, bool looped)
+{
+    return [systemArea, looped](QWidget* w) {
+        iso14443b::BlockMemoryPanel* m = ShortRange(w)->memory;
+        m->txtUserAddress[0]->setText(QStringLiteral("00"));
+        m->txtUserAddress[1]->setText(QStringLiteral("7F"));
+        (systemArea ? ShortRange(w)->cmd_ISO14443B_Write_SystemAreaAddressFF : ShortRange(w)->cmd_ISO14443B_Write)->click();
+        m->PWData[0]->setText(QStringLiteral("5A 5A 5A 5A "));   // the one masked box of a block
+        tw::App().gAutoLoop = looped;
+        m->cmdWriteUser->click();
+    };
+}
+
+// A family window's range over the whole user memory, then the command.
+std::function<void(QWidget*)> WholeRange(std::function<void(QWidget*)> command)
+{
+    return [command](QWidget* w) {
+        for (QLineEdit* box : Family(w)->txtUserSingleAddress) {
+            if (!box)
+                continue;
+            const int digits = box->maxLength();
+            box->setText(QString(digits, box == Family(w)->txtUserSingleAddress[0] ? u'0' : u'F'));
+        }
+        command(w);
+    };
+}
+
+// The write panel opened, a block's data typed, then Write over the range.
+std::function<void(QWidget*)> FamilyWrite()
+{
+    return [](QWidget* w) {
+        Family(w)->cmdShowWriteSingleBlockData->click();
+        Family(w)->PWData[0]->setText(QStringLiteral("11 22 33 44 "));
+        Family(w)->cmdWriteUser->click();
+    };
+}
+
+std::function<QStringList(QWidget*)> ResultLabelOf()
+{
+    return [](QWidget* w) { return QStringList{Family(w)->lblWriteTime->text()}; };
+}
+
 std::vector<LostRun> Runs()
 {
     return {
@@ -145,6 +213,50 @@ std::vector<LostRun> Runs()
          },
          [](QWidget* w) { Script(w)->cmdLaunchScriptSTOP->click(); },
          ScriptLog(), ScriptLastLine()},
+        {"script tool polling line", "Script tool", tw::win::Script,
+         [](QWidget* w) {
+             // No answer ever equals 00: the line polls until it is stopped.
+             Script(w)->rtfScriptLoadFileEdit->setPlainText(QStringLiteral(
+                 "QA70NXDLL_SELECT, 010D\nQA70NX_SENDRECV_POLLING_UNTIL_ANSWER, 260100, 00\nREM, polling over"));
+             Script(w)->cmdLaunchScript->click();
+         },
+         [](QWidget* w) { Script(w)->cmdLaunchScriptSTOP->click(); },
+         ScriptLog(), ScriptLastLine()},
+        {"short-range anticollision loop", "BRN4K", tw::win::ISO14443B,
+         [](QWidget* w) {
+             Tick(ShortRange(w)->chkAnticollisionLoop, true);
+             ShortRange(w)->cmd_ISO14443B_Anticollision->click();
+         },
+         [](QWidget* w) { Tick(ShortRange(w)->chkAnticollisionLoop, false); }, ShortRangeLog(),
+         [](QWidget* w) { return QStringList{ShortRange(w)->txt_ISO14443B_answer->text()}; }},
+        {"short-range AUTO LOOP read", "BRN4K", tw::win::ISO14443B,
+         [](QWidget* w) {
+             ShortRange(w)->memory->txtUserAddress[0]->setText(QStringLiteral("00"));
+             ShortRange(w)->memory->txtUserAddress[1]->setText(QStringLiteral("7F"));
+             tw::App().gAutoLoop = true;   // the program's loop flag, as the ISO15693 window's box leaves it
+             ShortRange(w)->cmd_ISO14443B_Read->click();
+         },
+         [](QWidget* w) { ShortRange(w)->memory->cmdStopCommand->click(); }, ShortRangeLog(), BlockView()},
+        {"block panel AUTO LOOP write @FF", "BRN4K", tw::win::ISO14443B, ShortRangeWrite(true, true),
+         [](QWidget* w) { ShortRange(w)->memory->cmdCancelWriteTest->click(); }, ShortRangeLog(), BlockView()},
+        {"block panel range write", "BRN4K", tw::win::ISO14443B, ShortRangeWrite(false, false),
+         [](QWidget* w) { ShortRange(w)->memory->cmdCancelWriteTest->click(); }, ShortRangeLog(), BlockView()},
+        {"VLO2K long read", "VLO2K", tw::win::ISO15693,
+         WholeRange([](QWidget* w) { Family(w)->cmdReadSingleBlock->click(); }),
+         [](QWidget* w) { Family(w)->cmdStopCommand->click(); }, FamilyLog(), ResultLabelOf()},
+        {"VLO2K range write", "VLO2K", tw::win::ISO15693, WholeRange(FamilyWrite()),
+         [](QWidget* w) { Vlo(w)->cmdCancelWriteTest->click(); }, FamilyLog(), ResultLabelOf()},
+        {"VX40GM long read", "VX40GM512", tw::win::VX40GM,
+         WholeRange([](QWidget* w) { Family(w)->cmdReadSingleBlock->click(); }),
+         [](QWidget* w) { Family(w)->cmdStopCommand->click(); }, FamilyLog(), ResultLabelOf()},
+        {"VX40GM range write", "VX40GM512", tw::win::VX40GM, WholeRange(FamilyWrite()),
+         [](QWidget* w) { Vx40gm(w)->cmdCancelWriteUser->click(); }, FamilyLog(), ResultLabelOf()},
+        {"tag emulation demo", "NFC Type 4A Tag Emulation demo for QC70NX && QB70NX", tw::win::TagEmulationDemo,
+         [](QWidget* w) { Emulation(w)->cmd_Activate_TagEmulation->click(); },
+         [](QWidget* w) { Emulation(w)->cmdStopEmergency->click(); },
+         [](QWidget* w) { return Emulation(w)->RichTextBoxLog->toPlainText(); },
+         [](QWidget* w) { return QStringList{Emulation(w)->txtAnswer->text()}; },
+         8},   // past its set-up, waiting for a reader's field
         {"FeliCa polling loop", "ISO18092 Cards commands", tw::win::ISO18092,
          [](QWidget* w) {
              Tick(Felica(w)->chkReqCLoop, true);
@@ -255,6 +367,35 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         tw::Windows().close(r.window);
         Settle();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The auto detection's pass probes every air interface, each probe a few exchanges and
+// each of those its reconnect: found gone, the board leaves the later probes out (and the
+// short-range passes end within their slots), so the pass under way ends within a probe.
+TEST_F(BoardLostRun, TheAutoDetectionPassLeavesItsLaterProbesOutOnceTheBoardIsGone)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    QAction* item = MenuItem("Auto Detect tool");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    Settle();
+    QPointer<QWidget> w = tw::Windows().find(tw::win::AutoDetect);
+    ASSERT_TRUE(w);
+    const std::vector<LostRun> runs = Runs();
+    const auto at = std::find_if(runs.begin(), runs.end(), [](const LostRun& run) { return run.window == tw::win::AutoDetect; });
+    ASSERT_NE(at, runs.end());
+    const LostRun& r = *at;
+    int requestsAtPull = 0;
+    EXPECT_TRUE(RunUntilItEnds(r, w, [&] {
+        requestsAtPull = Requests();
+        sim.SetUsbPresent(false);
+    }));
+    EXPECT_LE(Requests() - requestsAtPull, 40);
+    EXPECT_TRUE(NamesLostBoard(r.result(w)));
 }
 
 }  // namespace
