@@ -7,6 +7,8 @@
 
 #include "CollisionRows.h"
 
+#include "type4a/IsoDepPane.h"
+
 namespace {
 
 using namespace collision;
@@ -134,6 +136,71 @@ std::vector<Row> Rows()
                         BoxSays(&Felica::txt_ISO18092_answer,
                                 "NOT SENT : no Manufacture ID, a POLLING must find one card first")});
     }
+    // The type-4A tag window: after the one-tag process no tag is selected when the tags
+    // answered together, so RATS, PPS and every block of the NFC type 4A page are not sent.
+    using Zt = frmQA70NX_ZT52B_UI;
+    const Json zt52b = Json::array({{{"type", "Type4A"}, {"uid", "04A1B2C3D4E5F6"}, {"ndef", "D101055402656E4869"}},
+                                    {{"type", "Type4A"}, {"uid", "04B1C2D3E4F5A6"}, {"ndef", "D101055402656E486F"}}});
+    const auto noUid = "NOT SENT : no UID, an anticollision must find one card first";
+    for (const auto& [name, button] : {std::pair{"RATS after the one-tag process", &Zt::cmd_ISO14443A_RATS},
+                                       std::pair{"PPS after the one-tag process", &Zt::cmd_ISO14443A_PPS}})
+        rows.push_back({"type-4A tag (ZT52B64)", name, zt52b, WithProduct<Zt>("ZT52B64"),
+                        Clicks<Zt>({&Zt::cmd_ISO14443A_Anticol_Process_QA70NX, button}), "04A1B2C3D4E5F6", false,
+                        BoxSays(&Zt::txt_ISO14443A_answer, noUid)});
+    // The NFC type 4A page after the complete activation: a preset, then its sequence or
+    // one operation sent as an I-block.
+    struct PaneCommand {
+        const char* name;
+        int target;
+        int operation;  // -1: the "select && read sequence"; -2: "select Appli" alone
+    };
+    using type4a::IsoDepPane;
+    const PaneCommand paneCommands[] = {
+        {"select Appli", type4a::kAppSelect, -2},
+        {"CC select && read sequence", type4a::kCcFile, -1},
+        {"NDEF file select && read sequence", type4a::kNdefFile, -1},
+        {"system file select && read sequence", type4a::kSystemFile, -1},
+        {"NDEF file select", type4a::kNdefFile, type4a::kSelect},
+        {"NDEF file Update Binary", type4a::kNdefFile, type4a::kUpdateBinary},
+        {"system file Read Binary", type4a::kSystemFile, type4a::kReadBinary},
+    };
+    for (const PaneCommand& c : paneCommands)
+        rows.push_back({"type-4A tag (ZT52B64)", c.name, zt52b, WithProduct<Zt>("ZT52B64"),
+                        [c](QWidget* w) {
+                            auto* z = static_cast<Zt*>(w);
+                            z->cmdIso14443ACompleteProcedure->click();
+                            auto* pane = dynamic_cast<IsoDepPane*>(z->nfcPane());
+                            pane->chkAutoFollowBlockNumber->setChecked(true);
+                            pane->cmdSelectAppliSequence->click();
+                            if (c.operation == -2)
+                                return;
+                            pane->optRequestCommand[size_t(c.target)]->click();
+                            if (c.operation == -1) {
+                                pane->cmdReadAllSequence->click();
+                                return;
+                            }
+                            // The file selected first, then the operation on it.
+                            for (const int operation : {int(type4a::kSelect), c.operation}) {
+                                pane->OptSelectReadUpdate[size_t(operation)]->click();
+                                pane->cmdSendReceive_Iblock->click();
+                            }
+                        },
+                        "9000", false,
+                        [noUid](QWidget* w, const std::string& context) {
+                            EXPECT_EQ(static_cast<Zt*>(w)->txtAnswerFrame()->text(), QLatin1String(noUid)) << context;
+                        }});
+
+    // The password window's access rights: each starts with the activation, which stops at
+    // the collision.
+    using Pwd = frmQA70NX_ZT52B_PasswordManagement;
+    const Json type4a = Json::array({{{"type", "Type4A"}, {"uid", "02840011223344"}},
+                                     {{"type", "Type4A"}, {"uid", "02840011223355"}}});
+    for (const Pwd::Access a : {Pwd::kSetRead, Pwd::kRemoveRead, Pwd::kCheckWrite, Pwd::kSetWrite,
+                                Pwd::kRemoveWrite, Pwd::kChangeRead, Pwd::kChangeWrite})
+        rows.push_back({"password management", "access right", type4a,
+                        [] { return static_cast<QWidget*>(new Pwd); },
+                        [a](QWidget* w) { static_cast<Pwd*>(w)->access(a).button->click(); }, nullptr, true});
+
     // The tag detection tool's Topaz and FeliCa passes, their box alone ticked: the verdict
     // line under the boxes reads as no empty field.
     using Detect = frmQA70NX_AutoDetectTool_UI;

@@ -78,6 +78,10 @@ bool IsoDepEngine::RefusesBlock(const QStringList& boxes, const QString& label, 
 {
     if (!view.log)
         view.log = &host_.exchangeLog();
+    if (const QString why = host_.missingCardReason(); !why.isEmpty()) {
+        tw::ShowFrameRefusal(why, label, view, false);
+        return true;
+    }
     return tw::RefusesParts(boxes, label, view) || tw::RefusesFrame(boxes.join(QString()), label, view);
 }
 
