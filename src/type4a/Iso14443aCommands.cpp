@@ -179,19 +179,11 @@ bool frmQA70NX_ZT52B_UI::refusesRawFrame(const QString& typed)
                             frameRefusalView());
 }
 
-QString frmQA70NX_ZT52B_UI::CollidedActivationRefusal() const
-{
-    return activationCollided_ ? tw::MissingPartReason(QString(), QStringLiteral("UID"), QStringLiteral("an anticollision"))
-                               : QString();
-}
+QString frmQA70NX_ZT52B_UI::CollidedActivationRefusal() const { return tw::NoUidAfterCollision(activationCollided_); }
 
 bool frmQA70NX_ZT52B_UI::refusesCollidedActivation(const QString& label)
 {
-    const QString why = CollidedActivationRefusal();
-    if (why.isEmpty())
-        return false;
-    tw::ShowFrameRefusal(why, label, frameRefusalView(), false);
-    return true;
+    return tw::RefusesAfterCollision(CollidedActivationRefusal(), label, frameRefusalView());
 }
 
 tw::RefusalView frmQA70NX_ZT52B_UI::frameRefusalView()

@@ -8,6 +8,8 @@
 #include "CollisionRows.h"
 
 #include "type4a/IsoDepPane.h"
+#include "widgets/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefMultiRecordList.h"
 
 namespace {
 
@@ -200,6 +202,57 @@ std::vector<Row> Rows()
         rows.push_back({"password management", "access right", type4a,
                         [] { return static_cast<QWidget*>(new Pwd); },
                         [a](QWidget* w) { static_cast<Pwd*>(w)->access(a).button->click(); }, nullptr, true});
+
+    // The NDEF windows of ISO14443 and FeliCa cards: WRITE and the tag's formatting start with
+    // the activation, whose collision the log names; nothing is written.
+    using Type2A = frmQA70NX_NDEFmessage_Type2A;
+    using Type4A = frmQA70NX_NDEFmessage_Type4A;
+    using Type4B = frmQA70NX_NDEFmessage_Type4B;
+    using Type3 = frmQA70NX_NDEFmessage_Type3;
+    // A text record, the composer's first type.
+    const auto textRecord = [](NdefComposerPanel* panel) {
+        panel->optNDEFformat[0]->setChecked(true);
+        panel->txtNdefMessageText->setPlainText("written");
+    };
+    const auto writeOne = [textRecord](NdefComposerPanel* panel) {
+        textRecord(panel);
+        panel->cmd_Write_NDEF_message->click();
+    };
+    const Json type2Tags = Json::array({{{"type", "Type2"}, {"uid", "04A1B2C3D4E5F6"}},
+                                        {{"type", "Type2"}, {"uid", "0451A2B3C4D5E6"}}});
+    const Json type4Tags = Json::array({{{"type", "Type4A"}, {"uid", "04A1B2C3D4E5F6"}, {"ndef", "D101055402656E4869"}},
+                                        {{"type", "Type4A"}, {"uid", "0451A2B3C4D5E6"}, {"ndef", "D101055402656E486F"}}});
+    rows.push_back({"NDEF type 2A", "WRITE", type2Tags, [] { return static_cast<QWidget*>(new Type2A); },
+                    [writeOne](QWidget* w) { writeOne(static_cast<Type2A*>(w)->panel); }, "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 2A", "initialise the tag", type2Tags, [] { return static_cast<QWidget*>(new Type2A); },
+                    Click<Type2A>(&Type2A::cmdInitializeYourType2ATag), "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4A", "WRITE", type4Tags, [] { return static_cast<QWidget*>(new Type4A); },
+                    [textRecord](QWidget* w) {
+                        auto* t = static_cast<Type4A*>(w);
+                        textRecord(t->panel);
+                        t->panel->cmdAddRecordMEssage->click();
+                        t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
+                    },
+                    "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4A", "Mifare Desfire EV1 formatting", type4Tags,
+                    [] { return static_cast<QWidget*>(new Type4A); }, Click<Type4A>(&Type4A::cmdMifareInitProcedure),
+                    "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4B", "WRITE",
+                    Json::array({{{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", "D101055402656E4869"}},
+                                 {{"type", "Type4B"}, {"pupi", "4B340456"}, {"ndef", "D101055402656E486F"}}}),
+                    [] { return static_cast<QWidget*>(new Type4B); },
+                    [writeOne](QWidget* w) { writeOne(static_cast<Type4B*>(w)->panel); }, "4B340123", true});
+    // Type 3 cards: version 1.0, Nbr 4, Nbw 1, Nmaxb 13, RWFlag 01, an empty message.
+    Json type3Cards = felicaCards;
+    for (Json& card : type3Cards)
+        card["blocks"] = {{"00", "100401000D0000000000010000000023"}};
+    rows.push_back({"NDEF type 3", "WRITE", type3Cards,
+                    [] {
+                        tw::App().gProduct =
+                            tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("Type_3")).product;
+                        return static_cast<QWidget*>(new Type3);
+                    },
+                    [writeOne](QWidget* w) { writeOne(static_cast<Type3*>(w)->panel); }, "012E4C2A11223344", true});
 
     // The tag detection tool's Topaz and FeliCa passes, their box alone ticked: the verdict
     // line under the boxes reads as no empty field.
