@@ -93,6 +93,27 @@ std::vector<Row> Rows()
                     Clicks<NfcB>({&NfcB::cmd_ISO14443B_ReqBWupB, &NfcB::cmd_ISO14443B_HLTB}), "PUPI : 4B340123", false,
                     BoxSays(&NfcB::lblHLTBanswer, "Answer : NOT SENT : no PUPI, a REQB must find one card first")});
 
+    // NFC-B: the CC and NDEF file reads of "select && read sequence" after the REQB (with one
+    // card the ATTRIB between them): no card was picked when the cards answered together.
+    for (const auto& [name, target] : {std::pair{"CC read sequence after REQB", type4a::kCcFile},
+                                       std::pair{"NDEF file read sequence after REQB", type4a::kNdefFile}})
+        rows.push_back({"NFC-B", name, typeB,
+                        [] {
+                            tw::App().gProduct.Reference = QStringLiteral("ISO14443-B_NFC");
+                            return static_cast<QWidget*>(new NfcB);
+                        },
+                        [target](QWidget* w) {
+                            auto* b = static_cast<NfcB*>(w);
+                            b->cmd_ISO14443B_ReqBWupB->click();
+                            b->cmd_ISO14443B_Attrib->click();
+                            b->optRequestCommand[size_t(type4a::kAppSelect)]->click();
+                            b->cmdSendReceive_Iblock->click();
+                            b->optRequestCommand[size_t(target)]->click();
+                            b->cmdReadAllSequence->click();
+                        },
+                        "PUPI : 4B340123", false,
+                        BoxSays(&NfcB::txtAnswerFrame, "NOT SENT : no PUPI, a REQB must find one card first")});
+
     // Short range: the SELECT sends the chip ID the INITIATE gave.
     using ShortB = frmQA70NX_ISO14443B_UI;
     const Json shortB = Json::array({{{"type", "ShortRange14443B"}, {"product", "BRN4K"}, {"uid", "D002330011223344"},
