@@ -125,6 +125,31 @@ std::vector<Row> Rows()
                     true, BoxSays(&ShortB::txt_ISO14443B_answer,
                                   "NOT SENT : no chip ID, an INITIATE must find one card first")});
 
+    // Short range: what only a selected chip answers, after the INITIATE (with one chip the
+    // SELECT between them). The READ lists why in the memory view.
+    const auto noChipId = "NOT SENT : no chip ID, an INITIATE must find one card first";
+    const auto afterInitiate = [](QPushButton* ShortB::*command) {
+        return [command](QWidget* w) {
+            auto* s = static_cast<ShortB*>(w);
+            s->cmd_ISO14443B_Initiate->click();
+            s->cmd_ISO14443B_Select->click();
+            (s->*command)->click();
+        };
+    };
+    rows.push_back({"ISO14443-B short range", "GET UID after INITIATE", shortB, WithProduct<ShortB>("BRN4K"),
+                    afterInitiate(&ShortB::cmd_ISO14443B_GetUID), "D002330011223344", true,
+                    BoxSays(&ShortB::txt_ISO14443B_answer, noChipId)});
+    rows.push_back({"ISO14443-B short range", "COMPLETION after INITIATE", shortB, WithProduct<ShortB>("BRN4K"),
+                    afterInitiate(&ShortB::cmd_ISO14443B_Completion), "80046C125900", true,
+                    BoxSays(&ShortB::txt_ISO14443B_answer, noChipId)});
+    rows.push_back({"ISO14443-B short range", "READ after INITIATE", shortB, WithProduct<ShortB>("BRN4K"),
+                    afterInitiate(&ShortB::cmd_ISO14443B_Read), "80046C125900", true,
+                    [noChipId](QWidget* w, const std::string& context) {
+                        const QListWidget* view = static_cast<ShortB*>(w)->memory->lstReadView;
+                        ASSERT_GE(view->count(), 1) << context;
+                        EXPECT_TRUE(view->item(0)->text().endsWith(QLatin1String(noChipId))) << context;
+                    }});
+
     // PicoPass: the SELECT sends the serial the IDENTIFY gave.
     using Pico = frmQA70NX_PicoPass_UI;
     const Json pico = Json::array({{{"type", "PicoPass"}, {"serial", "305A1C00F7FF12E0"}, {"state", "ready"}},
