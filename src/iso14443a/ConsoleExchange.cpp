@@ -164,21 +164,17 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_HLTA_Click()
 
 QString frmQA70NX_ISO14443A_UI::collidedActivationRefusal() const
 {
-    return activationCollided_ ? tw::MissingPartReason(QString(), QStringLiteral("UID"), QStringLiteral("an anticollision"))
-                               : QString();
+    return tw::NoUidAfterCollision(activationCollided_);
 }
 
 bool frmQA70NX_ISO14443A_UI::refusesCollidedActivation(const QString& label)
 {
-    const QString why = collidedActivationRefusal();
-    if (why.isEmpty())
+    if (!activationCollided_)
         return false;
     clearAnalysis();
-    tw::ShowFrameRefusal(why, label,
-                         {[this](const QString& t) { SetTextIfChanged(txt_ISO14443A_request, t); },
-                          [this](const QString& t) { SetTextIfChanged(txt_ISO14443A_answer, t); }, &log_},
-                         false);
-    return true;
+    return tw::RefusesAfterCollision(collidedActivationRefusal(), label,
+                                     {[this](const QString& t) { SetTextIfChanged(txt_ISO14443A_request, t); },
+                                      [this](const QString& t) { SetTextIfChanged(txt_ISO14443A_answer, t); }, &log_});
 }
 
 void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Click(int index)

@@ -69,6 +69,16 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_SlotMarker_Click()
     simpleCommand(SlotMarkerFrame(bits), QStringLiteral("SLOT MARKER"));
 }
 
+QString frmQA70NX_ISO14443B_UI::noChipReason() const
+{
+    return tw::CollidedActivationReason(initiateCollided_, QStringLiteral("chip ID"), QStringLiteral("an INITIATE"));
+}
+
+bool frmQA70NX_ISO14443B_UI::refusesWithoutChip(const QString& label)
+{
+    return tw::RefusesAfterCollision(noChipReason(), label, refusalView());
+}
+
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Select_Click()
 {
     // An INITIATE that chips answered together gives no chip ID: the SELECT would reach
@@ -88,6 +98,8 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_GetUID_Click()
     if (!run)
         return;
     txt_ISO14443B_UID->clear();
+    if (refusesWithoutChip(QStringLiteral("GET UID")))
+        return;
     const QString answer = ShortRangeExchange(QStringLiteral("0B"), QStringLiteral("GET UID"));
     if (CleanShortRangeAnswer(answer))
         txt_ISO14443B_UID->setText(UidOf(answer));
@@ -95,12 +107,16 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_GetUID_Click()
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Completion_Click()
 {
+    if (busy_.busy() || refusesWithoutChip(QStringLiteral("COMPLETION")))
+        return;
     simpleCommand(QStringLiteral("0F"), QStringLiteral("COMPLETION"));
     Yield();
 }
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_ResetToInventory_Click()
 {
+    if (busy_.busy() || refusesWithoutChip(QStringLiteral("RESET TO INVENTORY")))
+        return;
     simpleCommand(QStringLiteral("0C"), QStringLiteral("RESET TO INVENTORY"));
 }
 
@@ -193,6 +209,8 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click()
             chipIdShown = tw::Mid(text, text.size() - 2, 2);
             const QString selected = ShortRangeExchange(QStringLiteral("0E") + chipIdShown, QStringLiteral("SELECT"));
             if (CleanShortRangeAnswer(selected)) {
+                // The slots told the chips apart and this one is selected.
+                initiateCollided_ = false;
                 const QString uid = ShortRangeExchange(QStringLiteral("0B"), QStringLiteral("GET UID"));
                 if (CleanShortRangeAnswer(uid))
                     uidShown = UidOf(uid);
@@ -221,6 +239,10 @@ qint32 frmQA70NX_ISO14443B_UI::ISO14443B_ReadBlocks(qint32 start, qint32 count, 
         return -1;
     if (count < 1)
         return 0;
+    if (refusesWithoutChip(QStringLiteral("READ"))) {
+        app.gTagMemory.AddItem(noChipReason());
+        return 4;
+    }
     for (qint32 k = 0; k < count; ++k) {
         const QString request = QStringLiteral("08") + tw::HexFormatN((start + k) % 256, 2);
         const QString answer = ShortRangeExchange(request, QStringLiteral("READ"));
@@ -237,6 +259,10 @@ qint32 frmQA70NX_ISO14443B_UI::ISO14443B_ReadBlocks(qint32 start, qint32 count, 
 qint32 frmQA70NX_ISO14443B_UI::ISO14443B_WriteBlock(qint32 address, const QString& data, qint32 /*byteCount*/,
                                                     quint8 /*addressBytes*/)
 {
+    if (refusesWithoutChip(QStringLiteral("WRITE"))) {
+        tw::App().gTagMemory.AddItem(noChipReason());
+        return 0;
+    }
     const QString request = tw::RemoveBlanks(QStringLiteral("09") + tw::HexFormatN(address, 2) + data);
     const QString answer = ShortRangeExchange(request, QStringLiteral("WRITE"));
     tw::App().gTagMemory.AddItem(CleanShortRangeAnswer(answer) ? QStringLiteral("(00) No error during Prog sequence")

@@ -604,7 +604,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_ReqBWupB_Click()
             bits[k] = txt_ISO14443B_ReqB_Param[k]->text();
         const QString title = optReqbWupb[0]->isChecked() ? QStringLiteral("REQB/SENSB_REQ") : QStringLiteral("WUPB/ALLB_REQ");
         const QString answer = activationExchange(ReqbRequest(txt_iso14443B_reqB_afi->text(), ReqbParam(bits)), title);
-        if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte)) {
+        reqbCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
+        if (reqbCollided_) {
             // The merged ATQB holds no card's PUPI: nothing for ATTRIB or HLTB to send.
             labels[0]->setText(QString::fromLatin1(kAtqbResets[0]) + QLatin1String(tw::kCollisionLine));
             log_.Note(title, QLatin1String(tw::kCollisionLine));

@@ -13,6 +13,7 @@
 #include "air/isodep/IsoDepEngine.h"
 #include "air/isodep/IsoDepRequest.h"
 #include "air/isodep/Type4Commands.h"
+#include "shell/FrameRefusal.h"
 #include "widgets/IsoDepBoxes.h"
 #include "shell/WindowRegistry.h"
 
@@ -210,6 +211,12 @@ private:
     void reconnect() override { link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC(); }
     int answerTrailerBytes() const override { return 1; }
     bool stopRequested() const override { return busy_.StopRequested(); }
+    // After a REQB that cards answered together no card was picked: no block goes out.
+    QString missingCardReason() const override
+    {
+        return tw::CollidedActivationReason(reqbCollided_, QStringLiteral("PUPI"), QStringLiteral("a REQB"));
+    }
+    bool reqbCollided_ = false;  // the last REQB's cards answered together: no PUPI
 
     void buildControls();
     QWidget* buildIso14443BPanel();

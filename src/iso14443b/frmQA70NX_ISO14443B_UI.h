@@ -113,6 +113,10 @@ private:
     // Where a request that is not sent says why: the request and answer boxes and the log.
     tw::RefusalView refusalView();
     bool initiateCollided_ = false;  // the last INITIATE's chips answered together: no chip ID
+    // After such an INITIATE no chip is selected: a command only a selected chip answers
+    // (GET UID, COMPLETION, RESET TO INVENTORY, READ, WRITE) is not sent and says why.
+    QString noChipReason() const;
+    bool refusesWithoutChip(const QString& label);
     void readRange(bool systemArea);
     void openEditor(int mode);
     void labelSlots();

@@ -22,6 +22,11 @@ QString MissingPartReason(const QString& part, const QString& what, const QStrin
     return QStringLiteral("NOT SENT : no %1, %2 must find one card first").arg(what, from);
 }
 
+QString CollidedActivationReason(bool collided, const QString& what, const QString& from)
+{
+    return collided ? MissingPartReason(QString(), what, from) : QString();
+}
+
 QString FirstPartRefusal(const QStringList& parts)
 {
     // An empty part adds no byte to the request.
@@ -78,7 +83,11 @@ bool RefusesParts(const QStringList& parts, const QString& title, const RefusalV
 bool RefusesMissingPart(const QString& part, const QString& what, const QString& from, const QString& title,
                         const RefusalView& view)
 {
-    const QString why = MissingPartReason(part, what, from);
+    return RefusesAfterCollision(MissingPartReason(part, what, from), title, view);
+}
+
+bool RefusesAfterCollision(const QString& why, const QString& title, const RefusalView& view)
+{
     if (why.isEmpty())
         return false;
     ShowFrameRefusal(why, title, view, false);

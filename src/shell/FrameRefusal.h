@@ -30,6 +30,16 @@ QString FrameRefusalReason(const QString& frame);
 // user asked for. Empty when the part is there.
 QString MissingPartReason(const QString& part, const QString& what, const QString& from);
 
+// Why a request is not sent after an activation that cards answered together: none of
+// them was picked, so the part the request needs (`what`, which `from` gives) never came.
+// Empty when the activation did not collide.
+QString CollidedActivationReason(bool collided, const QString& what, const QString& from);
+// The same for the ISO14443-A activation, whose anticollision finds the UID.
+inline QString NoUidAfterCollision(bool collided)
+{
+    return CollidedActivationReason(collided, QStringLiteral("UID"), QStringLiteral("an anticollision"));
+}
+
 // The reason of the first of the texts (the parts a request is made of, each of them
 // bytes of their own: a box for a UID, an AFI, a parameter) that is not whole hex
 // bytes; empty when every part is. An empty part adds no byte and passes.
@@ -61,5 +71,8 @@ bool RefusesParts(const QStringList& parts, const QString& title, const RefusalV
 // does but without the data warning: nothing typed is wrong, the part is still to come.
 bool RefusesMissingPart(const QString& part, const QString& what, const QString& from, const QString& title,
                         const RefusalView& view);
+// True when `why` (a CollidedActivationReason) is not empty, the refusal shown as
+// RefusesMissingPart shows it.
+bool RefusesAfterCollision(const QString& why, const QString& title, const RefusalView& view);
 
 } // namespace tw

@@ -18,6 +18,7 @@
 #include "shell/AppState.h"
 #include "shell/Crc.h"
 #include "shell/Dialogs.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
@@ -178,6 +179,13 @@ bool frmQA70NX_ZT52B_UI::refusesRawFrame(const QString& typed)
                             frameRefusalView());
 }
 
+QString frmQA70NX_ZT52B_UI::CollidedActivationRefusal() const { return tw::NoUidAfterCollision(activationCollided_); }
+
+bool frmQA70NX_ZT52B_UI::refusesCollidedActivation(const QString& label)
+{
+    return tw::RefusesAfterCollision(CollidedActivationRefusal(), label, frameRefusalView());
+}
+
 tw::RefusalView frmQA70NX_ZT52B_UI::frameRefusalView()
 {
     const auto answer = [this](const QString& t) {
@@ -326,6 +334,10 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Anticol_Click(int index)
     QString frame = iso14443a::SelectCode(index + 1) + QStringLiteral("20");
     txtFrameName_->setText(QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1));
     ISO14443A_TransmitSddFrame(frame);
+    if (tw::AnswerShowsCollision(lastReaderAnswer_, tw::StatusTrailer::Iso14443a)) {
+        activationCollided_ = true;
+        log_.Note(txtFrameName_->text(), QLatin1String(tw::kCollisionLine));
+    }
 }
 
 void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Select_Click(int index)
@@ -346,6 +358,10 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Select_Click(int index)
     QString frame = iso14443a::SelectCode(index + 1) + QStringLiteral("70") + uid;
     frame += tw::CRC_A_OfHexString(frame);
     ISO14443A_TransmitFrame(frame);
+    // A SAK from one tag: that tag is selected.
+    if (lastReaderAnswer_.startsWith(u"80") && !lastReaderAnswer_.startsWith(u"8000") &&
+        !tw::AnswerShowsCollision(lastReaderAnswer_, tw::StatusTrailer::Iso14443a))
+        activationCollided_ = false;
 }
 
 void frmQA70NX_ZT52B_UI::chkREQAorWUPA_Click(int index)
@@ -424,6 +440,7 @@ bool frmQA70NX_ZT52B_UI::selectStep(int level, const QString& request, bool trac
     switch (AfterSelect(level, answer.left(2))) {
     case AfterSak::Selected:
         boolTagSelected = true;
+        activationCollided_ = false;
         Yield();
         return false;
     case AfterSak::NotSelected: return false;
@@ -480,7 +497,8 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticollisionProcess(bool trace)
     const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, send);
     txtAnticolisionProcessUID->setText(result.uid);
     boolTagSelected = result.end == iso14443a::ActivationEnd::Selected;
-    if (result.end == iso14443a::ActivationEnd::Collision) {
+    activationCollided_ = result.end == iso14443a::ActivationEnd::Collision;
+    if (activationCollided_) {
         // Said beside the UID box: the log stays hidden by default.
         lblAnticolisionProcessOutcome->setText(QLatin1String(iso14443a::kCollisionLine));
         log_.Note(txtFrameName_->text(), QLatin1String(iso14443a::kCollisionLine));
@@ -641,6 +659,10 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_RATS_Click()
     if (app.gWinOpenRats)
         if (auto* w = ratsWindow())
             w->ClearFields();
+    if (refusesCollidedActivation(QStringLiteral("ISO14443-A RATS"))) {
+        app.gLastAts.clear();
+        return;
+    }
     // The ATS kept for the answer window is this RATS's: one without answer keeps none
     // of an earlier one for the window to show again.
     app.gLastAts.clear();
@@ -659,7 +681,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_RATS_Click()
 void frmQA70NX_ZT52B_UI::cmd_ISO14443A_PPS_Click()
 {
     Zt52bCommand run(*this);
-    if (!run)
+    if (!run || refusesCollidedActivation(QStringLiteral("ISO14443-A PPS")))
         return;
     QString frame = txtPPScommand->text() + txtPPS0parameter->text();
     if (chkPPS1isTransmit->isChecked())

@@ -93,6 +93,7 @@ private:
     // IsoDepEngineHost
     tw::ExchangeLog& exchangeLog() override;
     void reconnect() override;
+    QString missingCardReason() const override { return host_.CollidedActivationRefusal(); }
 
     void build();
     QWidget* buildRequestRows();

@@ -72,6 +72,10 @@ public:
 
     // The product reference the window was opened for ("ZT52B64", "PLIX2KL" ...).
     virtual QString Reference() const = 0;
+
+    // Why no block may go out: the last activation met tags answering together and
+    // no SELECT has picked one since. Empty while a tag may answer.
+    virtual QString CollidedActivationRefusal() const { return {}; }
 };
 
 // What the window needs of the block layer.

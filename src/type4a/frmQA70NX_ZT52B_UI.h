@@ -207,6 +207,7 @@ public:
     QLineEdit* txtFrameName() override { return txtFrameName_; }
     QLineEdit* txtRequestFrame() override { return txtRequestFrame_; }
     QLineEdit* txtAnswerFrame() override { return txtAnswerFrame_; }
+    QString CollidedActivationRefusal() const override;
     QString DidValue() const override;
     bool CompleteActivation() override;
     void ShowNfcPane() override { cmdShowWindows_Click(1); }
@@ -254,5 +255,10 @@ private:
     int completeDepth_ = 0;   // a complete activation runs: inner handlers leave the window disabled
     bool innerStep_ = false;  // a handler runs as a step of the complete activation
     bool completeReached_ = false;
+    // The last anticollision (the one-tag process or a cascade level by hand) met tags
+    // answering together and no SELECT has picked a tag since: RATS, PPS and the blocks
+    // of the NFC page are not sent and say why.
+    bool activationCollided_ = false;
+    bool refusesCollidedActivation(const QString& label);
     friend class Zt52bCommand;
 };

@@ -7,6 +7,10 @@
 
 #include "CollisionRows.h"
 
+#include "type4a/IsoDepPane.h"
+#include "widgets/composer/NdefComposerPanel.h"
+#include "widgets/composer/NdefMultiRecordList.h"
+
 namespace {
 
 using namespace collision;
@@ -89,6 +93,27 @@ std::vector<Row> Rows()
                     Clicks<NfcB>({&NfcB::cmd_ISO14443B_ReqBWupB, &NfcB::cmd_ISO14443B_HLTB}), "PUPI : 4B340123", false,
                     BoxSays(&NfcB::lblHLTBanswer, "Answer : NOT SENT : no PUPI, a REQB must find one card first")});
 
+    // NFC-B: the CC and NDEF file reads of "select && read sequence" after the REQB (with one
+    // card the ATTRIB between them): no card was picked when the cards answered together.
+    for (const auto& [name, target] : {std::pair{"CC read sequence after REQB", type4a::kCcFile},
+                                       std::pair{"NDEF file read sequence after REQB", type4a::kNdefFile}})
+        rows.push_back({"NFC-B", name, typeB,
+                        [] {
+                            tw::App().gProduct.Reference = QStringLiteral("ISO14443-B_NFC");
+                            return static_cast<QWidget*>(new NfcB);
+                        },
+                        [target](QWidget* w) {
+                            auto* b = static_cast<NfcB*>(w);
+                            b->cmd_ISO14443B_ReqBWupB->click();
+                            b->cmd_ISO14443B_Attrib->click();
+                            b->optRequestCommand[size_t(type4a::kAppSelect)]->click();
+                            b->cmdSendReceive_Iblock->click();
+                            b->optRequestCommand[size_t(target)]->click();
+                            b->cmdReadAllSequence->click();
+                        },
+                        "PUPI : 4B340123", false,
+                        BoxSays(&NfcB::txtAnswerFrame, "NOT SENT : no PUPI, a REQB must find one card first")});
+
     // Short range: the SELECT sends the chip ID the INITIATE gave.
     using ShortB = frmQA70NX_ISO14443B_UI;
     const Json shortB = Json::array({{{"type", "ShortRange14443B"}, {"product", "BRN4K"}, {"uid", "D002330011223344"},
@@ -99,6 +124,31 @@ std::vector<Row> Rows()
                     Clicks<ShortB>({&ShortB::cmd_ISO14443B_Initiate, &ShortB::cmd_ISO14443B_Select}), "80046C125900",
                     true, BoxSays(&ShortB::txt_ISO14443B_answer,
                                   "NOT SENT : no chip ID, an INITIATE must find one card first")});
+
+    // Short range: what only a selected chip answers, after the INITIATE (with one chip the
+    // SELECT between them). The READ lists why in the memory view.
+    const auto noChipId = "NOT SENT : no chip ID, an INITIATE must find one card first";
+    const auto afterInitiate = [](QPushButton* ShortB::*command) {
+        return [command](QWidget* w) {
+            auto* s = static_cast<ShortB*>(w);
+            s->cmd_ISO14443B_Initiate->click();
+            s->cmd_ISO14443B_Select->click();
+            (s->*command)->click();
+        };
+    };
+    rows.push_back({"ISO14443-B short range", "GET UID after INITIATE", shortB, WithProduct<ShortB>("BRN4K"),
+                    afterInitiate(&ShortB::cmd_ISO14443B_GetUID), "D002330011223344", true,
+                    BoxSays(&ShortB::txt_ISO14443B_answer, noChipId)});
+    rows.push_back({"ISO14443-B short range", "COMPLETION after INITIATE", shortB, WithProduct<ShortB>("BRN4K"),
+                    afterInitiate(&ShortB::cmd_ISO14443B_Completion), "80046C125900", true,
+                    BoxSays(&ShortB::txt_ISO14443B_answer, noChipId)});
+    rows.push_back({"ISO14443-B short range", "READ after INITIATE", shortB, WithProduct<ShortB>("BRN4K"),
+                    afterInitiate(&ShortB::cmd_ISO14443B_Read), "80046C125900", true,
+                    [noChipId](QWidget* w, const std::string& context) {
+                        const QListWidget* view = static_cast<ShortB*>(w)->memory->lstReadView;
+                        ASSERT_GE(view->count(), 1) << context;
+                        EXPECT_TRUE(view->item(0)->text().endsWith(QLatin1String(noChipId))) << context;
+                    }});
 
     // PicoPass: the SELECT sends the serial the IDENTIFY gave.
     using Pico = frmQA70NX_PicoPass_UI;
@@ -134,6 +184,122 @@ std::vector<Row> Rows()
                         BoxSays(&Felica::txt_ISO18092_answer,
                                 "NOT SENT : no Manufacture ID, a POLLING must find one card first")});
     }
+    // The type-4A tag window: after the one-tag process no tag is selected when the tags
+    // answered together, so RATS, PPS and every block of the NFC type 4A page are not sent.
+    using Zt = frmQA70NX_ZT52B_UI;
+    const Json zt52b = Json::array({{{"type", "Type4A"}, {"uid", "04A1B2C3D4E5F6"}, {"ndef", "D101055402656E4869"}},
+                                    {{"type", "Type4A"}, {"uid", "04B1C2D3E4F5A6"}, {"ndef", "D101055402656E486F"}}});
+    const auto noUid = "NOT SENT : no UID, an anticollision must find one card first";
+    for (const auto& [name, button] : {std::pair{"RATS after the one-tag process", &Zt::cmd_ISO14443A_RATS},
+                                       std::pair{"PPS after the one-tag process", &Zt::cmd_ISO14443A_PPS}})
+        rows.push_back({"type-4A tag (ZT52B64)", name, zt52b, WithProduct<Zt>("ZT52B64"),
+                        Clicks<Zt>({&Zt::cmd_ISO14443A_Anticol_Process_QA70NX, button}), "04A1B2C3D4E5F6", false,
+                        BoxSays(&Zt::txt_ISO14443A_answer, noUid)});
+    // The NFC type 4A page after the complete activation: a preset, then its sequence or
+    // one operation sent as an I-block.
+    struct PaneCommand {
+        const char* name;
+        int target;
+        int operation;  // -1: the "select && read sequence"; -2: "select Appli" alone
+    };
+    using type4a::IsoDepPane;
+    const PaneCommand paneCommands[] = {
+        {"select Appli", type4a::kAppSelect, -2},
+        {"CC select && read sequence", type4a::kCcFile, -1},
+        {"NDEF file select && read sequence", type4a::kNdefFile, -1},
+        {"system file select && read sequence", type4a::kSystemFile, -1},
+        {"NDEF file select", type4a::kNdefFile, type4a::kSelect},
+        {"NDEF file Update Binary", type4a::kNdefFile, type4a::kUpdateBinary},
+        {"system file Read Binary", type4a::kSystemFile, type4a::kReadBinary},
+    };
+    for (const PaneCommand& c : paneCommands)
+        rows.push_back({"type-4A tag (ZT52B64)", c.name, zt52b, WithProduct<Zt>("ZT52B64"),
+                        [c](QWidget* w) {
+                            auto* z = static_cast<Zt*>(w);
+                            z->cmdIso14443ACompleteProcedure->click();
+                            auto* pane = dynamic_cast<IsoDepPane*>(z->nfcPane());
+                            pane->chkAutoFollowBlockNumber->setChecked(true);
+                            pane->cmdSelectAppliSequence->click();
+                            if (c.operation == -2)
+                                return;
+                            pane->optRequestCommand[size_t(c.target)]->click();
+                            if (c.operation == -1) {
+                                pane->cmdReadAllSequence->click();
+                                return;
+                            }
+                            // The file selected first, then the operation on it.
+                            for (const int operation : {int(type4a::kSelect), c.operation}) {
+                                pane->OptSelectReadUpdate[size_t(operation)]->click();
+                                pane->cmdSendReceive_Iblock->click();
+                            }
+                        },
+                        "9000", false,
+                        [noUid](QWidget* w, const std::string& context) {
+                            EXPECT_EQ(static_cast<Zt*>(w)->txtAnswerFrame()->text(), QLatin1String(noUid)) << context;
+                        }});
+
+    // The password window's access rights: each starts with the activation, which stops at
+    // the collision.
+    using Pwd = frmQA70NX_ZT52B_PasswordManagement;
+    const Json type4a = Json::array({{{"type", "Type4A"}, {"uid", "02840011223344"}},
+                                     {{"type", "Type4A"}, {"uid", "02840011223355"}}});
+    for (const Pwd::Access a : {Pwd::kSetRead, Pwd::kRemoveRead, Pwd::kCheckWrite, Pwd::kSetWrite,
+                                Pwd::kRemoveWrite, Pwd::kChangeRead, Pwd::kChangeWrite})
+        rows.push_back({"password management", "access right", type4a,
+                        [] { return static_cast<QWidget*>(new Pwd); },
+                        [a](QWidget* w) { static_cast<Pwd*>(w)->access(a).button->click(); }, nullptr, true});
+
+    // The NDEF windows of ISO14443 and FeliCa cards: WRITE and the tag's formatting start with
+    // the activation, whose collision the log names; nothing is written.
+    using Type2A = frmQA70NX_NDEFmessage_Type2A;
+    using Type4A = frmQA70NX_NDEFmessage_Type4A;
+    using Type4B = frmQA70NX_NDEFmessage_Type4B;
+    using Type3 = frmQA70NX_NDEFmessage_Type3;
+    // A text record, the composer's first type.
+    const auto textRecord = [](NdefComposerPanel* panel) {
+        panel->optNDEFformat[0]->setChecked(true);
+        panel->txtNdefMessageText->setPlainText("written");
+    };
+    const auto writeOne = [textRecord](NdefComposerPanel* panel) {
+        textRecord(panel);
+        panel->cmd_Write_NDEF_message->click();
+    };
+    const Json type2Tags = Json::array({{{"type", "Type2"}, {"uid", "04A1B2C3D4E5F6"}},
+                                        {{"type", "Type2"}, {"uid", "0451A2B3C4D5E6"}}});
+    const Json type4Tags = Json::array({{{"type", "Type4A"}, {"uid", "04A1B2C3D4E5F6"}, {"ndef", "D101055402656E4869"}},
+                                        {{"type", "Type4A"}, {"uid", "0451A2B3C4D5E6"}, {"ndef", "D101055402656E486F"}}});
+    rows.push_back({"NDEF type 2A", "WRITE", type2Tags, [] { return static_cast<QWidget*>(new Type2A); },
+                    [writeOne](QWidget* w) { writeOne(static_cast<Type2A*>(w)->panel); }, "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 2A", "initialise the tag", type2Tags, [] { return static_cast<QWidget*>(new Type2A); },
+                    Click<Type2A>(&Type2A::cmdInitializeYourType2ATag), "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4A", "WRITE", type4Tags, [] { return static_cast<QWidget*>(new Type4A); },
+                    [textRecord](QWidget* w) {
+                        auto* t = static_cast<Type4A*>(w);
+                        textRecord(t->panel);
+                        t->panel->cmdAddRecordMEssage->click();
+                        t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
+                    },
+                    "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4A", "Mifare Desfire EV1 formatting", type4Tags,
+                    [] { return static_cast<QWidget*>(new Type4A); }, Click<Type4A>(&Type4A::cmdMifareInitProcedure),
+                    "04A1B2C3D4E5F6", true});
+    rows.push_back({"NDEF type 4B", "WRITE",
+                    Json::array({{{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", "D101055402656E4869"}},
+                                 {{"type", "Type4B"}, {"pupi", "4B340456"}, {"ndef", "D101055402656E486F"}}}),
+                    [] { return static_cast<QWidget*>(new Type4B); },
+                    [writeOne](QWidget* w) { writeOne(static_cast<Type4B*>(w)->panel); }, "4B340123", true});
+    // Type 3 cards: version 1.0, Nbr 4, Nbw 1, Nmaxb 13, RWFlag 01, an empty message.
+    Json type3Cards = felicaCards;
+    for (Json& card : type3Cards)
+        card["blocks"] = {{"00", "100401000D0000000000010000000023"}};
+    rows.push_back({"NDEF type 3", "WRITE", type3Cards,
+                    [] {
+                        tw::App().gProduct =
+                            tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("Type_3")).product;
+                        return static_cast<QWidget*>(new Type3);
+                    },
+                    [writeOne](QWidget* w) { writeOne(static_cast<Type3*>(w)->panel); }, "012E4C2A11223344", true});
+
     // The tag detection tool's Topaz and FeliCa passes, their box alone ticked: the verdict
     // line under the boxes reads as no empty field.
     using Detect = frmQA70NX_AutoDetectTool_UI;

@@ -78,7 +78,7 @@ bool IsoDepEngine::RefusesBlock(const QStringList& boxes, const QString& label, 
 {
     if (!view.log)
         view.log = &host_.exchangeLog();
-    return tw::RefusesParts(boxes, label, view) || tw::RefusesFrame(boxes.join(QString()), label, view);
+    return tw::RefusesAfterCollision(host_.missingCardReason(), label, view) || tw::RefusesParts(boxes, label, view) || tw::RefusesFrame(boxes.join(QString()), label, view);
 }
 
 QString IsoDepEngine::SendBlockFrame(const QString& blockText, const QString& labelText)

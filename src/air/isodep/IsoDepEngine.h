@@ -33,6 +33,10 @@ public:
     // The window's STOP: a chain or waiting-time round ends after the
     // exchange under way.
     virtual bool stopRequested() const { return false; }
+    // Why no block may go out: the activation that should have picked the card met
+    // cards answering together, so a block would reach none or several of them.
+    // Empty while a card may answer.
+    virtual QString missingCardReason() const { return {}; }
 };
 
 inline constexpr int kMaxChainedBlocks = 64;
