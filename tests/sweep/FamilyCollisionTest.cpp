@@ -271,6 +271,47 @@ std::vector<Row> Rows()
     rows.push_back({dn, "Read Dynamic Config 0x0D", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadDYNCFG, 3), "0D   01 "});
     rows.push_back({dn, "Read Dynamic Config 0x00", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadDYNCFG, 4), "00   00 "});
 
+    // The register and mailbox writes, each on tags set up so that the second refuses what
+    // the first takes.
+    // A data-in-page write: the panel opened by `open`, `data` in its first box, Write.
+    const auto dynPanelWrite = [](QPushButton* Dyn::*open, const char* data) {
+        return [open, data](QWidget* w) {
+            auto* d = static_cast<Dyn*>(w);
+            ShowTabOf(d, d->*open);
+            (d->*open)->click();
+            d->fraPageWrite->PWData[0]->setText(QString::fromLatin1(data));
+            d->fraPageWrite->cmdWriteUser->click();
+        };
+    };
+    // The static registers take a write in the open session of password 00 only.
+    Json cfgTags = TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3");
+    cfgTags[0]["presentedPassword"] = 0;
+    rows.push_back({dn, "Write Config", cfgTags, dyn, dynPanelWrite(&Dyn::cmdShowWriteCFGData, "89 "), ok});
+    // MB_EN is set only where MB_MODE allows the mailbox.
+    Json mbCtrlTags = TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3");
+    mbCtrlTags[0]["staticRegisters"] = {{"0D", "01"}};
+    mbCtrlTags[1]["staticRegisters"] = {{"0D", "00"}};
+    rows.push_back({dn, "Write Dynamic Config 0x0D", mbCtrlTags, dyn,
+                    dynPanelWrite(&Dyn::cmdShowWriteDYNCFGData0x0D, "01 "), ok});
+    // Every dynamic tag takes EH_EN; beside it lies a tag of the line without the dynamic
+    // side, which refuses the command.
+    Json ehCtrlTags = TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3");
+    ehCtrlTags[1]["product"] = "VX40GM64K";
+    rows.push_back({dn, "Write Dynamic Config 0x02", ehCtrlTags, dyn,
+                    dynPanelWrite(&Dyn::cmdShowWriteDYNCFGData0x02, "01 "), ok});
+    // The first tag's mailbox is on and empty, the second's off.
+    Json messageTags = mbCtrlTags;
+    messageTags[0]["dynamicRegisters"] = {{"MB_CTRL_Dyn", "01"}};
+    rows.push_back({dn, "Write Message", messageTags, dyn,
+                    [](QWidget* w) {
+                        auto* d = static_cast<Dyn*>(w);
+                        ShowTabOf(d, d->cmdShowWriteMSGData);
+                        d->cmdShowWriteMSGData->click();
+                        d->fraPageWriteMSG->PWData[0]->setText("A5 ");
+                        d->fraPageWriteMSG->cmdWriteUser->click();
+                    },
+                    ok});
+
     using Pwm = frmQA70NX_VX40GR_PWM_UI;
     const char* pn = "PWM (VX40GR02K-W1)";
     const Json pwmTags = LockedSecond(TwoTags("VX40GR-PWM", "VX40GR02K-W1", "E00261A1B2C30001", "E00261A1B2C30011"));
