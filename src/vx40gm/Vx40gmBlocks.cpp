@@ -543,7 +543,8 @@ void frmQA70NX_VX40GM_UI::ISO15693_WriteSingleBlock(qint32 blockNumber, const QS
     const iso15693::Exchange x = runCommand(request, QStringLiteral("WRITE SINGLE BLOCK"));
     QString entry;
     if (!x.answer.hasFrame) {
-        entry = txt_VX40GM_answer->text();
+        // Tags that answered together left no frame: the line says so beside the answer.
+        entry = iso15693::WithCollisionLine(x.answer, txt_VX40GM_answer->text());
         txt_VX40GM_answer_Explanation->setText(entry);
         ShowResult(std::nullopt, false);
     } else {

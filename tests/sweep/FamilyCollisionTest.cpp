@@ -271,6 +271,47 @@ std::vector<Row> Rows()
     rows.push_back({dn, "Read Dynamic Config 0x0D", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadDYNCFG, 3), "0D   01 "});
     rows.push_back({dn, "Read Dynamic Config 0x00", dynTags, dyn, OnTab<Dyn>(&Dyn::cmdReadDYNCFG, 4), "00   00 "});
 
+    // The register and mailbox writes, each on tags set up so that the second refuses what
+    // the first takes.
+    // A data-in-page write: the panel opened by `open`, `data` in its first box, Write.
+    const auto dynPanelWrite = [](QPushButton* Dyn::*open, const char* data) {
+        return [open, data](QWidget* w) {
+            auto* d = static_cast<Dyn*>(w);
+            ShowTabOf(d, d->*open);
+            (d->*open)->click();
+            d->fraPageWrite->PWData[0]->setText(QString::fromLatin1(data));
+            d->fraPageWrite->cmdWriteUser->click();
+        };
+    };
+    // The static registers take a write in the open session of password 00 only.
+    Json cfgTags = TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3");
+    cfgTags[0]["presentedPassword"] = 0;
+    rows.push_back({dn, "Write Config", cfgTags, dyn, dynPanelWrite(&Dyn::cmdShowWriteCFGData, "89 "), ok});
+    // MB_EN is set only where MB_MODE allows the mailbox.
+    Json mbCtrlTags = TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3");
+    mbCtrlTags[0]["staticRegisters"] = {{"0D", "01"}};
+    mbCtrlTags[1]["staticRegisters"] = {{"0D", "00"}};
+    rows.push_back({dn, "Write Dynamic Config 0x0D", mbCtrlTags, dyn,
+                    dynPanelWrite(&Dyn::cmdShowWriteDYNCFGData0x0D, "01 "), ok});
+    // Every dynamic tag takes EH_EN; beside it lies a tag of the line without the dynamic
+    // side, which refuses the command.
+    Json ehCtrlTags = TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3");
+    ehCtrlTags[1]["product"] = "VX40GM64K";
+    rows.push_back({dn, "Write Dynamic Config 0x02", ehCtrlTags, dyn,
+                    dynPanelWrite(&Dyn::cmdShowWriteDYNCFGData0x02, "01 "), ok});
+    // The first tag's mailbox is on and empty, the second's off.
+    Json messageTags = mbCtrlTags;
+    messageTags[0]["dynamicRegisters"] = {{"MB_CTRL_Dyn", "01"}};
+    rows.push_back({dn, "Write Message", messageTags, dyn,
+                    [](QWidget* w) {
+                        auto* d = static_cast<Dyn*>(w);
+                        ShowTabOf(d, d->cmdShowWriteMSGData);
+                        d->cmdShowWriteMSGData->click();
+                        d->fraPageWriteMSG->PWData[0]->setText("A5 ");
+                        d->fraPageWriteMSG->cmdWriteUser->click();
+                    },
+                    ok});
+
     using Pwm = frmQA70NX_VX40GR_PWM_UI;
     const char* pn = "PWM (VX40GR02K-W1)";
     const Json pwmTags = LockedSecond(TwoTags("VX40GR-PWM", "VX40GR02K-W1", "E00261A1B2C30001", "E00261A1B2C30011"));
@@ -284,6 +325,29 @@ std::vector<Row> Rows()
     rows.push_back({pn, "Read Single Block", pwmTags, pwm,
                     BlocksZeroToOne<Pwm>([](Pwm* p) { p->cmdReadSingleBlock->click(); }), "01   11 11 11 01 "});
     AddTabbedBlockRows<Pwm>(rows, pn, pwmTags, pwm, "00   11 11 11 00 ", "31   00");
+
+    // The password and configuration writes: the first tag takes them (its passwords all
+    // zero, the ones a write needs presented), the second refuses them.
+    // The panel opened by `open` with the password or register byte it offers, then Write.
+    const auto pwmPanelWrite = [](QPushButton* Pwm::*open, const char* data) {
+        return [open, data](QWidget* w) {
+            auto* p = static_cast<Pwm*>(w);
+            ShowTabOf(p, p->*open);
+            (p->*open)->click();
+            if (data)
+                p->fraPageWrite->PWData[0]->setText(QString::fromLatin1(data));
+            p->fraPageWrite->cmdWriteUser->click();
+        };
+    };
+    Json pwmSecretTags = TwoTags("VX40GR-PWM", "VX40GR02K-W1", "E00261A1B2C30001", "E00261A1B2C30011");
+    pwmSecretTags[1]["passwords"] = {"11111111", "11111111", "11111111", "11111111"};
+    Json pwmSessionTags = TwoTags("VX40GR-PWM", "VX40GR02K-W1", "E00261A1B2C30001", "E00261A1B2C30011");
+    pwmSessionTags[0]["presentedPasswords"] = {0, 3};
+    rows.push_back({pn, "Present Password", pwmSecretTags, pwm, pwmPanelWrite(&Pwm::cmdShowPresentPasswordData, nullptr),
+                    ok});
+    rows.push_back({pn, "Write Password", pwmSessionTags, pwm, pwmPanelWrite(&Pwm::cmdShowWritePasswordData, nullptr),
+                    ok});
+    rows.push_back({pn, "Write Config", pwmSessionTags, pwm, pwmPanelWrite(&Pwm::cmdShowWriteConfig, "00 "), ok});
 
     using Gm = frmQA70NX_VX40GM_UI;
     const char* gn = "VX40GM (VX40GM512)";
@@ -303,6 +367,52 @@ std::vector<Row> Rows()
     rows.push_back({gn, "Reset EAS", gmTags, gm, OnTab<Gm>(&Gm::cmdResetEAS), easDone});
     rows.push_back({gn, "Lock EAS", gmTags, gm, OnTab<Gm>(&Gm::cmdLockEAS), easDone});
     rows.push_back({gn, "Inventory Read", gmTags, gm, OnTab<Gm>(&Gm::cmdInventoryRead), "\t00\tE002A10000000512"});
+
+    // The kill code, untraceable mode and EAS writes: the first tag takes them, the second
+    // (its kill code another, its kill code or its EAS locked) refuses them.
+    // A "Data in Page" write: the panel opened by `open` (after its warning, where it has
+    // one), `data` in its first box, Write.
+    const auto gmPanelWrite = [](QPushButton* Gm::*open, const char* data) {
+        return [open, data](QWidget* w) {
+            auto* g = static_cast<Gm*>(w);
+            ShowTabOf(g, g->*open);
+            tw::DialogDouble::current()->answerMsgBox(tw::vbOK);
+            (g->*open)->click();
+            g->PWData[0]->setText(QString::fromLatin1(data));
+            g->cmdWriteUser->click();
+        };
+    };
+    Json gmSecretTags = TwoTags("VX40GM", "VX40GM512", "E002A10000000512", "E002A10000000513");
+    gmSecretTags[0]["passwords"] = {{"00", "11223344"}};
+    gmSecretTags[1]["passwords"] = {{"00", "55667788"}};
+    Json gmLockedTags = TwoTags("VX40GM", "VX40GM512", "E002A10000000512", "E002A10000000513");
+    gmLockedTags[1]["killLocked"] = true;
+    gmLockedTags[1]["eas"] = {{"locked", true}};
+    rows.push_back({gn, "Kill", gmSecretTags, gm, gmPanelWrite(&Gm::cmdShowKill, "11 22 33 44 "), ok});
+    rows.push_back({gn, "Lock Kill", gmLockedTags, gm, gmPanelWrite(&Gm::cmdShowLockKill, "01 "), ok});
+    // The random number boxes hold 00 00, so the combined password is the plain one.
+    rows.push_back({gn, "Enable Untraceable Mode", gmSecretTags, gm,
+                    gmPanelWrite(&Gm::cmdShowEnableUntraceableMode, "11 22 33 44 "), ok});
+    rows.push_back({gn, "Write EAS ID", gmLockedTags, gm, gmPanelWrite(&Gm::cmdShowWriteEASiD, "12 34 "), ok});
+    rows.push_back({gn, "Write EAS config", gmLockedTags, gm, gmPanelWrite(&Gm::cmdShowWriteEASconfig, "01 "), ok});
+    // The EAS area reads, of areas that differ.
+    Json gmEasTags = gmTags;
+    gmEasTags[0]["eas"] = {{"area", {"A1A2A3A4"}}};
+    gmEasTags[1]["eas"] = {{"area", {"B1B2B3B4"}}};
+    rows.push_back({gn, "Read Single Block (EAS area)", gmEasTags, gm, OnTab<Gm>(&Gm::cmdReadSingleBlock_AES),
+                    "A1 A2 A3 A4 "});
+    rows.push_back({gn, "Read Multiple Blocks (EAS area)", gmEasTags, gm, OnTab<Gm>(&Gm::cmdReadMultipleBlocks_AES),
+                    "A1 A2 A3 A4 "});
+    // The block write of the user area: gmTags's register 0 guards area 1's writes.
+    const Json gmWriteTags = LockedSecond(TwoTags("VX40GM", "VX40GM512", "E002A10000000512", "E002A10000000513"));
+    rows.push_back({gn, "Write Single Block", gmWriteTags, gm, gmPanelWrite(&Gm::cmdShowWriteSingleBlockData, "A1 B2 C3 D4 "),
+                    ok});
+    rows.push_back({gn, "Write Single Block (EAS area)", gmLockedTags, gm,
+                    gmPanelWrite(&Gm::cmdShowWriteSingleBlockData_AES, "A1 B2 C3 D4 "), ok});
+    Json gmTelegramTags = gmEasTags;
+    for (Json& tag : gmTelegramTags)
+        tag["eas"]["set"] = true;
+    rows.push_back({gn, "Enable EAS", gmTelegramTags, gm, OnTab<Gm>(&Gm::cmdEnableEAS, 0), "A1 A2 A3 A4 "});
 
     // The NDEF type 5 window's write and container paths start with an inventory.
     Json type5 = LockedSecond(TwoTags("ISO15693", "VLO2K", "E00241C2E3A40001", "E00241C2E3A40003"));
