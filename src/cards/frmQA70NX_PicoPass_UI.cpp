@@ -631,9 +631,11 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     request = tw::RemoveBlanks(request);
     const QString label = QString::fromLatin1(kPicoPassCommands[row].label);
     // An IDENTIFY that cards answered together gives no serial: the SELECT would reach
-    // no card the user picked.
+    // no card the user picked (unless a serial is typed), and what only a selected card
+    // answers reaches none of them.
     if ((row == kSelect && identifyCollided_ && tw::RefusesMissingPart(tw::RemoveBlanks(txtASBN->text()), QStringLiteral("serial"),
                                                   QStringLiteral("an IDENTIFY"), label, refusalView()))
+        || ((row == kPageSel || row == kCheck) && refusesWithoutCard(label))
         || tw::RefusesParts(boxes, label, refusalView()) || tw::RefusesFrame(request, label, refusalView())) {
         EnablePicoPassControls(true);
         return;
@@ -660,6 +662,9 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     const bool collided = r.status == 0 && tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte);
     if (row == kIdentify)
         identifyCollided_ = collided;
+    // A SELECT of a typed serial that one card answers picks that card.
+    if (row == kSelect && !collided && !SingleCommandBoxText(r.status, r.answer).isEmpty())
+        identifyCollided_ = false;
     if (collided)
         log_.Note(QString::fromLatin1(kPicoPassCommands[row].label), QLatin1String(tw::kCollisionLine));
     EnablePicoPassControls(true);
@@ -667,6 +672,16 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
 
 // ---------------------------------------------------------------------------
 // Block procedures
+
+QString frmQA70NX_PicoPass_UI::noSerialReason() const
+{
+    return tw::CollidedActivationReason(identifyCollided_, QStringLiteral("serial"), QStringLiteral("an IDENTIFY"));
+}
+
+bool frmQA70NX_PicoPass_UI::refusesWithoutCard(const QString& label)
+{
+    return tw::RefusesAfterCollision(noSerialReason(), label, refusalView());
+}
 
 QString frmQA70NX_PicoPass_UI::blockExchange(const QString& request, const QString& label, bool* stored)
 {
@@ -683,6 +698,10 @@ qint32 frmQA70NX_PicoPass_UI::readBlocks(int index, qint32 first, qint32 count, 
 {
     tw::AppState& app = tw::App();
     app.gTagMemory.Clear();
+    if (count > 0 && refusesWithoutCard(QString::fromLatin1(label) + tw::HexFormatN(first & app.gLastPageIndex, 2))) {
+        app.gTagMemory.AddItem(noSerialReason());
+        return 0;
+    }
     qint32 lastLength = 0;
     for (qint32 i = 0; i < count; ++i) {
         const QString a = tw::HexFormatN((first + i) & app.gLastPageIndex, 2);
@@ -730,6 +749,10 @@ qint32 frmQA70NX_PicoPass_UI::update(int index, qint32 address, QString& page, b
     } else {
         // The card takes the CRC over 87, the address and the data in both columns.
         request = opcode + a + page + CRC16_HexFrame(QStringLiteral("87") + a + page).value_or(QString());
+    }
+    if (refusesWithoutCard(title)) {
+        tw::App().gTagMemory.AddItem(noSerialReason());
+        return 0;
     }
     if (tw::RefusesParts(boxes, title, refusalView()) || tw::RefusesFrame(request, title, refusalView()))
         return 0;

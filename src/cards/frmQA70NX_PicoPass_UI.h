@@ -139,6 +139,9 @@ protected:
 
 private:
     bool identifyCollided_ = false;  // the last IDENTIFY's cards answered together: no serial
+    // Why what needs a selected card is not sent after such an IDENTIFY; empty otherwise.
+    QString noSerialReason() const;
+    bool refusesWithoutCard(const QString& label);
     // BlockMemoryHost
     void EnableButtons(bool enabled) override { EnablePicoPassControls(enabled); }
     void WriteBlock(qint32 address, const QString& data) override;

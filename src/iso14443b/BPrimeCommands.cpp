@@ -8,6 +8,7 @@
 
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/SetIfChanged.h"
@@ -57,8 +58,13 @@ void frmQA70NX_ISO14443B_BPRIME_UI::selectionCommand(const QString& frame, const
         for (QLineEdit* box : txtSelect_Serial)
             box->clear();
     const QString answer = BPrimeFrameExchange(frame, label, boxes);
+    if (label == QLatin1String("REQT"))
+        reqtCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
     if (!GoodBPrimeAnswer(answer))
         return;
+    // An IDENTIFY or SELECT that one card answers picks that card.
+    if (label == QLatin1String("IDENTIFY") || label == QLatin1String("SELECT"))
+        reqtCollided_ = false;
     showAnswerBytes(answer);
     if (takesSerial) {
         txtSelect_Serial[0]->setText(txtAnswer[0]->text());
@@ -87,14 +93,34 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_IDENTIFY_Click()
                      QStringLiteral("IDENTIFY"), true, true, {txt_Identify_NB[0]->text(), txt_Identify_NB[1]->text()});
 }
 
+QString frmQA70NX_ISO14443B_BPRIME_UI::noSerialReason() const
+{
+    return tw::CollidedActivationReason(reqtCollided_, QStringLiteral("serial"), QStringLiteral("a REQT"));
+}
+
+bool frmQA70NX_ISO14443B_BPRIME_UI::refusesWithoutCard(const QString& label)
+{
+    return tw::RefusesAfterCollision(noSerialReason(), label, refusalView());
+}
+
 void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Select_Click()
 {
+    // A REQT that cards answered together gives no serial: the SELECT would reach no card
+    // the user picked, unless a serial is typed.
+    if (busy_.busy()
+        || (reqtCollided_
+            && tw::RefusesMissingPart(txtSelect_Serial[0]->text() + txtSelect_Serial[1]->text(),
+                                      QStringLiteral("serial"), QStringLiteral("a REQT"), QStringLiteral("SELECT"),
+                                      refusalView())))
+        return;
     selectionCommand(QStringLiteral("90") + txtSelect_Serial[0]->text() + txtSelect_Serial[1]->text(),
                      QStringLiteral("SELECT"), false, false, {txtSelect_Serial[0]->text(), txtSelect_Serial[1]->text()});
 }
 
 void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Authenticate_Click()
 {
+    if (busy_.busy() || refusesWithoutCard(QStringLiteral("AUTHENTICATE")))
+        return;
     QString frame = QStringLiteral("40");
     QStringList boxes;
     for (QLineEdit* box : txt_Authenticate_RND) {
@@ -140,6 +166,11 @@ qint32 frmQA70NX_ISO14443B_BPRIME_UI::readFrames(qint32 first, qint32 count, qin
     const BPrimeCommand& command = BPrimeReadCommand(app.gWriteUserMode);
     // A READ answers one block: one item, its bytes also shown in the answer
     // boxes. A MULTIREAD answers four: its bytes are cut into two-byte items.
+    // After a REQT that cards answered together no card is selected to read from.
+    if (refusesWithoutCard(QString::fromLatin1(command.label))) {
+        app.gTagMemory.AddItem(noSerialReason());
+        return 4;
+    }
     const bool oneBlock = blocksPerFrame == 1;
     const int items = oneBlock ? 1 : 2 * bytesPerBlock;
     const int itemBytes = oneBlock ? bytesPerBlock : 2;
@@ -244,6 +275,10 @@ void frmQA70NX_ISO14443B_BPRIME_UI::ISO14443Bprime_WriteBlock(qint32 address, co
 {
     const BPrimeCommand& command = BPrimeWriteCommand(tw::App().gWriteUserMode);
     clearAnswerBoxes();
+    if (refusesWithoutCard(QString::fromLatin1(command.label))) {
+        tw::App().gTagMemory.AddItem(noSerialReason());
+        return;
+    }
     const QString answer = BPrimeFrameExchange(BPrimeCommandByte(command, address) + data,
                                                QString::fromLatin1(command.label));
     // A card may answer a write with no data ("80 00"): that is a good answer.

@@ -117,4 +117,8 @@ private:
     // READ or MULTIREAD frames over count blocks; the procedures' one body.
     qint32 readFrames(qint32 first, qint32 count, qint32 bytesPerBlock, int blocksPerFrame);
     void clearAnswerBoxes();
+    bool reqtCollided_ = false;  // the last REQT's cards answered together: no serial
+    // Why what needs a selected card is not sent after such a REQT; empty otherwise.
+    QString noSerialReason() const;
+    bool refusesWithoutCard(const QString& label);
 };

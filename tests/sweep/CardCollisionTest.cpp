@@ -7,6 +7,8 @@
 
 #include "CollisionRows.h"
 
+#include "BPrimeCard.h"
+
 #include "type4a/IsoDepPane.h"
 #include "widgets/composer/NdefComposerPanel.h"
 #include "widgets/composer/NdefMultiRecordList.h"
@@ -167,6 +169,79 @@ std::vector<Row> Rows()
                                 "NOT SENT : no serial, an IDENTIFY must find one card first")(w, context);
                         EXPECT_EQ(static_cast<Pico*>(w)->txtSN->text(), "") << context;
                     }});
+
+    // PicoPass: what only a selected card answers, after the IDENTIFY (with one card the
+    // SELECT between them, whose serial stays in its box). The reads list why in the memory view.
+    const auto noSerial = "NOT SENT : no serial, an IDENTIFY must find one card first";
+    const auto afterIdentify = [](std::function<void(Pico*)> command) {
+        return [command](QWidget* w) {
+            auto* p = static_cast<Pico*>(w);
+            p->cmdACTALL[1]->click();
+            p->cmdIDENTIFY[1]->click();
+            p->cmdSELECT[1]->click();
+            command(p);
+        };
+    };
+    const auto picoRead = [](cards::PicoPassRow row) {
+        return [row](Pico* p) {
+            p->memory->txtUserAddress[0]->setText("06");
+            p->memory->txtUserAddress[1]->setText("06");
+            p->commandButtons[row][1]->click();
+        };
+    };
+    const auto readListsWhy = [noSerial](QWidget* w, const std::string& context) {
+        auto* p = static_cast<Pico*>(w);
+        BoxSays(&Pico::txt_PicoPass_answer, noSerial)(w, context);
+        const QListWidget* view = p->memory->lstReadView;
+        ASSERT_GE(view->count(), 1) << context;
+        EXPECT_TRUE(view->item(0)->text().endsWith(QLatin1String(noSerial))) << context;
+        EXPECT_EQ(p->txtSN->text(), "") << context;
+    };
+    for (const auto& [name, row] : {std::pair{"READ after IDENTIFY", cards::kReadBlock},
+                                    std::pair{"READ4 after IDENTIFY", cards::kRead4Block},
+                                    std::pair{"READCHECK after IDENTIFY", cards::kReadCheck}})
+        rows.push_back({"PicoPass", name, pico, WithProduct<Pico>("PICOPASS"), afterIdentify(picoRead(row)),
+                        "305A1C00F7FF12E0", true, readListsWhy});
+    for (const auto& [name, row] : {std::pair{"CHECK after IDENTIFY", cards::kCheck},
+                                    std::pair{"PAGESEL after IDENTIFY", cards::kPageSel}})
+        rows.push_back({"PicoPass", name, pico, WithProduct<Pico>("PICOPASS"),
+                        afterIdentify([row](Pico* p) { p->commandButtons[row][1]->click(); }), "305A1C00F7FF12E0", true,
+                        [noSerial](QWidget* w, const std::string& context) {
+                            BoxSays(&Pico::txt_PicoPass_answer, noSerial)(w, context);
+                            EXPECT_EQ(static_cast<Pico*>(w)->txtAlgorithmResult->text(), "") << context;
+                        }});
+
+    // B prime: the reads after the REQT (with one card the IDENTIFY and SELECT between them) reach only
+    // a selected card; after a REQT that cards answered together there is none.
+    using BPrime = frmQA70NX_ISO14443B_BPRIME_UI;
+    Json bPrime = Json::array({BPrimeCard(), BPrimeCard()});
+    bPrime[1]["serial"] = "5678";
+    const auto bPrimeWindow = [] {
+        tw::App().gProduct = tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("VX40GQ-PRIME")).product;
+        tw::App().gMcuRevision = QStringLiteral("3.7.1");
+        return static_cast<QWidget*>(new BPrime);
+    };
+    const auto noBPrimeSerial = "NOT SENT : no serial, a REQT must find one card first";
+    for (const auto& [name, button] : {std::pair{"READ after REQT", &BPrime::cmd_ISO14443Bprime_Read},
+                                       std::pair{"MULTIREAD after REQT", &BPrime::cmd_ISO14443Bprime_MultiRead}})
+        rows.push_back({"ISO14443-B prime", name, bPrime, bPrimeWindow,
+                        [button](QWidget* w) {
+                            auto* b = static_cast<BPrime*>(w);
+                            b->cmd_ISO14443Bprime_REQT->click();
+                            b->cmd_ISO14443Bprime_IDENTIFY->click();
+                            b->cmd_ISO14443Bprime_Select->click();
+                            b->memory->txtUserAddress[0]->setText("04");
+                            b->memory->txtUserAddress[1]->setText("07");
+                            (b->*button)->click();
+                        },
+                        "06A6", true,
+                        [noBPrimeSerial](QWidget* w, const std::string& context) {
+                            auto* b = static_cast<BPrime*>(w);
+                            BoxSays(&BPrime::txt_ISO14443Bprime_answer, noBPrimeSerial)(w, context);
+                            const QListWidget* view = b->memory->lstReadView;
+                            ASSERT_GE(view->count(), 1) << context;
+                            EXPECT_TRUE(view->item(0)->text().endsWith(QLatin1String(noBPrimeSerial))) << context;
+                        }});
 
     // FeliCa: READ and WRITE send the Manufacture ID the POLLING gave.
     using Felica = frmQA70NX_ISO18092_UI;
