@@ -22,6 +22,7 @@
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -185,6 +186,43 @@ std::function<QStringList(QWidget*)> ResultLabelOf()
     return [](QWidget* w) { return QStringList{Family(w)->lblWriteTime->text()}; };
 }
 
+frmQA70NX_ZT52B_UI* Zt52b(QWidget* w) { return static_cast<frmQA70NX_ZT52B_UI*>(w); }
+
+using Zt52bPart = std::function<QWidget*(frmQA70NX_ZT52B_UI*)>;
+
+// A button of the type-4A tag window with its loop box ticked: the (expert)
+// "loop" of the REQA buttons or "Loop on Anticollision"; `shown` is where the
+// button shows what came back (a box or a label).
+LostRun Zt52bLoop(const char* name, std::function<QAbstractButton*(frmQA70NX_ZT52B_UI*)> loopBox,
+                  std::function<QPushButton*(frmQA70NX_ZT52B_UI*)> button, Zt52bPart shown)
+{
+    return {name, "ZT52B64", tw::win::ZT52B,
+            [loopBox, button](QWidget* w) {
+                Tick(loopBox(Zt52b(w)), true);
+                button(Zt52b(w))->click();
+            },
+            [loopBox](QWidget* w) { Tick(loopBox(Zt52b(w)), false); },
+            [](QWidget* w) { return Zt52b(w)->LogText(); },
+            [shown](QWidget* w) {
+                QWidget* place = shown(Zt52b(w));
+                if (auto* box = qobject_cast<QLineEdit*>(place))
+                    return QStringList{box->text()};
+                return QStringList{static_cast<QLabel*>(place)->text()};
+            }};
+}
+
+LostRun ReqaLoop(const char* name, std::function<QPushButton*(frmQA70NX_ZT52B_UI*)> button, Zt52bPart answer)
+{
+    return Zt52bLoop(name, [](frmQA70NX_ZT52B_UI* z) { return z->chkloopOnREQA; }, std::move(button),
+                     std::move(answer));
+}
+
+LostRun AnticolLoop(const char* name, std::function<QPushButton*(frmQA70NX_ZT52B_UI*)> button)
+{
+    return Zt52bLoop(name, [](frmQA70NX_ZT52B_UI* z) { return z->chkLoopOnAnticol; }, std::move(button),
+                     [](frmQA70NX_ZT52B_UI* z) { return z->lblAnticolisionProcessOutcome; });
+}
+
 std::vector<LostRun> Runs()
 {
     return {
@@ -281,6 +319,14 @@ std::vector<LostRun> Runs()
          [](QWidget* w) { return AutoDetect(w)->log().LogText(); },
          [](QWidget* w) { return QStringList{ResultLabel(w)->text()}; }, 6,
          200},   // a pass probes every air interface, each probe a few exchanges
+        ReqaLoop("type-4A REQA loop", [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_REQA; },
+                 [](frmQA70NX_ZT52B_UI* z) { return z->txt_ISO14443A_answer; }),
+        ReqaLoop("type-4A raw REQA loop", [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_REQA_Raw; },
+                 [](frmQA70NX_ZT52B_UI* z) { return z->txtAnswerFrame(); }),
+        AnticolLoop("type-4A one-tag anticollision loop",
+                    [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_Anticol_Process_QA70NX; }),
+        AnticolLoop("type-4A multi-tag anticollision loop",
+                    [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_MultiTags_Process_QA70NX; }),
     };
 }
 
