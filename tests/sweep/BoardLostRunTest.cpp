@@ -6,6 +6,7 @@
 // window says where its result goes that the board is not connected; plugged
 // in again, the next start runs as before.
 
+#include "DemoFile.h"
 #include "ProgramWalk.h"
 
 #include "shell/Busy.h"
@@ -23,12 +24,16 @@
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
+#include "dyntag/DynTagDemoPanel.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "shell/Dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -223,6 +228,20 @@ LostRun AnticolLoop(const char* name, std::function<QPushButton*(frmQA70NX_ZT52B
                      [](frmQA70NX_ZT52B_UI* z) { return z->lblAnticolisionProcessOutcome; });
 }
 
+frmQA70NX_VX40GR_UI* DynTag(QWidget* w) { return static_cast<frmQA70NX_VX40GR_UI*>(w); }
+
+
+// A demo's verdict: the failure lines ("!!! ... !!!") its last run wrote to the log,
+// the run's set-up line opening it.
+std::function<QStringList(QWidget*)> DemoVerdict(std::function<QString(QWidget*)> log)
+{
+    return [log](QWidget* w) {
+        const QString text = log(w);
+        const qsizetype start = text.lastIndexOf(QLatin1String("-> DEMO SETTING"));
+        return text.mid(std::max<qsizetype>(start, 0)).split(QStringLiteral("\r\n")).filter(QStringLiteral("!!!"));
+    };
+}
+
 std::vector<LostRun> Runs()
 {
     return {
@@ -327,6 +346,17 @@ std::vector<LostRun> Runs()
                     [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_Anticol_Process_QA70NX; }),
         AnticolLoop("type-4A multi-tag anticollision loop",
                     [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_MultiTags_Process_QA70NX; }),
+        {"dynamic tag reader-to-host demo", "VX40GR64K", tw::win::VX40GR,
+         [](QWidget* w) {
+             DynTag(w)->tabStripchoice->setCurrentIndex(7);
+             DynTag(w)->demoPanel->optLogManagement[0]->setChecked(true);
+             tw::DialogDouble::current()->answerText(DemoFile());
+             DynTag(w)->demoPanel->cmdLoadfile_BINARY->click();
+             DynTag(w)->demoPanel->cmd_START_R2H_DEMOS->click();
+         },
+         [](QWidget* w) { DynTag(w)->demoPanel->cmdStop_R2H_Demo->click(); },
+         [](QWidget* w) { return DynTag(w)->log().LogText(); },
+         DemoVerdict([](QWidget* w) { return DynTag(w)->log().LogText(); }), 8},
     };
 }
 
