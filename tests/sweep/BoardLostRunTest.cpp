@@ -19,6 +19,7 @@
 #include "widgets/BlockMemoryPanel.h"
 #include "shell/AppState.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
+#include "cards/frmQA70NX_PicoPass_UI.h"
 #include "script/frmQA70NX_Script.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
@@ -357,6 +358,16 @@ std::vector<LostRun> Runs()
          [](QWidget* w) { DynTag(w)->demoPanel->cmdStop_R2H_Demo->click(); },
          [](QWidget* w) { return DynTag(w)->log().LogText(); },
          DemoVerdict([](QWidget* w) { return DynTag(w)->log().LogText(); }), 8},
+        {"PicoPass read of the whole memory", "PICOPASS", tw::win::PicoPass,
+         [](QWidget* w) {
+             auto* p = static_cast<frmQA70NX_PicoPass_UI*>(w);
+             p->memory->txtUserAddress[0]->setText(QStringLiteral("00"));
+             p->memory->txtUserAddress[1]->setText(QStringLiteral("FF"));
+             p->cmdReadUser[1]->click();
+         },
+         [](QWidget* w) { static_cast<frmQA70NX_PicoPass_UI*>(w)->memory->cmdStopCommand->click(); },
+         [](QWidget* w) { return static_cast<frmQA70NX_PicoPass_UI*>(w)->LogText(); },
+         [](QWidget* w) { return LinesOf(static_cast<frmQA70NX_PicoPass_UI*>(w)->memory->lstReadView); }},
     };
 }
 
