@@ -711,7 +711,8 @@ qint32 frmQA70NX_PicoPass_UI::readBlocks(int index, qint32 first, qint32 count, 
         lastLength = data ? static_cast<qint32>(item.size()) : 0;
         app.gTagMemory.AddItem(item);
         Yield();
-        if (app.gStopRequested)
+        // A board found gone ends the read as a stop does: every later block would meet it.
+        if (app.gStopRequested || tw::BoardLostInRun())
             return -1;
     }
     return app.gStopRequested ? -1 : lastLength;
@@ -810,6 +811,7 @@ void frmQA70NX_PicoPass_UI::rangeRead(int index, BlockProcedure procedure)
     memory->lstReadView->setVisible(true);
     if ((this->*procedure)(index, first, count) < 0) {
         memory->lstReadView->clear();
+        memory->ShowBoardLost();
         memory->EndRead(false);
         return;
     }

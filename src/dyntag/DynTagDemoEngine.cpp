@@ -4,7 +4,9 @@
 #include "codec/MemoryFiles.h"
 #include "air/iso15693/Iso15693Frames.h"
 #include "shell/Crc32Library.h"
+#include "shell/Busy.h"
 #include "shell/HexText.h"
+#include "shell/NoTagVerdict.h"
 
 namespace dyntag {
 
@@ -167,10 +169,17 @@ void DynTagDemoEngine::Exchange(const QString& code, const QString& fastCode, co
 
 bool DynTagDemoEngine::linkStillLost(const tw::ReaderResult& r)
 {
-    // The link layer has reconnected and sent once more: a link lost again is the board gone.
-    if (r.status != 5)
+    // The link layer has reconnected and sent once more: a link lost again is the board
+    // gone. A reconnect that found the board gone ends the demo too (every request would
+    // come back empty at once); its failure line says why.
+    const bool boardGone = tw::BoardLostInRun();
+    if (r.status != 5 && !boardGone)
         return false;
-    giveUp(QStringLiteral("!!! USB LINK LOST AFTER RECONNECTION : DEMO ENDED !!!"));
+    if (r.status == 5)
+        giveUp(QStringLiteral("!!! USB LINK LOST AFTER RECONNECTION : DEMO ENDED !!!"));
+    if (boardGone)
+        giveUp(QStringLiteral("!!! ") + QString::fromLatin1(tw::kBoardLostReason).toUpper() +
+               (r.status == 5 ? QStringLiteral(" !!!") : QStringLiteral(" : DEMO ENDED !!!")));
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "shell/AnswerJudgement.h"
 #include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Wait.h"
 #include "shell/WindowNames.h"
@@ -48,9 +49,12 @@ void Yield()
 
 // REQ-A once, or again and again while "loop on REQ-A" stays ticked and STOP
 // is not pressed: `request` sends one and says whether the loop may go on; the
-// progress bar (shown for the run when `barShown`) moves once per request.
+// progress bar (shown for the run when `barShown`) moves once per request. A
+// loop that finds the reader board gone ends there, `answerBox` saying so
+// rather than showing the last empty answer.
 template <typename Request>
-void LoopOnReqa(QProgressBar* bar, bool barShown, bool& loopOnReqa, const tw::BusyState& busy, Request request)
+void LoopOnReqa(QProgressBar* bar, bool barShown, bool& loopOnReqa, const tw::BusyState& busy, QLineEdit* answerBox,
+                Request request)
 {
     bar->setValue(0);
     if (barShown)
@@ -64,6 +68,8 @@ void LoopOnReqa(QProgressBar* bar, bool barShown, bool& loopOnReqa, const tw::Bu
             break;
         tw::WaitYields(kReqaLoopYields);
     } while (loopOnReqa && !busy.StopRequested());
+    if (tw::BoardLostInRun())
+        answerBox->setText(QString::fromLatin1(tw::kBoardLostReason));
     loopOnReqa = false;
     bar->setValue(0);
     if (barShown)
@@ -263,7 +269,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Click()
     Zt52bCommand run(*this);
     if (!run)
         return;
-    LoopOnReqa(ReqaProgressBar, ExpertFeaturesShown(), gboolLoopOnREQA, busy_, [this] {
+    LoopOnReqa(ReqaProgressBar, ExpertFeaturesShown(), gboolLoopOnREQA, busy_, txt_ISO14443A_answer, [this] {
         clearSensRes();
         txtFrameName_->setText(QStringLiteral("ISO14443-A REQ-A"));
         QString frame = QStringLiteral("26");
@@ -280,7 +286,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Raw_Click()
     Zt52bCommand run(*this);
     if (!run)
         return;
-    LoopOnReqa(ReqaProgressBar, true, gboolLoopOnREQA, busy_, [this] {
+    LoopOnReqa(ReqaProgressBar, true, gboolLoopOnREQA, busy_, txtAnswerFrame_, [this] {
         txtFrameName_->setText(QStringLiteral("ISO14443-A REQ-A"));
         const QString request = QStringLiteral("2607");
         const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
@@ -402,7 +408,11 @@ void frmQA70NX_ZT52B_UI::runProcessButton(bool multiTag)
             ISO14443A_MultiTagsAnticolProcess(true);
         else
             ISO14443A_AnticollisionProcess(false);
-    } while (chkLoopOnAnticol->isChecked() && !busy_.StopRequested());
+    } while (chkLoopOnAnticol->isChecked() && tw::RunGoesOn(chkLoopOnAnticol) && !busy_.StopRequested());
+    // Found gone, the board ends the loop as the box's unticking does; the
+    // process's outcome line says why.
+    if (tw::BoardLostInRun())
+        lblAnticolisionProcessOutcome->setText(QString::fromLatin1(tw::kBoardLostReason));
 }
 
 void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Anticol_Process_QA70NX_Click()

@@ -6,6 +6,7 @@
 // window says where its result goes that the board is not connected; plugged
 // in again, the next start runs as before.
 
+#include "DemoFile.h"
 #include "ProgramWalk.h"
 
 #include "shell/Busy.h"
@@ -18,16 +19,22 @@
 #include "widgets/BlockMemoryPanel.h"
 #include "shell/AppState.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
+#include "cards/frmQA70NX_PicoPass_UI.h"
 #include "script/frmQA70NX_Script.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
+#include "dyntag/DynTagDemoPanel.h"
+#include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "shell/Dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -185,6 +192,57 @@ std::function<QStringList(QWidget*)> ResultLabelOf()
     return [](QWidget* w) { return QStringList{Family(w)->lblWriteTime->text()}; };
 }
 
+frmQA70NX_ZT52B_UI* Zt52b(QWidget* w) { return static_cast<frmQA70NX_ZT52B_UI*>(w); }
+
+using Zt52bPart = std::function<QWidget*(frmQA70NX_ZT52B_UI*)>;
+
+// A button of the type-4A tag window with its loop box ticked: the (expert)
+// "loop" of the REQA buttons or "Loop on Anticollision"; `shown` is where the
+// button shows what came back (a box or a label).
+LostRun Zt52bLoop(const char* name, std::function<QAbstractButton*(frmQA70NX_ZT52B_UI*)> loopBox,
+                  std::function<QPushButton*(frmQA70NX_ZT52B_UI*)> button, Zt52bPart shown)
+{
+    return {name, "ZT52B64", tw::win::ZT52B,
+            [loopBox, button](QWidget* w) {
+                Tick(loopBox(Zt52b(w)), true);
+                button(Zt52b(w))->click();
+            },
+            [loopBox](QWidget* w) { Tick(loopBox(Zt52b(w)), false); },
+            [](QWidget* w) { return Zt52b(w)->LogText(); },
+            [shown](QWidget* w) {
+                QWidget* place = shown(Zt52b(w));
+                if (auto* box = qobject_cast<QLineEdit*>(place))
+                    return QStringList{box->text()};
+                return QStringList{static_cast<QLabel*>(place)->text()};
+            }};
+}
+
+LostRun ReqaLoop(const char* name, std::function<QPushButton*(frmQA70NX_ZT52B_UI*)> button, Zt52bPart answer)
+{
+    return Zt52bLoop(name, [](frmQA70NX_ZT52B_UI* z) { return z->chkloopOnREQA; }, std::move(button),
+                     std::move(answer));
+}
+
+LostRun AnticolLoop(const char* name, std::function<QPushButton*(frmQA70NX_ZT52B_UI*)> button)
+{
+    return Zt52bLoop(name, [](frmQA70NX_ZT52B_UI* z) { return z->chkLoopOnAnticol; }, std::move(button),
+                     [](frmQA70NX_ZT52B_UI* z) { return z->lblAnticolisionProcessOutcome; });
+}
+
+frmQA70NX_VX40GR_UI* DynTag(QWidget* w) { return static_cast<frmQA70NX_VX40GR_UI*>(w); }
+
+
+// A demo's verdict: the failure lines ("!!! ... !!!") its last run wrote to the log,
+// the run's set-up line opening it.
+std::function<QStringList(QWidget*)> DemoVerdict(std::function<QString(QWidget*)> log)
+{
+    return [log](QWidget* w) {
+        const QString text = log(w);
+        const qsizetype start = text.lastIndexOf(QLatin1String("-> DEMO SETTING"));
+        return text.mid(std::max<qsizetype>(start, 0)).split(QStringLiteral("\r\n")).filter(QStringLiteral("!!!"));
+    };
+}
+
 std::vector<LostRun> Runs()
 {
     return {
@@ -281,6 +339,35 @@ std::vector<LostRun> Runs()
          [](QWidget* w) { return AutoDetect(w)->log().LogText(); },
          [](QWidget* w) { return QStringList{ResultLabel(w)->text()}; }, 6,
          200},   // a pass probes every air interface, each probe a few exchanges
+        ReqaLoop("type-4A REQA loop", [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_REQA; },
+                 [](frmQA70NX_ZT52B_UI* z) { return z->txt_ISO14443A_answer; }),
+        ReqaLoop("type-4A raw REQA loop", [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_REQA_Raw; },
+                 [](frmQA70NX_ZT52B_UI* z) { return z->txtAnswerFrame(); }),
+        AnticolLoop("type-4A one-tag anticollision loop",
+                    [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_Anticol_Process_QA70NX; }),
+        AnticolLoop("type-4A multi-tag anticollision loop",
+                    [](frmQA70NX_ZT52B_UI* z) { return z->cmd_ISO14443A_MultiTags_Process_QA70NX; }),
+        {"dynamic tag reader-to-host demo", "VX40GR64K", tw::win::VX40GR,
+         [](QWidget* w) {
+             DynTag(w)->tabStripchoice->setCurrentIndex(7);
+             DynTag(w)->demoPanel->optLogManagement[0]->setChecked(true);
+             tw::DialogDouble::current()->answerText(DemoFile());
+             DynTag(w)->demoPanel->cmdLoadfile_BINARY->click();
+             DynTag(w)->demoPanel->cmd_START_R2H_DEMOS->click();
+         },
+         [](QWidget* w) { DynTag(w)->demoPanel->cmdStop_R2H_Demo->click(); },
+         [](QWidget* w) { return DynTag(w)->log().LogText(); },
+         DemoVerdict([](QWidget* w) { return DynTag(w)->log().LogText(); }), 8},
+        {"PicoPass read of the whole memory", "PICOPASS", tw::win::PicoPass,
+         [](QWidget* w) {
+             auto* p = static_cast<frmQA70NX_PicoPass_UI*>(w);
+             p->memory->txtUserAddress[0]->setText(QStringLiteral("00"));
+             p->memory->txtUserAddress[1]->setText(QStringLiteral("FF"));
+             p->cmdReadUser[1]->click();
+         },
+         [](QWidget* w) { static_cast<frmQA70NX_PicoPass_UI*>(w)->memory->cmdStopCommand->click(); },
+         [](QWidget* w) { return static_cast<frmQA70NX_PicoPass_UI*>(w)->LogText(); },
+         [](QWidget* w) { return LinesOf(static_cast<frmQA70NX_PicoPass_UI*>(w)->memory->lstReadView); }},
     };
 }
 

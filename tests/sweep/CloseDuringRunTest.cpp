@@ -5,6 +5,7 @@
 // run is under way. The close is held, not lost: the run ends at its next stop
 // check, its log ends as a stopped run's does, and then the window closes.
 
+#include "DemoFile.h"
 #include "ProgramWalk.h"
 
 #include "shell/AccessCodeDialog.h"
@@ -138,20 +139,6 @@ std::string DemoTag()
                 dyntag::DynTagDemoPanel::ConfigurationPassword().toStdString() + R"("]})");
 }
 
-// A file of 20,000 bytes the demo sends to the host in 83 frames.
-QString DemoFile()
-{
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("demo.bin"));
-    QFile f(path);
-    if (!f.exists() && f.open(QIODevice::WriteOnly)) {
-        QByteArray bytes(20000, '\0');
-        for (int i = 0; i < bytes.size(); ++i)
-            bytes[i] = char(i * 7 + 3);
-        f.write(bytes);
-    }
-    return path;
-}
 
 const std::vector<Row>& Rows()
 {
