@@ -185,9 +185,13 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click()
                                           : ShortRangeExchange(tw::HexFormatN(n * 16 + 6, 2),
                                                                QStringLiteral("SLOT MARKER (%1)").arg(n));
             // A clean answer without an identifier ("8000") names no chip:
-            // the slot stays empty and no SELECT goes out for it.
+            // the slot stays empty and no SELECT goes out for it. Chips that
+            // answered in the slot together name none either, but the slot says
+            // so rather than look empty.
             const QString chipId = ChipIdOf(answer);
-            if (CleanShortRangeAnswer(answer) && !chipId.isEmpty()) {
+            if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte)) {
+                slotTexts[static_cast<size_t>(n)] = QLatin1String(kSlotCollision);
+            } else if (CleanShortRangeAnswer(answer) && !chipId.isEmpty()) {
                 slotTexts[static_cast<size_t>(n)] = QStringLiteral(" ChipID = ") + chipId + u' ';
                 ++found;
                 lastSlot = n;

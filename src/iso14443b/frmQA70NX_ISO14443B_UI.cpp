@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "widgets/BoxKeys.h"
@@ -181,12 +182,14 @@ void frmQA70NX_ISO14443B_UI::buildControls()
         for (int c = 0; c < 6; ++c)
             for (int r = 0; r < 3; ++r)
                 fgISO14443Banticol->setItem(r, c, new QTableWidgetItem);
-        // A cell holds "15:  ChipID = DD " whole.
+        // A cell holds "15:  ChipID = DD " and "15:  collision " whole.
         QFont cellFont = fgISO14443Banticol->font();
         cellFont.setPointSizeF(cellFont.pointSizeF() * 0.85);
         fgISO14443Banticol->setFont(cellFont);
-        slotColumnWidth_ = std::max(kSlotColumnWidth,
-                                    QFontMetrics(cellFont).horizontalAdvance(QStringLiteral("15:  ChipID = DD ")) + 8);
+        const QFontMetrics cellMetrics(cellFont);
+        slotColumnWidth_ = std::max(
+            {kSlotColumnWidth, cellMetrics.horizontalAdvance(QStringLiteral("15:  ChipID = DD ")) + 8,
+             cellMetrics.horizontalAdvance(QStringLiteral("15: ") + QLatin1String(kSlotCollision)) + 8});
         const int rowHeight = fgISO14443Banticol->verticalHeader()->defaultSectionSize();
         fgISO14443Banticol->setFixedSize(6 * slotColumnWidth_ + 2 * fgISO14443Banticol->frameWidth(),
                                          3 * rowHeight + 2 * fgISO14443Banticol->frameWidth());

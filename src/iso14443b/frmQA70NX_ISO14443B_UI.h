@@ -61,6 +61,9 @@ public:
 
     // The slot's cell of the anticollision grid.
     QString SlotCell(int slot) const;
+    // What a slot's cell shows after its label when chips answered in it together
+    // (the log names the collision in full).
+    static constexpr const char* kSlotCollision = " collision ";
 
     // ---- window ----
     void Form_Load();

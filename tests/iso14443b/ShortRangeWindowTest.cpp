@@ -210,6 +210,7 @@ struct AnticollisionCase {
     std::vector<int> chipSlots;   // one chip per entry, its slot
     QStringList cells;        // filled cells, "slot"
     bool uidRead;
+    QStringList collided = {};   // cells naming chips that answered together
 };
 
 void PrintTo(const AnticollisionCase& c, std::ostream* os)
@@ -233,9 +234,12 @@ TEST_P(ShortRangeAnticollision, EveryChipAloneInItsSlotIsListedAndSelected)
     shortRange->cmd_ISO14443B_Anticollision->click();
 
     QStringList filled;
+    QStringList collided;
     for (int n = 0; n < 16; ++n) {
         const QString cell = shortRange->SlotCell(n);
-        if (cell != QString::number(n) + ": ") {
+        if (cell == QString::number(n) + ": " + frmQA70NX_ISO14443B_UI::kSlotCollision) {
+            collided << QString::number(n);
+        } else if (cell != QString::number(n) + ": ") {
             filled << QString::number(n);
             EXPECT_TRUE(cell.startsWith(QString::number(n) + ":  ChipID = ")) << cell.toStdString();
             EXPECT_TRUE(cell.endsWith(u' '));
@@ -243,6 +247,7 @@ TEST_P(ShortRangeAnticollision, EveryChipAloneInItsSlotIsListedAndSelected)
         }
     }
     EXPECT_EQ(filled, c.cells);
+    EXPECT_EQ(collided, c.collided);
     const QStringList titles = Titles(shortRange->LogText());
     EXPECT_EQ(titles.count("GET UID"), c.uidRead ? 1 : 0);
     EXPECT_EQ(titles.count("SLOT MARKER (15)"), 1);
@@ -260,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnticollisionCase{"OneInSlot0", {0}, {"0"}, true},
                       AnticollisionCase{"OneInSlot9", {9}, {"9"}, true},
                       AnticollisionCase{"TwoApart", {2, 12}, {"2", "12"}, false},
-                      AnticollisionCase{"TwoColliding", {5, 5}, {}, false},
-                      AnticollisionCase{"TwoCollidingAndOne", {5, 5, 14}, {"14"}, true}));
+                      AnticollisionCase{"TwoColliding", {5, 5}, {}, false, {"5"}},
+                      AnticollisionCase{"TwoCollidingAndOne", {5, 5, 14}, {"14"}, true, {"5"}}));
 
 TEST_F(ShortRangeWindow, AnticollisionSelectsEachChipAsItsSlotComesAndReadsTheLoneChipsUid)
 {

@@ -152,6 +152,24 @@ std::vector<Row> Rows()
                         EXPECT_TRUE(view->item(0)->text().endsWith(QLatin1String(noChipId))) << context;
                     }});
 
+    // Short range: the slot anticollision with both chips drawing slot 5. Their answers merge
+    // there: the slot's cell names the collision, no chip is listed or selected, and no UID
+    // is read. With one chip the slot lists its identifier.
+    Json sameSlot = shortB;
+    for (Json& chip : sameSlot)
+        chip["slot"] = 5;
+    rows.push_back({"ISO14443-B short range", "anticollision, two chips in one slot", sameSlot,
+                    WithProduct<ShortB>("BRN4K"), Click<ShortB>(&ShortB::cmd_ISO14443B_Anticollision),
+                    "D002330011223344", true, [](QWidget* w, const std::string& context) {
+                        auto* s = static_cast<ShortB*>(w);
+                        for (int slot = 0; slot < 16; ++slot)
+                            EXPECT_EQ(s->SlotCell(slot).toStdString(),
+                                      std::to_string(slot) + ": " + (slot == 5 ? ShortB::kSlotCollision : ""))
+                                << context;
+                        EXPECT_EQ(s->txt_ISO14443B_ChipID->text(), "") << context;
+                        EXPECT_EQ(s->txt_ISO14443B_UID->text(), "") << context;
+                    }});
+
     // PicoPass: the SELECT sends the serial the IDENTIFY gave.
     using Pico = frmQA70NX_PicoPass_UI;
     const Json pico = Json::array({{{"type", "PicoPass"}, {"serial", "305A1C00F7FF12E0"}, {"state", "ready"}},
