@@ -175,10 +175,10 @@ void DetectionProbes::clearBoxes()
     SetText(boxes_.answer, QString());
 }
 
-void DetectionProbes::collision(QLineEdit* box, const QString& label)
+void DetectionProbes::collision(QLineEdit* box, const QString& label, const QString& before)
 {
     collided_ = true;
-    SetText(box, QLatin1String(tw::kCollisionLine));
+    SetText(box, before + QLatin1String(tw::kCollisionLine));
     // The boxes are narrower than the line: it reads from its start.
     if (box)
         box->setCursorPosition(0);
@@ -436,6 +436,13 @@ int DetectionProbes::ProbeShortRangeB(bool boolDisplay, bool boolSelectProtocol)
             const QString a = slot == 0 ? rf(QStringLiteral("0604"), QStringLiteral("PCALL16"), true)
                                         : rf(HexFormatN(slot * 16 + 6, 2),
                                              QStringLiteral("SLOT MARKER (%1)").arg(slot), true);
+            // Chips that answered in one slot together name none: the slot's box
+            // says so (after its number) rather than stay empty.
+            if (tw::AnswerShowsCollision(a, tw::StatusTrailer::OneByte)) {
+                QLineEdit* box = boxes_.slotBoxes[size_t(slot)];
+                collision(box, QStringLiteral("SLOT %1").arg(slot), Left(Text(box), 4));
+                continue;
+            }
             if (!IsCleanShortRangeAnswer(a))
                 continue;
             recordChip(slot, Mid(a, 5, 2), boolDisplay);

@@ -106,8 +106,9 @@ private:
     void clearBoxes();
     void shortRangeSelectSequence(bool boolDisplay);
     void recordChip(int slot, const QString& chipId, bool boolDisplay);
-    // A probe's answer more than one tag sent: the box and the log name the collision.
-    void collision(QLineEdit* box, const QString& label);
+    // A probe's answer more than one tag sent: the box (after `before`, a slot box's
+    // number) and the log name the collision.
+    void collision(QLineEdit* box, const QString& label, const QString& before = QString());
 
     DetectionWindow window_;
     ReaderLink& link_;

@@ -407,6 +407,15 @@ std::vector<Row> Rows()
                     detect, DetectionPass(tw::tools::kTopaz), "02102030", true, verdictNamesIt});
     rows.push_back({"tag detection tool", "ISO18092", felicaCards, detect, DetectionPass(tw::tools::kIso18092),
                     "012E4C2A11223344", true, verdictNamesIt});
+    // Its short-range pass with both chips drawing slot 5: the slot's box names the
+    // collision after its number, no chip is recorded, and the verdict names it.
+    rows.push_back({"tag detection tool", "ISO14443-B short range, two chips in one slot", sameSlot, detect,
+                    DetectionPass(tw::tools::kShortRangeB), "ChipID = ", false,
+                    [verdictNamesIt](QWidget* w, const std::string& context) {
+                        verdictNamesIt(w, context);
+                        const QLineEdit* slot5 = static_cast<Detect*>(w)->panel().txt_ISO14443B_anticollision_result[5];
+                        EXPECT_EQ(slot5->text().toStdString(), std::string("5 : ") + tw::kCollisionLine) << context;
+                    }});
     return rows;
 }
 
