@@ -507,11 +507,13 @@ TEST_F(DetectionTools, ShortRangeProbeSelectsEachChipOfItsSlotsPassByPass)
     EXPECT_EQ(sent.count(QStringLiteral("0604")), 2) << "a second pass finds nothing more";
     EXPECT_EQ(sent.filter(QRegularExpression(QStringLiteral("^0E"))).size(), 2);
 
-    // Two chips in one slot collide: neither is taken, one pass.
+    // Two chips in one slot collide: neither is taken, one pass, and the slot's box names
+    // the collision after its number.
     Load(ShortRange(5, 1) + "," + ShortRange(5, 2));
     a = OpenAutoDetect();
     EXPECT_EQ(a->probes().ProbeShortRangeB(true, true), 0);
-    EXPECT_EQ(a->panel().txt_ISO14443B_anticollision_result[5]->text(), QStringLiteral("5 : "));
+    EXPECT_EQ(a->panel().txt_ISO14443B_anticollision_result[5]->text(),
+              QStringLiteral("5 : ") + QLatin1String(tw::kCollisionLine));
     EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive").count(QStringLiteral("0604")), 1);
 
     // A chip that answers every pass stops the probe at its pass limit.
