@@ -104,7 +104,7 @@ std::vector<Row> Rows()
                             tw::App().gProduct.Reference = QStringLiteral("ISO14443-B_NFC");
                             return static_cast<QWidget*>(new NfcB);
                         },
-                        [target](QWidget* w) {
+                        [target = target](QWidget* w) {
                             auto* b = static_cast<NfcB*>(w);
                             b->cmd_ISO14443B_ReqBWupB->click();
                             b->cmd_ISO14443B_Attrib->click();
@@ -223,7 +223,7 @@ std::vector<Row> Rows()
     for (const auto& [name, row] : {std::pair{"CHECK after IDENTIFY", cards::kCheck},
                                     std::pair{"PAGESEL after IDENTIFY", cards::kPageSel}})
         rows.push_back({"PicoPass", name, pico, WithProduct<Pico>("PICOPASS"),
-                        afterIdentify([row](Pico* p) { p->commandButtons[row][1]->click(); }), "305A1C00F7FF12E0", true,
+                        afterIdentify([row = row](Pico* p) { p->commandButtons[row][1]->click(); }), "305A1C00F7FF12E0", true,
                         [noSerial](QWidget* w, const std::string& context) {
                             BoxSays(&Pico::txt_PicoPass_answer, noSerial)(w, context);
                             EXPECT_EQ(static_cast<Pico*>(w)->txtAlgorithmResult->text(), "") << context;
@@ -243,7 +243,7 @@ std::vector<Row> Rows()
     for (const auto& [name, button] : {std::pair{"READ after REQT", &BPrime::cmd_ISO14443Bprime_Read},
                                        std::pair{"MULTIREAD after REQT", &BPrime::cmd_ISO14443Bprime_MultiRead}})
         rows.push_back({"ISO14443-B prime", name, bPrime, bPrimeWindow,
-                        [button](QWidget* w) {
+                        [button = button](QWidget* w) {
                             auto* b = static_cast<BPrime*>(w);
                             b->cmd_ISO14443Bprime_REQT->click();
                             b->cmd_ISO14443Bprime_IDENTIFY->click();
