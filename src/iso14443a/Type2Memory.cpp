@@ -20,6 +20,8 @@
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/HexText.h"
+#include "shell/ListRows.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/ScreenRate.h"
 #include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
@@ -133,7 +135,8 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_Type2Read(qint32 start, qint32 count, q
         }
         pace.beforeYield();
         tw::WaitYields(1);
-        if (app.gStopRequested)
+        // A board found gone ends the read as a stop does: every later page would meet it.
+        if (app.gStopRequested || tw::BoardLostInRun())
             return -1;
     }
     return app.gStopRequested ? -1 : result;
@@ -243,12 +246,20 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Read_Click()
     const bool topaz = TopazMode();
     const qint32 result = topaz ? ISO14443A_TopazRead(start, 1, app.gProduct.PageSize, app.gAddressBytes)
                                 : ISO14443A_Type2Read(start, 1, app.gProduct.PageSize, app.gAddressBytes);
-    if (result > 0) {
+    const bool boardLost = tw::BoardLostInRun();
+    if (result > 0 && !boardLost) {
         listTagMemoryLines(start, topaz || result == kRefusedLines ? 1 : 4);
         finish();
         return;
     }
-    lstReadView->clear();
+    if (boardLost) {
+        // The pages met the lost link: the list says so in place of their "error" lines.
+        app.gTagMemory.Clear();
+        memoryList_.FillItems(0, [](qint32) { return QString(); });
+        tw::ShowLines(lstReadView, {QString::fromLatin1(tw::kBoardLostReason)});
+    } else {
+        lstReadView->clear();
+    }
     lstReadView->setEnabled(false);
     setAddressBoxesLocked(false);
     EnableConsoleButtons(true);
@@ -565,7 +576,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_TopazRead(qint32 start, qint32 count, q
             ++lines;
         }
         tw::WaitYields(1);
-        if (app.gStopRequested)
+        if (app.gStopRequested || tw::BoardLostInRun())
             return -1;
     }
     return app.gStopRequested ? -1 : lines;

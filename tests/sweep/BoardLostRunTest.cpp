@@ -14,6 +14,7 @@
 
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "iso14443a/frmQA70NX_ISO14443A_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "widgets/BlockMemoryPanel.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -386,6 +388,17 @@ protected:
 
     int Requests() const { return int(sim.Trace().size()); }
 
+    // The window its menu item opens; null when the item or the window is not there.
+    QPointer<QWidget> Open(const char* menu, const QString& window)
+    {
+        QAction* item = MenuItem(menu);
+        if (!item)
+            return nullptr;
+        item->trigger();
+        Settle();
+        return tw::Windows().find(window);
+    }
+
     // Starts the run and, once it has sent `underWay` requests, does `then`;
     // should the run not end by itself, it is stopped after a while, so that the
     // test ends. False when it had to be stopped.
@@ -421,12 +434,8 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
     for (const LostRun& r : Runs()) {
         SCOPED_TRACE(r.name);
         ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
-        QAction* item = MenuItem(r.menu);
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-        Settle();
-        QPointer<QWidget> w = tw::Windows().find(r.window);
-        ASSERT_TRUE(w);
+        QPointer<QWidget> w = Open(r.menu, r.window);
+        ASSERT_TRUE(w) << r.menu;
 
         qsizetype logAtPull = 0;
         int requestsAtPull = 0;
@@ -452,6 +461,68 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         EXPECT_FALSE(NamesLostBoard(r.result(w))) << r.result(w).join(u'|').toStdString();
         EXPECT_FALSE(r.log(w).mid(logAtPlug).contains(QLatin1String(tw::kBoardNotConnected)));
         tw::Windows().close(r.window);
+        Settle();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A command that sends a request or a few (no loop of its own) with the board pulled out
+// before the click: the place that shows its result names the lost board in one line,
+// never "OK" nor the "error" lines of answers that never came; plugged in again, the
+// same command no longer names it.
+struct LostCommand {
+    const char* name;
+    const char* menu;
+    QString window;
+    std::function<void(QWidget*)> send;
+    std::function<QStringList(QWidget*)> shown;
+};
+
+frmQA70NX_ISO14443A_UI* CardsA(QWidget* w) { return static_cast<frmQA70NX_ISO14443A_UI*>(w); }
+
+std::vector<LostCommand> Commands()
+{
+    return {
+        {"ISO14443-A type 2 Read", "ISO14443-A Cards commands", tw::win::ISO14443A,
+         [](QWidget* w) { CardsA(w)->cmd_ISO14443A_Read->click(); },
+         [](QWidget* w) { return LinesOf(CardsA(w)->lstReadView); }},
+        {"Topaz Read", "TOPAZ", tw::win::ISO14443A, [](QWidget* w) { CardsA(w)->cmd_ISO14443A_Read->click(); },
+         [](QWidget* w) { return LinesOf(CardsA(w)->lstReadView); }},
+    };
+}
+
+bool ReadsOk(const QStringList& lines)
+{
+    static const QRegularExpression ok(QStringLiteral("\\bOK\\b"));
+    return !lines.filter(ok).isEmpty();
+}
+
+TEST_F(BoardLostRun, ACommandMeetingALostBoardSaysSoWhereItsResultGoes)
+{
+    for (const LostCommand& c : Commands()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QPointer<QWidget> w = Open(c.menu, c.window);
+        ASSERT_TRUE(w) << c.menu;
+
+        sim.SetUsbPresent(false);
+        c.send(w);
+        Settle();
+        ASSERT_TRUE(w);
+        const QStringList shown = c.shown(w);
+        EXPECT_TRUE(NamesLostBoard(shown)) << shown.join(u'|').toStdString();
+        EXPECT_FALSE(ReadsOk(shown)) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown.size(), 1) << "the reason alone: " << shown.join(u'|').toStdString();
+        EXPECT_EQ(tw::RunningCommands(), 0);
+
+        ASSERT_TRUE(sim.SetUsbPresent(true));
+        c.send(w);
+        Settle();
+        EXPECT_FALSE(NamesLostBoard(c.shown(w))) << c.shown(w).join(u'|').toStdString();
+        tw::Windows().close(c.window);
         Settle();
     }
 }
