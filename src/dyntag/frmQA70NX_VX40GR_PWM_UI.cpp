@@ -32,6 +32,7 @@
 #include "shell/Fonts.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/Wait.h"
 
 using iso15693::Yield;
@@ -423,6 +424,9 @@ void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
             }
             Yield();
         } while (app.gAutoLoop && !unloaded_ && !app.gStopRequested);
+        // A board found gone ended the loop: the explanation says why it stopped.
+        if (!unloaded_ && tw::BoardLostInRun())
+            txt_VX40GR_PWM_answer_Explanation->setText(QString::fromLatin1(tw::kBoardLostReason));
     });
 }
 

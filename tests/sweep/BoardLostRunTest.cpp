@@ -28,6 +28,7 @@
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "shell/Dialogs.h"
 
 #include <QCheckBox>
@@ -264,6 +265,16 @@ std::vector<LostRun> Runs()
         InventoryLoop("VX40GM inventory loop", "VX40GM512", tw::win::VX40GM),
         InventoryLoop("VX40GR inventory loop", "VX40GR64K", tw::win::VX40GR),
         InventoryLoop("PWM tag inventory loop", "VX40GR02K-W2", tw::win::VX40GR_PWM),
+        {"PWM tag AUTO LOOP of send EOF", "VX40GR02K-W2", tw::win::VX40GR_PWM,
+         [](QWidget* w) {
+             Tick(Family(w)->chkUserLoop, true);
+             Family(w)->txtLOOPnumber->setText(QStringLiteral("0"));  // no end of its own
+             static_cast<frmQA70NX_VX40GR_PWM_UI*>(w)->cmdSendEOF->click();
+         },
+         [](QWidget* w) { Tick(Family(w)->chkUserLoop, false); }, FamilyLog(),
+         [](QWidget* w) {
+             return QStringList{static_cast<frmQA70NX_VX40GR_PWM_UI*>(w)->txt_VX40GR_PWM_answer_Explanation->text()};
+         }},
         {"script tool loop", "Script tool", tw::win::Script,
          [](QWidget* w) {
              Script(w)->rtfScriptLoadFileEdit->setPlainText(
