@@ -182,3 +182,43 @@ TEST(ToolCollisionTable, TheBoardAnticollisionListsTwoTagsApart)
     delete window.data();
     EndWindowTest(window, sim);
 }
+
+// The QC70NX console emulates a tag and sends no request to the tags on the antenna:
+// its Poll Field, Listen and Send answer the same with a second tag laid on, and name
+// no collision and no empty field.
+TEST(ToolCollisionTable, TheQc70nxConsoleAnswersAlikeWithTwoTags)
+{
+    SimControl sim;
+    tw::DialogDouble dialogs;
+    tw::SetWaitScale(0);
+    const char* const commands[] = {" 03 : Poll Field ", " 05 : Listen ", " 06 : Send "};
+    std::array<QStringList, 2> shown;
+    for (int tags = 1; tags <= 2; ++tags) {
+        StartOnDemoBoard(sim);
+        Json field = {{"tags", kTwoType2}};
+        field["tags"][1]["onAntenna"] = tags == 2;
+        ASSERT_TRUE(sim.LoadField(field)) << sim.LastError();
+        sim.SetChip("QC70NX");
+        QPointer<ReaderChipConsole> window = new frmQC70NX_UserInterface;
+        window->show();
+        for (const char* command : commands) {
+            ASSERT_TRUE(window->chooseCommand(QString::fromLatin1(command))) << command;
+            window->cmdSendCommandCodeXX->click();
+            shown[size_t(tags - 1)] << VisibleText(window, true);
+        }
+        delete window.data();
+        EndWindowTest(window, sim);
+    }
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        // The log's time stamps aside.
+        const QRegularExpression stamp(QStringLiteral("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+        const QString one = QString(shown[0][qsizetype(i)]).remove(stamp);
+        const QString two = QString(shown[1][qsizetype(i)]).remove(stamp);
+        EXPECT_TRUE(one.contains(QLatin1String(">>> QA70NXDll_CVCmd"))) << commands[i] << " was not sent";
+        EXPECT_EQ(two, one) << commands[i];
+        EXPECT_FALSE(two.contains(QLatin1String(tw::kCollisionLine))) << commands[i];
+        EXPECT_FALSE(two.contains(QRegularExpression(QStringLiteral("no (detected )?tag"),
+                                                     QRegularExpression::CaseInsensitiveOption)))
+            << commands[i] << "\n" << two.toStdString();
+    }
+}
