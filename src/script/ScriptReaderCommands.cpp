@@ -5,6 +5,7 @@
 
 #include "script/ScriptInterpreter.h"
 #include "script/ScriptLanguage.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
@@ -311,6 +312,9 @@ I::Outcome ScriptInterpreter::Inventory1Slot(const Line& line, const CommandRow&
         result = QStringLiteral("    ->   UID = ") + ParameterValue(Parameter::Uid);
     } else {
         result = QStringLiteral("    ->   ERROR : NO UID STORED            !!!!!!!!!!!!!!!!!!");
+        // Tags that answered the one slot together are no missing tag: say so.
+        if (AnswerShowsCollision(a, StatusTrailer::OneByte))
+            result += QStringLiteral("    ->   ") + QLatin1String(kCollisionLine);
     }
     append(Head() + kArrow + line.keyword() + kAnswerIndent + kAnswerMark + a + result);
     return Outcome::Next;
