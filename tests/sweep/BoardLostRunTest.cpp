@@ -21,6 +21,9 @@
 #include "shell/AppState.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
+#include "shell/AccessCodeDialog.h"
+#include "shell/MainForm.h"
 #include "script/frmQA70NX_Script.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
@@ -381,6 +384,16 @@ std::vector<LostRun> Runs()
          [](QWidget* w) { static_cast<frmQA70NX_PicoPass_UI*>(w)->memory->cmdStopCommand->click(); },
          [](QWidget* w) { return static_cast<frmQA70NX_PicoPass_UI*>(w)->LogText(); },
          [](QWidget* w) { return LinesOf(static_cast<frmQA70NX_PicoPass_UI*>(w)->memory->lstReadView); }},
+        {"B-prime read of the whole memory", "VX40GQ-PRIME", tw::win::ISO14443B_BPRIME,
+         [](QWidget* w) {
+             auto* p = static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w);
+             p->memory->txtUserAddress[0]->setText(QStringLiteral("00"));
+             p->memory->txtUserAddress[1]->setText(QStringLiteral("1F"));
+             p->cmd_ISO14443Bprime_Read->click();
+         },
+         [](QWidget* w) { static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w)->memory->cmdStopCommand->click(); },
+         [](QWidget* w) { return static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w)->LogText(); },
+         [](QWidget* w) { return LinesOf(static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w)->memory->lstReadView); }},
     };
 }
 
@@ -400,11 +413,17 @@ protected:
     int Requests() const { return int(sim.Trace().size()); }
 
     // The window its menu item opens; null when the item or the window is not there.
+    // An item that asks for the access code (the B-prime window's) is given it.
     QPointer<QWidget> Open(const char* menu, const QString& window)
     {
         QAction* item = MenuItem(menu);
         if (!item)
             return nullptr;
+        main->runPasswordDialog = [](frm_Password& d) {
+            d.txtPassword->setText(tw::ConfiguredAccessCode());
+            d.cmdOK->click();
+            return d.result();
+        };
         item->trigger();
         Settle();
         return tw::Windows().find(window);
