@@ -63,6 +63,8 @@ struct LostRun {
     // Requests the run may still send once the board is gone: the pass under way
     // ends, each of its exchanges with its reconnect.
     int mostAfterThePull = 40;
+    // What the run needs of the field before each start, beyond the delivered desk.
+    std::function<void(SimControl&)> ready;
 };
 
 Iso15693FamilyWindow* Family(QWidget* w) { return static_cast<Iso15693FamilyWindow*>(w); }
@@ -237,6 +239,24 @@ LostRun AnticolLoop(const char* name, std::function<QPushButton*(frmQA70NX_ZT52B
 
 frmQA70NX_VX40GR_UI* DynTag(QWidget* w) { return static_cast<frmQA70NX_VX40GR_UI*>(w); }
 
+// The board's application on the desk's VX40GR64K starts a host-to-reader transfer
+// of 2,000 bytes, its mailbox on and empty, as the board's application leaves it.
+void HostSendsData(SimControl& sim)
+{
+    for (int i = 0; i < sim.TagCount(); ++i) {
+        nlohmann::json tag = sim.TagState(i);
+        if (tag.value("product", "") != "VX40GR64K")
+            continue;
+        tag["host"]["send"] = std::string(4000, 'A');
+        tag["host"]["function"] = "0A";
+        tag["dynamicRegisters"]["MB_CTRL_Dyn"] = "01";
+        tag.erase("mailbox");
+        ASSERT_TRUE(sim.SetTagState(i, tag)) << sim.LastError();
+        return;
+    }
+    FAIL() << "no VX40GR64K on the desk";
+}
+
 
 // A demo's verdict: the failure lines ("!!! ... !!!") its last run wrote to the log,
 // the run's set-up line opening it.
@@ -374,6 +394,16 @@ std::vector<LostRun> Runs()
          [](QWidget* w) { DynTag(w)->demoPanel->cmdStop_R2H_Demo->click(); },
          [](QWidget* w) { return DynTag(w)->log().LogText(); },
          DemoVerdict([](QWidget* w) { return DynTag(w)->log().LogText(); }), 8},
+        {"dynamic tag host-to-reader demo", "VX40GR64K", tw::win::VX40GR,
+         [](QWidget* w) {
+             DynTag(w)->tabStripchoice->setCurrentIndex(7);
+             DynTag(w)->demoPanel->optDemo[4]->click();   // "H2R Data transfer"
+             DynTag(w)->demoPanel->optLogManagement[0]->setChecked(true);
+             DynTag(w)->demoPanel->cmd_START_H2R_DEMOS->click();
+         },
+         [](QWidget* w) { DynTag(w)->demoPanel->cmdStop_H2R_Demo->click(); },
+         [](QWidget* w) { return DynTag(w)->log().LogText(); },
+         DemoVerdict([](QWidget* w) { return DynTag(w)->log().LogText(); }), 8, 40, HostSendsData},
         {"PicoPass read of the whole memory", "PICOPASS", tw::win::PicoPass,
          [](QWidget* w) {
              auto* p = static_cast<frmQA70NX_PicoPass_UI*>(w);
@@ -467,6 +497,8 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         QPointer<QWidget> w = Open(r.menu, r.window);
         ASSERT_TRUE(w) << r.menu;
 
+        if (r.ready)
+            r.ready(sim);
         qsizetype logAtPull = 0;
         int requestsAtPull = 0;
         const bool endedByItself = RunUntilItEnds(r, w, [&] {
@@ -485,6 +517,8 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
 
         // Plugged in again: the next start runs until the user stops it.
         ASSERT_TRUE(sim.SetUsbPresent(true));
+        if (r.ready)
+            r.ready(sim);
         const qsizetype logAtPlug = r.log(w).size();
         const bool endedAgain = RunUntilItEnds(r, w, [&] { r.stop(w); });
         EXPECT_TRUE(endedAgain);
