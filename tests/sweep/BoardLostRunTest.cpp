@@ -41,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -65,6 +66,8 @@ struct LostRun {
     int mostAfterThePull = 40;
     // What the run needs of the field before each start, beyond the delivered desk.
     std::function<void(SimControl&)> ready;
+    // The words that name the lost board where the result goes.
+    const char* lostWords = tw::kBoardLostReason;
 };
 
 Iso15693FamilyWindow* Family(QWidget* w) { return static_cast<Iso15693FamilyWindow*>(w); }
@@ -239,6 +242,13 @@ LostRun AnticolLoop(const char* name, std::function<QPushButton*(frmQA70NX_ZT52B
 
 frmQA70NX_VX40GR_UI* DynTag(QWidget* w) { return static_cast<frmQA70NX_VX40GR_UI*>(w); }
 
+// Where a save of the tag's memory goes.
+QString SavedMemoryFile()
+{
+    static QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("memory.bin"));
+}
+
 // The board's application on the desk's VX40GR64K starts a host-to-reader transfer
 // of 2,000 bytes, its mailbox on and empty, as the board's application leaves it.
 void HostSendsData(SimControl& sim)
@@ -404,6 +414,16 @@ std::vector<LostRun> Runs()
          [](QWidget* w) { DynTag(w)->demoPanel->cmdStop_H2R_Demo->click(); },
          [](QWidget* w) { return DynTag(w)->log().LogText(); },
          DemoVerdict([](QWidget* w) { return DynTag(w)->log().LogText(); }), 8, 40, HostSendsData},
+        // The memory-file transfers name the lost link and the block they stopped at.
+        {"dynamic tag save of its memory to a file", "VX40GR64K", tw::win::VX40GR,
+         [](QWidget* w) {
+             tw::DialogDouble::current()->answerText(SavedMemoryFile());
+             DynTag(w)->memoryFilePanel->cmdSaveFileFromEEPROM->click();
+         },
+         [](QWidget* w) { DynTag(w)->memoryFilePanel->cmdStopTransferFile->click(); },
+         [](QWidget* w) { return DynTag(w)->log().LogText(); },
+         [](QWidget* w) { return QStringList{DynTag(w)->txt_VX40GR_answer_Explanation->text()}; }, 3, 40, nullptr,
+         "the USB link to the board was lost"},
         {"PicoPass read of the whole memory", "PICOPASS", tw::win::PicoPass,
          [](QWidget* w) {
              auto* p = static_cast<frmQA70NX_PicoPass_UI*>(w);
@@ -427,9 +447,9 @@ std::vector<LostRun> Runs()
     };
 }
 
-bool NamesLostBoard(const QStringList& lines)
+bool NamesLostBoard(const QStringList& lines, const char* words = tw::kBoardLostReason)
 {
-    return !lines.filter(QLatin1String(tw::kBoardLostReason), Qt::CaseInsensitive).isEmpty();
+    return !lines.filter(QLatin1String(words), Qt::CaseInsensitive).isEmpty();
 }
 
 class BoardLostRun : public ProgramWalk {
@@ -511,7 +531,7 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         EXPECT_LE(Requests() - requestsAtPull, r.mostAfterThePull);
         EXPECT_LE(r.log(w).size() - logAtPull, kMostLogAfterThePull) << r.log(w).right(1500).toStdString();
         const QStringList shown = r.result(w);
-        EXPECT_TRUE(NamesLostBoard(shown)) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(NamesLostBoard(shown, r.lostWords)) << shown.join(u'|').toStdString();
         EXPECT_FALSE(shown.contains(QString())) << "no empty line: " << shown.join(u'|').toStdString();
         EXPECT_EQ(tw::RunningCommands(), 0);
 
@@ -522,7 +542,7 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         const qsizetype logAtPlug = r.log(w).size();
         const bool endedAgain = RunUntilItEnds(r, w, [&] { r.stop(w); });
         EXPECT_TRUE(endedAgain);
-        EXPECT_FALSE(NamesLostBoard(r.result(w))) << r.result(w).join(u'|').toStdString();
+        EXPECT_FALSE(NamesLostBoard(r.result(w), r.lostWords)) << r.result(w).join(u'|').toStdString();
         EXPECT_FALSE(r.log(w).mid(logAtPlug).contains(QLatin1String(tw::kBoardNotConnected)));
         tw::Windows().close(r.window);
         Settle();
