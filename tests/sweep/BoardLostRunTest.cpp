@@ -33,6 +33,7 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "shell/Dialogs.h"
+#include "console/ConsoleWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -563,19 +564,60 @@ struct LostCommand {
     QString window;
     std::function<void(QWidget*)> send;
     std::function<QStringList(QWidget*)> shown;
+    int chip = 1;  // the reader chip the program starts on
+    // The words that name the lost board where the result goes.
+    const char* lostWords = tw::kBoardLostReason;
 };
 
 frmQA70NX_ISO14443A_UI* CardsA(QWidget* w) { return static_cast<frmQA70NX_ISO14443A_UI*>(w); }
 
+ReaderChipConsole* Console(QWidget* w) { return static_cast<ReaderChipConsole*>(w); }
+
+// A console's send button: its answer box and the explanation boxes it shows.
+template <size_t N>
+LostCommand ConsoleSend(const char* name, int chip, const char* menu, const QString& window,
+                        QPushButton* ReaderChipConsole::*button, QLineEdit* ReaderChipConsole::*answer,
+                        std::array<QLineEdit*, N> ReaderChipConsole::*explain)
+{
+    return {name, menu, window, [button](QWidget* w) { (Console(w)->*button)->click(); },
+            [answer, explain](QWidget* w) {
+                QStringList lines{(Console(w)->*answer)->text()};
+                for (QLineEdit* box : Console(w)->*explain)
+                    if (box && !box->isHidden())
+                        lines << box->text();
+                return lines;
+            },
+            chip,
+            // The consoles tell a failed transaction by the reader library's own words.
+            "Transaction error"};
+}
+
 std::vector<LostCommand> Commands()
 {
-    return {
+    std::vector<LostCommand> commands = {
         {"ISO14443-A type 2 Read", "ISO14443-A Cards commands", tw::win::ISO14443A,
          [](QWidget* w) { CardsA(w)->cmd_ISO14443A_Read->click(); },
          [](QWidget* w) { return LinesOf(CardsA(w)->lstReadView); }},
         {"Topaz Read", "TOPAZ", tw::win::ISO14443A, [](QWidget* w) { CardsA(w)->cmd_ISO14443A_Read->click(); },
          [](QWidget* w) { return LinesOf(CardsA(w)->lstReadView); }},
     };
+    using C = ReaderChipConsole;
+    const struct {
+        int chip;
+        const char* menu;
+        QString window;
+    } consoles[] = {{0, "QA70NX commands", tw::win::ConsoleQA70NX},
+                    {1, "QB70NX commands", tw::win::ConsoleQB70NX},
+                    {2, "QC70NX commands", tw::win::ConsoleQC70NX}};
+    for (const auto& console : consoles) {
+        commands.push_back(ConsoleSend("protocol select", console.chip, console.menu, console.window, &C::cmdSendCommandCode02,
+                                       &C::txtCommandCode02Answer, &C::txtCommandCode02AnswerExplain));
+        commands.push_back(ConsoleSend("idle", console.chip, console.menu, console.window, &C::cmdSendCommandCode07,
+                                       &C::txtCommandCode07Answer, &C::txtCommandCode07AnswerExplain));
+        commands.push_back(ConsoleSend("generic frame", console.chip, console.menu, console.window, &C::cmdSendCommandCodeXX,
+                                       &C::txtCommandCodeXXAnswer, &C::txtCommandCodeXXAnswerExplain));
+    }
+    return commands;
 }
 
 bool ReadsOk(const QStringList& lines)
@@ -588,7 +630,8 @@ TEST_F(BoardLostRun, ACommandMeetingALostBoardSaysSoWhereItsResultGoes)
 {
     for (const LostCommand& c : Commands()) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        SCOPED_TRACE(c.menu);
+        ASSERT_TRUE(StartOnChip(c.chip)) << sim.LastError();
         QPointer<QWidget> w = Open(c.menu, c.window);
         ASSERT_TRUE(w) << c.menu;
 
@@ -597,7 +640,7 @@ TEST_F(BoardLostRun, ACommandMeetingALostBoardSaysSoWhereItsResultGoes)
         Settle();
         ASSERT_TRUE(w);
         const QStringList shown = c.shown(w);
-        EXPECT_TRUE(NamesLostBoard(shown)) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(NamesLostBoard(shown, c.lostWords)) << shown.join(u'|').toStdString();
         EXPECT_FALSE(ReadsOk(shown)) << shown.join(u'|').toStdString();
         EXPECT_EQ(shown.size(), 1) << "the reason alone: " << shown.join(u'|').toStdString();
         EXPECT_EQ(tw::RunningCommands(), 0);
@@ -605,7 +648,7 @@ TEST_F(BoardLostRun, ACommandMeetingALostBoardSaysSoWhereItsResultGoes)
         ASSERT_TRUE(sim.SetUsbPresent(true));
         c.send(w);
         Settle();
-        EXPECT_FALSE(NamesLostBoard(c.shown(w))) << c.shown(w).join(u'|').toStdString();
+        EXPECT_FALSE(NamesLostBoard(c.shown(w), c.lostWords)) << c.shown(w).join(u'|').toStdString();
         tw::Windows().close(c.window);
         Settle();
     }
