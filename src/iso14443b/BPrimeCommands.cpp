@@ -184,7 +184,8 @@ qint32 frmQA70NX_ISO14443B_BPRIME_UI::readFrames(qint32 first, qint32 count, qin
         for (int i = 0; i < items; ++i)
             app.gTagMemory.AddItem(good ? BPrimeItem(answer, itemBytes * i, itemBytes) : QStringLiteral("no answer"));
         Yield();
-        if (app.gStopRequested)
+        // A board found gone ends the read as a stop does: every later frame would meet it.
+        if (app.gStopRequested || tw::BoardLostInRun())
             return -1;
         address += blocksPerFrame;
     }
@@ -238,6 +239,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::readButton(int mode)
                                 : ISO14443Bprime_ReadBlocks(first, count, pageSize);
     if (result <= 0) {
         view->clear();
+        memory->ShowBoardLost();
         return end(false);
     }
     memory->FillReadView(first, count, multi ? kLastBlock : 0xFF);

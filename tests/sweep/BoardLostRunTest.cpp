@@ -21,6 +21,9 @@
 #include "shell/AppState.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
+#include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
+#include "shell/AccessCodeDialog.h"
+#include "shell/MainForm.h"
 #include "script/frmQA70NX_Script.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
@@ -30,6 +33,7 @@
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "shell/Dialogs.h"
+#include "console/ConsoleWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -38,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -60,6 +65,10 @@ struct LostRun {
     // Requests the run may still send once the board is gone: the pass under way
     // ends, each of its exchanges with its reconnect.
     int mostAfterThePull = 40;
+    // What the run needs of the field before each start, beyond the delivered desk.
+    std::function<void(SimControl&)> ready;
+    // The words that name the lost board where the result goes.
+    const char* lostWords = tw::kBoardLostReason;
 };
 
 Iso15693FamilyWindow* Family(QWidget* w) { return static_cast<Iso15693FamilyWindow*>(w); }
@@ -234,6 +243,31 @@ LostRun AnticolLoop(const char* name, std::function<QPushButton*(frmQA70NX_ZT52B
 
 frmQA70NX_VX40GR_UI* DynTag(QWidget* w) { return static_cast<frmQA70NX_VX40GR_UI*>(w); }
 
+// Where a save of the tag's memory goes.
+QString SavedMemoryFile()
+{
+    static QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("memory.bin"));
+}
+
+// The board's application on the desk's VX40GR64K starts a host-to-reader transfer
+// of 2,000 bytes, its mailbox on and empty, as the board's application leaves it.
+void HostSendsData(SimControl& sim)
+{
+    for (int i = 0; i < sim.TagCount(); ++i) {
+        nlohmann::json tag = sim.TagState(i);
+        if (tag.value("product", "") != "VX40GR64K")
+            continue;
+        tag["host"]["send"] = std::string(4000, 'A');
+        tag["host"]["function"] = "0A";
+        tag["dynamicRegisters"]["MB_CTRL_Dyn"] = "01";
+        tag.erase("mailbox");
+        ASSERT_TRUE(sim.SetTagState(i, tag)) << sim.LastError();
+        return;
+    }
+    FAIL() << "no VX40GR64K on the desk";
+}
+
 
 // A demo's verdict: the failure lines ("!!! ... !!!") its last run wrote to the log,
 // the run's set-up line opening it.
@@ -371,6 +405,26 @@ std::vector<LostRun> Runs()
          [](QWidget* w) { DynTag(w)->demoPanel->cmdStop_R2H_Demo->click(); },
          [](QWidget* w) { return DynTag(w)->log().LogText(); },
          DemoVerdict([](QWidget* w) { return DynTag(w)->log().LogText(); }), 8},
+        {"dynamic tag host-to-reader demo", "VX40GR64K", tw::win::VX40GR,
+         [](QWidget* w) {
+             DynTag(w)->tabStripchoice->setCurrentIndex(7);
+             DynTag(w)->demoPanel->optDemo[4]->click();   // "H2R Data transfer"
+             DynTag(w)->demoPanel->optLogManagement[0]->setChecked(true);
+             DynTag(w)->demoPanel->cmd_START_H2R_DEMOS->click();
+         },
+         [](QWidget* w) { DynTag(w)->demoPanel->cmdStop_H2R_Demo->click(); },
+         [](QWidget* w) { return DynTag(w)->log().LogText(); },
+         DemoVerdict([](QWidget* w) { return DynTag(w)->log().LogText(); }), 8, 40, HostSendsData},
+        // The memory-file transfers name the lost link and the block they stopped at.
+        {"dynamic tag save of its memory to a file", "VX40GR64K", tw::win::VX40GR,
+         [](QWidget* w) {
+             tw::DialogDouble::current()->answerText(SavedMemoryFile());
+             DynTag(w)->memoryFilePanel->cmdSaveFileFromEEPROM->click();
+         },
+         [](QWidget* w) { DynTag(w)->memoryFilePanel->cmdStopTransferFile->click(); },
+         [](QWidget* w) { return DynTag(w)->log().LogText(); },
+         [](QWidget* w) { return QStringList{DynTag(w)->txt_VX40GR_answer_Explanation->text()}; }, 3, 40, nullptr,
+         "the USB link to the board was lost"},
         {"PicoPass read of the whole memory", "PICOPASS", tw::win::PicoPass,
          [](QWidget* w) {
              auto* p = static_cast<frmQA70NX_PicoPass_UI*>(w);
@@ -381,12 +435,22 @@ std::vector<LostRun> Runs()
          [](QWidget* w) { static_cast<frmQA70NX_PicoPass_UI*>(w)->memory->cmdStopCommand->click(); },
          [](QWidget* w) { return static_cast<frmQA70NX_PicoPass_UI*>(w)->LogText(); },
          [](QWidget* w) { return LinesOf(static_cast<frmQA70NX_PicoPass_UI*>(w)->memory->lstReadView); }},
+        {"B-prime read of the whole memory", "VX40GQ-PRIME", tw::win::ISO14443B_BPRIME,
+         [](QWidget* w) {
+             auto* p = static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w);
+             p->memory->txtUserAddress[0]->setText(QStringLiteral("00"));
+             p->memory->txtUserAddress[1]->setText(QStringLiteral("1F"));
+             p->cmd_ISO14443Bprime_Read->click();
+         },
+         [](QWidget* w) { static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w)->memory->cmdStopCommand->click(); },
+         [](QWidget* w) { return static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w)->LogText(); },
+         [](QWidget* w) { return LinesOf(static_cast<frmQA70NX_ISO14443B_BPRIME_UI*>(w)->memory->lstReadView); }},
     };
 }
 
-bool NamesLostBoard(const QStringList& lines)
+bool NamesLostBoard(const QStringList& lines, const char* words = tw::kBoardLostReason)
 {
-    return !lines.filter(QLatin1String(tw::kBoardLostReason), Qt::CaseInsensitive).isEmpty();
+    return !lines.filter(QLatin1String(words), Qt::CaseInsensitive).isEmpty();
 }
 
 class BoardLostRun : public ProgramWalk {
@@ -400,11 +464,17 @@ protected:
     int Requests() const { return int(sim.Trace().size()); }
 
     // The window its menu item opens; null when the item or the window is not there.
+    // An item that asks for the access code (the B-prime window's) is given it.
     QPointer<QWidget> Open(const char* menu, const QString& window)
     {
         QAction* item = MenuItem(menu);
         if (!item)
             return nullptr;
+        main->runPasswordDialog = [](frm_Password& d) {
+            d.txtPassword->setText(tw::ConfiguredAccessCode());
+            d.cmdOK->click();
+            return d.result();
+        };
         item->trigger();
         Settle();
         return tw::Windows().find(window);
@@ -448,6 +518,8 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         QPointer<QWidget> w = Open(r.menu, r.window);
         ASSERT_TRUE(w) << r.menu;
 
+        if (r.ready)
+            r.ready(sim);
         qsizetype logAtPull = 0;
         int requestsAtPull = 0;
         const bool endedByItself = RunUntilItEnds(r, w, [&] {
@@ -460,16 +532,18 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         EXPECT_LE(Requests() - requestsAtPull, r.mostAfterThePull);
         EXPECT_LE(r.log(w).size() - logAtPull, kMostLogAfterThePull) << r.log(w).right(1500).toStdString();
         const QStringList shown = r.result(w);
-        EXPECT_TRUE(NamesLostBoard(shown)) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(NamesLostBoard(shown, r.lostWords)) << shown.join(u'|').toStdString();
         EXPECT_FALSE(shown.contains(QString())) << "no empty line: " << shown.join(u'|').toStdString();
         EXPECT_EQ(tw::RunningCommands(), 0);
 
         // Plugged in again: the next start runs until the user stops it.
         ASSERT_TRUE(sim.SetUsbPresent(true));
+        if (r.ready)
+            r.ready(sim);
         const qsizetype logAtPlug = r.log(w).size();
         const bool endedAgain = RunUntilItEnds(r, w, [&] { r.stop(w); });
         EXPECT_TRUE(endedAgain);
-        EXPECT_FALSE(NamesLostBoard(r.result(w))) << r.result(w).join(u'|').toStdString();
+        EXPECT_FALSE(NamesLostBoard(r.result(w), r.lostWords)) << r.result(w).join(u'|').toStdString();
         EXPECT_FALSE(r.log(w).mid(logAtPlug).contains(QLatin1String(tw::kBoardNotConnected)));
         tw::Windows().close(r.window);
         Settle();
@@ -490,19 +564,60 @@ struct LostCommand {
     QString window;
     std::function<void(QWidget*)> send;
     std::function<QStringList(QWidget*)> shown;
+    int chip = 1;  // the reader chip the program starts on
+    // The words that name the lost board where the result goes.
+    const char* lostWords = tw::kBoardLostReason;
 };
 
 frmQA70NX_ISO14443A_UI* CardsA(QWidget* w) { return static_cast<frmQA70NX_ISO14443A_UI*>(w); }
 
+ReaderChipConsole* Console(QWidget* w) { return static_cast<ReaderChipConsole*>(w); }
+
+// A console's send button: its answer box and the explanation boxes it shows.
+template <size_t N>
+LostCommand ConsoleSend(const char* name, int chip, const char* menu, const QString& window,
+                        QPushButton* ReaderChipConsole::*button, QLineEdit* ReaderChipConsole::*answer,
+                        std::array<QLineEdit*, N> ReaderChipConsole::*explain)
+{
+    return {name, menu, window, [button](QWidget* w) { (Console(w)->*button)->click(); },
+            [answer, explain](QWidget* w) {
+                QStringList lines{(Console(w)->*answer)->text()};
+                for (QLineEdit* box : Console(w)->*explain)
+                    if (box && !box->isHidden())
+                        lines << box->text();
+                return lines;
+            },
+            chip,
+            // The consoles tell a failed transaction by the reader library's own words.
+            "Transaction error"};
+}
+
 std::vector<LostCommand> Commands()
 {
-    return {
+    std::vector<LostCommand> commands = {
         {"ISO14443-A type 2 Read", "ISO14443-A Cards commands", tw::win::ISO14443A,
          [](QWidget* w) { CardsA(w)->cmd_ISO14443A_Read->click(); },
          [](QWidget* w) { return LinesOf(CardsA(w)->lstReadView); }},
         {"Topaz Read", "TOPAZ", tw::win::ISO14443A, [](QWidget* w) { CardsA(w)->cmd_ISO14443A_Read->click(); },
          [](QWidget* w) { return LinesOf(CardsA(w)->lstReadView); }},
     };
+    using C = ReaderChipConsole;
+    const struct {
+        int chip;
+        const char* menu;
+        QString window;
+    } consoles[] = {{0, "QA70NX commands", tw::win::ConsoleQA70NX},
+                    {1, "QB70NX commands", tw::win::ConsoleQB70NX},
+                    {2, "QC70NX commands", tw::win::ConsoleQC70NX}};
+    for (const auto& console : consoles) {
+        commands.push_back(ConsoleSend("protocol select", console.chip, console.menu, console.window, &C::cmdSendCommandCode02,
+                                       &C::txtCommandCode02Answer, &C::txtCommandCode02AnswerExplain));
+        commands.push_back(ConsoleSend("idle", console.chip, console.menu, console.window, &C::cmdSendCommandCode07,
+                                       &C::txtCommandCode07Answer, &C::txtCommandCode07AnswerExplain));
+        commands.push_back(ConsoleSend("generic frame", console.chip, console.menu, console.window, &C::cmdSendCommandCodeXX,
+                                       &C::txtCommandCodeXXAnswer, &C::txtCommandCodeXXAnswerExplain));
+    }
+    return commands;
 }
 
 bool ReadsOk(const QStringList& lines)
@@ -515,7 +630,8 @@ TEST_F(BoardLostRun, ACommandMeetingALostBoardSaysSoWhereItsResultGoes)
 {
     for (const LostCommand& c : Commands()) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        SCOPED_TRACE(c.menu);
+        ASSERT_TRUE(StartOnChip(c.chip)) << sim.LastError();
         QPointer<QWidget> w = Open(c.menu, c.window);
         ASSERT_TRUE(w) << c.menu;
 
@@ -524,7 +640,7 @@ TEST_F(BoardLostRun, ACommandMeetingALostBoardSaysSoWhereItsResultGoes)
         Settle();
         ASSERT_TRUE(w);
         const QStringList shown = c.shown(w);
-        EXPECT_TRUE(NamesLostBoard(shown)) << shown.join(u'|').toStdString();
+        EXPECT_TRUE(NamesLostBoard(shown, c.lostWords)) << shown.join(u'|').toStdString();
         EXPECT_FALSE(ReadsOk(shown)) << shown.join(u'|').toStdString();
         EXPECT_EQ(shown.size(), 1) << "the reason alone: " << shown.join(u'|').toStdString();
         EXPECT_EQ(tw::RunningCommands(), 0);
@@ -532,7 +648,7 @@ TEST_F(BoardLostRun, ACommandMeetingALostBoardSaysSoWhereItsResultGoes)
         ASSERT_TRUE(sim.SetUsbPresent(true));
         c.send(w);
         Settle();
-        EXPECT_FALSE(NamesLostBoard(c.shown(w))) << c.shown(w).join(u'|').toStdString();
+        EXPECT_FALSE(NamesLostBoard(c.shown(w), c.lostWords)) << c.shown(w).join(u'|').toStdString();
         tw::Windows().close(c.window);
         Settle();
     }
