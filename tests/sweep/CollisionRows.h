@@ -224,28 +224,44 @@ void AddFamilyRows(std::vector<Row>& rows, const char* window, const Json& tags,
         rows.push_back({window, "Read Multiple Blocks", tags, open, readMultiple, blockShown});
 }
 
+// A window opened on the demo board with one tag of `tags` on the antenna and run
+// by `body`, then again with the second laid beside it once the window is open.
+// `body` gets the window (laid out, so what a label shows whole can be told) and
+// the number of tags; the window is deleted after unless the registry owns it.
+inline void WithOneTagThenTwo(SimControl& sim, const std::string& name, const Json& tags,
+                              const std::function<QWidget*()>& open,
+                              const std::function<void(QPointer<QWidget>&, int)>& body)
+{
+    tw::DialogDouble dialogs;
+    for (int count = 1; count <= 2; ++count) {
+        StartOnDemoBoard(sim);
+        registerVx40gmWindows(tw::Windows());
+        Json field = {{"tags", tags}};
+        field["tags"][1]["onAntenna"] = false;
+        ASSERT_TRUE(sim.LoadField(field)) << name << ": " << sim.LastError();
+        QPointer<QWidget> window = open();
+        ASSERT_TRUE(window) << name;
+        const bool registryOwns = tw::Windows().find(window->objectName()) == window;
+        window->show();
+        if (count == 2) {
+            ASSERT_TRUE(sim.SetTagOnAntenna(1, true)) << name;
+        }
+        dialogs.clear();
+        body(window, count);
+        if (window && !registryOwns)
+            delete window.data();
+        EndWindowTest(window, sim);
+    }
+}
+
 // One row at a time: a window's command with one tag, then with two.
 inline void RunCollisionRows(const std::vector<Row>& rows)
 {
     SimControl sim;
-    tw::DialogDouble dialogs;
     tw::SetWaitScale(0);
     for (const Row& row : rows) {
         const std::string name = std::string(row.window) + " / " + row.command;
-        for (int tags = 1; tags <= 2; ++tags) {
-            StartOnDemoBoard(sim);
-            registerVx40gmWindows(tw::Windows());
-            Json field = {{"tags", row.tags}};
-            field["tags"][1]["onAntenna"] = false;
-            ASSERT_TRUE(sim.LoadField(field)) << name << ": " << sim.LastError();
-            QPointer<QWidget> window = row.open();
-            ASSERT_TRUE(window) << name;
-            const bool registryOwns = tw::Windows().find(window->objectName()) == window;
-            window->show();  // laid out, so what a label shows whole can be told
-            if (tags == 2) {
-                ASSERT_TRUE(sim.SetTagOnAntenna(1, true)) << name;
-            }
-            dialogs.clear();
+        WithOneTagThenTwo(sim, name, row.tags, row.open, [&](QPointer<QWidget>& window, int tags) {
             row.run(window);
             // The log pane takes what came meanwhile at the next frame of the screen.
             QElapsedTimer frame;
@@ -273,10 +289,7 @@ inline void RunCollisionRows(const std::vector<Row>& rows)
                 if (row.afterCollision)
                     row.afterCollision(window, context);
             }
-            if (!registryOwns)
-                delete window.data();
-            EndWindowTest(window, sim);
-        }
+        });
     }
 }
 

@@ -79,25 +79,16 @@ struct RawRow {
     std::function<QString(QWidget*)> result;  // where the command's outcome goes
     const char* oneTagShows;
     // Texts the two-tag outcome must (true) or must not (false) hold.
-    std::vector<std::pair<const char*, bool>> twoTags;
+    std::vector<std::pair<const char*, bool>> twoTags = {};
 };
 
 void RunRawRows(const std::vector<RawRow>& rows)
 {
     SimControl sim;
-    tw::DialogDouble dialogs;
     tw::SetWaitScale(0);
     for (const RawRow& row : rows) {
         const std::string name = std::string(row.window) + " / " + row.command;
-        for (int tags = 1; tags <= 2; ++tags) {
-            StartOnDemoBoard(sim);
-            Json field = {{"tags", row.tags}};
-            field["tags"][1]["onAntenna"] = tags == 2;
-            ASSERT_TRUE(sim.LoadField(field)) << name << ": " << sim.LastError();
-            QPointer<QWidget> window = row.open();
-            ASSERT_TRUE(window) << name;
-            window->show();
-            dialogs.clear();
+        WithOneTagThenTwo(sim, name, row.tags, row.open, [&](QPointer<QWidget>& window, int tags) {
             row.run(window);
             ASSERT_TRUE(window) << name;
             const QString result = row.result(window);
@@ -112,9 +103,7 @@ void RunRawRows(const std::vector<RawRow>& rows)
                 for (const auto& [text, holds] : row.twoTags)
                     EXPECT_EQ(result.contains(QLatin1String(text)), holds) << text << "\n" << context;
             }
-            delete window.data();
-            EndWindowTest(window, sim);
-        }
+        });
     }
 }
 
