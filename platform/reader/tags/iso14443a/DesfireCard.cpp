@@ -9,6 +9,8 @@
 #include "Apdu.h"
 #include "IsoDepCard.h"
 
+#include "sim/JsonInput.h"
+
 #include <algorithm>
 #include <map>
 
@@ -417,15 +419,18 @@ void DesfireCard::apply(const nlohmann::json& entry)
             a.dfName = EntryHex(e["dfName"], family, "applications.dfName");
         for (const auto& fe : e.value("files", nlohmann::json::array())) {
             DataFile f;
-            const int no = fe.value("no", -1);
-            if (no < 0 || no > 0x1F)
+            if (!fe.contains("no"))
                 Refuse(family, "applications.files.no", "must be 0 to 31");
+            const int no = static_cast<int>(sim::WholeNumber(fe["no"], "applications.files.no", 0, 0x1F));
             if (fe.contains("isoFileId"))
                 f.isoId = static_cast<uint16_t>(FromHex(fe["isoFileId"], 2, family, "applications.files.isoFileId"));
             if (fe.contains("access"))
                 f.access = static_cast<uint16_t>(FromHex(fe["access"], 2, family, "applications.files.access"));
             f.content = fe.contains("content") ? EntryHex(fe["content"], family, "applications.files.content") : Bytes();
-            const int size = fe.value("size", static_cast<int>(f.content.size()));
+            // No file is larger than the card's largest storage (2^15 bytes).
+            const int size = fe.contains("size") ? static_cast<int>(sim::WholeNumber(
+                                                       fe["size"], "applications.files.size", 0, 1 << 15))
+                                                 : static_cast<int>(f.content.size());
             if (size < static_cast<int>(f.content.size()))
                 Refuse(family, "applications.files.size", "is smaller than the content");
             f.content.resize(static_cast<size_t>(size), 0x00);

@@ -8,6 +8,8 @@
 #include "sim/Names.h"
 #include "sim/TagModel.h"
 
+#include "sim/JsonInput.h"
+
 #include <algorithm>
 #include <array>
 #include <stdexcept>
@@ -137,10 +139,7 @@ public:
             seeded_ = true;
         }
         if (e.contains("slot")) {
-            const int s = e["slot"].get<int>();
-            if (s < 0 || s > 15)
-                throw std::runtime_error("short-range tag: \"slot\" must be 0 to 15");
-            fixedSlot_ = s;
+            fixedSlot_ = static_cast<int>(sim::WholeNumber(e["slot"], "slot", 0, 15));
         }
         if (e.contains("blocks")) {
             const auto& list = e["blocks"];

@@ -1,5 +1,7 @@
 #include "HostApplication.h"
 
+#include "sim/JsonInput.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -41,14 +43,11 @@ void HostApplication::load(const nlohmann::json& entry) {
   if (entry.contains("crcFault")) crcFault_ = entry["crcFault"].get<bool>();
   if (entry.contains("silent")) silent_ = entry["silent"].get<bool>();
   if (entry.contains("slow")) {
-    slow_ = entry["slow"].get<int>();
-    if (slow_ < 0 || slow_ > 100000) throw std::invalid_argument("VX40GR tag: \"host.slow\" must be 0 to 100000");
+    slow_ = static_cast<int>(sim::WholeNumber(entry["slow"], "host.slow", 0, 100000));
   }
   if (entry.contains("function")) sendFunction_ = iso15693::json::HexBytes(entry["function"], "host.function", 1)[0];
   if (entry.contains("frameSize")) {
-    sendFrameSize_ = entry["frameSize"].get<int>();
-    if (sendFrameSize_ < 1 || sendFrameSize_ > 243)
-      throw std::invalid_argument("VX40GR tag: \"host.frameSize\" must be 1 to 243");
+    sendFrameSize_ = static_cast<int>(sim::WholeNumber(entry["frameSize"], "host.frameSize", 1, 243));
   }
   if (entry.contains("send")) {
     const auto& d = entry["send"];
