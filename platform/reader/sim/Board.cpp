@@ -401,22 +401,24 @@ void Board::overrideNext(const std::string& fnName, int32_t status, const std::s
     throw std::runtime_error("no library function \"" + fnName + "\"");
 }
 
-void Board::setProfile(const nlohmann::json& o)
+namespace {
+
+// The identity `o` makes of `base`: each key it names replaces that part.
+IdentityProfile ProfileOf(const nlohmann::json& o, IdentityProfile p)
 {
     if (!o.is_object())
         throw std::runtime_error("the identity profile is not a JSON object");
-    IdentityProfile p = profile_;
     for (const auto& [key, v] : o.items()) {
         if (key == "dllRevision")
-            p.dllRevision = v.get<std::string>();
+            p.dllRevision = Text(v, key);
         else if (key == "dllStatus")
             p.dllStatus = static_cast<int32_t>(WholeNumber(v, key, INT32_MIN, INT32_MAX));
         else if (key == "mcuRevision")
             p.mcuRevision = ParseRevision(v);
         else if (key == "hardwareVersion")
-            p.hardwareVersion = v.get<std::string>();
+            p.hardwareVersion = Text(v, key);
         else if (key == "idn")
-            p.idn = v.get<std::string>();
+            p.idn = Text(v, key);
         else if (key == "interfacePin")
             p.interfacePin = static_cast<uint8_t>(WholeNumber(v, key, 0, 255));
         else
@@ -425,47 +427,61 @@ void Board::setProfile(const nlohmann::json& o)
     if (p.mcuRevision.size() > 16 || p.hardwareVersion.size() > 64 || p.idn.size() > 64 ||
         p.dllRevision.size() > 64)
         throw std::runtime_error("identity profile text too long");
-    profile_ = p;
+    return p;
+}
+
+Chip ChipOf(const nlohmann::json& v)
+{
+    Chip chip = Chip::QB70NX;
+    if (!v.is_string() || !ChipFromName(v.get<std::string>(), chip))
+        throw std::runtime_error("\"chip\" must be QA70NX, QB70NX or QC70NX, not " + DumpJson(v).substr(0, 64));
+    return chip;
+}
+
+// A switch of the field file: absent, false.
+bool SwitchOf(const nlohmann::json& file, const char* key)
+{
+    return file.contains(key) && Truth(file[key], key);
+}
+
+}  // namespace
+
+void Board::setProfile(const nlohmann::json& o)
+{
+    profile_ = ProfileOf(o, profile_);
 }
 
 void Board::loadField(const nlohmann::json& file)
 {
     if (!file.is_object())
         throw std::runtime_error("the field file is not a JSON object");
-    // Build the whole field aside first, so a refused file leaves the board as it was.
+    for (const auto& [key, v] : file.items())
+        if (key != "tags" && key != "chip" && key != "profile" && key != "airTime" &&
+            key != "externalField" && key != "outsideReader" && key != "comment" && key != "wired")
+            throw std::runtime_error("unknown field file key \"" + key + "\"");
+    // Every key is read into a desk of its own first; the board takes that desk
+    // only once the whole file is good, so a refused file leaves the board as it was.
     Field tags;
     if (file.contains("tags"))
         tags.load(file["tags"]);
     OutsideReader reader;
     if (file.contains("outsideReader"))
         reader.load(file["outsideReader"]);
-    Chip chip = Chip::QB70NX;
-    if (file.contains("chip") && !ChipFromName(file["chip"].get<std::string>(), chip))
-        throw std::runtime_error("unknown chip \"" + file["chip"].get<std::string>() + "\"");
-    const IdentityProfile saved = profile_;
-    profile_ = IdentityProfile{};
-    try {
-        if (file.contains("profile"))
-            setProfile(file["profile"]);
-    } catch (...) {
-        profile_ = saved;
-        throw;
-    }
-    const IdentityProfile profile = profile_;
-    for (const auto& [key, v] : file.items())
-        if (key != "tags" && key != "chip" && key != "profile" && key != "airTime" &&
-            key != "externalField" && key != "outsideReader" && key != "comment" && key != "wired")
-            throw std::runtime_error("unknown field file key \"" + key + "\"");
-    const std::deque<WiredAction> plan = WiredPlanOf(file.value("wired", nlohmann::json::array()), tags.size());
+    const Chip chip = file.contains("chip") ? ChipOf(file["chip"]) : Chip::QB70NX;
+    const IdentityProfile profile =
+        file.contains("profile") ? ProfileOf(file["profile"], IdentityProfile{}) : IdentityProfile{};
+    const bool airTime = SwitchOf(file, "airTime");
+    const bool externalField = SwitchOf(file, "externalField");
+    std::deque<WiredAction> plan = WiredPlanOf(file.value("wired", nlohmann::json::array()), tags.size());
 
     reset();
     chip_ = chip;
     profile_ = profile;
-    airTime_ = file.value("airTime", false);
-    externalField_ = file.value("externalField", false);
+    airTime_ = airTime;
+    externalField_ = externalField;
     outsideReader_ = std::move(reader);
     field_ = std::move(tags);
-    wiredPlan_ = plan;
+    wiredPlan_ = std::move(plan);
 }
 
 // "wired": [{"tag": 0, "afterFrames": 2, "request": "hex"}, ...], in the order they run.

@@ -78,6 +78,20 @@ int64_t WholeNumber(const nlohmann::json& v, const std::string& key, int64_t lo,
     return 0;
 }
 
+bool Truth(const nlohmann::json& v, const std::string& key)
+{
+    if (!v.is_boolean())
+        throw std::runtime_error("\"" + key + "\" must be true or false");
+    return v.get<bool>();
+}
+
+std::string Text(const nlohmann::json& v, const std::string& key)
+{
+    if (!v.is_string())
+        throw std::runtime_error("\"" + key + "\" must be a text");
+    return v.get<std::string>();
+}
+
 std::string DumpJson(const nlohmann::json& j)
 {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -31,6 +31,12 @@ nlohmann::json ReadJsonFile(const std::string& path);
 // and out-of-range integers throw std::runtime_error naming the key.
 int64_t WholeNumber(const nlohmann::json& v, const std::string& key, int64_t lo, int64_t hi);
 
+// The true or false `v` holds; anything else throws std::runtime_error naming the key.
+bool Truth(const nlohmann::json& v, const std::string& key);
+
+// The text `v` holds; anything else throws std::runtime_error naming the key.
+std::string Text(const nlohmann::json& v, const std::string& key);
+
 // A text for messages and traces: bytes that are not UTF-8 never make a dump throw.
 std::string DumpJson(const nlohmann::json& j);
 

@@ -1,5 +1,7 @@
 #include "sim/OutsideReader.h"
 
+#include "sim/JsonInput.h"
+
 #include <stdexcept>
 
 namespace sim {
@@ -34,7 +36,9 @@ void OutsideReader::load(const nlohmann::json& j)
     for (const auto& [key, v] : j.items())
         if (key != "script" && key != "frames" && key != "repeat" && key != "pauseMs" && key != "comment")
             throw std::runtime_error("unknown outside reader key \"" + key + "\"");
-    const std::string script = j.value("script", std::string("ndefRead"));
+    const std::string script = !j.contains("script")       ? std::string("ndefRead")
+                               : j["script"].is_string() ? j["script"].get<std::string>()
+                                                         : DumpJson(j["script"]).substr(0, 64);
     if (script == "ndefRead") {
         r.mode_ = Mode::NdefRead;
     } else if (script == "frames") {
@@ -48,17 +52,19 @@ void OutsideReader::load(const nlohmann::json& j)
             }
             if (!step.is_object())
                 throw std::runtime_error("outside reader: a frame step is neither hex text nor an object");
-            if (step.value("fieldOff", false))
+            if (step.contains("fieldOff") && Truth(step["fieldOff"], "fieldOff"))
                 continue;
-            Hex(step.value("frame", std::string()), "frame");
+            Hex(step.contains("frame") ? Text(step["frame"], "frame") : std::string(), "frame");
             if (step.contains("status"))
-                Hex(step["status"].get<std::string>(), "status");
+                Hex(Text(step["status"], "status"), "status");
+            if (step.contains("crc"))
+                Text(step["crc"], "crc");
         }
         r.frames_ = j["frames"];
     } else {
-        throw std::runtime_error("outside reader: unknown script \"" + script + "\"");
+        throw std::runtime_error("outside reader: \"script\" must be ndefRead or frames, not \"" + script + "\"");
     }
-    r.repeat_ = j.value("repeat", false);
+    r.repeat_ = j.contains("repeat") && Truth(j["repeat"], "repeat");
     if (j.contains("pauseMs")) {
         if (!j["pauseMs"].is_number_integer() || j["pauseMs"].get<int>() < 0 || j["pauseMs"].get<int>() > 600000)
             throw std::runtime_error("outside reader: \"pauseMs\" is not a whole number from 0 to 600000");

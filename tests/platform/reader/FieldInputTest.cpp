@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -23,7 +24,18 @@ struct Refused {
     const char* key;  // named in the message
 };
 
-class FieldInput : public ReaderTest {};
+class FieldInput : public ReaderTest {
+protected:
+    // On a desk of one tag: the field refused, its key named, the tag kept.
+    void expectRefusedKeepingTheTag(const Refused& c)
+    {
+        ASSERT_TRUE(sim().LoadField(kOneTag));
+        EXPECT_FALSE(sim().LoadField(c.field)) << c.field;
+        EXPECT_NE(sim().LastError().find(c.key), std::string::npos) << c.field << ": " << sim().LastError();
+        ASSERT_EQ(sim().TagCount(), 1) << c.field;
+        EXPECT_EQ(sim().TagList()[0]["id"], "kept") << c.field;
+    }
+};
 
 TEST_F(FieldInput, NumbersOutOfTheirRangeAreRefusedNamingTheKey)
 {
@@ -47,13 +59,8 @@ TEST_F(FieldInput, NumbersOutOfTheirRangeAreRefusedNamingTheKey)
         {R"({"tags":[{"type":"ISO15693","product":"VLO2K","wornBlocks":[1e10]}]})", "wornBlocks"},
         {R"({"tags":[{"type":"ISO15693","product":"VLOQ16KE","presentedPassword":4294967297}]})", "presentedPassword"},
     };
-    for (const Refused& c : cases) {
-        ASSERT_TRUE(sim().LoadField(kOneTag));
-        EXPECT_FALSE(sim().LoadField(c.field)) << c.field;
-        EXPECT_NE(sim().LastError().find(c.key), std::string::npos) << c.field << ": " << sim().LastError();
-        ASSERT_EQ(sim().TagCount(), 1) << c.field;
-        EXPECT_EQ(sim().TagList()[0]["id"], "kept") << c.field;
-    }
+    for (const Refused& c : cases)
+        expectRefusedKeepingTheTag(c);
 }
 
 TEST_F(FieldInput, NumbersAtTheEndsOfTheirRangeAreTaken)
@@ -123,6 +130,110 @@ TEST_F(FieldInput, HugeFilesAndDeepNestingAreRefused)
     field["comment"] = std::string(1000, '[');
     EXPECT_TRUE(sim().LoadField(field)) << sim().LastError();
     EXPECT_EQ(sim().TagCount(), 1);
+}
+
+// Every key of a field file is read before the board takes any of it: the
+// delivered desk's own file with one key spoiled is refused, the message names
+// the key and what it must be, and the desk saves to the same text as before.
+TEST_F(FieldInput, SpoiledDeliveredFileLeavesTheDeskAsItWas)
+{
+    ASSERT_TRUE(sim().LoadDefaultField()) << sim().LastError();
+    const json delivered = sim().SaveField();
+    const std::string before = delivered.dump();
+    ASSERT_EQ(delivered["airTime"], true);
+    ASSERT_TRUE(delivered.contains("outsideReader"));
+    size_t shortRange = 0;
+    while (shortRange < delivered["tags"].size() && delivered["tags"][shortRange]["type"] != "ShortRange14443B")
+        ++shortRange;
+    ASSERT_LT(shortRange, delivered["tags"].size());
+
+    struct Spoiled {
+        json::json_pointer key;
+        json value;
+        const char* said;  // in the message
+    };
+    std::vector<Spoiled> cases;
+    for (const char* key : {"airTime", "externalField"})
+        for (const json& value : {json("yes"), json(1), json(nullptr), json::array()})
+            cases.push_back({json::json_pointer(std::string("/") + key), value,
+                             key == std::string("airTime") ? "\"airTime\" must be true or false"
+                                                           : "\"externalField\" must be true or false"});
+    const std::string tag = "/tags/" + std::to_string(shortRange);
+    cases.push_back({json::json_pointer("/chip"), 5, "\"chip\" must be QA70NX, QB70NX or QC70NX"});
+    cases.push_back({json::json_pointer("/chip"), "QZ70NX", "\"chip\" must be QA70NX, QB70NX or QC70NX"});
+    cases.push_back({json::json_pointer("/profile/idn"), 5, "\"idn\" must be a text"});
+    cases.push_back({json::json_pointer("/outsideReader/script"), 5, "\"script\" must be ndefRead or frames"});
+    cases.push_back({json::json_pointer("/outsideReader/repeat"), "yes", "\"repeat\" must be true or false"});
+    cases.push_back({json::json_pointer(tag + "/uid"), 5, "\"uid\" must be 16 hex digits"});
+
+    for (const Spoiled& c : cases) {
+        json field = delivered;
+        field[c.key] = c.value;
+        EXPECT_FALSE(sim().LoadField(field)) << c.key.to_string() << " = " << c.value.dump();
+        EXPECT_NE(sim().LastError().find(c.said), std::string::npos)
+            << c.key.to_string() << " = " << c.value.dump() << ": " << sim().LastError();
+        const bool same = sim().SaveField().dump() == before;
+        EXPECT_TRUE(same) << "the desk changed: " << c.key.to_string() << " = " << c.value.dump();
+        if (!same) {
+            ASSERT_TRUE(sim().LoadField(delivered)) << sim().LastError();
+        }
+    }
+
+    // The same file with its keys good loads, every key taken.
+    json good = delivered;
+    good["airTime"] = false;
+    good["externalField"] = true;
+    good["chip"] = "QA70NX";
+    good["profile"]["idn"] = "a board of its own";
+    ASSERT_TRUE(sim().LoadField(good)) << sim().LastError();
+    const json saved = sim().SaveField();
+    EXPECT_EQ(saved["airTime"], false);
+    EXPECT_EQ(saved["externalField"], true);
+    EXPECT_EQ(saved["chip"], "QA70NX");
+    EXPECT_EQ(saved["profile"]["idn"], "a board of its own");
+    EXPECT_EQ(saved["tags"], delivered["tags"]);
+    EXPECT_EQ(saved["outsideReader"], delivered["outsideReader"]);
+}
+
+// A tag's key holding a value of the wrong kind (a number for a text, a text
+// for true or false, one value for a list) is refused naming the key, in every
+// family, and the desk keeps its tag.
+TEST_F(FieldInput, TagKeysOfTheWrongKindAreRefusedNamingTheKey)
+{
+    const Refused cases[] = {
+        {R"({"tags":[{"type":"Scripted","protocol":5}]})", "\"protocol\""},
+        {R"({"tags":[{"type":"Scripted","id":5}]})", "\"id\""},
+        {R"({"tags":[{"type":"Scripted","uid":5}]})", "\"uid\""},
+        {R"({"tags":[{"type":"Scripted","replies":5}]})", "\"replies\""},
+        {R"({"tags":[{"type":"Scripted","replies":[5]}]})", "\"replies\""},
+        {R"({"tags":[{"type":"Scripted","replies":[{"request":5,"reply":"44"}]}]})", "\"request\""},
+        {R"({"tags":[{"type":"Scripted","replies":[{"request":"26","reply":5}]}]})", "\"reply\""},
+        {R"({"tags":[{"type":"Scripted","replies":[{"request":"26","reply":"44","crc":"no"}]}]})", "\"crc\""},
+        {R"({"tags":[{"type":"Scripted","state":{"powered":"yes"}}]})", "\"powered\""},
+        {R"({"tags":[{"type":"Scripted","state":5}]})", "\"state\""},
+        {R"({"tags":[{"type":"BPrime","serial":5}]})", "\"serial\""},
+        {R"({"tags":[{"type":"BPrime","blocks":[5]}]})", "\"blocks\""},
+        {R"({"tags":[{"type":"BPrime","state":{"state":5}}]})", "\"state\""},
+        {R"({"tags":[{"type":"BPrime","state":{"authenticated":1}}]})", "\"authenticated\""},
+        {R"({"tags":[{"type":"ShortRange14443B","product":5}]})", "\"product\""},
+        {R"({"tags":[{"type":"ShortRange14443B","seed":"x"}]})", "\"seed\""},
+        {R"({"tags":[{"type":"ShortRange14443B","blocks":[5]}]})", "\"blocks\""},
+        {R"({"tags":[{"type":"ShortRange14443B","systemArea":5}]})", "\"systemArea\""},
+        {R"({"tags":[{"type":"ShortRange14443B","writeAck":"yes"}]})", "\"writeAck\""},
+        {R"({"tags":[{"type":"ShortRange14443B","state":{"state":5}}]})", "\"state\""},
+        {R"({"tags":[{"type":"ShortRange14443B","state":{"chipId":5}}]})", "\"chipId\""},
+        {R"({"tags":[{"type":"FeliCa","idm":5}]})", "\"idm\""},
+        {R"({"tags":[{"type":"FeliCa","systemCode":5}]})", "\"systemCode\""},
+        {R"({"tags":[{"type":"DESFireEV1","applications":[5]}]})", "applications"},
+        {R"({"tags":[{"type":"Type4A","files":[{"size":"big"}]}]})", "files.size"},
+        {R"({"tags":[{"type":"Type4A","systemFile":{"layout":5}}]})", "systemFile.layout"},
+        {R"({"tags":[{"type":"VX40GR","host":{"crcFault":"yes"}}]})", "crcFault"},
+        {R"({"tags":[{"type":"VX40GR","host":{"silent":1}}]})", "silent"},
+    };
+    for (const Refused& c : cases) {
+        expectRefusedKeepingTheTag(c);
+        EXPECT_EQ(sim().LastError().find("json.exception"), std::string::npos) << c.field << ": " << sim().LastError();
+    }
 }
 
 // The long-frame command compares the firmware revision as one decimal

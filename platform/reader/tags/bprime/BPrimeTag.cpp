@@ -5,9 +5,11 @@
 // apart by code and length. The rules chosen are in README.md beside this file.
 
 #include "sim/Hex.h"
+#include "sim/JsonInput.h"
 #include "sim/Names.h"
 #include "sim/TagModel.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -35,7 +37,7 @@ State StateFromName(const std::string& n)
 // Two bytes as the field file writes them: four hex digits, first byte first.
 Bytes ParseUnit(const nlohmann::json& v, const char* key)
 {
-    auto b = sim::ParseHex(v.get<std::string>());
+    auto b = v.is_string() ? sim::ParseHex(v.get<std::string>()) : std::nullopt;
     if (!b || b->size() != 2)
         throw std::runtime_error(std::string("B-prime tag: \"") + key + "\" must hold 4 hex digits");
     return *b;
@@ -117,18 +119,28 @@ public:
 
     void load(const nlohmann::json& e) override
     {
+        // The whole entry is read into a copy first, so a value refused half way changes nothing.
+        BPrimeTag next = *this;
         if (e.contains("serial")) {
             const Bytes s = ParseUnit(e["serial"], "serial");
-            serial_ = static_cast<uint16_t>(s[0] << 8 | s[1]);
+            next.serial_ = static_cast<uint16_t>(s[0] << 8 | s[1]);
         }
-        loadUnits(e, "blocks", blocks_, kBlocks);
-        loadUnits(e, "ext", ext_, kExtBlocks);
+        loadUnits(e, "blocks", next.blocks_, kBlocks);
+        loadUnits(e, "ext", next.ext_, kExtBlocks);
         if (e.contains("state")) {
             const auto& s = e["state"];
-            if (s.contains("state"))
-                state_ = StateFromName(s["state"].get<std::string>());
-            authenticated_ = s.value("authenticated", authenticated_);
+            if (!s.is_object())
+                throw std::runtime_error("B-prime tag: \"state\" must be an object of \"state\" and \"authenticated\"");
+            try {
+                if (s.contains("state"))
+                    next.state_ = StateFromName(sim::Text(s["state"], "state"));
+                if (s.contains("authenticated"))
+                    next.authenticated_ = sim::Truth(s["authenticated"], "authenticated");
+            } catch (const std::exception& x) {
+                throw std::runtime_error(std::string("B-prime tag: ") + x.what());
+            }
         }
+        *this = std::move(next);
     }
 
     nlohmann::json save() const override

@@ -41,7 +41,7 @@ void Read8(const nlohmann::json& e, const char* key, std::array<uint8_t, N>& out
 {
     if (!e.contains(key))
         return;
-    auto b = ParseHex(e[key].get<std::string>());
+    auto b = e[key].is_string() ? ParseHex(e[key].get<std::string>()) : std::nullopt;
     if (!b || b->size() != N)
         throw std::runtime_error(std::string("FeliCa card: \"") + key + "\" must be " + std::to_string(N) +
                                  " bytes of hex");
@@ -209,7 +209,7 @@ void FelicaCard::load(const nlohmann::json& e)
     Read8(e, "idm", next.idm_);
     Read8(e, "pmm", next.pmm_);
     if (e.contains("systemCode")) {
-        auto b = ParseHex(e["systemCode"].get<std::string>());
+        auto b = e["systemCode"].is_string() ? ParseHex(e["systemCode"].get<std::string>()) : std::nullopt;
         if (!b || b->size() != 2)
             throw std::runtime_error("FeliCa card: \"systemCode\" must be 2 bytes of hex");
         next.systemCode_ = static_cast<uint16_t>(((*b)[0] << 8) | (*b)[1]);

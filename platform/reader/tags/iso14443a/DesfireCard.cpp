@@ -407,6 +407,8 @@ void DesfireCard::apply(const nlohmann::json& entry)
         Refuse(family, "applications", "must be a list");
     std::vector<DesfireApplication> apps;
     for (const auto& e : list) {
+        if (!e.is_object())
+            Refuse(family, "applications", "entries must be objects");
         DesfireApplication a;
         a.aid = FromHex(e.value("aid", nlohmann::json()), 3, family, "applications.aid");
         if (e.contains("keySettings"))
@@ -417,7 +419,10 @@ void DesfireCard::apply(const nlohmann::json& entry)
             a.isoId = static_cast<uint16_t>(FromHex(e["isoFileId"], 2, family, "applications.isoFileId"));
         if (e.contains("dfName"))
             a.dfName = EntryHex(e["dfName"], family, "applications.dfName");
-        for (const auto& fe : e.value("files", nlohmann::json::array())) {
+        const nlohmann::json files = e.contains("files") ? e["files"] : nlohmann::json::array();
+        if (!files.is_array())
+            Refuse(family, "applications.files", "must be a list");
+        for (const auto& fe : files) {
             DataFile f;
             if (!fe.contains("no"))
                 Refuse(family, "applications.files.no", "must be 0 to 31");

@@ -512,7 +512,9 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
                     Refuse(family, "files.id", "must be two bytes");
                 f.id = static_cast<uint16_t>(id[0] << 8 | id[1]);
             }
-            const int size = e.value("size", static_cast<int>(kDefaultNdefFileSize));
+            if (e.contains("size") && !e["size"].is_number_integer())
+                Refuse(family, "files.size", "must be a file size from 3 to 32767 bytes");
+            const int64_t size = e.contains("size") ? e["size"].get<int64_t>() : static_cast<int64_t>(kDefaultNdefFileSize);
             if (size < 3 || size > 0x7FFF)
                 Refuse(family, "files.size", "must be a file size from 3 to 32767 bytes");
             f.content.assign(static_cast<size_t>(size), 0);
@@ -590,6 +592,8 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
         const auto& s = entry["systemFile"];
         if (!s.is_object())
             Refuse(family, "systemFile", "must be an object");
+        if (s.contains("layout") && !s["layout"].is_string())
+            Refuse(family, "systemFile.layout", "must be ZT52B, PLIX2KL or none");
         const std::string layout = s.value("layout", std::string("ZT52B"));
         if (layout == "ZT52B")
             layout_ = SystemLayout::Zt52b;

@@ -61,45 +61,14 @@ public:
 
     void load(const nlohmann::json& e) override
     {
-        protocol_ = sim::ProtocolFromName(e.value("protocol", std::string("ISO14443A")));
-        if (protocol_ == sim::Protocol::None)
-            throw std::runtime_error("Scripted tag: unknown protocol");
-        id_ = e.value("id", std::string());
-        if (e.contains("uid")) {
-            // most significant byte first, as UIDs are shown
-            auto uid = sim::ParseHex(e["uid"].get<std::string>());
-            if (!uid || uid->size() != 8)
-                throw std::runtime_error("Scripted tag: \"uid\" must be 8 bytes of hex");
-            uid_.assign(uid->rbegin(), uid->rend());
-            if (id_.empty())
-                id_ = e["uid"].get<std::string>();
+        // The whole entry is read into a copy first, so a value refused half way changes nothing.
+        ScriptedTag next = *this;
+        try {
+            next.apply(e);
+        } catch (const std::exception& x) {
+            throw std::runtime_error(std::string("Scripted tag: ") + x.what());
         }
-        dsfid_ = static_cast<uint8_t>(Number(e, "dsfid", 0, 0, 255));
-        rows_.clear();
-        for (const auto& r : e.value("replies", nlohmann::json::array())) {
-            Row row;
-            row.request = r.at("request").get<std::string>();
-            if (row.request != "EOF" && row.request != "*") {
-                auto req = sim::ParseHex(row.request);
-                if (!req)
-                    throw std::runtime_error("Scripted tag: request is not hex");
-                row.request = sim::ToHex(*req);
-            }
-            auto reply = sim::ParseHex(r.at("reply").get<std::string>());
-            if (!reply)
-                throw std::runtime_error("Scripted tag: reply is not hex");
-            row.reply = *reply;
-            row.shape.crc = r.value("crc", true);
-            row.shape.lastByteBits = static_cast<int>(Number(r, "lastBits", 8, 1, 8));
-            row.shape.firstByteBits = static_cast<int>(Number(r, "firstBits", 8, 1, 8));
-            rows_.push_back(row);
-        }
-        if (e.contains("state")) {
-            powered_ = e["state"].value("powered", powered_);
-            frames_ = static_cast<int>(Number(e["state"], "frames", frames_, 0, INT32_MAX));
-        }
-        source_ = e;
-        source_.erase("state");
+        *this = std::move(next);
     }
 
     nlohmann::json save() const override
@@ -111,16 +80,65 @@ public:
     }
 
 private:
+    void apply(const nlohmann::json& e)
+    {
+        protocol_ = sim::ProtocolFromName(e.contains("protocol") ? sim::Text(e["protocol"], "protocol") : "ISO14443A");
+        if (protocol_ == sim::Protocol::None)
+            throw std::runtime_error("unknown \"protocol\"");
+        id_ = e.contains("id") ? sim::Text(e["id"], "id") : std::string();
+        if (e.contains("uid")) {
+            // most significant byte first, as UIDs are shown
+            const std::string text = sim::Text(e["uid"], "uid");
+            auto uid = sim::ParseHex(text);
+            if (!uid || uid->size() != 8)
+                throw std::runtime_error("\"uid\" must be 8 bytes of hex");
+            uid_.assign(uid->rbegin(), uid->rend());
+            if (id_.empty())
+                id_ = text;
+        }
+        dsfid_ = static_cast<uint8_t>(Number(e, "dsfid", 0, 0, 255));
+        rows_.clear();
+        const nlohmann::json replies = e.contains("replies") ? e["replies"] : nlohmann::json::array();
+        if (!replies.is_array())
+            throw std::runtime_error("\"replies\" must be a list of request and reply rows");
+        for (const auto& r : replies) {
+            if (!r.is_object() || !r.contains("request") || !r.contains("reply"))
+                throw std::runtime_error("each of \"replies\" must have a \"request\" and a \"reply\"");
+            Row row;
+            row.request = sim::Text(r["request"], "request");
+            if (row.request != "EOF" && row.request != "*") {
+                auto req = sim::ParseHex(row.request);
+                if (!req)
+                    throw std::runtime_error("\"request\" is not hex");
+                row.request = sim::ToHex(*req);
+            }
+            auto reply = sim::ParseHex(sim::Text(r["reply"], "reply"));
+            if (!reply)
+                throw std::runtime_error("\"reply\" is not hex");
+            row.reply = *reply;
+            row.shape.crc = !r.contains("crc") || sim::Truth(r["crc"], "crc");
+            row.shape.lastByteBits = static_cast<int>(Number(r, "lastBits", 8, 1, 8));
+            row.shape.firstByteBits = static_cast<int>(Number(r, "firstBits", 8, 1, 8));
+            rows_.push_back(row);
+        }
+        if (e.contains("state")) {
+            const auto& s = e["state"];
+            if (!s.is_object())
+                throw std::runtime_error("\"state\" must be an object of \"powered\" and \"frames\"");
+            if (s.contains("powered"))
+                powered_ = sim::Truth(s["powered"], "powered");
+            frames_ = static_cast<int>(Number(s, "frames", frames_, 0, INT32_MAX));
+        }
+        source_ = e;
+        source_.erase("state");
+    }
+
     // The entry's number under key, or fallback when it has none.
     static int64_t Number(const nlohmann::json& e, const char* key, int64_t fallback, int64_t lo, int64_t hi)
     {
         if (!e.is_object() || !e.contains(key))
             return fallback;
-        try {
-            return sim::WholeNumber(e[key], key, lo, hi);
-        } catch (const std::exception& x) {
-            throw std::runtime_error(std::string("Scripted tag: ") + x.what());
-        }
+        return sim::WholeNumber(e[key], key, lo, hi);
     }
 
     struct Row {

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -59,7 +61,7 @@ State StateFromName(const std::string& n)
 
 uint8_t ParseByte(const nlohmann::json& v, const char* key)
 {
-    auto b = sim::ParseHex(v.get<std::string>());
+    auto b = v.is_string() ? sim::ParseHex(v.get<std::string>()) : std::nullopt;
     if (!b || b->size() != 1)
         throw std::runtime_error(std::string("short-range tag: \"") + key + "\" must be 2 hex digits");
     return (*b)[0];
@@ -116,57 +118,10 @@ public:
 
     void load(const nlohmann::json& e) override
     {
-        if (e.contains("product")) {
-            const std::string name = e["product"].get<std::string>();
-            auto p = std::find_if(kProducts.begin(), kProducts.end(),
-                                  [&](const ShortRangeProduct& x) { return name == x.name; });
-            if (p == kProducts.end())
-                throw std::runtime_error("short-range tag: unknown \"product\" " + name);
-            product_ = p->name;
-            blocks_ = p->blocks;
-            memory_.assign(static_cast<size_t>(blocks_) * 4, 0);
-        }
-        if (e.contains("uid")) {
-            auto uid = sim::ParseHex(e["uid"].get<std::string>());
-            if (!uid || uid->size() != 8)
-                throw std::runtime_error("short-range tag: \"uid\" must be 16 hex digits");
-            uid_.assign(uid->rbegin(), uid->rend());  // shown MSB first, sent LSB first
-        }
-        // Keys left out keep what the tag holds (a partial entry changes only what it names).
-        if (e.contains("seed") || !seeded_) {
-            seed_ = e.value("seed", defaultSeed());
-            random_ = seed_;
-            seeded_ = true;
-        }
-        if (e.contains("slot")) {
-            fixedSlot_ = static_cast<int>(sim::WholeNumber(e["slot"], "slot", 0, 15));
-        }
-        if (e.contains("blocks")) {
-            const auto& list = e["blocks"];
-            if (!list.is_array() || list.size() > static_cast<size_t>(blocks_))
-                throw std::runtime_error("short-range tag: \"blocks\" must list at most the product's blocks");
-            for (size_t i = 0; i < list.size(); ++i) {
-                // A block as the window shows it: most significant byte first.
-                auto v = sim::ParseHex(list[i].get<std::string>());
-                if (!v || v->size() != 4)
-                    throw std::runtime_error("short-range tag: each of \"blocks\" must be 8 hex digits");
-                std::copy(v->rbegin(), v->rend(), memory_.begin() + static_cast<long>(i * 4));
-            }
-        }
-        if (e.contains("systemArea")) {
-            auto v = sim::ParseHex(e["systemArea"].get<std::string>());
-            if (!v || v->size() != 4)
-                throw std::runtime_error("short-range tag: \"systemArea\" must be 8 hex digits");
-            systemArea_.assign(v->rbegin(), v->rend());
-        }
-        writeAck_ = e.value("writeAck", writeAck_);
-        if (e.contains("state")) {
-            const auto& s = e["state"];
-            if (s.contains("state"))
-                state_ = StateFromName(s["state"].get<std::string>());
-            if (s.contains("chipId"))
-                chipId_ = ParseByte(s["chipId"], "chipId");
-        }
+        // The whole entry is read into a copy first, so a value refused half way changes nothing.
+        ShortRangeTag next = *this;
+        next.apply(e);
+        *this = std::move(next);
     }
 
     nlohmann::json save() const override
@@ -185,6 +140,68 @@ public:
     }
 
 private:
+    void apply(const nlohmann::json& e)
+    {
+        if (e.contains("product")) {
+            const std::string name = e["product"].is_string() ? e["product"].get<std::string>() : sim::DumpJson(e["product"]);
+            auto p = std::find_if(kProducts.begin(), kProducts.end(),
+                                  [&](const ShortRangeProduct& x) { return name == x.name; });
+            if (p == kProducts.end())
+                throw std::runtime_error("short-range tag: unknown \"product\" " + name);
+            product_ = p->name;
+            blocks_ = p->blocks;
+            memory_.assign(static_cast<size_t>(blocks_) * 4, 0);
+        }
+        if (e.contains("uid")) {
+            auto uid = e["uid"].is_string() ? sim::ParseHex(e["uid"].get<std::string>()) : std::nullopt;
+            if (!uid || uid->size() != 8)
+                throw std::runtime_error("short-range tag: \"uid\" must be 16 hex digits");
+            uid_.assign(uid->rbegin(), uid->rend());  // shown MSB first, sent LSB first
+        }
+        // Keys left out keep what the tag holds (a partial entry changes only what it names).
+        if (e.contains("seed") || !seeded_) {
+            seed_ = e.contains("seed") ? static_cast<uint32_t>(sim::WholeNumber(e["seed"], "seed", 0, UINT32_MAX))
+                                    : defaultSeed();
+            random_ = seed_;
+            seeded_ = true;
+        }
+        if (e.contains("slot")) {
+            fixedSlot_ = static_cast<int>(sim::WholeNumber(e["slot"], "slot", 0, 15));
+        }
+        if (e.contains("blocks")) {
+            const auto& list = e["blocks"];
+            if (!list.is_array() || list.size() > static_cast<size_t>(blocks_))
+                throw std::runtime_error("short-range tag: \"blocks\" must list at most the product's blocks");
+            for (size_t i = 0; i < list.size(); ++i) {
+                // A block as the window shows it: most significant byte first.
+                auto v = list[i].is_string() ? sim::ParseHex(list[i].get<std::string>()) : std::nullopt;
+                if (!v || v->size() != 4)
+                    throw std::runtime_error("short-range tag: each of \"blocks\" must be 8 hex digits");
+                std::copy(v->rbegin(), v->rend(), memory_.begin() + static_cast<long>(i * 4));
+            }
+        }
+        if (e.contains("systemArea")) {
+            auto v = e["systemArea"].is_string() ? sim::ParseHex(e["systemArea"].get<std::string>()) : std::nullopt;
+            if (!v || v->size() != 4)
+                throw std::runtime_error("short-range tag: \"systemArea\" must be 8 hex digits");
+            systemArea_.assign(v->rbegin(), v->rend());
+        }
+        if (e.contains("writeAck")) {
+            if (!e["writeAck"].is_boolean())
+                throw std::runtime_error("short-range tag: \"writeAck\" must be true or false");
+            writeAck_ = e["writeAck"].get<bool>();
+        }
+        if (e.contains("state")) {
+            const auto& s = e["state"];
+            if (!s.is_object())
+                throw std::runtime_error("short-range tag: \"state\" must be an object of \"state\" and \"chipId\"");
+            if (s.contains("state"))
+                state_ = StateFromName(s["state"].is_string() ? s["state"].get<std::string>() : sim::DumpJson(s["state"]));
+            if (s.contains("chipId"))
+                chipId_ = ParseByte(s["chipId"], "chipId");
+        }
+    }
+
     // INITIATE, PCALL16 and SLOT MARKER: only chips taking part in the inventory
     // answer, each with its chip identifier.
     std::optional<Bytes> inventoryCommand(const Bytes& b)

@@ -40,8 +40,8 @@ void HostApplication::load(const nlohmann::json& entry) {
       throw std::invalid_argument("VX40GR tag: \"host.password\" must be 8 hex digits");
     password_ = iso15693::json::HexBytes(p, "host.password", 4);
   }
-  if (entry.contains("crcFault")) crcFault_ = entry["crcFault"].get<bool>();
-  if (entry.contains("silent")) silent_ = entry["silent"].get<bool>();
+  if (entry.contains("crcFault")) crcFault_ = iso15693::json::Flag(entry["crcFault"], "host.crcFault");
+  if (entry.contains("silent")) silent_ = iso15693::json::Flag(entry["silent"], "host.silent");
   if (entry.contains("slow")) {
     slow_ = static_cast<int>(sim::WholeNumber(entry["slow"], "host.slow", 0, 100000));
   }
