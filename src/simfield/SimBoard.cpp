@@ -109,17 +109,20 @@ QString SimBoard::LoadFieldFile(const QString& path)
     // board the user pulled out would be back with its status bar still NOT
     // CONNECTED. So the plug stays as the user left it and the link is closed,
     // as after a plug: the next command finds it lost, reconnects and selects
-    // its protocol again.
+    // its protocol again. A file the board refuses changes nothing, the link
+    // and the chip's field included.
     const bool plugged = UsbPresent();
     int32_t status = 0;
     {
         const tw::InsideReaderLibrary inside;
         status = fn(path.toUtf8().constData());
     }
+    if (status != 0)
+        return LastError();
     SetUsbPresent(false);
     if (plugged)
         SetUsbPresent(true);
-    return status == 0 ? QString() : LastError();
+    return QString();
 }
 
 std::optional<QByteArray> SimBoard::SaveFieldJson()

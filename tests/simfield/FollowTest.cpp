@@ -783,6 +783,45 @@ TEST_F(SimulatedField, OpeningAFieldFileStartsWhereTheLastDeskWasSavedOrLoadedAn
     }
 }
 
+// A field file the board refuses for one bad key is refused as a whole: the
+// message names the key and what it must be, and the desk, the link and the
+// chip's field stay as they were (the tags keep the state the reader left them in).
+TEST_F(SimulatedField, AFieldFileWithABadKeyIsRefusedAndTheDeskTheLinkAndTheFieldStay)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    json spoiled = sim.SaveField();
+    ASSERT_EQ(spoiled["airTime"], true);
+    spoiled["airTime"] = "yes";
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/spoiled.json");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(spoiled.dump()));
+    }
+    // The reader has woken the ISO14443-A tags: their state is part of the desk.
+    ASSERT_EQ(tw::Reader().QA70NXDll_Select(QStringLiteral("02000280")).answer, QStringLiteral("0000"));
+    ASSERT_TRUE(tw::Reader().QA70NXDll_SendReceive(QStringLiteral("2607")).answer.startsWith(QStringLiteral("80")));
+    const std::string desk = sim.SaveField().dump();
+    const json board = sim.BoardState();
+    const int loads = board["fieldLoads"].get<int>();
+
+    dialogs.clear();
+    dialogs.answerText(path);
+    f->cmdOpenField->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    const QString said = dialogs.last()->text;
+    EXPECT_TRUE(said.contains(QStringLiteral("\"airTime\" must be true or false"))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("The desk stays as it was."))) << said.toStdString();
+    EXPECT_TRUE(sim.SaveField().dump() == desk) << "the desk changed";
+    const json after = sim.BoardState();
+    EXPECT_EQ(after["fieldLoads"].get<int>(), loads);
+    for (const char* key : {"link", "protocol", "fieldOn"})
+        EXPECT_EQ(after[key], board[key]) << key;
+    EXPECT_EQ(tw::Reader().QA70NXDll_SendReceive(QStringLiteral("2607")).status, 0) << "the link stays open";
+}
+
 // Unplugged, the board's USB link fails as a pulled cable does; plugged, it connects.
 TEST_F(SimulatedField, TheUsbButtonUnplugsAndPlugsTheBoard)
 {
