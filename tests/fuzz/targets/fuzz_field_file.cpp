@@ -6,6 +6,10 @@
 // antenna, the field switched off and on, the chip's idle command (tags come
 // and go), the wired hosts, the clock and the outside field.
 //
+// A refused text changes nothing: the desk it was tried on, which differs from
+// the board's defaults in every part a field file sets, saves to the same text
+// after as before.
+//
 // Input: a mode byte (bit 0: the text is a profile), the text up to the first
 // NUL byte, then the session's steps, each a byte of choice and its operands.
 
@@ -17,6 +21,12 @@
 #include <vector>
 
 namespace {
+
+// Every part of it away from the defaults, so a refusal that resets any part shows.
+const char kDeskBefore[] = R"({"chip":"QA70NX","profile":{"idn":"the desk before","interfacePin":0,"mcuRevision":"3.9.1"},
+  "airTime":true,"externalField":true,"outsideReader":{"script":"ndefRead","repeat":true},
+  "tags":[{"type":"Scripted","protocol":"ISO15693","id":"kept"},
+          {"type":"Type2","uid":"04A1B2C3D4E5F6","onAntenna":false,"arrivesAtIdle":2}]})";
 
 std::string Saved()
 {
@@ -222,11 +232,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text = all.substr(0, end);
     const std::string steps = end == std::string::npos ? std::string() : all.substr(end + 1);
     QA70NXSim_Reset();
-    const bool taken = (mode & 1) ? QA70NXSim_SetProfile(text.c_str()) == 0
-                                  : QA70NXSim_LoadFieldJson(text.c_str()) == 0;
+    TWFUZZ_CHECK(QA70NXSim_LoadFieldJson(kDeskBefore) == 0, LastError());
+    const std::string before = Saved();
+    const bool profile = (mode & 1) != 0;
+    const bool taken = profile ? QA70NXSim_SetProfile(text.c_str()) == 0 : QA70NXSim_LoadFieldJson(text.c_str()) == 0;
     if (!taken) {
         TWFUZZ_CHECK(!LastError().empty(), text);
+        const std::string after = Saved();
+        TWFUZZ_CHECK(after == before, text + "\n" + LastError() + "\n" + after);
         return 0;
+    }
+    if (profile) {
+        // The session of a profile runs on the board's own empty desk, at full speed.
+        QA70NXSim_Reset();
+        TWFUZZ_CHECK(QA70NXSim_SetProfile(text.c_str()) == 0, text + "\n" + LastError());
     }
     // The long-frame command reads the firmware revision the profile gave.
     char answer[QA70NX_ANSWER_CAPACITY];
