@@ -236,6 +236,37 @@ TEST_F(FieldInput, TagKeysOfTheWrongKindAreRefusedNamingTheKey)
     }
 }
 
+// A tag's new state is taken whole or not at all: a state whose first keys are
+// good and a later one bad is refused naming that key, and the tag keeps every
+// part it had (its product, its number, its memory).
+TEST_F(FieldInput, RefusedTagStateLeavesTheTagAsItWas)
+{
+    ASSERT_TRUE(sim().LoadField(R"({"tags":[{"type":"Scripted","protocol":"ISO14443A","id":"kept"},
+                                            {"type":"BPrime","serial":"1234","blocks":["ABCD"]},
+                                            {"type":"ShortRange14443B","product":"BRN4K","blocks":["01020304"]}]})"))
+        << sim().LastError();
+    struct Case {
+        int tag;
+        const char* state;
+        const char* key;  // named in the message
+    };
+    const Case cases[] = {
+        {0, R"({"id":"changed","protocol":"ISO15693","replies":[{"request":5,"reply":"00"}]})", "\"request\""},
+        {1, R"({"serial":"0001","blocks":["0000"],"state":{"state":5}})", "\"state\""},
+        {2, R"({"product":"BRN512","blocks":["0A0B0C0D"],"uid":5})", "\"uid\""},
+    };
+    const std::string desk = sim().SaveField().dump();
+    // What the tag holds and what it answers as (its protocol and number).
+    const auto seen = [&](int tag) { return sim().TagState(tag).dump() + sim().TagList()[tag].dump(); };
+    for (const Case& c : cases) {
+        const std::string before = seen(c.tag);
+        EXPECT_FALSE(sim().SetTagState(c.tag, json::parse(c.state))) << c.state;
+        EXPECT_NE(sim().LastError().find(c.key), std::string::npos) << c.state << ": " << sim().LastError();
+        EXPECT_EQ(seen(c.tag), before) << c.state;
+    }
+    EXPECT_EQ(sim().SaveField().dump(), desk);
+}
+
 // The long-frame command compares the firmware revision as one decimal
 // number; a revision of sixteen three-digit parts is a large number, not an
 // overflow.
