@@ -66,7 +66,8 @@ void OutsideReader::load(const nlohmann::json& j)
     }
     r.repeat_ = j.contains("repeat") && Truth(j["repeat"], "repeat");
     if (j.contains("pauseMs")) {
-        if (!j["pauseMs"].is_number_integer() || j["pauseMs"].get<int>() < 0 || j["pauseMs"].get<int>() > 600000)
+        if (!j["pauseMs"].is_number_integer() || j["pauseMs"].get<int64_t>() < 0 ||
+            j["pauseMs"].get<int64_t>() > 600000)
             throw std::runtime_error("outside reader: \"pauseMs\" is not a whole number from 0 to 600000");
         r.pauseMs_ = j["pauseMs"].get<int>();
     }

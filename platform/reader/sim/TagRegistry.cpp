@@ -57,7 +57,7 @@ std::unique_ptr<TagModel> MakeTag(const nlohmann::json& entry)
     int shift = TagModel::kDefaultDetectorShift;
     if (own.contains("detectorShift")) {
         const auto& v = own["detectorShift"];
-        if (!v.is_number_integer() || v.get<int>() < -255 || v.get<int>() > 255)
+        if (!v.is_number_integer() || v.get<int64_t>() < -255 || v.get<int64_t>() > 255)
             throw std::runtime_error("\"detectorShift\" is not a whole number from -255 to 255");
         shift = v.get<int>();
         own.erase("detectorShift");

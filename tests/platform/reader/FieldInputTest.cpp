@@ -63,6 +63,23 @@ TEST_F(FieldInput, NumbersOutOfTheirRangeAreRefusedNamingTheKey)
         expectRefusedKeepingTheTag(c);
 }
 
+// A whole number past 32 bits is refused, never taken as the number its low
+// 32 bits would make (2^32 + 45 pages is no type 2 tag of 45 pages).
+TEST_F(FieldInput, NumbersPast32BitsAreRefusedNotWrapped)
+{
+    const Refused cases[] = {
+        {R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":4294967341}]})", "pageCount"},
+        {R"({"tags":[{"type":"Type4A","ndefFileSize":4294967299}]})", "ndefFileSize"},
+        {R"({"tags":[{"type":"Type4A","retryLimit":4294967297}]})", "retryLimit"},
+        {R"({"tags":[{"type":"Type4A","retries":[4294967296,3,3]}]})", "retries"},
+        {R"({"tags":[{"type":"Type4A","gpoInterrupts":4294967296}]})", "gpoInterrupts"},
+        {R"({"tags":[{"type":"Scripted","detectorShift":4294967296}]})", "detectorShift"},
+        {R"({"outsideReader":{"pauseMs":4294967296}})", "pauseMs"},
+    };
+    for (const Refused& c : cases)
+        expectRefusedKeepingTheTag(c);
+}
+
 TEST_F(FieldInput, NumbersAtTheEndsOfTheirRangeAreTaken)
 {
     ASSERT_TRUE(sim().LoadField(

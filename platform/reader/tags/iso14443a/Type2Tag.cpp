@@ -132,7 +132,7 @@ void Type2Tag::apply(const nlohmann::json& entry)
         Refuse(family, "uid", "must hold 7 bytes");
     if (entry.contains("pageCount")) {
         const auto& v = entry["pageCount"];
-        if (!v.is_number_integer() || v.get<int>() < kMinPages || v.get<int>() > kMaxPages)
+        if (!v.is_number_integer() || v.get<int64_t>() < kMinPages || v.get<int64_t>() > kMaxPages)
             Refuse(family, "pageCount", "must be a number of pages from 16 to 256");
         const int n = v.get<int>();
         if (n != pageCount()) {

@@ -4,6 +4,7 @@
 #include "Iso14443aCard.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace sim::iso14443a {
 
@@ -469,7 +470,7 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
     uid_ = uid;
     if (entry.contains("ndefFileSize")) {
         const auto& v = entry["ndefFileSize"];
-        if (!v.is_number_integer() || v.get<int>() < 3 || v.get<int>() > 0x7FFF)
+        if (!v.is_number_integer() || v.get<int64_t>() < 3 || v.get<int64_t>() > 0x7FFF)
             Refuse(family, "ndefFileSize", "must be a file size from 3 to 32767 bytes");
         files_[0].content.resize(static_cast<size_t>(v.get<int>()), 0);
     }
@@ -573,7 +574,7 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
     if (entry.contains("retryLimit")) {
         const auto& l = entry["retryLimit"];
         // 63Cx counts the tries left in one digit.
-        if (!l.is_number_integer() || l.get<int>() < 1 || l.get<int>() > 15)
+        if (!l.is_number_integer() || l.get<int64_t>() < 1 || l.get<int64_t>() > 15)
             Refuse(family, "retryLimit", "goes from 1 to 15");
         retryLimit_ = l.get<int>();
         retries_.fill(retryLimit_);
@@ -583,7 +584,7 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
         if (!r.is_array() || r.size() != 3)
             Refuse(family, "retries", "must give the read, write and I2C counters");
         for (int i = 0; i < 3; ++i) {
-            if (!r[i].is_number_integer() || r[i].get<int>() < 0 || r[i].get<int>() > retryLimit_)
+            if (!r[i].is_number_integer() || r[i].get<int64_t>() < 0 || r[i].get<int64_t>() > retryLimit_)
                 Refuse(family, "retries", "counters go from 0 to the retry limit");
             retries_[i] = r[i].get<int>();
         }
@@ -672,7 +673,8 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
         gpoLevel_ = entry["gpoLevel"].get<bool>();
     }
     if (entry.contains("gpoInterrupts")) {
-        if (!entry["gpoInterrupts"].is_number_integer())
+        const auto& n = entry["gpoInterrupts"];
+        if (!n.is_number_integer() || n.get<int64_t>() < 0 || n.get<int64_t>() > INT32_MAX)
             Refuse(family, "gpoInterrupts", "must be a count");
         interrupts_ = entry["gpoInterrupts"].get<int>();
     }
