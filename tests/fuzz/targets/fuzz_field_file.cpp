@@ -8,7 +8,7 @@
 //
 // A refused text changes nothing: the desk it was tried on, which differs from
 // the board's defaults in every part a field file sets, saves to the same text
-// after as before.
+// after as before; and the refusal names what was wrong in the board's words.
 //
 // Input: a mode byte (bit 0: the text is a profile), the text up to the first
 // NUL byte, then the session's steps, each a byte of choice and its operands.
@@ -44,6 +44,15 @@ std::string LastError()
     char text[512];
     QA70NXSim_LastError(text, sizeof text);
     return text;
+}
+
+// A text that is no JSON is refused in the parser's words (a number too large
+// for a double among them); a JSON text in the board's own, naming the key,
+// never as the JSON library's "type must be string, but is number".
+bool ToldInTheBoardsWords(const std::string& why)
+{
+    const bool notJson = why.find("parse_error") != std::string::npos || why.find("out_of_range.406") != std::string::npos;
+    return notJson || why.find("json.exception") == std::string::npos;
 }
 
 std::string Hex(const std::string& bytes)
@@ -240,6 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TWFUZZ_CHECK(!LastError().empty(), text);
         const std::string after = Saved();
         TWFUZZ_CHECK(after == before, text + "\n" + LastError() + "\n" + after);
+        TWFUZZ_CHECK(ToldInTheBoardsWords(LastError()), text + "\n" + LastError());
         return 0;
     }
     if (profile) {
