@@ -403,7 +403,7 @@ void Board::overrideNext(const std::string& fnName, int32_t status, const std::s
 
 namespace {
 
-// The identity `o` makes of `base`: each key it names replaces that part.
+// The identity `o` makes of `p`: each key it names replaces that part.
 IdentityProfile ProfileOf(const nlohmann::json& o, IdentityProfile p)
 {
     if (!o.is_object())

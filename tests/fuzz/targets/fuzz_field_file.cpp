@@ -23,7 +23,8 @@
 namespace {
 
 // Every part of it away from the defaults, so a refusal that resets any part shows.
-const char kDeskBefore[] = R"({"chip":"QA70NX","profile":{"idn":"the desk before","interfacePin":0,"mcuRevision":"3.9.1"},
+const char kDeskBefore[] = R"({"chip":"QA70NX",
+  "profile":{"idn":"the desk before","interfacePin":0,"mcuRevision":"3.9.1"},
   "airTime":true,"externalField":true,"outsideReader":{"script":"ndefRead","repeat":true},
   "tags":[{"type":"Scripted","protocol":"ISO15693","id":"kept"},
           {"type":"Type2","uid":"04A1B2C3D4E5F6","onAntenna":false,"arrivesAtIdle":2}]})";
@@ -51,7 +52,8 @@ std::string LastError()
 // never as the JSON library's "type must be string, but is number".
 bool ToldInTheBoardsWords(const std::string& why)
 {
-    const bool notJson = why.find("parse_error") != std::string::npos || why.find("out_of_range.406") != std::string::npos;
+    const bool notJson =
+        why.find("parse_error") != std::string::npos || why.find("out_of_range.406") != std::string::npos;
     return notJson || why.find("json.exception") == std::string::npos;
 }
 

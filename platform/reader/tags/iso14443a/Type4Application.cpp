@@ -515,7 +515,8 @@ void Type4Application::load(const nlohmann::json& entry, const std::string& fami
             }
             if (e.contains("size") && !e["size"].is_number_integer())
                 Refuse(family, "files.size", "must be a file size from 3 to 32767 bytes");
-            const int64_t size = e.contains("size") ? e["size"].get<int64_t>() : static_cast<int64_t>(kDefaultNdefFileSize);
+            const int64_t size =
+                e.contains("size") ? e["size"].get<int64_t>() : static_cast<int64_t>(kDefaultNdefFileSize);
             if (size < 3 || size > 0x7FFF)
                 Refuse(family, "files.size", "must be a file size from 3 to 32767 bytes");
             f.content.assign(static_cast<size_t>(size), 0);

@@ -59,6 +59,12 @@ State StateFromName(const std::string& n)
     throw std::runtime_error("short-range tag: unknown \"state\" " + n);
 }
 
+// The name a key gives, as a refusal shows it: its text, else what it holds.
+std::string ShownName(const nlohmann::json& v)
+{
+    return v.is_string() ? v.get<std::string>() : sim::DumpJson(v);
+}
+
 uint8_t ParseByte(const nlohmann::json& v, const char* key)
 {
     auto b = v.is_string() ? sim::ParseHex(v.get<std::string>()) : std::nullopt;
@@ -143,7 +149,7 @@ private:
     void apply(const nlohmann::json& e)
     {
         if (e.contains("product")) {
-            const std::string name = e["product"].is_string() ? e["product"].get<std::string>() : sim::DumpJson(e["product"]);
+            const std::string name = ShownName(e["product"]);
             auto p = std::find_if(kProducts.begin(), kProducts.end(),
                                   [&](const ShortRangeProduct& x) { return name == x.name; });
             if (p == kProducts.end())
@@ -196,7 +202,7 @@ private:
             if (!s.is_object())
                 throw std::runtime_error("short-range tag: \"state\" must be an object of \"state\" and \"chipId\"");
             if (s.contains("state"))
-                state_ = StateFromName(s["state"].is_string() ? s["state"].get<std::string>() : sim::DumpJson(s["state"]));
+                state_ = StateFromName(ShownName(s["state"]));
             if (s.contains("chipId"))
                 chipId_ = ParseByte(s["chipId"], "chipId");
         }
