@@ -742,4 +742,33 @@ TEST_F(BoardLostRun, ARunWhoseCallIsAnsweredLinkLostOnceWithTheBoardThereGoesOn)
     }
 }
 
+// The inventory's call is answered "link lost", the reconnect finds the board there, and
+// the repeat is answered "link lost" again: the list shows its header and, where the tag
+// would stand, that no answer came; it neither stays blank nor says the board is gone.
+TEST_F(BoardLostRun, AnInventoryWhoseRepeatFailsWithTheBoardThereListsItsHeaderAndVerdict)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    QPointer<QWidget> w = Open("VLO2K", tw::win::ISO15693);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(sim.ClearTrace());
+    Vlo(w)->cmdInventory->click();
+    Settle();
+    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+    ASSERT_EQ(sent.size(), 1);
+    ASSERT_EQ(LinesOf(Vlo(w)->lstTransponderUID).size(), 3) << "a tag of the desk answered";
+
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(sim.FailNextRequest(sent.constFirst().toStdString())) << sim.LastError();
+    ASSERT_TRUE(sim.ClearTrace());
+    Vlo(w)->cmdInventory->click();
+    Settle();
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList(2, sent.constFirst())) << "the call and its repeat";
+    // Between them the reconnect found the link and selected the protocol again.
+    EXPECT_TRUE(sim.CallNames().contains(QStringLiteral("QA70NXDll_Select"))) << sim.CallNames().join(u' ').toStdString();
+    EXPECT_EQ(LinesOf(Vlo(w)->lstTransponderUID),
+              (QStringList{QStringLiteral("   \tDSFID\tUID"), QStringLiteral("!!! INVENTORY FAIL : No detected answer")}));
+    tw::Windows().close(tw::win::ISO15693);
+    Settle();
+}
+
 }  // namespace

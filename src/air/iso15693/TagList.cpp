@@ -59,9 +59,14 @@ QStringList TagListHeader(bool numbered)
             QString()};
 }
 
+QStringList TagListVerdict(bool numbered, const QString& verdict)
+{
+    return {TagListHeader(numbered).constFirst(), verdict};
+}
+
 QStringList TagListBoardLost(bool numbered, const QString& prefix)
 {
-    return {TagListHeader(numbered).constFirst(), tw::NoTagVerdict(prefix, QString(), tw::NoTagReason::BoardLost)};
+    return TagListVerdict(numbered, tw::NoTagVerdict(prefix, QString(), tw::NoTagReason::BoardLost));
 }
 
 QString InventoryBoardLost()
