@@ -20,6 +20,7 @@
 #include "dyntag/MemoryFileEngine.h"
 #include "shell/ExchangeLog.h"
 #include "air/iso15693/Iso15693Frames.h"
+#include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
@@ -200,6 +201,12 @@ void MemoryFilePanel::setReport(const QString& text) { transfer_.SetReport(text)
 
 void MemoryFilePanel::sayOutcome(const QString& text) { outcome_ = text.trimmed(); }
 
+void MemoryFilePanel::noteCollision(const iso15693::TagAnswer& answer)
+{
+    if (answer.collision && answer.hasFrame)
+        collided_ = true;
+}
+
 void MemoryFilePanel::setCommandsEnabled(bool enabled)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdSaveFileFromEEPROM, cmdCompareFileEEPROM, chkSelectedFile,
@@ -259,6 +266,7 @@ void MemoryFilePanel::runTransfer(const QString& title, const std::function<void
     // The answer box, too, speaks for this transfer only: what an earlier command left
     // there ("Done", an answer) goes, and the transfer's outcome takes its place at the end.
     outcome_.clear();
+    collided_ = false;
     window_.setExplanation(QString());
     setReport(QString());
     rtfEditArea->setVisible(true);
@@ -270,7 +278,7 @@ void MemoryFilePanel::runTransfer(const QString& title, const std::function<void
     if (rangeOk() && tagPicked(title))
         body();
     window_.endResultRun();
-    window_.setExplanation(outcome_);
+    window_.setExplanation(collided_ ? tw::WithCollisionLine(outcome_) : outcome_);
     setCommandsEnabled(true);
     cmdStopTransferFile->setVisible(false);
     clearStop();
@@ -426,6 +434,7 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
     cmd.log = window_.alwaysLog();
     cmd.showBoxes = cmd.log;
     const iso15693::Exchange x = window_.link().Run(cmd);
+    noteCollision(x.answer);
     if (x.result.status == kLinkLostStatus) {
         window_.showResultLabel(std::nullopt, false);
         throw mf::TagFailure{lngaddress, kLinkLost};
@@ -484,6 +493,7 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
     cmd.title = read->title;
     cmd.log = window_.alwaysLog();
     const iso15693::Exchange x = window_.link().Run(cmd);
+    noteCollision(x.answer);
     if (x.result.status == kLinkLostStatus) {
         fail();
         throw mf::TagFailure{firstBlock, kLinkLost};
@@ -515,6 +525,7 @@ QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32
         const tw::ReaderResult r = window_.link().SendReceive(*request);
         if (r.status == kLinkLostStatus)
             linkLostAt_ = blockNumber;
+        noteCollision(iso15693::CheckAnswer(r.status, r.answer));
         text = mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
     }
     txtAnswer->setText(text);

@@ -146,6 +146,8 @@ private:
     void setReport(const QString& text);
     // What the window's answer box says when the transfer ends (it is emptied as it starts).
     void sayOutcome(const QString& text);
+    // Takes an answer of the transfer into collided_.
+    void noteCollision(const iso15693::TagAnswer& answer);
     // A block number as the window's requests carry it.
     QString blockText(qint32 block) const;
     quint8 flagsByte() const;
@@ -156,6 +158,10 @@ private:
     MemoryFileHost& window_;
     memfile::MemoryTransfer transfer_;
     QString outcome_;
+    // An answer of the transfer whose CRC held flagged more than one tag: its frame was taken
+    // as one tag's, so the outcome names the collision beside it. (A collided answer without
+    // a usable frame ends the transfer as a missing answer does.)
+    bool collided_ = false;
     // The block whose single-block read lost the USB link, until the next such read.
     std::optional<qint32> linkLostAt_;
 };

@@ -17,6 +17,7 @@
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
+#include "shell/NoTagVerdict.h"
 
 using namespace iso15693;
 
@@ -76,8 +77,16 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
         cmd.title = QStringLiteral("INVENTORY");
         const Exchange x = link_.Run(cmd);
         Yield();
-        if (x.result.status == tw::kLinkAbsent)
-            continue;   // the list says so as the run ends
+        if (x.result.status == tw::kLinkAbsent) {
+            // Found gone, the board is named in the list as the run ends. Found there by
+            // the reconnect, the board still gave no answer to the repeat: said under the
+            // header, where the tag would stand.
+            if (!tw::BoardLostInRun())
+                TagListVerdict(lstTransponderUID, false,
+                               tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "),
+                                                QStringLiteral("No detected answer"), tw::NoTagReason::NoAnswer));
+            continue;
+        }
         listInventoryAnswer(x.answer);
         Yield();
     } while (ListLoopGoesOn(InventoryLoop, QStringLiteral("INVENTORY"), false));

@@ -42,7 +42,9 @@ QString FirstPartRefusal(const QStringList& parts)
 
 QString MissingAddressReason(bool namesItsTag, const QString& pickedUid)
 {
-    if (!namesItsTag || !pickedUid.isEmpty())
+    // An ISO15693 UID is eight bytes: with fewer, or with a character that is no hex digit,
+    // the tags would take bytes of the parameters for the rest of it, as with none.
+    if (!namesItsTag || (pickedUid.size() == 16 && IsHexText(pickedUid)))
         return {};
     return QStringLiteral("NOT SENT : pick a tag in the inventory list first");
 }

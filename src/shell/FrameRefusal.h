@@ -47,8 +47,9 @@ QString FirstPartRefusal(const QStringList& parts);
 
 // Why a request that names one tag by its UID (an ISO15693 command with the address flag,
 // a Select) is not sent when no tag has been picked: without its UID the tags would take
-// the bytes behind the command for one, and none, or some other tag, would answer. Empty
-// when the request names no tag or a tag is picked.
+// the bytes behind the command for one, and none, or some other tag, would answer. A picked
+// UID that is not 16 hex digits names no tag either. Empty when the request names no tag
+// or a whole UID is picked.
 QString MissingAddressReason(bool namesItsTag, const QString& pickedUid);
 
 // Where a window shows a refusal. Unset hooks and a null log are left alone.

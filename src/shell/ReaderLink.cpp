@@ -171,7 +171,7 @@ const std::initializer_list<Row> kTable = {
     // ---- reconnects: what each window selects again once the link is back
     {{W::frmQA70NX_AutoDetectTool_UI, W::frmQA70NX_TagDetection_UI, W::frmQA70NX_Script,
       W::frmQA70NX_UserInterface, W::frmQB70NX_UserInterface, W::frmQC70NX_UserInterface,
-      W::frmQA70NX_DemoKit_tools},
+      W::frmQA70NX_DemoKit_tools, W::frm_Type4A_TagEmulation_demo},
      Proc::Reconnect, {}},
     // The window's ISO15693_SET_DATARATE selects again after the reconnect.
     {{W::frmQA70NX_ISO15693_UI, W::frmQA70NX_VX40GR_UI, W::frmQA70NX_VX40GR_REVA_UI,

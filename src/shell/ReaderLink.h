@@ -60,6 +60,7 @@ enum class LinkWindow {
     frmQA70NX_ISO18092_UI,
     frmQA70NX_NDEFmessage_Type3,
     frmQA70NX_PicoPass_UI,
+    frm_Type4A_TagEmulation_demo,   // looks for the board only, selects nothing again
 };
 
 // Reconnect results.

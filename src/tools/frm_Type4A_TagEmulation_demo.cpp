@@ -587,12 +587,15 @@ void frm_Type4A_TagEmulation_demo::Exchange(const char* label, Word word, const 
 
 // ---- reader-chip procedures ---------------------------------------------------------
 
-// The demo talks to the board with no reconnect: a lost USB link is the board
-// gone, and the run ends on it (its warning says so) rather than polling on.
+// The demo passes over the status of its calls and makes none of them again: a
+// call answered "link lost" once, with the board still there, is one more empty
+// answer of the loop. Only when the reconnect (the USB connect and its handle
+// checks, nothing selected again) finds the link absent is the board gone, and the
+// run ends on it (its warning says so) rather than polling on.
 QString frm_Type4A_TagEmulation_demo::AnswerOf(const tw::ReaderResult& result)
 {
     if (result.status == tw::kLinkAbsent)
-        tw::NoteBoardLost();
+        tw::ReaderLink(tw::LinkWindow::frm_Type4A_TagEmulation_demo).DEMO_QA70NX_A_reconnect();
     return result.answer;
 }
 

@@ -32,6 +32,11 @@ void TagListHeader(QListWidget* list, bool numbered)
     tw::ShowLines(list, TagListHeader(numbered));
 }
 
+void TagListVerdict(QListWidget* list, bool numbered, const QString& verdict)
+{
+    tw::ShowLines(list, TagListVerdict(numbered, verdict));
+}
+
 void TagListBoardLost(QListWidget* list, bool numbered, const QString& prefix)
 {
     tw::ShowLines(list, TagListBoardLost(numbered, prefix));

@@ -18,6 +18,8 @@ void SetTextColour(QLineEdit* box, bool red);
 
 // Empties the list and adds its header (" Nb" for numbered lines) and one empty line.
 void TagListHeader(QListWidget* list, bool numbered);
+// The list of a pass that found no tag, its verdict under the header (iso15693::TagListVerdict).
+void TagListVerdict(QListWidget* list, bool numbered, const QString& verdict);
 // The list once the reader board is found gone (see iso15693::TagListBoardLost).
 void TagListBoardLost(QListWidget* list, bool numbered, const QString& prefix);
 // Some line of the list ends with the UID.

@@ -230,17 +230,20 @@ TEST_F(DemoRun, WithFastDataRateTickedEachDirectionRunsAndLeavesTheFastMode)
 }
 
 // With "Address Flag" ticked and no tag picked, every request of a demo would carry the
-// flag and no UID: neither direction starts, nothing is sent, and the window says why.
+// flag and no UID: neither direction starts, nothing is sent, and the window says why. A
+// UID of fewer than 16 digits picks no tag either.
 TEST_F(DemoRun, WithTheAddressFlagAndNoTagPickedNoDemoStarts)
 {
     for (const Revision& r : kRevisions) {
         SCOPED_TRACE(r.name);
         OpenReady(r);
         window->chk_Select_Address_flag[1]->setChecked(true);
-        tw::App().gSelectedUidLsbFirst.clear();
         panel->optDemo[0]->setChecked(true);
         LoadData(RandomImage(100, 61));
+        for (const char* uid : {"", "2301"})
         for (QPushButton* start : {panel->cmd_START_R2H_DEMOS, panel->cmd_START_H2R_DEMOS}) {
+            SCOPED_TRACE(uid);
+            tw::App().gSelectedUidLsbFirst = QString::fromLatin1(uid);
             sim.ClearTrace();
             start->click();
             EXPECT_TRUE(Requests().isEmpty()) << Requests().join(' ').toStdString();

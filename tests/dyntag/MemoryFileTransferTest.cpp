@@ -642,15 +642,17 @@ TEST_F(MemoryFileTransfer, AtTheFastRateTheLoadStaysOffAndTheReadsAreFast)
 
 // With "Address Flag" ticked and no tag picked, each request of a transfer would carry the
 // flag and no UID: no transfer starts (no file dialog, nothing sent), and the report, the
-// answer box and the log say why.
+// answer box and the log say why. A UID of fewer than 16 digits picks no tag either.
 TEST_F(MemoryFileTransfer, WithTheAddressFlagAndNoTagPickedNoTransferStarts)
 {
     Open("VX40GR04K");
     window->chk_Select_Address_flag[1]->setChecked(true);
-    tw::App().gSelectedUidLsbFirst.clear();
     const QString why = QStringLiteral("NOT SENT : pick a tag in the inventory list first");
+    for (const char* uid : {"", "2301"})
     for (QPushButton* button : {panel->cmdLoadFileToEeprom, panel->cmdSaveFileFromEEPROM, panel->cmdCompareFileEEPROM}) {
+        SCOPED_TRACE(uid);
         SCOPED_TRACE(button->text().toStdString());
+        tw::App().gSelectedUidLsbFirst = QString::fromLatin1(uid);
         dialogs.clear();
         sim.ClearTrace();
         const qsizetype before = window->LogText().size();

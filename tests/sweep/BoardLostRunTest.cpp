@@ -684,3 +684,91 @@ TEST_F(BoardLostRun, TheAutoDetectionPassLeavesItsLaterProbesOutOnceTheBoardIsGo
 }
 
 }  // namespace
+
+namespace {
+
+// One call answered "link lost" while the board stays plugged in is a fault of that call,
+// not the board gone: the run that met it goes on until the user stops it, its reconnect
+// finding the link there, and nothing it shows names a lost board.
+TEST_F(BoardLostRun, ARunWhoseCallIsAnsweredLinkLostOnceWithTheBoardThereGoesOn)
+{
+    constexpr int kRequestsAfterTheFault = 20;
+    const char* const names[] = {"tag emulation demo"};
+    const std::vector<LostRun> runs = Runs();
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const auto at = std::find_if(runs.begin(), runs.end(),
+                                     [name](const LostRun& run) { return QLatin1String(run.name) == QLatin1String(name); });
+        ASSERT_NE(at, runs.end());
+        const LostRun& r = *at;
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QPointer<QWidget> w = Open(r.menu, r.window);
+        ASSERT_TRUE(w) << r.menu;
+        if (r.ready)
+            r.ready(sim);
+
+        const int before = Requests();
+        int faultAt = -1;
+        bool stopped = false;
+        QElapsedTimer clock;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!w || tw::RunningCommands() == 0 || stopped)
+                return;
+            if (faultAt < 0 && Requests() >= before + r.underWay) {
+                ASSERT_TRUE(sim.FailNextCalls(1)) << sim.LastError();
+                faultAt = Requests();
+                clock.start();
+            } else if (faultAt >= 0 && (Requests() >= faultAt + kRequestsAfterTheFault || clock.elapsed() > 5000)) {
+                stopped = true;
+                r.stop(w);
+            }
+        });
+        watch.start(0);
+        r.start(w);
+        watch.stop();
+        ASSERT_TRUE(w);
+        ASSERT_GE(faultAt, 0) << "the run was under way";
+        EXPECT_TRUE(stopped) << "the run ended by itself after the one fault";
+        EXPECT_GE(Requests(), faultAt + kRequestsAfterTheFault) << "the run went on sending";
+        const nlohmann::json trace = sim.Trace();
+        EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [](const nlohmann::json& e) { return e.value("status", 0) == 5; }))
+            << "the fault struck";
+        EXPECT_FALSE(NamesLostBoard(r.result(w), r.lostWords)) << r.result(w).join(u'|').toStdString();
+        EXPECT_FALSE(r.log(w).contains(QLatin1String(tw::kBoardNotConnected)));
+        EXPECT_EQ(tw::RunningCommands(), 0);
+        tw::Windows().close(r.window);
+        Settle();
+    }
+}
+
+// The inventory's call is answered "link lost", the reconnect finds the board there, and
+// the repeat is answered "link lost" again: the list shows its header and, where the tag
+// would stand, that no answer came; it neither stays blank nor says the board is gone.
+TEST_F(BoardLostRun, AnInventoryWhoseRepeatFailsWithTheBoardThereListsItsHeaderAndVerdict)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    QPointer<QWidget> w = Open("VLO2K", tw::win::ISO15693);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(sim.ClearTrace());
+    Vlo(w)->cmdInventory->click();
+    Settle();
+    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+    ASSERT_EQ(sent.size(), 1);
+    ASSERT_EQ(LinesOf(Vlo(w)->lstTransponderUID).size(), 3) << "a tag of the desk answered";
+
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(sim.FailNextRequest(sent.constFirst().toStdString())) << sim.LastError();
+    ASSERT_TRUE(sim.ClearTrace());
+    Vlo(w)->cmdInventory->click();
+    Settle();
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList(2, sent.constFirst())) << "the call and its repeat";
+    // Between them the reconnect found the link and selected the protocol again.
+    EXPECT_TRUE(sim.CallNames().contains(QStringLiteral("QA70NXDll_Select"))) << sim.CallNames().join(u' ').toStdString();
+    EXPECT_EQ(LinesOf(Vlo(w)->lstTransponderUID),
+              (QStringList{QStringLiteral("   \tDSFID\tUID"), QStringLiteral("!!! INVENTORY FAIL : No detected answer")}));
+    tw::Windows().close(tw::win::ISO15693);
+    Settle();
+}
+
+}  // namespace

@@ -42,6 +42,7 @@ std::vector<Row> Rows()
                        "E002250000A1B2C4", dynRead, "11 11 11 01");
 
     using Pwm = frmQA70NX_VX40GR_PWM_UI;
+    const std::size_t pwmInventory = rows.size();
     AddFamilyRows<Pwm>(rows, "PWM (VX40GR02K-W1)",
                        TwoTags("VX40GR-PWM", "VX40GR02K-W1", "E00261A1B2C30001", "E00261A1B2C30011"),
                        [] {
@@ -52,6 +53,8 @@ std::vector<Row> Rows()
                            return static_cast<QWidget*>(new Pwm);
                        },
                        "E00261A1B2C30001");
+    // No frame came: the explanation names the collision alone, not an answer missing.
+    rows[pwmInventory].afterCollision = BoxSays(&Pwm::txt_VX40GR_PWM_answer_Explanation, tw::kCollisionLine);
 
     using Gm = frmQA70NX_VX40GM_UI;
     Json gmTags = TwoTags("VX40GM", "VX40GM512", "E002A10000000512", "E002A10000000513");

@@ -7,8 +7,11 @@
 #include "CollisionRows.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "dyntag/DataInPagePanel.h"
+#include "dyntag/MemoryFilePanel.h"
 #include "widgets/composer/NdefComposerPanel.h"
 #include "widgets/composer/NdefMultiRecordList.h"
 #include <QTabBar>
@@ -311,6 +314,45 @@ std::vector<Row> Rows()
                         d->fraPageWriteMSG->cmdWriteUser->click();
                     },
                     ok});
+
+    // The memory-file transfers over block 0 alone, one block a read. The second tag's block
+    // holds only bits the first's holds, and so does its CRC: the two answers together read
+    // as the first tag's frame, its CRC whole, under the collision bit. The transfer takes
+    // the frame and ends as with one tag, the collision named beside its outcome.
+    Json fileTags = TwoTags("VX40GR", "VX40GR64K", "E002270000A1B2C3", "E002270000A1B2D3");
+    fileTags[0]["blocks"][0] = "FFFFFFFF";
+    fileTags[1]["blocks"][0] = "FFFF005B";
+    static QTemporaryDir fileDir;
+    const auto oneBlockTransfer = [](QString path, QPushButton* dyntag::MemoryFilePanel::*button) {
+        return [path, button](QWidget* w) {
+            auto* d = static_cast<Dyn*>(w);
+            tw::App().gLastByteAddress = 3;
+            d->lngFileTransferReadMultipleMaxBlocks = QStringLiteral("1");
+            ShowTabOf(d, d->memoryFilePanel->*button);
+            tw::DialogDouble::current()->answerText(path);
+            (d->memoryFilePanel->*button)->click();
+        };
+    };
+    const QString compared = fileDir.filePath(QStringLiteral("block0.hex"));
+    {
+        QFile hex(compared);
+        EXPECT_TRUE(hex.open(QIODevice::WriteOnly));
+        hex.write(":04000000FFFFFFFF00\r\n:00000001FF\r\n");
+    }
+    const auto explanationSays = [](const char* text) {
+        return [text](QWidget* w, const std::string& context) {
+            EXPECT_EQ(static_cast<Dyn*>(w)->txt_VX40GR_answer_Explanation->text(),
+                      tw::WithCollisionLine(QLatin1String(text)))
+                << context;
+        };
+    };
+    rows.push_back({dn, "Save memory to file", fileTags, dyn,
+                    oneBlockTransfer(fileDir.filePath(QStringLiteral("saved.bin")),
+                                     &dyntag::MemoryFilePanel::cmdSaveFileFromEEPROM),
+                    nullptr, false, explanationSays("Done")});
+    rows.push_back({dn, "Compare memory and file", fileTags, dyn,
+                    oneBlockTransfer(compared, &dyntag::MemoryFilePanel::cmdCompareFileEEPROM), nullptr, false,
+                    explanationSays("Comparaison OK")});
 
     using Pwm = frmQA70NX_VX40GR_PWM_UI;
     const char* pn = "PWM (VX40GR02K-W1)";

@@ -283,7 +283,9 @@ FamilyRow Family(const char* product, const QString& window, QLineEdit* W::*requ
 // With "Address Flag" ticked and no tag picked, a command of an ISO15693-family window
 // would go out with the flag and no UID, and the tags would take the bytes behind the
 // command for one: it is not sent, and the window says so as for every refused request,
-// in its answer box and its log; a Select, which always names its tag, alike.
+// in its answer box and its log; a Select, which always names its tag, alike. A picked UID
+// that is not the tag's eight bytes names no tag either: the program-wide UID another window
+// left short, or with a character that is no hex digit, is refused in the same words.
 TEST_F(RefusedFrame, ACommandThatNamesNoPickedTagIsNotSentAndTheWindowSaysWhy)
 {
     using V = frmQA70NX_ISO15693_UI;
@@ -313,6 +315,16 @@ TEST_F(RefusedFrame, ACommandThatNamesNoPickedTagIsNotSentAndTheWindowSaysWhy)
         {"Reset to ready", &F::cmdResetToReady, true},
         {"Select", &F::cmdSelect, false, "VLO2K"},
     };
+    const struct {
+        const char* what;
+        const char* uidLsbFirst;
+    } picked[] = {
+        {"no UID", ""},
+        // What the PWM window's "Detected Tag" leaves of a typed "0123".
+        {"four digits", "2301"},
+        {"fifteen digits", "0100A4E3C24102E"},
+        {"a character that is no hex digit", "0100A4E3C24102EG"},
+    };
     const QString why = QStringLiteral("NOT SENT : pick a tag in the inventory list first");
     LoadTags({{{"type", "ISO15693"}, {"product", "VLO2K"}, {"uid", "E00241C2E3A40001"}}});
     for (const FamilyRow& row : windows) {
@@ -324,23 +336,26 @@ TEST_F(RefusedFrame, ACommandThatNamesNoPickedTagIsNotSentAndTheWindowSaysWhy)
             if (c.notIn && QLatin1String(c.notIn) == QLatin1String(row.product))
                 continue;
             SCOPED_TRACE(c.what);
-            w->txtTransponderUID->clear();
-            tw::App().gSelectedUidLsbFirst.clear();
-            w->chk_Select_Address_flag[1]->setChecked(c.addressFlag);
-            row.request(w)->setText(QStringLiteral("0000"));
-            row.answer(w)->setText(QStringLiteral("8700"));
-            ASSERT_TRUE(sim.ClearTrace());
-            dialogs.clear();
-            const qsizetype before = w->LogText().size();
-            (w->*c.button)->click();
-            EXPECT_TRUE(sim.RequestsOf("QA70NXDll_SendReceive").isEmpty())
-                << sim.RequestsOf("QA70NXDll_SendReceive").join(' ').toStdString();
-            EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
-            const QString entry = w->LogText().mid(before);
-            EXPECT_FALSE(entry.contains(QStringLiteral(">>> "))) << entry.toStdString();
-            EXPECT_EQ(entry.count(QStringLiteral(" : ") + why), 1) << entry.toStdString();
-            EXPECT_EQ(row.request(w)->text(), QString()) << "nothing was sent";
-            EXPECT_EQ(row.answer(w)->text(), why);
+            for (const auto& uid : picked) {
+                SCOPED_TRACE(uid.what);
+                w->txtTransponderUID->clear();
+                tw::App().gSelectedUidLsbFirst = QString::fromLatin1(uid.uidLsbFirst);
+                w->chk_Select_Address_flag[1]->setChecked(c.addressFlag);
+                row.request(w)->setText(QStringLiteral("0000"));
+                row.answer(w)->setText(QStringLiteral("8700"));
+                ASSERT_TRUE(sim.ClearTrace());
+                dialogs.clear();
+                const qsizetype before = w->LogText().size();
+                (w->*c.button)->click();
+                EXPECT_TRUE(sim.RequestsOf("QA70NXDll_SendReceive").isEmpty())
+                    << sim.RequestsOf("QA70NXDll_SendReceive").join(' ').toStdString();
+                EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+                const QString entry = w->LogText().mid(before);
+                EXPECT_FALSE(entry.contains(QStringLiteral(">>> "))) << entry.toStdString();
+                EXPECT_EQ(entry.count(QStringLiteral(" : ") + why), 1) << entry.toStdString();
+                EXPECT_EQ(row.request(w)->text(), QString()) << "nothing was sent";
+                EXPECT_EQ(row.answer(w)->text(), why);
+            }
         }
         tw::Windows().close(row.window);
     }

@@ -106,7 +106,7 @@ bool Iso15693Link::RefusesMissingAddress(bool namesItsTag, const QString& title)
 
 tw::ReaderResult Iso15693Link::SendReceive(const QString& request)
 {
-    if (Refuses(request) || !AddressRefusal(request).isEmpty())
+    if (!AddressRefusal(request).isEmpty() || Refuses(request))
         return RefusedRequest();
     return withRepair([&] { return tw::Reader().QA70NXDll_SendReceive(request); });
 }
@@ -227,8 +227,11 @@ tw::ReaderResult Iso15693Link::SendFrame(const QString& frame, const QString& ti
 Exchange Iso15693Link::Run(const CommandExchange& cmd)
 {
     Exchange x;
-    const QString typed = tw::FrameRefusalReason(cmd.request);
-    const QString why = typed.isEmpty() ? AddressRefusal(cmd.request) : typed;
+    // A UID that is not eight bytes makes the request itself broken: it is named as the
+    // missing tag it is, before the check of the bytes the user typed.
+    const QString address = AddressRefusal(cmd.request);
+    const QString typed = address.isEmpty() ? tw::FrameRefusalReason(cmd.request) : QString();
+    const QString why = address.isEmpty() ? typed : address;
     if (!why.isEmpty()) {
         // Nothing went out, and the command sees no answer: the boxes (when the command
         // shows them) and the log (when it logs) say why, and no entry reads as sent.

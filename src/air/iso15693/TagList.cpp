@@ -31,8 +31,10 @@ InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request,
         return {TagListBoardLost(false, QStringLiteral("!!! INVENTORY FAIL : ")), InventoryBoardLost()};
     QStringList lines = TagListHeader(false);
     std::optional<QString> failure;
+    // Tags that answered together are no silent field: the collision alone is said.
     if (!answer.hasFrame)
-        failure = WithCollisionLine(answer, QStringLiteral("No detected answer"));
+        failure = tw::NoTagVerdict(QString(), QStringLiteral("No detected answer"),
+                                   answer.collision ? tw::NoTagReason::Collision : tw::NoTagReason::NoAnswer);
     else if (const std::optional<InventoryTag> tag = ParseInventoryFrame(answer))
         lines << TagLine(QStringLiteral("   "), *tag);
     else
@@ -59,9 +61,14 @@ QStringList TagListHeader(bool numbered)
             QString()};
 }
 
+QStringList TagListVerdict(bool numbered, const QString& verdict)
+{
+    return {TagListHeader(numbered).constFirst(), verdict};
+}
+
 QStringList TagListBoardLost(bool numbered, const QString& prefix)
 {
-    return {TagListHeader(numbered).constFirst(), tw::NoTagVerdict(prefix, QString(), tw::NoTagReason::BoardLost)};
+    return TagListVerdict(numbered, tw::NoTagVerdict(prefix, QString(), tw::NoTagReason::BoardLost));
 }
 
 QString InventoryBoardLost()

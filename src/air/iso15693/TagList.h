@@ -21,8 +21,11 @@ QString NumberedTagLine(int number, const InventoryTag& tag);
 
 // The first lines of an emptied list: its header (" Nb" for numbered lines) and one empty line.
 QStringList TagListHeader(bool numbered);
-// The list once the reader board is found gone: its header line, then the verdict
-// (`prefix` and the lost-board reason) where the tags would stand.
+// The list of a pass that found no tag: its header line, then the verdict where the tags
+// would stand.
+QStringList TagListVerdict(bool numbered, const QString& verdict);
+// The list once the reader board is found gone: the verdict is `prefix` and the
+// lost-board reason.
 QStringList TagListBoardLost(bool numbered, const QString& prefix);
 // The inventory's verdict on a board found gone.
 QString InventoryBoardLost();
