@@ -633,8 +633,7 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     // An IDENTIFY that cards answered together gives no serial: the SELECT would reach
     // no card the user picked (unless a serial is typed), and what only a selected card
     // answers reaches none of them.
-    if ((row == kSelect && identifyCollided_ && tw::RefusesMissingPart(tw::RemoveBlanks(txtASBN->text()), QStringLiteral("serial"),
-                                                  QStringLiteral("an IDENTIFY"), label, refusalView()))
+    if ((row == kSelect && card_.RefusesWithout(tw::RemoveBlanks(txtASBN->text()), label, refusalView()))
         || ((row == kPageSel || row == kCheck) && refusesWithoutCard(label))
         || tw::RefusesParts(boxes, label, refusalView()) || tw::RefusesFrame(request, label, refusalView())) {
         EnablePicoPassControls(true);
@@ -660,11 +659,11 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     if (target)
         target->setText(SingleCommandBoxText(r.status, r.answer));
     const bool collided = r.status == 0 && tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte);
-    if (row == kIdentify)
-        identifyCollided_ = collided;
-    // A SELECT of a typed serial that one card answers picks that card.
-    if (row == kSelect && !collided && !SingleCommandBoxText(r.status, r.answer).isEmpty())
-        identifyCollided_ = false;
+    // An IDENTIFY, or a SELECT of a typed serial, that one card answers picks that card.
+    if (row == kIdentify || row == kSelect)
+        card_.Record(collided ? tw::ActivationOutcome::Collided
+                     : SingleCommandBoxText(r.status, r.answer).isEmpty() ? tw::ActivationOutcome::NoCard
+                                                                           : tw::ActivationOutcome::OneCard);
     if (collided)
         log_.Note(QString::fromLatin1(kPicoPassCommands[row].label), QLatin1String(tw::kCollisionLine));
     EnablePicoPassControls(true);
@@ -675,12 +674,12 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
 
 QString frmQA70NX_PicoPass_UI::noSerialReason() const
 {
-    return tw::CollidedActivationReason(identifyCollided_, QStringLiteral("serial"), QStringLiteral("an IDENTIFY"));
+    return card_.Refusal();
 }
 
 bool frmQA70NX_PicoPass_UI::refusesWithoutCard(const QString& label)
 {
-    return tw::RefusesAfterCollision(noSerialReason(), label, refusalView());
+    return card_.Refuses(label, refusalView());
 }
 
 QString frmQA70NX_PicoPass_UI::blockExchange(const QString& request, const QString& label, bool* stored)

@@ -5,6 +5,7 @@
 
 #include "cards/PicoPassFrames.h"
 #include "widgets/BlockMemoryPanel.h"
+#include "shell/ActivationState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/FrameRefusal.h"
@@ -138,7 +139,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool identifyCollided_ = false;  // the last IDENTIFY's cards answered together: no serial
+    // After an IDENTIFY that cards answered together no card is picked until an IDENTIFY
+    // or a SELECT of a typed serial that one card answers.
+    tw::ActivationState card_{QStringLiteral("serial"), QStringLiteral("an IDENTIFY")};
     // Why what needs a selected card is not sent after such an IDENTIFY; empty otherwise.
     QString noSerialReason() const;
     bool refusesWithoutCard(const QString& label);

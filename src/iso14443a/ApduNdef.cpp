@@ -196,12 +196,15 @@ void frmQA70NX_ISO14443A_UI::cmdReadNdefIso1443A_Click()
     lblInternetLink->clear();
     lblDetectedUrl->setVisible(false);
     lblInternetLink->setVisible(false);
-    runAnticollisionProcess();
-    if (activationCollided_) {
+    const iso14443a::ActivationResult activation = runAnticollisionProcess();
+    if (activation.end == iso14443a::ActivationEnd::Collision) {
         // No card to read: the message box names the collision the grid shows.
         txtNDEFmessage->setPlainText(QLatin1String(tw::kCollisionLine));
         return;
     }
+    // No card woke: a read that then finds nothing says so where the message would be.
+    const bool noTag =
+        activation.end == iso14443a::ActivationEnd::NoAnswer && activation.lastStep == iso14443a::ActivationStepKind::Wake;
     // Pages 3 to 18 in four READs, then on four pages at a time while the
     // NDEF TLV's length asks for more, up to the last page of the tag's data
     // area: its CC (page 3) gives the area's size in 8-byte units from page 4.
@@ -211,8 +214,11 @@ void frmQA70NX_ISO14443A_UI::cmdReadNdefIso1443A_Click()
         if (page > 15 && area.size() / 2 >= NdefAreaBytesNeeded(area))
             break;
         const QString text = ISO14443A_Type2ReadText(page);
-        if (text == u"error")
+        if (text == u"error") {
+            if (noTag)
+                txtNDEFmessage->setPlainText(QStringLiteral("no tag answered REQA"));
             return;
+        }
         area += tw::RemoveBlanks(text);
         if (page == 3)
             lastPage = Type2LastDataPage(area, lastPage);

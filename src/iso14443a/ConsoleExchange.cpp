@@ -164,16 +164,15 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_HLTA_Click()
 
 QString frmQA70NX_ISO14443A_UI::collidedActivationRefusal() const
 {
-    return tw::NoUidAfterCollision(activationCollided_);
+    return activation_.Refusal();
 }
 
 bool frmQA70NX_ISO14443A_UI::refusesCollidedActivation(const QString& label)
 {
-    if (!activationCollided_)
+    if (!activation_.collided())
         return false;
     clearAnalysis();
-    return tw::RefusesAfterCollision(collidedActivationRefusal(), label,
-                                     {[this](const QString& t) { SetTextIfChanged(txt_ISO14443A_request, t); },
+    return activation_.Refuses(label, {[this](const QString& t) { SetTextIfChanged(txt_ISO14443A_request, t); },
                                       [this](const QString& t) { SetTextIfChanged(txt_ISO14443A_answer, t); }, &log_});
 }
 
@@ -184,7 +183,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Click(int index)
                   QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), kFlagBytes,
                   {txtISO14443A_Anticol_Arg->text()});
     if (tw::AnswerShowsCollision(txt_ISO14443A_answer->text(), tw::StatusTrailer::Iso14443a)) {
-        activationCollided_ = true;
+        activation_.Collided();
         log_.Note(QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1), QLatin1String(kCollisionLine));
     }
 }
@@ -196,10 +195,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Select_Click(int index)
                       txt_ISO14443A_transFlag->text(),
                   QStringLiteral("ISO14443-A SELECT %1").arg(index + 1), kFlagCrc, {txtUIDforSelect123->text()});
     // A SAK from one card: that card is selected.
-    const QString answer = txt_ISO14443A_answer->text();
-    if (answer.startsWith(u"80") && !answer.startsWith(u"8000") &&
-        !tw::AnswerShowsCollision(answer, tw::StatusTrailer::Iso14443a))
-        activationCollided_ = false;
+    activation_.Record(tw::OutcomeOfAnswer(txt_ISO14443A_answer->text(), tw::StatusTrailer::Iso14443a));
 }
 
 // ---- the anticollision grid ------------------------------------------------------
@@ -280,7 +276,7 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_Anticol_Process_Click()
         runAnticollisionProcess();
 }
 
-void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
+iso14443a::ActivationResult frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
 {
     EnableConsoleButtons(false);
     type2Pages_ = type2LeastPages_ = 0;   // another tag may answer now
@@ -288,6 +284,7 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
     OneTagActivationRow row;
     row.rule = CascadeRule::CascadeTag;
     row.anticollisionArgument = txtISO14443A_Anticol_Arg->text();
+    row.wakeAttempts = WakeAttempts(activation_);
     QString label;
     // The flag, request, answer and analysis boxes show the last step's
     // exchange; the steps before it are in the grid and the log. They are
@@ -317,8 +314,8 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
         return r.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
-    activationCollided_ = result.end == ActivationEnd::Collision;
-    showProcessOutcome(activationCollided_, gridLines);
+    activation_.Record(OutcomeOf(result));
+    showProcessOutcome(result.end == ActivationEnd::Collision, gridLines);
     blankGridRowsBut(gridLines);
     if (lastFlag >= 0) {
         ISO14443A_ShowTransmissionFlag(lastFlag);
@@ -331,6 +328,7 @@ void frmQA70NX_ISO14443A_UI::runAnticollisionProcess()
         log_.Note(label, QLatin1String(kCollisionLine));
     tw::WaitYields(1);
     EnableConsoleButtons(true);
+    return result;
 }
 
 // ---- one-tag anticollision and selection ------------------------------------------
@@ -352,6 +350,7 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
     OneTagActivationRow row;
     row.wupa = chkREQAorWUPA->isChecked();
     row.rule = CascadeRule::SakBit;
+    row.wakeAttempts = WakeAttempts(activation_);
     // The frame panel shows the last step's frame, its name and its answer;
     // the steps before it are in the grid and the log. It is written once, at
     // the end, so a run like the one before repaints none of it.
@@ -396,8 +395,8 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
         return last.answer;
     };
     const ActivationResult result = ActivateOneTag(row, send);
-    activationCollided_ = result.end == ActivationEnd::Collision;
-    showProcessOutcome(activationCollided_, gridLines);
+    activation_.Record(OutcomeOf(result));
+    showProcessOutcome(result.end == ActivationEnd::Collision, gridLines);
     blankGridRowsBut(gridLines);
     if (!gridLines.isEmpty()) {
         SetTextIfChanged(txtRequestFrame, lastRequest);

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "widgets/MemoryList.h"
+#include "air/iso14443a/OneTagActivation.h"
+#include "shell/ActivationState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLink.h"
@@ -266,7 +268,7 @@ private:
     void blankGridRowsBut(const QList<int>& written);
     void showAnalysisOf(const QString& answer);
     void gridCell(int row, int column, const QString& text);
-    void runAnticollisionProcess();
+    iso14443a::ActivationResult runAnticollisionProcess();
     QString type2Exchange(const QString& request, const QString& label, bool analyse = false);
     void listTagMemoryLines(qint32 start, int count);
     // The last address the memory commands reach, from the tag rather than the
@@ -290,11 +292,11 @@ private:
     void showTopazCollision(bool collided);
     bool topazUidCollided_ = false;
     // The last anticollision (a process or a cascade level by hand) collided and no
-    // SELECT has picked a card since: no card is selected to answer a RATS, a PPS,
-    // an I-block or a type 2 command. Each of them is not sent and says why in the
-    // answer box and the log; `collidedActivationRefusal` is that text (empty when
+    // SELECT or process has picked a card since: no card is selected to answer a RATS,
+    // a PPS, an I-block or a type 2 command. Each of them is not sent and says why in
+    // the answer box and the log; `collidedActivationRefusal` is that text (empty when
     // a card may answer).
-    bool activationCollided_ = false;
+    tw::ActivationState activation_{QStringLiteral("UID"), QStringLiteral("an anticollision")};
     QString collidedActivationRefusal() const;
     bool refusesCollidedActivation(const QString& label);
     void setAddressBoxesLocked(bool locked);

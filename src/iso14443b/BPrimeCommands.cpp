@@ -28,6 +28,16 @@ void Yield()
     tw::WaitYields(1);
 }
 
+// What a REQT, IDENTIFY or SELECT found: the bare "8000" is a good answer that names no card.
+tw::ActivationOutcome BPrimeOutcome(const QString& answer)
+{
+    if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte))
+        return tw::ActivationOutcome::Collided;
+    if (GoodBPrimeAnswer(answer) && !AnswerBytes(answer)[0].isEmpty())
+        return tw::ActivationOutcome::OneCard;
+    return tw::ActivationOutcome::NoCard;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -58,13 +68,11 @@ void frmQA70NX_ISO14443B_BPRIME_UI::selectionCommand(const QString& frame, const
         for (QLineEdit* box : txtSelect_Serial)
             box->clear();
     const QString answer = BPrimeFrameExchange(frame, label, boxes);
-    if (label == QLatin1String("REQT"))
-        reqtCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
+    // A REQT wakes the cards; an IDENTIFY or SELECT that one card answers picks that card.
+    if (label == QLatin1String("REQT") || label == QLatin1String("IDENTIFY") || label == QLatin1String("SELECT"))
+        card_.Record(BPrimeOutcome(answer));
     if (!GoodBPrimeAnswer(answer))
         return;
-    // An IDENTIFY or SELECT that one card answers picks that card.
-    if (label == QLatin1String("IDENTIFY") || label == QLatin1String("SELECT"))
-        reqtCollided_ = false;
     showAnswerBytes(answer);
     if (takesSerial) {
         txtSelect_Serial[0]->setText(txtAnswer[0]->text());
@@ -95,23 +103,21 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_IDENTIFY_Click()
 
 QString frmQA70NX_ISO14443B_BPRIME_UI::noSerialReason() const
 {
-    return tw::CollidedActivationReason(reqtCollided_, QStringLiteral("serial"), QStringLiteral("a REQT"));
+    return card_.Refusal();
 }
 
 bool frmQA70NX_ISO14443B_BPRIME_UI::refusesWithoutCard(const QString& label)
 {
-    return tw::RefusesAfterCollision(noSerialReason(), label, refusalView());
+    return card_.Refuses(label, refusalView());
 }
 
 void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Select_Click()
 {
-    // A REQT that cards answered together gives no serial: the SELECT would reach no card
-    // the user picked, unless a serial is typed.
+    // Without a serial (after a REQT, whether no card or several answered it) the bare
+    // command byte would name no card: nothing goes out until one is typed or an IDENTIFY gives it.
     if (busy_.busy()
-        || (reqtCollided_
-            && tw::RefusesMissingPart(txtSelect_Serial[0]->text() + txtSelect_Serial[1]->text(),
-                                      QStringLiteral("serial"), QStringLiteral("a REQT"), QStringLiteral("SELECT"),
-                                      refusalView())))
+        || tw::RefusesMissingPart(txtSelect_Serial[0]->text() + txtSelect_Serial[1]->text(), QStringLiteral("serial"),
+                                  QStringLiteral("a REQT"), QStringLiteral("SELECT"), refusalView()))
         return;
     selectionCommand(QStringLiteral("90") + txtSelect_Serial[0]->text() + txtSelect_Serial[1]->text(),
                      QStringLiteral("SELECT"), false, false, {txtSelect_Serial[0]->text(), txtSelect_Serial[1]->text()});

@@ -51,7 +51,7 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Initiate_Click()
         return;
     txt_ISO14443B_ChipID->clear();
     const QString answer = ShortRangeExchange(QStringLiteral("0600"), QStringLiteral("INITIATE"));
-    initiateCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
+    chip_.Record(tw::OutcomeOfAnswer(answer, tw::StatusTrailer::OneByte));
     if (CleanShortRangeAnswer(answer))
         txt_ISO14443B_ChipID->setText(ChipIdOf(answer));
 }
@@ -71,25 +71,29 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_SlotMarker_Click()
 
 QString frmQA70NX_ISO14443B_UI::noChipReason() const
 {
-    return tw::CollidedActivationReason(initiateCollided_, QStringLiteral("chip ID"), QStringLiteral("an INITIATE"));
+    return chip_.Refusal();
 }
 
 bool frmQA70NX_ISO14443B_UI::refusesWithoutChip(const QString& label)
 {
-    return tw::RefusesAfterCollision(noChipReason(), label, refusalView());
+    return chip_.Refuses(label, refusalView());
 }
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Select_Click()
 {
     // An INITIATE that chips answered together gives no chip ID: the SELECT would reach
-    // no chip the user picked.
-    if (busy_.busy() ||
-        (initiateCollided_ && tw::RefusesMissingPart(txt_ISO14443B_ChipID->text(), QStringLiteral("chip ID"),
-                                                     QStringLiteral("an INITIATE"), QStringLiteral("SELECT"),
-                                                     refusalView())))
+    // no chip the user picked, unless one is typed (a PCALL16 or SLOT MARKER, or the
+    // slot anticollision, lists each chip's).
+    if (busy_.busy() || chip_.RefusesWithout(txt_ISO14443B_ChipID->text(), QStringLiteral("SELECT"), refusalView()))
         return;
-    simpleCommand(QStringLiteral("0E") + txt_ISO14443B_ChipID->text(), QStringLiteral("SELECT"),
-                  {txt_ISO14443B_ChipID->text()});
+    tw::BusyGuard run(busy_);
+    if (!run)
+        return;
+    const QString answer = ShortRangeExchange(QStringLiteral("0E") + txt_ISO14443B_ChipID->text(),
+                                              QStringLiteral("SELECT"), {txt_ISO14443B_ChipID->text()});
+    // The chip whose ID it names answers alone: that chip is selected.
+    if (tw::OutcomeOfAnswer(answer, tw::StatusTrailer::OneByte) == tw::ActivationOutcome::OneCard)
+        chip_.OneCardActivated();
 }
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_GetUID_Click()
@@ -214,7 +218,7 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Anticollision_Click()
             const QString selected = ShortRangeExchange(QStringLiteral("0E") + chipIdShown, QStringLiteral("SELECT"));
             if (CleanShortRangeAnswer(selected)) {
                 // The slots told the chips apart and this one is selected.
-                initiateCollided_ = false;
+                chip_.OneCardActivated();
                 const QString uid = ShortRangeExchange(QStringLiteral("0B"), QStringLiteral("GET UID"));
                 if (CleanShortRangeAnswer(uid))
                     uidShown = UidOf(uid);

@@ -5,6 +5,7 @@
 
 #include "iso14443b/Iso14443bBlockWindow.h"
 
+#include "shell/ActivationState.h"
 #include "shell/FrameRefusal.h"
 #include "shell/WidgetsForward.h"
 
@@ -117,7 +118,9 @@ private:
     // READ or MULTIREAD frames over count blocks; the procedures' one body.
     qint32 readFrames(qint32 first, qint32 count, qint32 bytesPerBlock, int blocksPerFrame);
     void clearAnswerBoxes();
-    bool reqtCollided_ = false;  // the last REQT's cards answered together: no serial
+    // After a REQT that cards answered together no card is picked until an IDENTIFY or a
+    // SELECT one card answers.
+    tw::ActivationState card_{QStringLiteral("serial"), QStringLiteral("a REQT")};
     // Why what needs a selected card is not sent after such a REQT; empty otherwise.
     QString noSerialReason() const;
     bool refusesWithoutCard(const QString& label);

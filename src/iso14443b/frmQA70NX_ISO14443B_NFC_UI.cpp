@@ -604,8 +604,9 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_ReqBWupB_Click()
             bits[k] = txt_ISO14443B_ReqB_Param[k]->text();
         const QString title = optReqbWupb[0]->isChecked() ? QStringLiteral("REQB/SENSB_REQ") : QStringLiteral("WUPB/ALLB_REQ");
         const QString answer = activationExchange(ReqbRequest(txt_iso14443B_reqB_afi->text(), ReqbParam(bits)), title);
-        reqbCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
-        if (reqbCollided_) {
+        const tw::ActivationOutcome outcome = tw::OutcomeOfAnswer(answer, tw::StatusTrailer::OneByte);
+        card_.Record(outcome);
+        if (outcome == tw::ActivationOutcome::Collided) {
             // The merged ATQB holds no card's PUPI: nothing for ATTRIB or HLTB to send.
             labels[0]->setText(QString::fromLatin1(kAtqbResets[0]) + QLatin1String(tw::kCollisionLine));
             log_.Note(title, QLatin1String(tw::kCollisionLine));
@@ -640,7 +641,10 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_Attrib_Click()
             request, QStringLiteral("ATTRIB"),
             {txtAttriBrequest_Pupi->text(), txtAttriBrequest_autorizedRespTime->text(),
              txtAttriBrequest_MaxFrameSize->text(), txtAttriBrequest_ISO14443compliant->text(), txtDIDvalue[0]->text()});
-        if (tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte)) {
+        // The card of the PUPI answers alone: it is activated, whatever the REQB before found.
+        const tw::ActivationOutcome outcome = tw::OutcomeOfAnswer(answer, tw::StatusTrailer::OneByte);
+        card_.Record(outcome);
+        if (outcome == tw::ActivationOutcome::Collided) {
             labels[0]->setText(QString::fromLatin1(kAttribResets[0]) + QLatin1String(tw::kCollisionLine));
             return;
         }

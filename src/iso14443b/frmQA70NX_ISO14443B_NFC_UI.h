@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "shell/ActivationState.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
 #include "shell/NdefFileOptions.h"
@@ -211,12 +212,10 @@ private:
     void reconnect() override { link_.DEMO_QA70NX_A_reconnect_iso14443B_NFC(); }
     int answerTrailerBytes() const override { return 1; }
     bool stopRequested() const override { return busy_.StopRequested(); }
-    // After a REQB that cards answered together no card was picked: no block goes out.
-    QString missingCardReason() const override
-    {
-        return tw::CollidedActivationReason(reqbCollided_, QStringLiteral("PUPI"), QStringLiteral("a REQB"));
-    }
-    bool reqbCollided_ = false;  // the last REQB's cards answered together: no PUPI
+    // After a REQB that cards answered together no card was picked until an ATTRIB of a
+    // typed PUPI is answered: no block goes out meanwhile.
+    QString missingCardReason() const override { return card_.Refusal(); }
+    tw::ActivationState card_{QStringLiteral("PUPI"), QStringLiteral("a REQB")};
 
     void buildControls();
     QWidget* buildIso14443BPanel();

@@ -5,6 +5,7 @@
 
 #include "iso14443b/Iso14443bBlockWindow.h"
 
+#include "shell/ActivationState.h"
 #include "shell/WidgetsForward.h"
 
 namespace tw {
@@ -115,9 +116,10 @@ private:
     void simpleCommand(const QString& request, const QString& label, const QStringList& parts = {});
     // Where a request that is not sent says why: the request and answer boxes and the log.
     tw::RefusalView refusalView();
-    bool initiateCollided_ = false;  // the last INITIATE's chips answered together: no chip ID
-    // After such an INITIATE no chip is selected: a command only a selected chip answers
-    // (GET UID, COMPLETION, RESET TO INVENTORY, READ, WRITE) is not sent and says why.
+    // After an INITIATE that chips answered together no chip is selected until a SELECT
+    // one chip answers: a command only a selected chip answers (GET UID, COMPLETION,
+    // RESET TO INVENTORY, READ, WRITE) is not sent meanwhile and says why.
+    tw::ActivationState chip_{QStringLiteral("chip ID"), QStringLiteral("an INITIATE")};
     QString noChipReason() const;
     bool refusesWithoutChip(const QString& label);
     void readRange(bool systemArea);

@@ -185,11 +185,11 @@ bool frmQA70NX_ZT52B_UI::refusesRawFrame(const QString& typed)
                             frameRefusalView());
 }
 
-QString frmQA70NX_ZT52B_UI::CollidedActivationRefusal() const { return tw::NoUidAfterCollision(activationCollided_); }
+QString frmQA70NX_ZT52B_UI::CollidedActivationRefusal() const { return activation_.Refusal(); }
 
 bool frmQA70NX_ZT52B_UI::refusesCollidedActivation(const QString& label)
 {
-    return tw::RefusesAfterCollision(CollidedActivationRefusal(), label, frameRefusalView());
+    return activation_.Refuses(label, frameRefusalView());
 }
 
 tw::RefusalView frmQA70NX_ZT52B_UI::frameRefusalView()
@@ -341,7 +341,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Anticol_Click(int index)
     txtFrameName_->setText(QStringLiteral("ISO14443-A ANTICOL %1").arg(index + 1));
     ISO14443A_TransmitSddFrame(frame);
     if (tw::AnswerShowsCollision(lastReaderAnswer_, tw::StatusTrailer::Iso14443a)) {
-        activationCollided_ = true;
+        activation_.Collided();
         log_.Note(txtFrameName_->text(), QLatin1String(tw::kCollisionLine));
     }
 }
@@ -365,9 +365,7 @@ void frmQA70NX_ZT52B_UI::cmd_ISO14443A_Select_Click(int index)
     frame += tw::CRC_A_OfHexString(frame);
     ISO14443A_TransmitFrame(frame);
     // A SAK from one tag: that tag is selected.
-    if (lastReaderAnswer_.startsWith(u"80") && !lastReaderAnswer_.startsWith(u"8000") &&
-        !tw::AnswerShowsCollision(lastReaderAnswer_, tw::StatusTrailer::Iso14443a))
-        activationCollided_ = false;
+    activation_.Record(tw::OutcomeOfAnswer(lastReaderAnswer_, tw::StatusTrailer::Iso14443a));
 }
 
 void frmQA70NX_ZT52B_UI::chkREQAorWUPA_Click(int index)
@@ -450,7 +448,7 @@ bool frmQA70NX_ZT52B_UI::selectStep(int level, const QString& request, bool trac
     switch (AfterSelect(level, answer.left(2))) {
     case AfterSak::Selected:
         boolTagSelected = true;
-        activationCollided_ = false;
+        activation_.OneCardActivated();
         Yield();
         return false;
     case AfterSak::NotSelected: return false;
@@ -470,6 +468,7 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticollisionProcess(bool trace)
     iso14443a::OneTagActivationRow row;
     row.wupa = chkREQAorWUPA[0]->isChecked();
     row.rule = iso14443a::CascadeRule::SakValue;
+    row.wakeAttempts = iso14443a::WakeAttempts(activation_);
     const WakeUp wake = WakeUpOf(row.wupa);
     const auto send = [this, &wake](const iso14443a::ActivationStep& step) {
         using Kind = iso14443a::ActivationStepKind;
@@ -507,8 +506,8 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticollisionProcess(bool trace)
     const iso14443a::ActivationResult result = iso14443a::ActivateOneTag(row, send);
     txtAnticolisionProcessUID->setText(result.uid);
     boolTagSelected = result.end == iso14443a::ActivationEnd::Selected;
-    activationCollided_ = result.end == iso14443a::ActivationEnd::Collision;
-    if (activationCollided_) {
+    activation_.Record(iso14443a::OutcomeOf(result));
+    if (result.end == iso14443a::ActivationEnd::Collision) {
         // Said beside the UID box: the log stays hidden by default.
         lblAnticolisionProcessOutcome->setText(QLatin1String(iso14443a::kCollisionLine));
         log_.Note(txtFrameName_->text(), QLatin1String(iso14443a::kCollisionLine));
@@ -527,13 +526,16 @@ void frmQA70NX_ZT52B_UI::ISO14443A_AnticolProcessOnSelectedUID(bool trace)
         return;
 
     const WakeUp wake = WakeUpOf(chkREQAorWUPA[2]->isChecked());
-    txtRequestFrame_->setText(wake.frame);
-    txtFrameName_->setText(wake.name);
-    QString frame = wake.frame;
-    const QString sensRes = ISO14443A_TransmitFrame(frame);
-    gridRow(1, wake.row, wake.frame, txt_ISO14443A_answer->text());
-    if (trace)
-        traceLines(wake.trace, sensRes);
+    QString sensRes;
+    for (int attempt = 0; attempt < iso14443a::WakeAttempts(activation_) && sensRes.isEmpty(); ++attempt) {
+        txtRequestFrame_->setText(wake.frame);
+        txtFrameName_->setText(wake.name);
+        QString frame = wake.frame;
+        sensRes = ISO14443A_TransmitFrame(frame);
+        gridRow(1, wake.row, wake.frame, txt_ISO14443A_answer->text());
+        if (trace)
+            traceLines(wake.trace, sensRes);
+    }
     if (!SensResReadable(sensRes))
         return;
     ShowSensRes(sensRes);

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "shell/ActivationState.h"
 #include "shell/FrameRefusal.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
@@ -256,9 +257,9 @@ private:
     bool innerStep_ = false;  // a handler runs as a step of the complete activation
     bool completeReached_ = false;
     // The last anticollision (the one-tag process or a cascade level by hand) met tags
-    // answering together and no SELECT has picked a tag since: RATS, PPS and the blocks
-    // of the NFC page are not sent and say why.
-    bool activationCollided_ = false;
+    // answering together and no SELECT or process has picked a tag since: RATS, PPS and
+    // the blocks of the NFC page are not sent and say why.
+    tw::ActivationState activation_{QStringLiteral("UID"), QStringLiteral("an anticollision")};
     bool refusesCollidedActivation(const QString& label);
     friend class Zt52bCommand;
 };

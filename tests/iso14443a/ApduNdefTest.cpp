@@ -139,7 +139,9 @@ TEST_F(Console, ReadNdefWithoutAnswerShowsNoLinkOfTheReadBefore)
         else
             ASSERT_TRUE(sim.FailNextRequest("30", 1));
         window->cmdReadNdefIso1443A->click();
-        EXPECT_EQ(window->txtNDEFmessage->toPlainText(), "");
+        // Neither a lifted tag nor the tag the read before left selected (it takes a REQA as
+        // an error, silently) answers the REQA, and the box says so.
+        EXPECT_EQ(window->txtNDEFmessage->toPlainText(), "no tag answered REQA");
         EXPECT_EQ(window->lblInternetLink->text(), "");
         EXPECT_TRUE(window->lblInternetLink->isHidden());
         EXPECT_TRUE(window->lblDetectedUrl->isHidden());
@@ -168,11 +170,11 @@ TEST_F(Console, ReadNdefOfAShortMessageStopsAfterThePartsFourReads)
     EXPECT_EQ(window->txtNDEFmessage->toPlainText(), " tel:123\n");
 }
 
-TEST_F(Console, ReadNdefWithoutATagShowsNothing)
+TEST_F(Console, ReadNdefWithoutATagSaysNoTagAnswered)
 {
     Open(nlohmann::json::array());
     window->cmdReadNdefIso1443A->click();
-    EXPECT_TRUE(window->txtNDEFmessage->toPlainText().isEmpty());
+    EXPECT_EQ(window->txtNDEFmessage->toPlainText(), "no tag answered REQA");
     EXPECT_EQ(Requests().filter(QRegularExpression("^30")).size(), 1) << "the first READ's error ends it";
 }
 

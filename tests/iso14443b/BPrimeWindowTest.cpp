@@ -93,6 +93,21 @@ TEST_F(BPrimeWindow, IdentifyThenSelectSendsTheSerialTheTagGave)
               QStringList({"IDENTIFY", "SELECT", "REQT", "AUTHENTICATE", "DESACTIVATE"}));
 }
 
+TEST_F(BPrimeWindow, ASelectWithoutASerialIsNotSentAfterARequestNoCardAnswered)
+{
+    OpenBPrime({});
+    bPrime->cmd_ISO14443Bprime_REQT->click();
+    ASSERT_EQ(bPrime->txtSelect_Serial[0]->text() + bPrime->txtSelect_Serial[1]->text(), "");
+    bPrime->cmd_ISO14443Bprime_Select->click();
+    EXPECT_FALSE(Requests().contains("90")) << Requests().join(' ').toStdString();
+    EXPECT_EQ(bPrime->txt_ISO14443Bprime_answer->text(), "NOT SENT : no serial, a REQT must find one card first");
+    // A typed serial goes out.
+    bPrime->txtSelect_Serial[0]->setText("34");
+    bPrime->txtSelect_Serial[1]->setText("12");
+    bPrime->cmd_ISO14443Bprime_Select->click();
+    EXPECT_EQ(Requests().last(), "903412");
+}
+
 TEST_F(BPrimeWindow, ShortAndEmptyAnswersLeaveTheirBoxesBlank)
 {
     OpenBPrime({BPrimeCard()});

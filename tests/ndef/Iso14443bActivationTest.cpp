@@ -100,3 +100,31 @@ TEST(Iso14443bActivation, ReqbThenAttribSelectTheCardWithItsPupi)
     EXPECT_EQ(frame.lblAttriBanswer->text(), "ANSWER : ");
     EXPECT_EQ(frame.lblAttriBanswer_MBLI_CID->text(), "CID : ");
 }
+
+TEST(Iso14443bActivation, AnAttribOneOfTwoCardsAnswersEndsTheirCollision)
+{
+    SimControl sim;
+    ASSERT_TRUE(sim.Reset());
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{
+        {"tags", {{{"type", "Type4B"}, {"pupi", "1A2B3C4D"}}, {{"type", "Type4B"}, {"pupi", "1A2B3C99"}}}}}));
+    tw::Reader().QA70NXDll_Select(QStringLiteral("03010180"));
+    Iso14443bActivation frame([](const QString&, const QString& request, const QStringList&) {
+        return tw::Reader().QA70NXDll_SendReceive(request).answer;
+    });
+    frame.cmd_ISO14443B_ReqB_Click();
+    ASSERT_TRUE(frame.ReqbCollided());
+    EXPECT_EQ(frame.txtAttriBrequest_Pupi->text(), "");
+    // The PUPI of one card typed: it answers its ATTRIB alone and is activated.
+    frame.txtAttriBrequest_Pupi->setText(QStringLiteral("1A2B3C99"));
+    EXPECT_TRUE(frame.cmd_ISO14443B_Attrib_Click());
+    EXPECT_FALSE(frame.ReqbCollided());
+    EXPECT_EQ(sim.TagState(1)["state"], "Active");
+    // A new REQB both answer collides again; a field cycle leaves no collision standing.
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{
+        {"tags", {{{"type", "Type4B"}, {"pupi", "1A2B3C4D"}}, {{"type", "Type4B"}, {"pupi", "1A2B3C99"}}}}}));
+    tw::Reader().QA70NXDll_Select(QStringLiteral("03010180"));
+    frame.cmd_ISO14443B_ReqB_Click();
+    EXPECT_TRUE(frame.ReqbCollided());
+    frame.FieldCycled();
+    EXPECT_FALSE(frame.ReqbCollided());
+}

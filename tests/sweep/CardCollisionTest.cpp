@@ -76,6 +76,11 @@ std::vector<Row> Rows()
                     false, listsNotSent});
     rows.push_back({"ISO14443-A cards", "HLTA after the process", typeA, cardsA,
                     then(process, [](CardsA* a) { a->cmd_ISO14443A_HLTA->click(); }), "02A1B2C3D4E5F6"});
+    // The one-tag process right after the process that collided: the cards it left standing
+    // at the collision take its first REQA as an error; the REQA after it wakes them again,
+    // and their collision is named, not a field without a tag.
+    rows.push_back({"ISO14443-A cards", "One Tag process after the process", typeA, cardsA,
+                    then(process, oneTagProcess), nullptr});
     rows.push_back({"ISO14443-A cards", "Read NDEF", typeA, cardsA, Click<CardsA>(&CardsA::cmdReadNdefIso1443A),
                     "02A1B2C3D4E5F6", false, [](QWidget* w, const std::string& context) {
                         EXPECT_EQ(static_cast<CardsA*>(w)->txtNDEFmessage->toPlainText(),
@@ -232,13 +237,8 @@ std::vector<Row> Rows()
     // B prime: the reads after the REQT (with one card the IDENTIFY and SELECT between them) reach only
     // a selected card; after a REQT that cards answered together there is none.
     using BPrime = frmQA70NX_ISO14443B_BPRIME_UI;
-    Json bPrime = Json::array({BPrimeCard(), BPrimeCard()});
-    bPrime[1]["serial"] = "5678";
-    const auto bPrimeWindow = [] {
-        tw::App().gProduct = tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("VX40GQ-PRIME")).product;
-        tw::App().gMcuRevision = QStringLiteral("3.7.1");
-        return static_cast<QWidget*>(new BPrime);
-    };
+    const Json bPrime = TwoBPrimeCards();
+    const auto bPrimeWindow = OpenBPrimeWindow;
     const auto noBPrimeSerial = "NOT SENT : no serial, a REQT must find one card first";
     for (const auto& [name, button] : {std::pair{"READ after REQT", &BPrime::cmd_ISO14443Bprime_Read},
                                        std::pair{"MULTIREAD after REQT", &BPrime::cmd_ISO14443Bprime_MultiRead}})

@@ -197,6 +197,20 @@ inline Json TwoTags(const char* type, const char* product, const char* uid1, con
     return Json::array({Iso15693Tag(product, uid1, "11", type), Iso15693Tag(product, uid2, "C3", type)});
 }
 
+// Two B-prime cards of different serials, and the window on a board that takes their frames directly.
+inline Json TwoBPrimeCards()
+{
+    Json cards = Json::array({BPrimeCard(), BPrimeCard()});
+    cards[1]["serial"] = "5678";
+    return cards;
+}
+inline QWidget* OpenBPrimeWindow()
+{
+    tw::App().gProduct = tw::FindProductRecord(tw::ProductsFilePath(), QStringLiteral("VX40GQ-PRIME")).product;
+    tw::App().gMcuRevision = QStringLiteral("3.7.1");
+    return new frmQA70NX_ISO14443B_BPRIME_UI;
+}
+
 inline const Json kTwoVlo2k = TwoTags("ISO15693", "VLO2K", "E00241C2E3A40001", "E00241C2E3A40003");
 
 // The family windows' commands that reach every tag in the field: the inventory, the
@@ -228,30 +242,36 @@ void AddFamilyRows(std::vector<Row>& rows, const char* window, const Json& tags,
 // by `body`, then again with the second laid beside it once the window is open.
 // `body` gets the window (laid out, so what a label shows whole can be told) and
 // the number of tags; the window is deleted after unless the registry owns it.
+// The same with `count` tags on the antenna, one run.
+inline void WithTags(SimControl& sim, const std::string& name, const Json& tags, int count,
+                     const std::function<QWidget*()>& open, const std::function<void(QPointer<QWidget>&, int)>& body)
+{
+    tw::DialogDouble dialogs;
+    StartOnDemoBoard(sim);
+    registerVx40gmWindows(tw::Windows());
+    Json field = {{"tags", tags}};
+    field["tags"][1]["onAntenna"] = false;
+    ASSERT_TRUE(sim.LoadField(field)) << name << ": " << sim.LastError();
+    QPointer<QWidget> window = open();
+    ASSERT_TRUE(window) << name;
+    const bool registryOwns = tw::Windows().find(window->objectName()) == window;
+    window->show();
+    if (count == 2) {
+        ASSERT_TRUE(sim.SetTagOnAntenna(1, true)) << name;
+    }
+    dialogs.clear();
+    body(window, count);
+    if (window && !registryOwns)
+        delete window.data();
+    EndWindowTest(window, sim);
+}
+
 inline void WithOneTagThenTwo(SimControl& sim, const std::string& name, const Json& tags,
                               const std::function<QWidget*()>& open,
                               const std::function<void(QPointer<QWidget>&, int)>& body)
 {
-    tw::DialogDouble dialogs;
-    for (int count = 1; count <= 2; ++count) {
-        StartOnDemoBoard(sim);
-        registerVx40gmWindows(tw::Windows());
-        Json field = {{"tags", tags}};
-        field["tags"][1]["onAntenna"] = false;
-        ASSERT_TRUE(sim.LoadField(field)) << name << ": " << sim.LastError();
-        QPointer<QWidget> window = open();
-        ASSERT_TRUE(window) << name;
-        const bool registryOwns = tw::Windows().find(window->objectName()) == window;
-        window->show();
-        if (count == 2) {
-            ASSERT_TRUE(sim.SetTagOnAntenna(1, true)) << name;
-        }
-        dialogs.clear();
-        body(window, count);
-        if (window && !registryOwns)
-            delete window.data();
-        EndWindowTest(window, sim);
-    }
+    for (int count = 1; count <= 2; ++count)
+        WithTags(sim, name, tags, count, open, body);
 }
 
 // One row at a time: a window's command with one tag, then with two.

@@ -37,6 +37,19 @@ bool AnswerShowsCollision(const QString& answer)
     return tw::AnswerShowsCollision(answer, tw::StatusTrailer::Iso14443a);
 }
 
+tw::ActivationOutcome OutcomeOf(const ActivationResult& result)
+{
+    switch (result.end) {
+    case ActivationEnd::Selected: return tw::ActivationOutcome::OneCard;
+    case ActivationEnd::Collision: return tw::ActivationOutcome::Collided;
+    case ActivationEnd::NoAnswer:
+    case ActivationEnd::NotSelected: break;
+    }
+    return tw::ActivationOutcome::NoCard;
+}
+
+int WakeAttempts(const tw::ActivationState& state) { return state.collided() ? 2 : 1; }
+
 ActivationResult ActivateOneTag(const OneTagActivationRow& row, const SendActivationStep& send)
 {
     ActivationResult result;

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "shell/ActivationState.h"
 #include "shell/AnswerJudgement.h"
 
 namespace iso14443a {
@@ -69,6 +70,16 @@ struct ActivationResult {
 using SendActivationStep = std::function<QString(const ActivationStep&)>;
 
 ActivationResult ActivateOneTag(const OneTagActivationRow& row, const SendActivationStep& send);
+
+// What the activation found for the window's activation state: a selected card, cards
+// that answered together, or none (no answer, or a cascade left unfinished).
+tw::ActivationOutcome OutcomeOf(const ActivationResult& result);
+
+// The wake-ups an activation sends while nothing answers. Cards an activation left at a
+// collision stand READY, and ISO/IEC 14443-3 sends a READY card back to IDLE on any frame
+// but the anticollision and SELECT of its level, a REQA or WUPA among them, without an
+// answer: the first wake-up after such an activation meets silence, the next one wakes them.
+int WakeAttempts(const tw::ActivationState& state);
 
 // The reader's status trailer of an "80" answer flags a collision: bit 7 of
 // ErrorStatus (the collision byte and bit indexes follow it).

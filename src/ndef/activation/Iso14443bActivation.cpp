@@ -146,8 +146,9 @@ void Iso14443bActivation::cmd_ISO14443B_ReqB_Click()
     if (!request)
         return;  // a parameter digit that is no number ends the handler
     const QString answer = exchange_(QStringLiteral("REQB"), *request, {});
-    reqbCollided_ = tw::AnswerShowsCollision(answer, tw::StatusTrailer::OneByte);
-    if (reqbCollided_) {
+    const tw::ActivationOutcome outcome = tw::OutcomeOfAnswer(answer, tw::StatusTrailer::OneByte);
+    card_.Record(outcome);
+    if (outcome == tw::ActivationOutcome::Collided) {
         // No card's PUPI for the ATTRIB: the box keeps none, the answer label says why.
         lblReqBanswer->setText(QStringLiteral("ATQB ANSWER :  : ") + QLatin1String(tw::kCollisionLine));
         txtAttriBrequest_Pupi->clear();
@@ -174,10 +175,13 @@ bool Iso14443bActivation::cmd_ISO14443B_Attrib_Click()
     const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text() +
                             txtAttriBrequest_autorizedRespTime->text() + txtAttriBrequest_MaxFrameSize->text() +
                             txtAttriBrequest_ISO14443compliant->text() + txtDIDvalue->text();
-    const auto f = DecodeAttrib(exchange_(QStringLiteral("ATTRIB"), request,
-                                          {txtAttriBrequest_Pupi->text(), txtAttriBrequest_autorizedRespTime->text(),
-                                           txtAttriBrequest_MaxFrameSize->text(),
-                                           txtAttriBrequest_ISO14443compliant->text(), txtDIDvalue->text()}));
+    const QString answer = exchange_(QStringLiteral("ATTRIB"), request,
+                                     {txtAttriBrequest_Pupi->text(), txtAttriBrequest_autorizedRespTime->text(),
+                                      txtAttriBrequest_MaxFrameSize->text(),
+                                      txtAttriBrequest_ISO14443compliant->text(), txtDIDvalue->text()});
+    // The card of the PUPI answers alone: it is activated, whatever the REQB before found.
+    card_.Record(tw::OutcomeOfAnswer(answer, tw::StatusTrailer::OneByte));
+    const auto f = DecodeAttrib(answer);
     if (!f)
         return false;
     lblAttriBanswer->setText(QStringLiteral("Answer : ") + f->answer);

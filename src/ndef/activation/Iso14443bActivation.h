@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "air/iso14443b/Iso14443bAnswers.h"
+#include "shell/ActivationState.h"
 
 #include "shell/WidgetsForward.h"
 
@@ -73,8 +74,11 @@ public:
     QLabel* lblAttriBanswer_Crc;
 
     void cmd_ISO14443B_ReqB_Click();
-    // Whether more than one card answered the last REQB: its merged ATQB holds no PUPI.
-    bool ReqbCollided() const { return reqbCollided_; }
+    // Whether more than one card answered the last REQB (its merged ATQB holds no PUPI)
+    // and no ATTRIB has picked one of them since.
+    bool ReqbCollided() const { return card_.collided(); }
+    // The field was cycled before a new activation: no card stands woken by the REQB before.
+    void FieldCycled() { card_.FieldCycled(); }
     // True when the card answered the ATTRIB cleanly (the window's bTagDetected).
     bool cmd_ISO14443B_Attrib_Click();
 
@@ -82,7 +86,7 @@ private:
     void buildControls();
 
     Exchange exchange_;
-    bool reqbCollided_ = false;
+    tw::ActivationState card_{QStringLiteral("PUPI"), QStringLiteral("a REQB")};
 };
 
 }  // namespace ndefb

@@ -185,6 +185,7 @@ bool frmQA70NX_NDEFmessage_Type4B::ActivateTag()
     bTagDetected = false;
     activationLinkLost_ = false;
     CycleRFField();
+    fraISO14443B_Anticollision->FieldCycled();
     cmd_ISO14443B_ReqB_Click();
     // A merged ATQB names no card to ATTRIB.
     if (!ActivationCollided())
