@@ -531,6 +531,13 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         EXPECT_TRUE(endedByItself) << "the run went on against the lost board";
         EXPECT_LE(Requests() - requestsAtPull, r.mostAfterThePull);
         EXPECT_LE(r.log(w).size() - logAtPull, kMostLogAfterThePull) << r.log(w).right(1500).toStdString();
+        // The lost-board line closes the run: no reconnect or request is logged after it.
+        const QString afterPull = r.log(w).mid(logAtPull);
+        const qsizetype said = afterPull.lastIndexOf(QLatin1String(tw::kBoardNotConnected));
+        if (said >= 0) {
+            const QString afterLine = afterPull.mid(said);
+            EXPECT_FALSE(afterLine.contains(QLatin1String(">>> "))) << afterPull.mid(std::max<qsizetype>(0, said - 1500)).toStdString();
+        }
         const QStringList shown = r.result(w);
         EXPECT_TRUE(NamesLostBoard(shown, r.lostWords)) << shown.join(u'|').toStdString();
         EXPECT_FALSE(shown.contains(QString())) << "no empty line: " << shown.join(u'|').toStdString();
