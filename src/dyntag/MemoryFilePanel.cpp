@@ -25,6 +25,7 @@
 #include "shell/Dialogs.h"
 #include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/SaveFile.h"
 #include "shell/SpiLibrary.h"
 #include "shell/UsageFiles.h"
@@ -428,6 +429,7 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
     const iso15693::Exchange x = window_.link().Run(cmd);
     if (x.result.status == kLinkLostStatus) {
         window_.showResultLabel(std::nullopt, false);
+        txtAnswer->setText(QString::fromLatin1(tw::kBoardLostReason));
         throw mf::TagFailure{lngaddress, kLinkLost};
     }
     if (mf::TooShortFrame(x.result.status, x.result.answer)) {
@@ -467,9 +469,10 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
     const qint32 bytes = mf::kBlockBytes * blockCount;
     if (buffer.size() < bytes)
         buffer.resize(bytes);
-    auto fail = [&] {
+    // No tag answered, or (the link lost after its reconnect) the board is gone.
+    auto fail = [&](const QString& why = kNoTagAnswer) {
         std::fill(buffer.begin(), buffer.begin() + bytes, char(0xFF));
-        txtAnswer->setText(kNoTagAnswer);
+        txtAnswer->setText(why);
         Yield();
         return 0;
     };
@@ -485,7 +488,7 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
     cmd.log = window_.alwaysLog();
     const iso15693::Exchange x = window_.link().Run(cmd);
     if (x.result.status == kLinkLostStatus) {
-        fail();
+        fail(QString::fromLatin1(tw::kBoardLostReason));
         throw mf::TagFailure{firstBlock, kLinkLost};
     }
     const std::optional<QByteArray> data = mf::ReadBlocksData(x.answer, bytes);
@@ -515,7 +518,8 @@ QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32
         const tw::ReaderResult r = window_.link().SendReceive(*request);
         if (r.status == kLinkLostStatus)
             linkLostAt_ = blockNumber;
-        text = mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
+        text = r.status == kLinkLostStatus ? QString::fromLatin1(tw::kBoardLostReason)
+                                           : mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
     }
     txtAnswer->setText(text);
     Yield();

@@ -195,7 +195,7 @@ TEST_F(MemoryFileTransfer, AnswersAreJudgedByTheirStatusByteAndCrc)
 
 // A single-block read that finds the USB link lost repairs it as the other reads do (the
 // window's data-rate select, itself reconnecting) and reads once more; a board that stays
-// away leaves no answer.
+// away leaves no answer, and the answer box says the board is not connected.
 TEST_F(MemoryFileTransfer, ASingleBlockReadOnALostLinkRepairsItAndReadsOnceMore)
 {
     struct Case {
@@ -206,7 +206,7 @@ TEST_F(MemoryFileTransfer, ASingleBlockReadOnALostLinkRepairsItAndReadsOnceMore)
     };
     const Case cases[] = {
         {"lost once", [](SimControl& s) { s.FailNextCalls(1); }, "A1 B2 C3 D4 ", 2},
-        {"unplugged", [](SimControl& s) { s.SetUsbPresent(false); }, "no Tag answer", 2},
+        {"unplugged", [](SimControl& s) { s.SetUsbPresent(false); }, "the reader board is not connected", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
