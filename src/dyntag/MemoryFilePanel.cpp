@@ -45,6 +45,12 @@ const QString kNoTagAnswer = mf::MemoryTransfer::NoTagAnswer();
 const QString kLinkLost = QStringLiteral("the USB link to the board was lost");
 constexpr int kLinkLostStatus = 5;
 
+// A binary file longer than the tag's memory.
+QString TooBigFileText(qint32 memoryBytes)
+{
+    return QStringLiteral("Your Bin File has more than ") + QString::number(memoryBytes) + QStringLiteral(" bytes.");
+}
+
 // The report's last line that says something.
 QString LastReportLine(const QString& report)
 {
@@ -595,10 +601,10 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
             } else if (r == -8) {
                 line = QStringLiteral(" Load File to EEPROM : reader problem.");
             } else if (r == -3) {
-                tw::Dialogs::MsgBox(QStringLiteral("Your Bin File has more than ") + QString::number(memoryShape().memoryBytes) +
-                                        QStringLiteral(" bytes."),
-                                    tw::vbInformation, loadTitle);
-                line = QStringLiteral(" Load File to EEPROM : File Format Problem.");
+                // The file is sound, only too big for this tag: the report says so as the box does.
+                const QString tooBig = TooBigFileText(memoryShape().memoryBytes);
+                tw::Dialogs::MsgBox(tooBig, tw::vbInformation, loadTitle);
+                line = QStringLiteral(" Load File to EEPROM : ") + tooBig;
             } else if (r < 0) {
                 tw::Dialogs::MsgBox(QStringLiteral("File Format Problem : please read Transfer File Help."),
                                     tw::vbInformation, loadTitle);
@@ -715,14 +721,13 @@ void MemoryFilePanel::cmdCompareFileEEPROM_Click()
                 setReport(h + QStringLiteral(" Comparaison process : reader problem.") + kNl);
             } else if (r == -9) {
                 Yield();
+            } else if (r == -3) {
+                const QString tooBig = TooBigFileText(memoryShape().memoryBytes);
+                tw::Dialogs::MsgBox(tooBig, tw::vbInformation, QStringLiteral("Load File to EEPROM"));
+                setReport(h + QStringLiteral(" Comparaison process  : ") + tooBig + kNl);
             } else if (r < 0) {
-                if (r == -3)
-                    tw::Dialogs::MsgBox(QStringLiteral("Your Bin File has more than ") + QString::number(memoryShape().memoryBytes) +
-                                            QStringLiteral(" bytes."),
-                                        tw::vbInformation, QStringLiteral("Load File to EEPROM"));
-                else
-                    tw::Dialogs::MsgBox(QStringLiteral("File Format Problem : please read Transfer File Help."),
-                                        tw::vbInformation, QStringLiteral("Load File to EEPROM"));
+                tw::Dialogs::MsgBox(QStringLiteral("File Format Problem : please read Transfer File Help."),
+                                    tw::vbInformation, QStringLiteral("Load File to EEPROM"));
                 setReport(h + QStringLiteral(" Comparaison process  : File Format Problem.") + kNl);
             } else if (r == 0) {
                 transfer_.AppendAndShowLocked(h + QStringLiteral(" Comparaison OK ") + kNl + kNl);

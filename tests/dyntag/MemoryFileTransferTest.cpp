@@ -327,7 +327,8 @@ TEST_F(MemoryFileTransfer, BinaryFilesAreCheckedForSizeAndDifferingBlocksListed)
         const char* firstBox;
         const char* reportEnd;
     } cases[] = {
-        {2049, 0, "Your Bin File has more than 2048 bytes.", " Load File to EEPROM : File Format Problem.\n"},
+        {2049, 0, "Your Bin File has more than 2048 bytes.",
+         " Load File to EEPROM : Your Bin File has more than 2048 bytes.\n"},
         {6, 0, "Bin File has less than 2048 bytes\nand has to be a multiple of 4 bytes.",
          " Load File to EEPROM : File Format Problem.\n"},
         {2044, tw::vbCancel, "Bin File has less than 2048 bytes.\nDo you want to continue ?",
@@ -345,6 +346,11 @@ TEST_F(MemoryFileTransfer, BinaryFilesAreCheckedForSizeAndDifferingBlocksListed)
         EXPECT_TRUE(panel->rtfEditArea->toPlainText().endsWith(c.reportEnd)) << c.size;
         EXPECT_EQ(Memory(), image) << c.size;
     }
+    // The compare of a file longer than the memory says the same, and only that.
+    dialogs.clear();
+    EXPECT_TRUE(Compare(File(QStringLiteral("size.bin"), QByteArray(2049, '\x55')))
+                    .endsWith(" Comparaison process  : Your Bin File has more than 2048 bytes.\n"));
+    EXPECT_EQ(Boxes(), QStringList{"Your Bin File has more than 2048 bytes."});
     // A short file of 5 blocks: one write of four, then one of the last block only.
     sim.ClearTrace();
     dialogs.clear();
