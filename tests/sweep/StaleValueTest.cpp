@@ -1,0 +1,93 @@
+// Values a command leaves where the user reads its result, and the same command run
+// again once the field has changed (a second tag laid on, or taken away, or a tag
+// error gone): what the window shows then is the new run's outcome, never the old
+// value beside it or in its place.
+
+#include "CollisionRows.h"
+
+#include "script/frmQA70NX_Script.h"
+
+namespace {
+
+using namespace collision;
+
+struct StaleRow {
+    const char* window;
+    const char* what;
+    Json tags;  // the second starts off the antenna
+    std::function<QWidget*()> open;
+    // The first run, the field changed (by the row, through `sim`), the run again.
+    std::function<void(QWidget*, SimControl& sim)> run;
+    std::function<void(QWidget*, const std::string& context)> shows;
+};
+
+void RunStaleRows(const std::vector<StaleRow>& rows)
+{
+    SimControl sim;
+    tw::DialogDouble dialogs;
+    tw::SetWaitScale(0);
+    for (const StaleRow& row : rows) {
+        const std::string name = std::string(row.window) + " / " + row.what;
+        StartOnDemoBoard(sim);
+        registerVx40gmWindows(tw::Windows());
+        Json field = {{"tags", row.tags}};
+        if (field["tags"].size() > 1)
+            field["tags"][1]["onAntenna"] = false;
+        ASSERT_TRUE(sim.LoadField(field)) << name << ": " << sim.LastError();
+        QPointer<QWidget> window = row.open();
+        ASSERT_TRUE(window) << name;
+        const bool registryOwns = tw::Windows().find(window->objectName()) == window;
+        window->show();
+        dialogs.clear();
+        row.run(window, sim);
+        ASSERT_TRUE(window) << name;
+        row.shows(window, name + ":\n" + VisibleText(window, false).toStdString());
+        if (window && !registryOwns)
+            delete window.data();
+        EndWindowTest(window, sim);
+    }
+}
+
+const Json kTwoVlo = TwoTags("ISO15693", "VLO2K", "E00241C2E3A40001", "E00241C2E3A40003");
+
+std::vector<StaleRow> Rows()
+{
+    std::vector<StaleRow> rows;
+
+    // The script's one-slot inventory stores the one tag's UID in _UID_; one that two
+    // tags answered together stores none, and the addressed line after it reaches no
+    // earlier tag: it stops the run as a line without its data does.
+    rows.push_back({"script tool", "_UID_ after a collided inventory", kTwoVlo,
+                    [] { return static_cast<QWidget*>(new frmQA70NX_Script); },
+                    [](QWidget* w, SimControl& sim) {
+                        auto* s = static_cast<frmQA70NX_Script*>(w);
+                        s->rtfScriptLoadFileEdit->setPlainText(
+                            QStringLiteral("QA70NXDLL_SELECT, 010D\nQA70NX_ISO15693_INVENTORY_1SLOT"));
+                        s->cmdLaunchScript->click();
+                        ASSERT_EQ(tw::App().gScriptUid, "0100A4E3C24102E0");
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                        sim.ClearTrace();
+                        s->rtfScriptLoadFileEdit->setPlainText(QStringLiteral(
+                            "QA70NXDLL_SELECT, 010D\nQA70NX_ISO15693_INVENTORY_1SLOT\nQA70NX_SENDRECV, 2220_UID_00"));
+                        s->cmdLaunchScript->click();
+                        EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList{"260100"})
+                            << "no read addressed to the tag of the run before";
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        const QString log = static_cast<frmQA70NX_Script*>(w)->scriptLog().LogText();
+                        EXPECT_EQ(tw::App().gScriptUid, "") << context;
+                        EXPECT_TRUE(log.contains(QLatin1String("ERROR : NO UID STORED"))) << log.toStdString();
+                        EXPECT_TRUE(log.contains(QLatin1String("!!! Script Error : NO UID STORED in _UID_ !!! ")))
+                            << log.toStdString();
+                        EXPECT_FALSE(log.contains(QLatin1String("2220") + QLatin1String("0100A4E3C24102E0")))
+                            << log.toStdString();
+                    }});
+    return rows;
+}
+
+}  // namespace
+
+TEST(StaleValueTable, ACommandRunAgainShowsItsOwnOutcomeOnly)
+{
+    RunStaleRows(Rows());
+}
