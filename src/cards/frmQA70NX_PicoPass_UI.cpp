@@ -662,6 +662,10 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
     const bool collided = r.status == 0 && tw::AnswerShowsCollision(r.answer, tw::StatusTrailer::OneByte);
     if (row == kIdentify)
         identifyCollided_ = collided;
+    // Cards that answered the IDENTIFY together stand in the anticollision again: the
+    // serial an earlier SELECT gave names no card selected now.
+    if (row == kIdentify && collided)
+        tw::Blank(txtSN);
     // A SELECT of a typed serial that one card answers picks that card.
     if (row == kSelect && !collided && !SingleCommandBoxText(r.status, r.answer).isEmpty())
         identifyCollided_ = false;

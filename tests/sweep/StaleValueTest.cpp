@@ -54,6 +54,33 @@ std::vector<StaleRow> Rows()
 {
     std::vector<StaleRow> rows;
 
+    // PicoPass: the SELECT box holds the serial of the card a SELECT picked; an IDENTIFY
+    // that the cards answered together leaves them in the anticollision, none selected.
+    using Pico = frmQA70NX_PicoPass_UI;
+    rows.push_back({"PicoPass", "the SELECT's serial after a collided IDENTIFY",
+                    Json::array({{{"type", "PicoPass"}, {"serial", "305A1C00F7FF12E0"}, {"state", "ready"}},
+                                 {{"type", "PicoPass"}, {"serial", "305A1C00F7FF34E0"}, {"state", "ready"}}}),
+                    WithProduct<Pico>("PICOPASS"),
+                    [](QWidget* w, SimControl& sim) {
+                        auto* p = static_cast<Pico*>(w);
+                        p->cmdACTALL[1]->click();
+                        p->cmdIDENTIFY[1]->click();
+                        p->cmdSELECT[1]->click();
+                        ASSERT_FALSE(p->txtSN->text().isEmpty()) << "the SELECT gave the card's serial";
+                        // The card taken off and laid back with a second beside it.
+                        ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+                        ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                        p->cmdACTALL[1]->click();
+                        p->cmdIDENTIFY[1]->click();
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        auto* p = static_cast<Pico*>(w);
+                        EXPECT_EQ(p->txtASBN->text(), "") << context;
+                        EXPECT_TRUE(p->LogText().contains(QLatin1String(tw::kCollisionLine))) << context;
+                        EXPECT_EQ(p->txtSN->text(), "") << context;
+                    }});
+
     // The script's one-slot inventory stores the one tag's UID in _UID_; one that two
     // tags answered together stores none, and the addressed line after it reaches no
     // earlier tag: it stops the run as a line without its data does.
