@@ -81,6 +81,37 @@ std::vector<StaleRow> Rows()
                         EXPECT_EQ(p->txtSN->text(), "") << context;
                     }});
 
+    // Topaz: a READ refused after a collided RID lists why; a RID that then finds one tag
+    // (the second taken away) ends the collision, and its line goes with it.
+    using Topaz = frmQA70NX_ISO14443A_UI;
+    rows.push_back({"Topaz console", "the READ's collision line after a RID of one tag",
+                    Json::array({{{"type", "Topaz"}, {"uid", "02102030405060"}},
+                                 {{"type", "Topaz"}, {"uid", "02012203405060"}}}),
+                    [] {
+                        FillProduct(QStringLiteral("TOPAZ"), 1, 8, 128, 8);
+                        return static_cast<QWidget*>(new Topaz);
+                    },
+                    [](QWidget* w, SimControl& sim) {
+                        auto* t = static_cast<Topaz*>(w);
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                        t->cmd_ISO14443A_TOPAZ_REQA->click();
+                        t->cmd_ISO14443A_TOPAZ_RID->click();
+                        t->cmd_ISO14443A_Read->click();
+                        ASSERT_EQ(t->lstReadView->count(), 1);
+                        ASSERT_TRUE(t->lstReadView->item(0)->text().endsWith(QLatin1String(tw::kCollisionLine)));
+                        // Both taken off, one laid back.
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+                        ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+                        ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
+                        t->cmd_ISO14443A_TOPAZ_REQA->click();
+                        t->cmd_ISO14443A_TOPAZ_RID->click();
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        EXPECT_EQ(static_cast<Topaz*>(w)->txtUID_cmdSelect->text(), "02102030") << context;
+                        EXPECT_FALSE(QString::fromStdString(context).contains(QLatin1String(tw::kCollisionLine)))
+                            << context;
+                    }});
+
     // The script's one-slot inventory stores the one tag's UID in _UID_; one that two
     // tags answered together stores none, and the addressed line after it reaches no
     // earlier tag: it stops the run as a line without its data does.
