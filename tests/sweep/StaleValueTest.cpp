@@ -48,6 +48,29 @@ void RunStaleRows(const std::vector<StaleRow>& rows)
     }
 }
 
+// A window's Get System Info answered with a tag error, then again with the tag's answer.
+template <class W>
+void AddSystemInfoRow(std::vector<StaleRow>& rows, const char* window, const Json& tag, std::function<QWidget*()> open)
+{
+    rows.push_back({window, "Get System Info's HS after a good answer", Json::array({tag}), std::move(open),
+                    [](QWidget* w, SimControl& sim) {
+                        auto* f = static_cast<W*>(w);
+                        ShowTabOf(f, f->cmdGetSystemInfo);
+                        // A tag error: flags 01, error code 0F, its CRC.
+                        ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, "8005" "010F" "68EE" "00"));
+                        f->cmdGetSystemInfo->click();
+                        ASSERT_EQ(f->lblWriteTime->text(), "HS");
+                        f->cmdGetSystemInfo->click();
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        auto* f = static_cast<W*>(w);
+                        ASSERT_GE(f->lstSystemInfo->count(), 1) << context;
+                        EXPECT_TRUE(f->lstSystemInfo->item(0)->text().contains(QLatin1String("INFORMATION FLAG")))
+                            << context;
+                        EXPECT_EQ(f->lblWriteTime->text(), "") << context;
+                    }});
+}
+
 const Json kTwoVlo = TwoTags("ISO15693", "VLO2K", "E00241C2E3A40001", "E00241C2E3A40003");
 
 std::vector<StaleRow> Rows()
@@ -111,6 +134,16 @@ std::vector<StaleRow> Rows()
                         EXPECT_FALSE(QString::fromStdString(context).contains(QLatin1String(tw::kCollisionLine)))
                             << context;
                     }});
+
+    // Get System Info: the "HS" of a tag error stands beside its error text; the next
+    // answer that is good shows neither.
+    AddSystemInfoRow<frmQA70NX_VX40GM_UI>(rows, "VX40GM", Iso15693Tag("VX40GM512", "E002A10000000512", "11", "VX40GM"),
+                                          [] {
+                                              tw::OpenProductWindow(QStringLiteral("VX40GM512"));
+                                              return tw::Windows().find(QStringLiteral("frmQA70NX_VX40GM_UI"));
+                                          });
+    AddSystemInfoRow<frmQA70NX_VX40GR_UI>(rows, "VX40GR", Iso15693Tag("VX40GR64K", "E002440000000001", "11", "VX40GR"),
+                                          [] { return ProductWindow<frmQA70NX_VX40GR_UI>("VX40GR64K", 64); });
 
     // The script's one-slot inventory stores the one tag's UID in _UID_; one that two
     // tags answered together stores none, and the addressed line after it reaches no
