@@ -27,6 +27,7 @@
 #include "shell/HexText.h"
 #include "shell/NoTagVerdict.h"
 #include "shell/SaveFile.h"
+#include "shell/SetIfChanged.h"
 #include "shell/SpiLibrary.h"
 #include "shell/UsageFiles.h"
 
@@ -267,6 +268,9 @@ void MemoryFilePanel::runTransfer(const QString& title, const std::function<void
     // there ("Done", an answer) goes, and the transfer's outcome takes its place at the end.
     outcome_.clear();
     window_.setExplanation(QString());
+    // So does the small RF TAG ANSWER report box: the last answer of an earlier transfer
+    // (a save's last read) does not stand there while this one starts.
+    tw::Blank(txtAnswer);
     setReport(QString());
     rtfEditArea->setVisible(true);
     setCommandsEnabled(false);

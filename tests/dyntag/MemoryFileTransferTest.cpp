@@ -593,6 +593,20 @@ TEST_F(MemoryFileTransfer, TheAnswerBoxSaysTheTransfersOwnOutcome)
         ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
     }
 
+    // The next transfer starts with its boxes empty: neither the save's "Done" nor its
+    // last read's answer stands there while the load asks about its file.
+    Open("VX40GR04K");
+    SetMemory(image);
+    Save(dir.filePath(QStringLiteral("saved.bin")));
+    ASSERT_EQ(window->txt_VX40GR_answer_Explanation->text(), "Done");
+    ASSERT_FALSE(panel->txtAnswer->text().isEmpty());
+    QStringList shownAtStart;
+    QTimer::singleShot(0, panel, [&] {
+        shownAtStart << window->txt_VX40GR_answer_Explanation->text() << panel->txtAnswer->text();
+    });
+    Load(dir.filePath(QStringLiteral("saved.bin")));
+    EXPECT_EQ(shownAtStart, (QStringList{"", ""}));
+
     // A good compare after a load that found no tag shows its own verdict, not the
     // failed write's "8700".
     Open("VX40GR04K");
