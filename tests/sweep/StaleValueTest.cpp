@@ -7,6 +7,8 @@
 
 #include "script/frmQA70NX_Script.h"
 
+#include <QPlainTextEdit>
+
 namespace {
 
 using namespace collision;
