@@ -664,6 +664,10 @@ void frmQA70NX_PicoPass_UI::cmdSingleCommand_Click(PicoPassRow row, int index)
         card_.Record(collided ? tw::ActivationOutcome::Collided
                      : SingleCommandBoxText(r.status, r.answer).isEmpty() ? tw::ActivationOutcome::NoCard
                                                                            : tw::ActivationOutcome::OneCard);
+    // Cards that answered the IDENTIFY together stand in the anticollision again: the
+    // serial an earlier SELECT gave names no card selected now.
+    if (row == kIdentify && collided)
+        tw::Blank(txtSN);
     if (collided)
         log_.Note(QString::fromLatin1(kPicoPassCommands[row].label), QLatin1String(tw::kCollisionLine));
     EnablePicoPassControls(true);

@@ -894,7 +894,9 @@ void ShowSystemInfo(DynTagHost& host, const TagAnswer& a, bool extended)
 
 void DynTagCommands::GetSystemInfo()
 {
+    // The "HS" of an earlier answer goes with its error text: a good answer shows neither.
     host_.setExplanation(QString());
+    host_.setWriteTime(QString());
     host_.setSystemInfoLines({});
     const auto x = run(iso15693::BuildRequest(flags(), QStringLiteral("2B"), false, uid()),
                        QStringLiteral("GET SYSTEM INFO"), true);
@@ -915,6 +917,7 @@ bool DynTagCommands::ExtendedGetSystemInfo(const QString& requestField)
         return false;
     }
     host_.setExplanation(QString());
+    host_.setWriteTime(QString());
     host_.setSystemInfoLines({});
     // The request field stands before the UID in this command.
     const QString request = iso15693::FlagsText(flags()) + QStringLiteral("3B") + tw::HexFormatN(value, 2) + uid();

@@ -26,7 +26,9 @@
 #include "shell/Dialogs.h"
 #include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
+#include "shell/NoTagVerdict.h"
 #include "shell/SaveFile.h"
+#include "shell/SetIfChanged.h"
 #include "shell/SpiLibrary.h"
 #include "shell/UsageFiles.h"
 
@@ -44,6 +46,12 @@ const QString kNoTagAnswer = mf::MemoryTransfer::NoTagAnswer();
 // which the transfer says as such rather than as a tag that did not answer.
 const QString kLinkLost = QStringLiteral("the USB link to the board was lost");
 constexpr int kLinkLostStatus = 5;
+
+// A binary file longer than the tag's memory.
+QString TooBigFileText(qint32 memoryBytes)
+{
+    return QStringLiteral("Your Bin File has more than ") + QString::number(memoryBytes) + QStringLiteral(" bytes.");
+}
 
 // The report's last line that says something.
 QString LastReportLine(const QString& report)
@@ -268,6 +276,9 @@ void MemoryFilePanel::runTransfer(const QString& title, const std::function<void
     outcome_.clear();
     collided_ = false;
     window_.setExplanation(QString());
+    // So does the small RF TAG ANSWER report box: the last answer of an earlier transfer
+    // (a save's last read) does not stand there while this one starts.
+    tw::Blank(txtAnswer);
     setReport(QString());
     rtfEditArea->setVisible(true);
     setCommandsEnabled(false);
@@ -437,6 +448,7 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
     noteCollision(x.answer);
     if (x.result.status == kLinkLostStatus) {
         window_.showResultLabel(std::nullopt, false);
+        txtAnswer->setText(QString::fromLatin1(tw::kBoardLostReason));
         throw mf::TagFailure{lngaddress, kLinkLost};
     }
     if (mf::TooShortFrame(x.result.status, x.result.answer)) {
@@ -476,9 +488,10 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
     const qint32 bytes = mf::kBlockBytes * blockCount;
     if (buffer.size() < bytes)
         buffer.resize(bytes);
-    auto fail = [&] {
+    // No tag answered, or (the link lost after its reconnect) the board is gone.
+    auto fail = [&](const QString& why = kNoTagAnswer) {
         std::fill(buffer.begin(), buffer.begin() + bytes, char(0xFF));
-        txtAnswer->setText(kNoTagAnswer);
+        txtAnswer->setText(why);
         Yield();
         return 0;
     };
@@ -495,7 +508,7 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
     const iso15693::Exchange x = window_.link().Run(cmd);
     noteCollision(x.answer);
     if (x.result.status == kLinkLostStatus) {
-        fail();
+        fail(QString::fromLatin1(tw::kBoardLostReason));
         throw mf::TagFailure{firstBlock, kLinkLost};
     }
     const std::optional<QByteArray> data = mf::ReadBlocksData(x.answer, bytes);
@@ -526,7 +539,8 @@ QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32
         if (r.status == kLinkLostStatus)
             linkLostAt_ = blockNumber;
         noteCollision(iso15693::CheckAnswer(r.status, r.answer));
-        text = mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
+        text = r.status == kLinkLostStatus ? QString::fromLatin1(tw::kBoardLostReason)
+                                           : mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
     }
     txtAnswer->setText(text);
     Yield();
@@ -602,10 +616,10 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
             } else if (r == -8) {
                 line = QStringLiteral(" Load File to EEPROM : reader problem.");
             } else if (r == -3) {
-                tw::Dialogs::MsgBox(QStringLiteral("Your Bin File has more than ") + QString::number(memoryShape().memoryBytes) +
-                                        QStringLiteral(" bytes."),
-                                    tw::vbInformation, loadTitle);
-                line = QStringLiteral(" Load File to EEPROM : File Format Problem.");
+                // The file is sound, only too big for this tag: the report says so as the box does.
+                const QString tooBig = TooBigFileText(memoryShape().memoryBytes);
+                tw::Dialogs::MsgBox(tooBig, tw::vbInformation, loadTitle);
+                line = QStringLiteral(" Load File to EEPROM : ") + tooBig;
             } else if (r < 0) {
                 tw::Dialogs::MsgBox(QStringLiteral("File Format Problem : please read Transfer File Help."),
                                     tw::vbInformation, loadTitle);
@@ -722,14 +736,13 @@ void MemoryFilePanel::cmdCompareFileEEPROM_Click()
                 setReport(h + QStringLiteral(" Comparaison process : reader problem.") + kNl);
             } else if (r == -9) {
                 Yield();
+            } else if (r == -3) {
+                const QString tooBig = TooBigFileText(memoryShape().memoryBytes);
+                tw::Dialogs::MsgBox(tooBig, tw::vbInformation, QStringLiteral("Load File to EEPROM"));
+                setReport(h + QStringLiteral(" Comparaison process  : ") + tooBig + kNl);
             } else if (r < 0) {
-                if (r == -3)
-                    tw::Dialogs::MsgBox(QStringLiteral("Your Bin File has more than ") + QString::number(memoryShape().memoryBytes) +
-                                            QStringLiteral(" bytes."),
-                                        tw::vbInformation, QStringLiteral("Load File to EEPROM"));
-                else
-                    tw::Dialogs::MsgBox(QStringLiteral("File Format Problem : please read Transfer File Help."),
-                                        tw::vbInformation, QStringLiteral("Load File to EEPROM"));
+                tw::Dialogs::MsgBox(QStringLiteral("File Format Problem : please read Transfer File Help."),
+                                    tw::vbInformation, QStringLiteral("Load File to EEPROM"));
                 setReport(h + QStringLiteral(" Comparaison process  : File Format Problem.") + kNl);
             } else if (r == 0) {
                 transfer_.AppendAndShowLocked(h + QStringLiteral(" Comparaison OK ") + kNl + kNl);

@@ -502,6 +502,7 @@ bool frmQA70NX_ISO14443A_UI::refusesCollidedUid(const QString& label)
     const QString line = tw::WithCollisionLine(QStringLiteral("RID gave no UID"));
     log_.Note(label, line);
     tw::App().gTagMemory.AddItem(line);
+    topazListsRefusal_ = true;
     return true;
 }
 
@@ -547,6 +548,12 @@ void frmQA70NX_ISO14443A_UI::cmd_ISO14443A_TOPAZ_RID_Click()
     txtHR0_TOPAZ->setText(tw::Mid(answer, 5, 2));
     txtHR1_TOPAZ->setText(tw::Mid(answer, 7, 2));
     txtUID_cmdSelect->setText(tw::Mid(answer, 9, 8));
+    // The collision that refused the last READ or write is over: its line goes.
+    if (topazListsRefusal_) {
+        tw::App().gTagMemory.Clear();
+        lstReadView->clear();
+        topazListsRefusal_ = false;
+    }
 }
 
 qint32 frmQA70NX_ISO14443A_UI::ISO14443A_TopazRead(qint32 start, qint32 count, qint32, quint8)
@@ -558,6 +565,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_TopazRead(qint32 start, qint32 count, q
     clearAnalysis();
     if (refusesCollidedUid(QStringLiteral("ISO14443-A TOPAZ READ")))
         return 1;
+    topazListsRefusal_ = false;
     qint32 lines = 0;
     for (qint32 k = 0; k < count; ++k) {
         const QString request = QStringLiteral("01") + PageByte(start + k) + QStringLiteral("00") +
@@ -593,6 +601,7 @@ void frmQA70NX_ISO14443A_UI::topazWrite(const char* command, qint32 address, con
                                                                : QStringLiteral("ISO14443-A TOPAZ WRITE_NE");
     if (refusesCollidedUid(label))
         return;
+    topazListsRefusal_ = false;
     const QString answer =
         exchange(request, label, true, {tw::RemoveBlanks(data), txtUID_cmdSelect->text(), txt_ISO14443A_transFlag->text()});
     if (answer.startsWith(u"8000")) {

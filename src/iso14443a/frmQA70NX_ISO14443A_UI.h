@@ -291,6 +291,8 @@ private:
     bool refusesCollidedUid(const QString& label);
     void showTopazCollision(bool collided);
     bool topazUidCollided_ = false;
+    // The memory list shows that refusal: a RID that finds one tag takes it away.
+    bool topazListsRefusal_ = false;
     // The last anticollision (a process or a cascade level by hand) collided and no
     // SELECT or process has picked a card since: no card is selected to answer a RATS,
     // a PPS, an I-block or a type 2 command. Each of them is not sent and says why in

@@ -121,6 +121,8 @@ Replaced ReplaceParameters(const QString& argument, ParameterSet set)
         if (!out.sent.contains(name))
             continue;
         const QString& value = ParameterValue(p);
+        if (value.isEmpty() && out.empty.isEmpty())
+            out.empty = name;
         out.sent.replace(name, value);
         out.shown.replace(name, ShownValue(p, value));
     }
@@ -128,6 +130,14 @@ Replaced ReplaceParameters(const QString& argument, ParameterSet set)
 }
 
 // ---- argument checks ---------------------------------------------------------
+
+QString ArgumentFault(const Replaced& argument)
+{
+    // Only the inventory leaves a value empty, and only `_UID_`.
+    if (!argument.empty.isEmpty())
+        return msg::kNoUidStored;
+    return HexFieldFault(argument.sent);
+}
 
 QString HexFieldFault(const QString& text)
 {

@@ -43,6 +43,7 @@ inline const QString kFirstByte =
 inline const QString kLostLink = QStringLiteral(
     "!!! Error : Protocol Select to be implemented (not in the script or USB disconnected) !!! ");
 inline const QString kParameterName = QStringLiteral("!!! Script Error : Parameter name error !!! ");
+inline const QString kNoUidStored = QStringLiteral("!!! Script Error : NO UID STORED in _UID_ !!! ");
 inline const QString kPattern = QStringLiteral("!!! Script Error : Data format must be 0 1 or X !!! ");
 inline const QString kFelicaLength = QStringLiteral(
     "!!! Script Error : Expected FeliCa answer needs a third byte (its length) of 01 or more !!! ");
@@ -96,6 +97,9 @@ enum class ParameterSet { Full, Uid };
 struct Replaced {
     QString sent;
     QString shown;
+    // A name the argument holds whose value is empty: `_UID_` after an inventory
+    // that tags answered together, which stored no tag's UID.
+    QString empty = {};
 };
 Replaced ReplaceParameters(const QString& argument, ParameterSet set);
 inline Replaced Unreplaced(const QString& argument) { return {argument, argument}; }
@@ -106,6 +110,10 @@ inline Replaced Unreplaced(const QString& argument) { return {argument, argument
 // than 0-9 and A-F, an odd count), or the empty text. Yields once per accepted
 // character.
 QString HexFieldFault(const QString& text);
+// The same test of a replaced argument, after the one for a parameter it names
+// that holds no value: the request would go out without the tag's UID, to no
+// tag the script meant.
+QString ArgumentFault(const Replaced& argument);
 // WAIT's value: digits only, at most seven.
 QString WaitValueFault(const QString& text);
 // SET_TEMPO_FOR_POLLING's value: digits only, within 32 bits.

@@ -92,7 +92,7 @@ I::Outcome ScriptInterpreter::SendRecv(const Line& line, const CommandRow& row)
     if (line.args() != 1)
         return fail(line, msg::kNoData);
     const Replaced request = ReplaceParameters(line.arg(1), ParameterSet::Full);
-    if (QString f = HexFieldFault(request.sent); !f.isEmpty())
+    if (QString f = ArgumentFault(request); !f.isEmpty())
         return fail(line, f);
     const auto r = exchange(line, row.onLost, [this, &sent = request.sent] { return sendReceive(sent); });
     if (!r)
@@ -106,7 +106,7 @@ I::Outcome ScriptInterpreter::CvCmd(const Line& line, const CommandRow& row)
     if (line.args() != 1)
         return fail(line, msg::kNoData);
     const Replaced request = ReplaceParameters(line.arg(1), ParameterSet::Full);
-    if (QString f = HexFieldFault(request.sent); !f.isEmpty())
+    if (QString f = ArgumentFault(request); !f.isEmpty())
         return fail(line, f);
     if (!IsCommandKind(request.sent))
         return fail(line, msg::kFirstByte);
@@ -129,7 +129,7 @@ std::optional<I::RequestAndExpected> ScriptInterpreter::requestAndExpected(const
     RequestAndExpected out{ReplaceParameters(line.arg(1), requestSet),
                            ReplaceParameters(line.arg(2), ParameterSet::Uid)};
     for (const Replaced* r : {&out.request, &out.expected}) {
-        if (QString f = HexFieldFault(r->sent); !f.isEmpty()) {
+        if (QString f = ArgumentFault(*r); !f.isEmpty()) {
             fail(line, f);
             return std::nullopt;
         }
@@ -312,9 +312,13 @@ I::Outcome ScriptInterpreter::Inventory1Slot(const Line& line, const CommandRow&
         result = QStringLiteral("    ->   UID = ") + ParameterValue(Parameter::Uid);
     } else {
         result = QStringLiteral("    ->   ERROR : NO UID STORED            !!!!!!!!!!!!!!!!!!");
-        // Tags that answered the one slot together are no missing tag: say so.
-        if (AnswerShowsCollision(a, StatusTrailer::OneByte))
+        // Tags that answered the one slot together are no missing tag: say so. The UID an
+        // earlier inventory stored is no longer the one tag in the field, so it goes:
+        // an addressed line then stops rather than read an earlier tag.
+        if (AnswerShowsCollision(a, StatusTrailer::OneByte)) {
             result += QStringLiteral("    ->   ") + QLatin1String(kCollisionLine);
+            ParameterValue(Parameter::Uid).clear();
+        }
     }
     append(Head() + kArrow + line.keyword() + kAnswerIndent + kAnswerMark + a + result);
     return Outcome::Next;
@@ -337,7 +341,7 @@ I::Outcome ScriptInterpreter::Iso15693EofWithVerify(const Line& line, const Comm
     if (line.args() > 1)
         return fail(line, msg::kTooMuchData);
     const Replaced expected = ReplaceParameters(line.arg(1), ParameterSet::Full);
-    if (QString f = HexFieldFault(expected.sent); !f.isEmpty())
+    if (QString f = ArgumentFault(expected); !f.isEmpty())
         return fail(line, f);
     const auto r = exchange(line, row.onLost, [] { return Reader().QA70NXDll_CVCmd(QStringLiteral("010400")); });
     const Verdict v = JudgeAnswer(r->answer, expected.sent, false);

@@ -44,7 +44,10 @@ void SayBoardNotConnected(ExchangeLog* log)
     if (log->property(kSaidProperty).toString() == when)
         return;
     log->setProperty(kSaidProperty, when);
-    log->EventLine(QString::fromLatin1(kBoardNotConnected));
+    // The line closes the run: the exchange that met the lost board logs its entry when
+    // it returns, after its reconnect, and a line said in their midst would read as if
+    // the run had gone on after it.
+    WhenCommandsEnd(log, [log] { log->EventLine(QString::fromLatin1(kBoardNotConnected)); });
 }
 
 ReaderResult UsbConnectAsked()

@@ -80,7 +80,8 @@ inline constexpr const char* kBoardNotConnected =
 // once in a command's run (a loop's passes included), and once more only
 // after a reconnect has found the link back meanwhile. Without it a command
 // that meets an unplugged board logs an empty answer and nothing else, and a
-// loop one empty answer per pass.
+// loop one empty answer per pass. The line is the last of the run: it is
+// written as the run ends (at once outside a run).
 void SayBoardNotConnected(ExchangeLog* log);
 
 // A USB connect the user asks for (the tool box's button, a script line):

@@ -53,6 +53,17 @@ struct DetectionPanel {
     // The summary of a pass: its text, and the verdict shown beside it. A pass that
     // identified no tag but met tags answering together says so, not "No Detected Tag".
     void ShowVerdict(bool detected, bool collided = false);
+    // What the Result line says for a protocol whose tags answered together: there is
+    // no count to give, the protocol and the collision instead, so it is not left out.
+    static QString CollisionResult(const QString& protocol) { return protocol + QStringLiteral(" collision "); }
+    // Adds a protocol's words to the Result line, a blank between them and the words
+    // before when those end without one.
+    static void AddResult(QString& line, const QString& words)
+    {
+        if (!line.isEmpty() && !line.endsWith(u' '))
+            line += u' ';
+        line += words;
+    }
 
     QGroupBox* FraProtocols;
     std::array<QCheckBox*, kProtocolCount> chkTagDetSelectProtocols{};

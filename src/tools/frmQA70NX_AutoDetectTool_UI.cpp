@@ -221,41 +221,47 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
                 int (DetectionProbes::*run)(bool, bool);
                 bool (*counts)(int);
                 QString text;  // appended after the count
+                QString name;  // on the Result line when its tags answered together
             };
             const Step steps[] = {
                 {kIso15693, P15693, &DetectionProbes::ProbeISO15693, [](int r) { return r >= 1 && r <= 98; },
-                 QStringLiteral(" ISO15693 ")},
+                 QStringLiteral(" ISO15693 "), QStringLiteral("ISO15693")},
                 {kIso14443A, P14443A, &DetectionProbes::ProbeISO14443A, [](int r) { return r == 1; },
-                 QStringLiteral(" ISO14443-A ")},
+                 QStringLiteral(" ISO14443-A "), QStringLiteral("ISO14443-A")},
                 {kTopaz, -1, &DetectionProbes::ProbeTopaz, [](int r) { return r == 1; },
-                 QStringLiteral(" ISO14443-A Topaz")},
+                 QStringLiteral(" ISO14443-A Topaz"), QStringLiteral("ISO14443-A Topaz")},
                 {kIso14443B, P14443B, &DetectionProbes::ProbeISO14443B, [](int r) { return r == 1; },
-                 QStringLiteral(" ISO14443-B ")},
+                 QStringLiteral(" ISO14443-B "), QStringLiteral("ISO14443-B")},
                 {kShortRangeB, PShortRange, &DetectionProbes::ProbeShortRangeB, [](int r) { return r > 0; },
-                 QStringLiteral(" ISO14443-B ")},
+                 QStringLiteral(" ISO14443-B "), QStringLiteral("ISO14443-B")},
                 {kIso18092, PFelica, &DetectionProbes::ProbeFelica, [](int r) { return r == 1; },
-                 QStringLiteral(" FELICA")},
+                 QStringLiteral(" FELICA"), QStringLiteral("FELICA")},
             };
+            bool collided = false;
             for (const Step& s : steps) {
                 // A board found gone leaves the later probes out: each would meet it at once.
                 if (tw::BoardLostInRun())
                     break;
                 if (!ticked(s.box) || (s.probe >= 0 && !enabled[size_t(s.probe)]))
                     continue;
+                probes_.ForgetCollisions();
                 const int r = (probes_.*s.run)(true, true);
                 // Topaz shares the ISO14443-A result.
                 foundBy[size_t(s.probe >= 0 ? s.probe : P14443A)] = s.counts(r);
                 if (s.counts(r)) {
-                    summary += QString::number(r) + s.text;
+                    DetectionPanel::AddResult(summary, QString::number(r) + s.text);
                     panel_.ShowVerdict(true);
                     found = true;
+                } else if (probes_.Collided()) {
+                    DetectionPanel::AddResult(summary, DetectionPanel::CollisionResult(s.name));
                 }
+                collided = collided || probes_.Collided();
                 if (mode == UntilFoundThenThisTag && s.counts(r))
                     break;
             }
 
-            panel_.ShowVerdict(found, probes_.Collided());
-            panel_.lblTagDetection_result->setText(found ? summary : QString());
+            panel_.ShowVerdict(found, collided);
+            panel_.lblTagDetection_result->setText(summary);
             tw::WaitYields(1);
 
             if (mode == NoLoop)

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "widgets/composer/HexEntry.h"
 #include "shell/NoTagVerdict.h"
 #include "shell/Busy.h"
@@ -545,54 +547,79 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
         Colour(shapWuReason, flags == kWokeByDetector ? kGreen : kRed);
 
         bool detected = false;
+        bool collidedAny = false;
         probes_.ForgetCollisions();
         if (flags == kWokeByDetector) {
             std::array<int, kProtocolCount> results{};
+            // Which probes met tags answering together.
+            std::array<bool, kProtocolCount> collided{};
+            const auto probe = [&](int box, const std::function<int()>& run) {
+                probes_.ForgetCollisions();
+                results[size_t(box)] = run();
+                collided[size_t(box)] = probes_.Collided();
+                collidedAny = collidedAny || probes_.Collided();
+            };
             if (ticked(kIso15693))
-                results[kIso15693] = probes_.ProbeISO15693(true, true);
+                probe(kIso15693, [this] { return probes_.ProbeISO15693(true, true); });
             if (ticked(kIso14443A))
-                results[kIso14443A] = ISO14443A_DetectTags(true, true);
+                probe(kIso14443A, [this] { return ISO14443A_DetectTags(true, true); });
             if (ticked(kTopaz))
-                results[kTopaz] = ISO14443A_Topaz_DetectTags(true, true);
+                probe(kTopaz, [this] { return ISO14443A_Topaz_DetectTags(true, true); });
             if (ticked(kIso14443B))
-                results[kIso14443B] = probes_.ProbeISO14443B(true, true);
+                probe(kIso14443B, [this] { return probes_.ProbeISO14443B(true, true); });
             if (ticked(kShortRangeB)) {
                 // The short-range chips are counted apart from the REQB card:
                 // a field can hold both kinds.
-                results[kShortRangeB] = probes_.ProbeShortRangeB(true, true);
+                probe(kShortRangeB, [this] { return probes_.ProbeShortRangeB(true, true); });
                 Yield();
             }
             if (ticked(kIso18092))
-                results[kIso18092] = Felica_DetectTags(true, true);
+                probe(kIso18092, [this] { return Felica_DetectTags(true, true); });
 
             QString text;
+            // A protocol that found no tag but met tags answering together is named with
+            // the collision in place of a count.
+            const auto collision = [&](int box, const char* name) {
+                if (collided[size_t(box)])
+                    DetectionPanel::AddResult(text, DetectionPanel::CollisionResult(QString::fromLatin1(name)));
+            };
             if (results[kIso15693] >= 1 && results[kIso15693] <= 98) {
-                text += QString::number(results[kIso15693]) + QStringLiteral(" ISO15693 ");
+                DetectionPanel::AddResult(text, QString::number(results[kIso15693]) + QStringLiteral(" ISO15693 "));
                 detected = true;
+            } else {
+                collision(kIso15693, "ISO15693");
             }
             if (results[kIso14443A] == 1) {
-                text += QStringLiteral("1 ISO14443-A ");
+                DetectionPanel::AddResult(text, QStringLiteral("1 ISO14443-A "));
                 detected = true;
+            } else {
+                collision(kIso14443A, "ISO14443-A");
             }
             if (results[kTopaz] == 1) {
-                text += QStringLiteral("1 ISO14443-A TOPAZ");
+                DetectionPanel::AddResult(text, QStringLiteral("1 ISO14443-A TOPAZ"));
                 detected = true;
+            } else {
+                collision(kTopaz, "ISO14443-A TOPAZ");
             }
             for (const int b : {kIso14443B, kShortRangeB}) {
                 if (results[size_t(b)] > 0) {
-                    text += QString::number(results[size_t(b)]) + QStringLiteral(" ISO14443-B ");
+                    DetectionPanel::AddResult(text, QString::number(results[size_t(b)]) + QStringLiteral(" ISO14443-B "));
                     detected = true;
+                } else {
+                    collision(b, "ISO14443-B");
                 }
             }
             if (results[kIso18092] == 1) {
-                text += QStringLiteral("1 FELICA");
+                DetectionPanel::AddResult(text, QStringLiteral("1 FELICA"));
                 detected = true;
+            } else {
+                collision(kIso18092, "FELICA");
             }
             if (tickedCount == 0)
                 detected = true;  // tag detection only
             panel_.lblTagDetection_result->setText(text);
         }
-        panel_.ShowVerdict(detected, probes_.Collided());
+        panel_.ShowVerdict(detected, collidedAny);
 
         Yield();
         // A board found gone ends the loop as a stop does, the loop box unticked.

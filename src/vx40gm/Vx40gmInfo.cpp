@@ -48,6 +48,8 @@ void frmQA70NX_VX40GM_UI::cmdGetSystemInfo_Click()
         return;
     EnableTagCommands(false);
     Blank(txt_VX40GM_answer_Explanation);
+    // The "HS" of an earlier answer goes with its error text: a good answer shows neither.
+    Blank(lblWriteTime);
     const QString request =
         iso15693::BuildRequest(commandFlags(true), QStringLiteral("2B"), false, uidIfAddressed());
     const iso15693::Exchange x = runCommand(request, QStringLiteral("GET SYSTEM INFO"));

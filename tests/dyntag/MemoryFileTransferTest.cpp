@@ -195,7 +195,7 @@ TEST_F(MemoryFileTransfer, AnswersAreJudgedByTheirStatusByteAndCrc)
 
 // A single-block read that finds the USB link lost repairs it as the other reads do (the
 // window's data-rate select, itself reconnecting) and reads once more; a board that stays
-// away leaves no answer.
+// away leaves no answer, and the answer box says the board is not connected.
 TEST_F(MemoryFileTransfer, ASingleBlockReadOnALostLinkRepairsItAndReadsOnceMore)
 {
     struct Case {
@@ -206,7 +206,7 @@ TEST_F(MemoryFileTransfer, ASingleBlockReadOnALostLinkRepairsItAndReadsOnceMore)
     };
     const Case cases[] = {
         {"lost once", [](SimControl& s) { s.FailNextCalls(1); }, "A1 B2 C3 D4 ", 2},
-        {"unplugged", [](SimControl& s) { s.SetUsbPresent(false); }, "no Tag answer", 2},
+        {"unplugged", [](SimControl& s) { s.SetUsbPresent(false); }, "the reader board is not connected", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,7 +327,8 @@ TEST_F(MemoryFileTransfer, BinaryFilesAreCheckedForSizeAndDifferingBlocksListed)
         const char* firstBox;
         const char* reportEnd;
     } cases[] = {
-        {2049, 0, "Your Bin File has more than 2048 bytes.", " Load File to EEPROM : File Format Problem.\n"},
+        {2049, 0, "Your Bin File has more than 2048 bytes.",
+         " Load File to EEPROM : Your Bin File has more than 2048 bytes.\n"},
         {6, 0, "Bin File has less than 2048 bytes\nand has to be a multiple of 4 bytes.",
          " Load File to EEPROM : File Format Problem.\n"},
         {2044, tw::vbCancel, "Bin File has less than 2048 bytes.\nDo you want to continue ?",
@@ -345,6 +346,11 @@ TEST_F(MemoryFileTransfer, BinaryFilesAreCheckedForSizeAndDifferingBlocksListed)
         EXPECT_TRUE(panel->rtfEditArea->toPlainText().endsWith(c.reportEnd)) << c.size;
         EXPECT_EQ(Memory(), image) << c.size;
     }
+    // The compare of a file longer than the memory says the same, and only that.
+    dialogs.clear();
+    EXPECT_TRUE(Compare(File(QStringLiteral("size.bin"), QByteArray(2049, '\x55')))
+                    .endsWith(" Comparaison process  : Your Bin File has more than 2048 bytes.\n"));
+    EXPECT_EQ(Boxes(), QStringList{"Your Bin File has more than 2048 bytes."});
     // A short file of 5 blocks: one write of four, then one of the last block only.
     sim.ClearTrace();
     dialogs.clear();
@@ -586,6 +592,20 @@ TEST_F(MemoryFileTransfer, TheAnswerBoxSaysTheTransfersOwnOutcome)
         ASSERT_TRUE(sim.SetUsbPresent(true));
         ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
     }
+
+    // The next transfer starts with its boxes empty: neither the save's "Done" nor its
+    // last read's answer stands there while the load asks about its file.
+    Open("VX40GR04K");
+    SetMemory(image);
+    Save(dir.filePath(QStringLiteral("saved.bin")));
+    ASSERT_EQ(window->txt_VX40GR_answer_Explanation->text(), "Done");
+    ASSERT_FALSE(panel->txtAnswer->text().isEmpty());
+    QStringList shownAtStart;
+    QTimer::singleShot(0, panel, [&] {
+        shownAtStart << window->txt_VX40GR_answer_Explanation->text() << panel->txtAnswer->text();
+    });
+    Load(dir.filePath(QStringLiteral("saved.bin")));
+    EXPECT_EQ(shownAtStart, (QStringList{"", ""}));
 
     // A good compare after a load that found no tag shows its own verdict, not the
     // failed write's "8700".

@@ -19,6 +19,7 @@
 #include "shell/Wait.h"
 #include "simfield/FollowRule.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
+#include "type4a/frmQA70NX_ZT52B_PasswordManagement.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "simfield/frmSimulatedField.h"
 
@@ -33,6 +34,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -411,6 +413,43 @@ TEST_F(SimulatedField, TagsGoOnAndOffBetweenExchangesAndTheLineNamesTheCollision
     f->lstDesk->item(1, frmSimulatedField::kAntennaColumn)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(reqa(), QStringLiteral("8700"));
     EXPECT_EQ(f->lblLastRequest->text(), QStringLiteral("no tag answered REQA"));
+}
+
+// The blocks of an ISO14443-4 session (the password window's I-blocks, R- and S-blocks)
+// are named on the live line as the commands before them are, never by a raw byte.
+TEST_F(SimulatedField, TheLineNamesTheBlocksOfACardSession)
+{
+    ASSERT_TRUE(sim.LoadField(json{{"tags", {{{"type", "Type4A"}, {"uid", "02840011223344"}}}}}));
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    auto window = std::make_unique<frmQA70NX_ZT52B_PasswordManagement>();
+    window->show();
+    window->access(frmQA70NX_ZT52B_PasswordManagement::kCheckRead).button->click();
+    f->RefreshLive();
+    const QString line = f->lblLastRequest->text();
+    EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("answered an (I-block|R\\(ACK\\)|S\\(DESELECT\\))$"))))
+        << line.toStdString();
+    EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("request [0-9A-F]{2}$")))) << line.toStdString();
+
+    // By hand: the blocks between the RATS and the S(DESELECT); after it, the same first
+    // bytes are no block of a session.
+    auto& reader = tw::Reader();
+    const auto sent = [&](const char* request) {
+        reader.QA70NXDll_SendReceive(QString::fromLatin1(request));
+        f->RefreshLive();
+        return f->lblLastRequest->text();
+    };
+    reader.QA70NXDll_FieldOff();
+    reader.QA70NXDll_Select(QStringLiteral("02000280"));
+    EXPECT_TRUE(sent("2607").endsWith(QLatin1String("answered REQA")));
+    EXPECT_TRUE(sent("932008").endsWith(QLatin1String("answered ANTICOLLISION")));
+    EXPECT_TRUE(sent("93708802840" "00E" "28").endsWith(QLatin1String("answered SELECT")));
+    EXPECT_TRUE(sent("952008").endsWith(QLatin1String("answered ANTICOLLISION")));
+    EXPECT_TRUE(sent("95701122334444" "28").endsWith(QLatin1String("answered SELECT")));
+    EXPECT_TRUE(sent("E080" "28").endsWith(QLatin1String("answered RATS")));
+    EXPECT_TRUE(sent("0200A4040007D276000085010100" "28").endsWith(QLatin1String("answered an I-block")));
+    EXPECT_TRUE(sent("C2" "28").endsWith(QLatin1String("answered an S(DESELECT)")));
+    EXPECT_TRUE(sent("A3" "28").endsWith(QLatin1String("request A3")));
 }
 
 // The field window's line says which window was opened last, by the menu

@@ -30,6 +30,7 @@
 #include "tools/frm_Type4A_TagEmulation_demo.h"
 #include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "dyntag/DynTagDemoPanel.h"
+#include "dyntag/MemoryFilePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "shell/Dialogs.h"
@@ -280,6 +281,18 @@ std::function<QStringList(QWidget*)> DemoVerdict(std::function<QString(QWidget*)
     };
 }
 
+// The dynamic tag's save of its memory to a file; `result` is where it is read.
+LostRun MemorySave(const char* name, std::function<QStringList(QWidget*)> result, const char* lostWords)
+{
+    return {name, "VX40GR64K", tw::win::VX40GR,
+            [](QWidget* w) {
+                tw::DialogDouble::current()->answerText(SavedMemoryFile());
+                DynTag(w)->memoryFilePanel->cmdSaveFileFromEEPROM->click();
+            },
+            [](QWidget* w) { DynTag(w)->memoryFilePanel->cmdStopTransferFile->click(); },
+            [](QWidget* w) { return DynTag(w)->log().LogText(); }, std::move(result), 3, 40, nullptr, lostWords};
+}
+
 std::vector<LostRun> Runs()
 {
     return {
@@ -416,15 +429,13 @@ std::vector<LostRun> Runs()
          [](QWidget* w) { return DynTag(w)->log().LogText(); },
          DemoVerdict([](QWidget* w) { return DynTag(w)->log().LogText(); }), 8, 40, HostSendsData},
         // The memory-file transfers name the lost link and the block they stopped at.
-        {"dynamic tag save of its memory to a file", "VX40GR64K", tw::win::VX40GR,
-         [](QWidget* w) {
-             tw::DialogDouble::current()->answerText(SavedMemoryFile());
-             DynTag(w)->memoryFilePanel->cmdSaveFileFromEEPROM->click();
-         },
-         [](QWidget* w) { DynTag(w)->memoryFilePanel->cmdStopTransferFile->click(); },
-         [](QWidget* w) { return DynTag(w)->log().LogText(); },
-         [](QWidget* w) { return QStringList{DynTag(w)->txt_VX40GR_answer_Explanation->text()}; }, 3, 40, nullptr,
-         "the USB link to the board was lost"},
+        MemorySave("dynamic tag save of its memory to a file",
+                   [](QWidget* w) { return QStringList{DynTag(w)->txt_VX40GR_answer_Explanation->text()}; },
+                   "the USB link to the board was lost"),
+        // Its small answer box, which shows each read's answer, names the lost board too.
+        MemorySave("dynamic tag save of its memory to a file, its answer box",
+                   [](QWidget* w) { return QStringList{DynTag(w)->memoryFilePanel->txtAnswer->text()}; },
+                   tw::kBoardLostReason),
         {"PicoPass read of the whole memory", "PICOPASS", tw::win::PicoPass,
          [](QWidget* w) {
              auto* p = static_cast<frmQA70NX_PicoPass_UI*>(w);
@@ -531,6 +542,13 @@ TEST_F(BoardLostRun, ARunMeetingALostBoardEndsAndSaysSoThenRunsAgainOncePluggedI
         EXPECT_TRUE(endedByItself) << "the run went on against the lost board";
         EXPECT_LE(Requests() - requestsAtPull, r.mostAfterThePull);
         EXPECT_LE(r.log(w).size() - logAtPull, kMostLogAfterThePull) << r.log(w).right(1500).toStdString();
+        // The lost-board line closes the run: no reconnect or request is logged after it.
+        const QString afterPull = r.log(w).mid(logAtPull);
+        const qsizetype said = afterPull.lastIndexOf(QLatin1String(tw::kBoardNotConnected));
+        if (said >= 0) {
+            const QString afterLine = afterPull.mid(said);
+            EXPECT_FALSE(afterLine.contains(QLatin1String(">>> "))) << afterPull.mid(std::max<qsizetype>(0, said - 1500)).toStdString();
+        }
         const QStringList shown = r.result(w);
         EXPECT_TRUE(NamesLostBoard(shown, r.lostWords)) << shown.join(u'|').toStdString();
         EXPECT_FALSE(shown.contains(QString())) << "no empty line: " << shown.join(u'|').toStdString();

@@ -177,7 +177,7 @@ TEST_F(DetectionTools, AutoDetectFindsEveryTagKindOfTheDefaultField)
     a->cmd_Auto_Detection_Process->click();
     // ISO14443-B twice: the short-range chip and the type 4 card's ATQB.
     EXPECT_EQ(a->panel().lblTagDetection_result->text(),
-              QStringLiteral("8 ISO15693 1 ISO14443-A 1 ISO14443-A Topaz1 ISO14443-B 1 ISO14443-B 1 FELICA"));
+              QStringLiteral("8 ISO15693 1 ISO14443-A 1 ISO14443-A Topaz 1 ISO14443-B 1 ISO14443-B 1 FELICA"));
     EXPECT_EQ(a->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
     EXPECT_FALSE(a->panel().ShapTagDetected[1]->isHidden());
     EXPECT_EQ(a->panel().txtISO15693DetectTags->text(), QStringLiteral(" E002270000A1B2C3 E002250000A1B2C4 E002A10000002048 E002A10000000512 E00262A1B2C30002 E00242C2E3A40002 E00261A1B2C30001 E00241C2E3A40001"));
@@ -702,7 +702,7 @@ TEST_F(DetectionTools, DetectionRunsProbeTheTickedProtocolsWhenTheDetectorWakesT
         {"empty antenna without the cycle end: IRQ in", "", {kIso15693}, false, "08", "", false},
         {"two ISO15693 tags", kVlo1 + "," + kVlo2, {kIso15693}, true, "02", "2 ISO15693 ", true},
         {"a Topaz card and two short-range chips", kTopazTag + "," + ShortRange(3, 1) + "," + ShortRange(12, 2),
-         {kTopaz, kShortRangeB}, true, "02", "1 ISO14443-A TOPAZ2 ISO14443-B ", true},
+         {kTopaz, kShortRangeB}, true, "02", "1 ISO14443-A TOPAZ 2 ISO14443-B ", true},
         {"no protocol ticked: tag detection only", kCardA, {}, true, "02", "", true},
         {"a REQB card but no short-range chip: the REQB card counts",
          kReqbCard, {kIso14443B, kShortRangeB}, true, "02", "1 ISO14443-B ", true},
@@ -822,7 +822,7 @@ TEST_F(DetectionTools, TagDetectionFindsEveryTagKindOfTheDefaultField)
     EXPECT_EQ(t->txt_TagDetection_WUflags->text(), QStringLiteral("02"));
     // The type 4A tag lies beside the antenna: the type 2 tag is found alone.
     EXPECT_EQ(t->panel().lblTagDetection_result->text(),
-              QStringLiteral("8 ISO15693 1 ISO14443-A 1 ISO14443-A TOPAZ1 ISO14443-B 1 ISO14443-B 1 FELICA"));
+              QStringLiteral("8 ISO15693 1 ISO14443-A 1 ISO14443-A TOPAZ 1 ISO14443-B 1 ISO14443-B 1 FELICA"));
     EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
     EXPECT_EQ(t->panel().txtISO14443ATopazDetectTags->text(), QStringLiteral("02102030"));
     EXPECT_EQ(t->panel().txtFelicaDetectTags->text(), QStringLiteral("01012E4C2A1122334403014B024F49"));

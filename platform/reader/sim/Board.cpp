@@ -315,6 +315,7 @@ void Board::reset()
     ++fieldLoads_;
     fieldFile_.clear();
     lastHeard_ = {};
+    isoDepSession_ = false;
     resetChip();
     trace_.clear();
     clockMicros_ = 0;

@@ -235,6 +235,9 @@ private:
         std::vector<size_t> tags;
     };
     Heard lastHeard_;
+    // A RATS or an ATTRIB was answered since the last wake-up, halt, deselect or
+    // field change: the frames that follow are ISO/IEC 14443-4 blocks.
+    bool isoDepSession_ = false;
     std::deque<TraceEntry> trace_;
     std::string startNotice_;
 

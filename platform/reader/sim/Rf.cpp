@@ -158,15 +158,36 @@ std::vector<Reply> FirstPollingSlot(const Bytes& request, const Bytes& selectPar
     return {};
 }
 
+// The blocks of ISO/IEC 14443-4 by their PCB: I-block 000x x x1x, R-block
+// 101x x01x (bit 5 set: NAK), S-block 11xx x010 (bits 6-5 11: WTX). Only a card
+// whose session a RATS or ATTRIB opened reads them so: before, the same first
+// bytes are other commands (a type 2 WRITE begins A2, as an R(ACK) does).
+std::string BlockName(uint8_t pcb)
+{
+    if ((pcb & 0xE2) == 0x02)
+        return "an I-block";
+    if ((pcb & 0xE6) == 0xA2)
+        return pcb & 0x10 ? "an R(NAK)" : "an R(ACK)";
+    if ((pcb & 0xC7) == 0xC2)
+        return (pcb & 0x30) == 0x30 ? "an S(WTX)" : "an S(DESELECT)";
+    return {};
+}
+
 // What a person watching the field calls the request: the commands that
-// start a tag's session by their names, the others by their code.
-std::string RequestName(const Frame& f)
+// start a tag's session by their names, the blocks of an open ISO-DEP session
+// by their kind, the others by their code.
+std::string RequestName(const Frame& f, bool isoDepSession)
 {
     const Bytes& b = f.bytes;
     if (f.eofOnly)
         return "an end of frame";
     if (b.empty())
         return "an empty frame";
+    const bool blocks = isoDepSession && !f.topaz && !f.bPrime &&
+                        (f.protocol == Protocol::ISO14443A || f.protocol == Protocol::ISO14443B);
+    if (blocks && !(f.protocol == Protocol::ISO14443A && f.lastByteBits != 8))
+        if (std::string name = BlockName(b[0]); !name.empty())
+            return name;
     switch (f.protocol) {
     case Protocol::ISO14443A:
         if (b.size() == 1 && f.lastByteBits == 7)
@@ -223,6 +244,7 @@ void Board::updateField()
     if (on == fieldOn_)
         return;
     fieldOn_ = on;
+    isoDepSession_ = false;
     if (on)
         field_.powerOn();
     else
@@ -289,7 +311,12 @@ std::string Board::sendReceive(const Bytes& data)
 
     runDueWiredActions();
     ++rfFrames_;
-    lastHeard_ = {RequestName(f), {}};
+    lastHeard_ = {RequestName(f, isoDepSession_), {}};
+    // A wake-up, a halt, a deselect or a new activation ends the session whose
+    // blocks the field window names.
+    for (const char* ends : {"REQA", "WUPA", "HLTA", "REQB", "WUPB", "an S(DESELECT)", "RATS", "ATTRIB"})
+        if (lastHeard_.request == ends)
+            isoDepSession_ = false;
     if (silenceNext_ > 0) {
         --silenceNext_;
         spendAirTime(airRequest, 0);
@@ -303,6 +330,8 @@ std::string Board::sendReceive(const Bytes& data)
         replies = Hear(field_, f);
     for (const auto& r : replies)
         lastHeard_.tags.push_back(r.tag);
+    if ((lastHeard_.request == "RATS" || lastHeard_.request == "ATTRIB") && !replies.empty())
+        isoDepSession_ = true;
     if (replies.empty()) {
         spendAirTime(airRequest, 0);
         return "8700";

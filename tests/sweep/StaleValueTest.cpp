@@ -1,0 +1,186 @@
+// Values a command leaves where the user reads its result, and the same command run
+// again once the field has changed (a second tag laid on, or taken away, or a tag
+// error gone): what the window shows then is the new run's outcome, never the old
+// value beside it or in its place.
+
+#include "CollisionRows.h"
+
+#include "script/frmQA70NX_Script.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+using namespace collision;
+
+struct StaleRow {
+    const char* window;
+    const char* what;
+    Json tags;  // the second starts off the antenna
+    std::function<QWidget*()> open;
+    // The first run, the field changed (by the row, through `sim`), the run again.
+    std::function<void(QWidget*, SimControl& sim)> run;
+    std::function<void(QWidget*, const std::string& context)> shows;
+};
+
+void RunStaleRows(const std::vector<StaleRow>& rows)
+{
+    SimControl sim;
+    tw::DialogDouble dialogs;
+    tw::SetWaitScale(0);
+    for (const StaleRow& row : rows) {
+        const std::string name = std::string(row.window) + " / " + row.what;
+        StartOnDemoBoard(sim);
+        registerVx40gmWindows(tw::Windows());
+        Json field = {{"tags", row.tags}};
+        if (field["tags"].size() > 1)
+            field["tags"][1]["onAntenna"] = false;
+        ASSERT_TRUE(sim.LoadField(field)) << name << ": " << sim.LastError();
+        QPointer<QWidget> window = row.open();
+        ASSERT_TRUE(window) << name;
+        const bool registryOwns = tw::Windows().find(window->objectName()) == window;
+        window->show();
+        dialogs.clear();
+        row.run(window, sim);
+        ASSERT_TRUE(window) << name;
+        row.shows(window, name + ":\n" + VisibleText(window, false).toStdString());
+        if (window && !registryOwns)
+            delete window.data();
+        EndWindowTest(window, sim);
+    }
+}
+
+// A window's Get System Info answered with a tag error, then again with the tag's answer.
+template <class W>
+void AddSystemInfoRow(std::vector<StaleRow>& rows, const char* window, const Json& tag, std::function<QWidget*()> open)
+{
+    rows.push_back({window, "Get System Info's HS after a good answer", Json::array({tag}), std::move(open),
+                    [](QWidget* w, SimControl& sim) {
+                        auto* f = static_cast<W*>(w);
+                        ShowTabOf(f, f->cmdGetSystemInfo);
+                        // A tag error: flags 01, error code 0F, its CRC.
+                        ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, "8005" "010F" "68EE" "00"));
+                        f->cmdGetSystemInfo->click();
+                        ASSERT_EQ(f->lblWriteTime->text(), "HS");
+                        f->cmdGetSystemInfo->click();
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        auto* f = static_cast<W*>(w);
+                        ASSERT_GE(f->lstSystemInfo->count(), 1) << context;
+                        EXPECT_TRUE(f->lstSystemInfo->item(0)->text().contains(QLatin1String("INFORMATION FLAG")))
+                            << context;
+                        EXPECT_EQ(f->lblWriteTime->text(), "") << context;
+                    }});
+}
+
+const Json kTwoVlo = TwoTags("ISO15693", "VLO2K", "E00241C2E3A40001", "E00241C2E3A40003");
+
+std::vector<StaleRow> Rows()
+{
+    std::vector<StaleRow> rows;
+
+    // PicoPass: the SELECT box holds the serial of the card a SELECT picked; an IDENTIFY
+    // that the cards answered together leaves them in the anticollision, none selected.
+    using Pico = frmQA70NX_PicoPass_UI;
+    rows.push_back({"PicoPass", "the SELECT's serial after a collided IDENTIFY",
+                    Json::array({{{"type", "PicoPass"}, {"serial", "305A1C00F7FF12E0"}, {"state", "ready"}},
+                                 {{"type", "PicoPass"}, {"serial", "305A1C00F7FF34E0"}, {"state", "ready"}}}),
+                    WithProduct<Pico>("PICOPASS"),
+                    [](QWidget* w, SimControl& sim) {
+                        auto* p = static_cast<Pico*>(w);
+                        p->cmdACTALL[1]->click();
+                        p->cmdIDENTIFY[1]->click();
+                        p->cmdSELECT[1]->click();
+                        ASSERT_FALSE(p->txtSN->text().isEmpty()) << "the SELECT gave the card's serial";
+                        // The card taken off and laid back with a second beside it.
+                        ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+                        ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                        p->cmdACTALL[1]->click();
+                        p->cmdIDENTIFY[1]->click();
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        auto* p = static_cast<Pico*>(w);
+                        EXPECT_EQ(p->txtASBN->text(), "") << context;
+                        EXPECT_TRUE(p->LogText().contains(QLatin1String(tw::kCollisionLine))) << context;
+                        EXPECT_EQ(p->txtSN->text(), "") << context;
+                    }});
+
+    // Topaz: a READ refused after a collided RID lists why; a RID that then finds one tag
+    // (the second taken away) ends the collision, and its line goes with it.
+    using Topaz = frmQA70NX_ISO14443A_UI;
+    rows.push_back({"Topaz console", "the READ's collision line after a RID of one tag",
+                    Json::array({{{"type", "Topaz"}, {"uid", "02102030405060"}},
+                                 {{"type", "Topaz"}, {"uid", "02012203405060"}}}),
+                    [] {
+                        FillProduct(QStringLiteral("TOPAZ"), 1, 8, 128, 8);
+                        return static_cast<QWidget*>(new Topaz);
+                    },
+                    [](QWidget* w, SimControl& sim) {
+                        auto* t = static_cast<Topaz*>(w);
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                        t->cmd_ISO14443A_TOPAZ_REQA->click();
+                        t->cmd_ISO14443A_TOPAZ_RID->click();
+                        t->cmd_ISO14443A_Read->click();
+                        ASSERT_EQ(t->lstReadView->count(), 1);
+                        ASSERT_TRUE(t->lstReadView->item(0)->text().endsWith(QLatin1String(tw::kCollisionLine)));
+                        // Both taken off, one laid back.
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+                        ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+                        ASSERT_TRUE(sim.SetTagOnAntenna(0, true));
+                        t->cmd_ISO14443A_TOPAZ_REQA->click();
+                        t->cmd_ISO14443A_TOPAZ_RID->click();
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        EXPECT_EQ(static_cast<Topaz*>(w)->txtUID_cmdSelect->text(), "02102030") << context;
+                        EXPECT_FALSE(QString::fromStdString(context).contains(QLatin1String(tw::kCollisionLine)))
+                            << context;
+                    }});
+
+    // Get System Info: the "HS" of a tag error stands beside its error text; the next
+    // answer that is good shows neither.
+    AddSystemInfoRow<frmQA70NX_VX40GM_UI>(rows, "VX40GM", Iso15693Tag("VX40GM512", "E002A10000000512", "11", "VX40GM"),
+                                          [] {
+                                              tw::OpenProductWindow(QStringLiteral("VX40GM512"));
+                                              return tw::Windows().find(QStringLiteral("frmQA70NX_VX40GM_UI"));
+                                          });
+    AddSystemInfoRow<frmQA70NX_VX40GR_UI>(rows, "VX40GR", Iso15693Tag("VX40GR64K", "E002440000000001", "11", "VX40GR"),
+                                          [] { return ProductWindow<frmQA70NX_VX40GR_UI>("VX40GR64K", 64); });
+
+    // The script's one-slot inventory stores the one tag's UID in _UID_; one that two
+    // tags answered together stores none, and the addressed line after it reaches no
+    // earlier tag: it stops the run as a line without its data does.
+    rows.push_back({"script tool", "_UID_ after a collided inventory", kTwoVlo,
+                    [] { return static_cast<QWidget*>(new frmQA70NX_Script); },
+                    [](QWidget* w, SimControl& sim) {
+                        auto* s = static_cast<frmQA70NX_Script*>(w);
+                        s->rtfScriptLoadFileEdit->setPlainText(
+                            QStringLiteral("QA70NXDLL_SELECT, 010D\nQA70NX_ISO15693_INVENTORY_1SLOT"));
+                        s->cmdLaunchScript->click();
+                        ASSERT_EQ(tw::App().gScriptUid, "0100A4E3C24102E0");
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                        sim.ClearTrace();
+                        s->rtfScriptLoadFileEdit->setPlainText(QStringLiteral(
+                            "QA70NXDLL_SELECT, 010D\nQA70NX_ISO15693_INVENTORY_1SLOT\nQA70NX_SENDRECV, 2220_UID_00"));
+                        s->cmdLaunchScript->click();
+                        EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList{"260100"})
+                            << "no read addressed to the tag of the run before";
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        const QString log = static_cast<frmQA70NX_Script*>(w)->scriptLog().LogText();
+                        EXPECT_EQ(tw::App().gScriptUid, "") << context;
+                        EXPECT_TRUE(log.contains(QLatin1String("ERROR : NO UID STORED"))) << log.toStdString();
+                        EXPECT_TRUE(log.contains(QLatin1String("!!! Script Error : NO UID STORED in _UID_ !!! ")))
+                            << log.toStdString();
+                        EXPECT_FALSE(log.contains(QLatin1String("2220") + QLatin1String("0100A4E3C24102E0")))
+                            << log.toStdString();
+                    }});
+    return rows;
+}
+
+}  // namespace
+
+TEST(StaleValueTable, ACommandRunAgainShowsItsOwnOutcomeOnly)
+{
+    RunStaleRows(Rows());
+}
