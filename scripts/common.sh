@@ -11,8 +11,10 @@ PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev zl
           fonts-dejavu-core
           srecord)  # srec_cat: the memory-file tests' independent peer
 # The font sets the layout walk measures the windows with, besides DejaVu
-# (tests/fonts): only scripts/test installs them.
+# (tests/fonts), and the X server the keyboard tests run on once more (X11 has a
+# key scheme of its own): only scripts/test installs them.
 FONT_SET_PACKAGES=(fonts-liberation fonts-urw-base35 fonts-noto-core)
+KEYBOARD_TEST_PACKAGES=(xvfb xauth)
 
 # install_missing [package...]: the given packages, else PACKAGES.
 install_missing() {

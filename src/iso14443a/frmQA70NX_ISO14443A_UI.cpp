@@ -66,8 +66,7 @@ QLineEdit* Value(QWidget* parent)
     QPalette p = v->palette();
     p.setColor(QPalette::Base, Qt::transparent);
     v->setPalette(p);
-    // A long value shows its start.
-    QObject::connect(v, &QLineEdit::textChanged, v, [v] { v->setCursorPosition(0); });
+    tw::ShowStartOfValue(v);
     return v;
 }
 
@@ -495,13 +494,14 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         lblInternetLink = Value(FraNDEFiso14443A);
         lblDetectedUrl->hide();
         lblInternetLink->hide();
-        // The button beside the message; the link's caption and the link
-        // under them, in a row the message gives up when a link shows: a
-        // read that shows a link never makes the window larger.
+        // The button beside the message; the link's caption under them and
+        // the link under it across the frame's width, so that a link of a
+        // site's page reads whole, in rows the message gives up when a link
+        // shows: a read that shows a link never makes the window larger.
         g->addWidget(cmdReadNdefIso1443A, 0, 0, Qt::AlignTop);
         g->addWidget(txtNDEFmessage, 0, 1);
         g->addWidget(lblDetectedUrl, 1, 0);
-        g->addWidget(lblInternetLink, 1, 1);
+        g->addWidget(lblInternetLink, 2, 0, 1, 2);
         g->setColumnStretch(1, 1);
         g->setRowStretch(0, 1);
         g->setVerticalSpacing(2);

@@ -27,6 +27,7 @@
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/MaskBox.h"
+#include "shell/SetIfChanged.h"
 #include "shell/Wait.h"
 
 using namespace iso15693;
@@ -151,6 +152,8 @@ void frmQA70NX_ISO15693_UI::buildControls()
         txt_ISO15693_answer = new QLineEdit(fra);
         txt_ISO15693_request->setReadOnly(true);
         txt_ISO15693_answer->setReadOnly(true);
+        tw::ShowStartOfValue(txt_ISO15693_request);
+        tw::ShowStartOfValue(txt_ISO15693_answer);
         l->addWidget(new QLabel(QStringLiteral("request ="), fra), 0, 0);
         l->addWidget(txt_ISO15693_request, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("answer ="), fra), 1, 0);

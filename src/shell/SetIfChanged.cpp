@@ -41,6 +41,21 @@ void HoldWidestText(QLabel* label, const QStringList& texts)
     label->setFixedSize(width + 2, label->sizeHint().height());
 }
 
+void KeepRoomWhenHidden(QWidget* widget)
+{
+    QSizePolicy keep = widget->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(keep);
+}
+
+void ShowStartOfValue(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        if (box->isReadOnly())
+            box->setCursorPosition(0);
+    });
+}
+
 void Blank(QLabel* label)
 {
     if (!label->text().isEmpty())

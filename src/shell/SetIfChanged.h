@@ -32,4 +32,12 @@ void Blank(QLineEdit* box);
 // moves nothing around it.
 void HoldWidestText(QLabel* label, const QStringList& texts);
 
+// A control shown for some choices only keeps its room while hidden: choosing moves
+// nothing around it, so a click lands where the user aims it.
+void KeepRoomWhenHidden(QWidget* widget);
+
+// A read-only box too narrow for its value shows the value's start (a frame's result
+// code and length), not its end where setText leaves the cursor.
+void ShowStartOfValue(QLineEdit* box);
+
 }  // namespace tw

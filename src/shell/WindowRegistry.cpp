@@ -297,13 +297,21 @@ private:
 // does), else the frame the key was typed in, else the frame the MDI area has active, else
 // a window of the registry that stands on its own; the program's window itself stays.
 class CloseKey : public QObject {
+    // Ctrl+F4 itself, whatever the desktop: Qt's close sequence is Ctrl+F4 only in some key
+    // schemes (X11's is Ctrl+W), and that one is kept beside it as the desktop's own.
+    static bool IsCloseKey(const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+        return (key.key() == Qt::Key_F4 && held == Qt::ControlModifier) || key.matches(QKeySequence::Close);
+    }
+
 public:
     explicit CloseKey(WindowRegistry& registry) : registry_(registry) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Close))
+        if (event->type() != QEvent::KeyPress || !IsCloseKey(*static_cast<QKeyEvent*>(event)))
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget)

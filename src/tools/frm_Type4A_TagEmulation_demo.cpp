@@ -82,11 +82,15 @@ const EntryTabs& TabsOf(const char* label)
 // The stop every entry's label starts at, behind its time stamp and one tab: the stop the
 // tab counts of the entries are made for.
 constexpr int kLabelStop = 3;
+// How far a stop past the requests' column stands behind it: a tab moves to the next stop
+// strictly right of the text, and the text layout counts in 1/64 px.
+constexpr qreal kBehindTheColumn = 0.25;
 
 // Tab positions at which, in this font, every entry's request (its time stamp, a tab, its
 // label and its tabs) reaches the stop its answer's tabs reach from the line's start, so
-// that each "<<< " stands under its ">>> ": each label ends between the stops its tab count
-// asks for, halfway between the widest label of one count and the narrowest of the next.
+// that each "<<< " stands under its ">>> " and every ">>> " in one column: each label ends
+// between the stops its tab count asks for, halfway between the widest label of one count
+// and the narrowest of the next.
 // Tabs past the last position stop every `spacing` pixels. None when two labels of
 // different counts leave no room between them in this font.
 std::optional<QList<QTextOption::Tab>> AlignedTabs(const QFont& font, qreal spacing)
@@ -117,7 +121,15 @@ std::optional<QList<QTextOption::Tab>> AlignedTabs(const QFont& font, qreal spac
     at[kLabelStop] = stamp + gap;
     for (int stop = 1; stop < kLabelStop; ++stop)
         at[stop] = at[kLabelStop] * stop / kLabelStop;
+    const int columnStop = spans.empty() ? kLabelStop : spans.rbegin()->first;
     for (int stop = kLabelStop + 1; stop <= lastStop; ++stop) {
+        // A stop past the requests' column is reached only by an entry that counts one tab
+        // more before its request and its answer (the emulation mode's): it stands right
+        // behind the column, so that entry keeps to the column too.
+        if (stop > columnStop) {
+            at[stop] = at[stop - 1] + kBehindTheColumn;
+            continue;
+        }
         // Past the widest label that must end before it, at or before the narrowest label
         // that must end after it.
         qreal after = at[stop - 1] + gap;

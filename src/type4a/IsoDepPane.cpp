@@ -56,6 +56,7 @@ QLineEdit* AnswerBox(QWidget* parent, int width = 28)
     auto* box = new QLineEdit(parent);
     box->setReadOnly(true);
     box->setMinimumWidth(width);
+    tw::ShowStartOfValue(box);
     return box;
 }
 
@@ -173,12 +174,38 @@ void IsoDepPane::build()
     auto* blocks = new QVBoxLayout;
     blocks->addWidget(buildRequestRows());
     blocks->addWidget(buildAnswerRows());
+    // The rows keep their height beside a higher column of commands.
+    blocks->addStretch();
     top->addLayout(blocks, 3);
     top->addWidget(buildCommands(), 2);
     layout->addLayout(top);
     layout->addWidget(buildViews());
     scroll->setWidget(content);
     outer->addWidget(scroll);
+    // What the chosen preset shows and hides keeps its room: choosing a preset or a file
+    // moves no button of the page.
+    for (QWidget* w : std::initializer_list<QWidget*>{FraBasicFunctions, FraPasswords, FraReadWriteAccess,
+                                                      cmdSelectAppliSequence, cmdReadAllSequence,
+                                                      FraSYSTEMfileAnalysis, FraNDEFfileAnalysis,
+                                                      lblNDEFreadResultNDEFdecoded, rtfNDEFreadResultNDEFdecoded})
+        tw::KeepRoomWhenHidden(w);
+    for (QRadioButton* option : OptSelectReadUpdate)
+        tw::KeepRoomWhenHidden(option);
+    for (QRadioButton* option : optPassword)
+        tw::KeepRoomWhenHidden(option);
+    // The file option of the last read is bold: each preset takes its bold width from the
+    // start, so that the bold moving to another moves no column.
+    for (QRadioButton* option : optRequestCommand) {
+        if (!option)
+            continue;
+        const QFont plain = option->font();
+        QFont bold = plain;
+        bold.setBold(true);
+        option->setFont(bold);
+        const int width = option->sizeHint().width();
+        option->setFont(plain);
+        option->setMinimumWidth(std::max(width, option->sizeHint().width()));
+    }
 }
 
 QWidget* IsoDepPane::buildRequestRows()

@@ -14,6 +14,10 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A run that names another platform for the tests (the keyboard tests on X11, whose
+    // key scheme differs from the offscreen one) takes it over the one CTest sets.
+    if (const QByteArray platform = qgetenv("TAGWERK_TEST_PLATFORM"); !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     if (!qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
         qputenv("FONTCONFIG_FILE", TAGWERK_PINNED_FONTCONFIG);
     QApplication app(argc, argv);

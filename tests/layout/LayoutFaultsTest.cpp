@@ -187,6 +187,21 @@ QWidget* WindowWithTable(int rows, const std::function<void(QTableWidget*)>& cha
     return w;
 }
 
+// A window with a read-only box across it that holds a read's answer too long for it, its
+// cursor where setText leaves it (at the end) or at its start.
+QWidget* WindowWithWideAnswer(bool home)
+{
+    auto* w = new QWidget;
+    auto* box = new QLineEdit(w);
+    box->setReadOnly(true);
+    box->setText(QStringLiteral("8044") + QString(160, u'A') + QStringLiteral("FDFE03"));
+    if (home)
+        box->setCursorPosition(0);
+    box->setGeometry(10, 10, 380, 22);
+    w->resize(400, 300);
+    return w;
+}
+
 // Two entries as the emulation's log file holds them.
 const QString kEntries = QStringLiteral("12-28-2026 15:27:07\tECHO\t\t\t\t>>> QA70NXDll_CVCMD, 0155\n"
                                         "\t\t\t\t\t\t\t<<< 5500\n");
@@ -241,6 +256,11 @@ const ScreenCase kScreenCases[] = {
          return w;
      },
      "is cut"},
+    // A box across most of the window cannot grow: its answer scrolls, and shows its start.
+    {"a wide answer shown from its end",
+     [] { return WindowWithWideAnswer(false); },
+     "not from its start"},
+    {"a wide answer shown from its start", [] { return WindowWithWideAnswer(true); }, ""},
     {"a window taller than its frame's view",
      [] {
          auto* w = new QWidget;

@@ -3,7 +3,8 @@
 // the frame shows the whole window or scrolls, no two controls lie over one
 // another, no caption is wider than its control; without scrolling, its
 // buttons, its request and answer boxes and eight lines of its log are in
-// view, within the size the window loads at.
+// view, within the size the window loads at; choosing an option button or
+// starting a run moves none of its controls.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ TEST(WindowLayout, EveryWindowAndStateShowsItsControlsWholeOnALaptopScreen)
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     EXPECT_TRUE(windows.problems().isEmpty()) << windows.problems().join(u'\n').toStdString();
+    // A click lands where the user aims it: choosing an option or starting a run moves no control.
+    EXPECT_TRUE(windows.moves().isEmpty()) << windows.moves().join(u'\n').toStdString();
     // The walk reaches the windows through their menus (a broken walk checks nothing).
     using namespace tw::win;
     for (const QString& name : {Detection, ConsoleQA70NX, ConsoleQB70NX, ConsoleQC70NX, ISO15693, NdefCreator,

@@ -31,6 +31,7 @@
 #include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
@@ -56,6 +57,8 @@
 #include "tools/DemoKitTools.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
+#include "type4a/IsoDepPane.h"
+#include "type4a/frmQA70NX_ZT52B_UI.h"
 #include "shell/AccessCodeDialog.h"
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
@@ -100,6 +103,9 @@ struct NamedState {
     // (nullptr: it has): a state reached by a button the user cannot see
     // there is none of its states.
     std::function<bool(QWidget*)> applies {};
+    // Whether the state's option buttons are chosen in turn too (a pane the
+    // window's own buttons show).
+    bool options = false;
 };
 
 // The chip the walk chooses at detection.
@@ -129,6 +135,44 @@ const char* const kPwmField = R"({"tags":[{"type":"VX40GR-PWM","product":"VX40GR
 const char* const kType2UriField =
     R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
     R"("pages":["0310D101","0C550165","78616D70","6C652E63","6F6DFE00"]}]})";
+// A type 4A tag whose NDEF message is a text longer than a box of the window
+// shows: one read of its NDEF file fills the I-block answer's DATA box.
+const char* const kType4ALongNdefField =
+    R"({"tags":[{"type":"Type4A","uid":"02840011223344","ndef":")"
+    "D101545402656E54686520747970652034412074616727732074657874206D6573736167652C206C"
+    "6F6E676572207468616E20746865206F6E6520626F78206F66207468652077696E646F772073686F"
+    "77732077686F6C65"
+    R"("}]})";
+
+// The type-4A window's NFC TYPE 4A TAG pane, its tag activated, the NDEF
+// application selected and the NDEF file read.
+void ReadType4ANdefFile(QWidget* window)
+{
+    auto* w = static_cast<frmQA70NX_ZT52B_UI*>(window);
+    w->cmdIso14443ACompleteProcedure->click();
+    w->cmdShowWindows[1]->click();
+    auto* pane = dynamic_cast<type4a::IsoDepPane*>(w->nfcPane());
+    if (!pane)
+        return;
+    pane->chkAutoFollowBlockNumber->setChecked(true);
+    pane->cmdSelectAppliSequence->click();
+    pane->optRequestCommand[type4a::kNdefFile]->click();
+    pane->cmdReadAllSequence->click();
+}
+
+bool Type4ANdefFileRead(QWidget* window)
+{
+    auto* pane = dynamic_cast<type4a::IsoDepPane*>(static_cast<frmQA70NX_ZT52B_UI*>(window)->nfcPane());
+    return pane && pane->isVisibleTo(window) && pane->iBlockAnswer[2]->text().size() > 150;
+}
+
+// The default desk's type 2 tag alone: a smart poster of the link
+// "https://www.tagwerk.example/iso14443a" and a text.
+const char* const kType2LinkField =
+    R"({"tags":[{"type":"Type2","uid":"02A1B2C3D4E5F6","pageCount":45,"cc":"E1101200",)"
+    R"("pages":["03489101","1A550274","61677765","726B2E65","78616D70","6C652F69","736F3134","34343361",)"
+    R"("51012654","02656E48","656C6C6F","2066726F","6D207468","65207369","6D756C61","74656420",)"
+    R"("74797065","20322074","6167FE00"]}]})";
 
 void ReadBlocks(frmQA70NX_ISO15693_UI* w)
 {
@@ -329,6 +373,18 @@ const NamedState kNamedStates[] = {
          return frmQA70NX_ISO14443A_UI::TopazMode()
                 || static_cast<frmQA70NX_ISO14443A_UI*>(window)->lblInternetLink->isVisibleTo(window);
      }},
+    {tw::win::ISO14443A, QStringLiteral("NDEF read of the default desk's link"),
+     [](QWidget* window) { static_cast<frmQA70NX_ISO14443A_UI*>(window)->cmdReadNdefIso1443A->click(); },
+     kType2LinkField, -1,
+     [](QWidget* window) {
+         return frmQA70NX_ISO14443A_UI::TopazMode()
+                || static_cast<frmQA70NX_ISO14443A_UI*>(window)->lblInternetLink->text()
+                       == QLatin1String("https://www.tagwerk.example/iso14443a");
+     }},
+    {tw::win::ZT52B, QStringLiteral("NFC TYPE 4A TAG pane, NDEF file read"), ReadType4ANdefFile,
+     kType4ALongNdefField, -1, Type4ANdefFileRead,
+     // One product of the window: they share the pane.
+     [](QWidget*) { return tw::App().gProduct.Reference == QLatin1String("ZT52B64"); }, true},
     // A type 2 tag alone in the field: its pages fill the memory list.
     {tw::win::ISO14443A, QStringLiteral("memory list"), ReadType2Pages, kType2Field, -1, Type2PagesListed},
     {tw::win::ISO14443A, QStringLiteral("memory list and compatibility write panel"),
@@ -558,6 +614,105 @@ QRadioButton* CheckedPartner(QRadioButton* option)
     return nullptr;
 }
 
+bool IsControl(const QWidget* w);
+
+// Where each control a user clicks stands in the window, as it shows now.
+QHash<const QWidget*, QRect> ClickPlaces(const QWidget* window)
+{
+    QHash<const QWidget*, QRect> out;
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisibleTo(window) && IsControl(w) && !qobject_cast<const QLabel*>(w) && !qobject_cast<const QGroupBox*>(w))
+            out.insert(w, QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    return out;
+}
+
+QString NameOf(const QWidget* w);
+
+// Options whose choice still moves controls, left as they are for now: the dynamic
+// tags' demo choice lays the demo panel out anew for the firmware and picture demos, and
+// the NDEF composer's smart poster grows its frame by the URI part under the text.
+struct MovingOption {
+    QString window;
+    const char* option;
+};
+const MovingOption kMovingOptions[] = {
+    {tw::win::VX40GR, "R2H Firmware Upgrade"},     {tw::win::VX40GR, "R2H Image Transfer"},
+    {tw::win::VX40GR_REVA, "R2H Firmware Upgrade"}, {tw::win::VX40GR_REVA, "R2H Image Transfer"},
+    {tw::win::NdefType2A, "SmartPoster"},          {tw::win::NdefType3, "SmartPoster"},
+    {tw::win::TagEmulationDemo, "SmartPoster"},
+};
+
+bool MovesLeftAlone(const QString& window, const QString& option)
+{
+    for (const MovingOption& m : kMovingOptions)
+        if (m.window == window && option == QLatin1String(m.option))
+            return true;
+    return false;
+}
+
+// The place in the window of each widget it shows.
+QHash<const QWidget*, QRect> ShownPlaces(const QWidget* window)
+{
+    QHash<const QWidget*, QRect> out;
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisibleTo(window))
+            out.insert(w, QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    return out;
+}
+
+// Whether a widget a click showed stands where one it hid stood: a panel shown in
+// place of another.
+bool ShowsInPlaceOfAnother(const QHash<const QWidget*, QRect>& before, const QHash<const QWidget*, QRect>& after)
+{
+    for (auto shown = after.cbegin(); shown != after.cend(); ++shown) {
+        if (before.contains(shown.key()))
+            continue;
+        for (auto gone = before.cbegin(); gone != before.cend(); ++gone)
+            if (!after.contains(gone.key()) && shown->intersects(*gone))
+                return true;
+    }
+    return false;
+}
+
+// The controls shown before and after a click that stand elsewhere after it.
+QStringList Moved(const QHash<const QWidget*, QRect>& before, const QHash<const QWidget*, QRect>& after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const auto now = after.constFind(it.key());
+        if (now == after.cend() || now->topLeft() == it->topLeft())
+            continue;
+        out << QStringLiteral("%1 from %2,%3 %4x%5 to %6,%7 %8x%9")
+                   .arg(NameOf(it.key()))
+                   .arg(it->x()).arg(it->y()).arg(it->width()).arg(it->height())
+                   .arg(now->x()).arg(now->y()).arg(now->width()).arg(now->height());
+    }
+    out.sort();
+    return out;
+}
+
+// Buttons that start a run the user stops from the window: while it runs, every
+// control stays where it stood, so the stop (or any other click) lands where the user
+// aims. The walk looks once the run has had `kRunYields` turns of the event loop.
+struct RunStart {
+    QString window;
+    QString how;
+    std::function<QPushButton*(QWidget*)> start;
+    std::function<QPushButton*(QWidget*)> stop;
+    // Clicked before the start and again after the run (nullptr: none).
+    std::function<QPushButton*(QWidget*)> option {};
+};
+constexpr int kRunYields = 20;
+
+QPushButton* EmulationStart(QWidget* w) { return static_cast<frm_Type4A_TagEmulation_demo*>(w)->cmd_Activate_TagEmulation; }
+QPushButton* EmulationStop(QWidget* w) { return static_cast<frm_Type4A_TagEmulation_demo*>(w)->cmdStopEmergency; }
+
+const RunStart kRunStarts[] = {
+    {tw::win::TagEmulationDemo, QStringLiteral("its log off"), EmulationStart, EmulationStop},
+    {tw::win::TagEmulationDemo, QStringLiteral("its log on"), EmulationStart, EmulationStop,
+     [](QWidget* w) { return static_cast<frm_Type4A_TagEmulation_demo*>(w)->cmdLogDisplayOnOff; }},
+};
+
 } // namespace
 
 QString Step::label() const
@@ -578,6 +733,7 @@ struct WindowWalk::Impl {
     QString item;
     QPointer<QAction> action;   // the menu item that opened the window walked now
     QStringList problems;
+    QStringList moves;
 
     QHash<QString, QWidget*> openWindows() const
     {
@@ -604,6 +760,7 @@ struct WindowWalk::Impl {
         optionStates(name, w, QString());
         panelStates(name, w, QString());
         logStates(name, w);
+        runStates(name, w);
 
         auto* tabs = w->findChild<QTabBar*>();
         if (tabs && tabs->isVisibleTo(w)) {
@@ -656,10 +813,60 @@ struct WindowWalk::Impl {
                                 .arg(name, item, s.state);
             if (alive)
                 show(name, w, s.state);
+            if (alive && s.options)
+                optionStates(name, w, s.state);
             if (ownBoard) {
                 // Back to the walk's board for the states after it.
                 w = reopen(name, [this] { restoreBoard(); });
                 alive = w;
+            }
+        }
+    }
+
+    // Each run the window starts: its controls while it runs against before it.
+    void runStates(const QString& name, QWidget* w)
+    {
+        for (const RunStart& r : kRunStarts) {
+            QPushButton* start = r.window == name ? r.start(w) : nullptr;
+            if (!start || !start->isVisibleTo(w) || !start->isEnabled())
+                continue;
+            QPointer<QPushButton> option = r.option ? r.option(w) : nullptr;
+            if (option) {
+                option->click();
+                Settle();
+            }
+            const auto before = ClickPlaces(w);
+            QPointer<QWidget> alive = w;
+            int turns = 0;
+            bool looked = false;
+            QTimer look;
+            look.setInterval(0);
+            QObject::connect(&look, &QTimer::timeout, &look, [&] {
+                if (++turns < kRunYields || looked)
+                    return;
+                looked = true;
+                look.stop();
+                if (!alive)
+                    return;
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                for (const QString& m : Moved(before, ClickPlaces(w)))
+                    moves << QStringLiteral("%1 from \"%2\": starting \"%3\", %4, moved %5")
+                                 .arg(name, item, ShownText(start->text()).trimmed(), r.how, m);
+                if (QPushButton* stop = r.stop(w); stop && stop->isVisible())
+                    stop->click();
+            });
+            look.start();
+            start->click();
+            look.stop();
+            Settle();
+            if (!looked)
+                problems << QStringLiteral("%1: \"%2\" ended before the walk looked at its run")
+                                .arg(name, ShownText(start->text()).trimmed());
+            if (!alive)
+                return;
+            if (option) {
+                option->click();
+                Settle();
             }
         }
     }
@@ -752,11 +959,20 @@ struct WindowWalk::Impl {
             if (!alive || !option || !option->isVisibleTo(w) || !option->isEnabled() || option->isChecked())
                 continue;
             const auto before = ShownSet(w);
+            const auto placesBefore = ClickPlaces(w);
+            const auto shownBefore = ShownPlaces(w);
             const QPointer<QRadioButton> previous = CheckedPartner(option);
             option->click();
             Settle();
             if (!alive || !option)
                 return;
+            // An option moves no control, unless it shows a panel in place of
+            // another, which may lay the window out anew.
+            if (!ShowsInPlaceOfAnother(shownBefore, ShownPlaces(w))
+                && !MovesLeftAlone(name, ShownText(option->text()).trimmed()))
+                for (const QString& m : Moved(placesBefore, ClickPlaces(w)))
+                    moves << QStringLiteral("%1 from \"%2\": choosing \"%3\" moved %4")
+                                 .arg(name, item, ShownText(option->text()).trimmed(), m);
             if (ShownSet(w) != before) {
                 const QString state = (base.isEmpty() ? QString() : base + QStringLiteral(", "))
                                       + QStringLiteral("option %1").arg(ShownText(option->text()).trimmed());
@@ -876,6 +1092,8 @@ void WindowWalk::run(const std::function<void(const Step&)>& visit)
     d.item.clear();
     d.action = nullptr;
     problems_ = d.problems;
+    moves_ = d.moves;
+    moves_.removeDuplicates();
 }
 
 // ---- layout faults -------------------------------------------------------------
@@ -1016,6 +1234,31 @@ int TextRoom(const QLineEdit* box)
     const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
     const QMargins margins = box->textMargins();
     return box->width() - 2 * frame - 4 - margins.left() - margins.right();
+}
+
+// How much of its text's start a box scrolls out of view. A box scrolls its text to keep
+// its cursor in view (as it paints), so the text starts where the cursor stands less the
+// text before the cursor; unscrolled, it starts where the cursor stands at the start of
+// the same text in a like box.
+int CursorX(const QLineEdit* box)
+{
+    const_cast<QLineEdit*>(box)->grab();
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+
+int HiddenAtStart(const QLineEdit* box)
+{
+    const int start = CursorX(box) - box->fontMetrics().horizontalAdvance(box->displayText().left(box->cursorPosition()));
+    QLineEdit unscrolled(box->text());
+    unscrolled.setFont(box->font());
+    unscrolled.setStyle(box->style());
+    unscrolled.setFrame(box->hasFrame());
+    unscrolled.setTextMargins(box->textMargins());
+    unscrolled.setEchoMode(box->echoMode());
+    unscrolled.setAlignment(box->alignment());
+    unscrolled.resize(box->size());
+    unscrolled.setCursorPosition(0);
+    return CursorX(&unscrolled) - start;
 }
 
 // Controls a user must reach without scrolling: command buttons and the
@@ -1263,7 +1506,7 @@ QString LogWidthFault(const LogLines& log)
 
 // A log box whose entries put the request behind the title on one line and the answer
 // under it on the next, their columns made with tabs: each answer's "<<< " stands under
-// its request's ">>> ", in the box's own font.
+// its request's ">>> ", and every request's ">>> " in one column, in the box's own font.
 QString LogColumnFault(const LogLines& log)
 {
     auto* box = qobject_cast<const QTextEdit*>(log.view);
@@ -1271,6 +1514,7 @@ QString LogColumnFault(const LogLines& log)
         return {};
     static const QRegularExpression kAnswer(QStringLiteral("^\\t+<<< "));
     const QTextDocument* doc = box->document();
+    std::optional<qreal> column;
     for (QTextBlock block = doc->begin(); block.isValid() && block.next().isValid(); block = block.next()) {
         const QString request = block.text();
         const QString answer = block.next().text();
@@ -1286,6 +1530,11 @@ QString LogColumnFault(const LogLines& log)
         if (qAbs(x - under) > 0.5)
             return QStringLiteral("\"%1\" answers at %2 px, under a request at %3 px")
                 .arg(answer.trimmed().left(24)).arg(under).arg(x);
+        if (!column)
+            column = x;
+        else if (qAbs(x - *column) > 1)
+            return QStringLiteral("the request of \"%1\" stands at %2 px, the column of the first at %3 px")
+                .arg(request.left(sent).trimmed().left(48)).arg(x).arg(*column);
     }
     return {};
 }
@@ -1303,6 +1552,26 @@ void LogFaults(const LogLines& log, const QRect& inView, QStringList& faults)
         faults << QStringLiteral("the %1 %2: %3").arg(log.kind, NameOf(w), f);
     if (const QString f = LogColumnFault(log); !f.isEmpty())
         faults << QStringLiteral("the %1 %2: %3").arg(log.kind, NameOf(w), f);
+}
+
+// A read-only box shows its answer whole, and so does the box of the tag a family
+// window's commands address ("Detected Tag"), unless it already spans most of the
+// window, or its value is longer than such a box shows: the box cannot grow enough,
+// its text scrolls, and it shows the value's start, where a frame's result code and
+// length stand.
+void BoxFaults(const QLineEdit* box, const QWidget* window, QStringList& faults)
+{
+    if ((!box->isReadOnly() && !IsDetectedTagBox(box, window)) || box->text().isEmpty())
+        return;
+    const int need = box->fontMetrics().horizontalAdvance(box->displayText());
+    if (box->width() * 4 >= window->width() * 3 || need * 4 >= window->width() * 3) {
+        if (const int hidden = HiddenAtStart(box); hidden > 0)
+            faults << QStringLiteral("%1: \"%2\" shows from %3 px on, not from its start")
+                          .arg(NameOf(box), box->displayText().left(40)).arg(hidden);
+    } else if (need > TextRoom(box)) {
+        faults << QStringLiteral("%1: \"%2\" is cut (needs %3 px, has %4)")
+                      .arg(NameOf(box), box->displayText().left(40)).arg(need).arg(TextRoom(box));
+    }
 }
 
 // What a framed window shows without scrolling on the screen it stands on.
@@ -1351,18 +1620,13 @@ void ViewFaults(const QWidget* window, const QMdiSubWindow* frame, const QList<c
             ListFaults(list, place.intersected(view), faults);
         if (auto* table = qobject_cast<const QTableWidget*>(w))
             TableFaults(table, window, view, faults);
-        // A read-only box shows its answer whole, and so does the box of the
-        // tag a family window's commands address ("Detected Tag"), unless it
-        // already spans most of the window: such a box cannot grow, its text
-        // scrolls.
-        if (auto* box = qobject_cast<const QLineEdit*>(w);
-            box && (box->isReadOnly() || IsDetectedTagBox(box, window)) && !box->text().isEmpty()
-            && box->width() * 4 < window->width() * 3) {
-            const int need = box->fontMetrics().horizontalAdvance(box->displayText());
-            if (need > TextRoom(box))
-                faults << QStringLiteral("%1: \"%2\" is cut (needs %3 px, has %4)")
-                              .arg(NameOf(w), box->displayText().left(40)).arg(need).arg(TextRoom(box));
-        }
+        if (auto* box = qobject_cast<const QLineEdit*>(w))
+            BoxFaults(box, window, faults);
+        // The boxes of a page a scroll area holds.
+        if (qobject_cast<const QScrollArea*>(w))
+            for (const QLineEdit* box : w->findChildren<QLineEdit*>())
+                if (box->isVisibleTo(window))
+                    BoxFaults(box, window, faults);
     }
 }
 

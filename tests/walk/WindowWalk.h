@@ -53,12 +53,16 @@ public:
     // Named states the walk could not reach (a field the board refused, a
     // window that did not open again).
     const QStringList& problems() const { return problems_; }
+    // Controls a user clicks that moved when the walk chose an option button or
+    // started a run: a click meant for one of them lands elsewhere.
+    const QStringList& moves() const { return moves_; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     QStringList unavailable_;
     QStringList problems_;
+    QStringList moves_;
 };
 
 // What a person would see as broken in the window as it stands: controls that
