@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <functional>
+
+#include <ctime>
 
 #include "widgets/composer/NdefComposerPanel.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
@@ -312,6 +315,41 @@ TEST_F(TagEmulation, StopDuringTheFieldWaitSendsNoListen)
     EXPECT_FALSE(Requests("QA70NXDll_CVCmd").contains(QStringLiteral("010500")));
     EXPECT_TRUE(Requests("QA70NXDll_CVCmd").contains(QStringLiteral("010300")));
     EXPECT_TRUE(demo->cmd_Activate_TagEmulation->isEnabled());
+}
+
+// Waiting for an outside reader's field, the demo polls the field over and
+// over; each poll crosses the board's USB link as on a real board, so the wait
+// leaves the processor to others.
+TEST_F(TagEmulation, WaitingForAFieldTakesLittleProcessorTime)
+{
+    Demo* demo = OpenDemo(R"({"script":"frames","frames":[]})");
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(sim.LoadField(std::string(R"({"chip":"QB70NX","airTime":true})")));  // no reader field at all
+    constexpr qint64 kWaitMs = 3000;
+    const auto processorNanos = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    QElapsedTimer wall;
+    qint64 startNanos = 0;
+    qint64 usedNanos = -1;
+    qint64 wallMs = 0;
+    QTimer::singleShot(300, demo, [&] {
+        wall.start();
+        startNanos = processorNanos();
+        QTimer::singleShot(kWaitMs, demo, [&] {
+            usedNanos = processorNanos() - startNanos;
+            wallMs = wall.elapsed();
+            demo->cmdStopEmergency->click();
+        });
+    });
+    sim.ClearTrace();
+    demo->cmd_Activate_TagEmulation->click();
+    ASSERT_GE(usedNanos, 0) << "the demo waited for the field until the stop";
+    EXPECT_TRUE(Requests("QA70NXDll_CVCmd").contains(QStringLiteral("010300")));
+    EXPECT_LT(double(usedNanos) / 1e6, 0.10 * double(wallMs))
+        << usedNanos / 1000000 << " ms of processor time in " << wallMs << " ms";
 }
 
 TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
