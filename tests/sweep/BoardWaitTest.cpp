@@ -230,6 +230,38 @@ TEST_F(BoardWait, TheIdleSleepsUntilItsFirstWakeUpSource)
     }
 }
 
+// While the console's Idle sleeps, another window's command is refused as a
+// busy window refuses a click, and a call that reaches the library anyway is
+// answered busy: neither runs inside the sleeping call. Once the Idle has
+// answered, the same click runs.
+TEST_F(BoardWait, ACommandOfAnotherWindowDuringTheSleepIsRefusedNotRunInsideIt)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    auto* tags = dynamic_cast<Iso15693FamilyWindow*>(OpenFromMenu("VLO2K", tw::win::ISO15693));
+    ASSERT_NE(tags, nullptr);
+    ReaderChipConsole* w = Console(OpenFromMenu("QB70NX commands", tw::win::ConsoleQB70NX));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->chooseCommand(QStringLiteral(" 07 : Idle ")));
+    // Time-out only, after 64 periods of 32 ms.
+    const QStringList frame = QStringLiteral("07 0E 01 21 00 79 01 18 00 03 60 60 00 00 3F 3F").split(u' ');
+    for (int i = 0; i < 16; ++i)
+        w->txtCode07Frame[size_t(i)]->setText(frame[i]);
+    int echoStatus = 0;
+    int sentDuring = -1;
+    QTimer::singleShot(300, tags, [&] {
+        tags->cmdInventory->click();
+        echoStatus = tw::Reader().QA70NXDll_Echo().status;
+        sentDuring = sim.RequestsOf("QA70NXDll_SendReceive").size();
+    });
+    sim.ClearTrace();
+    w->cmdSendCommandCode07->click();
+    EXPECT_EQ(sentDuring, 0) << "the inventory did not run during the sleep";
+    EXPECT_EQ(echoStatus, 6) << "the board answers one call at a time";
+    EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
+    tags->cmdInventory->click();
+    EXPECT_FALSE(sim.RequestsOf("QA70NXDll_SendReceive").isEmpty()) << "the same click once the Idle has answered";
+}
+
 // Quitting while the chip sleeps its 7 s: the wait ends, the run after it,
 // and the program with it, within half a second.
 TEST_F(BoardWait, QuittingDuringALongIdleEndsTheProgramAtOnce)
