@@ -33,7 +33,9 @@ int32_t BoardWaitTurn(int32_t micros)
     const bool counting = ReaderCalls().counting;
     const qint64 start = counting ? ThreadNanos() : 0;
     ++gWaiting;
-    {
+    if (micros <= 0) {
+        QCoreApplication::processEvents();  // what is pending, no wait
+    } else {
         QTimer end;
         end.setSingleShot(true);
         end.setTimerType(Qt::PreciseTimer);

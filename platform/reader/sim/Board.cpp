@@ -156,6 +156,8 @@ namespace {
 // real board, so a program that asks again at once does not turn a processor
 // round for nothing.
 constexpr double kUsbRoundTripSeconds = 0.001;
+// Calls further apart than this come from a program that paused between them.
+constexpr auto kProgramPause = std::chrono::milliseconds(2);
 
 // The depth of the board's calls, kept right whatever leaves the call.
 struct CallDepth {
@@ -209,6 +211,10 @@ Answer Board::call(Fn fn, const char* request)
         --failCalls_;
         a.status = failStatus_;
     } else {
+        // A pause of the program between two calls is its own turn.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastCallEnd_ > kProgramPause)
+            lastTurn_ = now;
         onAir_ = false;
         waited_ = false;
         linkCut_ = false;
@@ -224,6 +230,7 @@ Answer Board::call(Fn fn, const char* request)
         } else if (airTime_ && !waited_ && fn != Fn::GetDLLrev && a.status != kStatusLinkLost) {
             std::this_thread::sleep_for(std::chrono::duration<double>(kUsbRoundTripSeconds));
         }
+        lastCallEnd_ = std::chrono::steady_clock::now();
     }
     if (truncateNext_ >= 0 && !linkCall) {
         if (a.text.size() > static_cast<size_t>(truncateNext_))

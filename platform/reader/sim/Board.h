@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -52,7 +53,9 @@ constexpr int32_t kStatusBusy = 6;
 
 // The program's turn while the board waits: called between the slices of a
 // wait longer than a frame of the screen, it may take up to `micros` (running
-// the program's event loop) and returns sooner once it has something done.
+// the program's event loop) and returns sooner once it has something done;
+// called with 0 once a frame has gone by in a run of short exchanges, it takes
+// what is pending and returns.
 // Nonzero: the program is ending, and the wait ends as a pulled cable ends a
 // transfer.
 using WaitHook = int32_t (*)(int32_t micros);
@@ -212,6 +215,12 @@ private:
     bool nssPulsed_ = false;
     bool linkCut_ = false;
     bool waited_ = false;  // the call under way waited (air time or sleep)
+    // When the program last had its turn: at its hook, or when it left the
+    // board alone for a while between two calls. A click of many short
+    // exchanges in a row gives it a turn once a frame has gone by.
+    std::chrono::steady_clock::time_point lastTurn_{};
+    std::chrono::steady_clock::time_point lastCallEnd_{};
+    void turnIfAFrameWent();
     Answer nestedCall(Fn fn);
 
     // USB link and faults

@@ -611,6 +611,7 @@ double Board::waitOnBoard(double seconds, const std::function<bool()>& woken)
         if (airTime_) {
             waited_ = true;
             WaitOnAir(seconds);
+            turnIfAFrameWent();
         }
         return seconds;
     }
@@ -640,6 +641,7 @@ double Board::waitOnBoard(double seconds, const std::function<bool()>& woken)
         }
         const int32_t turn = static_cast<int32_t>(std::min(left, kLongestTurnSeconds) * 1e6);
         const bool ending = waitHook_(turn) != 0;
+        lastTurn_ = Clock::now();
         if (ending || !usbPresent_ || !usbOpen_) {
             linkCut_ = true;
             break;
@@ -648,6 +650,19 @@ double Board::waitOnBoard(double seconds, const std::function<bool()>& woken)
             break;
     }
     return static_cast<double>(moved) / 1e6;
+}
+
+void Board::turnIfAFrameWent()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!waitHook_ || now - lastTurn_ < std::chrono::duration<double>(kFrameSeconds))
+        return;
+    // What came meanwhile is taken, with no wait: the exchanges go on at the
+    // air's pace.
+    const bool ending = waitHook_(0) != 0;
+    lastTurn_ = std::chrono::steady_clock::now();
+    if (ending || !usbPresent_ || !usbOpen_)
+        linkCut_ = true;
 }
 
 void Board::spendAirTime(size_t requestBytes, size_t answerBytes)
