@@ -13,6 +13,7 @@
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/DetectionPanel.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
