@@ -29,6 +29,18 @@ namespace {
 
 using Demo = frm_Type4A_TagEmulation_demo;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 const char* const kHelloRecord = "D101085402656E48656C6C6F";
 
 class TagEmulation : public ToolsTest {
@@ -335,21 +347,28 @@ TEST_F(TagEmulation, WaitingForAFieldTakesLittleProcessorTime)
     qint64 startNanos = 0;
     qint64 usedNanos = -1;
     qint64 wallMs = 0;
+    qsizetype polls = 0;
     QTimer::singleShot(300, demo, [&] {
+        sim.ClearTrace();
         wall.start();
         startNanos = processorNanos();
         QTimer::singleShot(kWaitMs, demo, [&] {
             usedNanos = processorNanos() - startNanos;
             wallMs = wall.elapsed();
+            polls = Requests("QA70NXDll_CVCmd").count(QStringLiteral("010300"));
             demo->cmdStopEmergency->click();
         });
     });
-    sim.ClearTrace();
     demo->cmd_Activate_TagEmulation->click();
     ASSERT_GE(usedNanos, 0) << "the demo waited for the field until the stop";
-    EXPECT_TRUE(Requests("QA70NXDll_CVCmd").contains(QStringLiteral("010300")));
-    EXPECT_LT(double(usedNanos) / 1e6, 0.10 * double(wallMs))
-        << usedNanos / 1000000 << " ms of processor time in " << wallMs << " ms";
+    EXPECT_GT(polls, 0);
+    EXPECT_LT(polls, wallMs) << "each poll takes the USB round trip of about a millisecond";
+    // The program's own work per poll is what a sanitizer makes slower, many
+    // times over: its share of the processor says nothing there.
+    if (!kSanitized) {
+        EXPECT_LT(double(usedNanos) / 1e6, 0.10 * double(wallMs))
+            << usedNanos / 1000000 << " ms of processor time in " << wallMs << " ms";
+    }
 }
 
 TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)
