@@ -2,6 +2,8 @@
 // outside reader in front of the chip: set-up, the loop, the message served,
 // the reader scripts, the log file, stopping and closing.
 
+#include "AddressSanitizer.h"
+#include "AddressSanitizer.h"
 #include "TestFiles.h"
 #include "ToolsFixture.h"
 
@@ -28,18 +30,6 @@
 namespace {
 
 using Demo = frm_Type4A_TagEmulation_demo;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 const char* const kHelloRecord = "D101085402656E48656C6C6F";
 
@@ -365,7 +355,7 @@ TEST_F(TagEmulation, WaitingForAFieldTakesLittleProcessorTime)
     EXPECT_LT(polls, wallMs) << "each poll takes the USB round trip of about a millisecond";
     // The program's own work per poll is what a sanitizer makes slower, many
     // times over: its share of the processor says nothing there.
-    if (!kSanitized) {
+    if (!kUnderAddressSanitizer) {
         EXPECT_LT(double(usedNanos) / 1e6, 0.10 * double(wallMs))
             << usedNanos / 1000000 << " ms of processor time in " << wallMs << " ms";
     }
