@@ -231,6 +231,25 @@ TEST_F(BoardWait, TheIdleSleepsUntilItsFirstWakeUpSource)
     }
 }
 
+// A program that sends short exchanges one after the other, each below a
+// frame of air time, gets its turn once a frame has gone by: 40 block reads at
+// the low rate (flags 00 ask the tag for it), 13 ms each, keep the timer turning.
+TEST_F(BoardWait, ARunOfShortExchangesGivesTheLoopItsTurnOnceAFrame)
+{
+    ASSERT_TRUE(sim.LoadField(
+        R"({"chip":"QB70NX","airTime":true,"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"}]})"))
+        << sim.LastError();
+    ASSERT_EQ(tw::Reader().QA70NXDll_Select(QStringLiteral("0121")).answer, QStringLiteral("0000"));
+    int answered = 0;
+    const auto [took, gap] = Watched([&] {
+        for (int i = 0; i < 40; ++i)
+            answered += tw::Reader().QA70NXDll_SendReceive(QStringLiteral("002000")).answer.startsWith(u"80") ? 1 : 0;
+    });
+    EXPECT_EQ(answered, 40);
+    EXPECT_GE(took, 400) << "each read takes its air time";
+    EXPECT_LE(gap, kMostGapMs) << "the reads took " << took << " ms";
+}
+
 // While the console's Idle sleeps, another window's command is refused as a
 // busy window refuses a click, and a call that reaches the library anyway is
 // answered busy: neither runs inside the sleeping call. Once the Idle has
