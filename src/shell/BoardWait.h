@@ -9,7 +9,7 @@
 //
 // The board is inside that call meanwhile and answers one call at a time, so
 // a command started meanwhile is refused as a busy window refuses a click
-// (BusyGuard asks BoardWaiting). At the program's end the wait is cut short,
+// (BusyGuard asks BoardWaiting), and so is a menu's item. At the program's end the wait is cut short,
 // as pulling the cable ends a transfer: the call then returns status 5.
 
 namespace tw {

@@ -17,8 +17,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -250,10 +252,10 @@ TEST_F(BoardWait, ARunOfShortExchangesGivesTheLoopItsTurnOnceAFrame)
     EXPECT_LE(gap, kMostGapMs) << "the reads took " << took << " ms";
 }
 
-// While the console's Idle sleeps, another window's command is refused as a
-// busy window refuses a click, and a call that reaches the library anyway is
-// answered busy: neither runs inside the sleeping call. Once the Idle has
-// answered, the same click runs.
+// While the console's Idle sleeps, another window's command and a menu's item
+// are refused as a busy window refuses a click, and a call that reaches the
+// library anyway is answered busy: none runs inside the sleeping call. Once
+// the Idle has answered, the same clicks run.
 TEST_F(BoardWait, ACommandOfAnotherWindowDuringTheSleepIsRefusedNotRunInsideIt)
 {
     ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
@@ -266,20 +268,41 @@ TEST_F(BoardWait, ACommandOfAnotherWindowDuringTheSleepIsRefusedNotRunInsideIt)
     const QStringList frame = QStringLiteral("07 0E 01 21 00 79 01 18 00 03 60 60 00 00 3F 3F").split(u' ');
     for (int i = 0; i < 16; ++i)
         w->txtCode07Frame[size_t(i)]->setText(frame[i]);
+    // A menu item chosen with the mouse, as a user chooses it.
+    QAction* item = MenuItem("Tag Detection tool");
+    ASSERT_NE(item, nullptr);
+    QMenu* menu = nullptr;
+    for (QObject* shown : item->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(shown))
+            menu = m;
+    ASSERT_NE(menu, nullptr);
+    const auto choose = [&] {
+        menu->popup(QPoint(0, 0));
+        Settle();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        Settle();
+    };
     int echoStatus = 0;
     int sentDuring = -1;
+    bool openedDuring = true;
     QTimer::singleShot(300, tags, [&] {
         tags->cmdInventory->click();
         echoStatus = tw::Reader().QA70NXDll_Echo().status;
         sentDuring = sim.RequestsOf("QA70NXDll_SendReceive").size();
+        choose();
+        openedDuring = tw::Windows().find(tw::win::TagDetection) != nullptr;
+        menu->hide();
     });
     sim.ClearTrace();
     w->cmdSendCommandCode07->click();
     EXPECT_EQ(sentDuring, 0) << "the inventory did not run during the sleep";
     EXPECT_EQ(echoStatus, 6) << "the board answers one call at a time";
+    EXPECT_FALSE(openedDuring) << "the menu's item is refused during the sleep";
     EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
     tags->cmdInventory->click();
     EXPECT_FALSE(sim.RequestsOf("QA70NXDll_SendReceive").isEmpty()) << "the same click once the Idle has answered";
+    choose();
+    EXPECT_NE(tw::Windows().find(tw::win::TagDetection), nullptr) << "the same item once the Idle has answered";
 }
 
 // Quitting while the chip sleeps its 7 s: the wait ends, the run after it,
