@@ -2,7 +2,9 @@
 // The program is walked as the fault sweep walks it (every window of every
 // chip from its menu, every button, tab page and list choice), on the default
 // field and on each field file of data/, against the simulated board without
-// air time; unlike the sweep, it makes a tab or list choice only as a user can,
+// air time; the clicks that wait on the board (a frame of air time or more)
+// are then walked again with the desks' air time, a timer watching how long
+// the event loop is held (at most 50 ms); unlike the sweep, it makes a tab or list choice only as a user can,
 // from a chooser that is on (the window opened again from its menu when a
 // click left it off). Each click is timed from the click until the program is idle again,
 // in processor time of the program's thread with the time spent inside the
@@ -58,6 +60,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -166,6 +169,34 @@ struct ClickCost {
     quint64 calls = 0;
     quint64 exchanges = 0;   // calls that put frames on air, by whatever function
     bool untilStop = false;  // ran until STOP was pressed: not a click's cost
+    double stallMs = -1;     // the event loop's longest hold in the pass with air time; -1: not in it
+};
+
+// The longest the event loop went without its turn while a click ran: a
+// timer due every few milliseconds, and how much later than due it came.
+class LoopStall {
+public:
+    LoopStall()
+    {
+        tick_.setTimerType(Qt::PreciseTimer);
+        tick_.setInterval(kEveryMs);
+        QObject::connect(&tick_, &QTimer::timeout, [this] { turn(); });
+        since_.start();
+        tick_.start();
+    }
+    double stopMs()
+    {
+        turn();
+        tick_.stop();
+        return std::max(0.0, worstMs_ - kEveryMs);
+    }
+
+private:
+    static constexpr int kEveryMs = 5;
+    void turn() { worstMs_ = std::max(worstMs_, double(since_.nsecsElapsed()) / 1e6); since_.restart(); }
+    QTimer tick_;
+    QElapsedTimer since_;
+    double worstMs_ = 0;
 };
 
 // The program runs on for a frame of the screen: a repaint held back to the
@@ -340,8 +371,9 @@ public:
         field_ = fieldName;
         // The delivered desks ask for the air time; the walk times the host
         // beside the air time the board counts, so the board does not wait it.
+        // The pass that watches the event loop keeps it.
         loadField = [this, path] {
-            return (path.isEmpty() ? sim.LoadDefaultField() : sim.LoadFieldFile(path)) && sim.SetAirTime(false);
+            return (path.isEmpty() ? sim.LoadDefaultField() : sim.LoadFieldFile(path)) && (airTime_ || sim.SetAirTime(false));
         };
         SetUp();
         const Walked walked = WalkEveryWindow(
@@ -349,6 +381,15 @@ public:
         if (!walked.started)
             std::printf("%s: the field was refused: %s\n", fieldName.c_str(), sim.LastError().c_str());
         TearDown();
+    }
+
+    // The walk over the clicks named, on the desk with its air time (each
+    // click then waits what it puts on air), the event loop watched meanwhile.
+    void WalkWithAirTime(const std::string& fieldName, const QString& path, std::set<std::string> clicks)
+    {
+        airTime_ = true;
+        wanted_ = std::move(clicks);
+        Walk(fieldName, path);
     }
 
     std::vector<ClickCost> costs;
@@ -407,12 +448,17 @@ private:
             same.emplace(main.get());
         const bench::CpuTimer t;
         ClickCost c;
+        std::optional<LoopStall> stall;
+        if (airTime_)
+            stall.emplace();
         c.untilStop = act();
+        if (stall)
+            c.stallMs = stall->stopMs();
         ToIdle();
         const double ns = t.ns();
         // The field window's "Load" brings back a delivered desk, which takes
-        // the air time: the walk goes on without it, as it started.
-        sim.SetAirTime(false);
+        // the air time: the walk goes on as it started.
+        sim.SetAirTime(airTime_);
         if (same) {
             const UnchangedPaints::Found found = same->Compare();
             unchangedPx_ += found.unchanged;
@@ -515,11 +561,27 @@ private:
         v.choiceName.clear();
     }
 
-    bool Wanted(const std::string& where) const { return only_.empty() || where.find(only_) != std::string::npos; }
+    bool Wanted(const std::string& where) const
+    {
+        if (!wanted_.empty())
+            return wanted_.count(where) > 0;
+        return only_.empty() || where.find(only_) != std::string::npos;
+    }
+
+    // A window with a click the walk wants.
+    bool WantsWindow(const std::string& window) const
+    {
+        const std::string start = field_ + " | " + window;
+        const auto at = wanted_.lower_bound(start);
+        return at != wanted_.end() && at->compare(0, start.size(), start) == 0 && at->size() > start.size() &&
+               ((*at)[start.size()] == ' ');
+    }
 
     void Visit(const QString& name, const std::function<void()>& reopen)
     {
         const std::string window = name.toStdString();
+        if (!wanted_.empty() && !WantsWindow(window))
+            return;
         if (!only_.empty() && only_.find(window) == std::string::npos && window.find(only_) == std::string::npos)
             return;
         Visited v;
@@ -532,6 +594,8 @@ private:
     }
 
     std::string field_;
+    bool airTime_ = false;
+    std::set<std::string> wanted_;
 
 public:
     // What Qt alone costs, measured in this walk's main window.
@@ -687,11 +751,14 @@ void PrintWorst(const char* title, std::vector<const ClickCost*> rows, const std
 {
     std::sort(rows.begin(), rows.end(), [&](auto* a, auto* b) { return key(*a) > key(*b); });
     std::printf("\nten worst by %s:\n", title);
-    std::printf("  %9s %9s %9s %7s %6s  %s\n", "host ms", "air ms", "ratio", "calls", "frames", "click");
+    std::printf("  %9s %9s %9s %7s %6s %9s  %s\n", "host ms", "air ms", "ratio", "calls", "frames", "stall ms", "click");
     for (size_t i = 0; i < rows.size() && i < 10; ++i) {
         const ClickCost& c = *rows[i];
-        std::printf("  %9.3f %9.3f %8.1f%% %7llu %6llu  %s\n", c.hostMs, c.airMs, c.airMs > 0 ? 100 * c.hostMs / c.airMs : 0.0,
-                    static_cast<unsigned long long>(c.calls), static_cast<unsigned long long>(c.exchanges), c.where.c_str());
+        char stall[16] = "-";
+        if (c.stallMs >= 0)
+            std::snprintf(stall, sizeof stall, "%.1f", c.stallMs);
+        std::printf("  %9.3f %9.3f %8.1f%% %7llu %6llu %9s  %s\n", c.hostMs, c.airMs, c.airMs > 0 ? 100 * c.hostMs / c.airMs : 0.0,
+                    static_cast<unsigned long long>(c.calls), static_cast<unsigned long long>(c.exchanges), stall, c.where.c_str());
     }
 }
 
@@ -713,8 +780,9 @@ double AllowedMs(const ClickCost& c)
 
 // Every click with its figures, into the file TAGWERK_CLICK_LIST names: field,
 // window (with its tab or list choice), click, board calls, frames on air,
-// air ms, host ms, allowed ms ("-" without a goal), host against allowed, and
-// "OVER" where the goal is missed.
+// air ms, host ms, allowed ms ("-" without a goal), host against allowed,
+// "OVER" where the goal is missed, and the event loop's longest hold in the
+// pass with the air time ("-" for a click that does not wait).
 void WriteClickList(const std::vector<const ClickCost*>& clicks)
 {
     const QString path = qEnvironmentVariable("TAGWERK_CLICK_LIST");
@@ -725,7 +793,7 @@ void WriteClickList(const std::vector<const ClickCost*>& clicks)
         std::printf("the click list cannot be written to %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
         return;
     }
-    file.write("field\twindow\tclick\tcalls\tframes\tair ms\thost ms\tallowed ms\thost/allowed\tgoal\n");
+    file.write("field\twindow\tclick\tcalls\tframes\tair ms\thost ms\tallowed ms\thost/allowed\tgoal\tstall ms\n");
     for (const ClickCost* c : clicks) {
         // "field | window[ [choice]] click"
         const size_t bar = c->where.find(" | ");
@@ -741,7 +809,8 @@ void WriteClickList(const std::vector<const ClickCost*>& clicks)
             '\t' + QString::number(c->airMs, 'f', 3).toStdString() + '\t' + QString::number(c->hostMs, 'f', 3).toStdString() +
             '\t' + (allowed < 0 ? std::string("-") : QString::number(allowed, 'f', 3).toStdString()) + '\t' +
             (allowed < 0 ? std::string("-") : QString::number(c->hostMs / allowed, 'f', 2).toStdString()) + '\t' +
-            (c->untilStop ? "until STOP" : allowed < 0 ? "none" : c->hostMs > allowed ? "OVER" : "met") + '\n';
+            (c->untilStop ? "until STOP" : allowed < 0 ? "none" : c->hostMs > allowed ? "OVER" : "met") + '\t' +
+            (c->stallMs < 0 ? std::string("-") : QString::number(c->stallMs, 'f', 1).toStdString()) + '\n';
         file.write(line.data(), qint64(line.size()));
     }
     if (!file.commit())
@@ -789,6 +858,26 @@ void BM_EveryClick(benchmark::State& state)
                 }
             }
     }
+
+    // The clicks that wait on the board (a frame of air time or more, and the
+    // runs until STOP), walked again on each desk with its air time, as a new
+    // user meets them: how long the event loop was held meanwhile.
+    const auto stallStart = std::chrono::steady_clock::now();
+    for (const auto& [name, path] : Fields()) {
+        std::set<std::string> waiting;
+        for (const auto& [where, c] : best)
+            if (where.rfind(name + " | ", 0) == 0 && (c.untilStop || c.airMs >= 16.0))
+                waiting.insert(where);
+        if (waiting.empty())
+            continue;
+        ClickWalk walk;
+        walk.WalkWithAirTime(name, path, waiting);
+        Settle();
+        for (const ClickCost& c : walk.costs)
+            if (auto it = best.find(c.where); it != best.end())
+                it->second.stallMs = std::max(it->second.stallMs, c.stallMs);
+    }
+    const double stallPassS = std::chrono::duration<double>(std::chrono::steady_clock::now() - stallStart).count();
 
     BareQt bare;
     {
@@ -865,6 +954,17 @@ void BM_EveryClick(benchmark::State& state)
     WriteClickList(all);
     PrintWorst("host time against air time", withAir, [](const ClickCost& c) { return c.hostMs / c.airMs; });
     PrintWorst("host time", timed, [](const ClickCost& c) { return c.hostMs; });
+    std::vector<const ClickCost*> watched;
+    double worstStall = 0;
+    for (const ClickCost* c : all)
+        if (c->stallMs >= 0) {
+            watched.push_back(c);
+            worstStall = std::max(worstStall, c->stallMs);
+        }
+    std::printf("\n%zu clicks that wait on the board walked again with the desks' air time (%.0f s):\n", watched.size(),
+                stallPassS);
+    PrintWorst("the event loop's longest hold with the air time (stall ms, beside the host time)", watched,
+               [](const ClickCost& c) { return c.stallMs; });
     std::fflush(stdout);
 
     bench::ReportRatio(state, {"clicks sending one or two frames: median host time against 3 ms", Median(fewFrames), 3.0, 1.0, "ms"});
@@ -874,6 +974,8 @@ void BM_EveryClick(benchmark::State& state)
                                Median(fewFrames), bare.readMs, 0.0, "ms"});
     bench::ReportRatio(state, {"clicks sending nothing: median host time against 1 ms", Median(silent), 1.0, 1.0, "ms"});
     bench::ReportRatio(state, {"clicks sending nothing: worst host time against one frame (16 ms)", worstSilent, 16.0, 1.0, "ms"});
+    bench::ReportRatio(state, {"clicks that wait, on the desks with their air time: worst hold of the event loop against 50 ms",
+                               worstStall, 50.0, 1.0, "ms"});
 }
 BENCHMARK(BM_EveryClick)->Iterations(1)->Unit(benchmark::kMillisecond);
 

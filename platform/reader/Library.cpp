@@ -213,6 +213,13 @@ int32_t QA70NXSim_SetExternalField(int32_t on)
     return Control([&] { sim::TheBoard().setExternalField(on != 0); });
 }
 
+// The program's turn while the board waits (see sim::WaitHook); null: none,
+// the board then sleeps its waits whole.
+int32_t QA70NXSim_SetWaitHook(int32_t (*hook)(int32_t micros))
+{
+    return Control([&] { sim::TheBoard().setWaitHook(hook); });
+}
+
 int32_t QA70NXSim_QueueListenFrame(const char* hex)
 {
     return Control([&] { sim::TheBoard().queueListenFrame(hex ? hex : ""); });

@@ -98,6 +98,12 @@ QA70NX_API int32_t QA70NXSim_ClearFaults(void);
 // An outside reader's field is present (1) or not (0), for poll field, listen
 // and the idle command's field detector. Queued listen frames bring a field too.
 QA70NX_API int32_t QA70NXSim_SetExternalField(int32_t on);
+// The program's turn while the board waits longer than a frame of the screen
+// (air-time model): between the wait's slices the board calls hook(micros),
+// which may run the program's event loop for up to that long; a nonzero
+// return (the program ends) ends the wait and its call with status 5. Null:
+// no hook.
+QA70NX_API int32_t QA70NXSim_SetWaitHook(int32_t (*hook)(int32_t micros));
 // Frames heard from an outside reader in listen mode, handed out one per
 // Polling_Reading (hex text of the frame, without CRC).
 QA70NX_API int32_t QA70NXSim_QueueListenFrame(const char* hex);

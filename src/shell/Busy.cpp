@@ -1,5 +1,6 @@
 #include "shell/Busy.h"
 
+#include "shell/BoardWait.h"
 #include "shell/ScreenRate.h"
 
 #include <QAbstractButton>
@@ -362,7 +363,9 @@ FocusOnButton::~FocusOnButton()
 
 BusyGuard::BusyGuard(BusyState& state) : state_(state)
 {
-    if (state_.busy_)
+    // While the board waits inside a call, a command started meanwhile would
+    // talk to it from inside that call: it is refused as a busy window's is.
+    if (state_.busy_ || BoardWaiting())
         return;
     state_.busy_ = true;
     state_.stop_ = false;

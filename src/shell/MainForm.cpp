@@ -15,6 +15,7 @@
 
 #include "shell/AccessCodeDialog.h"
 #include "shell/AppState.h"
+#include "shell/BoardWait.h"
 #include "shell/Busy.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/Detection.h"
@@ -441,6 +442,9 @@ void MainForm::MDIForm_Terminate()
     if (terminated_)
         return;
     terminated_ = true;
+    // A board wait under way (an Idle of seconds) ends now, as the cable
+    // pulled out ends a transfer, so the run under it ends within its frame.
+    tw::EndBoardWaits();
     tw::AppState& app = tw::App();
     app.gScriptLoop = app.gIso14443BLoop = app.gFelicaLoop = false;
     app.gStopRequested = true;
@@ -458,6 +462,8 @@ void MainForm::MDIForm_Terminate()
             open << w;
     tw::StopRunsAtProgramEnd(open);
     tw::WhenNoCommandRuns([self = QPointer<MainForm>(this)] {
+        // Every run has ended: what talks to the board from here waits as usual.
+        tw::ResumeBoardWaits();
         if (!self)
             return;
         tw::Reader().QA70NXDll_ResetSPI();

@@ -1,5 +1,6 @@
 #include "shell/ReaderLibrary.h"
 
+#include "shell/BoardWait.h"
 #include "shell/Dialogs.h"
 
 #include <array>
@@ -119,6 +120,7 @@ bool ReaderLibrary::load()
     }
     fns_ = fns;
     tellStartNotice();
+    RegisterBoardWait(*this);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "shell/ReaderLibrary.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -191,6 +192,31 @@ QString HoldsOf(const QJsonObject& state)
     if (state.contains(QStringLiteral("host")))
         parts << QStringLiteral("a wired host");
     return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
+}
+
+QString OutsideReaderLine(const QJsonObject& savedField)
+{
+    const QJsonValue reader = savedField.value(QStringLiteral("outsideReader"));
+    if (!reader.isObject()) {
+        // A tag emulation waits for the field of a reader in front of the chip:
+        // without one it waits until it is stopped, and the line says so.
+        return savedField.value(QStringLiteral("externalField")).toBool()
+                   ? QStringLiteral("Outside reader: none, but an outside field is present (it sends nothing)")
+                   : QStringLiteral("Outside reader: none on this desk (a tag emulation waits for a field that never comes)");
+    }
+    const QJsonObject r = reader.toObject();
+    const bool frames = r.value(QStringLiteral("script")).toString() == QLatin1String("frames");
+    QString what = frames ? QStringLiteral("a reader that sends %1 frames to the emulated tag")
+                                .arg(r.value(QStringLiteral("frames")).toArray().size())
+                          : QStringLiteral("a phone that reads the emulated tag's NDEF message");
+    if (r.value(QStringLiteral("repeat")).toBool()) {
+        const int pause = r.value(QStringLiteral("pauseMs")).toInt(1000);
+        what += pause % 1000 == 0 ? QStringLiteral(", back %1 s after it left").arg(pause / 1000)
+                                  : QStringLiteral(", back %1 ms after it left").arg(pause);
+    } else {
+        what += QStringLiteral(", once");
+    }
+    return QStringLiteral("Outside reader: ") + what;
 }
 
 QString LastRequestLine(const QJsonObject& boardState, const QVector<DeskTag>& desk)

@@ -55,6 +55,11 @@ public:
 // One line of what a tag's state holds ("NDEF message, 256 bytes").
 QString HoldsOf(const QJsonObject& state);
 
+// The line that names the desk's outside reader (the phone in front of the
+// chip while it emulates a tag), from the desk as a field file, or says that
+// there is none.
+QString OutsideReaderLine(const QJsonObject& savedField);
+
 // The live line: which tags answered the last request, or the collision.
 QString LastRequestLine(const QJsonObject& boardState, const QVector<DeskTag>& desk);
 

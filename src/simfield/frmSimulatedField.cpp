@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -71,6 +72,11 @@ frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
     lstDesk->horizontalHeader()->setStretchLastSection(true);
     lstDesk->setToolTip(QStringLiteral("Double-click a tag to lay it alone on the antenna"));
     layout->addWidget(lstDesk, 1);
+
+    lblOutsideReader = new QLabel(this);
+    lblOutsideReader->setObjectName(QStringLiteral("lblOutsideReader"));
+    lblOutsideReader->setWordWrap(true);
+    layout->addWidget(lblOutsideReader);
 
     chkFollow = new QCheckBox(QStringLiteral("Follow the window opened"), this);
     chkFollow->setObjectName(QStringLiteral("chkFollow"));
@@ -248,6 +254,8 @@ void frmSimulatedField::Refresh()
     filling_ = false;
     if (reshaped)
         lstDesk->resizeColumnsToContents();
+    const std::optional<QByteArray> saved = simfield::SimBoard::SaveFieldJson();
+    lblOutsideReader->setText(simfield::OutsideReaderLine(saved ? QJsonDocument::fromJson(*saved).object() : QJsonObject()));
     showDeskFile();
     RefreshLive();
 }

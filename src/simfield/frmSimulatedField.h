@@ -28,6 +28,7 @@ public:
     QPushButton* cmdHostSendFile;
     QPushButton* cmdUsb;
     QLabel* lblLastRequest;
+    QLabel* lblOutsideReader;
     QLabel* lblFollow;
 
     // Column of the "on the antenna" check boxes.

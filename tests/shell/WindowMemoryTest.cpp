@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "common/AddressSanitizer.h"
+#include "common/AddressSanitizer.h"
 #include "common/ResidentMemory.h"
 #include "shell/ProgramStyle.h"
 #include "shell/WindowRegistry.h"
@@ -17,17 +19,7 @@ namespace {
 
 // AddressSanitizer's allocator holds freed blocks in its quarantine and never
 // hands them back on a trim, so the resident size says nothing under it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAllocatorKeepsFreedMemory = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAllocatorKeepsFreedMemory = true;
-#else
-constexpr bool kAllocatorKeepsFreedMemory = false;
-#endif
-#else
-constexpr bool kAllocatorKeepsFreedMemory = false;
-#endif
+constexpr bool kAllocatorKeepsFreedMemory = kUnderAddressSanitizer;
 
 // A window whose log pane holds a long run's entries.
 class LongLogWindow : public QWidget {

@@ -861,6 +861,46 @@ TEST_F(SimulatedField, AFieldFileWithABadKeyIsRefusedAndTheDeskTheLinkAndTheFiel
     EXPECT_EQ(tw::Reader().QA70NXDll_SendReceive(QStringLiteral("2607")).status, 0) << "the link stays open";
 }
 
+// Beside its tags the window names the desk's outside reader, the phone a tag
+// emulation serves, or says that there is none; loading another desk shows
+// that desk's.
+TEST_F(SimulatedField, TheWindowNamesTheDesksOutsideReaderOrThatThereIsNone)
+{
+    struct Case {
+        const char* what;
+        const char* fieldFile;  // of data/, or null: the field below
+        const char* field;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the delivered desk's phone", "field.json", nullptr,
+         "Outside reader: a phone that reads the emulated tag's NDEF message, back 1 s after it left"},
+        {"a delivered desk without one", "field-type2.json", nullptr,
+         "Outside reader: none on this desk (a tag emulation waits for a field that never comes)"},
+        {"a phone that reads once", nullptr, R"({"outsideReader":{"script":"ndefRead"}})",
+         "Outside reader: a phone that reads the emulated tag's NDEF message, once"},
+        {"a scripted reader", nullptr, R"({"outsideReader":{"script":"frames","frames":["26","E080"],"repeat":true,"pauseMs":250}})",
+         "Outside reader: a reader that sends 2 frames to the emulated tag, back 250 ms after it left"},
+        {"a bare field", nullptr, R"({"externalField":true})",
+         "Outside reader: none, but an outside field is present (it sends nothing)"},
+    };
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fieldFile) {
+            const int at = f->cboFieldFile->findText(QString::fromLatin1(c.fieldFile));
+            ASSERT_GE(at, 0);
+            f->cboFieldFile->setCurrentIndex(at);
+            f->cmdLoadField->click();
+        } else {
+            ASSERT_TRUE(sim.LoadField(c.field)) << sim.LastError();
+            f->RefreshLive();
+        }
+        EXPECT_EQ(f->lblOutsideReader->text(), QString::fromLatin1(c.line));
+    }
+}
+
 // Unplugged, the board's USB link fails as a pulled cable does; plugged, it connects.
 TEST_F(SimulatedField, TheUsbButtonUnplugsAndPlugsTheBoard)
 {

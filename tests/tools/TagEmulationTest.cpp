@@ -2,11 +2,14 @@
 // outside reader in front of the chip: set-up, the loop, the message served,
 // the reader scripts, the log file, stopping and closing.
 
+#include "AddressSanitizer.h"
+#include "AddressSanitizer.h"
 #include "TestFiles.h"
 #include "ToolsFixture.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +21,8 @@
 #include <QTimer>
 
 #include <functional>
+
+#include <ctime>
 
 #include "widgets/composer/NdefComposerPanel.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
@@ -312,6 +317,48 @@ TEST_F(TagEmulation, StopDuringTheFieldWaitSendsNoListen)
     EXPECT_FALSE(Requests("QA70NXDll_CVCmd").contains(QStringLiteral("010500")));
     EXPECT_TRUE(Requests("QA70NXDll_CVCmd").contains(QStringLiteral("010300")));
     EXPECT_TRUE(demo->cmd_Activate_TagEmulation->isEnabled());
+}
+
+// Waiting for an outside reader's field, the demo polls the field over and
+// over; each poll crosses the board's USB link as on a real board, so the wait
+// leaves the processor to others.
+TEST_F(TagEmulation, WaitingForAFieldTakesLittleProcessorTime)
+{
+    Demo* demo = OpenDemo(R"({"script":"frames","frames":[]})");
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(sim.LoadField(std::string(R"({"chip":"QB70NX","airTime":true})")));  // no reader field at all
+    constexpr qint64 kWaitMs = 3000;
+    const auto processorNanos = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    QElapsedTimer wall;
+    qint64 startNanos = 0;
+    qint64 usedNanos = -1;
+    qint64 wallMs = 0;
+    qsizetype polls = 0;
+    QTimer::singleShot(300, demo, [&] {
+        sim.ClearTrace();
+        wall.start();
+        startNanos = processorNanos();
+        QTimer::singleShot(kWaitMs, demo, [&] {
+            usedNanos = processorNanos() - startNanos;
+            wallMs = wall.elapsed();
+            polls = Requests("QA70NXDll_CVCmd").count(QStringLiteral("010300"));
+            demo->cmdStopEmergency->click();
+        });
+    });
+    demo->cmd_Activate_TagEmulation->click();
+    ASSERT_GE(usedNanos, 0) << "the demo waited for the field until the stop";
+    EXPECT_GT(polls, 0);
+    EXPECT_LT(polls, wallMs) << "each poll takes the USB round trip of about a millisecond";
+    // The program's own work per poll is what a sanitizer makes slower, many
+    // times over: its share of the processor says nothing there.
+    if (!kUnderAddressSanitizer) {
+        EXPECT_LT(double(usedNanos) / 1e6, 0.10 * double(wallMs))
+            << usedNanos / 1000000 << " ms of processor time in " << wallMs << " ms";
+    }
 }
 
 TEST_F(TagEmulation, ClosingTheWindowEndsTheLoopFirst)

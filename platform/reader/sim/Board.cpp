@@ -11,10 +11,12 @@
 #include <climits>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 namespace sim {
 
@@ -148,9 +150,48 @@ std::string PlainRequest(const std::string& request)
 }
 }  // namespace
 
+namespace {
+// A board command that reaches no tag still crosses the USB link both ways:
+// the host's transfer and the board's answer take about a millisecond on a
+// real board, so a program that asks again at once does not turn a processor
+// round for nothing.
+constexpr double kUsbRoundTripSeconds = 0.001;
+// Calls further apart than this come from a program that paused between them.
+constexpr auto kProgramPause = std::chrono::milliseconds(2);
+
+// The depth of the board's calls, kept right whatever leaves the call.
+struct CallDepth {
+    explicit CallDepth(int& depth) : depth_(depth) { ++depth_; }
+    ~CallDepth() { --depth_; }
+    CallDepth(const CallDepth&) = delete;
+    CallDepth& operator=(const CallDepth&) = delete;
+    int& depth_;
+};
+}  // namespace
+
+// A call that comes while the board waits inside another (the program runs
+// its events meanwhile): the pins of the chip are wires beside the USB
+// transfer, so their pulses reach a sleeping chip; any other call waits for
+// the pipe, and is refused rather than run inside the one under way.
+Answer Board::nestedCall(Fn fn)
+{
+    if (fn == Fn::SendIRQPulse || fn == Fn::SendNSSPulse) {
+        if (asleep_)
+            (fn == Fn::SendIRQPulse ? irqPulsed_ : nssPulsed_) = true;
+        return {kStatusOk, "0000"};
+    }
+    return {kStatusBusy, ""};
+}
+
 Answer Board::call(Fn fn, const char* request)
 {
     const std::string req = request ? request : "";
+    if (callDepth_ > 0) {
+        const Answer nested = nestedCall(fn);
+        trace_.push_back({fn, req.substr(0, kMaxAnswerDigits), nested.status, nested.text});
+        return nested;
+    }
+    const CallDepth depth(callDepth_);
     Answer a;
     const bool linkCall = fn == Fn::USBconnect || fn == Fn::USBhandlecheck;
     auto ov = std::find_if(overrides_.begin(), overrides_.end(), [fn](const auto& o) { return o.first == fn; });
@@ -170,11 +211,26 @@ Answer Board::call(Fn fn, const char* request)
         --failCalls_;
         a.status = failStatus_;
     } else {
+        // A pause of the program between two calls is its own turn.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastCallEnd_ > kProgramPause)
+            lastTurn_ = now;
         onAir_ = false;
+        waited_ = false;
+        linkCut_ = false;
         const size_t framesBefore = framesSent_;
         a = dispatch(fn, req);
         if (onAir_ || framesSent_ != framesBefore)
             ++airExchanges_;
+        if (linkCut_) {
+            // The link went (or the program ended) while the call waited: the
+            // transfer never brought its answer back.
+            a = {kStatusLinkLost, ""};
+            linkCut_ = false;
+        } else if (airTime_ && !waited_ && fn != Fn::GetDLLrev && a.status != kStatusLinkLost) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(kUsbRoundTripSeconds));
+        }
+        lastCallEnd_ = std::chrono::steady_clock::now();
     }
     if (truncateNext_ >= 0 && !linkCall) {
         if (a.text.size() > static_cast<size_t>(truncateNext_))
@@ -233,8 +289,9 @@ Answer Board::dispatch(Fn fn, const std::string& request)
         return {kStatusOk, protocolSelect(Bytes{0x00, 0x00})};
     case Fn::SendIRQPulse:
     case Fn::SendNSSPulse:
-        // The chip never stays in a low-power state (idle returns at once), so
-        // a pulse only finds it ready.
+        // Between calls the chip is never in a low-power state (its idle
+        // command returns once it woke), so a pulse only finds it ready; one
+        // made during the idle's sleep wakes it (nestedCall).
         return {kStatusOk, "0000"};
     case Fn::Polling_Reading:
         return {kStatusOk, pollingReading()};

@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +46,19 @@ constexpr size_t kMaxAnswerDigits = 4096;
 constexpr int32_t kStatusOk = 0;
 constexpr int32_t kStatusBadRequest = 1;  // request text the library cannot send
 constexpr int32_t kStatusLinkLost = 5;
+// A call made while the board still works on another (from inside that call's
+// wait): the board answers one call at a time, as one USB pipe carries one
+// transfer.
+constexpr int32_t kStatusBusy = 6;
+
+// The program's turn while the board waits: called between the slices of a
+// wait longer than a frame of the screen, it may take up to `micros` (running
+// the program's event loop) and returns sooner once it has something done;
+// called with 0 once a frame has gone by in a run of short exchanges, it takes
+// what is pending and returns.
+// Nonzero: the program is ending, and the wait ends as a pulled cable ends a
+// transfer.
+using WaitHook = int32_t (*)(int32_t micros);
 
 // What the board tells about itself. Empty hardwareVersion or idn: the text
 // that goes with the chip variant.
@@ -95,6 +110,7 @@ public:
     void setUsbPresent(bool present);
     bool usbPresent() const { return usbPresent_; }
     void setExternalField(bool on) { externalField_ = on; }
+    void setWaitHook(WaitHook hook) { waitHook_ = hook; }
     void failNextCalls(int count, int32_t status);
     void setHandleCheckResults(std::vector<int32_t> results);
     void badCrcNext() { badCrcNext_ = true; }
@@ -176,12 +192,36 @@ private:
     // The chip sleeps this long: the tags' clock moves on, and the host waits
     // with the air-time model.
     void spendSeconds(double seconds);
+    // The host's wait of up to `seconds` with the air-time model, the tags'
+    // clock moved on as it goes. A wait longer than a frame of the screen is
+    // made in slices, the program's wait hook run between them; it ends early
+    // when `woken` says so (looked at after each slice), when the USB link goes
+    // or the program ends (linkCut_ then set). The seconds that passed.
+    double waitOnBoard(double seconds, const std::function<bool()>& woken);
     // The field file's wired-host actions that are due before the next RF frame.
     void runDueWiredActions();
 
     Chip chip_ = Chip::QB70NX;
     IdentityProfile profile_;
     bool airTime_ = false;
+
+    // The program's wait hook, and the wait of the call under way: calls made
+    // from inside it, the chip asleep, the pins pulsed meanwhile, and whether
+    // the link went before the call's answer.
+    WaitHook waitHook_ = nullptr;
+    int callDepth_ = 0;
+    bool asleep_ = false;
+    bool irqPulsed_ = false;
+    bool nssPulsed_ = false;
+    bool linkCut_ = false;
+    bool waited_ = false;  // the call under way waited (air time or sleep)
+    // When the program last had its turn: at its hook, or when it left the
+    // board alone for a while between two calls. A click of many short
+    // exchanges in a row gives it a turn once a frame has gone by.
+    std::chrono::steady_clock::time_point lastTurn_{};
+    std::chrono::steady_clock::time_point lastCallEnd_{};
+    void turnIfAFrameWent();
+    Answer nestedCall(Fn fn);
 
     // USB link and faults
     bool usbPresent_ = true;

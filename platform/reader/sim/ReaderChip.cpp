@@ -284,37 +284,46 @@ std::string Board::idle(const Bytes& params)
     const uint8_t dacH = params[11];
     const uint8_t maxSleep = params[13];
     field_.idleCall();  // tags may come or go while the chip sleeps
-    const uint8_t amplitude = detectorLevel();
-    const bool fieldPresent = outsideFieldPresent();
-    // The chip wakes from the first source that fires: the tag detector at its
-    // first measurement, an outside field at once, the time-out after its
-    // periods, the pins only when the host pulses them.
-    uint8_t woke = kWakeIrq;  // nothing enabled: the host's IRQ pulse wakes it
-    if ((wfu & kWakeTagDetect) && (amplitude < dacL || amplitude > dacH))
-        woke = kWakeTagDetect;
-    else if ((wfu & kWakeFieldDetect) && fieldPresent)
-        woke = kWakeFieldDetect;
-    else if (wfu & kWakeTimeout)
-        woke = kWakeTimeout;
-    else if (wfu & kWakeIrq)
-        woke = kWakeIrq;
-    else if (wfu & kWakeNss)
-        woke = kWakeNss;
-    regs_.wakeUpEvent = woke;
-    // With the air-time model the host waits as long as the chip sleeps: the
-    // tag detector and an outside field wake it at its first measurement, the
-    // time-out after MaxSleep + 1 wake-up periods of (WUPeriod + 1) x 256 ticks
-    // of its 32 kHz low-power clock, a pin when the host pulses it, which here
-    // comes after a bounded wait.
-    if (woke == kWakeTimeout)
-        spendSeconds((maxSleep + 1.0) * (wuPeriod + 1.0) * 256.0 / 32000.0);
-    else if (woke == kWakeIrq || woke == kWakeNss)
-        spendSeconds(kPinWakeSeconds);
-    // Low power leaves the RF off; the chip wakes up ready, without a protocol.
+    // Low power leaves the RF off at once; the chip wakes up ready, without a
+    // protocol. A tag laid on meanwhile finds no field.
     protocol_ = 0x00;
     selectParams_.clear();
     listening_ = false;
     updateField();
+    // What wakes the chip, looked at when it goes to sleep and all the time
+    // it sleeps: a host's pulse on IRQ_IN (always), on SPI NSS (when enabled),
+    // the tag detector's measurement of the antenna outside DacDataL..DacDataH,
+    // an outside reader's field.
+    irqPulsed_ = false;
+    nssPulsed_ = false;
+    auto source = [&]() -> uint8_t {
+        if (irqPulsed_)
+            return kWakeIrq;
+        if (nssPulsed_ && (wfu & kWakeNss))
+            return kWakeNss;
+        const uint8_t amplitude = detectorLevel();
+        if ((wfu & kWakeTagDetect) && (amplitude < dacL || amplitude > dacH))
+            return kWakeTagDetect;
+        if ((wfu & kWakeFieldDetect) && outsideFieldPresent())
+            return kWakeFieldDetect;
+        return 0;
+    };
+    uint8_t woke = source();
+    if (!woke) {
+        // The time-out comes after MaxSleep + 1 wake-up periods of
+        // (WUPeriod + 1) x 256 ticks of the chip's 32 kHz low-power clock. A
+        // sleep that only a pin can end lasts until the host pulses it; the
+        // board pulses IRQ_IN itself after a bounded wait, so a call never
+        // hangs for a pulse nobody sends.
+        const bool timeout = wfu & kWakeTimeout;
+        const double sleep = timeout ? (maxSleep + 1.0) * (wuPeriod + 1.0) * 256.0 / 32000.0 : kPinWakeSeconds;
+        asleep_ = true;
+        waitOnBoard(sleep, [&] { return (woke = source()) != 0; });
+        asleep_ = false;
+        if (!woke)
+            woke = timeout ? kWakeTimeout : (wfu & kWakeNss) && !(wfu & kWakeIrq) ? kWakeNss : kWakeIrq;
+    }
+    regs_.wakeUpEvent = woke;
     return "0001" + HexByte(woke);
 }
 

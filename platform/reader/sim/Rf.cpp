@@ -229,6 +229,16 @@ void WaitOnAir(double seconds)
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+// A wait up to a frame of the screen is made at once, as a short transfer
+// blocks the host: the exchanges of a click stay as quick as the air lets
+// them. A longer one gives the program its turn every so often, so its window
+// repaints and takes its input; the program's wait hook takes at most the
+// longest turn at a time (the board then looks at its link and what may
+// wake the chip), and what is left below the shortest turn is slept.
+constexpr double kFrameSeconds = 0.016;
+constexpr double kLongestTurnSeconds = 0.02;
+constexpr double kShortestTurnSeconds = 0.001;
+
 }  // namespace
 
 void Board::setTagOnAntenna(size_t tag, bool on)
@@ -617,9 +627,71 @@ std::string Board::boardInventory15693(uint8_t flags)
 
 void Board::spendSeconds(double seconds)
 {
-    advanceClock(static_cast<uint64_t>(seconds * 1e6 + 0.5));
-    if (airTime_)
-        WaitOnAir(seconds);
+    waitOnBoard(seconds, {});
+}
+
+double Board::waitOnBoard(double seconds, const std::function<bool()>& woken)
+{
+    if (seconds <= 0)
+        return 0;
+    const auto micros = static_cast<uint64_t>(seconds * 1e6 + 0.5);
+    if (!airTime_ || !waitHook_ || seconds < kFrameSeconds) {
+        advanceClock(micros);
+        if (airTime_) {
+            waited_ = true;
+            WaitOnAir(seconds);
+            turnIfAFrameWent();
+        }
+        return seconds;
+    }
+    waited_ = true;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    uint64_t moved = 0;  // of the tags' clock, so far
+    for (;;) {
+        const double passed = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto due = std::min(micros, static_cast<uint64_t>(passed * 1e6 + 0.5));
+        if (due > moved) {
+            advanceClock(due - moved);
+            moved = due;
+        }
+        const double left = seconds - passed;
+        if (left <= 0)
+            break;
+        if (!airTime_) {
+            // The desk's air time went off meanwhile: the rest passes at once.
+            advanceClock(micros - moved);
+            moved = micros;
+            break;
+        }
+        if (left < kShortestTurnSeconds) {
+            WaitOnAir(left);
+            continue;
+        }
+        const int32_t turn = static_cast<int32_t>(std::min(left, kLongestTurnSeconds) * 1e6);
+        const bool ending = waitHook_(turn) != 0;
+        lastTurn_ = Clock::now();
+        if (ending || !usbPresent_ || !usbOpen_) {
+            linkCut_ = true;
+            break;
+        }
+        if (woken && woken())
+            break;
+    }
+    return static_cast<double>(moved) / 1e6;
+}
+
+void Board::turnIfAFrameWent()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!waitHook_ || now - lastTurn_ < std::chrono::duration<double>(kFrameSeconds))
+        return;
+    // What came meanwhile is taken, with no wait: the exchanges go on at the
+    // air's pace.
+    const bool ending = waitHook_(0) != 0;
+    lastTurn_ = std::chrono::steady_clock::now();
+    if (ending || !usbPresent_ || !usbOpen_)
+        linkCut_ = true;
 }
 
 void Board::spendAirTime(size_t requestBytes, size_t answerBytes)

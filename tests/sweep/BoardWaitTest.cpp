@@ -1,0 +1,335 @@
+// Waits on the board on the delivered desk, which takes its air time: a click
+// whose library call sleeps (an Idle of seconds, a long frame at a slow rate)
+// keeps the event loop turning, so the windows repaint and the field window
+// acts meanwhile; the chip's sleep ends at its first wake-up source; the
+// program's end cuts such a wait short.
+
+#include "ProgramWalk.h"
+
+#include "console/ConsoleWindow.h"
+#include "iso15693/Iso15693FamilyWindow.h"
+#include "shell/ReaderLibrary.h"
+#include "simfield/frmSimulatedField.h"
+#include "tools/frmQA70NX_TagDetection_UI.h"
+#include "tools/DetectionPanel.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using namespace sweep;
+
+// A gap of the event loop that holds on a loaded machine; a wait that does
+// not give the loop its turn holds it for the whole sleep (seconds).
+constexpr qint64 kMostGapMs = 250;
+
+// The longest time a 10 ms timer went without its turn, from start() to stop().
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        tick_.setInterval(10);
+        QObject::connect(&tick_, &QTimer::timeout, [this] { turn(); });
+    }
+    void start()
+    {
+        worst_ = 0;
+        since_.start();
+        tick_.start();
+    }
+    qint64 stop()
+    {
+        turn();
+        tick_.stop();
+        return worst_;
+    }
+
+private:
+    void turn()
+    {
+        worst_ = std::max(worst_, since_.restart());
+    }
+    QTimer tick_;
+    QElapsedTimer since_;
+    qint64 worst_ = 0;
+};
+
+ReaderChipConsole* Console(QWidget* w) { return dynamic_cast<ReaderChipConsole*>(w); }
+
+class BoardWait : public ProgramWalk {
+protected:
+    void SetUp() override
+    {
+        ProgramWalk::SetUp();
+        StartOnTheDeliveredDesk();
+    }
+
+    QWidget* OpenFromMenu(const char* caption, const QString& window)
+    {
+        QAction* item = MenuItem(caption);
+        EXPECT_NE(item, nullptr) << caption;
+        if (!item)
+            return nullptr;
+        item->trigger();
+        Settle();
+        return tw::Windows().find(window);
+    }
+
+    // The click, timed and watched: how long it took, the worst gap of the loop.
+    std::pair<qint64, qint64> Watched(const std::function<void()>& click)
+    {
+        LoopWatch watch;
+        QElapsedTimer took;
+        watch.start();
+        took.start();
+        click();
+        const qint64 ms = took.elapsed();
+        return {ms, watch.stop()};
+    }
+};
+
+// Every example of the consoles' Idle panel sleeps the chip, the 7 s time-out
+// one for its whole time, and answers that the chip left its Idle mode.
+TEST_F(BoardWait, TheConsolesIdleExamplesKeepTheWindowTurningAndAnswer)
+{
+    struct Chip {
+        int index;
+        const char* menu;
+        QString window;
+    };
+    const Chip chips[] = {{0, "QA70NX commands", tw::win::ConsoleQA70NX},
+                          {1, "QB70NX commands", tw::win::ConsoleQB70NX},
+                          {2, "QC70NX commands", tw::win::ConsoleQC70NX}};
+    for (const Chip& chip : chips) {
+        SCOPED_TRACE(chip.menu);
+        ASSERT_TRUE(StartOnChip(chip.index)) << sim.LastError();
+        ReaderChipConsole* w = Console(OpenFromMenu(chip.menu, chip.window));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->chooseCommand(QStringLiteral(" 07 : Idle ")));
+        for (int example = 0; example < 6; ++example) {
+            SCOPED_TRACE(example);
+            ReaderChipConsole::choose(w->optIDLEframe[size_t(example)]);
+            const auto [took, gap] = Watched([&] { w->cmdSendCommandCode07->click(); });
+            EXPECT_LE(gap, kMostGapMs) << "the Idle took " << took << " ms";
+            EXPECT_EQ(w->txtCommandCode07AnswerExplain[0]->text(),
+                      QStringLiteral("00 : result code = Device exits from Idle mode"));
+            if (example == 3) {
+                EXPECT_GE(took, 6500) << "the chip sleeps until its time-out";
+            }
+        }
+    }
+}
+
+// The tag detection's calibration (eight Idles) and one detection pass, and
+// the VX40GR window's security status of 256 blocks at the low rate, one long
+// frame: each gives its answers with the loop turning all the while.
+TEST_F(BoardWait, TagDetectionAndALongFrameAtTheLowRateKeepTheWindowTurning)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    auto* t = qobject_cast<frmQA70NX_TagDetection_UI*>(OpenFromMenu("Tag Detection tool", tw::win::TagDetection));
+    ASSERT_NE(t, nullptr);
+    {
+        SCOPED_TRACE("calibration");
+        const auto [took, gap] = Watched([&] { t->cmd_TagDetection_calibration->click(); });
+        EXPECT_LE(gap, kMostGapMs) << "the calibration took " << took << " ms";
+        EXPECT_GE(took, 500) << "its Idles that time out sleep";
+        EXPECT_TRUE(t->log().LogText().contains(QStringLiteral("Calibration result : DacDataL = 0x"))) << t->log().LogText().right(200).toStdString();
+    }
+    {
+        SCOPED_TRACE("launch");
+        t->chkLoop->setChecked(false);
+        t->chkLoop_While_detection->setChecked(false);
+        const auto [took, gap] = Watched([&] { t->cmd_TagDetection_Detection->click(); });
+        EXPECT_LE(gap, kMostGapMs) << "the pass took " << took << " ms";
+        EXPECT_EQ(t->txt_TagDetection_WUflags->text().size(), 2);
+        EXPECT_FALSE(t->panel().lblTagDetected->text().isEmpty());
+    }
+    tw::Windows().close(tw::win::TagDetection);
+    Settle();
+
+    auto* g = dynamic_cast<Iso15693FamilyWindow*>(OpenFromMenu("VX40GR64K", tw::win::VX40GR));
+    ASSERT_NE(g, nullptr);
+    g->optDataRate[0]->click();  // "Low"
+    Settle();
+    sim.ClearTrace();
+    const auto [took, gap] = Watched([&] { g->cmdGetMultipleBlockSecurityStatus->click(); });
+    EXPECT_LE(gap, kMostGapMs) << "the security status took " << took << " ms";
+    const nlohmann::json trace = sim.Trace();
+    bool answered = false;
+    for (const auto& e : trace)
+        if (e["fn"] == "QA70NXDll_SendReceive" && e["status"] == 0 && e["answer"].get<std::string>().size() > 2 * 256)
+            answered = true;  // a status byte for each of the 256 blocks, in a long frame
+    EXPECT_TRUE(answered) << trace.dump();
+}
+
+// The Idle of the QB70NX console with every wake-up source enabled: time-out
+// after 64 periods of 32 ms, the tag detector between 98 and A8, the field
+// detector, IRQ in. Each source wakes it when it comes, 300 ms into the
+// sleep; the unplug ends the call with the lost link.
+TEST_F(BoardWait, TheIdleSleepsUntilItsFirstWakeUpSource)
+{
+    struct Case {
+        const char* what;
+        std::function<void(frmSimulatedField*)> at300ms;  // none: nothing comes
+        const char* answer;                              // the console's answer box
+        qint64 leastMs, mostMs;
+    };
+    const Case cases[] = {
+        {"time-out", {}, "000101", 1900, 6000},
+        {"a tag laid on from the field window",
+         [](frmSimulatedField* f) { f->lstDesk->item(0, frmSimulatedField::kAntennaColumn)->setCheckState(Qt::Checked); },
+         "000102", 250, 1500},
+        {"an outside field", [this](frmSimulatedField*) { sim.SetExternalField(true); }, "000104", 250, 1500},
+        {"a pulse on IRQ in", [](frmSimulatedField*) { tw::Reader().QA70NXDll_SendIRQPulse(); }, "000108", 250, 1500},
+        {"the USB cable pulled", [](frmSimulatedField* f) { f->cmdUsb->click(); }, nullptr, 250, 1500},
+    };
+    loadField = [this] {
+        return sim.LoadField(
+            R"({"chip":"QB70NX","airTime":true,"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001","onAntenna":false}]})");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        ReaderChipConsole* w = Console(OpenFromMenu("QB70NX commands", tw::win::ConsoleQB70NX));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(tw::Windows().open(tw::win::SimulatedField));
+        auto* field = qobject_cast<frmSimulatedField*>(tw::Windows().find(tw::win::SimulatedField));
+        ASSERT_NE(field, nullptr);
+        ASSERT_EQ(field->lstDesk->rowCount(), 1);
+        ASSERT_EQ(field->lstDesk->item(0, frmSimulatedField::kAntennaColumn)->checkState(), Qt::Unchecked);
+        ASSERT_TRUE(w->chooseCommand(QStringLiteral(" 07 : Idle ")));
+        const QStringList frame = QStringLiteral("07 0E 0F 21 00 79 01 18 00 03 60 60 98 A8 3F 3F").split(u' ');
+        for (int i = 0; i < 16; ++i)
+            w->txtCode07Frame[size_t(i)]->setText(frame[i]);
+        QTimer::singleShot(300, field, [&] {
+            if (c.at300ms)
+                c.at300ms(field);
+        });
+        sim.ClearTrace();
+        const auto [took, gap] = Watched([&] { w->cmdSendCommandCode07->click(); });
+        EXPECT_GE(took, c.leastMs);
+        EXPECT_LE(took, c.mostMs);
+        EXPECT_LE(gap, kMostGapMs);
+        int idleStatus = -1;
+        for (const auto& e : sim.Trace())
+            if (e["request"].get<std::string>().rfind("01070E", 0) == 0 && idleStatus < 0)
+                idleStatus = e["status"].get<int>();
+        if (c.answer) {
+            EXPECT_EQ(idleStatus, 0);
+            EXPECT_EQ(w->txtCommandCode07Answer->text(), QLatin1String(c.answer));
+        } else {
+            EXPECT_EQ(idleStatus, 5) << "the call ends with the lost link";
+            EXPECT_FALSE(sim.BoardState()["link"].get<bool>());
+        }
+        tw::Windows().close(tw::win::SimulatedField);
+        Settle();
+    }
+}
+
+// A program that sends short exchanges one after the other, each below a
+// frame of air time, gets its turn once a frame has gone by: 40 block reads at
+// the low rate (flags 00 ask the tag for it), 13 ms each, keep the timer turning.
+TEST_F(BoardWait, ARunOfShortExchangesGivesTheLoopItsTurnOnceAFrame)
+{
+    ASSERT_TRUE(sim.LoadField(
+        R"({"chip":"QB70NX","airTime":true,"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"}]})"))
+        << sim.LastError();
+    ASSERT_EQ(tw::Reader().QA70NXDll_Select(QStringLiteral("0121")).answer, QStringLiteral("0000"));
+    int answered = 0;
+    const auto [took, gap] = Watched([&] {
+        for (int i = 0; i < 40; ++i)
+            answered += tw::Reader().QA70NXDll_SendReceive(QStringLiteral("002000")).answer.startsWith(u"80") ? 1 : 0;
+    });
+    EXPECT_EQ(answered, 40);
+    EXPECT_GE(took, 400) << "each read takes its air time";
+    EXPECT_LE(gap, kMostGapMs) << "the reads took " << took << " ms";
+}
+
+// While the console's Idle sleeps, another window's command and a menu's item
+// are refused as a busy window refuses a click, and a call that reaches the
+// library anyway is answered busy: none runs inside the sleeping call. Once
+// the Idle has answered, the same clicks run.
+TEST_F(BoardWait, ACommandOfAnotherWindowDuringTheSleepIsRefusedNotRunInsideIt)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    auto* tags = dynamic_cast<Iso15693FamilyWindow*>(OpenFromMenu("VLO2K", tw::win::ISO15693));
+    ASSERT_NE(tags, nullptr);
+    ReaderChipConsole* w = Console(OpenFromMenu("QB70NX commands", tw::win::ConsoleQB70NX));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->chooseCommand(QStringLiteral(" 07 : Idle ")));
+    // Time-out only, after 64 periods of 32 ms.
+    const QStringList frame = QStringLiteral("07 0E 01 21 00 79 01 18 00 03 60 60 00 00 3F 3F").split(u' ');
+    for (int i = 0; i < 16; ++i)
+        w->txtCode07Frame[size_t(i)]->setText(frame[i]);
+    // A menu item chosen with the mouse, as a user chooses it.
+    QAction* item = MenuItem("Tag Detection tool");
+    ASSERT_NE(item, nullptr);
+    QMenu* menu = nullptr;
+    for (QObject* shown : item->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(shown))
+            menu = m;
+    ASSERT_NE(menu, nullptr);
+    const auto choose = [&] {
+        menu->popup(QPoint(0, 0));
+        Settle();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        Settle();
+    };
+    int echoStatus = 0;
+    int sentDuring = -1;
+    bool openedDuring = true;
+    QTimer::singleShot(300, tags, [&] {
+        tags->cmdInventory->click();
+        echoStatus = tw::Reader().QA70NXDll_Echo().status;
+        sentDuring = sim.RequestsOf("QA70NXDll_SendReceive").size();
+        choose();
+        openedDuring = tw::Windows().find(tw::win::TagDetection) != nullptr;
+        menu->hide();
+    });
+    sim.ClearTrace();
+    w->cmdSendCommandCode07->click();
+    EXPECT_EQ(sentDuring, 0) << "the inventory did not run during the sleep";
+    EXPECT_EQ(echoStatus, 6) << "the board answers one call at a time";
+    EXPECT_FALSE(openedDuring) << "the menu's item is refused during the sleep";
+    EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
+    tags->cmdInventory->click();
+    EXPECT_FALSE(sim.RequestsOf("QA70NXDll_SendReceive").isEmpty()) << "the same click once the Idle has answered";
+    choose();
+    EXPECT_NE(tw::Windows().find(tw::win::TagDetection), nullptr) << "the same item once the Idle has answered";
+}
+
+// Quitting while the chip sleeps its 7 s: the wait ends, the run after it,
+// and the program with it, within half a second.
+TEST_F(BoardWait, QuittingDuringALongIdleEndsTheProgramAtOnce)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    ReaderChipConsole* w = Console(OpenFromMenu("QB70NX commands", tw::win::ConsoleQB70NX));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->chooseCommand(QStringLiteral(" 07 : Idle ")));
+    ReaderChipConsole::choose(w->optIDLEframe[3]);
+    QElapsedTimer sinceQuit;
+    qint64 endedAfter = -1;
+    main->endProgram = [&] { endedAfter = sinceQuit.elapsed(); };
+    QTimer::singleShot(300, main.get(), [&] {
+        sinceQuit.start();
+        main->close();
+    });
+    QElapsedTimer took;
+    took.start();
+    w->cmdSendCommandCode07->click();
+    EXPECT_LE(took.elapsed(), 300 + 500);
+    for (int i = 0; i < 50 && endedAfter < 0; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_GE(endedAfter, 0) << "the program ended";
+    EXPECT_LE(endedAfter, 500);
+}
+
+}  // namespace
