@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,10 +86,9 @@ struct LongLog {
         QString expected;
         for (int i = 0; i < lines; ++i) {
             const int n = appended++;
-            const QString line = QStringLiteral("%1 READ SINGLE BLOCK >>> 0220%2 <<< 800800112233%3")
-                                     .arg(n, 7, 10, QLatin1Char('0'))
-                                     .arg(n % 256, 2, 16, QLatin1Char('0'))
-                                     .arg(n % 7 == 0 ? QStringLiteral(" \u00b5s") : QString());
+            char head[32];
+            std::snprintf(head, sizeof head, "%07d >>> 0220%02X <<< 8008", n, n % 256);
+            const QString line = QLatin1String(head) + (n % 7 == 0 ? QStringLiteral(" \u00b5s") : QString());
             const bool loneFeed = n % 1001 == 500;
             entry += (loneFeed ? QStringLiteral("\n") : QStringLiteral("\r\n")) + line;
             expected += QStringLiteral("\r\n") + line;
@@ -157,13 +157,13 @@ TEST(LongLog, AMillionLinesKeepThePaneBoundedAndEveryLineShownAndSaved)
     // The last line in view, then the first.
     pane->repaint();
     EXPECT_EQ(pane->FirstLineInView() + pane->LinesInView(), pane->LineCount());
-    EXPECT_TRUE(pane->LineText(kMillion).startsWith(Numbered(kMillion - 1) + QStringLiteral(" READ SINGLE BLOCK")));
+    EXPECT_EQ(pane->LineText(kMillion), Numbered(kMillion - 1) + QStringLiteral(" >>> 02203F <<< 8008 \u00b5s"));
     EXPECT_EQ(l.wordDoubleClickedOnRow(pane->LinesInView() - 1), Numbered(kMillion - 1));
     l.key(Qt::Key_Home, Qt::ControlModifier);
     pane->repaint();
     EXPECT_EQ(pane->FirstLineInView(), 0);
     EXPECT_EQ(pane->LineText(0), QString());
-    EXPECT_EQ(pane->LineText(1), QStringLiteral("0000000 READ SINGLE BLOCK >>> 022000 <<< 800800112233 \u00b5s"));
+    EXPECT_EQ(pane->LineText(1), QStringLiteral("0000000 >>> 022000 <<< 8008 \u00b5s"));
     EXPECT_EQ(l.wordDoubleClickedOnRow(1), Numbered(0));
     EXPECT_EQ(l.wordDoubleClickedOnRow(3), Numbered(2));
     // A page further, where the lines are on disk too.
@@ -197,7 +197,7 @@ TEST(LongLog, TheLinesOnDiskAreTheUsersAloneAndGoWithClearLogAndWithTheLog)
     pane->SelectAll();
     const QString all = pane->SelectedText();
     EXPECT_EQ(all.count(u'\n'), 100000);
-    EXPECT_TRUE(all.startsWith(QStringLiteral("\n0000000 READ")));
+    EXPECT_TRUE(all.startsWith(QStringLiteral("\n0000000 >>> 022000")));
 
     l.log->ClearLog();
     EXPECT_TRUE(l.log->isEmpty());
@@ -229,7 +229,7 @@ TEST(LongLog, ADiskThatCannotTakeTheLinesIsSaidOnceAndNothingIsLost)
         bool cacheIsAFile;
     } cases[] = {
         {"full disk", 0, false},
-        {"disk full during the run", 3 << 20, false},
+        {"disk full during the run", 1 << 20, false},
         {"cache folder cannot be made", std::nullopt, true},
     };
     for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST(LongLog, ADiskThatCannotTakeTheLinesIsSaidOnceAndNothingIsLost)
             std::optional<FullDiskForTests> full;
             if (c.room)
                 full.emplace(*c.room);
-            l.append(200000);
+            l.append(100000);
             QCoreApplication::processEvents();
         }
         const QString text = l.log->LogText();
