@@ -568,7 +568,12 @@ bool Iso15693FamilyWindow::InventoryPasses(const bool& looping, bool failureToMe
     const QString request = iso15693::InventoryRequestOf(
         chkInventoryAFIOptions->isChecked(), txtInventoryOptionalAFI->text(), optInventorySlot[0]->isChecked(),
         dataRateOption(), txtInventoryMaskLenght->text(), txtInventoryMaskValue);
+    // A pass's result replaces the one of the pass before: a loop left
+    // running for hours keeps one, not one per pass.
+    const qint32 itemsBefore = app.gTagMemory.Size();
     do {
+        if (failureToMemory)
+            app.gTagMemory.KeepFirst(itemsBefore);
         const tw::ReaderResult r = link_.SendReceive(request);
         Yield();
         if (unloaded_)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -28,16 +29,17 @@ QString stampLine(const QString& title)
     return kCrLf + LogTimeStamp() + u'\t' + title;
 }
 
-// Lone line feeds become CR LF (the saved log's line ends).
-QString withCrLf(const QString& text)
+// Lone line feeds become CR LF (the saved log's line ends). `previous` is the
+// character before the text (none at the log's start), and then its last.
+QString withCrLf(QStringView text, QChar& previous)
 {
     QString out;
     out.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' && (i == 0 || text.at(i - 1) != u'\r'))
+    for (const QChar c : text) {
+        if (c == u'\n' && previous != u'\r')
             out += u'\r';
         out += c;
+        previous = c;
     }
     return out;
 }
@@ -88,6 +90,10 @@ ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new LogView)
 {
     paneTimer_.setSingleShot(true);
     connect(&paneTimer_, &QTimer::timeout, this, &ExchangeLog::paneUpdateDue);
+    connect(pane_, &LogView::LinesKeptInMemory, this, [this](const QString& reason) {
+        if (keptInMemory_.isEmpty())
+            keptInMemory_ = reason;
+    });
 }
 
 ExchangeLog::~ExchangeLog()
@@ -153,6 +159,45 @@ void ExchangeLog::showPendingEntries()
     pane_->AppendText(QStringView(logText_).mid(shownLength_));
     shownLength_ = logText_.size();
     sinceShown_.start();
+    keepTextBounded();
+    sayLinesKeptInMemory();
+}
+
+void ExchangeLog::keepTextBounded()
+{
+    if (shownLength_ < kHeldCharactersBound || spill_.failed())
+        return;
+    // What the pane has taken goes to disk, up to a line's end (so that no
+    // character is cut in two).
+    const qsizetype cut = logText_.lastIndexOf(u'\n', shownLength_ - 1) + 1;
+    if (cut <= 0)
+        return;
+    if (!spill_.Append(QStringView(logText_).left(cut).toUtf8())) {
+        if (keptInMemory_.isEmpty())
+            keptInMemory_ = spill_.failure();
+        return;
+    }
+    logText_.remove(0, cut);
+    // A string emptied at its front keeps its room: a new one lets it go.
+    logText_.squeeze();
+    shownLength_ -= cut;
+}
+
+void ExchangeLog::sayLinesKeptInMemory()
+{
+    if (keptInMemory_.isEmpty() || keptInMemorySaid_)
+        return;
+    keptInMemorySaid_ = true;
+    Note(QStringLiteral("LOG"),
+         QStringLiteral("The older lines of this log cannot be kept on disk (%1): they stay in memory").arg(keptInMemory_));
+}
+
+const QString& ExchangeLog::LogText() const
+{
+    if (spill_.isEmpty())
+        return logText_;
+    whole_ = QString::fromUtf8(spill_.Read(0, spill_.size())) + logText_;
+    return whole_;
 }
 
 void ExchangeLog::ExchangeLogEntry(const QString& title, const QString& functionKeyword,
@@ -224,6 +269,9 @@ void ExchangeLog::SetPaneUpdates(bool on)
 void ExchangeLog::ClearLog()
 {
     logText_.clear();
+    logText_.squeeze();
+    whole_ = QString();
+    spill_.Clear();
     shownLength_ = 0;
     paneTimer_.stop();
     if (pane_)
@@ -232,7 +280,7 @@ void ExchangeLog::ClearLog()
 
 bool ExchangeLog::SaveLog(QWidget* parent)
 {
-    if (logText_.isEmpty())
+    if (isEmpty())
         return false;
     BusyCursor busy;
     AppState& app = App();
@@ -241,8 +289,29 @@ bool ExchangeLog::SaveLog(QWidget* parent)
                              .trimmed();
     if (name.isEmpty())
         return false;
-    if (!SaveWholeFile(name, withCrLf(logText_).toUtf8(), QStringLiteral("The log could not be saved"),
-                       QStringLiteral("Save Log")))
+    // The text on disk first, a part at a time, then the text in memory.
+    QChar previous;
+    qint64 read = 0;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    bool tailGiven = false;
+    const NextPart next = [&]() -> std::optional<QByteArray> {
+        while (read < spill_.size()) {
+            const qint64 part = std::min(LogSpill::kReadPart, spill_.size() - read);
+            const QByteArray bytes = spill_.Read(read, part);
+            if (bytes.isEmpty())
+                return std::nullopt;
+            read += part;
+            const QString text = utf8(bytes);
+            if (!text.isEmpty())
+                return withCrLf(text, previous).toUtf8();
+        }
+        if (tailGiven)
+            return QByteArray();
+        tailGiven = true;
+        return withCrLf(logText_, previous).toUtf8();
+    };
+    if (!SaveWholeFile(name, next, QStringLiteral("the log's older lines cannot be read back from the cache folder"),
+                       QStringLiteral("The log could not be saved"), QStringLiteral("Save Log")))
         return false;
     // Only a folder a log was saved into is worth starting the next dialog in.
     const QString folder = FolderOfFile(name);

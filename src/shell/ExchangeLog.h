@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include "shell/LogSpill.h"
 #include "shell/MaskedHex.h"
 
 class QFont;
@@ -26,7 +27,10 @@ inline constexpr const char* kNoteMark = "Note: ";
 // and, after a pause, in the pane at once too; during a run the pane takes the
 // entries that came meanwhile in one insertion per frame of the screen, so
 // thousands of exchanges cost the pane a few dozen repaints a second, not one
-// each.
+// each. Over a long run the text the pane has taken goes to a file of the
+// user's cache folder (as the pane's older lines do), so that the log's
+// memory stays bounded while "Save Log" still writes every line; a disk that
+// cannot take it is said once in the log, and the text then stays in memory.
 class ExchangeLog : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +42,14 @@ public:
     // back for the next frame are shown first, so the pane read through here
     // always holds every entry.
     LogView* pane() const;
-    const QString& LogText() const { return logText_; }
-    bool isEmpty() const { return logText_.isEmpty(); }
+    // The whole text, what is on disk too: while none of it is on disk, the
+    // log's own text (which grows with the log); after, a copy made at the call.
+    const QString& LogText() const;
+    bool isEmpty() const { return logText_.isEmpty() && spill_.isEmpty(); }
+    // How much of the text is held in memory.
+    qsizetype HeldCharacters() const { return logText_.size(); }
+    // The most held once the pane has taken it, before it goes to disk.
+    static constexpr qsizetype kHeldCharactersBound = qsizetype(1) << 18;
 
     // Standard entry: CR LF, date, blank, time, TAB, title; CR LF, 3 TABs,
     // ">>> ", keyword, ", ", request; CR LF, 3 TABs, "<<< ", answer.
@@ -85,12 +95,18 @@ private:
     void schedulePaneUpdate();
     void showPendingEntries();
     void paneUpdateDue();   // the pane timer: shows the entries, or waits on for a first frame
+    void keepTextBounded();
+    void sayLinesKeptInMemory();
 
     QPointer<LogView> pane_;
     QTimer paneTimer_;             // the next frame's pane update
     QElapsedTimer sinceShown_;     // since the pane last took entries
-    QString logText_;
+    QString logText_;             // the text after what is on disk
     qsizetype shownLength_ = 0;   // how much of logText_ the pane holds
+    LogSpill spill_;              // the text before logText_
+    mutable QString whole_;       // LogText() once part of the text is on disk
+    QString keptInMemory_;        // why the text or the pane's lines stay in memory
+    bool keptInMemorySaid_ = false;
     bool paneUpdates_ = true;
     bool remembersLogFolder_ = false;
     QVector<MaskRange> maskRequest_;

@@ -82,9 +82,142 @@ LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), metrics_(font()
 
 LogView::~LogView() = default;
 
+qsizetype LogView::lineStart(qsizetype line) const
+{
+    if (line >= heldFrom_)
+        return starts_[line - heldFrom_];
+    return pageOf(line).starts[line % kPageLines];
+}
+
 qsizetype LogView::lineEnd(qsizetype line) const
 {
-    return line + 1 < starts_.size() ? starts_[line + 1] - 1 : text_.size();
+    return line + 1 < LineCount() ? lineStart(line + 1) - 1 : length();
+}
+
+LogView::Page LogView::readPage(qsizetype number) const
+{
+    Page page;
+    page.number = number;
+    const qint64 from = pages_[number].byte;
+    const qint64 to = number + 1 < pages_.size() ? pages_[number + 1].byte : spill_.size();
+    page.text = QString::fromUtf8(spill_.Read(from, to - from));
+    page.starts.reserve(kPageLines);
+    qsizetype offset = pages_[number].offset;
+    page.starts.append(offset);
+    for (qsizetype i = 0; i + 1 < page.text.size(); ++i)
+        if (page.text.at(i) == u'\n')
+            page.starts.append(offset + i + 1);
+    // A page that cannot be read back shows empty lines, never a crash.
+    const qsizetype next = number + 1 < pages_.size() ? pages_[number + 1].offset : heldOffset_;
+    if (page.starts.size() != kPageLines || page.text.size() != next - offset) {
+        page.text = QString(next - offset, u' ');
+        page.starts.clear();
+        const qsizetype width = (next - offset) / kPageLines;
+        for (qsizetype i = 0; i < kPageLines; ++i)
+            page.starts.append(offset + i * width);
+    }
+    return page;
+}
+
+const LogView::Page& LogView::pageOf(qsizetype line) const
+{
+    const qsizetype number = line / kPageLines;
+    for (const Page& page : readBack_)
+        if (page.number == number)
+            return page;
+    Page& slot = readBack_[nextReadBack_];
+    nextReadBack_ = (nextReadBack_ + 1) % readBack_.size();
+    slot = readPage(number);
+    return slot;
+}
+
+QChar LogView::charAt(qsizetype offset) const
+{
+    if (offset >= heldOffset_)
+        return text_.at(offset - heldOffset_);
+    const auto after = std::upper_bound(pages_.cbegin(), pages_.cend(), offset,
+                                        [](qsizetype o, const PageStart& p) { return o < p.offset; });
+    const qsizetype number = qsizetype(after - pages_.cbegin()) - 1;
+    const Page& page = pageOf(number * kPageLines);
+    return page.text.at(offset - pages_[number].offset);
+}
+
+QString LogView::textBetween(qsizetype from, qsizetype to) const
+{
+    from = std::clamp<qsizetype>(from, 0, length());
+    to = std::clamp<qsizetype>(to, from, length());
+    QString out;
+    if (from < heldOffset_) {
+        out.reserve(to - from);
+        const auto after = std::upper_bound(pages_.cbegin(), pages_.cend(), from,
+                                            [](qsizetype o, const PageStart& p) { return o < p.offset; });
+        for (qsizetype number = qsizetype(after - pages_.cbegin()) - 1;
+             number < pages_.size() && pages_[number].offset < to; ++number) {
+            const Page page = readPage(number);
+            const qsizetype start = pages_[number].offset;
+            const qsizetype a = std::max(from, start) - start;
+            const qsizetype b = std::min(to, start + page.text.size()) - start;
+            out += QStringView(page.text).mid(a, b - a);
+        }
+    }
+    if (to > heldOffset_) {
+        const qsizetype a = std::max(from, heldOffset_) - heldOffset_;
+        out += QStringView(text_).mid(a, to - heldOffset_ - a);
+    }
+    return out;
+}
+
+QString LogView::toPlainText() const { return heldFrom_ == 0 ? text_ : textBetween(0, length()); }
+
+QString LogView::LineText(qsizetype line) const
+{
+    if (line < 0 || line >= LineCount())
+        return {};
+    if (line >= heldFrom_)
+        return text_.mid(lineStart(line) - heldOffset_, lineEnd(line) - lineStart(line));
+    // The line's end can be on the next page: both are found before the page
+    // is taken, as finding one can put another in the place of a page read back.
+    const qsizetype start = lineStart(line);
+    const qsizetype end = lineEnd(line);
+    const Page& page = pageOf(line);
+    return page.text.mid(start - page.starts.first(), end - start);
+}
+
+void LogView::spillOldLines()
+{
+    const qsizetype held = starts_.size();
+    if (spill_.failed() || (text_.size() <= kHeldCharactersBound && held <= kHeldLinesBound))
+        return;
+    // Down to half the bounds, in whole pages; the last line stays, as it can go on.
+    const qsizetype keepFrom = length() - kHeldCharactersBound / 2;
+    qsizetype cut = std::lower_bound(starts_.cbegin(), starts_.cend(), keepFrom) - starts_.cbegin();
+    cut = std::max(cut, held - kHeldLinesBound / 2);
+    cut = (cut + kPageLines - 1) / kPageLines * kPageLines;
+    if (cut > held - 1)
+        cut = (held - 1) / kPageLines * kPageLines;
+    if (cut <= 0)
+        return;
+    QByteArray bytes;
+    QVector<PageStart> added;
+    for (qsizetype line = 0; line < cut; line += kPageLines) {
+        added.append({spill_.size() + bytes.size(), starts_[line]});
+        const qsizetype a = starts_[line] - heldOffset_;
+        bytes += QStringView(text_).mid(a, starts_[line + kPageLines] - heldOffset_ - a).toUtf8();
+    }
+    if (!spill_.Append(bytes)) {
+        emit LinesKeptInMemory(spill_.failure());
+        return;
+    }
+    pages_ += added;
+    const qsizetype chars = starts_[cut] - heldOffset_;
+    text_.remove(0, chars);
+    starts_.remove(0, cut);
+    heldOffset_ += chars;
+    heldFrom_ += cut;
+    // A string emptied at its front keeps its room: a new one of the held
+    // size lets the rest go.
+    text_.squeeze();
+    starts_.squeeze();
 }
 
 qreal LogView::advance(qreal x, QChar c) const
@@ -109,14 +242,19 @@ void LogView::remeasureLines()
 {
     widest_ = 0;
     qreal x = 0;
-    for (const QChar c : std::as_const(text_)) {
-        if (c == u'\n') {
-            widest_ = std::max(widest_, x);
-            x = 0;
-        } else {
-            x = advance(x, c);
+    const auto measure = [&](QStringView text) {
+        for (const QChar c : text) {
+            if (c == u'\n') {
+                widest_ = std::max(widest_, x);
+                x = 0;
+            } else {
+                x = advance(x, c);
+            }
         }
-    }
+    };
+    for (qsizetype number = 0; number < pages_.size(); ++number)
+        measure(readPage(number).text);
+    measure(text_);
     lastLineWidth_ = x;
     widest_ = std::max(widest_, x);
 }
@@ -125,7 +263,7 @@ void LogView::AppendText(QStringView text)
 {
     if (text.isEmpty())
         return;
-    const qsizetype oldLines = starts_.size();
+    const qsizetype oldLines = LineCount();
     // The last line may go on: its layout is made again when it is next shown.
     layouts_.erase(oldLines - 1);
 
@@ -139,7 +277,7 @@ void LogView::AppendText(QStringView text)
             if (*c == u'\r' && c + 1 != end && c[1] == u'\n')
                 ++c;
             d[out++] = u'\n';
-            starts_.append(out);
+            starts_.append(heldOffset_ + out);
             widest_ = std::max(widest_, x);
             x = 0;
             continue;
@@ -150,6 +288,7 @@ void LogView::AppendText(QStringView text)
     text_.truncate(out);
     lastLineWidth_ = x;
     widest_ = std::max(widest_, x);
+    spillOldLines();
 
     updateBars();
     showEnd();
@@ -164,7 +303,13 @@ void LogView::AppendText(QStringView text)
 void LogView::Clear()
 {
     text_.clear();
+    text_.squeeze();
     starts_ = {0};
+    heldFrom_ = 0;
+    heldOffset_ = 0;
+    pages_.clear();
+    readBack_ = {};
+    spill_.Clear();
     widest_ = 0;
     lastLineWidth_ = 0;
     layouts_.clear();
@@ -178,18 +323,17 @@ void LogView::Clear()
 
 QString LogView::SelectedText() const
 {
-    const qsizetype from = std::min(anchor_, position_);
-    return text_.mid(from, std::max(anchor_, position_) - from);
+    return textBetween(std::min(anchor_, position_), std::max(anchor_, position_));
 }
 
 void LogView::Select(qsizetype anchor, qsizetype position)
 {
-    anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
-    position_ = std::clamp<qsizetype>(position, 0, text_.size());
+    anchor_ = std::clamp<qsizetype>(anchor, 0, length());
+    position_ = std::clamp<qsizetype>(position, 0, length());
     viewport()->update();
 }
 
-void LogView::SelectAll() { Select(0, text_.size()); }
+void LogView::SelectAll() { Select(0, length()); }
 
 void LogView::Copy() const
 {
@@ -209,7 +353,7 @@ void LogView::updateBars()
     const int lines = std::max(1, LinesInView());
     QScrollBar* v = verticalScrollBar();
     v->setPageStep(lines);
-    v->setRange(0, int(std::max<qsizetype>(0, starts_.size() - lines)));
+    v->setRange(0, int(std::max<qsizetype>(0, LineCount() - lines)));
     QScrollBar* h = horizontalScrollBar();
     const int width = viewport()->width();
     h->setPageStep(std::max(1, width));
@@ -234,7 +378,7 @@ QTextLayout* LogView::layoutOf(qsizetype line) const
         for (auto it = layouts_.begin(); it != layouts_.end();)
             it = it->first < first || it->first > last ? layouts_.erase(it) : std::next(it);
     }
-    auto layout = std::make_unique<QTextLayout>(text_.mid(lineStart(line), lineEnd(line) - lineStart(line)), font());
+    auto layout = std::make_unique<QTextLayout>(LineText(line), font());
     layout->setTextOption(option_);
     layout->setCacheEnabled(true);
     layout->beginLayout();
@@ -256,7 +400,7 @@ void LogView::paintEvent(QPaintEvent* event)
     const int spacing = std::max(1, fontMetrics().lineSpacing());
     const qsizetype first = verticalScrollBar()->value();
     const qsizetype from = first + std::max(0, area.top() - kMargin) / spacing;
-    const qsizetype to = std::min<qsizetype>(starts_.size() - 1, first + std::max(0, area.bottom() - kMargin) / spacing);
+    const qsizetype to = std::min<qsizetype>(LineCount() - 1, first + std::max(0, area.bottom() - kMargin) / spacing);
     const qreal left = kMargin - horizontalScrollBar()->value();
     const qsizetype selFrom = std::min(anchor_, position_);
     const qsizetype selTo = std::max(anchor_, position_);
@@ -352,7 +496,7 @@ qsizetype LogView::offsetAt(QPoint point) const
 {
     const int spacing = std::max(1, fontMetrics().lineSpacing());
     const int row = point.y() < kMargin ? -1 : (point.y() - kMargin) / spacing;
-    const qsizetype line = std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, starts_.size() - 1);
+    const qsizetype line = std::clamp<qsizetype>(verticalScrollBar()->value() + row, 0, LineCount() - 1);
     const QTextLine text = layoutOf(line)->lineAt(0);
     const qreal x = point.x() - (kMargin - horizontalScrollBar()->value());
     const int column = text.isValid() ? text.xToCursor(x) : 0;
@@ -403,9 +547,9 @@ void LogView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     qsizetype from = offsetAt(event->position().toPoint());
     qsizetype to = from;
-    while (from > 0 && IsWordCharacter(text_.at(from - 1)))
+    while (from > 0 && IsWordCharacter(charAt(from - 1)))
         --from;
-    while (to < text_.size() && IsWordCharacter(text_.at(to)))
+    while (to < length() && IsWordCharacter(charAt(to)))
         ++to;
     Select(from, to);
     selecting_ = false;
@@ -421,7 +565,7 @@ void LogView::contextMenuEvent(QContextMenuEvent* event)
     menu->addSeparator();
     QAction* all = menu->addAction(tr("Select All") + u'\t' +
                                    QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText));
-    all->setEnabled(!text_.isEmpty());
+    all->setEnabled(length() > 0);
     connect(all, &QAction::triggered, this, [this] { SelectAll(); });
     menu->popup(event->globalPos());
 }

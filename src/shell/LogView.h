@@ -10,6 +10,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "shell/LogSpill.h"
+
 class QTextLayout;
 
 namespace tw {
@@ -22,6 +24,11 @@ namespace tw {
 // (a double click takes a word), copies ("Copy", Ctrl+C, the selection
 // clipboard where the desktop has one) and selects all (Ctrl+A), as in a
 // read-only text box.
+//
+// A long run's lines stay in memory up to a bound: the older ones go, a page
+// of lines at a time, to a file of the user's cache folder (LogSpill) and are
+// read back from it when scrolled to, selected or copied. A log that cannot
+// be written there (a full disk) keeps its lines in memory.
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -35,9 +42,19 @@ public:
     void AppendText(const QString& text) { AppendText(QStringView(text)); }
     void Clear();
 
-    // The lines joined by line feeds.
-    const QString& toPlainText() const { return text_; }
-    qsizetype LineCount() const { return starts_.size(); }
+    // The lines joined by line feeds, those on disk too.
+    QString toPlainText() const;
+    qsizetype LineCount() const { return heldFrom_ + starts_.size(); }
+    // Line `line` (0 to LineCount() - 1) without its line end.
+    QString LineText(qsizetype line) const;
+    // How much of the text the pane holds in memory, and how many lines.
+    qsizetype HeldCharacters() const { return text_.size(); }
+    qsizetype HeldLines() const { return starts_.size(); }
+    // The most the pane holds before it writes its older lines to disk.
+    static constexpr qsizetype kHeldCharactersBound = qsizetype(1) << 20;
+    static constexpr qsizetype kHeldLinesBound = qsizetype(1) << 15;
+    // Lines on disk go and come back in pages of so many lines.
+    static constexpr qsizetype kPageLines = 256;
     // A log pane is read-only: only its owner appends to it.
     bool isReadOnly() const { return true; }
 
@@ -61,6 +78,9 @@ public:
 signals:
     // Text went in at the end of the view (one insertion, of so many characters).
     void TextAppended(qsizetype characters);
+    // The older lines could not be written to disk (the reason given): from
+    // now on the pane keeps its lines in memory. Said once, until Clear().
+    void LinesKeptInMemory(const QString& reason);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,8 +95,26 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    qsizetype lineStart(qsizetype line) const { return starts_[line]; }
+    // A page of lines read back from disk.
+    struct Page {
+        qsizetype number = -1;
+        QString text;                // its lines, each ended by a line feed
+        QVector<qsizetype> starts;   // of its lines, as offsets into the whole text
+    };
+    // Where a page on disk starts: in the file, and in the whole text.
+    struct PageStart {
+        qint64 byte = 0;
+        qsizetype offset = 0;
+    };
+
+    qsizetype length() const { return heldOffset_ + text_.size(); }
+    qsizetype lineStart(qsizetype line) const;
     qsizetype lineEnd(qsizetype line) const;
+    const Page& pageOf(qsizetype line) const;
+    Page readPage(qsizetype number) const;
+    QChar charAt(qsizetype offset) const;
+    QString textBetween(qsizetype from, qsizetype to) const;
+    void spillOldLines();
     QTextLayout* layoutOf(qsizetype line) const;
     qsizetype offsetAt(QPoint point) const;
     qreal advance(qreal x, QChar c) const;
@@ -85,8 +123,14 @@ private:
     void updateBars();
     void showEnd();
 
-    QString text_;
-    QVector<qsizetype> starts_{0};
+    QString text_;                 // the lines held in memory, from line heldFrom_ on
+    QVector<qsizetype> starts_{0}; // of the held lines, as offsets into the whole text
+    qsizetype heldFrom_ = 0;       // the lines before it are on disk
+    qsizetype heldOffset_ = 0;     // where text_ starts in the whole text
+    LogSpill spill_;
+    QVector<PageStart> pages_;     // of the lines on disk, kPageLines each
+    mutable std::array<Page, 4> readBack_;  // pages read back lately
+    mutable std::size_t nextReadBack_ = 0;
     qreal widest_ = 0;          // the widest line's advance
     qreal lastLineWidth_ = 0;   // the last line's advance so far
     QFontMetricsF metrics_;

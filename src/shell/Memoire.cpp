@@ -10,6 +10,12 @@ qint32 Memoire::Size() const { return static_cast<qint32>(items_.size()); }
 
 void Memoire::Clear() { items_.clear(); }
 
+void Memoire::KeepFirst(qint32 count)
+{
+    if (count >= 0 && count < items_.size())
+        items_.resize(count);
+}
+
 const QString& Memoire::Contenu(qint32 index) const
 {
     if (index < 1 || index > items_.size())

@@ -14,6 +14,8 @@ public:
     void AddItem(const QString& item);
     qint32 Size() const;
     void Clear();
+    // Keeps the first `count` items and drops the rest.
+    void KeepFirst(qint32 count);
 
     // Item i, 1 <= i <= Size(). Any other index throws std::out_of_range:
     // reading outside the buffer is the caller's error and must reach it.

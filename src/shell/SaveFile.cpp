@@ -28,6 +28,20 @@ QString ReasonOf(const QSaveFile& file, const QString& fallback)
 
 SaveOutcome WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
+    bool given = false;
+    return WriteWholeFile(
+        path,
+        [&]() -> std::optional<QByteArray> {
+            if (given)
+                return QByteArray();
+            given = true;
+            return bytes;
+        },
+        QString());
+}
+
+SaveOutcome WriteWholeFile(const QString& path, const NextPart& next, const QString& sourceFailure)
+{
     QSaveFile file(path);
     // Unbuffered, so that every write reaches the file system and a full disk
     // fails the write itself: a buffered small file is only flushed by
@@ -36,17 +50,28 @@ SaveOutcome WriteWholeFile(const QString& path, const QByteArray& bytes)
         return {false, ReasonOf(file, QStringLiteral("the file cannot be created"))};
     const qint64 room = TestDiskRoom();
     qint64 done = 0;
-    while (done < bytes.size()) {
-        qint64 part = bytes.size() - done;
-        if (room >= 0 && done + part > room)
-            part = room - done;
-        const qint64 written = part > 0 ? file.write(bytes.constData() + done, part) : -1;
-        if (written <= 0) {
-            const QString reason = part > 0 ? ReasonOf(file, FullDiskReason()) : FullDiskReason();
+    for (;;) {
+        const std::optional<QByteArray> bytes = next();
+        if (!bytes) {
             file.cancelWriting();
-            return {false, reason};
+            return {false, sourceFailure};
         }
-        done += written;
+        if (bytes->isEmpty())
+            break;
+        qint64 partDone = 0;
+        while (partDone < bytes->size()) {
+            qint64 part = bytes->size() - partDone;
+            if (room >= 0 && done + part > room)
+                part = room - done;
+            const qint64 written = part > 0 ? file.write(bytes->constData() + partDone, part) : -1;
+            if (written <= 0) {
+                const QString reason = part > 0 ? ReasonOf(file, FullDiskReason()) : FullDiskReason();
+                file.cancelWriting();
+                return {false, reason};
+            }
+            partDone += written;
+            done += written;
+        }
     }
     if (!file.flush() || file.error() != QFileDevice::NoError) {
         const QString reason = ReasonOf(file, FullDiskReason());
@@ -65,6 +90,17 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes, const QString& 
         Dialogs::MsgBox(failureLead + QStringLiteral(": ") + outcome.reason, vbExclamation, title);
     return outcome.saved;
 }
+
+bool SaveWholeFile(const QString& path, const NextPart& next, const QString& sourceFailure,
+                   const QString& failureLead, const QString& title)
+{
+    const SaveOutcome outcome = WriteWholeFile(path, next, sourceFailure);
+    if (!outcome)
+        Dialogs::MsgBox(failureLead + QStringLiteral(": ") + outcome.reason, vbExclamation, title);
+    return outcome.saved;
+}
+
+qint64 DiskRoomForTests() { return TestDiskRoom(); }
 
 FullDiskForTests::FullDiskForTests(qint64 room) : previous_(TestDiskRoom()) { TestDiskRoom() = room; }
 

@@ -255,6 +255,29 @@ TEST_F(DynTagWindow, InventoryOptionsShapeTheRequestAndAnEmptyFieldListsNoTag)
     EXPECT_EQ(tw::App().gTagMemory.Items().value(0), "No detected answer");
 }
 
+// A loop left running for hours must not keep a result per pass: each pass's
+// result replaces the one before, after what the buffer held before the press.
+TEST_F(DynTagWindow, AnInventoryLoopKeepsTheResultOfItsLastPassOnly)
+{
+    Open("VX40GR16K");
+    ASSERT_TRUE(sim.LoadField(nlohmann::json{{"tags", nlohmann::json::array()}}));
+    tw::App().gTagMemory.Clear();
+    tw::App().gTagMemory.AddItem(QStringLiteral("before the press"));
+    window->chkLoop->click();
+    int passes = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++passes == 50)
+            window->chkLoop->click();
+    });
+    sim.ClearTrace();
+    timer.start(0);
+    window->cmdInventory->click();
+    timer.stop();
+    ASSERT_GE(Requests().size(), 10);
+    EXPECT_EQ(tw::App().gTagMemory.Items(), (QStringList{"before the press", "No detected answer"}));
+}
+
 TEST_F(DynTagWindow, UnloadResetsTheReaderLink)
 {
     Open("VX40GR04K");
