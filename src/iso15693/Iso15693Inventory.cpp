@@ -17,7 +17,6 @@
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
-#include "shell/NoTagVerdict.h"
 
 using namespace iso15693;
 
@@ -82,9 +81,7 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
             // the reconnect, the board still gave no answer to the repeat: said under the
             // header, where the tag would stand.
             if (!tw::BoardLostInRun())
-                TagListVerdict(lstTransponderUID, false,
-                               tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "),
-                                                QStringLiteral("No detected answer"), tw::NoTagReason::NoAnswer));
+                TagListVerdict(lstTransponderUID, false, InventoryNoAnswer());
             continue;
         }
         listInventoryAnswer(x.answer);

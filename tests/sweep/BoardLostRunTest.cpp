@@ -744,31 +744,60 @@ TEST_F(BoardLostRun, ARunWhoseCallIsAnsweredLinkLostOnceWithTheBoardThereGoesOn)
 
 // The inventory's call is answered "link lost", the reconnect finds the board there, and
 // the repeat is answered "link lost" again: the list shows its header and, where the tag
-// would stand, that no answer came; it neither stays blank nor says the board is gone.
+// would stand, that no answer came; it neither stays blank nor says the board is gone,
+// nor does the place where the window puts an inventory's outcome.
+struct RepeatFailing {
+    const char* menu;
+    QString window;
+    // Where the window puts the outcome of a pass without a tag, beside the list.
+    std::function<QStringList(QWidget*)> outcome;
+};
+
+// The memory buffer, where these windows put "No detected answer".
+QStringList TagMemory(QWidget*) { return tw::App().gTagMemory.Items(); }
+
 TEST_F(BoardLostRun, AnInventoryWhoseRepeatFailsWithTheBoardThereListsItsHeaderAndVerdict)
 {
-    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
-    QPointer<QWidget> w = Open("VLO2K", tw::win::ISO15693);
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(sim.ClearTrace());
-    Vlo(w)->cmdInventory->click();
-    Settle();
-    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
-    ASSERT_EQ(sent.size(), 1);
-    ASSERT_EQ(LinesOf(Vlo(w)->lstTransponderUID).size(), 3) << "a tag of the desk answered";
+    const RepeatFailing windows[] = {
+        {"VLO2K", tw::win::ISO15693, [](QWidget*) { return QStringList{}; }},
+        {"VX40GR64K", tw::win::VX40GR,
+         [](QWidget* w) { return TagMemory(w) << DynTag(w)->txt_VX40GR_answer_Explanation->text(); }},
+        {"VX40GR02K-W2", tw::win::VX40GR_PWM,
+         [](QWidget* w) {
+             return QStringList{static_cast<frmQA70NX_VX40GR_PWM_UI*>(w)->txt_VX40GR_PWM_answer_Explanation->text()};
+         }},
+        {"VX40GM512", tw::win::VX40GM,
+         [](QWidget* w) { return TagMemory(w) << Vx40gm(w)->txt_VX40GM_answer_Explanation->text(); }},
+    };
+    for (const RepeatFailing& row : windows) {
+        SCOPED_TRACE(row.menu);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QPointer<QWidget> w = Open(row.menu, row.window);
+        ASSERT_TRUE(w) << row.menu;
+        ASSERT_TRUE(sim.ClearTrace());
+        Family(w)->cmdInventory->click();
+        Settle();
+        const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+        ASSERT_EQ(sent.size(), 1);
+        ASSERT_EQ(LinesOf(Family(w)->lstTransponderUID).size(), 3) << "a tag of the desk answered";
 
-    for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(sim.FailNextRequest(sent.constFirst().toStdString())) << sim.LastError();
-    ASSERT_TRUE(sim.ClearTrace());
-    Vlo(w)->cmdInventory->click();
-    Settle();
-    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList(2, sent.constFirst())) << "the call and its repeat";
-    // Between them the reconnect found the link and selected the protocol again.
-    EXPECT_TRUE(sim.CallNames().contains(QStringLiteral("QA70NXDll_Select"))) << sim.CallNames().join(u' ').toStdString();
-    EXPECT_EQ(LinesOf(Vlo(w)->lstTransponderUID),
-              (QStringList{QStringLiteral("   \tDSFID\tUID"), QStringLiteral("!!! INVENTORY FAIL : No detected answer")}));
-    tw::Windows().close(tw::win::ISO15693);
-    Settle();
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(sim.FailNextRequest(sent.constFirst().toStdString())) << sim.LastError();
+        ASSERT_TRUE(sim.ClearTrace());
+        Family(w)->cmdInventory->click();
+        Settle();
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList(2, sent.constFirst())) << "the call and its repeat";
+        // Between them the reconnect found the link and selected the protocol again.
+        EXPECT_TRUE(sim.CallNames().contains(QStringLiteral("QA70NXDll_Select"))) << sim.CallNames().join(u' ').toStdString();
+        EXPECT_EQ(LinesOf(Family(w)->lstTransponderUID),
+                  (QStringList{QStringLiteral("   \tDSFID\tUID"), QStringLiteral("!!! INVENTORY FAIL : No detected answer")}))
+            << LinesOf(Family(w)->lstTransponderUID).join(u'|').toStdString();
+        const QStringList outcome = row.outcome(w);
+        EXPECT_FALSE(NamesLostBoard(outcome)) << outcome.join(u'|').toStdString();
+        EXPECT_FALSE(Family(w)->LogText().contains(QLatin1String(tw::kBoardNotConnected)));
+        tw::Windows().close(row.window);
+        Settle();
+    }
 }
 
 }  // namespace

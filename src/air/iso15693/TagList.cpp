@@ -2,6 +2,7 @@
 
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/HexText.h"
 #include "shell/NoTagVerdict.h"
 #include "shell/ReaderLink.h"
@@ -10,6 +11,7 @@ namespace iso15693 {
 
 namespace {
 const QString kTab = QStringLiteral("\t");
+const QString kNoAnswer = QStringLiteral("No detected answer");
 }
 
 QString InventoryRequestOf(bool afi, const QString& afiValue, bool oneSlot, int dataRateOption,
@@ -27,13 +29,18 @@ InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request,
         link.log()->Append(answer.crcNote);
     if (answer.collision && link.log())
         link.log()->Note(QStringLiteral("INVENTORY"), QLatin1String(tw::kCollisionLine));
-    if (result.status == tw::kLinkAbsent)
-        return {TagListBoardLost(false, QStringLiteral("!!! INVENTORY FAIL : ")), InventoryBoardLost()};
+    // "Link lost" after the reconnect and its repeat: the board is named gone only when the
+    // reconnect found its USB link absent; found there, the board simply brought no answer.
+    if (result.status == tw::kLinkAbsent) {
+        if (tw::BoardLostInRun())
+            return {TagListBoardLost(false, QStringLiteral("!!! INVENTORY FAIL : ")), InventoryBoardLost()};
+        return {TagListVerdict(false, InventoryNoAnswer()), kNoAnswer};
+    }
     QStringList lines = TagListHeader(false);
     std::optional<QString> failure;
     // Tags that answered together are no silent field: the collision alone is said.
     if (!answer.hasFrame)
-        failure = tw::NoTagVerdict(QString(), QStringLiteral("No detected answer"),
+        failure = tw::NoTagVerdict(QString(), kNoAnswer,
                                    answer.collision ? tw::NoTagReason::Collision : tw::NoTagReason::NoAnswer);
     else if (const std::optional<InventoryTag> tag = ParseInventoryFrame(answer))
         lines << TagLine(QStringLiteral("   "), *tag);
@@ -74,6 +81,11 @@ QStringList TagListBoardLost(bool numbered, const QString& prefix)
 QString InventoryBoardLost()
 {
     return tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "), QString(), tw::NoTagReason::BoardLost);
+}
+
+QString InventoryNoAnswer()
+{
+    return tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "), kNoAnswer, tw::NoTagReason::NoAnswer);
 }
 
 bool TagListHolds(const QStringList& lines, const QString& uidMsbFirst)
