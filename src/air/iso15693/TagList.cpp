@@ -83,10 +83,12 @@ QString InventoryBoardLost()
     return tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "), QString(), tw::NoTagReason::BoardLost);
 }
 
-QString InventoryNoAnswer()
+QString NoAnswerVerdict(const QString& prefix)
 {
-    return tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "), kNoAnswer, tw::NoTagReason::NoAnswer);
+    return tw::NoTagVerdict(prefix, kNoAnswer, tw::NoTagReason::NoAnswer);
 }
+
+QString InventoryNoAnswer() { return NoAnswerVerdict(QStringLiteral("!!! INVENTORY FAIL : ")); }
 
 bool TagListHolds(const QStringList& lines, const QString& uidMsbFirst)
 {

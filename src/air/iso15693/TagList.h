@@ -29,8 +29,10 @@ QStringList TagListVerdict(bool numbered, const QString& verdict);
 QStringList TagListBoardLost(bool numbered, const QString& prefix);
 // The inventory's verdict on a board found gone.
 QString InventoryBoardLost();
-// The inventory's verdict on a call answered "link lost" again after a reconnect that
-// found the board there: no answer came, and the board is not said to be gone.
+// The verdict on a call answered "link lost" again after a reconnect that found the
+// board there: `prefix` and "No detected answer"; the board is not said to be gone.
+QString NoAnswerVerdict(const QString& prefix);
+// That verdict of the inventory.
 QString InventoryNoAnswer();
 // Some line of the list ends with the UID.
 bool TagListHolds(const QStringList& lines, const QString& uidMsbFirst);
