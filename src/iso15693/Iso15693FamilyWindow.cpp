@@ -531,10 +531,10 @@ Iso15693FamilyWindow::BoardPass Iso15693FamilyWindow::BoardAnticollision(const Q
         link_.showAnswer(r.answer);
     // "Link lost" after the reconnect and its repeat names the board gone only when the
     // reconnect found its USB link absent.
-    const bool linkLost = r.status == tw::kLinkAbsent;
+    const bool boardLost = tw::LinkStayedLost(r);
     BoardPass pass{iso15693::ParseBoardAnticollision(r.status, r.answer),
-                   iso15693::BoardAnticollisionOverflowed(r.status, r.answer), linkLost && tw::BoardLostInRun(),
-                   linkLost && !tw::BoardLostInRun()};
+                   iso15693::BoardAnticollisionOverflowed(r.status, r.answer), boardLost,
+                   r.status == tw::kLinkAbsent && !boardLost};
     if (logAlways || !pass.tags.isEmpty() || pass.overflow)
         link_.LogEntry(QStringLiteral("ANTICOLLISION"), tw::App().gDllKwCVCmd, request, r.answer);
     return pass;

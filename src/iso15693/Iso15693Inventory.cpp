@@ -80,7 +80,7 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
             // Found gone, the board is named in the list as the run ends. Found there by
             // the reconnect, the board still gave no answer to the repeat: said under the
             // header, where the tag would stand.
-            if (!tw::BoardLostInRun())
+            if (!tw::LinkStayedLost(x.result))
                 TagListVerdict(lstTransponderUID, false, InventoryNoAnswer());
             continue;
         }

@@ -119,7 +119,7 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
             // Found gone, the board is named in the list as the run ends. Found there by the
             // reconnect, the board still gave no answer to the repeat: said under the header,
             // where the tag would stand, and in the buffer as any pass without a tag.
-            if (!tw::BoardLostInRun()) {
+            if (!tw::LinkStayedLost(x.result)) {
                 iso15693::TagListVerdict(lstTransponderUID, false, iso15693::InventoryNoAnswer());
                 tw::App().gTagMemory.AddItem(kNoAnswer);
                 listed = true;

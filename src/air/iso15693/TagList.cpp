@@ -2,7 +2,6 @@
 
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
-#include "shell/Busy.h"
 #include "shell/HexText.h"
 #include "shell/NoTagVerdict.h"
 #include "shell/ReaderLink.h"
@@ -32,7 +31,7 @@ InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request,
     // "Link lost" after the reconnect and its repeat: the board is named gone only when the
     // reconnect found its USB link absent; found there, the board simply brought no answer.
     if (result.status == tw::kLinkAbsent) {
-        if (tw::BoardLostInRun())
+        if (tw::LinkStayedLost(result))
             return {TagListBoardLost(false, QStringLiteral("!!! INVENTORY FAIL : ")), InventoryBoardLost()};
         return {TagListVerdict(false, InventoryNoAnswer()), kNoAnswer};
     }
