@@ -529,8 +529,12 @@ Iso15693FamilyWindow::BoardPass Iso15693FamilyWindow::BoardAnticollision(const Q
         link_.showRequest(request);
     if (link_.showAnswer)
         link_.showAnswer(r.answer);
+    // "Link lost" after the reconnect and its repeat names the board gone only when the
+    // reconnect found its USB link absent.
+    const bool boardLost = tw::LinkStayedLost(r);
     BoardPass pass{iso15693::ParseBoardAnticollision(r.status, r.answer),
-                   iso15693::BoardAnticollisionOverflowed(r.status, r.answer), r.status == tw::kLinkAbsent};
+                   iso15693::BoardAnticollisionOverflowed(r.status, r.answer), boardLost,
+                   r.status == tw::kLinkAbsent && !boardLost};
     if (logAlways || !pass.tags.isEmpty() || pass.overflow)
         link_.LogEntry(QStringLiteral("ANTICOLLISION"), tw::App().gDllKwCVCmd, request, r.answer);
     return pass;
@@ -543,9 +547,16 @@ void Iso15693FamilyWindow::ListBoardPass(const BoardPass& pass, bool cumulative,
         counter = 0;
         return;
     }
-    // A list that says the board was gone starts anew.
+    // Said under the heading where the tags would stand; a cumulative list keeps its tags.
+    if (pass.noAnswer && !cumulative) {
+        iso15693::TagListVerdict(lstTransponderUID, true,
+                                 iso15693::NoAnswerVerdict(QStringLiteral("!!! ANTICOLLISION FAIL : ")));
+        counter = 0;
+        return;
+    }
+    // A list that says why it holds no tag (the board gone, no answer) starts anew.
     if (!cumulative || (lstTransponderUID->count() == 2
-                        && lstTransponderUID->item(1)->text().endsWith(QLatin1String(tw::kBoardLostReason)))) {
+                        && lstTransponderUID->item(1)->text().startsWith(QLatin1String("!!! ")))) {
         iso15693::TagListHeader(lstTransponderUID, true);
         counter = 0;
     }

@@ -282,6 +282,9 @@ protected:
         QList<iso15693::InventoryTag> tags;
         bool overflow = false;  // more tags answered than the board's answer holds
         bool boardLost = false; // the USB link stayed lost: the board is gone
+        // The call and its repeat read "link lost", yet the reconnect found the board:
+        // the pass brought no answer.
+        bool noAnswer = false;
     };
     QString BoardAnticollisionRequest() const;
     BoardPass BoardAnticollision(const QString& request, bool logAlways);

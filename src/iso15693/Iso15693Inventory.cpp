@@ -17,7 +17,6 @@
 #include "shell/Busy.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
-#include "shell/NoTagVerdict.h"
 
 using namespace iso15693;
 
@@ -81,10 +80,8 @@ void frmQA70NX_ISO15693_UI::cmdInventory_Click()
             // Found gone, the board is named in the list as the run ends. Found there by
             // the reconnect, the board still gave no answer to the repeat: said under the
             // header, where the tag would stand.
-            if (!tw::BoardLostInRun())
-                TagListVerdict(lstTransponderUID, false,
-                               tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "),
-                                                QStringLiteral("No detected answer"), tw::NoTagReason::NoAnswer));
+            if (!tw::LinkStayedLost(x.result))
+                TagListVerdict(lstTransponderUID, false, InventoryNoAnswer());
             continue;
         }
         listInventoryAnswer(x.answer);

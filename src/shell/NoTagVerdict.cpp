@@ -6,7 +6,7 @@ namespace tw {
 
 NoTagReason NoTagReasonOf(const ReaderResult& result, StatusTrailer trailer)
 {
-    if (result.status == kLinkAbsent)
+    if (LinkStayedLost(result))
         return NoTagReason::BoardLost;
     if (AnswerShowsCollision(result.answer, trailer))
         return NoTagReason::Collision;

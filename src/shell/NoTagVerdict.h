@@ -24,8 +24,9 @@ enum class NoTagReason {
 // What a verdict says in place of "no tag" when the reader board is gone.
 inline constexpr const char* kBoardLostReason = "the reader board is not connected";
 
-// The reason one reader result gives for finding no tag: a link that stayed lost,
-// else a collision the trailer flags, else no answer.
+// The reason one reader result gives for finding no tag: a link that stayed lost
+// (its reconnect found the board gone), else a collision the trailer flags, else no
+// answer.
 NoTagReason NoTagReasonOf(const ReaderResult& result, StatusTrailer trailer);
 
 // The verdict: `prefix`, then `noAnswer` for a silent field, the collision line

@@ -30,9 +30,16 @@ namespace {
 
 // Counts the reconnects that found the link: a loss after one of them is news.
 int gLinkFound = 0;
+// The last reconnect found the USB link absent.
+bool gLastReconnectFoundLinkAbsent = false;
 const char* const kSaidProperty = "tw_boardNotConnectedSaid";
 
 } // namespace
+
+bool LinkStayedLost(const ReaderResult& result)
+{
+    return result.status == kLinkAbsent && gLastReconnectFoundLinkAbsent;
+}
 
 void SayBoardNotConnected(ExchangeLog* log)
 {
@@ -646,7 +653,8 @@ int ReaderLinkRunner::reconnect(Proc proc, const RunArgs& args)
     // Both checks always run: the link is back when the first says 0 or the second 6.
     const qint32 first = reader.QA70NXDLL_USBhandlecheck().status;
     const qint32 second = reader.QA70NXDLL_USBhandlecheck().status;
-    if (!(first == 0 || second == 6)) {
+    gLastReconnectFoundLinkAbsent = !(first == 0 || second == 6);
+    if (gLastReconnectFoundLinkAbsent) {
         Connection().UpdateConnectionStatus(false);
         SayBoardNotConnected(link_.log());
         NoteBoardLost();

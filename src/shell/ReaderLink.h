@@ -72,6 +72,12 @@ constexpr int kLinkAbsent = 5;
 // whose result counts.
 ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std::function<int()>& reconnect);
 
+// A call answered "link lost" (status 5) after its reconnect and repeat: the board is
+// gone only when that reconnect found the USB link absent. Found there, the board is
+// plugged in and only the call failed: its window says what it says of a call that
+// brought no answer, never that the board is not connected.
+bool LinkStayedLost(const ReaderResult& result);
+
 // What a window's log says when a reconnect finds the board still missing.
 inline constexpr const char* kBoardNotConnected =
     "The reader board is not connected: no command is answered until it is plugged in again.";

@@ -14,6 +14,7 @@
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/ListRows.h"
+#include "shell/ReaderLink.h"
 #include "shell/SetIfChanged.h"
 #include "vx40gm/Vx40gmFrames.h"
 #include "vx40gm/Vx40gmWidgets.h"
@@ -114,7 +115,16 @@ void frmQA70NX_VX40GM_UI::cmdInventory_Click()
         Yield();
         if (unloaded_)
             return;
-        if (!vx40gm::IsUnreadableAnswer(x.result.status, x.result.answer)) {
+        if (x.result.status == tw::kLinkAbsent) {
+            // Found gone, the board is named in the list as the run ends. Found there by the
+            // reconnect, the board still gave no answer to the repeat: said under the header,
+            // where the tag would stand, and in the buffer as any pass without a tag.
+            if (!tw::LinkStayedLost(x.result)) {
+                iso15693::TagListVerdict(lstTransponderUID, false, iso15693::InventoryNoAnswer());
+                tw::App().gTagMemory.AddItem(kNoAnswer);
+                listed = true;
+            }
+        } else if (!vx40gm::IsUnreadableAnswer(x.result.status, x.result.answer)) {
             listInventoryAnswer(x.answer);
             listed = true;
             Yield();

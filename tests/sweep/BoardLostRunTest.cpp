@@ -464,6 +464,15 @@ bool NamesLostBoard(const QStringList& lines, const char* words = tw::kBoardLost
     return !lines.filter(QLatin1String(words), Qt::CaseInsensitive).isEmpty();
 }
 
+// A list command whose call and repeat both read "link lost" while the board is there.
+struct RepeatFailing {
+    const char* menu;
+    QString window;
+    std::function<QPushButton*(QWidget*)> command;
+    // Where the window puts the outcome of a pass without a tag, beside the list.
+    std::function<QStringList(QWidget*)> outcome;
+};
+
 class BoardLostRun : public ProgramWalk {
 protected:
     void SetUp() override
@@ -517,6 +526,39 @@ protected:
         watch.stop();
         EXPECT_TRUE(done) << "the run was under way";
         return !rescued;
+    }
+
+    // The command clicked once as the desk answers it, then again with its call (sent through
+    // `call`) answered "link lost" twice; the list it leaves must be `listed`.
+    void CheckRepeatFailing(const RepeatFailing& row, const char* call, const QStringList& listed)
+    {
+        SCOPED_TRACE(row.menu);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QPointer<QWidget> w = Open(row.menu, row.window);
+        ASSERT_TRUE(w) << row.menu;
+        ASSERT_TRUE(sim.ClearTrace());
+        row.command(w)->click();
+        Settle();
+        const QStringList sent = sim.RequestsOf(call);
+        ASSERT_EQ(sent.size(), 1);
+        ASSERT_GE(LinesOf(Family(w)->lstTransponderUID).size(), 3) << "a tag of the desk answered";
+
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(sim.FailNextRequest(sent.constFirst().toStdString())) << sim.LastError();
+        ASSERT_TRUE(sim.ClearTrace());
+        row.command(w)->click();
+        Settle();
+        // The reconnect's own set-up may go through the same call.
+        EXPECT_EQ(sim.RequestsOf(call).count(sent.constFirst()), 2) << "the call and its repeat";
+        // Between them the reconnect found the link and selected the protocol again.
+        EXPECT_TRUE(sim.CallNames().contains(QStringLiteral("QA70NXDll_Select"))) << sim.CallNames().join(u' ').toStdString();
+        EXPECT_EQ(LinesOf(Family(w)->lstTransponderUID), listed)
+            << LinesOf(Family(w)->lstTransponderUID).join(u'|').toStdString();
+        const QStringList outcome = row.outcome(w);
+        EXPECT_FALSE(NamesLostBoard(outcome)) << outcome.join(u'|').toStdString();
+        EXPECT_FALSE(Family(w)->LogText().contains(QLatin1String(tw::kBoardNotConnected)));
+        tw::Windows().close(row.window);
+        Settle();
     }
 };
 
@@ -760,33 +802,57 @@ TEST_F(BoardLostRun, ARunWhoseCallIsAnsweredLinkLostOnceWithTheBoardThereGoesOn)
     }
 }
 
-// The inventory's call is answered "link lost", the reconnect finds the board there, and
-// the repeat is answered "link lost" again: the list shows its header and, where the tag
-// would stand, that no answer came; it neither stays blank nor says the board is gone.
+// The memory buffer, where these windows put "No detected answer".
+QStringList TagMemory(QWidget*) { return tw::App().gTagMemory.Items(); }
+
+std::function<QStringList(QWidget*)> NothingBeside()
+{
+    return [](QWidget*) { return QStringList{}; };
+}
+
+std::function<QStringList(QWidget*)> DynTagOutcome()
+{
+    return [](QWidget* w) { return TagMemory(w) << DynTag(w)->txt_VX40GR_answer_Explanation->text(); };
+}
+
+std::function<QStringList(QWidget*)> PwmOutcome()
+{
+    return [](QWidget* w) {
+        return QStringList{static_cast<frmQA70NX_VX40GR_PWM_UI*>(w)->txt_VX40GR_PWM_answer_Explanation->text()};
+    };
+}
+
+// A list command's call is answered "link lost", the reconnect finds the board there, and
+// the repeat is answered "link lost" again: the list shows its header and, where the tags
+// would stand, that no answer came; it neither stays blank nor says the board is gone,
+// nor does the place where the window puts the outcome of a pass without a tag.
 TEST_F(BoardLostRun, AnInventoryWhoseRepeatFailsWithTheBoardThereListsItsHeaderAndVerdict)
 {
-    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
-    QPointer<QWidget> w = Open("VLO2K", tw::win::ISO15693);
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(sim.ClearTrace());
-    Vlo(w)->cmdInventory->click();
-    Settle();
-    const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
-    ASSERT_EQ(sent.size(), 1);
-    ASSERT_EQ(LinesOf(Vlo(w)->lstTransponderUID).size(), 3) << "a tag of the desk answered";
+    const auto inventory = [](QWidget* w) { return Family(w)->cmdInventory; };
+    const RepeatFailing windows[] = {
+        {"VLO2K", tw::win::ISO15693, inventory, NothingBeside()},
+        {"VX40GR64K", tw::win::VX40GR, inventory, DynTagOutcome()},
+        {"VX40GR02K-W2", tw::win::VX40GR_PWM, inventory, PwmOutcome()},
+        {"VX40GM512", tw::win::VX40GM, inventory,
+         [](QWidget* w) { return TagMemory(w) << Vx40gm(w)->txt_VX40GM_answer_Explanation->text(); }},
+    };
+    for (const RepeatFailing& row : windows)
+        CheckRepeatFailing(row, "QA70NXDll_SendReceive",
+                           {QStringLiteral("   \tDSFID\tUID"), QStringLiteral("!!! INVENTORY FAIL : No detected answer")});
+}
 
-    for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(sim.FailNextRequest(sent.constFirst().toStdString())) << sim.LastError();
-    ASSERT_TRUE(sim.ClearTrace());
-    Vlo(w)->cmdInventory->click();
-    Settle();
-    EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendReceive"), QStringList(2, sent.constFirst())) << "the call and its repeat";
-    // Between them the reconnect found the link and selected the protocol again.
-    EXPECT_TRUE(sim.CallNames().contains(QStringLiteral("QA70NXDll_Select"))) << sim.CallNames().join(u' ').toStdString();
-    EXPECT_EQ(LinesOf(Vlo(w)->lstTransponderUID),
-              (QStringList{QStringLiteral("   \tDSFID\tUID"), QStringLiteral("!!! INVENTORY FAIL : No detected answer")}));
-    tw::Windows().close(tw::win::ISO15693);
-    Settle();
+// The anticollision the board runs, its call failing the same way.
+TEST_F(BoardLostRun, ABoardAnticollisionWhoseRepeatFailsWithTheBoardThereListsItsHeaderAndVerdict)
+{
+    const RepeatFailing windows[] = {
+        {"VLO2K", tw::win::ISO15693, [](QWidget* w) { return Vlo(w)->cmdAntiCollisionIso15693; }, NothingBeside()},
+        {"VX40GR64K", tw::win::VX40GR, [](QWidget* w) { return DynTag(w)->cmdAntiCollisionVX40GR; }, DynTagOutcome()},
+        {"VX40GR02K-W2", tw::win::VX40GR_PWM,
+         [](QWidget* w) { return static_cast<frmQA70NX_VX40GR_PWM_UI*>(w)->cmdAntiCollisionVX40GR_PWM; }, PwmOutcome()},
+    };
+    for (const RepeatFailing& row : windows)
+        CheckRepeatFailing(row, "QA70NXDll_CVCmd",
+                           {QStringLiteral(" Nb\tDSFID\tUID"), QStringLiteral("!!! ANTICOLLISION FAIL : No detected answer")});
 }
 
 }  // namespace

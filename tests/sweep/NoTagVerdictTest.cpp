@@ -101,26 +101,34 @@ TEST(NoTagVerdict, EveryNdefWindowNamesTheRealReasonAfterItsOwnWords)
     SimControl sim;
     tw::DialogDouble dialogs;
     tw::SetWaitScale(0);
-    enum class Field { Empty, TwoTags, Unplugged };
+    // LinkFault: one tag on the antenna and the board plugged in, yet every call answered
+    // "link lost", its reconnect finding the link there: no answer came, the board is not gone.
+    enum class Field { Empty, TwoTags, Unplugged, LinkFault };
     for (const Row& row : Rows()) {
-        for (const Field field : {Field::Empty, Field::TwoTags, Field::Unplugged}) {
+        for (const Field field : {Field::Empty, Field::TwoTags, Field::Unplugged, Field::LinkFault}) {
             const std::string name = std::string(row.window) + " / " + row.command +
-                                     (field == Field::Empty     ? " (empty field)"
-                                      : field == Field::TwoTags ? " (two tags)"
-                                                                : " (board unplugged)");
+                                     (field == Field::Empty       ? " (empty field)"
+                                      : field == Field::TwoTags   ? " (two tags)"
+                                      : field == Field::Unplugged ? " (board unplugged)"
+                                                                  : " (calls failing, board there)");
             StartOnDemoBoard(sim);
-            ASSERT_TRUE(sim.LoadField(Json{{"tags", field == Field::TwoTags ? row.tags : Json::array()}}))
-                << name << ": " << sim.LastError();
+            const Json tags = field == Field::TwoTags     ? row.tags
+                              : field == Field::LinkFault ? Json::array({row.tags[0]})
+                                                          : Json::array();
+            ASSERT_TRUE(sim.LoadField(Json{{"tags", tags}})) << name << ": " << sim.LastError();
             std::unique_ptr<QWidget> window(row.open());
             if (field == Field::Unplugged)
                 ASSERT_TRUE(sim.SetUsbPresent(false)) << name;
+            if (field == Field::LinkFault)
+                ASSERT_TRUE(sim.FailNextCalls(1000)) << name << ": " << sim.LastError();
             row.run(window.get());
-            const QString reason = field == Field::Empty     ? QString::fromLatin1(row.noAnswer)
-                                   : field == Field::TwoTags ? QString::fromLatin1(tw::kCollisionLine)
-                                                             : QString::fromLatin1(tw::kBoardLostReason);
+            const QString reason = field == Field::TwoTags     ? QString::fromLatin1(tw::kCollisionLine)
+                                   : field == Field::Unplugged ? QString::fromLatin1(tw::kBoardLostReason)
+                                                               : QString::fromLatin1(row.noAnswer);
             EXPECT_EQ(LastVerdict(row.log(window.get())).toStdString(),
                       (QString::fromLatin1(row.prefix) + reason).toStdString())
                 << name;
+            sim.ClearFaults();
             sim.SetUsbPresent(true);
             window.reset();
             EndWindowTest(window, sim);

@@ -10,6 +10,7 @@ namespace iso15693 {
 
 namespace {
 const QString kTab = QStringLiteral("\t");
+const QString kNoAnswer = QStringLiteral("No detected answer");
 }
 
 QString InventoryRequestOf(bool afi, const QString& afiValue, bool oneSlot, int dataRateOption,
@@ -27,13 +28,18 @@ InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request,
         link.log()->Append(answer.crcNote);
     if (answer.collision && link.log())
         link.log()->Note(QStringLiteral("INVENTORY"), QLatin1String(tw::kCollisionLine));
-    if (result.status == tw::kLinkAbsent)
-        return {TagListBoardLost(false, QStringLiteral("!!! INVENTORY FAIL : ")), InventoryBoardLost()};
+    // "Link lost" after the reconnect and its repeat: the board is named gone only when the
+    // reconnect found its USB link absent; found there, the board simply brought no answer.
+    if (result.status == tw::kLinkAbsent) {
+        if (tw::LinkStayedLost(result))
+            return {TagListBoardLost(false, QStringLiteral("!!! INVENTORY FAIL : ")), InventoryBoardLost()};
+        return {TagListVerdict(false, InventoryNoAnswer()), kNoAnswer};
+    }
     QStringList lines = TagListHeader(false);
     std::optional<QString> failure;
     // Tags that answered together are no silent field: the collision alone is said.
     if (!answer.hasFrame)
-        failure = tw::NoTagVerdict(QString(), QStringLiteral("No detected answer"),
+        failure = tw::NoTagVerdict(QString(), kNoAnswer,
                                    answer.collision ? tw::NoTagReason::Collision : tw::NoTagReason::NoAnswer);
     else if (const std::optional<InventoryTag> tag = ParseInventoryFrame(answer))
         lines << TagLine(QStringLiteral("   "), *tag);
@@ -75,6 +81,13 @@ QString InventoryBoardLost()
 {
     return tw::NoTagVerdict(QStringLiteral("!!! INVENTORY FAIL : "), QString(), tw::NoTagReason::BoardLost);
 }
+
+QString NoAnswerVerdict(const QString& prefix)
+{
+    return tw::NoTagVerdict(prefix, kNoAnswer, tw::NoTagReason::NoAnswer);
+}
+
+QString InventoryNoAnswer() { return NoAnswerVerdict(QStringLiteral("!!! INVENTORY FAIL : ")); }
 
 bool TagListHolds(const QStringList& lines, const QString& uidMsbFirst)
 {

@@ -29,6 +29,11 @@ QStringList TagListVerdict(bool numbered, const QString& verdict);
 QStringList TagListBoardLost(bool numbered, const QString& prefix);
 // The inventory's verdict on a board found gone.
 QString InventoryBoardLost();
+// The verdict on a call answered "link lost" again after a reconnect that found the
+// board there: `prefix` and "No detected answer"; the board is not said to be gone.
+QString NoAnswerVerdict(const QString& prefix);
+// That verdict of the inventory.
+QString InventoryNoAnswer();
 // Some line of the list ends with the UID.
 bool TagListHolds(const QStringList& lines, const QString& uidMsbFirst);
 // The line that tells, once at the end of the list, that the board could not report every
@@ -51,7 +56,9 @@ struct InventoryListing {
 
 // One inventory pass answered: the exchange logged (with its CRC note) under "INVENTORY",
 // and the list it leaves. The failure text: "No detected answer", or the format problem
-// of the response flags; for a board that stayed lost, the list and the failure say so.
+// of the response flags; for a board that stayed lost, the list and the failure say so;
+// for a "link lost" answered again with the board found there, the list's verdict is
+// InventoryNoAnswer and the failure "No detected answer".
 InventoryListing ListInventoryAnswer(Iso15693Link& link, const QString& request, const tw::ReaderResult& result);
 
 // What the UID box shows after its rule: its text and whether it is red.

@@ -49,7 +49,7 @@ QString Iso14443aActivation::exchange(int row, const QString& step, const QStrin
         return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return reconnect_ ? reconnect_() : tw::kLinkAbsent; });
-    linkLost_ = linkLost_ || r.status == tw::kLinkAbsent;
+    linkLost_ = linkLost_ || tw::LinkStayedLost(r);
     boxes_.answerFrame->setText(AcceptedAnswer(r.answer));
     const QString answer = boxes_.answerFrame->text();
     SetCell(boxes_.steps, row, 0, step);

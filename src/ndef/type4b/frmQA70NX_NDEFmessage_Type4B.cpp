@@ -162,7 +162,7 @@ QString frmQA70NX_NDEFmessage_Type4B::activationExchange(const QString& caption,
         return {};
     const tw::ReaderResult r = tw::WithReconnect([&] { return tw::Reader().QA70NXDll_SendReceive(request); },
                                                  [this] { return link_.DEMO_QA70NX_A_reconnect_iso14443B(); });
-    activationLinkLost_ = activationLinkLost_ || r.status == tw::kLinkAbsent;
+    activationLinkLost_ = activationLinkLost_ || tw::LinkStayedLost(r);
     txtRequestFrame->setText(request);
     txtAnswerFrame->setText(r.answer);
     panel->log().ExchangeLogEntry(caption, tw::App().gDllKwSendReceive, request, txtAnswerFrame->text());
