@@ -590,6 +590,20 @@ bool frmQA70NX_ISO14443B_NFC_UI::refusesWithoutPupi(const QString& pupi, const Q
     return tw::RefusesMissingPart(pupi, QStringLiteral("PUPI"), QStringLiteral("a REQB"), title, view);
 }
 
+void frmQA70NX_ISO14443B_NFC_UI::cardActivated(const QString& pupi)
+{
+    // HLTB halts the card that is active; one activated by the ATTRIB of a typed PUPI,
+    // after cards that answered a REQB together, has left the HLTB box empty.
+    if (txtHLTBrequest_Pupi->text().isEmpty())
+        txtHLTBrequest_Pupi->setText(pupi);
+    // A "no PUPI" refusal no longer holds once a card is active: its label goes back
+    // to its caption ("Answer : " for both), as the command's next press would leave it.
+    const QString refusal = tw::MissingPartReason(QString(), QStringLiteral("PUPI"), QStringLiteral("a REQB"));
+    for (QLabel* label : {lblAttriBanswer, lblHLTBanswer})
+        if (label->text() == QLatin1String(kAttribResets[0]) + refusal)
+            label->setText(QString::fromLatin1(kAttribResets[0]));
+}
+
 void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_ReqBWupB_Click()
 {
     run([this] {
@@ -622,6 +636,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_ReqBWupB_Click()
             labels[i]->setText(QString::fromLatin1(kAtqbResets[i]) + texts[i]);
         txtAttriBrequest_Pupi->setText(v.pupi);
         txtHLTBrequest_Pupi->setText(v.pupi);
+        if (CleanShortRangeAnswer(answer))
+            cardActivated(v.pupi);
     });
 }
 
@@ -648,6 +664,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_Attrib_Click()
             labels[0]->setText(QString::fromLatin1(kAttribResets[0]) + QLatin1String(tw::kCollisionLine));
             return;
         }
+        if (CleanShortRangeAnswer(answer))
+            cardActivated(txtAttriBrequest_Pupi->text());
         const AttribView v = DecodeAttrib(answer);
         const QString texts[6] = {v.answer, v.mbliCid, v.mbli, v.cid, v.hlr, v.crc};
         for (int i = 0; i < v.filled; ++i)

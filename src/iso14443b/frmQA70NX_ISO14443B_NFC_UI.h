@@ -242,6 +242,9 @@ private:
     // or cards that answered it together) the request is not sent, and the command's
     // answer label, shown as `caption` and the reason, says why.
     bool refusesWithoutPupi(const QString& pupi, const QString& title, QLabel* answerLabel, const char* caption);
+    // A card answered alone to a REQB or to the ATTRIB of this PUPI: HLTB has a card
+    // to name, and no label keeps a "no PUPI" refusal.
+    void cardActivated(const QString& pupi);
     // One block of the R- and S-block senders.
     void sendBlock(const QStringList& boxes, const QString& label);
     void readBoxes();

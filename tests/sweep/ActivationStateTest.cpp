@@ -223,8 +223,7 @@ std::vector<PickRow> Rows()
 
     // NFC-B: the PUPI of one card typed for ATTRIB.
     using NfcB = frmQA70NX_ISO14443B_NFC_UI;
-    const Json typeB = Json::array({{{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", "D101055402656E4869"}},
-                                    {{"type", "Type4B"}, {"pupi", "4B340456"}, {"ndef", "D101055402656E486F"}}});
+    const Json typeB = TwoType4BCards();
     const auto nfcB = [] {
         tw::App().gProduct.Reference = QStringLiteral("ISO14443-B_NFC");
         return static_cast<QWidget*>(new NfcB);
@@ -246,6 +245,9 @@ std::vector<PickRow> Rows()
              b->cmdSendReceive_Rblock->click();
          }},
         Press<NfcB>("S(DESELECT)", &NfcB::cmdSendReceive_S_DSLT_REQ),
+        // HLTB names the activated card; after the DESELECT that card is asleep and
+        // takes it without a word.
+        Press<NfcB>("HLTB", &NfcB::cmd_ISO14443B_HLTB, false),
     };
     rows.push_back({"NFC-B", "ATTRIB of a typed PUPI", typeB, nfcB,
                     Steps<NfcB>([](NfcB* b) { b->cmd_ISO14443B_ReqBWupB->click(); }),

@@ -90,8 +90,7 @@ std::vector<Row> Rows()
 
     // NFC-B: HLTB after the REQB, which gives it the PUPI to send.
     using NfcB = frmQA70NX_ISO14443B_NFC_UI;
-    const Json typeB = Json::array({{{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", "D101055402656E4869"}},
-                                    {{"type", "Type4B"}, {"pupi", "4B340456"}, {"ndef", "D101055402656E486F"}}});
+    const Json typeB = TwoType4BCards();
     rows.push_back({"NFC-B", "HLTB after REQB", typeB,
                     [] {
                         tw::App().gProduct.Reference = QStringLiteral("ISO14443-B_NFC");

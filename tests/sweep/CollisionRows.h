@@ -197,6 +197,13 @@ inline Json TwoTags(const char* type, const char* product, const char* uid1, con
     return Json::array({Iso15693Tag(product, uid1, "11", type), Iso15693Tag(product, uid2, "C3", type)});
 }
 
+// Two ISO14443-B type 4 cards of different PUPIs (4B340123 and 4B340456), each with a text message.
+inline Json TwoType4BCards()
+{
+    return Json::array({{{"type", "Type4B"}, {"pupi", "4B340123"}, {"ndef", "D101055402656E4869"}},
+                        {{"type", "Type4B"}, {"pupi", "4B340456"}, {"ndef", "D101055402656E486F"}}});
+}
+
 // Two B-prime cards of different serials, and the window on a board that takes their frames directly.
 inline Json TwoBPrimeCards()
 {

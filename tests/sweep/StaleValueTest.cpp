@@ -137,6 +137,51 @@ std::vector<StaleRow> Rows()
                             << context;
                     }});
 
+    // NFC-B: ATTRIB and HLTB refused after a REQB that the cards answered together say
+    // so in their answer labels; once one card is activated (a REQB it answers alone, or
+    // an ATTRIB of its typed PUPI) that refusal no longer holds and no label shows it,
+    // and HLTB goes out to the activated card.
+    using NfcB = frmQA70NX_ISO14443B_NFC_UI;
+    const Json typeB = TwoType4BCards();
+    const auto openNfcB = [] {
+        tw::App().gProduct.Reference = QStringLiteral("ISO14443-B_NFC");
+        return static_cast<QWidget*>(new NfcB);
+    };
+    const auto refusedAfterCollision = [](NfcB* b, SimControl& sim) {
+        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+        b->cmd_ISO14443B_ReqBWupB->click();
+        b->cmd_ISO14443B_Attrib->click();
+        b->cmd_ISO14443B_HLTB->click();
+        ASSERT_TRUE(b->lblHLTBanswer->text().contains(QLatin1String("NOT SENT")));
+        ASSERT_TRUE(b->lblAttriBanswer->text().contains(QLatin1String("NOT SENT")));
+    };
+    const auto noRefusalThenHltbAnswered = [](QWidget* w, const std::string& context) {
+        auto* b = static_cast<NfcB*>(w);
+        EXPECT_FALSE(QString::fromStdString(context).contains(QLatin1String("NOT SENT"))) << context;
+        EXPECT_EQ(b->txtHLTBrequest_Pupi->text(), "4B340123") << context;
+        b->cmd_ISO14443B_HLTB->click();
+        EXPECT_EQ(b->txtRequestFrame->text(), "504B340123") << context;
+        EXPECT_TRUE(b->lblHLTBanswer->text().startsWith(QLatin1String("Answer : 00"))) << b->lblHLTBanswer->text().toStdString();
+    };
+    rows.push_back({"NFC-B", "the refusals after a REQB one card answers", typeB, openNfcB,
+                    [refusedAfterCollision](QWidget* w, SimControl& sim) {
+                        auto* b = static_cast<NfcB*>(w);
+                        refusedAfterCollision(b, sim);
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+                        b->cmd_ISO14443B_ReqBWupB->click();
+                    },
+                    noRefusalThenHltbAnswered});
+    rows.push_back({"NFC-B", "the refusals after an ATTRIB of a typed PUPI", typeB, openNfcB,
+                    [refusedAfterCollision](QWidget* w, SimControl& sim) {
+                        auto* b = static_cast<NfcB*>(w);
+                        refusedAfterCollision(b, sim);
+                        b->txtAttriBrequest_Pupi->setText(QStringLiteral("4B340123"));
+                        b->cmd_ISO14443B_Attrib->click();
+                        ASSERT_TRUE(b->lblAttriBanswer->text().startsWith(QLatin1String("Answer : ")));
+                        ASSERT_EQ(b->txtRequestFrame->text().left(10), "1D4B340123");
+                    },
+                    noRefusalThenHltbAnswered});
+
     // Get System Info: the "HS" of a tag error stands beside its error text; the next
     // answer that is good shows neither.
     AddSystemInfoRow<frmQA70NX_VX40GM_UI>(rows, "VX40GM", Iso15693Tag("VX40GM512", "E002A10000000512", "11", "VX40GM"),
