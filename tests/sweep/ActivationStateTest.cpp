@@ -344,11 +344,14 @@ std::vector<PickRow> Rows()
                            (b->*button)->click();
                        }};
     };
-    const std::vector<Command> bPrimeCommands = {bPrimeRead("READ", &BPrime::cmd_ISO14443Bprime_Read),
-                                                 bPrimeRead("MULTIREAD", &BPrime::cmd_ISO14443Bprime_MultiRead)};
-    std::vector<Command> bPrimeRefused = bPrimeCommands;
+    const std::vector<Command> bPrimeReads = {bPrimeRead("READ", &BPrime::cmd_ISO14443Bprime_Read),
+                                              bPrimeRead("MULTIREAD", &BPrime::cmd_ISO14443Bprime_MultiRead)};
+    std::vector<Command> bPrimeRefused = bPrimeReads;
     bPrimeRefused.push_back(Press<BPrime>("SELECT", &BPrime::cmd_ISO14443Bprime_Select));
     bPrimeRefused.push_back(Press<BPrime>("AUTHENTICATE", &BPrime::cmd_ISO14443Bprime_Authenticate));
+    // The selected card alone takes part in AUTHENTICATE.
+    std::vector<Command> bPrimeCommands = bPrimeReads;
+    bPrimeCommands.push_back(Press<BPrime>("AUTHENTICATE", &BPrime::cmd_ISO14443Bprime_Authenticate));
     rows.push_back({"ISO14443-B prime", "SELECT of a typed serial", bPrime, bPrimeWindow,
                     Steps<BPrime>([](BPrime* b) { b->cmd_ISO14443Bprime_REQT->click(); }),
                     "NOT SENT : no serial, a REQT must find one card first", bPrimeRefused, Steps<BPrime>([](BPrime* b) {

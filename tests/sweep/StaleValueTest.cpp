@@ -182,6 +182,60 @@ std::vector<StaleRow> Rows()
                     },
                     noRefusalThenHltbAnswered});
 
+    // B prime: cards answering a REQT, IDENTIFY or AUTHENTICATE together beside the card a
+    // SELECT picked leave it selected: the serial boxes keep its serial, SELECT goes out
+    // with it and the card answers READ alone.
+    using BPrime = frmQA70NX_ISO14443B_BPRIME_UI;
+    const auto bPrimeSerialKept = [](QWidget* w, const std::string& context) {
+        auto* b = static_cast<BPrime*>(w);
+        EXPECT_EQ(b->txtSelect_Serial[0]->text() + b->txtSelect_Serial[1]->text(), "7856") << context;
+        EXPECT_FALSE(QString::fromStdString(context).contains(QLatin1String("NOT SENT"))) << context;
+        b->cmd_ISO14443Bprime_Select->click();
+        EXPECT_EQ(b->txt_ISO14443Bprime_request->text(), "907856") << context;
+        EXPECT_EQ(b->txtAnswer[0]->text() + b->txtAnswer[1]->text(), "7856") << context;
+        b->memory->txtUserAddress[0]->setText("04");
+        b->memory->txtUserAddress[1]->setText("04");
+        b->cmd_ISO14443Bprime_Read->click();
+        EXPECT_EQ(b->txtAnswer[0]->text() + b->txtAnswer[1]->text(), "04A4") << context;
+    };
+    const struct {
+        const char* what;
+        QPushButton* BPrime::*button;
+    } bPrimeCollided[] = {
+        {"the picked serial after a REQT the cards answer together", &BPrime::cmd_ISO14443Bprime_REQT},
+        {"the picked serial after an IDENTIFY the cards answer together", &BPrime::cmd_ISO14443Bprime_IDENTIFY},
+    };
+    for (const auto& c : bPrimeCollided)
+        rows.push_back({"ISO14443-B prime", c.what, TwoBPrimeCards(), OpenBPrimeWindow,
+                        [button = c.button](QWidget* w, SimControl& sim) {
+                            auto* b = static_cast<BPrime*>(w);
+                            ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                            b->txtSelect_Serial[0]->setText("78");
+                            b->txtSelect_Serial[1]->setText("56");
+                            b->cmd_ISO14443Bprime_Select->click();
+                            ASSERT_EQ(b->txtAnswer[0]->text() + b->txtAnswer[1]->text(), "7856");
+                            (b->*button)->click();
+                            ASSERT_TRUE(tw::AnswerShowsCollision(b->txt_ISO14443Bprime_answer->text(),
+                                                                 tw::StatusTrailer::OneByte))
+                                << b->txt_ISO14443Bprime_answer->text().toStdString();
+                        },
+                        bPrimeSerialKept});
+    // AUTHENTICATE after the SELECT: the selected card answers it alone.
+    rows.push_back({"ISO14443-B prime", "the picked serial after an AUTHENTICATE", TwoBPrimeCards(),
+                    OpenBPrimeWindow,
+                    [](QWidget* w, SimControl& sim) {
+                        auto* b = static_cast<BPrime*>(w);
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                        b->txtSelect_Serial[0]->setText("78");
+                        b->txtSelect_Serial[1]->setText("56");
+                        b->cmd_ISO14443Bprime_Select->click();
+                        b->cmd_ISO14443Bprime_Authenticate->click();
+                        EXPECT_EQ(b->txtAnswer[0]->text() + b->txtAnswer[1]->text(), "7856");
+                        EXPECT_TRUE(sim.TagState(1)["state"]["authenticated"]);
+                        EXPECT_FALSE(sim.TagState(0)["state"]["authenticated"]);
+                    },
+                    bPrimeSerialKept});
+
     // Get System Info: the "HS" of a tag error stands beside its error text; the next
     // answer that is good shows neither.
     AddSystemInfoRow<frmQA70NX_VX40GM_UI>(rows, "VX40GM", Iso15693Tag("VX40GM512", "E002A10000000512", "11", "VX40GM"),
