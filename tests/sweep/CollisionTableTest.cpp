@@ -269,17 +269,16 @@ std::vector<Row> Rows()
             d->cmd_Auto_Detection_Process->click();
         };
     };
-    // The Result line names the protocol whose tags answered together.
-    const auto resultNames = [](const char* result) {
-        return [result](QWidget* w, const std::string& context) {
-            EXPECT_EQ(static_cast<Detect*>(w)->panel().lblTagDetection_result->text(), QLatin1String(result))
-                << context;
-        };
+    // The pass found no tag: its Result line is empty, the verdict names the collision.
+    const auto verdictNamesIt = [](QWidget* w, const std::string& context) {
+        auto& panel = static_cast<Detect*>(w)->panel();
+        EXPECT_EQ(panel.lblTagDetection_result->text(), "") << context;
+        EXPECT_EQ(panel.lblTagDetected->text(), QLatin1String(tw::kCollisionLine)) << context;
     };
     rows.push_back({"tag detection tool", "ISO14443-A", typeA, detect, pass(tw::tools::kIso14443A), "02A1B2C3D4E5F6",
-                    true, resultNames("ISO14443-A collision ")});
+                    true, verdictNamesIt});
     rows.push_back({"tag detection tool", "ISO14443-B", typeB, detect, pass(tw::tools::kIso14443B), "4B340123", true,
-                    resultNames("ISO14443-B collision ")});
+                    verdictNamesIt});
 
     // The same passes read from the boxes and the verdict alone, the log left aside: each
     // probe's box names the collision, and the verdict reads as no empty field.
