@@ -67,10 +67,26 @@ void frmQA70NX_ISO14443B_BPRIME_UI::selectionCommand(const QString& frame, const
     if (clearsSerial)
         for (QLineEdit* box : txtSelect_Serial)
             box->clear();
+    const std::array<QString, 2> sentSerial{txtSelect_Serial[0]->text(), txtSelect_Serial[1]->text()};
     const QString answer = BPrimeFrameExchange(frame, label, boxes);
+    const tw::ActivationOutcome outcome = BPrimeOutcome(answer);
+    const bool picked = !pickedSerial_[0].isEmpty() || !pickedSerial_[1].isEmpty();
+    if (label == QLatin1String("SELECT")) {
+        // The card of the serial answers alone; any other answer leaves no card selected.
+        pickedSerial_ = outcome == tw::ActivationOutcome::OneCard ? sentSerial : std::array<QString, 2>{};
+    } else if (label == QLatin1String("DESACTIVATE")) {
+        pickedSerial_ = {};  // every awake card heard it
+    }
     // A REQT wakes the cards; an IDENTIFY or SELECT that one card answers picks that card.
-    if (label == QLatin1String("REQT") || label == QLatin1String("IDENTIFY") || label == QLatin1String("SELECT"))
-        card_.Record(BPrimeOutcome(answer));
+    // Cards answering together beside the selected one do not undo its selection.
+    const bool activation =
+        label == QLatin1String("REQT") || label == QLatin1String("IDENTIFY") || label == QLatin1String("SELECT");
+    if (activation && !(picked && outcome == tw::ActivationOutcome::Collided))
+        card_.Record(outcome);
+    if (picked && clearsSerial && outcome == tw::ActivationOutcome::Collided) {
+        txtSelect_Serial[0]->setText(pickedSerial_[0]);
+        txtSelect_Serial[1]->setText(pickedSerial_[1]);
+    }
     if (!GoodBPrimeAnswer(answer))
         return;
     showAnswerBytes(answer);

@@ -318,6 +318,7 @@ int frmQA70NX_ISO14443B_BPRIME_UI::DEMO_QA70NX_A_reconnect_iso14443Bprime()
 
 void frmQA70NX_ISO14443B_BPRIME_UI::cmdRFoff_Click()
 {
+    pickedSerial_ = {};  // the reset drops the field: no card stays selected
     tw::AppState& app = tw::App();
     tw::ReaderResult r = tw::Reader().QA70NXDll_ResetSPI();
     txt_ISO14443Bprime_request->clear();
@@ -331,6 +332,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmdRFoff_Click()
 
 void frmQA70NX_ISO14443B_BPRIME_UI::cmdRFon_Click()
 {
+    pickedSerial_ = {};
     tw::AppState& app = tw::App();
     tw::ReaderResult r = tw::Reader().QA70NXDll_ResetSPI();
     txt_ISO14443Bprime_request->clear();

@@ -121,6 +121,10 @@ private:
     // After a REQT that cards answered together no card is picked until an IDENTIFY or a
     // SELECT one card answers.
     tw::ActivationState card_{QStringLiteral("serial"), QStringLiteral("a REQT")};
+    // The serial (LSB, MSB) of the card the last SELECT picked; empty while none is. Only a
+    // SELECT changes which card is selected: cards that answer a REQT, IDENTIFY or
+    // AUTHENTICATE together leave it selected, and the serial boxes keep its serial.
+    std::array<QString, 2> pickedSerial_{};
     // Why what needs a selected card is not sent after such a REQT; empty otherwise.
     QString noSerialReason() const;
     bool refusesWithoutCard(const QString& label);

@@ -256,6 +256,10 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildIso14443BPanel()
 
     connect(cmd_ISO14443B_ReqBWupB, &QPushButton::clicked, this, [this] { cmd_ISO14443B_ReqBWupB_Click(); });
     connect(cmd_ISO14443B_Attrib, &QPushButton::clicked, this, [this] { cmd_ISO14443B_Attrib_Click(); });
+    connect(txtAttriBrequest_Pupi, &QLineEdit::textChanged, this, [this](const QString& pupi) {
+        if (!attribAnsweredPupi_.isNull() && pupi != attribAnsweredPupi_)
+            clearAttribAnswer();
+    });
     connect(cmd_ISO14443B_HLTB, &QPushButton::clicked, this, [this] { cmd_ISO14443B_HLTB_Click(); });
     connect(cmd_ISO14443BNFC_SendFrame, &QPushButton::clicked, this, [this] { cmd_ISO14443BNFC_SendFrame_Click(); });
     for (int i = 0; i < 2; ++i) {
@@ -509,6 +513,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmdDetectGO2_Click()
 {
     const bool off = cmdDetectGO2->text() == QLatin1String("RF field OFF");
     if (off) {
+        // Without the field no card stays activated.
+        clearAttribAnswer();
         link_.DEMO_QA70NX_RF_OFF();
         tw::WaitYields(1001LL * 101);
     } else {
@@ -604,9 +610,21 @@ void frmQA70NX_ISO14443B_NFC_UI::cardActivated(const QString& pupi)
             label->setText(QString::fromLatin1(kAttribResets[0]));
 }
 
+void frmQA70NX_ISO14443B_NFC_UI::clearAttribAnswer()
+{
+    attribAnsweredPupi_ = QString();
+    const std::array<QLabel*, 6> labels{lblAttriBanswer,     lblAttriBanswer_MBLI_CID,    lblAttriBanswer_MBLI,
+                                        lblAttriBanswer_CID, lblAttriBanswer_HLRoptional, lblAttriBanswer_Crc};
+    for (size_t i = 0; i < labels.size(); ++i)
+        labels[i]->setText(QString::fromLatin1(kAttribResets[i]));
+    lblAttriBanswer_HLRoptional->hide();
+}
+
 void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_ReqBWupB_Click()
 {
     run([this] {
+        // The REQB reaches every card again: whatever an ATTRIB activated before is gone.
+        clearAttribAnswer();
         const std::array<QLabel*, 6> labels{lblReqBanswer,          lblReqBanswer_FirstByte,       lblReqBanswer_Pupi,
                                             lblReqBanswer_ApplicationData, lblReqBanswer_ProtocolInfo, lblReqBanswer_Crc};
         for (size_t i = 0; i < labels.size(); ++i)
@@ -646,8 +664,7 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_Attrib_Click()
     run([this] {
         const std::array<QLabel*, 6> labels{lblAttriBanswer,     lblAttriBanswer_MBLI_CID,    lblAttriBanswer_MBLI,
                                             lblAttriBanswer_CID, lblAttriBanswer_HLRoptional, lblAttriBanswer_Crc};
-        for (size_t i = 0; i < labels.size(); ++i)
-            labels[i]->setText(QString::fromLatin1(kAttribResets[i]));
+        clearAttribAnswer();
         if (refusesWithoutPupi(txtAttriBrequest_Pupi->text(), QStringLiteral("ATTRIB"), labels[0], kAttribResets[0]))
             return;
         const QString request = QStringLiteral("1D") + txtAttriBrequest_Pupi->text()
@@ -672,6 +689,8 @@ void frmQA70NX_ISO14443B_NFC_UI::cmd_ISO14443B_Attrib_Click()
             labels[i]->setText(QString::fromLatin1(kAttribResets[i]) + texts[i]);
         if (v.filled >= 5)
             lblAttriBanswer_HLRoptional->setVisible(v.hlrShown);
+        if (v.filled > 0)
+            attribAnsweredPupi_ = txtAttriBrequest_Pupi->text();
     });
 }
 

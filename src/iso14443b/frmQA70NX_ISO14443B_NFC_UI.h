@@ -245,6 +245,9 @@ private:
     // A card answered alone to a REQB or to the ATTRIB of this PUPI: HLTB has a card
     // to name, and no label keeps a "no PUPI" refusal.
     void cardActivated(const QString& pupi);
+    // The ATTRIB labels back to their captions, when the card they answered for is no
+    // longer the one the PUPI box names (a REQB, another PUPI typed, the field cycled).
+    void clearAttribAnswer();
     // One block of the R- and S-block senders.
     void sendBlock(const QStringList& boxes, const QString& label);
     void readBoxes();
@@ -262,4 +265,6 @@ private:
     bool nfcPanelShown_ = false;
     bool expertShown_ = true;  // the load hides them once
     bool unloaded_ = false;
+    // The PUPI the ATTRIB labels show the answer of; null while they show none.
+    QString attribAnsweredPupi_;
 };

@@ -14,7 +14,12 @@
 // way the window offers (its own anticollision, a SELECT or ATTRIB of an id that one
 // card answers, an activation command that one card answers cleanly); then every
 // command goes. A later activation that cards answer together starts it again. An
-// activation no card answers picks none and ends none: the state stands as it was.
+// activation no card answers picks none and ends no collision: that stands as it was.
+//
+// It also knows whether the window's last activation left one card activated. Such a
+// card takes a later wake-up as an error in some air interfaces (an ISO/IEC 14443-3
+// type A card drops back to IDLE without a word), so the activation that follows must
+// wake it once more; an activation no card answers leaves no card activated.
 namespace tw {
 
 // What one activation exchange found in the field.
@@ -39,13 +44,16 @@ public:
     {
         if (outcome != ActivationOutcome::NoCard)
             collided_ = outcome == ActivationOutcome::Collided;
+        cardActivated_ = outcome == ActivationOutcome::OneCard;
     }
     void Collided() { Record(ActivationOutcome::Collided); }
     void OneCardActivated() { Record(ActivationOutcome::OneCard); }
     // The field was cycled: every card is back to its start, none woken by the activation before.
-    void FieldCycled() { collided_ = false; }
+    void FieldCycled() { collided_ = cardActivated_ = false; }
 
     bool collided() const { return collided_; }
+    // The last activation left one card activated (and nothing has ended it since).
+    bool cardActivated() const { return cardActivated_; }
     // Why a command that needs an activated card is not sent; empty when it may go.
     QString Refusal() const { return CollidedActivationReason(collided_, what_, from_); }
     // True when the command under `title` is refused (shown as RefusesAfterCollision shows it).
@@ -63,6 +71,7 @@ public:
 private:
     QString what_, from_;
     bool collided_ = false;
+    bool cardActivated_ = false;
 };
 
 } // namespace tw

@@ -223,6 +223,13 @@ ProbeBoxes DetectionPanel::boxes() const
     return b;
 }
 
+void DetectionPanel::ShowResult(const QString& summary, bool found)
+{
+    const QString line = found ? summary : QString();
+    if (lblTagDetection_result->text() != line)
+        lblTagDetection_result->setText(line);
+}
+
 void DetectionPanel::ShowVerdict(bool detected, bool collided)
 {
     ShapTagDetected[1]->setVisible(detected);

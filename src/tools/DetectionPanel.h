@@ -53,8 +53,12 @@ struct DetectionPanel {
     // The summary of a pass: its text, and the verdict shown beside it. A pass that
     // identified no tag but met tags answering together says so, not "No Detected Tag".
     void ShowVerdict(bool detected, bool collided = false);
-    // What the Result line says for a protocol whose tags answered together: there is
-    // no count to give, the protocol and the collision instead, so it is not left out.
+    // The Result line of a pass: the summary of what it found, empty when it found no
+    // tag (the verdict beside it then says whether tags answered together).
+    void ShowResult(const QString& summary, bool found);
+    // What the summary says for a protocol whose tags answered together beside a tag
+    // found: there is no count to give, the protocol and the collision instead, so it
+    // is not left out.
     static QString CollisionResult(const QString& protocol) { return protocol + QStringLiteral(" collision "); }
     // Adds a protocol's words to the Result line, a blank between them and the words
     // before when those end without one.

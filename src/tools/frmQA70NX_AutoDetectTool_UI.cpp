@@ -261,7 +261,7 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
             }
 
             panel_.ShowVerdict(found, collided);
-            panel_.lblTagDetection_result->setText(summary);
+            panel_.ShowResult(summary, found);
             tw::WaitYields(1);
 
             if (mode == NoLoop)

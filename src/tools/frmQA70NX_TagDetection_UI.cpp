@@ -617,7 +617,7 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
             }
             if (tickedCount == 0)
                 detected = true;  // tag detection only
-            panel_.lblTagDetection_result->setText(text);
+            panel_.ShowResult(text, detected);
         }
         panel_.ShowVerdict(detected, collidedAny);
 

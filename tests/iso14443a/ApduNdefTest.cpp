@@ -139,9 +139,10 @@ TEST_F(Console, ReadNdefWithoutAnswerShowsNoLinkOfTheReadBefore)
         else
             ASSERT_TRUE(sim.FailNextRequest("30", 1));
         window->cmdReadNdefIso1443A->click();
-        // Neither a lifted tag nor the tag the read before left selected (it takes a REQA as
-        // an error, silently) answers the REQA, and the box says so.
-        EXPECT_EQ(window->txtNDEFmessage->toPlainText(), "no tag answered REQA");
+        // A lifted tag answers no REQA, and the box says so. The tag the read before left
+        // selected takes the first REQA as an error and the second wakes it: activated, it
+        // leaves its first READ unanswered, and the box stays empty.
+        EXPECT_EQ(window->txtNDEFmessage->toPlainText(), lifted ? "no tag answered REQA" : "");
         EXPECT_EQ(window->lblInternetLink->text(), "");
         EXPECT_TRUE(window->lblInternetLink->isHidden());
         EXPECT_TRUE(window->lblDetectedUrl->isHidden());

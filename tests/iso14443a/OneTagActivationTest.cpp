@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 #include "air/iso14443a/OneTagActivation.h"
 
 namespace {
@@ -85,6 +87,36 @@ TEST(OneTagActivation, TheWakeUpIsRepeatedAsTheRowAsks)
     row.wakeAttempts = 2;
     EXPECT_EQ(ActivateOneTag(row, std::ref(script)).end, ActivationEnd::NoAnswer);
     EXPECT_EQ(script.sent, (QStringList{"2607", "2607"}));
+}
+
+// A card the window's last activation left woken (READY after a collision, ACTIVE after a
+// selection) takes the first wake-up as an error: a second one goes out while nothing
+// answers. With no card left woken, an empty field gets one.
+TEST(OneTagActivation, TheWakeUpGoesTwiceWhileTheLastActivationLeftACardWoken)
+{
+    using tw::ActivationOutcome;
+    const struct {
+        const char* what;
+        std::vector<ActivationOutcome> before;
+        bool fieldCycled;
+        int attempts;
+    } cases[] = {
+        {"nothing before", {}, false, 1},
+        {"one card selected", {ActivationOutcome::OneCard}, false, 2},
+        {"cards collided", {ActivationOutcome::Collided}, false, 2},
+        {"a selection, then a run nothing answered", {ActivationOutcome::OneCard, ActivationOutcome::NoCard}, false, 1},
+        {"a collision, then a run nothing answered", {ActivationOutcome::Collided, ActivationOutcome::NoCard}, false, 2},
+        {"a collision, then one card selected", {ActivationOutcome::Collided, ActivationOutcome::OneCard}, false, 2},
+        {"a selection, then the field cycled", {ActivationOutcome::OneCard}, true, 1},
+    };
+    for (const auto& c : cases) {
+        tw::ActivationState state(QStringLiteral("UID"), QStringLiteral("an anticollision"));
+        for (const ActivationOutcome o : c.before)
+            state.Record(o);
+        if (c.fieldCycled)
+            state.FieldCycled();
+        EXPECT_EQ(WakeAttempts(state), c.attempts) << c.what;
+    }
 }
 
 }  // namespace

@@ -267,7 +267,9 @@ TEST_F(Iso15693Window, AFlaggedStatusKeepsWhatItsCrcHoldsAndNamesACollisionBesid
         window->cmdReadSingleBlock->click();
         const QString raw = window->txt_ISO15693_answer->text();
         ASSERT_TRUE(raw.endsWith(status)) << raw.toStdString();
-        EXPECT_EQ(window->lstReadView->item(0)->text(), "0001   " + (c.taken ? Item(1) : raw));
+        // A block the merged answer did not give names the collision beside the raw answer.
+        EXPECT_EQ(window->lstReadView->item(0)->text(),
+                  "0001   " + (c.taken ? Item(1) : c.collision ? raw + " - " + line : raw));
         EXPECT_TRUE(Log().contains(raw + "  " + status + (c.taken ? " -> CRC OK" : " -> CRC HS (expected=")));
         EXPECT_EQ(Log().count("Note: " + line), notes + (c.collision ? 1 : 0));
         EXPECT_EQ(window->lblCollision->isVisibleTo(window.get()), c.collision);

@@ -344,11 +344,14 @@ std::vector<PickRow> Rows()
                            (b->*button)->click();
                        }};
     };
-    const std::vector<Command> bPrimeCommands = {bPrimeRead("READ", &BPrime::cmd_ISO14443Bprime_Read),
-                                                 bPrimeRead("MULTIREAD", &BPrime::cmd_ISO14443Bprime_MultiRead)};
-    std::vector<Command> bPrimeRefused = bPrimeCommands;
+    const std::vector<Command> bPrimeReads = {bPrimeRead("READ", &BPrime::cmd_ISO14443Bprime_Read),
+                                              bPrimeRead("MULTIREAD", &BPrime::cmd_ISO14443Bprime_MultiRead)};
+    std::vector<Command> bPrimeRefused = bPrimeReads;
     bPrimeRefused.push_back(Press<BPrime>("SELECT", &BPrime::cmd_ISO14443Bprime_Select));
     bPrimeRefused.push_back(Press<BPrime>("AUTHENTICATE", &BPrime::cmd_ISO14443Bprime_Authenticate));
+    // The selected card alone takes part in AUTHENTICATE.
+    std::vector<Command> bPrimeCommands = bPrimeReads;
+    bPrimeCommands.push_back(Press<BPrime>("AUTHENTICATE", &BPrime::cmd_ISO14443Bprime_Authenticate));
     rows.push_back({"ISO14443-B prime", "SELECT of a typed serial", bPrime, bPrimeWindow,
                     Steps<BPrime>([](BPrime* b) { b->cmd_ISO14443Bprime_REQT->click(); }),
                     "NOT SENT : no serial, a REQT must find one card first", bPrimeRefused, Steps<BPrime>([](BPrime* b) {
@@ -360,9 +363,164 @@ std::vector<PickRow> Rows()
     return rows;
 }
 
+// ---- an ISO14443-A process pressed again -------------------------------------------
+
+// A window's ISO14443-A process, pressed with its one tag on the antenna or lifted off.
+struct PressRow {
+    const char* window;
+    const char* process;
+    Json tag;
+    std::function<QWidget*()> open;
+    std::function<void(QWidget*)> press;
+    // What the press showed: its box, or with `logged` what it added to the log `shown` gives.
+    std::function<QString(QWidget*)> shown;
+    bool logged;
+    const char* readShows;   // the tag read
+    const char* noTagShows;  // no tag answered
+};
+
+int WakeUpsSent(const SimControl& sim)
+{
+    QStringList answers;
+    const QStringList sent = SentFrames(sim, &answers);
+    return int(sent.count(QStringLiteral("2607")) + sent.count(QStringLiteral("5207")));
+}
+
+void RunPressRows(const std::vector<PressRow>& rows)
+{
+    SimControl sim;
+    tw::SetWaitScale(0);
+    tw::DialogDouble dialogs;
+    // Whether the tag lies on the antenna at each press.
+    const struct {
+        const char* what;
+        std::vector<bool> onAntenna;
+    } cases[] = {
+        {"pressed twice", {true, true}},
+        {"pressed three times", {true, true, true}},
+        {"the tag lifted before the second press, laid back before the third", {true, false, true}},
+        {"no tag, pressed twice", {false, false}},
+    };
+    for (const PressRow& row : rows) {
+        for (const auto& c : cases) {
+            const std::string name = std::string(row.window) + " / " + row.process + ", " + c.what;
+            StartOnDemoBoard(sim);
+            ASSERT_TRUE(sim.LoadField({{"tags", Json::array({row.tag})}})) << name << ": " << sim.LastError();
+            ASSERT_TRUE(sim.SetTagOnAntenna(0, c.onAntenna[0])) << name;
+            QPointer<QWidget> window = row.open();
+            ASSERT_TRUE(window) << name;
+            const bool registryOwns = tw::Windows().find(window->objectName()) == window;
+            window->show();
+            bool readBefore = false;
+            for (size_t i = 0; i < c.onAntenna.size(); ++i) {
+                const bool on = c.onAntenna[i];
+                if (i > 0 && on != c.onAntenna[i - 1]) {
+                    ASSERT_TRUE(sim.SetTagOnAntenna(0, on)) << name;
+                }
+                const int logBefore = row.logged ? int(row.shown(window).size()) : 0;
+                sim.ClearTrace();
+                row.press(window);
+                ASSERT_TRUE(window) << name;
+                const QString shown = row.shown(window).mid(logBefore);
+                const std::string context = name + ", press " + std::to_string(i + 1) + ":\n" + shown.toStdString();
+                if (on) {
+                    EXPECT_TRUE(shown.contains(QLatin1String(row.readShows))) << context;
+                } else {
+                    EXPECT_FALSE(shown.contains(QLatin1String(row.readShows))) << context;
+                    EXPECT_TRUE(shown.contains(QLatin1String(row.noTagShows))) << context;
+                    // An empty field where no card was left selected gets the one wake-up it got before.
+                    if (!readBefore) {
+                        EXPECT_EQ(WakeUpsSent(sim), 1) << context;
+                    }
+                }
+                readBefore = on;
+            }
+            if (window && !registryOwns)
+                delete window.data();
+            EndWindowTest(window, sim);
+        }
+    }
+}
+
+std::vector<PressRow> PressRows()
+{
+    std::vector<PressRow> rows;
+    const char* uid = "04A1B2C3D4E5F6";
+    // A type 2 tag holding the URI tel:123.
+    const Json type2 = {{"type", "Type2"}, {"uid", uid}, {"pages", {"0308D101", "04550531", "3233FE00"}}};
+    const Json type4 = {{"type", "Type4A"}, {"uid", uid}, {"ndef", "D101045505313233"}};
+
+    using CardsA = frmQA70NX_ISO14443A_UI;
+    const auto cardsA = [] {
+        FillProduct(QStringLiteral("ISO14443-A"), 1, 4, 128, 4);
+        return static_cast<QWidget*>(new CardsA);
+    };
+    rows.push_back({"ISO14443-A cards", "Read NDEF", type2, cardsA,
+                    [](QWidget* w) { static_cast<CardsA*>(w)->cmdReadNdefIso1443A->click(); },
+                    [](QWidget* w) { return static_cast<CardsA*>(w)->txtNDEFmessage->toPlainText(); }, false,
+                    "tel:123", "no tag answered REQA"});
+    // The UID box, and the answer box the last step's answer is left in.
+    const auto uidAndAnswer = [](QWidget* w) {
+        auto* a = static_cast<CardsA*>(w);
+        return a->txtAnticolisionProcessUID->text() + QStringLiteral(" / ") + a->txtAnswerFrame->text();
+    };
+    rows.push_back({"ISO14443-A cards", "One Tag Anticollision & Selection Process", type2, cardsA,
+                    [](QWidget* w) { static_cast<CardsA*>(w)->cmd_ISO14443A_Anticol_Process_NEW->click(); },
+                    uidAndAnswer, false, uid, " / 8700"});
+    rows.push_back({"ISO14443-A cards", "Anticollision Process", type2, cardsA,
+                    [](QWidget* w) { static_cast<CardsA*>(w)->cmd_ISO14443A_Anticol_Process->click(); },
+                    [](QWidget* w) {
+                        auto* a = static_cast<CardsA*>(w);
+                        return a->txtAnticolisionProcessUID->text() + QStringLiteral(" / ") +
+                               a->txt_ISO14443A_answer->text();
+                    },
+                    false, uid, " / 8700"});
+
+    using Zt = frmQA70NX_ZT52B_UI;
+    const auto ztUid = [](QWidget* w) { return static_cast<Zt*>(w)->txtAnticolisionProcessUID->text() + u'|'; };
+    rows.push_back({"type-4A tag (ZT52B64)", "One Tag Anticollision & Selection Process", type4,
+                    WithProduct<Zt>("ZT52B64"),
+                    [](QWidget* w) { static_cast<Zt*>(w)->cmd_ISO14443A_Anticol_Process_QA70NX->click(); }, ztUid,
+                    false, uid, "|"});
+    rows.push_back({"type-4A tag (ZT52B64)", "the complete procedure on a selected UID", type4,
+                    WithProduct<Zt>("ZT52B64"),
+                    [uid](QWidget* w) {
+                        auto* z = static_cast<Zt*>(w);
+                        z->chkWithPorOffOn[1]->setChecked(false);
+                        z->txtUIDtoSelectTag->setText(QLatin1String(uid));
+                        z->cmdIso14443ACompleteProcedure_on_SelectedUID->click();
+                    },
+                    [](QWidget* w) {
+                        auto* z = static_cast<Zt*>(w);
+                        const QTableWidgetItem* rats = z->fgAnticolProcess->item(8, 2);
+                        return QStringLiteral("RATS answer:") + (rats ? rats->text().trimmed() : QString()) + u'|';
+                    },
+                    false, "RATS answer:05", "RATS answer:|"});
+
+    // The NDEF windows cycle the field before their activation.
+    const auto NdefLog = [](QWidget* w) { return static_cast<NdefTagWindow*>(w)->LogText(); };
+    using Type2A = frmQA70NX_NDEFmessage_Type2A;
+    rows.push_back({"NDEF type 2A", "READ", type2, [] { return static_cast<QWidget*>(new Type2A); },
+                    Click<Type2A>(&Type2A::cmdReadNDEFmessage), NdefLog, true, "TAG DETECTED (UID = 04A1B2C3D4E5F6)",
+                    "NO TAG DETECTED"});
+    using Type4A = frmQA70NX_NDEFmessage_Type4A;
+    rows.push_back({"NDEF type 4A", "READ", type4, [] { return static_cast<QWidget*>(new Type4A); },
+                    Click<Type4A>(&Type4A::cmdReadNDEFmessage), NdefLog, true, "TAG DETECTED (UID = 04A1B2C3D4E5F6)",
+                    "NO TAG DETECTED"});
+    return rows;
+}
+
 }  // namespace
 
 TEST(ActivationState, OneCardPickedByAnyWayTheWindowOffersTakesEveryCommand)
 {
     RunPickRows(Rows());
+}
+
+// The card a window's own activation left selected takes the next wake-up as an error and
+// drops back without a word: the process pressed again wakes it with a second one and
+// reads it, each time it lies on the antenna; "no tag" is said only when it does not.
+TEST(ActivationState, AnIso14443aProcessPressedAgainReadsTheTagEachTimeItLiesThere)
+{
+    RunPressRows(PressRows());
 }

@@ -393,30 +393,28 @@ std::vector<Row> Rows()
                     [writeOne](QWidget* w) { writeOne(static_cast<Type3*>(w)->panel); }, "012E4C2A11223344", true});
 
     // The tag detection tool's Topaz and FeliCa passes, their box alone ticked: the verdict
-    // line under the boxes reads as no empty field, and the Result line names the
-    // protocol whose tags answered together.
+    // line under the boxes reads as no empty field, and the Result line, the pass having
+    // found no tag, is empty.
     using Detect = frmQA70NX_AutoDetectTool_UI;
-    const auto verdictNamesIt = [](const char* result) {
-        return [result](QWidget* w, const std::string& context) {
-            auto& panel = static_cast<Detect*>(w)->panel();
-            EXPECT_EQ(panel.lblTagDetected->text(), QLatin1String(tw::kCollisionLine)) << context;
-            EXPECT_EQ(panel.lblTagDetection_result->text(), QLatin1String(result)) << context;
-        };
+    const auto verdictNamesIt = [](QWidget* w, const std::string& context) {
+        auto& panel = static_cast<Detect*>(w)->panel();
+        EXPECT_EQ(panel.lblTagDetected->text(), QLatin1String(tw::kCollisionLine)) << context;
+        EXPECT_EQ(panel.lblTagDetection_result->text(), "") << context;
     };
     const auto detect = [] { return static_cast<QWidget*>(new Detect); };
     rows.push_back({"tag detection tool", "ISO14443-A Topaz",
                     Json::array({{{"type", "Topaz"}, {"uid", "02102030405060"}},
                                  {{"type", "Topaz"}, {"uid", "02112131415161"}}}),
                     detect, DetectionPass(tw::tools::kTopaz), "02102030", true,
-                    verdictNamesIt("ISO14443-A Topaz collision ")});
+                    verdictNamesIt});
     rows.push_back({"tag detection tool", "ISO18092", felicaCards, detect, DetectionPass(tw::tools::kIso18092),
-                    "012E4C2A11223344", true, verdictNamesIt("FELICA collision ")});
+                    "012E4C2A11223344", true, verdictNamesIt});
     // Its short-range pass with both chips drawing slot 5: the slot's box names the
     // collision after its number, no chip is recorded, and the verdict names it.
     rows.push_back({"tag detection tool", "ISO14443-B short range, two chips in one slot", sameSlot, detect,
                     DetectionPass(tw::tools::kShortRangeB), "ChipID = ", false,
                     [verdictNamesIt](QWidget* w, const std::string& context) {
-                        verdictNamesIt("ISO14443-B collision ")(w, context);
+                        verdictNamesIt(w, context);
                         const QLineEdit* slot5 = static_cast<Detect*>(w)->panel().txt_ISO14443B_anticollision_result[5];
                         EXPECT_EQ(slot5->text().toStdString(), std::string("5 : ") + tw::kCollisionLine) << context;
                     }});

@@ -14,8 +14,8 @@ std::vector<Row> Rows()
 {
     std::vector<Row> rows;
     using Iso = frmQA70NX_ISO15693_UI;
-    AddFamilyRows<Iso>(rows, "ISO15693 (VLO2K)", kTwoVlo2k, [] { return ProductWindow<Iso>("VLO2K", 2); },
-                       "E00241C2E3A40001",
+    const auto isoWindow = [] { return ProductWindow<Iso>("VLO2K", 2); };
+    AddFamilyRows<Iso>(rows, "ISO15693 (VLO2K)", kTwoVlo2k, isoWindow, "E00241C2E3A40001",
                        [](QWidget* w) {
                            auto* iso = static_cast<Iso*>(w);
                            iso->tabStripchoice->setCurrentIndex(1);
@@ -24,6 +24,27 @@ std::vector<Row> Rows()
                            iso->cmdReadMultipleBlocks->click();
                        },
                        "11 11 11 01");
+    // The range reads list every block of the range: each line the tags' merged answer
+    // gave keeps its own words and names the collision beside them.
+    const auto everyLineNamesIt = [](const char* words) {
+        return [words](QWidget* w, const std::string& context) {
+            const QListWidget* list = static_cast<Iso*>(w)->lstReadView;
+            ASSERT_EQ(list->count(), 2) << context;
+            for (int i = 0; i < list->count(); ++i) {
+                EXPECT_TRUE(list->item(i)->text().contains(QLatin1String(words))) << context;
+                EXPECT_TRUE(list->item(i)->text().endsWith(QLatin1String(tw::kCollisionLine))) << context;
+            }
+        };
+    };
+    rows.back().afterCollision = everyLineNamesIt("   no detected answer - ");
+    rows.push_back({"ISO15693 (VLO2K)", "Read Single Block", kTwoVlo2k, isoWindow,
+                    [](QWidget* w) {
+                        auto* iso = static_cast<Iso*>(w);
+                        iso->txtUserAddress[0]->setText("00");
+                        iso->txtUserAddress[1]->setText("01");
+                        iso->cmdReadSingleBlock->click();
+                    },
+                    "11 11 11 01", false, everyLineNamesIt(" - ")});
 
     using Dyn = frmQA70NX_VX40GR_UI;
     const auto dynRead = [](QWidget* w) {
@@ -248,17 +269,16 @@ std::vector<Row> Rows()
             d->cmd_Auto_Detection_Process->click();
         };
     };
-    // The Result line names the protocol whose tags answered together.
-    const auto resultNames = [](const char* result) {
-        return [result](QWidget* w, const std::string& context) {
-            EXPECT_EQ(static_cast<Detect*>(w)->panel().lblTagDetection_result->text(), QLatin1String(result))
-                << context;
-        };
+    // The pass found no tag: its Result line is empty, the verdict names the collision.
+    const auto verdictNamesIt = [](QWidget* w, const std::string& context) {
+        auto& panel = static_cast<Detect*>(w)->panel();
+        EXPECT_EQ(panel.lblTagDetection_result->text(), "") << context;
+        EXPECT_EQ(panel.lblTagDetected->text(), QLatin1String(tw::kCollisionLine)) << context;
     };
     rows.push_back({"tag detection tool", "ISO14443-A", typeA, detect, pass(tw::tools::kIso14443A), "02A1B2C3D4E5F6",
-                    true, resultNames("ISO14443-A collision ")});
+                    true, verdictNamesIt});
     rows.push_back({"tag detection tool", "ISO14443-B", typeB, detect, pass(tw::tools::kIso14443B), "4B340123", true,
-                    resultNames("ISO14443-B collision ")});
+                    verdictNamesIt});
 
     // The same passes read from the boxes and the verdict alone, the log left aside: each
     // probe's box names the collision, and the verdict reads as no empty field.

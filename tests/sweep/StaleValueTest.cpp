@@ -182,6 +182,123 @@ std::vector<StaleRow> Rows()
                     },
                     noRefusalThenHltbAnswered});
 
+    // NFC-B: the ATTRIB labels show the answer of the card whose PUPI the box holds; once
+    // another card is named, or the card may no longer be activated, they show none.
+    const auto attribAnswered = [](NfcB* b) {
+        b->cmd_ISO14443B_ReqBWupB->click();
+        ASSERT_EQ(b->txtAttriBrequest_Pupi->text(), "4B340123");
+        b->cmd_ISO14443B_Attrib->click();
+        ASSERT_GT(b->lblAttriBanswer->text().size(), QStringLiteral("Answer : ").size()) << "the card's answer";
+        ASSERT_GT(b->lblAttriBanswer_Crc->text().size(), QStringLiteral("CRC : ").size());
+    };
+    const auto noAttribAnswer = [](QWidget* w, const std::string& context) {
+        auto* b = static_cast<NfcB*>(w);
+        EXPECT_EQ(b->lblAttriBanswer->text(), "Answer : ") << context;
+        EXPECT_EQ(b->lblAttriBanswer_MBLI_CID->text(), "MBLI / CID : ") << context;
+        EXPECT_EQ(b->lblAttriBanswer_MBLI->text(), "MBLI : ") << context;
+        EXPECT_EQ(b->lblAttriBanswer_CID->text(), "CID : ") << context;
+        EXPECT_EQ(b->lblAttriBanswer_HLRoptional->text(), "HLR (optional) : ") << context;
+        EXPECT_EQ(b->lblAttriBanswer_Crc->text(), "CRC : ") << context;
+    };
+    const struct {
+        const char* what;
+        std::function<void(NfcB*, SimControl&)> after;
+    } attribEnds[] = {
+        {"the ATTRIB labels after a REQB the cards answer together",
+         [](NfcB* b, SimControl& sim) {
+             ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+             b->cmd_ISO14443B_ReqBWupB->click();
+         }},
+        {"the ATTRIB labels after a REQB no card answers",
+         [](NfcB* b, SimControl& sim) {
+             ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
+             b->cmd_ISO14443B_ReqBWupB->click();
+         }},
+        {"the ATTRIB labels after another PUPI is typed",
+         [](NfcB* b, SimControl&) { b->txtAttriBrequest_Pupi->setText(QStringLiteral("4B340456")); }},
+        {"the ATTRIB labels after the PUPI box is emptied",
+         [](NfcB* b, SimControl&) { b->txtAttriBrequest_Pupi->clear(); }},
+        {"the ATTRIB labels after the field is cycled",
+         [](NfcB* b, SimControl&) {
+             b->cmdDetectGO2->click();
+             b->cmdDetectGO2->click();
+         }},
+    };
+    for (const auto& end : attribEnds)
+        rows.push_back({"NFC-B", end.what, typeB, openNfcB,
+                        [attribAnswered, after = end.after](QWidget* w, SimControl& sim) {
+                            auto* b = static_cast<NfcB*>(w);
+                            attribAnswered(b);
+                            after(b, sim);
+                        },
+                        noAttribAnswer});
+    // The same PUPI written again (as the box's focus loss rewrites it) still names that card.
+    rows.push_back({"NFC-B", "the ATTRIB labels after the same PUPI is written again", typeB, openNfcB,
+                    [attribAnswered](QWidget* w, SimControl&) {
+                        auto* b = static_cast<NfcB*>(w);
+                        attribAnswered(b);
+                        b->txtAttriBrequest_Pupi->setText(QStringLiteral("4B340123"));
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        EXPECT_GT(static_cast<NfcB*>(w)->lblAttriBanswer->text().size(),
+                                  QStringLiteral("Answer : ").size())
+                            << context;
+                    }});
+
+    // B prime: cards answering a REQT, IDENTIFY or AUTHENTICATE together beside the card a
+    // SELECT picked leave it selected: the serial boxes keep its serial, SELECT goes out
+    // with it and the card answers READ alone.
+    using BPrime = frmQA70NX_ISO14443B_BPRIME_UI;
+    const auto bPrimeSerialKept = [](QWidget* w, const std::string& context) {
+        auto* b = static_cast<BPrime*>(w);
+        EXPECT_EQ(b->txtSelect_Serial[0]->text() + b->txtSelect_Serial[1]->text(), "7856") << context;
+        EXPECT_FALSE(QString::fromStdString(context).contains(QLatin1String("NOT SENT"))) << context;
+        b->cmd_ISO14443Bprime_Select->click();
+        EXPECT_EQ(b->txt_ISO14443Bprime_request->text(), "907856") << context;
+        EXPECT_EQ(b->txtAnswer[0]->text() + b->txtAnswer[1]->text(), "7856") << context;
+        b->memory->txtUserAddress[0]->setText("04");
+        b->memory->txtUserAddress[1]->setText("04");
+        b->cmd_ISO14443Bprime_Read->click();
+        EXPECT_EQ(b->txtAnswer[0]->text() + b->txtAnswer[1]->text(), "04A4") << context;
+    };
+    const struct {
+        const char* what;
+        QPushButton* BPrime::*button;
+    } bPrimeCollided[] = {
+        {"the picked serial after a REQT the cards answer together", &BPrime::cmd_ISO14443Bprime_REQT},
+        {"the picked serial after an IDENTIFY the cards answer together", &BPrime::cmd_ISO14443Bprime_IDENTIFY},
+    };
+    for (const auto& c : bPrimeCollided)
+        rows.push_back({"ISO14443-B prime", c.what, TwoBPrimeCards(), OpenBPrimeWindow,
+                        [button = c.button](QWidget* w, SimControl& sim) {
+                            auto* b = static_cast<BPrime*>(w);
+                            ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                            b->txtSelect_Serial[0]->setText("78");
+                            b->txtSelect_Serial[1]->setText("56");
+                            b->cmd_ISO14443Bprime_Select->click();
+                            ASSERT_EQ(b->txtAnswer[0]->text() + b->txtAnswer[1]->text(), "7856");
+                            (b->*button)->click();
+                            ASSERT_TRUE(tw::AnswerShowsCollision(b->txt_ISO14443Bprime_answer->text(),
+                                                                 tw::StatusTrailer::OneByte))
+                                << b->txt_ISO14443Bprime_answer->text().toStdString();
+                        },
+                        bPrimeSerialKept});
+    // AUTHENTICATE after the SELECT: the selected card answers it alone.
+    rows.push_back({"ISO14443-B prime", "the picked serial after an AUTHENTICATE", TwoBPrimeCards(),
+                    OpenBPrimeWindow,
+                    [](QWidget* w, SimControl& sim) {
+                        auto* b = static_cast<BPrime*>(w);
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                        b->txtSelect_Serial[0]->setText("78");
+                        b->txtSelect_Serial[1]->setText("56");
+                        b->cmd_ISO14443Bprime_Select->click();
+                        b->cmd_ISO14443Bprime_Authenticate->click();
+                        EXPECT_EQ(b->txtAnswer[0]->text() + b->txtAnswer[1]->text(), "7856");
+                        EXPECT_TRUE(sim.TagState(1)["state"]["authenticated"]);
+                        EXPECT_FALSE(sim.TagState(0)["state"]["authenticated"]);
+                    },
+                    bPrimeSerialKept});
+
     // Get System Info: the "HS" of a tag error stands beside its error text; the next
     // answer that is good shows neither.
     AddSystemInfoRow<frmQA70NX_VX40GM_UI>(rows, "VX40GM", Iso15693Tag("VX40GM512", "E002A10000000512", "11", "VX40GM"),

@@ -57,14 +57,14 @@ std::vector<Row> NamingRows()
                         const QString log = static_cast<frmQA70NX_Script*>(w)->scriptLog().LogText();
                         EXPECT_TRUE(log.contains(QLatin1String("ERROR : NO UID STORED"))) << context;
                     }});
-    // The tag detection tool's one-slot inventory: the verdict names the collision, the
-    // Result line the protocol whose tags answered together.
+    // The tag detection tool's one-slot inventory: the verdict names the collision; the
+    // Result line, the pass having found no tag, is empty.
     rows.push_back({"tag detection tool", "ISO15693 one-slot inventory", kTwoVlo2k, DetectOn("1.4.0"),
                     DetectionPass(tw::tools::kIso15693), "UID = E00241C2E3A40001", true,
                     [](QWidget* w, const std::string& context) {
                         auto& panel = static_cast<Detect*>(w)->panel();
                         EXPECT_EQ(panel.lblTagDetected->text(), QLatin1String(tw::kCollisionLine)) << context;
-                        EXPECT_EQ(panel.lblTagDetection_result->text(), "ISO15693 collision ") << context;
+                        EXPECT_EQ(panel.lblTagDetection_result->text(), "") << context;
                     }});
     return rows;
 }

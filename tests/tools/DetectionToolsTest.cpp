@@ -740,6 +740,51 @@ TEST_F(DetectionTools, DetectionRunsProbeTheTickedProtocolsWhenTheDetectorWakesT
     }
 }
 
+// The Result line sums up what a pass found: a pass whose only answer was two cards
+// answering together found no tag, and its Result line is empty while the verdict names
+// the collision; beside a tag found, the collided protocol is named in the summary.
+TEST_F(DetectionTools, TheResultLineIsEmptyWhenAPassFoundNoTag)
+{
+    const std::string kOtherCardA = R"({"type":"ISO14443A","uid":"05112233"})";
+    const struct {
+        const char* what;
+        std::string tags;
+        const char* result;
+        const char* verdict;
+    } cases[] = {
+        {"two ISO14443-A cards alone", kCardA + "," + kOtherCardA, "", tw::kCollisionLine},
+        {"two ISO14443-A cards and a FeliCa card", kCardA + "," + kOtherCardA + "," + kFelica,
+         "ISO14443-A collision 1 FELICA", "Detected Tag"},
+    };
+    for (const bool autoDetect : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(autoDetect ? "auto detection, " : "tag detection, ") + c.what);
+            // A pass that found a tag first: its summary is not what the next pass shows.
+            Load(kFelica);
+            DetectionPanel* panel = nullptr;
+            std::function<void()> pass;
+            if (autoDetect) {
+                AutoDetect* a = OpenAutoDetect();
+                panel = &a->panel();
+                pass = [a] { a->cmd_Auto_Detection_Process->click(); };
+            } else {
+                TagDetection* t = OpenTagDetection();
+                t->txt_TagDetection_DacDataL_value->setText(QStringLiteral("98"));
+                t->txt_TagDetection_DacDataH_value->setText(QStringLiteral("A8"));
+                panel = &t->panel();
+                pass = [t] { t->cmd_TagDetection_Detection->click(); };
+            }
+            Tick(panel->chkTagDetSelectProtocols, {kIso14443A, kIso18092});
+            pass();
+            ASSERT_EQ(panel->lblTagDetection_result->text(), QStringLiteral("1 FELICA"));
+            Load(c.tags);
+            pass();
+            EXPECT_EQ(panel->lblTagDetection_result->text(), QString::fromLatin1(c.result));
+            EXPECT_EQ(panel->lblTagDetected->text(), QString::fromLatin1(c.verdict));
+        }
+    }
+}
+
 // A pass that wakes nobody shows no card: the answers of the pass before it
 // go with the cards.
 TEST_F(DetectionTools, APassThatDetectsNothingLeavesNoEarlierProbeAnswer)

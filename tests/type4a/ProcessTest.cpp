@@ -28,15 +28,25 @@ TEST_F(Zt52bTest, TheOneTagProcessAndTheCompleteActivationLogEachStepUnderItsTit
               OneTagProcessTranscript("800620FC70080000"));
     from = window->LogText().size();
     window->cmdIso14443ACompleteProcedure->click();
+    // The protocol selected again keeps the field: the tag the process selected takes the
+    // first REQ-A as an error and drops back silently, and the second wakes it.
+    const std::string kProtocol = "<stamp>\\tQA70NX CONFIGURATION : ISO14443-A protocol\\r\\n"
+                                  "\\t\\t\\t>>> QA70NXDLL_SELECT, 02000280\\r\\n"
+                                  "\\t\\t\\t<<< 0000";
     EXPECT_EQ(LogTranscript(window->LogText().mid(from)),
-              "\\r\\n"
-              "<stamp>\\tQA70NX CONFIGURATION : ISO14443-A protocol\\r\\n"
-              "\\t\\t\\t>>> QA70NXDLL_SELECT, 02000280\\r\\n"
-              "\\t\\t\\t<<< 0000\\r\\n"
+              "\\r\\n" + kProtocol + "\\r\\n"
               "<stamp>\\tRF field ON\\r\\n"
               "<stamp>\\tISO14443A REQ-A\\r\\n"
               "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, 26 07\\r\\n"
-              "\\t\\t\\t<<< 8700");
+              "\\t\\t\\t<<< 8700" +
+                  OneTagProcessTranscript("800620FC70080000") + "\\r\\n"
+                  "<stamp>\\tISO14443-A RATS\\r\\n"
+                  "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, E0803173 08\\r\\n"
+                  "\\t\\t\\t<<< 800A0578807002A546080000\\r\\n"
+                  "<stamp>\\tISO14443-A PPS\\r\\n"
+                  "\\t\\t\\t>>> QA70NXDLL_SENDRECEIVE, D0110052A6 08\\r\\n"
+                  "\\t\\t\\t<<< 8006D07387080000\\r\\n" +
+                  kProtocol + "\\r\\n" + kProtocol);
 }
 
 TEST_F(Zt52bTest, TheOneTagProcessAndTheCompleteActivationStopAtACollision)

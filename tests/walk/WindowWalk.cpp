@@ -182,6 +182,14 @@ void ReadBlocks(frmQA70NX_ISO15693_UI* w)
     w->cmdReadMultipleBlocks->click();
 }
 
+// The tag's sixteen blocks, each with its data.
+bool BlocksListed(QWidget* window)
+{
+    const QListWidget* list = static_cast<frmQA70NX_ISO15693_UI*>(window)->lstReadView;
+    return list->isVisibleTo(window) && list->count() == 16 && list->item(15)->text().startsWith(QLatin1String("000F   "))
+           && !list->item(15)->text().contains(QLatin1String("answer"));
+}
+
 // The dynamic-tag window's first 32 blocks read one by one: the memory list
 // shows the last sixteen and pages over the others.
 void ReadDynTagBlocks(QWidget* window)
@@ -352,14 +360,18 @@ const NamedState kNamedStates[] = {
          w->cmdInventory->click();
          w->cmdGetSystemInfo->click();
      }},
+    // One tag alone on the antenna, its blocks in the memory list: on the default desk
+    // the tags all answer a read that names none, and every line is the collision's.
     {tw::win::ISO15693, QStringLiteral("memory list"),
-     [](QWidget* window) { ReadBlocks(static_cast<frmQA70NX_ISO15693_UI*>(window)); }},
+     [](QWidget* window) { ReadBlocks(static_cast<frmQA70NX_ISO15693_UI*>(window)); }, kIso15693Field, -1,
+     BlocksListed},
     {tw::win::ISO15693, QStringLiteral("memory list and write panel"),
      [](QWidget* window) {
          auto* w = static_cast<frmQA70NX_ISO15693_UI*>(window);
          ReadBlocks(w);
          w->cmdShowWriteSingleBlockData->click();
-     }},
+     },
+     kIso15693Field, -1, BlocksListed},
     {tw::win::ISO14443B_NFC, QStringLiteral("NFC TYPE 4B TAG panel"),
      [](QWidget* window) { static_cast<frmQA70NX_ISO14443B_NFC_UI*>(window)->cmdShowWindows[1]->click(); }},
     // The ISO14443-A console with the default field's type 2 tag.

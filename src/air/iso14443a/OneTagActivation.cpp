@@ -48,7 +48,10 @@ tw::ActivationOutcome OutcomeOf(const ActivationResult& result)
     return tw::ActivationOutcome::NoCard;
 }
 
-int WakeAttempts(const tw::ActivationState& state) { return state.collided() ? 2 : 1; }
+int WakeAttempts(const tw::ActivationState& state)
+{
+    return state.collided() || state.cardActivated() ? 2 : 1;
+}
 
 ActivationResult ActivateOneTag(const OneTagActivationRow& row, const SendActivationStep& send)
 {

@@ -78,7 +78,10 @@ tw::ActivationOutcome OutcomeOf(const ActivationResult& result);
 // The wake-ups an activation sends while nothing answers. Cards an activation left at a
 // collision stand READY, and ISO/IEC 14443-3 sends a READY card back to IDLE on any frame
 // but the anticollision and SELECT of its level, a REQA or WUPA among them, without an
-// answer: the first wake-up after such an activation meets silence, the next one wakes them.
+// answer; a card the window's own activation selected (ACTIVE, or in the ISO-DEP protocol
+// state) takes a wake-up as such an error too: the first wake-up after such an activation
+// meets silence, the next one wakes them. Without either, one wake-up is all a field
+// without a card gets.
 int WakeAttempts(const tw::ActivationState& state);
 
 // The reader's status trailer of an "80" answer flags a collision: bit 7 of

@@ -265,7 +265,7 @@ QString ReadSingleBlockItem(const TagAnswer& answer, const QString& rawAnswer, i
                             bool withSecurityStatus)
 {
     if (!answer.hasFrame)
-        return rawAnswer;
+        return WithCollisionLine(answer, rawAnswer);
     const QString flags = answer.ResponseFlags();
     if (flags == QLatin1String("00"))
         return BlockDataText(answer.Data(), blockBytes, withSecurityStatus);
@@ -275,11 +275,12 @@ QString ReadSingleBlockItem(const TagAnswer& answer, const QString& rawAnswer, i
 }
 
 // The one text every block of a multi-block request gets when the request
-// failed; empty when the tag sent its records.
+// failed; empty when the tag sent its records. Tags that answered together
+// merged their frames into none: each block's line says so beside its text.
 static QString MultiBlockFailureText(const TagAnswer& answer)
 {
     if (!answer.hasFrame)
-        return QStringLiteral("no detected answer");
+        return WithCollisionLine(answer, QStringLiteral("no detected answer"));
     if (answer.ResponseFlags() == QLatin1String("01"))
         return ISO15693_ErrorCodeText(answer.Byte(1));
     if (answer.ResponseFlags() != QLatin1String("00"))

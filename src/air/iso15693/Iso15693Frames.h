@@ -140,16 +140,19 @@ std::optional<QString> CommandResultLabel(const TagAnswer& answer);
 // block security status in front (option flag) "SS   XX XX ...".
 QString BlockDataText(const QString& data, int blockBytes, bool withSecurityStatus, int record = 0);
 
-// The item a single-block read stores for its block.
+// The item a single-block read stores for its block: without a frame the raw answer,
+// with the collision line beside it when tags answered together.
 QString ReadSingleBlockItem(const TagAnswer& answer, const QString& rawAnswer, int blockBytes,
                             bool withSecurityStatus);
 
-// The items of one Read Multiple Blocks answer, exactly `count` of them (after a
-// collision the window's collision line names it: a block's line has no room for it).
+// The items of one Read Multiple Blocks answer, exactly `count` of them; without a
+// frame each is "no detected answer", with the collision line beside it when tags
+// answered together.
 QStringList ReadMultipleBlockItems(const TagAnswer& answer, int count, int blockBytes,
                                    bool withSecurityStatus);
 
-// The items of one Get Multiple Block Security Status answer, exactly `count`.
+// The items of one Get Multiple Block Security Status answer, exactly `count`, its
+// failures as a Read Multiple Blocks answer's.
 QStringList SecurityStatusItems(const TagAnswer& answer, int count);
 
 // ---- inventories --------------------------------------------------------------

@@ -34,12 +34,32 @@ TEST_F(BPrimeTags, SelectionCommandsAnswerTheSerialLeastSignificantByteFirst)
     Field({BPrimeCard()}, true);
     EXPECT_EQ(Send("FF").frame, "3412");
     EXPECT_EQ(Send("000000").frame, "3412");
-    EXPECT_EQ(Send("40010203040506").frame, "3412");
-    EXPECT_TRUE(State()["state"]["authenticated"]);
     EXPECT_FALSE(Send("900000").answered);  // another serial
     EXPECT_EQ(State()["state"]["state"], "Idle");
     EXPECT_EQ(Send("903412").frame, "3412");
     EXPECT_EQ(State()["state"]["state"], "Selected");
+    EXPECT_EQ(Send("40010203040506").frame, "3412");
+    EXPECT_TRUE(State()["state"]["authenticated"]);
+}
+
+// AUTHENTICATE names no tag: only the one a SELECT picked takes part, so two awake tags
+// do not answer it together.
+TEST_F(BPrimeTags, OnlyTheSelectedTagAnswersAuthenticate)
+{
+    nlohmann::json other = BPrimeCard();
+    other["serial"] = "5678";
+    Field({BPrimeCard(), other}, true);
+    EXPECT_FALSE(Send("40010203040506").answered) << "no tag selected yet";
+    EXPECT_FALSE(State(0)["state"]["authenticated"]);
+    ASSERT_TRUE(Send("907856").clean);
+    const b14443::Heard h = Send("40010203040506");
+    EXPECT_TRUE(h.clean);
+    EXPECT_EQ(h.frame, "7856");
+    EXPECT_TRUE(State(1)["state"]["authenticated"]);
+    EXPECT_FALSE(State(0)["state"]["authenticated"]);
+    // REQT wakes both again; the selected tag stays selected and answers AUTHENTICATE alone.
+    EXPECT_FALSE(Send("10").clean) << "both answer REQT";
+    EXPECT_EQ(Send("40010203040506").frame, "7856");
 }
 
 TEST_F(BPrimeTags, MemoryCommandsNeedTheSelect)

@@ -65,7 +65,7 @@ public:
         const uint8_t c = b[0];
         const size_t n = b.size();
 
-        // Selection and authentication, heard in any awake state.
+        // Detection and selection, heard in any awake state.
         if (c == 0xFF && n == 1)  // DETECT
             return serialLsbFirst();
         if (c == 0x10 && n == 1)  // REQT
@@ -80,7 +80,11 @@ public:
             state_ = State::Idle;
             return std::nullopt;
         }
-        if (c == 0x40 && n == 7) {  // AUTHENTICATE + RND1..RND6
+        // AUTHENTICATE + RND1..RND6: only the selected tag takes part, so that among
+        // several awake tags the one SELECT named answers alone.
+        if (c == 0x40 && n == 7) {
+            if (state_ != State::Selected)
+                return std::nullopt;
             authenticated_ = true;
             return serialLsbFirst();
         }
