@@ -634,6 +634,17 @@ nlohmann::json Board::saveField() const
     if (outsideReader_.configured())
         j["outsideReader"] = outsideReader_.save();
     j["tags"] = field_.save();
+    // The wired hosts' requests still to come, counted from now: the next
+    // loading counts its frames from 0 again. A request for a tag that has
+    // left the desk since has no host to send it.
+    nlohmann::json plan = nlohmann::json::array();
+    for (const WiredAction& a : wiredPlan_)
+        if (a.tag < field_.size())
+            plan.push_back({{"tag", a.tag},
+                            {"afterFrames", a.afterFrames > rfFrames_ ? a.afterFrames - rfFrames_ : 0},
+                            {"request", ToHex(a.request)}});
+    if (!plan.empty())
+        j["wired"] = plan;
     return j;
 }
 
