@@ -32,6 +32,8 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -371,6 +373,26 @@ TEST_F(SimulatedField, TheStatusBarButtonOpensTheFieldWindow)
     ASSERT_NE(frame, nullptr);
     EXPECT_LE(frame->frameGeometry().bottom(), 768) << "the window opens whole on a laptop screen";
     f->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frmSimulatedField.png"));
+}
+
+// The field window left as an icon in the main window comes back, whole and
+// in front, when its status-bar button is pressed.
+TEST_F(SimulatedField, TheStatusBarButtonBringsBackAMinimisedFieldWindow)
+{
+    main->cmdSimulatedField->click();
+    Settle();
+    QMdiSubWindow* frame = tw::Windows().frame(tw::win::SimulatedField);
+    ASSERT_NE(frame, nullptr);
+    const QSize whole = frame->size();
+    frame->showMinimized();
+    Settle();
+    ASSERT_TRUE(frame->isMinimized());
+    main->cmdSimulatedField->click();
+    Settle();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->size(), whole);
+    EXPECT_EQ(main->mdiArea->activeSubWindow(), frame);
 }
 
 // Lays tags on and off between exchanges through the window's check boxes
