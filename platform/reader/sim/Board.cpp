@@ -271,13 +271,8 @@ Answer Board::dispatch(Fn fn, const std::string& request)
     case Fn::getMCUrev:
         return {kStatusOk, "00" + HexByte(static_cast<uint8_t>(profile_.mcuRevision.size())) +
                                ToHex(profile_.mcuRevision)};
-    case Fn::getHardwareVersion: {
-        std::string hw = profile_.hardwareVersion;
-        if (hw.empty())
-            hw = chip_ == Chip::QA70NX ? "QD2041" : chip_ == Chip::QB70NX ? "QD2072" : "QD2063";
-        const Bytes bytes(hw.begin(), hw.end());
-        return {kStatusOk, lengthCoded(0x00, bytes)};
-    }
+    case Fn::getHardwareVersion:
+        return {kStatusOk, hardwareAnswer()};
     case Fn::Echo:
         return {kStatusOk, "5500"};
     case Fn::Idn:
@@ -615,6 +610,15 @@ void Board::loadFieldFile(const std::string& path)
     fieldFile_ = error ? path : absolute.lexically_normal().string();
 }
 
+std::string Board::hardwareAnswer() const
+{
+    std::string hw = profile_.hardwareVersion;
+    if (hw.empty())
+        hw = chip_ == Chip::QA70NX ? "QD2041" : chip_ == Chip::QB70NX ? "QD2072" : "QD2063";
+    const Bytes bytes(hw.begin(), hw.end());
+    return lengthCoded(0x00, bytes);
+}
+
 nlohmann::json Board::saveField() const
 {
     nlohmann::json j;
@@ -652,6 +656,7 @@ nlohmann::json Board::state() const
 {
     nlohmann::json j;
     j["chip"] = ChipName(chip_);
+    j["hardwareAnswer"] = hardwareAnswer();
     j["link"] = usbPresent_ && usbOpen_;
     j["protocol"] = HexByte(protocol_);
     j["selectParams"] = ToHex(selectParams_);
