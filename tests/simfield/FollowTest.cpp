@@ -312,6 +312,10 @@ TEST_F(SimulatedField, EveryWindowOpenedFromItsMenuDoesItsJobOnTheDefaultField)
         const QString texts = ShownTexts(w);
         EXPECT_FALSE(texts.contains(QStringLiteral("NO TAG"), Qt::CaseInsensitive)) << texts.toStdString();
         EXPECT_FALSE(texts.contains(QStringLiteral("INVENTORY FAIL"), Qt::CaseInsensitive)) << texts.toStdString();
+        // The field window's line names the job's last frame by its command.
+        const QString line = simfield::LastRequestLine(simfield::SimBoard::BoardState(), desk);
+        EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("(request|command) [0-9A-F]{2}$"))))
+            << line.toStdString();
     }
 }
 
