@@ -72,7 +72,8 @@ public:
     bool end_object() override { return end(); }
     bool start_array(std::size_t) override
     {
-        levels_.push_back({true});
+        levels_.emplace_back();
+        levels_.back().array = true;
         return true;
     }
     bool end_array() override { return end(); }
