@@ -127,7 +127,8 @@ QA70NX_API int32_t QA70NXSim_SetTagOnAntenna(int32_t index, int32_t on);
 QA70NX_API int32_t QA70NXSim_WiredExchange(int32_t index, const char* request, char* out, int32_t capacity);
 // Moves the tags' clock on by micros microseconds (each exchange moves it by its air time).
 QA70NX_API int32_t QA70NXSim_AdvanceClock(int32_t micros);
-// Board state as JSON: chip, protocol, selectParams, fieldOn, longFrames,
+// Board state as JSON: chip, what the board's getHardwareVersion answers
+// ("hardwareAnswer", the text that names the board), protocol, selectParams, fieldOn, longFrames,
 // registers, listen, emulation state, link, clockMicros, the library calls that
 // put frames on air ("airExchanges": a request to the tags, an EOF or a reply of
 // the emulated tag, by whatever function), the wired requests done

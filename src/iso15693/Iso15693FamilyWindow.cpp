@@ -168,8 +168,12 @@ QGroupBox* Iso15693FamilyWindow::BuildExchangeBoxes(QLineEdit** request, QLineEd
     *request = new QLineEdit(frame);
     *answer = new QLineEdit(frame);
     explanation_ = *explanation = new QLineEdit(frame);
-    for (QLineEdit* box : {*request, *answer, *explanation})
+    // A long frame or its data scrolls: each box shows its start (the result
+    // code and length, "Data = ..."), as the ISO15693 window's boxes do.
+    for (QLineEdit* box : {*request, *answer, *explanation}) {
         box->setReadOnly(true);
+        tw::ShowStartOfValue(box);
+    }
     lblWriteTime = new QLabel(frame);
     lblWriteTime->setMinimumWidth(40);
     l->addWidget(new QLabel(requestCaption, frame), 0, 0);

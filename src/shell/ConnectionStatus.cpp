@@ -33,6 +33,15 @@ void ConnectionStatus::UpdateConnectionStatus(bool connected)
     rebuild();
 }
 
+bool ConnectionStatus::BoardRenamed(const QString& boardName)
+{
+    if (mode_ != Mode::Board)
+        return false;
+    boardName_ = boardName;
+    rebuild();
+    return true;
+}
+
 QString ConnectionStatus::text() const { return text_; }
 
 void ConnectionStatus::Reset()

@@ -25,6 +25,12 @@ public:
     // or after a failed detection (the warning stays).
     void UpdateConnectionStatus(bool connected);
 
+    // The board found at detection was swapped for another (the simulated
+    // board took a desk of another board): its name replaces the old one.
+    // Changes nothing before detection or after a failed detection, and
+    // then returns false.
+    bool BoardRenamed(const QString& boardName);
+
     QString text() const;          // ConnectionStatusText
     bool connected() const { return connected_; }
     QString boardName() const { return boardName_; }

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -74,6 +75,10 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     statusBar()->addPermanentWidget(cmdSimulatedField);
     connect(cmdSimulatedField, &QPushButton::clicked, this, [this] {
         tw::ShowWindow(tw::win::SimulatedField, cmdSimulatedField->text());
+        // The field window stands for the hand on the antenna: its button
+        // brings it back from an icon too.
+        if (QMdiSubWindow* frame = tw::Windows().frame(tw::win::SimulatedField); frame && frame->isMinimized())
+            frame->showNormal();
     });
     connect(&tw::Connection(), &tw::ConnectionStatus::textChanged, StatusBarPanel1, &QLabel::setText);
 

@@ -3,6 +3,8 @@
 #include "simfield/FollowRule.h"
 
 #include "shell/SaveFile.h"
+#include "shell/ConnectionStatus.h"
+#include "shell/Detection.h"
 #include "shell/Dialogs.h"
 #include "shell/AppState.h"
 #include "shell/UsageFiles.h"
@@ -54,6 +56,28 @@ QString ShownFieldFile(const QString& path)
                : QDir::toNativeSeparators(info.absoluteFilePath());
 }
 
+// The chip the user chose at start, or none yet.
+QString ChosenChip()
+{
+    const tw::AppState& app = tw::App();
+    if (!app.gChipChosen)
+        return {};
+    return app.gChipIsQA70NX ? QStringLiteral("QA70NX") : app.gChipIsQB70NX ? QStringLiteral("QB70NX")
+                                                                              : QStringLiteral("QC70NX");
+}
+
+// The board's name as the detection names it, from what its hardware answers.
+QString BoardNameOf(const QJsonObject& boardState, QString* hardware)
+{
+    if (!tw::DecodeHardwareText(boardState.value(QStringLiteral("hardwareAnswer")).toString(), hardware))
+        return {};
+    return frmQA70NX_Detection::BoardNameOf(*hardware);
+}
+
+// The box's entry for a desk that came from no file: the board refused the
+// file it was to start with, found none, or was given its desk as text.
+const QString kNoFieldFile = QStringLiteral("none");
+
 }  // namespace
 
 frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
@@ -82,6 +106,13 @@ frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
     chkFollow->setObjectName(QStringLiteral("chkFollow"));
     chkFollow->setChecked(simfield::FollowRule::Instance().enabled());
     layout->addWidget(chkFollow);
+
+    lblBoard = new QLabel(this);
+    lblBoard->setObjectName(QStringLiteral("lblBoard"));
+    lblBoard->setWordWrap(true);
+    lblBoard->setStyleSheet(QStringLiteral("color: red"));
+    lblBoard->hide();
+    layout->addWidget(lblBoard);
 
     lblLastRequest = new QLabel(this);
     lblLastRequest->setObjectName(QStringLiteral("lblLastRequest"));
@@ -123,6 +154,7 @@ frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
 
     connect(chkFollow, &QCheckBox::toggled, this, [](bool on) { simfield::FollowRule::Instance().setEnabled(on); });
     connect(cmdLoadField, &QPushButton::clicked, this, &frmSimulatedField::cmdLoadField_Click);
+    connect(cboFieldFile, &QComboBox::currentIndexChanged, this, &frmSimulatedField::updateButtons);
     connect(cmdOpenField, &QPushButton::clicked, this, &frmSimulatedField::cmdOpenField_Click);
     connect(cmdSaveDesk, &QPushButton::clicked, this, &frmSimulatedField::cmdSaveDesk_Click);
     connect(cmdHostSendFile, &QPushButton::clicked, this, &frmSimulatedField::cmdHostSendFile_Click);
@@ -185,9 +217,13 @@ void frmSimulatedField::showDeskFile()
         cboFieldFile->setItemData(0, QDir::toNativeSeparators(info.absoluteFilePath()), Qt::ToolTipRole);
         current = 0;
     }
-    // A desk given as text came from no file: the box offers the delivered desk.
-    if (current < 0)
-        current = qMax(0, cboFieldFile->findText(QStringLiteral("field.json")));
+    // A desk that came from no file (the file named at start refused, or none
+    // found) is named as none, never as a file it did not come from.
+    if (current < 0) {
+        cboFieldFile->insertItem(0, kNoFieldFile, QString());
+        cboFieldFile->setItemData(0, QStringLiteral("The desk came from no field file"), Qt::ToolTipRole);
+        current = 0;
+    }
     cboFieldFile->setCurrentIndex(current);
 }
 
@@ -257,7 +293,22 @@ void frmSimulatedField::Refresh()
     const std::optional<QByteArray> saved = simfield::SimBoard::SaveFieldJson();
     lblOutsideReader->setText(simfield::OutsideReaderLine(saved ? QJsonDocument::fromJson(*saved).object() : QJsonObject()));
     showDeskFile();
+    showBoard(simfield::SimBoard::BoardState());
     RefreshLive();
+}
+
+void frmSimulatedField::showBoard(const QJsonObject& boardState)
+{
+    const QString chosen = ChosenChip();
+    const QString chip = boardState.value(QStringLiteral("chip")).toString();
+    QString hardware;
+    const QString board = BoardNameOf(boardState, &hardware);
+    const bool other = !chosen.isEmpty() && !chip.isEmpty() && chip != chosen;
+    lblBoard->setText(other ? QStringLiteral("The desk's board is %1, with a %2 chip: the menus are the %3's, chosen at "
+                                             "start. Start the program again and choose %2 for the %2's menus.")
+                                  .arg(board.isEmpty() ? QStringLiteral("another board") : board, chip, chosen)
+                            : QString());
+    lblBoard->setVisible(other);
 }
 
 void frmSimulatedField::RefreshLive()
@@ -288,7 +339,7 @@ void frmSimulatedField::updateButtons()
 {
     const int row = lstDesk->currentRow();
     cmdHostSendFile->setEnabled(row >= 0 && row < desk_.size() && desk_[row].wiredHost);
-    cmdLoadField->setEnabled(cboFieldFile->currentIndex() >= 0);
+    cmdLoadField->setEnabled(!cboFieldFile->currentData().toString().isEmpty());
     // The board's own plug state: another field window may have pulled it.
     cmdUsb->setText(simfield::SimBoard::UsbPresent() ? QStringLiteral("Unplug USB") : QStringLiteral("Plug USB"));
 }
@@ -350,6 +401,15 @@ void frmSimulatedField::loadFieldFile(const QString& path)
     }
     simfield::FollowRule::Instance().adoptDesk();
     lblFollow->setText(QStringLiteral("%1 loaded").arg(shown));
+    // The desk may hold another board, as a board swapped on the cable: the
+    // status bar names the one now plugged in, as the detection would.
+    QString hardware;
+    const QString board = BoardNameOf(simfield::SimBoard::BoardState(), &hardware);
+    if (!board.isEmpty() && tw::Connection().BoardRenamed(board)) {
+        tw::AppState& app = tw::App();
+        app.gHardwareVersion = hardware;
+        app.gBoardName = board;
+    }
     Refresh();
 }
 

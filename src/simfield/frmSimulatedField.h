@@ -7,6 +7,7 @@
 
 #include "simfield/SimBoard.h"
 
+#include <QJsonObject>
 #include <QPair>
 #include <QVector>
 #include <QWidget>
@@ -30,6 +31,9 @@ public:
     QLabel* lblLastRequest;
     QLabel* lblOutsideReader;
     QLabel* lblFollow;
+    // Says when the desk's board carries another chip than the one the program
+    // was started for: its menus are those of the chip chosen at start.
+    QLabel* lblBoard;
 
     // Column of the "on the antenna" check boxes.
     static constexpr int kAntennaColumn = 0;
@@ -77,6 +81,8 @@ private:
     QString shownDeskFile_;
     // Loads the field file, or says why the board refused it (the desk stays).
     void loadFieldFile(const QString& path);
+    // The line of the desk's board, shown when its chip is not the one chosen at start.
+    void showBoard(const QJsonObject& boardState);
     // The row's box shows whether the tag lies on the antenna; true when it
     // was set (a box that shows it already is left alone).
     bool showOnAntenna(int row, bool on);

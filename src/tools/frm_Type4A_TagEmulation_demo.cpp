@@ -34,6 +34,7 @@
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/SetIfChanged.h"
 #include "shell/WindowClose.h"
@@ -118,9 +119,12 @@ std::optional<QList<QTextOption::Tab>> AlignedTabs(const QFont& font, qreal spac
         lastStop = std::max(lastStop, t.beforeAnswer);
     }
     std::vector<qreal> at(lastStop + 1, 0);
-    at[kLabelStop] = stamp + gap;
+    // The labels stand in the column the other logs give their titles: the
+    // first of their tab stops past the time stamp. The stops before it lie
+    // within the stamp's first characters, so its tab reaches the label's.
+    at[kLabelStop] = (std::floor(stamp / tw::LogView::kTabStop) + 1) * tw::LogView::kTabStop;
     for (int stop = 1; stop < kLabelStop; ++stop)
-        at[stop] = at[kLabelStop] * stop / kLabelStop;
+        at[stop] = gap * stop;
     const int columnStop = spans.empty() ? kLabelStop : spans.rbegin()->first;
     for (int stop = kLabelStop + 1; stop <= lastStop; ++stop) {
         // A stop past the requests' column is reached only by an entry that counts one tab

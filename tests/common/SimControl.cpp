@@ -111,7 +111,8 @@ bool SimControl::LoadDefaultField() { return CallNoArg("QA70NXSim_LoadDefaultFie
 bool SimControl::LoadDefaultFieldWithoutAirTime() { return LoadDefaultField() && SetAirTime(false); }
 nlohmann::json SimControl::SaveField() const { return ParseOrNull(ReadNamed("QA70NXSim_SaveFieldJson")); }
 bool SimControl::SetChip(const std::string& chip) { return CallText("QA70NXSim_SetChip", chip); }
-bool SimControl::SetProfile(const nlohmann::json& overrides) { return CallText("QA70NXSim_SetProfile", overrides.dump()); }
+bool SimControl::SetProfile(const nlohmann::json& overrides) { return SetProfileText(overrides.dump()); }
+bool SimControl::SetProfileText(const std::string& text) { return CallText("QA70NXSim_SetProfile", text); }
 bool SimControl::SetAirTime(bool on) { return CallInt("QA70NXSim_SetAirTime", on ? 1 : 0); }
 bool SimControl::SetUsbPresent(bool present) { return CallInt("QA70NXSim_SetUsbPresent", present ? 1 : 0); }
 
@@ -163,10 +164,12 @@ nlohmann::json SimControl::TagState(int index) const
     return ParseOrNull(ReadText([f, index](char* out, int32_t cap) { return f(index, out, cap); }));
 }
 
-bool SimControl::SetTagState(int index, const nlohmann::json& state)
+bool SimControl::SetTagState(int index, const nlohmann::json& state) { return SetTagStateText(index, state.dump()); }
+
+bool SimControl::SetTagStateText(int index, const std::string& text)
 {
     auto f = Sym<int32_t (*)(int32_t, const char*)>("QA70NXSim_SetTagState");
-    return f && f(index, state.dump().c_str()) == 0;
+    return f && f(index, text.c_str()) == 0;
 }
 
 bool SimControl::SetTagOnAntenna(int index, bool on)

@@ -45,6 +45,7 @@ public:
     nlohmann::json SaveField() const;
     bool SetChip(const std::string& chip);         // "QA70NX", "QB70NX", "QC70NX"
     bool SetProfile(const nlohmann::json& overrides);
+    bool SetProfileText(const std::string& text);  // as a person writes it
     bool SetAirTime(bool on);
     bool SetUsbPresent(bool present);
 
@@ -66,6 +67,7 @@ public:
     nlohmann::json TagList() const;
     nlohmann::json TagState(int index) const;
     bool SetTagState(int index, const nlohmann::json& state);
+    bool SetTagStateText(int index, const std::string& text);
     // Lays tag index on the antenna or lifts it off (the desk keeps it).
     bool SetTagOnAntenna(int index, bool on);
     nlohmann::json BoardState() const;

@@ -15,6 +15,7 @@
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/ReaderLink.h"
 #include "shell/UsageFiles.h"
 #include "shell/Wait.h"
 #include "simfield/FollowRule.h"
@@ -32,6 +33,8 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -309,6 +312,10 @@ TEST_F(SimulatedField, EveryWindowOpenedFromItsMenuDoesItsJobOnTheDefaultField)
         const QString texts = ShownTexts(w);
         EXPECT_FALSE(texts.contains(QStringLiteral("NO TAG"), Qt::CaseInsensitive)) << texts.toStdString();
         EXPECT_FALSE(texts.contains(QStringLiteral("INVENTORY FAIL"), Qt::CaseInsensitive)) << texts.toStdString();
+        // The field window's line names the job's last frame by its command.
+        const QString line = simfield::LastRequestLine(simfield::SimBoard::BoardState(), desk);
+        EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("(request|command) [0-9A-F]{2}$"))))
+            << line.toStdString();
     }
 }
 
@@ -371,6 +378,26 @@ TEST_F(SimulatedField, TheStatusBarButtonOpensTheFieldWindow)
     ASSERT_NE(frame, nullptr);
     EXPECT_LE(frame->frameGeometry().bottom(), 768) << "the window opens whole on a laptop screen";
     f->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frmSimulatedField.png"));
+}
+
+// The field window left as an icon in the main window comes back, whole and
+// in front, when its status-bar button is pressed.
+TEST_F(SimulatedField, TheStatusBarButtonBringsBackAMinimisedFieldWindow)
+{
+    main->cmdSimulatedField->click();
+    Settle();
+    QMdiSubWindow* frame = tw::Windows().frame(tw::win::SimulatedField);
+    ASSERT_NE(frame, nullptr);
+    const QSize whole = frame->size();
+    frame->showMinimized();
+    Settle();
+    ASSERT_TRUE(frame->isMinimized());
+    main->cmdSimulatedField->click();
+    Settle();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->size(), whole);
+    EXPECT_EQ(main->mdiArea->activeSubWindow(), frame);
 }
 
 // Lays tags on and off between exchanges through the window's check boxes
@@ -822,6 +849,113 @@ TEST_F(SimulatedField, OpeningAFieldFileStartsWhereTheLastDeskWasSavedOrLoadedAn
     }
 }
 
+// The field file QA70NX_FIELD names is refused when the program starts: the
+// board starts with no desk, and the field window names none, not the delivered
+// file it did not load; "Load" waits for a file to be chosen.
+TEST_F(SimulatedField, AFieldFileRefusedAtStartLeavesTheWindowNamingNoDesk)
+{
+    QTemporaryDir dir;
+    const QString refused = dir.path() + QStringLiteral("/refused.json");
+    {
+        QFile file(refused);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"chip":"QB70NX","tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6"}],"chip":"QA70NX"})");
+    }
+    ASSERT_TRUE(sim.Reset());  // the board as the library starts
+    {
+        const EnvironmentVariable named("QA70NX_FIELD", refused);
+        ASSERT_FALSE(sim.LoadDefaultField());
+    }
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lstDesk->rowCount(), 0);
+    EXPECT_EQ(f->cboFieldFile->currentText(), QStringLiteral("none"));
+    EXPECT_TRUE(f->cboFieldFile->currentData().toString().isEmpty());
+    EXPECT_FALSE(f->cmdLoadField->isEnabled());
+
+    // The delivered desk chosen in the box loads, and the box names it.
+    f->cboFieldFile->setCurrentIndex(f->cboFieldFile->findText(QStringLiteral("field.json")));
+    ASSERT_TRUE(f->cmdLoadField->isEnabled());
+    f->cmdLoadField->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+    EXPECT_EQ(f->cboFieldFile->currentText(), QStringLiteral("field.json"));
+    EXPECT_GT(f->lstDesk->rowCount(), 0);
+    EXPECT_EQ(f->cboFieldFile->findText(QStringLiteral("none")), -1);
+}
+
+// A desk of another board opened in the field window swaps the board, as a
+// board swapped on the cable: the status bar names the board the desk holds,
+// and while its chip is not the one chosen at start the window says that the
+// menus are the chosen chip's until the program starts again.
+TEST_F(SimulatedField, ADeskOfAnotherBoardIsNamedInTheStatusBarAndTheWindowSaysToStartAgain)
+{
+    // The program started on a QC70NX board, its chip chosen.
+    main.reset();
+    tw::Windows().clear();
+    ProgramStateAtStart();
+    registerProgramWindows(tw::Windows());
+    ASSERT_TRUE(sim.LoadField(json{{"chip", "QC70NX"}}));
+    Start();
+    main->show();
+    Detect();
+    Choose(2);
+    Settle();
+    ASSERT_TRUE(main->StatusBarPanel1->text().endsWith(QLatin1String("EVAL-QC70NX (QD2063) CONNECTED")))
+        << main->StatusBarPanel1->text().toStdString();
+
+    QTemporaryDir dir;
+    const QString qc70nx = dir.path() + QStringLiteral("/qc70nx.json");
+    {
+        QFile file(qc70nx);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"chip":"QC70NX","tags":[]})");
+    }
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->lblBoard->isVisibleTo(f));
+    const struct {
+        QString file;
+        const char* board;  // as the status bar names it
+        bool otherChip;
+    } cases[] = {
+        {frmSimulatedField::DataFolder() + QStringLiteral("/field.json"), "EVAL-QB70NX (QD2072)", true},
+        {qc70nx, "EVAL-QC70NX (QD2063)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        dialogs.clear();
+        dialogs.answerText(c.file);
+        f->cmdOpenField->click();
+        ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+        const QString status = main->StatusBarPanel1->text();
+        EXPECT_TRUE(status.endsWith(QLatin1String(c.board) + QLatin1String(" CONNECTED"))) << status.toStdString();
+        EXPECT_EQ(status.count(QLatin1String("CONNECTED")), 1) << status.toStdString();
+        EXPECT_EQ(tw::App().gBoardName, QLatin1String(c.board));
+        EXPECT_EQ(f->lblBoard->isVisibleTo(f), c.otherChip);
+        if (c.otherChip) {
+            const QString line = f->lblBoard->text();
+            EXPECT_TRUE(line.contains(QLatin1String(c.board))) << line.toStdString();
+            EXPECT_TRUE(line.contains(QLatin1String("a QB70NX chip"))) << line.toStdString();
+            EXPECT_TRUE(line.contains(QLatin1String("the QC70NX's"))) << line.toStdString();
+            EXPECT_TRUE(line.contains(QLatin1String("Start the program again and choose QB70NX"))) << line.toStdString();
+        }
+        // The next command reconnects to the board the desk holds, under its name.
+        tw::Reader().QA70NXDll_Echo();
+        tw::ReaderLink(tw::LinkWindow::frm_Type4A_TagEmulation_demo).DEMO_QA70NX_A_reconnect();
+        EXPECT_TRUE(main->StatusBarPanel1->text().endsWith(QLatin1String(c.board) + QLatin1String(" CONNECTED")))
+            << main->StatusBarPanel1->text().toStdString();
+    }
+    // A window opened later says it too.
+    dialogs.answerText(cases[0].file);
+    f->cmdOpenField->click();
+    tw::Windows().close(tw::win::SimulatedField);
+    Settle();
+    f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->lblBoard->isVisibleTo(f));
+    Shot(f, QStringLiteral("simulated-field-another-board"));
+}
+
 // A field file the board refuses for one bad key is refused as a whole: the
 // message names the key and what it must be, and the desk, the link and the
 // chip's field stay as they were (the tags keep the state the reader left them in).
@@ -976,6 +1110,16 @@ int SelectTheWiredHost(frmSimulatedField* f)
     return -1;
 }
 
+// The file a wired host sends in these tests, in `folder`; empty when it could not be written.
+QString WriteHostFile(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/hello.bin");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("Hello reader") != 12)
+        return QString();
+    return path;
+}
+
 // The wired host of a dynamic tag starts a host-to-reader transfer of a file.
 TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
 {
@@ -985,12 +1129,8 @@ TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
     ASSERT_GE(row, 0);
     ASSERT_TRUE(f->cmdHostSendFile->isEnabled());
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/hello.bin");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("Hello reader");
-    }
+    const QString path = WriteHostFile(dir.path());
+    ASSERT_FALSE(path.isEmpty());
     dialogs.answerText(path);
     f->cmdHostSendFile->click();
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
@@ -1002,6 +1142,36 @@ TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
     f->cmdHostSendFile->click();
     ASSERT_NE(dialogs.last(), nullptr);
     EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The host does not send missing.bin")));
+}
+
+// A desk saved while the wired host's file waits for the reader loads back with
+// the file still to send, from its first frame.
+TEST_F(SimulatedField, ADeskSavedWithAHostFileNotYetSentLoadsBackWithIt)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    const int row = SelectTheWiredHost(f);
+    ASSERT_GE(row, 0);
+    QTemporaryDir dir;
+    const QString path = WriteHostFile(dir.path());
+    ASSERT_FALSE(path.isEmpty());
+    dialogs.answerText(path);
+    f->cmdHostSendFile->click();
+    const QString saved = dir.path() + QStringLiteral("/desk.json");
+    dialogs.answerText(saved);
+    f->cmdSaveDesk->click();
+    ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+
+    // Another desk, then the saved one again.
+    ASSERT_TRUE(sim.LoadDefaultField());
+    ASSERT_FALSE(sim.TagState(row)["host"].contains("sending"));
+    dialogs.answerText(saved);
+    f->cmdOpenField->click();
+    ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+    const json host = sim.TagState(row)["host"];
+    ASSERT_TRUE(host.contains("sending")) << host.dump();
+    EXPECT_EQ(host["sending"]["data"], QByteArray("Hello reader").toHex().toUpper().toStdString());
+    EXPECT_EQ(host["sending"]["next"], 1);
 }
 
 // A FIFO, a folder or a device chosen as the host's file is refused at once,

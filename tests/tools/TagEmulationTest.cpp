@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -20,12 +21,14 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 #include <ctime>
 
 #include "widgets/composer/NdefComposerPanel.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
+#include "shell/LogView.h"
 
 namespace {
 
@@ -275,6 +278,35 @@ TEST_F(TagEmulation, RunningAndStoppedTheWindowKeepsItsSizeAndItsLogItsColumns)
             ++answers;
     }
     EXPECT_GT(answers, 3);
+}
+
+// Each entry's label stands where the other logs put their title: at the first
+// of their tab columns past the time stamp, not a space behind it.
+TEST_F(TagEmulation, TheLogsLabelsStandInTheColumnOfTheOtherLogsTitles)
+{
+    Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
+    ASSERT_NE(demo, nullptr);
+    demo->cmdLogDisplayOnOff->click();
+    RunUntil(demo, [this] { return Reader()["done"].get<bool>(); });
+    QApplication::processEvents();
+    const QTextDocument* doc = demo->RichTextBoxLog->document();
+    const QFontMetricsF fm(demo->RichTextBoxLog->font());
+    const QRegularExpression stamped(QStringLiteral("^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\t"));
+    int entries = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (!stamped.match(text).hasMatch())
+            continue;
+        ++entries;
+        const int tab = int(text.indexOf(u'\t'));
+        const qreal stamp = fm.horizontalAdvance(text.left(tab));
+        const qreal column = (std::floor(stamp / tw::LogView::kTabStop) + 1) * tw::LogView::kTabStop;
+        ASSERT_NE(block.layout(), nullptr);
+        const QTextLine line = block.layout()->lineForTextPosition(tab + 1);
+        ASSERT_TRUE(line.isValid());
+        EXPECT_NEAR(line.cursorToX(tab + 1), column, 1.0) << text.toStdString();
+    }
+    EXPECT_GT(entries, 3);
 }
 
 TEST_F(TagEmulation, LogOnShowsTheFileAfterTheStopLogOffKeepsThePane)

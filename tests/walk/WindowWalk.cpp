@@ -201,6 +201,18 @@ void ReadDynTagBlocks(QWidget* window)
     w->cmdReadSingleBlock->click();
 }
 
+// The dynamic-tag window's first 32 blocks read in one request: its answer box
+// holds a value longer than it shows, and shows the value's start.
+void ReadDynTagMultipleBlocks(QWidget* window)
+{
+    auto* w = static_cast<frmQA70NX_VX40GR_UI*>(window);
+    w->tabStripchoice->setCurrentIndex(2);
+    w->txtUserReadMultipleAddress[0]->setText(QStringLiteral("00"));
+    w->txtUserReadMultipleAddress[1]->setText(QStringLiteral("1F"));
+    w->cboReadMultipleBlocksNumber->setCurrentIndex(w->cboReadMultipleBlocksNumber->findText(QStringLiteral("32")));
+    w->cmdReadMultipleBlocks->click();
+}
+
 bool DynTagBlocksListed(QWidget* window)
 {
     const QListWidget* list = static_cast<frmQA70NX_VX40GR_UI*>(window)->lstReadView;
@@ -500,6 +512,8 @@ const NamedState kNamedStates[] = {
      DynTagBlocksListed},
     {tw::win::VX40GR_REVA, QStringLiteral("tab EEPROM, blocks read"), ReadDynTagBlocks, kVx40grEarlierField, -1,
      DynTagBlocksListed},
+    {tw::win::VX40GR, QStringLiteral("tab EEPROM, multiple blocks read"), ReadDynTagMultipleBlocks, kVx40grField, -1,
+     [](QWidget* window) { return static_cast<frmQA70NX_VX40GR_UI*>(window)->txt_VX40GR_answer->text().size() > 200; }},
     // Sixteen blocks read into the memory list.
     {tw::win::VX40GM, QStringLiteral("tab USER AREA, blocks read"),
      [](QWidget* window) {

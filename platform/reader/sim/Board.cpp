@@ -271,13 +271,8 @@ Answer Board::dispatch(Fn fn, const std::string& request)
     case Fn::getMCUrev:
         return {kStatusOk, "00" + HexByte(static_cast<uint8_t>(profile_.mcuRevision.size())) +
                                ToHex(profile_.mcuRevision)};
-    case Fn::getHardwareVersion: {
-        std::string hw = profile_.hardwareVersion;
-        if (hw.empty())
-            hw = chip_ == Chip::QA70NX ? "QD2041" : chip_ == Chip::QB70NX ? "QD2072" : "QD2063";
-        const Bytes bytes(hw.begin(), hw.end());
-        return {kStatusOk, lengthCoded(0x00, bytes)};
-    }
+    case Fn::getHardwareVersion:
+        return {kStatusOk, hardwareAnswer()};
     case Fn::Echo:
         return {kStatusOk, "5500"};
     case Fn::Idn:
@@ -615,6 +610,15 @@ void Board::loadFieldFile(const std::string& path)
     fieldFile_ = error ? path : absolute.lexically_normal().string();
 }
 
+std::string Board::hardwareAnswer() const
+{
+    std::string hw = profile_.hardwareVersion;
+    if (hw.empty())
+        hw = chip_ == Chip::QA70NX ? "QD2041" : chip_ == Chip::QB70NX ? "QD2072" : "QD2063";
+    const Bytes bytes(hw.begin(), hw.end());
+    return lengthCoded(0x00, bytes);
+}
+
 nlohmann::json Board::saveField() const
 {
     nlohmann::json j;
@@ -634,6 +638,17 @@ nlohmann::json Board::saveField() const
     if (outsideReader_.configured())
         j["outsideReader"] = outsideReader_.save();
     j["tags"] = field_.save();
+    // The wired hosts' requests still to come, counted from now: the next
+    // loading counts its frames from 0 again. A request for a tag that has
+    // left the desk since has no host to send it.
+    nlohmann::json plan = nlohmann::json::array();
+    for (const WiredAction& a : wiredPlan_)
+        if (a.tag < field_.size())
+            plan.push_back({{"tag", a.tag},
+                            {"afterFrames", a.afterFrames > rfFrames_ ? a.afterFrames - rfFrames_ : 0},
+                            {"request", ToHex(a.request)}});
+    if (!plan.empty())
+        j["wired"] = plan;
     return j;
 }
 
@@ -641,6 +656,7 @@ nlohmann::json Board::state() const
 {
     nlohmann::json j;
     j["chip"] = ChipName(chip_);
+    j["hardwareAnswer"] = hardwareAnswer();
     j["link"] = usbPresent_ && usbOpen_;
     j["protocol"] = HexByte(protocol_);
     j["selectParams"] = ToHex(selectParams_);

@@ -158,6 +158,8 @@ private:
     // reader chip
     std::string chipCommand(const Bytes& cmd);  // code, length, parameters
     std::string chipIdn() const;
+    // What getHardwareVersion answers: the board's hardware text, the chip's own by default.
+    std::string hardwareAnswer() const;
     std::string protocolSelect(const Bytes& params);
     std::string pollField(const Bytes& params);
     std::string sendReceive(const Bytes& data);

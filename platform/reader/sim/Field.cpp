@@ -33,6 +33,25 @@ bool OnAntenna(nlohmann::json& entry)
     return on;
 }
 
+// How a refusal names a tag of the file: its place in "tags", its family and
+// the number it gives, so that a person finds it among tags of one family.
+std::string TagPlace(size_t index, const nlohmann::json& entry)
+{
+    std::string place = "tags[" + std::to_string(index) + "]";
+    if (!entry.is_object())
+        return place;
+    std::string about;
+    if (entry.contains("type") && entry["type"].is_string())
+        about = entry["type"].get<std::string>().substr(0, 32);
+    for (const char* key : {"uid", "idm", "serial", "id"}) {
+        if (entry.contains(key) && entry[key].is_string()) {
+            about += (about.empty() ? "" : ", ") + std::string(key) + " " + entry[key].get<std::string>().substr(0, 32);
+            break;
+        }
+    }
+    return about.empty() ? place : place + " (" + about + ")";
+}
+
 }  // namespace
 
 void Field::load(const nlohmann::json& tags)
@@ -44,13 +63,22 @@ void Field::load(const nlohmann::json& tags)
     if (!tags.is_null()) {
         if (!tags.is_array())
             throw std::runtime_error("\"tags\" is not an array");
-        for (nlohmann::json entry : tags) {
-            const int arrives = IdleCallNumber(entry, "arrivesAtIdle");
-            const int leavesAt = IdleCallNumber(entry, "leavesAtIdle");
-            const bool on = OnAntenna(entry);
-            if (arrives && leavesAt && leavesAt <= arrives)
-                throw std::runtime_error("a tag leaves at an idle call before the one it arrives at");
-            auto tag = MakeTag(entry);
+        for (size_t i = 0; i < tags.size(); ++i) {
+            nlohmann::json entry = tags[i];
+            int arrives = 0;
+            int leavesAt = 0;
+            bool on = true;
+            std::unique_ptr<TagModel> tag;
+            try {
+                arrives = IdleCallNumber(entry, "arrivesAtIdle");
+                leavesAt = IdleCallNumber(entry, "leavesAtIdle");
+                on = OnAntenna(entry);
+                if (arrives && leavesAt && leavesAt <= arrives)
+                    throw std::runtime_error("a tag leaves at an idle call before the one it arrives at");
+                tag = MakeTag(entry);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(TagPlace(i, tags[i]) + ": " + e.what());
+            }
             if (arrives) {
                 waiting.push_back({std::move(tag), arrives, leavesAt, on});
             } else {

@@ -3,7 +3,9 @@
 #include "RegularFile.h"
 
 #include <limits>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace sim {
 
@@ -37,12 +39,95 @@ void CheckDepth(std::string_view text)
     }
 }
 
+// A pass over JSON text that stops at the first key an object gives twice.
+// The parsed value keeps only one of them (the last), so a person who wrote
+// "chip" twice would get a board they did not ask for without a word; the pass
+// names the key and where it stands ("uid" given twice in tags[1]).
+class DuplicateKeys : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override
+    {
+        levels_.push_back({});
+        return true;
+    }
+    bool key(string_t& k) override
+    {
+        Level& object = levels_.back();
+        if (!object.keys.insert(k).second) {
+            levels_.pop_back();
+            const std::string place = Place();
+            said_ = "\"" + k + "\" is given twice" + (place.empty() ? std::string() : " in " + place);
+            return false;
+        }
+        object.key = k;
+        return true;
+    }
+    bool end_object() override { return end(); }
+    bool start_array(std::size_t) override
+    {
+        levels_.emplace_back();
+        levels_.back().array = true;
+        return true;
+    }
+    bool end_array() override { return end(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    const std::string& said() const { return said_; }
+
+private:
+    struct Level {
+        bool array = false;
+        size_t index = 0;        // an array's element being read
+        std::string key;         // an object's member being read
+        std::set<std::string> keys;
+    };
+
+    // An element of an array is done: the next one has the next index.
+    bool value()
+    {
+        if (!levels_.empty() && levels_.back().array)
+            ++levels_.back().index;
+        return true;
+    }
+    bool end()
+    {
+        levels_.pop_back();
+        return value();
+    }
+    // Where the innermost open level stands: tags[1].host
+    std::string Place() const
+    {
+        std::string place;
+        for (const Level& l : levels_) {
+            if (l.array)
+                place += "[" + std::to_string(l.index) + "]";
+            else
+                place += (place.empty() ? "" : ".") + l.key;
+        }
+        return place;
+    }
+
+    std::vector<Level> levels_;
+    std::string said_;
+};
+
 }  // namespace
 
 nlohmann::json ParseJsonText(std::string_view text)
 {
     CheckDepth(text);
-    return nlohmann::json::parse(text.begin(), text.end());
+    nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end());
+    DuplicateKeys duplicates;
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &duplicates) && !duplicates.said().empty())
+        throw std::runtime_error(duplicates.said());
+    return parsed;
 }
 
 nlohmann::json ReadJsonFile(const std::string& path)

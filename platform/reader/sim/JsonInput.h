@@ -18,8 +18,9 @@ constexpr size_t kMaxFieldFileBytes = 16u * 1024 * 1024;
 // Arrays and objects nested deeper than this are refused before parsing.
 constexpr int kMaxJsonDepth = 64;
 
-// JSON text with at most kMaxJsonDepth levels of nesting. Throws std::exception
-// with a message on text that is not JSON or nests too deep.
+// JSON text with at most kMaxJsonDepth levels of nesting and no key given
+// twice in one object. Throws std::exception with a message on text that is
+// not JSON, nests too deep or repeats a key (naming it and where it stands).
 nlohmann::json ParseJsonText(std::string_view text);
 
 // The JSON of a regular file of at most kMaxFieldFileBytes. A FIFO, a device or

@@ -3,6 +3,7 @@
 // the optional air time.
 
 #include "sim/Board.h"
+#include "sim/FrameNames.h"
 
 #include <algorithm>
 #include <chrono>
@@ -156,70 +157,6 @@ std::vector<Reply> FirstPollingSlot(const Bytes& request, const Bytes& selectPar
             return inSlot;
     }
     return {};
-}
-
-// The blocks of ISO/IEC 14443-4 by their PCB: I-block 000x x x1x, R-block
-// 101x x01x (bit 5 set: NAK), S-block 11xx x010 (bits 6-5 11: WTX). Only a card
-// whose session a RATS or ATTRIB opened reads them so: before, the same first
-// bytes are other commands (a type 2 WRITE begins A2, as an R(ACK) does).
-std::string BlockName(uint8_t pcb)
-{
-    if ((pcb & 0xE2) == 0x02)
-        return "an I-block";
-    if ((pcb & 0xE6) == 0xA2)
-        return pcb & 0x10 ? "an R(NAK)" : "an R(ACK)";
-    if ((pcb & 0xC7) == 0xC2)
-        return (pcb & 0x30) == 0x30 ? "an S(WTX)" : "an S(DESELECT)";
-    return {};
-}
-
-// What a person watching the field calls the request: the commands that
-// start a tag's session by their names, the blocks of an open ISO-DEP session
-// by their kind, the others by their code.
-std::string RequestName(const Frame& f, bool isoDepSession)
-{
-    const Bytes& b = f.bytes;
-    if (f.eofOnly)
-        return "an end of frame";
-    if (b.empty())
-        return "an empty frame";
-    const bool blocks = isoDepSession && !f.topaz && !f.bPrime &&
-                        (f.protocol == Protocol::ISO14443A || f.protocol == Protocol::ISO14443B);
-    if (blocks && !(f.protocol == Protocol::ISO14443A && f.lastByteBits != 8))
-        if (std::string name = BlockName(b[0]); !name.empty())
-            return name;
-    switch (f.protocol) {
-    case Protocol::ISO14443A:
-        if (b.size() == 1 && f.lastByteBits == 7)
-            return b[0] == 0x26 ? "REQA" : b[0] == 0x52 ? "WUPA" : "a short frame";
-        if ((b[0] == 0x93 || b[0] == 0x95 || b[0] == 0x97) && b.size() >= 2)
-            return b[1] == 0x70 ? "SELECT" : "ANTICOLLISION";
-        if (b[0] == 0x50 && b.size() == 2)
-            return "HLTA";
-        if (b[0] == 0xE0)
-            return "RATS";
-        break;
-    case Protocol::ISO15693:
-        if (b.size() >= 2) {
-            if (b[1] == 0x01)
-                return "INVENTORY";
-            return "command " + HexByte(b[1]);
-        }
-        break;
-    case Protocol::ISO14443B:
-        if (b[0] == 0x05)
-            return b.size() >= 3 && (b[2] & 0x08) ? "WUPB" : "REQB";
-        if (b[0] == 0x1D)
-            return "ATTRIB";
-        break;
-    case Protocol::ISO18092:
-        if (b.size() >= 5 && (b[0] == 0x00 || (b[0] == 0x06 && b.size() >= 6 && b[1] == 0x00)))
-            return "POLLING";
-        break;
-    default:
-        break;
-    }
-    return "request " + HexByte(b[0]);
 }
 
 // The host waits while the frames are on air as a real board's library blocks on

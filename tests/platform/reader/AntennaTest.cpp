@@ -155,4 +155,71 @@ TEST_F(Antenna, TheLastRequestNamesWhoAnsweredIt)
     EXPECT_EQ(sim().BoardState()["lastRequest"], "ANTICOLLISION");
 }
 
+// The last request is named by its command in its air interface, as a person
+// watching the field knows it, never by a raw byte; only a code no standard
+// nor tag family gives a meaning is.
+TEST_F(Antenna, EveryFrameIsNamedByItsCommand)
+{
+    struct Case {
+        const char* select;
+        const char* boardCommand;  // after the select ("" for none)
+        const char* frame;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"010D", "", "022000", "READ SINGLE BLOCK"},
+        {"010D", "", "02230003", "READ MULTIPLE BLOCKS"},
+        {"010D", "", "0221000102030 4", "WRITE SINGLE BLOCK"},
+        {"010D", "", "0233000003 00", "EXTENDED READ MULTIPLE BLOCKS"},
+        {"010D", "", "022B", "GET SYSTEM INFORMATION"},
+        {"010D", "", "260100", "INVENTORY"},
+        {"010D", "", "02A00200", "custom command A0"},
+        {"010D", "", "02E1", "proprietary command E1"},
+        {"010D", "", "0245", "command 45"},
+        {"010C", "", "0A", "ACTALL"},
+        {"010C", "", "0C", "IDENTIFY"},
+        {"010C", "", "0C01FA22", "READ"},
+        {"010E", "", "AA", "ACTALL"},
+        {"02000280", "", "300428", "READ"},
+        {"02000280", "", "A2040102030428", "WRITE"},
+        {"02000280", "", "A00428", "COMPATIBILITY WRITE"},
+        {"02000280", "", "C2FF28", "SECTOR SELECT"},
+        {"02000280", "", "500028", "HLTA"},
+        {"02000280", "", "E08028", "RATS"},
+        {"02000280", "", "2607", "REQA"},
+        {"02000280", "", "780000000000 00A8", "RID"},
+        {"02000280", "", "0108000000 0000A8", "READ"},
+        {"02000280", "", "A328", "request A3"},
+        {"03010180", "", "050000", "REQB"},
+        {"03010180", "", "1D1122334400080100", "ATTRIB"},
+        {"03010180", "", "5011223344", "HLTB"},
+        {"03010180", "", "0600", "INITIATE"},
+        {"03010180", "", "0604", "PCALL16"},
+        {"03010180", "", "36", "SLOT MARKER"},
+        {"03010180", "", "0805", "READ BLOCK"},
+        {"03010180", "", "09050102 0304", "WRITE BLOCK"},
+        {"03010180", "", "0B12", "GET UID"},
+        {"03010180", "", "0E12", "SELECT"},
+        {"03010180", "02A5", "10", "REQT"},
+        {"03010180", "02A5", "903412", "SELECT"},
+        {"03010180", "02A5", "C3", "READ"},
+        {"03010180", "02A5", "A30102", "WRITE"},
+        {"03010180", "02A5", "40010203040506", "AUTHENTICATE"},
+        {"03010180", "02A5", "42", "READ EXT"},
+        {"0451", "", "0600FFFF0100", "POLLING"},
+        {"0451", "", "10060102030405060708010B00018000", "READ WITHOUT ENCRYPTION"},
+        {"0451", "", "20080102030405060708010900018000" "00112233445566778899AABBCCDDEEFF", "WRITE WITHOUT ENCRYPTION"},
+        {"0451", "", "0A0C0102030405060708", "REQUEST SYSTEM CODE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        lib.Select("0000");
+        lib.Select(c.select);
+        if (*c.boardCommand)
+            lib.CVCmd(c.boardCommand);
+        lib.SendReceive(c.frame);
+        EXPECT_EQ(sim().BoardState()["lastRequest"], c.name);
+    }
+}
+
 }  // namespace

@@ -253,6 +253,62 @@ TEST_F(FieldInput, TagKeysOfTheWrongKindAreRefusedNamingTheKey)
     }
 }
 
+// A key given twice in one object would leave the board with one of the two
+// values without a word: the file is refused, naming the key and where it
+// stands, and the desk keeps its tag. The same key in two objects is no repeat.
+TEST_F(FieldInput, AKeyGivenTwiceInOneObjectIsRefusedNamingItAndWhere)
+{
+    const Refused cases[] = {
+        {R"({"chip":"QA70NX","chip":"QC70NX"})", "\"chip\" is given twice"},
+        {R"({"airTime":false,"tags":[],"airTime":true})", "\"airTime\" is given twice"},
+        {R"({"profile":{"idn":"one","dllStatus":0,"idn":"two"}})", "\"idn\" is given twice in profile"},
+        {R"({"tags":[{"type":"Scripted","id":"a"},{"type":"Scripted","id":"b","id":"c"}]})",
+         "\"id\" is given twice in tags[1]"},
+        {R"({"tags":[{"type":"Scripted","replies":[{"request":"26","reply":"44"},{"request":"52","reply":"44","reply":"00"}]}]})",
+         "\"reply\" is given twice in tags[0].replies[1]"},
+        {R"({"tags":[{"type":"VX40GR","product":"VX40GR04K","uid":"E002240011223344","vcc":true,
+                      "host":{"slow":1,"silent":false,"slow":2}}]})",
+         "\"slow\" is given twice in tags[0].host"},
+        {R"({"wired":[[1,2],{"tag":0,"tag":0}],"tags":[{"type":"Scripted"}]})", "\"tag\" is given twice in wired[1]"},
+    };
+    for (const Refused& c : cases)
+        expectRefusedKeepingTheTag(c);
+
+    // One key in each of two objects, and a repeat inside a text, are taken.
+    ASSERT_TRUE(sim().LoadField(R"({"comment":"{\"chip\":1,\"chip\":2}","chip":"QA70NX",
+                                    "tags":[{"type":"Scripted","id":"a"},{"type":"Scripted","id":"b"}]})"))
+        << sim().LastError();
+    EXPECT_EQ(sim().TagCount(), 2);
+    // A profile or a tag's state given twice a key is refused alike.
+    EXPECT_FALSE(sim().SetProfileText(R"({"idn":"one","idn":"two"})"));
+    EXPECT_NE(sim().LastError().find("\"idn\" is given twice"), std::string::npos) << sim().LastError();
+    EXPECT_FALSE(sim().SetTagStateText(0, R"({"id":"x","id":"y"})"));
+    EXPECT_NE(sim().LastError().find("\"id\" is given twice"), std::string::npos) << sim().LastError();
+    EXPECT_EQ(sim().TagList()[0]["id"], "a");
+}
+
+// A tag the file gives wrong is named by its place in "tags", its family and
+// the number it gives, so a person finds it among tags of one family.
+TEST_F(FieldInput, ARefusedTagIsNamedByItsPlaceItsFamilyAndItsNumber)
+{
+    const Refused cases[] = {
+        {R"({"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E002240011223301"},
+                     {"type":"ISO15693","product":"VLO2K","uid":"E002240011223302","lockedBlocks":[4294967296]}]})",
+         "tags[1] (ISO15693, uid E002240011223302): "},
+        {R"({"tags":[{"type":"Type2","uid":"04A1B2C3D4E5F6","pageCount":4294967341}]})",
+         "tags[0] (Type2, uid 04A1B2C3D4E5F6): "},
+        {R"({"tags":[{"type":"Scripted","id":"one"},{"type":"Scripted","id":"two","onAntenna":"yes"}]})",
+         "tags[1] (Scripted, id two): \"onAntenna\""},
+        {R"({"tags":[{"type":"FeliCa","idm":5}]})", "tags[0] (FeliCa): "},
+        {R"({"tags":[{"type":"BPrime","serial":"12345"}]})", "tags[0] (BPrime, serial 12345): "},
+        {R"({"tags":[{"type":"Scripted"},{"type":"Nothing"}]})", "tags[1] (Nothing): unknown tag type"},
+        {R"({"tags":[{"type":"Scripted"},5]})", "tags[1]: "},
+        {R"({"tags":[{"type":"Scripted","id":"x","arrivesAtIdle":3,"leavesAtIdle":2}]})", "tags[0] (Scripted, id x): "},
+    };
+    for (const Refused& c : cases)
+        expectRefusedKeepingTheTag(c);
+}
+
 // A tag's new state is taken whole or not at all: a state whose first keys are
 // good and a later one bad is refused naming that key, and the tag keeps every
 // part it had (its product, its number, its memory).

@@ -87,6 +87,33 @@ TEST_F(TagClock, TheWiredPlanRunsBetweenFramesInItsOrder)
     EXPECT_EQ(state["wired"][1]["request"], "BB");
 }
 
+// A desk saved before its wired plan has run keeps the requests to come, counted from
+// the save; one that has run is not planned again.
+TEST_F(TagClock, ADeskSavedBeforeItsWiredPlanRanKeepsTheRequestsToCome)
+{
+    ASSERT_TRUE(sim().LoadField(
+        R"({"wired":[{"tag":0,"afterFrames":0,"request":"AA"},{"tag":0,"afterFrames":3,"request":"BB"}],)"
+        R"("tags":[{"type":"Scripted","protocol":"ISO15693","replies":[{"request":"*","reply":"00"}]}]})"));
+    lib.Select("010D");
+    lib.SendReceive("022000");  // AA goes before this frame
+    const nlohmann::json saved = sim().SaveField();
+    ASSERT_TRUE(saved.contains("wired")) << saved.dump();
+    EXPECT_EQ(saved["wired"], nlohmann::json::parse(R"([{"tag":0,"afterFrames":2,"request":"BB"}])"));
+
+    ASSERT_TRUE(sim().Reset());
+    ASSERT_TRUE(sim().LoadField(saved)) << sim().LastError();
+    lib.Select("010D");
+    lib.SendReceive("022000");
+    lib.SendReceive("022000");
+    EXPECT_EQ(sim().BoardState()["wiredPending"], 1);
+    lib.SendReceive("022000");
+    const auto state = sim().BoardState();
+    EXPECT_EQ(state["wiredPending"], 0);
+    ASSERT_EQ(state["wired"].size(), 1u);
+    EXPECT_EQ(state["wired"][0]["request"], "BB");
+    EXPECT_FALSE(sim().SaveField().contains("wired")) << "a plan that has run is saved no more";
+}
+
 TEST_F(TagClock, AWiredPlanNamingNoTagOrNoHexIsRefused)
 {
     EXPECT_FALSE(sim().LoadField(R"({"wired":[{"tag":0,"request":"AA"}]})"));

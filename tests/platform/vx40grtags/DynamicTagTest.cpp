@@ -149,6 +149,44 @@ TEST_F(DynamicTag, AHostPlannedInTheFieldFilePutsItsMessageBetweenFrames) {
   EXPECT_EQ(sim.BoardState()["wired"][0]["answer"], "00");
 }
 
+// A file the host had begun to send when the desk was saved is still to send once the
+// desk is loaded back: its frames come on from the one the reader had not read, then the
+// host checks the reader's CRC of the whole file.
+TEST_F(DynamicTag, AHostFileSavedPartWayLoadsBackAndTheReaderReadsTheRest) {
+  // Ten bytes in frames of four: three frames, each function 0A, total 10, count 3, its number.
+  const std::string data = "00112233445566778899";
+  const auto frame = [](int number, const std::string& bytes) {
+    return "00" "0A000001" "0000000A" "0003" "000" + std::to_string(number) + "0" +
+           std::to_string(bytes.size() / 2) + bytes;
+  };
+  const nlohmann::json tag = Dyn("VX40GR04K", {{"vcc", true},
+                                               {"staticRegisters", {{"0D", "01"}}},
+                                               {"dynamicRegisters", {{"MB_CTRL_Dyn", "01"}}},
+                                               {"host", {{"send", data}, {"frameSize", 4}}}});
+  const std::string readFrame = "02AC020010";  // 17 bytes of the mailbox: a frame of four
+  Load(nlohmann::json::array({tag}));
+  EXPECT_EQ(Exchange("02AB02"), "0000");  // the host puts frame 1 after the reader's first exchange
+  EXPECT_EQ(Exchange("02AB02"), "0010");
+  EXPECT_EQ(Exchange(readFrame), frame(1, "00112233"));
+
+  const nlohmann::json saved = sim.SaveField();
+  ASSERT_TRUE(sim.Reset());
+  ASSERT_TRUE(sim.LoadField(saved)) << sim.LastError();
+  EXPECT_EQ(sim.SaveField(), saved) << "loaded back, the desk saves as it was saved";
+  Select("010D");
+  EXPECT_EQ(Exchange("02AB02"), "0010");
+  EXPECT_EQ(Exchange(readFrame), frame(2, "44556677"));
+  EXPECT_EQ(Exchange("02AB02"), "000E");
+  EXPECT_EQ(Exchange("02AC02000E"), frame(3, "8899"));
+  // The reader's CRC of the file padded to whole words: the host reads it, then puts
+  // its verdict once the mailbox is free again.
+  EXPECT_EQ(Exchange("02AA0208" "0A00000004" "DBF335AA"), "00");
+  std::string verdict;
+  for (int look = 0; look < 8 && verdict.empty(); ++look)
+    if (Exchange("02AD020D") == "0043") verdict = Exchange("02AC020004");
+  EXPECT_EQ(verdict, "00" "0A01000000") << "the CRC of the whole file matches";
+}
+
 TEST_F(DynamicTag, WithoutVccTheHostIsSilentAndAFieldOffEmptiesTheMailbox) {
   Load(nlohmann::json::array({Dyn("VX40GR04K", kMailboxOn)}));
   EXPECT_EQ(sim.Wired(0, "32"), std::optional<std::string>(""));

@@ -49,6 +49,39 @@ void HostApplication::load(const nlohmann::json& entry) {
   if (entry.contains("frameSize")) {
     sendFrameSize_ = static_cast<int>(sim::WholeNumber(entry["frameSize"], "host.frameSize", 1, 243));
   }
+  // A transfer under way, as save() writes it: its data, its framing and the next
+  // frame to put, so a desk saved before the reader took the whole file loads back
+  // with the file still to send. A "send" beside it starts another file instead,
+  // framed by "function" and "frameSize".
+  if (entry.contains("sending") && !entry.contains("send")) {
+    const auto& t = entry["sending"];
+    if (!t.is_object() || !t.contains("data") || !t.contains("next"))
+      throw std::invalid_argument("VX40GR tag: \"host.sending\" must hold \"data\" and \"next\"");
+    const auto& d = t["data"];
+    if (!d.is_string() || d.get<std::string>().empty() || d.get<std::string>().size() % 2)
+      throw std::invalid_argument("VX40GR tag: \"host.sending.data\" must be hex bytes");
+    Bytes data = iso15693::json::HexBytes(d, "host.sending.data", d.get<std::string>().size() / 2);
+    const std::uint8_t function =
+        t.contains("function") ? iso15693::json::HexBytes(t["function"], "host.sending.function", 1)[0] : 0x0A;
+    const int frameSize =
+        t.contains("frameSize") ? static_cast<int>(sim::WholeNumber(t["frameSize"], "host.sending.frameSize", 1, 243)) : 243;
+    const int count = static_cast<int>((data.size() + static_cast<std::size_t>(frameSize) - 1) / static_cast<std::size_t>(frameSize));
+    // Past the last frame, the transfer waits for the reader's CRC of it.
+    const int next = static_cast<int>(sim::WholeNumber(t["next"], "host.sending.next", 1, count + 1));
+    sending_ = std::move(data);
+    sendFunction_ = function;
+    sendFrameSize_ = frameSize;
+    sendCount_ = count;
+    sendNext_ = next;
+    awaitingCrc_ = next == count + 1;
+  }
+  if (entry.contains("waiting")) {
+    const auto& w = entry["waiting"];
+    if (!w.is_string() || w.get<std::string>().empty() || w.get<std::string>().size() % 2 ||
+        w.get<std::string>().size() > 2 * 256)
+      throw std::invalid_argument("VX40GR tag: \"host.waiting\" must be a message of 1 to 256 hex bytes");
+    answer(iso15693::json::HexBytes(w, "host.waiting", w.get<std::string>().size() / 2));
+  }
   if (entry.contains("send")) {
     const auto& d = entry["send"];
     if (!d.is_string() || d.get<std::string>().empty() || d.get<std::string>().size() % 2)
@@ -61,13 +94,20 @@ void HostApplication::load(const nlohmann::json& entry) {
 }
 
 nlohmann::json HostApplication::save() const {
-  return {{"password", iso15693::json::HexText(password_)},
-          {"crcFault", crcFault_},
-          {"silent", silent_},
-          {"slow", slow_},
-          {"framesTaken", framesTaken_},
-          {"acknowledgesTaken", acknowledgesTaken_},
-          {"framesSent", sendNext_ > 0 ? sendNext_ - 1 : 0}};
+  nlohmann::json j = {{"password", iso15693::json::HexText(password_)},
+                      {"crcFault", crcFault_},
+                      {"silent", silent_},
+                      {"slow", slow_},
+                      {"framesTaken", framesTaken_},
+                      {"acknowledgesTaken", acknowledgesTaken_},
+                      {"framesSent", sendNext_ > 0 ? sendNext_ - 1 : 0}};
+  if (sendNext_ > 0)
+    j["sending"] = {{"data", iso15693::json::HexText(sending_)},
+                    {"function", iso15693::json::ByteText(sendFunction_)},
+                    {"frameSize", sendFrameSize_},
+                    {"next", sendNext_}};
+  if (outgoing_) j["waiting"] = iso15693::json::HexText(*outgoing_);
+  return j;
 }
 
 void HostApplication::step(const Wired& wired) {

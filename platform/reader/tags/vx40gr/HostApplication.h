@@ -23,7 +23,8 @@ class HostApplication {
   // Field-file entry "host": {"password": 8 hex digits, "crcFault": bool, "silent": bool,
   // "slow": looks at the mailbox before an answer is put (0 to 100000),
   // "send": hex data, "function": "07" or "0A", "frameSize": 1 to 243}. "send" starts a
-  // host-to-reader transfer (also through the control API's tag state).
+  // host-to-reader transfer (also through the control API's tag state); "sending" and
+  // "waiting", as save() writes them, bring back a transfer under way.
   void load(const nlohmann::json& entry);
   nlohmann::json save() const;
   bool enabled() const { return enabled_; }
