@@ -300,12 +300,7 @@ std::optional<ReaderResult> ScriptInterpreter::exchange(const Line& line, OnLost
     if (r.status != kLinkAbsent)
         return r;
     reconnect(onLost);
-    // The line that stops the run reads as its command's own entry does, a
-    // space after each comma ("QA70NX_SENDRECV, 022001"), as a polling line's
-    // header just above it shows it.
-    Line shown = line;
-    shown.text = line.fields.join(kSep);
-    fail(shown, msg::kLostLink);
+    fail(line, msg::kLostLink);
     return std::nullopt;
 }
 

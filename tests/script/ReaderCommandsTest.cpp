@@ -93,26 +93,12 @@ TEST_F(ScriptTest, ALostLinkRepeatsOnceOrEndsTheRunByCommand)
                 EXPECT_TRUE(log.endsWith(Entry(QStringLiteral("REM,  next")))) << c.line << log.toStdString();
             } else {
                 EXPECT_EQ(calls, 1) << c.line << " " << times;
-                // The line that stops the run keeps a space after each comma, as its entry does.
-                EXPECT_TRUE(log.endsWith(Error(SplitFields(NormaliseLine(QString::fromLatin1(c.line))).join(QStringLiteral(", ")),
-                                               msg::kLostLink)))
+                EXPECT_TRUE(log.endsWith(Error(NormaliseLine(QString::fromLatin1(c.line)), msg::kLostLink)))
                     << c.line << log.toStdString();
                 EXPECT_FALSE(window->cmdStopPolling->isVisibleTo(window)) << c.line;
             }
         }
     }
-}
-
-// A polling line whose link is lost once it has begun: the line that stops the
-// run reads as the polling's own header above it.
-TEST_F(ScriptTest, ALineThatStopsTheRunReadsAsItsOwnEntry)
-{
-    sim.LoadField(kOneVicinityTag);
-    sim.FailNextRequest("022001");
-    const QString log = Run(QStringLiteral("QA70NX_SENDRECV_POLLING_UNTIL_ANSWER, 022001, 0011\nREM, not reached"));
-    const QString line = QStringLiteral(">>> QA70NX_SENDRECV_POLLING_UNTIL_ANSWER, 022001, 0011");
-    EXPECT_TRUE(log.contains(Entry(line + QStringLiteral(" \r\n")))) << log.toStdString();
-    EXPECT_TRUE(log.endsWith(Entry(line) + QStringLiteral("\r\n\t\t\t") + msg::kLostLink)) << log.toStdString();
 }
 
 TEST_F(ScriptTest, TheLibraryRevisionIsNotRepeatedOnALostLink)
