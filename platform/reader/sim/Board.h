@@ -198,6 +198,9 @@ private:
     // when `woken` says so (looked at after each slice), when the USB link goes
     // or the program ends (linkCut_ then set). The seconds that passed.
     double waitOnBoard(double seconds, const std::function<bool()>& woken);
+    // A wait can last until something wakes it: the air time runs and the
+    // program takes its turn meanwhile (the field window, a pulse, an unplug).
+    bool sleepsUntilWoken() const { return airTime_ && waitHook_ != nullptr; }
     // The field file's wired-host actions that are due before the next RF frame.
     void runDueWiredActions();
 
