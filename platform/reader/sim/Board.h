@@ -243,6 +243,8 @@ private:
     // chip state
     uint8_t protocol_ = 0x00;  // protocol code of the last accepted select (00 none / field off)
     Bytes selectParams_;
+    // The chip went to sleep with an Idle and no select has given it a protocol since.
+    bool wokeFromIdle_ = false;
     bool fieldOn_ = false;
     bool longFrames_ = false;
     bool bPrime_ = false;

@@ -153,6 +153,7 @@ std::string Board::protocolSelect(const Bytes& params)
     protocol_ = code;
     selectParams_.assign(params.begin() + 1, params.end());
     listening_ = false;
+    wokeFromIdle_ = false;
     if (code == 0x12)
         emulationState_ = 0x00;
     updateField();
@@ -292,6 +293,7 @@ std::string Board::idle(const Bytes& params)
     protocol_ = 0x00;
     selectParams_.clear();
     listening_ = false;
+    wokeFromIdle_ = true;
     updateField();
     // What wakes the chip, looked at when it goes to sleep and all the time
     // it sleeps: a host's pulse on IRQ_IN (always), on SPI NSS (when enabled),
