@@ -27,6 +27,7 @@
 #include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
 #include "shell/NoTagVerdict.h"
+#include "shell/ReaderLink.h"
 #include "shell/SaveFile.h"
 #include "shell/SetIfChanged.h"
 #include "shell/SpiLibrary.h"
@@ -42,10 +43,10 @@ namespace {
 const QString kNl = QStringLiteral("\n");
 const QString kBinFilter = QStringLiteral("Binary File (*.bin;*.bed)|*.bin;*.bed|");
 const QString kNoTagAnswer = mf::MemoryTransfer::NoTagAnswer();
-// The link layer has reconnected and sent once more: the link lost again is the board gone,
-// which the transfer says as such rather than as a tag that did not answer.
+// The link layer has reconnected and sent once more, and found the board gone: the
+// transfer says so rather than that a tag did not answer. A link lost again while the
+// board is there is a call that brought no answer, as a silent tag's.
 const QString kLinkLost = QStringLiteral("the USB link to the board was lost");
-constexpr int kLinkLostStatus = 5;
 
 // A binary file longer than the tag's memory.
 QString TooBigFileText(qint32 memoryBytes)
@@ -446,7 +447,7 @@ MemoryFilePanel::WriteOutcome MemoryFilePanel::ISO15693_WriteBlocks(qint32 lngad
     cmd.showBoxes = cmd.log;
     const iso15693::Exchange x = window_.link().Run(cmd);
     noteCollision(x.answer);
-    if (x.result.status == kLinkLostStatus) {
+    if (tw::LinkStayedLost(x.result)) {
         window_.showResultLabel(std::nullopt, false);
         txtAnswer->setText(QString::fromLatin1(tw::kBoardLostReason));
         throw mf::TagFailure{lngaddress, kLinkLost};
@@ -507,7 +508,7 @@ qint32 MemoryFilePanel::ISO15693_ReadMemoryForFile(QByteArray& buffer, qint32 fi
     cmd.log = window_.alwaysLog();
     const iso15693::Exchange x = window_.link().Run(cmd);
     noteCollision(x.answer);
-    if (x.result.status == kLinkLostStatus) {
+    if (tw::LinkStayedLost(x.result)) {
         fail(QString::fromLatin1(tw::kBoardLostReason));
         throw mf::TagFailure{firstBlock, kLinkLost};
     }
@@ -536,11 +537,12 @@ QString MemoryFilePanel::ISO15693_ReadSingleBlockText(qint32 blockNumber, qint32
             mf::SingleBlockRequest(requestContext(), blockNumber, addressBytes == 2, window_.fastOption())) {
         txtRequest->setText(*request);
         const tw::ReaderResult r = window_.link().SendReceive(*request);
-        if (r.status == kLinkLostStatus)
+        const bool boardGone = tw::LinkStayedLost(r);
+        if (boardGone)
             linkLostAt_ = blockNumber;
         noteCollision(iso15693::CheckAnswer(r.status, r.answer));
-        text = r.status == kLinkLostStatus ? QString::fromLatin1(tw::kBoardLostReason)
-                                           : mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
+        text = boardGone ? QString::fromLatin1(tw::kBoardLostReason)
+                         : mf::SingleBlockText(r.status, r.answer, byteCount, kNoTagAnswer);
     }
     txtAnswer->setText(text);
     Yield();

@@ -79,10 +79,9 @@ I::Outcome ScriptInterpreter::Select(const Line& line, const CommandRow&)
         status = Reader().QA70NXDll_CVCmd(QStringLiteral("010903610005")).status;
         YieldOnce();
     }
-    if (status == 5) {
-        link_.DEMO_QA70NX_A_reconnect_script();
-        r = Reader().QA70NXDll_Select(params);
-    }
+    if (status == 5)
+        r = RepeatAfterReconnect([&params] { return Reader().QA70NXDll_Select(params); },
+                                 [this] { return link_.DEMO_QA70NX_A_reconnect_script(); });
     append(Head() + kArrow + line.keyword() + kSep + params + kAnswerIndent + kAnswerMark + r.answer);
     return Outcome::Next;
 }

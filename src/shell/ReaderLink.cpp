@@ -1,5 +1,6 @@
 #include "shell/ReaderLink.h"
 
+#include <QPointer>
 #include <QVector>
 
 #include <initializer_list>
@@ -16,25 +17,62 @@
 
 namespace tw {
 
-ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std::function<int()>& reconnect)
-{
-    ReaderResult r = call();
-    if (r.status == kLinkAbsent) {
-        reconnect();
-        r = call();
-    }
-    return r;
-}
-
 namespace {
 
 // Counts the reconnects that found the link: a loss after one of them is news.
 int gLinkFound = 0;
-// The last reconnect found the USB link absent.
+// The last reconnect found the USB link absent (or the link was found closed
+// after the repeat that followed it).
 bool gLastReconnectFoundLinkAbsent = false;
+// The log of the window whose reconnect ran last: the repeat after it is that window's.
+QPointer<ExchangeLog> gLastReconnectLog;
 const char* const kSaidProperty = "tw_boardNotConnectedSaid";
 
+// The two handle checks of a reconnect: the link is there when the first
+// answers 0 or the second 6.
+bool HandleChecksFindTheLink()
+{
+    ReaderLibrary& reader = Reader();
+    // Both always run.
+    const qint32 first = reader.QA70NXDLL_USBhandlecheck().status;
+    const qint32 second = reader.QA70NXDLL_USBhandlecheck().status;
+    return first == 0 || second == 6;
+}
+
+// The board found gone: the status bar, the window's log and the run say so.
+void BoardFoundGone(ExchangeLog* log)
+{
+    gLastReconnectFoundLinkAbsent = true;
+    Connection().UpdateConnectionStatus(false);
+    SayBoardNotConnected(log);
+    NoteBoardLost();
+}
+
 } // namespace
+
+ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std::function<int()>& reconnect)
+{
+    const ReaderResult r = call();
+    return r.status == kLinkAbsent ? RepeatAfterReconnect(call, reconnect) : r;
+}
+
+ReaderResult RepeatAfterReconnect(const std::function<ReaderResult()>& call, const std::function<int()>& reconnect)
+{
+    // What this reconnect finds, not what an earlier one found (a window's repair may
+    // select again without reconnecting when the select goes through).
+    gLastReconnectFoundLinkAbsent = false;
+    gLastReconnectLog = nullptr;
+    reconnect();
+    const ReaderResult r = call();
+    // The reconnect found the board, and the repeat still finds the link lost: the
+    // cable may have gone while the repeat was under way (a long exchange, an Idle),
+    // or since the reconnect looked. Only the handle checks tell that from a call
+    // that merely failed: the board gone is said as by a reconnect that finds it
+    // absent, and a board still there leaves the window its own no-answer words.
+    if (r.status == kLinkAbsent && !gLastReconnectFoundLinkAbsent && !HandleChecksFindTheLink())
+        BoardFoundGone(gLastReconnectLog);
+    return r;
+}
 
 bool LinkStayedLost(const ReaderResult& result)
 {
@@ -648,16 +686,11 @@ void ReaderLinkRunner::run(Proc proc, const RunArgs& args)
 
 int ReaderLinkRunner::reconnect(Proc proc, const RunArgs& args)
 {
-    ReaderLibrary& reader = Reader();
-    reader.QA70NXDLL_USBconnect();
-    // Both checks always run: the link is back when the first says 0 or the second 6.
-    const qint32 first = reader.QA70NXDLL_USBhandlecheck().status;
-    const qint32 second = reader.QA70NXDLL_USBhandlecheck().status;
-    gLastReconnectFoundLinkAbsent = !(first == 0 || second == 6);
-    if (gLastReconnectFoundLinkAbsent) {
-        Connection().UpdateConnectionStatus(false);
-        SayBoardNotConnected(link_.log());
-        NoteBoardLost();
+    Reader().QA70NXDLL_USBconnect();
+    gLastReconnectLog = link_.log();
+    gLastReconnectFoundLinkAbsent = false;
+    if (!HandleChecksFindTheLink()) {
+        BoardFoundGone(link_.log());
         return kLinkAbsent;
     }
     ++gLinkFound;

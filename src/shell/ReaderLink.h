@@ -69,13 +69,21 @@ constexpr int kLinkAbsent = 5;
 
 // The lost-link retry every reader window makes: the call; when it finds the
 // USB link lost (status 5), the window's reconnect and the call once more,
-// whose result counts.
+// whose result counts. A repeat answered "link lost" after a reconnect that
+// found the board has the handle checks look again: the cable pulled since
+// (during a long repeat, an Idle) is then said as by a reconnect that finds
+// the link absent: the status bar NOT CONNECTED, the window's log, the run.
 ReaderResult WithReconnect(const std::function<ReaderResult()>& call, const std::function<int()>& reconnect);
+// Its second half, for a window whose own rule decides when to repeat (the tool box
+// repeats a few calls on status 1 too): the reconnect, the call once more, and the
+// look at the link when that repeat finds it lost.
+ReaderResult RepeatAfterReconnect(const std::function<ReaderResult()>& call, const std::function<int()>& reconnect);
 
 // A call answered "link lost" (status 5) after its reconnect and repeat: the board is
-// gone only when that reconnect found the USB link absent. Found there, the board is
-// plugged in and only the call failed: its window says what it says of a call that
-// brought no answer, never that the board is not connected.
+// gone only when that reconnect found the USB link absent, or the handle checks after
+// the repeat did. Found there, the board is plugged in and only the call failed: its
+// window says what it says of a call that brought no answer, never that the board is
+// not connected.
 bool LinkStayedLost(const ReaderResult& result);
 
 // What a window's log says when a reconnect finds the board still missing.

@@ -221,6 +221,11 @@ QString OutsideReaderLine(const QJsonObject& savedField)
 
 QString LastRequestLine(const QJsonObject& boardState, const QVector<DeskTag>& desk)
 {
+    // The chip leaves its Idle ready but with no protocol: the windows opened before it
+    // get "8300" until one selects again, and the exchange heard before the Idle is
+    // no longer what the air does.
+    if (boardState.value(QStringLiteral("wokeFromIdle")).toBool())
+        return QStringLiteral("the chip has no protocol: a window's first select, or Launch RF POR, sets it");
     const QString request = boardState.value(QStringLiteral("lastRequest")).toString();
     if (request.isEmpty())
         return QStringLiteral("no request yet");

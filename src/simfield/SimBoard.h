@@ -60,7 +60,8 @@ QString HoldsOf(const QJsonObject& state);
 // there is none.
 QString OutsideReaderLine(const QJsonObject& savedField);
 
-// The live line: which tags answered the last request, or the collision.
+// The live line: which tags answered the last request, or the collision; after an
+// Idle, until a select, that the chip has no protocol.
 QString LastRequestLine(const QJsonObject& boardState, const QVector<DeskTag>& desk);
 
 }  // namespace simfield

@@ -464,8 +464,8 @@ void frmQA70NX_DemoKit_tools::LibraryCall_Click(int index)
     tw::ReaderResult r = invoke(index);
     if (Repeats(row.repeat, r.status)) {
         tw::ReaderLink link(tw::LinkWindow::frmQA70NX_DemoKit_tools, &log_);
-        link.DEMO_QA70NX_A_reconnect_Demokit_tools();
-        r = invoke(index);
+        r = tw::RepeatAfterReconnect([&] { return invoke(index); },
+                                     [&link] { return link.DEMO_QA70NX_A_reconnect_Demokit_tools(); });
     } else if (r.status == 0 && (index == MCUrevision || index == HardwareVersion)) {
         tw::Connection().UpdateConnectionStatus(true);
     }

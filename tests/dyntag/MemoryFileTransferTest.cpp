@@ -30,6 +30,9 @@
 #include "dyntag/Register.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "shell/AppState.h"
+#include "shell/ConnectionStatus.h"
+#include "shell/NoTagVerdict.h"
+#include "shell/ReaderLink.h"
 #include "shell/Dialogs.h"
 #include "shell/ProductDispatch.h"
 #include "shell/UsageFiles.h"
@@ -542,6 +545,74 @@ TEST_F(MemoryFileTransfer, ARecordCompareThatLosesTheBoardSaysSo)
         EXPECT_TRUE(report.endsWith(" Comparaison interrupt : the USB link to the board was lost at block 0x05.\n"))
             << report.toStdString();
         EXPECT_FALSE(report.contains("no Tag")) << report.toStdString();
+        ASSERT_TRUE(sim.SetUsbPresent(true));
+    }
+}
+
+// A transfer whose first request is answered "link lost", and again once the reconnect
+// has found the board there, met a call that brought no answer: it ends on the words of
+// a tag that did not answer, its answer box too, and the status bar stays CONNECTED.
+// Only a board found gone after that repeat (the cable pulled once the reconnect had
+// looked) is said as the lost link, the status bar then NOT CONNECTED.
+TEST_F(MemoryFileTransfer, ARepeatAnsweredLinkLostWithTheBoardThereEndsAsANoTagAnswer)
+{
+    enum class Action { Load, Save, Compare };
+    struct Case {
+        const char* name;
+        Action action;
+        bool boardGone;
+        const char* reportEnd;
+        const char* answerBox;  // the small box of each read's or write's answer
+    };
+    const Case cases[] = {
+        {"a load", Action::Load, false, " No tag answer at block 0x00.\n", ""},
+        {"a save", Action::Save, false, " Save EEPROM in File interrupt : no Tag answer\n", "no Tag answer"},
+        {"a record compare", Action::Compare, false, " Comparaison interrupt : no Tag Answer\n", "no Tag answer"},
+        {"a load whose board goes after the reconnect", Action::Load, true,
+         " File Importation Failed: the USB link to the board was lost at block 0x00.\n", tw::kBoardLostReason},
+        {"a save whose board goes after the reconnect", Action::Save, true,
+         " Save EEPROM in File interrupt : the USB link to the board was lost at block 0x00.\n", tw::kBoardLostReason},
+        {"a record compare whose board goes after the reconnect", Action::Compare, true,
+         " Comparaison interrupt : the USB link to the board was lost at block 0x05.\n", tw::kBoardLostReason},
+    };
+    const QByteArray image = RandomImage(512, 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw::Connection().Reset();
+        tw::Connection().DetectionSucceeded(QStringLiteral("EVAL-QB70NX"));
+        Open("VX40GR04K");
+        SetMemory(image);
+        const QString file = c.action == Action::Compare
+                                 ? File(QStringLiteral("block5.hex"), ":04001400AABBCCDD00\n:00000001FF\n")
+                                 : File(QStringLiteral("image.bin"), image);
+        const QString saved = dir.filePath(QStringLiteral("saved.bin"));
+        const auto run = [&] {
+            switch (c.action) {
+            case Action::Load: return Load(file);
+            case Action::Save: return Save(saved);
+            case Action::Compare: return Compare(file);
+            }
+            return QString();
+        };
+        if (c.boardGone) {
+            // The reconnect's handle checks still see the board: the cable goes right after.
+            ASSERT_TRUE(sim.SetUsbPresent(false));
+            ASSERT_TRUE(sim.SetHandleCheckResults({0, 0}));
+        } else {
+            // The transfer's first request, learnt from a run that goes through.
+            sim.ClearTrace();
+            run();
+            const QStringList sent = Requests();
+            ASSERT_FALSE(sent.isEmpty());
+            for (int i = 0; i < 2; ++i)
+                ASSERT_TRUE(sim.FailNextRequest(sent.constFirst().toStdString())) << sim.LastError();
+        }
+        sim.ClearTrace();
+        const QString report = run();
+        EXPECT_TRUE(report.endsWith(QString::fromLatin1(c.reportEnd))) << report.toStdString();
+        EXPECT_EQ(panel->txtAnswer->text(), QString::fromLatin1(c.answerBox));
+        EXPECT_EQ(tw::Connection().connected(), !c.boardGone) << tw::Connection().text().toStdString();
+        EXPECT_EQ(window->LogText().contains(QLatin1String(tw::kBoardNotConnected)), c.boardGone);
         ASSERT_TRUE(sim.SetUsbPresent(true));
     }
 }

@@ -8,10 +8,13 @@
 #include "LiftTagMidRun.h"
 #include "widgets/composer/NdefComposerPanel.h"
 #include "ListLines.h"
+#include "QtPrinters.h"
 #include "shell/ShellWindowFixture.h"
 
 #include "ProgramWindows.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
+#include "console/ConsoleWindow.h"
+#include "iso15693/Iso15693FamilyWindow.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
@@ -1405,6 +1408,66 @@ TEST_F(SimulatedField, ANdefWriteThatLosesItsTagLeavesNoListingOfTheMessageBefor
             EXPECT_GT(sim.RequestsOf("QA70NXDll_SendReceive").size(), answered) << "the write went to the tag";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The chip leaves an Idle ready but with no protocol, as a real one does: the field
+// window's line says so, not the exchange it heard before the Idle, while a window's
+// requests are refused for want of one ("8300"), until a select gives it one again.
+TEST_F(SimulatedField, AfterAnIdleTheLineSaysTheChipHasNoProtocolUntilASelect)
+{
+    const QString noProtocol = QStringLiteral("the chip has no protocol: a window's first select, or Launch RF POR, sets it");
+    ASSERT_TRUE(sim.LoadField(json{{"tags", {{{"type", "ISO15693"}, {"product", "VLO2K"}, {"uid", "E00241C2E3A40001"}}}}}));
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    // The window its menu item opens.
+    const auto open = [this](const char* item, const QString& window) -> QWidget* {
+        QAction* a = Item(QString::fromLatin1(item));
+        if (!a)
+            return nullptr;
+        a->trigger();
+        Settle();
+        return tw::Windows().find(window);
+    };
+    auto* tagWindow = qobject_cast<Iso15693FamilyWindow*>(open("VLO2K", tw::win::ISO15693));
+    ASSERT_NE(tagWindow, nullptr);
+    const auto line = [&] {
+        f->RefreshLive();
+        return f->lblLastRequest->text();
+    };
+    tagWindow->cmdInventory->click();
+    EXPECT_EQ(line(), QStringLiteral("VLO2K E00241C2E3A40001 answered INVENTORY"));
+
+    auto* console = dynamic_cast<ReaderChipConsole*>(open("QB70NX commands", tw::win::ConsoleQB70NX));
+    ASSERT_NE(console, nullptr);
+    ASSERT_TRUE(console->chooseCommand(QStringLiteral(" 07 : Idle ")));
+    ReaderChipConsole::choose(console->optIDLEframe[4]);   // "wake up by Tag Detector or IRQ in pin"
+    console->cmdSendCommandCode07->click();
+    ASSERT_EQ(console->txtCommandCode07AnswerExplain[0]->text(), QStringLiteral("00 : result code = Device exits from Idle mode"));
+    EXPECT_EQ(line(), noProtocol);
+
+    // A window's request finds no protocol: the line stays.
+    sim.ClearTrace();
+    tagWindow->cmdInventory->click();
+    ASSERT_EQ(sim.Trace().back().value("answer", ""), "8300");
+    EXPECT_EQ(line(), noProtocol);
+
+    // The window's data-rate option ("Low") selects the protocol again.
+    tagWindow->optDataRate[0]->click();
+    EXPECT_EQ(sim.BoardState()["protocol"], "01");
+    EXPECT_NE(line(), noProtocol);
+    tagWindow->cmdInventory->click();
+    EXPECT_EQ(line(), QStringLiteral("VLO2K E00241C2E3A40001 answered INVENTORY"));
+
+    // The tag detection's calibration is eight Idles.
+    auto* t = qobject_cast<frmQA70NX_TagDetection_UI*>(open("Tag Detection tool", tw::win::TagDetection));
+    ASSERT_NE(t, nullptr);
+    t->cmd_TagDetection_calibration->click();
+    ASSERT_TRUE(t->log().LogText().contains(QStringLiteral("Calibration result"))) << t->log().LogText().toStdString();
+    EXPECT_EQ(line(), noProtocol);
 }
 
 }  // namespace

@@ -9,8 +9,14 @@
 #include "DemoFile.h"
 #include "ProgramWalk.h"
 
+#include "shell/BoardWait.h"
 #include "shell/Busy.h"
+#include "shell/ConnectionStatus.h"
 #include "shell/NoTagVerdict.h"
+#include "shell/ReaderLibrary.h"
+#include "shell/ReaderLink.h"
+#include "simfield/SimBoard.h"
+#include "simfield/frmSimulatedField.h"
 
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
@@ -25,6 +31,7 @@
 #include "shell/AccessCodeDialog.h"
 #include "shell/MainForm.h"
 #include "script/frmQA70NX_Script.h"
+#include "tools/DemoKitTools.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/frm_Type4A_TagEmulation_demo.h"
@@ -37,6 +44,7 @@
 #include "console/ConsoleWindow.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +55,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -81,13 +90,17 @@ std::function<QString(QWidget*)> ScriptLog()
     return [](QWidget* w) { return Script(w)->scriptLog().LogText(); };
 }
 
+// A log's last line, where a window that says its results in its log says them last.
+QStringList LastLineOf(const QString& log)
+{
+    const QStringList lines = log.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QStringList{} : QStringList{lines.last()};
+}
+
 // The script's log is where its results go: its last line.
 std::function<QStringList(QWidget*)> ScriptLastLine()
 {
-    return [](QWidget* w) {
-        const QStringList lines = Script(w)->scriptLog().LogText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        return lines.isEmpty() ? QStringList{} : QStringList{lines.last()};
-    };
+    return [](QWidget* w) { return LastLineOf(Script(w)->scriptLog().LogText()); };
 }
 
 frm_Type4A_TagEmulation_demo* Emulation(QWidget* w) { return static_cast<frm_Type4A_TagEmulation_demo*>(w); }
@@ -853,6 +866,325 @@ TEST_F(BoardLostRun, ABoardAnticollisionWhoseRepeatFailsWithTheBoardThereListsIt
     for (const RepeatFailing& row : windows)
         CheckRepeatFailing(row, "QA70NXDll_CVCmd",
                            {QStringLiteral(" Nb\tDSFID\tUID"), QStringLiteral("!!! ANTICOLLISION FAIL : No detected answer")});
+}
+
+}  // namespace
+
+namespace {
+
+// When the cable goes, against the call that meets it.
+enum class Pull {
+    BeforeTheCall,      // pulled out before the click
+    DuringTheFirstTry,  // while the board waits on the first try
+    // The first try finds the link lost and the reconnect's handle checks still see the
+    // board: the cable goes right after them, and the repeat meets it pulled.
+    AfterTheReconnect,
+    // The field window's Load cuts the first try (a Load opens the link anew, as a
+    // plug does); the cable goes once the reconnect has found the board again, while
+    // the call sent again is under way.
+    LoadThenTheResentCall,
+};
+
+const char* PullName(Pull p)
+{
+    switch (p) {
+    case Pull::BeforeTheCall: return "unplugged before the call";
+    case Pull::DuringTheFirstTry: return "unplugged during the first try";
+    case Pull::AfterTheReconnect: return "unplugged after the reconnect found the board";
+    case Pull::LoadThenTheResentCall: return "a Load, then unplugged during the resent call";
+    }
+    return "";
+}
+
+// Does `then` at the first turn of the event loop that finds `when` true.
+class AtATurn {
+public:
+    AtATurn(std::function<bool()> when, std::function<void()> then)
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this, when = std::move(when), then = std::move(then)] {
+            if (!when())
+                return;
+            timer_.stop();
+            done_ = true;
+            then();
+        });
+        timer_.start();
+    }
+    bool done() const { return done_; }
+
+private:
+    QTimer timer_;
+    bool done_ = false;
+};
+
+// The reconnect found the link since the trace was last cleared (a Load clears it).
+bool ReconnectFoundTheLink(const SimControl& sim)
+{
+    for (const nlohmann::json& e : sim.Trace())
+        if (e.value("fn", "") == "QA70NXDLL_USBhandlecheck" && e.value("status", -1) == 0)
+            return true;
+    return false;
+}
+
+// The desk of the consoles' rows: one VLO2K, the air time on.
+constexpr const char* kOneVlo2kDesk =
+    R"({"chip":"QB70NX","airTime":true,"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"}]})";
+
+// A call of the table: its run, and what its window is made ready with before the
+// cable is touched (a console's command chosen: the choice runs a reconnect of its own).
+struct PullRow {
+    LostRun run;
+    std::function<void(QWidget*)> prepare = [](QWidget*) {};
+    // The moments the call has no such moment in (see each row).
+    std::vector<Pull> without = {};
+};
+
+// A console's send: its log's last line, where the lost board is said, and its answer box.
+PullRow ConsoleRow(const char* name, const char* command, std::function<void(ReaderChipConsole*)> fill,
+                   QPushButton* ReaderChipConsole::*send, QLineEdit* ReaderChipConsole::*answer,
+                   std::function<void(SimControl&)> ready)
+{
+    LostRun run{name, "QB70NX commands", tw::win::ConsoleQB70NX,
+                [send](QWidget* w) { (Console(w)->*send)->click(); }, [](QWidget*) {},
+                [](QWidget* w) { return Console(w)->log().LogText(); },
+                [answer](QWidget* w) {
+                    return QStringList{(Console(w)->*answer)->text()} << LastLineOf(Console(w)->log().LogText());
+                },
+                3, 40, std::move(ready), tw::kBoardNotConnected};
+    return {std::move(run), [command, fill](QWidget* w) {
+                ASSERT_TRUE(Console(w)->chooseCommand(QString::fromLatin1(command)));
+                fill(Console(w));
+            }};
+}
+
+using Tools = frmQA70NX_DemoKit_tools;
+
+// A call of the tool box that it repeats on a lost link: its log's last line.
+PullRow ToolBoxRow(const char* name, Tools::Call call)
+{
+    LostRun run{name, "Tool box", tw::win::DemoKitTools,
+                [call](QWidget* w) { static_cast<Tools*>(w)->call(call).button->click(); }, [](QWidget*) {},
+                [](QWidget* w) { return static_cast<Tools*>(w)->log().LogText(); },
+                [](QWidget* w) { return LastLineOf(static_cast<Tools*>(w)->log().LogText()); },
+                3, 40, nullptr, tw::kBoardNotConnected};
+    // Its calls never wait on the board: no moment during them.
+    return {std::move(run), [](QWidget*) {}, {Pull::DuringTheFirstTry, Pull::LoadThenTheResentCall}};
+}
+
+// What a console's answer box keeps when its call and repeat failed: the transaction error.
+QString ConsoleAnswer(const LostRun& r, QWidget* w) { return r.result(w).constFirst(); }
+
+std::vector<PullRow> PullRows()
+{
+    std::vector<PullRow> rows;
+    // The console's generic frame: a read of eight blocks at the low rate, which waits
+    // on air for its answer (45 ms).
+    rows.push_back(ConsoleRow(
+        "console send", " 04 : SendRecv ",
+        [](ReaderChipConsole* c) {
+            c->txtCodeXXFrameData->setText(QStringLiteral("00230007"));
+            c->txtCodeXXFrameData_LostFocus();
+        },
+        &ReaderChipConsole::cmdSendCommandCodeXX, &ReaderChipConsole::txtCommandCodeXXAnswer,
+        [](SimControl& sim) {
+            ASSERT_TRUE(sim.LoadField(kOneVlo2kDesk)) << sim.LastError();
+            ASSERT_EQ(tw::Reader().QA70NXDll_Select(QStringLiteral("0121")).answer, QStringLiteral("0000"));
+        }));
+    // After a Load the read is answered at once (the Load reset the chip: no protocol),
+    // with no wait to pull the cable in.
+    rows.back().without = {Pull::LoadThenTheResentCall};
+    // The console's Idle with a time-out of about a second.
+    rows.push_back(ConsoleRow(
+        "console Idle", " 07 : Idle ",
+        [](ReaderChipConsole* c) {
+            const QStringList frame = QStringLiteral("07 0E 01 21 00 38 00 18 00 20 60 60 00 00 3F 03").split(u' ');
+            for (int i = 0; i < 16; ++i)
+                c->txtCode07Frame[size_t(i)]->setText(frame[i]);
+        },
+        &ReaderChipConsole::cmdSendCommandCode07, &ReaderChipConsole::txtCommandCode07Answer, {}));
+    const char* const runs[] = {"VLO2K inventory loop", "VX40GM inventory loop", "VX40GR inventory loop",
+                                "short-range anticollision loop", "FeliCa polling loop", "type-4A REQA loop",
+                                "PicoPass read of the whole memory", "B-prime read of the whole memory",
+                                "script tool loop", "tag detection loop",
+                                "dynamic tag save of its memory to a file"};
+    const std::vector<LostRun> all = Runs();
+    for (const char* name : runs) {
+        const auto at = std::find_if(all.begin(), all.end(), [name](const LostRun& r) { return QLatin1String(r.name) == QLatin1String(name); });
+        if (at != all.end())
+            rows.push_back({*at});
+        else
+            ADD_FAILURE() << "no run " << name;
+    }
+    // The script ends at the call a Load cut, with its own error line.
+    for (PullRow& row : rows)
+        if (QLatin1String(row.run.name) == QLatin1String("script tool loop"))
+            row.without = {Pull::LoadThenTheResentCall};
+    rows.push_back(ToolBoxRow("tool box echo", Tools::Echo));
+    rows.push_back(ToolBoxRow("tool box MCU revision", Tools::MCUrevision));
+    rows.push_back({{"dynamic tag load of a file into its memory", "VX40GR64K", tw::win::VX40GR,
+                     [](QWidget* w) {
+                         static QTemporaryDir dir;
+                         const QString path = dir.filePath(QStringLiteral("image.bin"));
+                         QFile file(path);
+                         if (file.open(QIODevice::WriteOnly))
+                             file.write(QByteArray(512, '\x5A'));
+                         file.close();
+                         tw::DialogDouble::current()->answerText(path);
+                         DynTag(w)->memoryFilePanel->cmdLoadFileToEeprom->click();
+                     },
+                     [](QWidget* w) { DynTag(w)->memoryFilePanel->cmdStopTransferFile->click(); },
+                     [](QWidget* w) { return DynTag(w)->log().LogText(); },
+                     [](QWidget* w) { return QStringList{DynTag(w)->txt_VX40GR_answer_Explanation->text()}; }, 3, 40,
+                     nullptr, "the USB link to the board was lost"}});
+    return rows;
+}
+
+// The row of that name.
+PullRow PullRowNamed(const char* name)
+{
+    for (PullRow& row : PullRows())
+        if (QLatin1String(row.run.name) == QLatin1String(name))
+            return row;
+    ADD_FAILURE() << "no row " << name;
+    return {};
+}
+
+// The cable pulled before, during or after the reconnect of a call that repeats on a lost
+// link: every such call ends with the words that name the lost board where its window
+// says them (the consoles in their log, their answer box keeping its transaction error),
+// the run ends by itself, and the status bar says NOT CONNECTED.
+TEST_F(BoardLostRun, TheCablePulledBeforeDuringOrAfterTheReconnectIsSaid)
+{
+    const Pull pulls[] = {Pull::BeforeTheCall, Pull::DuringTheFirstTry, Pull::AfterTheReconnect,
+                          Pull::LoadThenTheResentCall};
+    for (const PullRow& row : PullRows())
+    for (const Pull pull : pulls) {
+        const LostRun& r = row.run;
+        if (std::find(row.without.begin(), row.without.end(), pull) != row.without.end())
+            continue;
+        SCOPED_TRACE(PullName(pull));
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QPointer<QWidget> w = Open(r.menu, r.window);
+        ASSERT_TRUE(w) << r.menu;
+        auto* field = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+        ASSERT_NE(field, nullptr);
+        if (r.ready)
+            r.ready(sim);
+        row.prepare(w);
+
+        std::vector<std::unique_ptr<AtATurn>> harm;
+        const auto unplug = [field] { field->cmdUsb->click(); };
+        switch (pull) {
+        case Pull::BeforeTheCall: unplug(); break;
+        case Pull::DuringTheFirstTry: harm.push_back(std::make_unique<AtATurn>([] { return tw::BoardWaiting(); }, unplug)); break;
+        case Pull::AfterTheReconnect:
+            unplug();
+            ASSERT_TRUE(sim.SetHandleCheckResults({0, 0}));
+            break;
+        case Pull::LoadThenTheResentCall: {
+            harm.push_back(std::make_unique<AtATurn>([] { return tw::BoardWaiting(); }, [field] { field->cmdLoadField->click(); }));
+            AtATurn* load = harm.back().get();
+            harm.push_back(std::make_unique<AtATurn>([this, load] { return load->done() && ReconnectFoundTheLink(sim); }, unplug));
+            break;
+        }
+        }
+        sim.ClearTrace();
+        QElapsedTimer clock;
+        bool rescued = false;
+        AtATurn rescue([&] { return clock.isValid() && clock.elapsed() > 8000; }, [&] {
+            rescued = true;
+            r.stop(w);
+        });
+        clock.start();
+        r.start(w);
+        ASSERT_TRUE(w);
+        for (const auto& h : harm)
+            EXPECT_TRUE(h->done()) << "the run ended before the cable went";
+        harm.clear();
+        EXPECT_FALSE(rescued) << "the run went on against the lost board";
+        const QStringList shown = r.result(w);
+        EXPECT_TRUE(NamesLostBoard(shown, r.lostWords)) << shown.join(u'|').toStdString();
+        EXPECT_FALSE(tw::Connection().connected()) << tw::Connection().text().toStdString();
+        if (r.window == tw::win::ConsoleQB70NX) {
+            EXPECT_TRUE(ConsoleAnswer(r, w).startsWith(QLatin1String("Transaction error : "))) << ConsoleAnswer(r, w).toStdString();
+        }
+        EXPECT_EQ(tw::RunningCommands(), 0);
+        sim.ClearFaults();
+        ASSERT_TRUE(sim.SetUsbPresent(true));
+        tw::Windows().close(tw::win::SimulatedField);
+        tw::Windows().close(r.window);
+        Settle();
+    }
+}
+
+// A console call answered "link lost", and again after the reconnect found the board,
+// with the board plugged in all along: the answer box keeps its transaction error, but
+// nothing says the board is gone and the status bar stays CONNECTED.
+TEST_F(BoardLostRun, AConsoleCallAnsweredLinkLostTwiceWithTheBoardThereNamesNoLostBoard)
+{
+    const struct {
+        const char* row;
+        const char* request;  // the start of the call that fails twice
+        const char* answer;   // its answer box
+    } cases[] = {{"console send", "010404", "Transaction error : Check your reader connections"},
+                 {"console Idle", "01070E", "Transaction error : 5 ()"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const PullRow row = PullRowNamed(c.row);
+        const LostRun* r = &row.run;
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QPointer<QWidget> w = Open(r->menu, r->window);
+        ASSERT_TRUE(w);
+        if (r->ready)
+            r->ready(sim);
+        row.prepare(w);
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(sim.FailNextRequest(c.request)) << sim.LastError();
+        sim.ClearTrace();
+        r->start(w);
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").filter(QLatin1String(c.request)).size(), 2) << "the call and its repeat";
+        EXPECT_EQ(ConsoleAnswer(*r, w), QLatin1String(c.answer));
+        EXPECT_FALSE(r->log(w).contains(QLatin1String(tw::kBoardNotConnected))) << r->log(w).toStdString();
+        EXPECT_TRUE(tw::Connection().connected()) << tw::Connection().text().toStdString();
+        tw::Windows().close(r->window);
+        Settle();
+    }
+}
+
+// Unplug, plug, then unplug again while the console's Idle sleeps: the Idle finds the link
+// closed, the reconnect finds the board and sends the Idle once more, and the cable goes
+// during that sleep. Each of ten such cycles ends with the lost board in the log and the
+// status bar NOT CONNECTED.
+TEST_F(BoardLostRun, EveryUnplugPlugUnplugCycleDuringAConsoleIdleSaysTheLostBoard)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    const PullRow row = PullRowNamed("console Idle");
+    const LostRun* idle = &row.run;
+    QPointer<QWidget> w = Open(idle->menu, idle->window);
+    ASSERT_TRUE(w);
+    row.prepare(w);
+    auto* field = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(field, nullptr);
+    int said = 0;
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        SCOPED_TRACE(cycle);
+        if (!simfield::SimBoard::UsbPresent())
+            field->cmdUsb->click();   // plugged in again after the last cycle
+        field->cmdUsb->click();       // unplugged
+        field->cmdUsb->click();       // plugged: the link stays closed until a reconnect
+        ASSERT_TRUE(simfield::SimBoard::UsbPresent());
+        Console(w)->log().ClearLog();
+        sim.ClearTrace();
+        AtATurn pull([this] { return tw::BoardWaiting() && ReconnectFoundTheLink(sim); }, [field] { field->cmdUsb->click(); });
+        idle->start(w);
+        EXPECT_TRUE(pull.done());
+        const bool lost = NamesLostBoard(idle->result(w), idle->lostWords) && !tw::Connection().connected();
+        EXPECT_TRUE(lost) << idle->log(w).toStdString() << tw::Connection().text().toStdString();
+        said += lost ? 1 : 0;
+    }
+    EXPECT_EQ(said, 10);
 }
 
 }  // namespace

@@ -172,23 +172,40 @@ TEST_F(BoardWait, TagDetectionAndALongFrameAtTheLowRateKeepTheWindowTurning)
 // The Idle of the QB70NX console with every wake-up source enabled: time-out
 // after 64 periods of 32 ms, the tag detector between 98 and A8, the field
 // detector, IRQ in. Each source wakes it when it comes, 300 ms into the
-// sleep; the unplug ends the call with the lost link.
+// sleep; the unplug ends the call with the lost link. With a detector armed
+// and no time-out, the chip sleeps until that detector (or a pulse, or the
+// unplug) wakes it, however long: only a sleep on the pins alone ends by
+// itself, 0.2 s on.
 TEST_F(BoardWait, TheIdleSleepsUntilItsFirstWakeUpSource)
 {
+    // WFUFlags 0F: time-out, tag detector, field detector, IRQ in.
+    static constexpr const char* kEverySource = "07 0E 0F 21 00 79 01 18 00 03 60 60 98 A8 3F 3F";
+    // 0A: the tag detector and IRQ in; 0C: the field detector and IRQ in.
+    static constexpr const char* kTagDetector = "07 0E 0A 21 00 79 01 18 00 03 60 60 98 A8 3F 3F";
+    static constexpr const char* kFieldDetector = "07 0E 0C 21 00 79 01 18 00 03 60 60 98 A8 3F 3F";
     struct Case {
         const char* what;
-        std::function<void(frmSimulatedField*)> at300ms;  // none: nothing comes
-        const char* answer;                              // the console's answer box
+        std::function<void(frmSimulatedField*)> then;  // none: nothing comes
+        const char* answer;                           // the console's answer box
         qint64 leastMs, mostMs;
+        const char* frame = kEverySource;
+        int thenAtMs = 300;
     };
+    const auto layTagOn = [](frmSimulatedField* f) {
+        f->lstDesk->item(0, frmSimulatedField::kAntennaColumn)->setCheckState(Qt::Checked);
+    };
+    const auto unplug = [](frmSimulatedField* f) { f->cmdUsb->click(); };
     const Case cases[] = {
         {"time-out", {}, "000101", 1900, 6000},
-        {"a tag laid on from the field window",
-         [](frmSimulatedField* f) { f->lstDesk->item(0, frmSimulatedField::kAntennaColumn)->setCheckState(Qt::Checked); },
-         "000102", 250, 1500},
+        {"a tag laid on from the field window", layTagOn, "000102", 250, 1500},
         {"an outside field", [this](frmSimulatedField*) { sim.SetExternalField(true); }, "000104", 250, 1500},
         {"a pulse on IRQ in", [](frmSimulatedField*) { tw::Reader().QA70NXDll_SendIRQPulse(); }, "000108", 250, 1500},
-        {"the USB cable pulled", [](frmSimulatedField* f) { f->cmdUsb->click(); }, nullptr, 250, 1500},
+        {"the USB cable pulled", unplug, nullptr, 250, 1500},
+        {"the tag detector without time-out, a tag laid on", layTagOn, "000102", 250, 1500, kTagDetector},
+        {"the tag detector without time-out, no tag: it sleeps until the unplug", unplug, nullptr, 1100, 4000,
+         kTagDetector, 1200},
+        {"the field detector without time-out, an outside field",
+         [this](frmSimulatedField*) { sim.SetExternalField(true); }, "000104", 250, 1500, kFieldDetector},
     };
     loadField = [this] {
         return sim.LoadField(
@@ -205,12 +222,12 @@ TEST_F(BoardWait, TheIdleSleepsUntilItsFirstWakeUpSource)
         ASSERT_EQ(field->lstDesk->rowCount(), 1);
         ASSERT_EQ(field->lstDesk->item(0, frmSimulatedField::kAntennaColumn)->checkState(), Qt::Unchecked);
         ASSERT_TRUE(w->chooseCommand(QStringLiteral(" 07 : Idle ")));
-        const QStringList frame = QStringLiteral("07 0E 0F 21 00 79 01 18 00 03 60 60 98 A8 3F 3F").split(u' ');
+        const QStringList frame = QString::fromLatin1(c.frame).split(u' ');
         for (int i = 0; i < 16; ++i)
             w->txtCode07Frame[size_t(i)]->setText(frame[i]);
-        QTimer::singleShot(300, field, [&] {
-            if (c.at300ms)
-                c.at300ms(field);
+        QTimer::singleShot(c.thenAtMs, field, [&] {
+            if (c.then)
+                c.then(field);
         });
         sim.ClearTrace();
         const auto [took, gap] = Watched([&] { w->cmdSendCommandCode07->click(); });

@@ -172,13 +172,14 @@ TEST_F(ToolBox, PinStateChoosesTheInterfaceOption)
     t->call(Tools::InterfacePinState).button->click();
     EXPECT_EQ(checked(), -1);
     t->call(Tools::InterfacePinState).button->click();
-    // Status 5 on the call and on its repeat.
+    // Status 5 on the call and on its repeat: no third call, the handle checks looking at
+    // the link once more (the board is there: nothing says it is gone).
     sim.FailNextCalls(2, 5);
     sim.ClearTrace();
     t->call(Tools::InterfacePinState).button->click();
     EXPECT_EQ(checked(), -1);
     EXPECT_EQ(Calls(), QStringList({"getInterfacePinState", "USBconnect", "USBhandlecheck", "USBhandlecheck",
-                                    "getInterfacePinState"}));
+                                    "getInterfacePinState", "USBhandlecheck", "USBhandlecheck"}));
 }
 
 TEST_F(ToolBox, RevisionButtonsReconnectOnStatus1AndMarkTheBoardConnectedOn0)

@@ -368,6 +368,7 @@ void Board::reset()
     fieldFile_.clear();
     lastHeard_ = {};
     isoDepSession_ = false;
+    wokeFromIdle_ = false;
     resetChip();
     trace_.clear();
     clockMicros_ = 0;
@@ -659,6 +660,7 @@ nlohmann::json Board::state() const
     j["hardwareAnswer"] = hardwareAnswer();
     j["link"] = usbPresent_ && usbOpen_;
     j["protocol"] = HexByte(protocol_);
+    j["wokeFromIdle"] = wokeFromIdle_;
     j["selectParams"] = ToHex(selectParams_);
     j["fieldOn"] = fieldOn_;
     j["longFrames"] = longFrames_;

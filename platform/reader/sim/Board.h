@@ -200,6 +200,9 @@ private:
     // when `woken` says so (looked at after each slice), when the USB link goes
     // or the program ends (linkCut_ then set). The seconds that passed.
     double waitOnBoard(double seconds, const std::function<bool()>& woken);
+    // A wait can last until something wakes it: the air time runs and the
+    // program takes its turn meanwhile (the field window, a pulse, an unplug).
+    bool sleepsUntilWoken() const { return airTime_ && waitHook_ != nullptr; }
     // The field file's wired-host actions that are due before the next RF frame.
     void runDueWiredActions();
 
@@ -242,6 +245,8 @@ private:
     // chip state
     uint8_t protocol_ = 0x00;  // protocol code of the last accepted select (00 none / field off)
     Bytes selectParams_;
+    // The chip went to sleep with an Idle and no select has given it a protocol since.
+    bool wokeFromIdle_ = false;
     bool fieldOn_ = false;
     bool longFrames_ = false;
     bool bPrime_ = false;

@@ -46,6 +46,9 @@ constexpr uint8_t kWakeIrq = 0x08;
 constexpr uint8_t kWakeNss = 0x10;
 // How long a sleep that only a pin can end lasts before the board pulses IRQ in.
 constexpr double kPinWakeSeconds = 0.2;
+// A sleep that only its detector (or a pin) ends is slept in waits this long, one
+// after the other, until it does.
+constexpr double kDetectorWaitSeconds = 1.0;
 
 
 }  // namespace
@@ -150,6 +153,7 @@ std::string Board::protocolSelect(const Bytes& params)
     protocol_ = code;
     selectParams_.assign(params.begin() + 1, params.end());
     listening_ = false;
+    wokeFromIdle_ = false;
     if (code == 0x12)
         emulationState_ = 0x00;
     updateField();
@@ -289,6 +293,7 @@ std::string Board::idle(const Bytes& params)
     protocol_ = 0x00;
     selectParams_.clear();
     listening_ = false;
+    wokeFromIdle_ = true;
     updateField();
     // What wakes the chip, looked at when it goes to sleep and all the time
     // it sleeps: a host's pulse on IRQ_IN (always), on SPI NSS (when enabled),
@@ -311,14 +316,27 @@ std::string Board::idle(const Bytes& params)
     uint8_t woke = source();
     if (!woke) {
         // The time-out comes after MaxSleep + 1 wake-up periods of
-        // (WUPeriod + 1) x 256 ticks of the chip's 32 kHz low-power clock. A
-        // sleep that only a pin can end lasts until the host pulses it; the
-        // board pulses IRQ_IN itself after a bounded wait, so a call never
-        // hangs for a pulse nobody sends.
+        // (WUPeriod + 1) x 256 ticks of the chip's 32 kHz low-power clock.
+        // Without it, a chip whose tag detector or field detector is armed
+        // sleeps until that detector fires, a pulse comes or the cable goes,
+        // however long that is: the desk's field window lays the tag on
+        // meanwhile. A sleep that only a pin can end lasts until the host
+        // pulses it; the board pulses IRQ_IN itself after a bounded wait, so
+        // such a call never hangs for a pulse nobody sends. Without the air
+        // time (or a program to take its turn meanwhile) nothing can come
+        // during the sleep, and it ends at once as on the pins.
         const bool timeout = wfu & kWakeTimeout;
-        const double sleep = timeout ? (maxSleep + 1.0) * (wuPeriod + 1.0) * 256.0 / 32000.0 : kPinWakeSeconds;
+        const bool detector = wfu & (kWakeTagDetect | kWakeFieldDetect);
+        const auto woken = [&] { return (woke = source()) != 0; };
         asleep_ = true;
-        waitOnBoard(sleep, [&] { return (woke = source()) != 0; });
+        if (timeout) {
+            waitOnBoard((maxSleep + 1.0) * (wuPeriod + 1.0) * 256.0 / 32000.0, woken);
+        } else if (detector && sleepsUntilWoken()) {
+            while (!woke && !linkCut_ && sleepsUntilWoken())
+                waitOnBoard(kDetectorWaitSeconds, woken);
+        } else {
+            waitOnBoard(kPinWakeSeconds, woken);
+        }
         asleep_ = false;
         if (!woke)
             woke = timeout ? kWakeTimeout : (wfu & kWakeNss) && !(wfu & kWakeIrq) ? kWakeNss : kWakeIrq;
