@@ -161,9 +161,10 @@ void ExpectTidyLayout(QWidget* window, const std::string& what)
                     << kids[j]->property("text").toString().toStdString() << "'";
     }
     for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->isVisible() && !label->wordWrap())
+        if (label->isVisible() && !label->wordWrap()) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << what << ": " << label->text().toStdString();
+        }
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || b->text().isEmpty())
             continue;

@@ -304,8 +304,9 @@ TEST_F(SimulatedField, EveryWindowOpenedFromItsMenuDoesItsJobOnTheDefaultField)
             b->click();
             Settle();
         }
-        if (c.job || !c.buttons.isEmpty())
+        if (c.job || !c.buttons.isEmpty()) {
             EXPECT_GT(TagAnswers(sim), 0) << "no tag answered: " << sim.Trace().dump();
+        }
         const QString texts = ShownTexts(w);
         EXPECT_FALSE(texts.contains(QStringLiteral("NO TAG"), Qt::CaseInsensitive)) << texts.toStdString();
         EXPECT_FALSE(texts.contains(QStringLiteral("INVENTORY FAIL"), Qt::CaseInsensitive)) << texts.toStdString();
@@ -351,9 +352,10 @@ TEST_F(SimulatedField, TagDetectionCalibratedAsItAsksDetectsTheTagsItOpenedWith)
         Settle();
         EXPECT_EQ(t->txt_TagDetection_WUflags->text(), QStringLiteral("02")) << "the detector woke the chip";
         EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
-        if (everyProtocol)
+        if (everyProtocol) {
             EXPECT_TRUE(t->panel().lblTagDetection_result->text().contains(QStringLiteral("ISO15693")))
                 << t->panel().lblTagDetection_result->text().toStdString();
+        }
     }
 }
 
@@ -1149,8 +1151,9 @@ TEST_F(SimulatedField, ATagLiftedOffMidRunEndsTheRunAsALostTagDoes)
     for (const auto& e : trace) {
         if (e.value("fn", std::string()) != "QA70NXDll_SendReceive")
             continue;
-        if (n++ >= exchangesBefore)
+        if (n++ >= exchangesBefore) {
             EXPECT_EQ(e.value("answer", std::string()), "8700") << e.dump();
+        }
     }
     EXPECT_GT(n, exchangesBefore);
 
