@@ -1,6 +1,7 @@
 // Start-up detection of the reader board and the chip choice, against the
 // simulated board's identity profiles.
 
+#include "ScreenPicture.h"
 #include "ShellWindowFixture.h"
 
 #include <QApplication>
@@ -303,11 +304,9 @@ TEST_F(Detection, ScreenshotOfTheMainWindowAfterDetection)
     main->show();
     Detect();
     detection()->setTimerDriven(false);
-    const QImage shot = main->grab().toImage();
-    const QString path = QCoreApplication::applicationDirPath() + "/mainform_after_detection.png";
-    EXPECT_TRUE(shot.save(path));
+    EXPECT_TRUE(SavePicture(*main, "mainform_after_detection"));
     Choose(1);
-    main->grab().toImage().save(QCoreApplication::applicationDirPath() + "/mainform_menus_QB70NX.png");
+    SavePicture(*main, "mainform_menus_QB70NX");
 }
 
 TEST_F(Detection, EachStageOfTheSequenceOnAnswersThatFailOrCannotBeRead)

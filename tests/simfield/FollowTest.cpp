@@ -3,6 +3,7 @@
 // main job against them; the field window lays tags on and off between
 // exchanges, and a tag lifted off mid-run ends the run as a lost tag does.
 
+#include "ScreenPicture.h"
 #include "EnvironmentVariable.h"
 #include "FullDisk.h"
 #include "LiftTagMidRun.h"
@@ -372,7 +373,7 @@ TEST_F(SimulatedField, TheStatusBarButtonOpensTheFieldWindow)
     QWidget* frame = tw::Windows().frame(tw::win::SimulatedField);
     ASSERT_NE(frame, nullptr);
     EXPECT_LE(frame->frameGeometry().bottom(), 768) << "the window opens whole on a laptop screen";
-    f->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frmSimulatedField.png"));
+    SavePicture(*f, "frmSimulatedField");
 }
 
 // Lays tags on and off between exchanges through the window's check boxes

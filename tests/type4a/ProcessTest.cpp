@@ -1,5 +1,6 @@
 // The anticollision processes: one tag alone, a known UID, the board's list of
 // every tag; then RATS, PPS and the two complete activations.
+#include "ScreenPicture.h"
 #include "ActivationTranscripts.h"
 #include "LogTranscript.h"
 #include "Type4aFixture.h"
@@ -277,7 +278,7 @@ TEST_F(Zt52bTest, OnTheDefaultFieldTheTypeFourTagIsListedAndActivatedByItsUid)
     ASSERT_GT(row, 0);
     window->fgMultiTagsAnticolProcess_Click(row, 1);
     window->show();
-    window->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_multitag.png");
+    SavePicture(*window, "frmQA70NX_ZT52B_multitag");
     EXPECT_LE(window->minimumSizeHint().height(), 10440 / 15) << "the selected-UID frame fits beside the list";
     window->cmdIso14443ACompleteProcedure_on_SelectedUID->click();
     EXPECT_TRUE(window->boolTagSelected);
