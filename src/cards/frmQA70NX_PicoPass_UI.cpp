@@ -73,7 +73,7 @@ QLineEdit* Box(const QString& text, int maxLength, int chars, QWidget* parent)
 
 QString Setting(const char* key)
 {
-    return tw::Settings::value(QString::fromLatin1(key), QString::fromLatin1(kEightZeroDigits)).toString();
+    return tw::Settings::value(QString::fromLatin1(key)).toString();
 }
 
 } // namespace

@@ -75,8 +75,9 @@ QString DynTagDemoPanel::FirmwareUpgradePassword()
 {
     // The digits the eight password lists start from: the password the board's
     // firmware-upgrade demo expects, a setting rather than a built-in value.
-    const QString fallback = QStringLiteral("00000000");
-    const QString value = tw::Settings::value(QStringLiteral("dyntag/firmwareUpgradePassword"), fallback).toString();
+    constexpr const char* kKey = "dyntag/firmwareUpgradePassword";
+    const QString fallback = QString::fromLatin1(tw::DeliveredValue(kKey));
+    const QString value = tw::Settings::value(QString::fromLatin1(kKey)).toString();
     return value.size() == 8 && tw::IsHexText(value) ? value.toUpper() : fallback;
 }
 

@@ -70,7 +70,7 @@ const QString kPasswordKey = QStringLiteral("pwm/defaultPassword");
 
 QString frmQA70NX_VX40GR_PWM_UI::DefaultPassword(int bytes)
 {
-    QString value = tw::RemoveBlanks(tw::Settings::value(kPasswordKey, QString()).toString()).toUpper();
+    QString value = tw::RemoveBlanks(tw::Settings::value(kPasswordKey).toString()).toUpper();
     if (!tw::IsHexText(value))
         value.clear();
     value = value.left(2 * bytes);

@@ -74,14 +74,15 @@ bool IsPasswordMode(int mode)
 
 // The tag password the password modes offer first; a setting, so that no tag's password
 // is built into the program.
-const QString kTagPasswordKey = QStringLiteral("dyntag/defaultTagPassword");
-const QString kTagPasswordDefault = QStringLiteral("7C3A95E1B4D2F6A8");
+constexpr const char* kTagPasswordName = "dyntag/defaultTagPassword";
+const QString kTagPasswordKey = QString::fromLatin1(kTagPasswordName);
+const QString kTagPasswordDefault = QString::fromLatin1(tw::DeliveredValue(kTagPasswordName));
 
 } // namespace
 
 QString frmQA70NX_VX40GR_UI::DefaultTagPassword()
 {
-    const QString value = tw::Settings::value(kTagPasswordKey, kTagPasswordDefault).toString();
+    const QString value = tw::Settings::value(kTagPasswordKey).toString();
     return value.size() == 16 && tw::IsHexText(value) ? value.toUpper() : kTagPasswordDefault;
 }
 

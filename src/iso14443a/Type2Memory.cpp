@@ -410,6 +410,7 @@ void frmQA70NX_ISO14443A_UI::cmdWriteUser_Click()
     case kModeWrite: ISO14443A_Type2Write(start, data, n, app.gAddressBytes); break;
     case kModeTopazWriteE: ISO14443A_TopazWriteE(start, data, n, app.gAddressBytes); break;
     case kModeTopazWriteNE: ISO14443A_TopazWriteNE(start, data, n, app.gAddressBytes); break;
+    case kModeCompatibilityWrite:
     default: ISO14443A_Type2CompatibilityWrite(start, data, n, app.gAddressBytes); break;
     }
     tw::WaitYields(1);

@@ -24,7 +24,6 @@ const std::array<const char*, kParameterCount> kNames{"_UID_",  "_BADUID_", "_PW
                                                       "_PWD2_", "_PWD3_",   "_PWD4_"};
 
 const QString kDefaultPasswordSetting = QStringLiteral("script/defaultPassword");
-const QString kDefaultPassword = QStringLiteral("7C3A95E1B4D2F6A8");
 
 } // namespace
 
@@ -83,7 +82,7 @@ QString ShownValue(Parameter p, const QString& value)
 
 QString DefaultPasswordValue()
 {
-    return Settings::value(kDefaultPasswordSetting, kDefaultPassword).toString();
+    return Settings::value(kDefaultPasswordSetting).toString();
 }
 
 QString& ParameterValue(Parameter p)

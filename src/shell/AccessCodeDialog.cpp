@@ -14,7 +14,7 @@
 namespace tw {
 QString ConfiguredAccessCode()
 {
-    return Settings::value(kAccessCodeSetting, kAccessCodeDefault).toString();
+    return Settings::value(kAccessCodeSetting).toString();
 }
 } // namespace tw
 

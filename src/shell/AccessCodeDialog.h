@@ -3,13 +3,15 @@
 #include <QDialog>
 #include <QString>
 
+#include "shell/Settings.h"
 #include "shell/WidgetsForward.h"
 
 namespace tw {
 // Setting that holds the access code of the ISO14443-B prime window, and the
 // value delivered with the program.
-inline const QString kAccessCodeSetting = QStringLiteral("AccessCodes/ISO14443BPrime");
-inline const QString kAccessCodeDefault = QStringLiteral("harbor4861");
+inline constexpr const char* kAccessCodeKey = "AccessCodes/ISO14443BPrime";
+inline const QString kAccessCodeSetting = QString::fromLatin1(kAccessCodeKey);
+inline const QString kAccessCodeDefault = QString::fromLatin1(DeliveredValue(kAccessCodeKey));
 QString ConfiguredAccessCode();
 } // namespace tw
 

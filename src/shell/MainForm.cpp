@@ -109,7 +109,7 @@ QMenu* MainForm::addTopMenu(const QString& caption)
 
 void MainForm::buildMenus()
 {
-    auto item = [this](QMenu* menu, const QString& name, const QString& caption, bool hidden = false) {
+    auto item = [](QMenu* menu, const QString& name, const QString& caption, bool hidden = false) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(name);
         a->setVisible(!hidden);

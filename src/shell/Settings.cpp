@@ -18,9 +18,45 @@ bool& NotSavedTold()
     return told;
 }
 
-// The file exists with user-only rights before anything is written into it;
-// the settings writer replaces it keeping those rights.
-bool prepareFile(const QString& path)
+// The delivered value of a key of the table, else no value.
+QVariant deliveredDefault(const QString& key)
+{
+    const QByteArray k = key.toUtf8();
+    const char* value = DeliveredValue(std::string_view(k.constData(), size_t(k.size())));
+    return value ? QVariant(QString::fromLatin1(value)) : QVariant();
+}
+
+// Each delivered setting the file lacks goes into it with its delivered value;
+// what the user set stays. False when the file could not be written.
+bool writeDelivered(const QString& path)
+{
+    if (!QFileInfo(path).isWritable())
+        return true;  // a file the user made read-only keeps what it holds
+    bool wrote = false;
+    QSettings::Status status = QSettings::NoError;
+    {
+        QSettings s(path, QSettings::IniFormat);
+        for (const DeliveredSetting& d : kDeliveredSettings) {
+            const QString key = QString::fromLatin1(d.key);
+            if (!s.contains(key)) {
+                s.setValue(key, QString::fromLatin1(d.value));
+                wrote = true;
+            }
+        }
+        if (!wrote)
+            return true;
+        s.sync();
+        status = s.status();
+    }
+    QFile::setPermissions(path, kUserOnly);
+    return status == QSettings::NoError;
+}
+
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                             QFileDevice::ReadOther | QFileDevice::WriteOther;
+} // namespace
+
+bool Settings::makeUserOnlyFile(const QString& path)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
@@ -32,7 +68,6 @@ bool prepareFile(const QString& path)
     }
     return QFile::setPermissions(path, kUserOnly);
 }
-} // namespace
 
 QString Settings::folder()
 {
@@ -53,8 +88,9 @@ QString Settings::filePath()
     return f.isEmpty() ? QString() : f + QStringLiteral("/Tagwerk.ini");
 }
 
-QVariant Settings::value(const QString& key, const QVariant& defaultValue)
+QVariant Settings::value(const QString& key, const QVariant& given)
 {
+    const QVariant defaultValue = given.isValid() ? given : deliveredDefault(key);
     const QString path = filePath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return defaultValue;
@@ -81,15 +117,17 @@ QString Settings::prepareAtStart()
     const QString path = filePath();
     if (path.isEmpty())
         return {};
-    if (!QFileInfo::exists(path)) {
-        if (!prepareFile(path))
-            reportNotSaved(QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+    const QString notWritten = QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(path));
+    if (!QFileInfo::exists(path) && !makeUserOnlyFile(path)) {
+        reportNotSaved(notWritten);
         return {};
     }
-    constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                 QFileDevice::ReadOther | QFileDevice::WriteOther;
-    if (!(QFileInfo(path).permissions() & kOthers))
+    // A file others can read gets no password more: the user is told first.
+    if (!(QFileInfo(path).permissions() & kOthers)) {
+        if (!writeDelivered(path))
+            reportNotSaved(notWritten);
         return {};
+    }
     return QStringLiteral("Warning: %1 holds passwords and codes and can be read by other users; "
                           "make it readable by you only (chmod 600).")
         .arg(QDir::toNativeSeparators(path));
@@ -102,7 +140,7 @@ bool Settings::setValue(const QString& key, const QVariant& value)
         reportNotSaved(QStringLiteral("HOME is not set, and settings are never saved under the filesystem root."));
         return false;
     }
-    if (!prepareFile(path)) {
+    if (!makeUserOnlyFile(path)) {
         reportNotSaved(QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(path)));
         return false;
     }

@@ -3,7 +3,45 @@
 #include <QString>
 #include <QVariant>
 
+#include <string_view>
+
 namespace tw {
+
+// A built-in password or code, kept as a setting: its key in the settings
+// file and the value the program was delivered with.
+struct DeliveredSetting {
+    const char* key;
+    const char* value;
+};
+
+// Every built-in password and code of the program. The start writes those the
+// settings file lacks, so that the file shows from the first start what the
+// windows will offer, and a user can change them before a window opens.
+inline constexpr DeliveredSetting kDeliveredSettings[] = {
+    {"AccessCodes/ISO14443BPrime", "harbor4861"},
+    {"dyntag/defaultTagPassword", "7C3A95E1B4D2F6A8"},
+    {"dyntag/firmwareUpgradePassword", "00000000"},
+    {"pwm/defaultPassword", ""},
+    {"vx40gm/presetPassword00", "00000000"},
+    {"vx40gm/presetPassword01", "00000000"},
+    {"vx40gm/presetPassword02", "00000000"},
+    {"vx40gm/presetPassword03", "00000000"},
+    {"script/defaultPassword", "7C3A95E1B4D2F6A8"},
+    {"Type4/TagPassword", "5D2B8F47A1C9E36B4F7A2D95C18E6B3A"},
+    {"Type5/TagPassword", "5D2B8F47A1C9E36B4F7A2D95C18E6B3A"},
+    {"picopass/challenge", "00000000"},
+    {"picopass/readerSignature", "00000000"},
+    {"picopass/sign", "00000000"},
+};
+
+// The delivered value of a key of the table; null for any other key.
+constexpr const char* DeliveredValue(std::string_view key)
+{
+    for (const DeliveredSetting& s : kDeliveredSettings)
+        if (key == s.key)
+            return s.value;
+    return nullptr;
+}
 
 // Settings file of the per-user configuration folder, readable by the user
 // only (0600). Built-in passwords and codes are settings whose delivered values
@@ -12,15 +50,16 @@ class Settings {
 public:
     // The stored value, else the default, which is then stored so that the
     // file shows every setting the program uses with its delivered value.
+    // Without a default, a key of the delivered table has its delivered value.
     static QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
     // Writes the value; a failure is told to the user (once a run) and returns false.
     static bool setValue(const QString& key, const QVariant& value);
     static QString filePath();   // <AppConfigLocation>/Tagwerk.ini, empty without a folder
 
     // Start of the program: the file is created, readable by the user only,
-    // when there is none (the defaults are written into it as the program
-    // first uses them). Returns the warning to show when the file can be read
-    // or written by other users, else the empty text.
+    // when there is none, and every delivered setting it lacks is written into
+    // it (never into a file other users can read). Returns the warning to show
+    // when the file can be read or written by other users, else the empty text.
     static QString prepareAtStart();
 
     // The per-user configuration folder (QStandardPaths::AppConfigLocation), or
@@ -31,6 +70,11 @@ public:
     // failure of a run is told, so a broken disk does not ask at every click.
     static void reportNotSaved(const QString& why);
     static void resetNotSavedReport();  // tests: the next failure is told again
+
+    // The file exists, with its folder, readable and writable by the user
+    // only (made empty when there was none), before anything is written into
+    // it: a whole-file save that replaces it keeps those rights.
+    static bool makeUserOnlyFile(const QString& path);
 };
 
 } // namespace tw

@@ -80,10 +80,16 @@ bool writeLine(const QString& path, const QString& line)
         Settings::reportNotSaved(QStringLiteral("HOME is not set, and settings are never saved under the filesystem root."));
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The user's alone, as the settings file: made with user-only rights
+    // before its line goes in, so the save that replaces it keeps them; a
+    // failure shows in the save itself.
+    const bool made = !QFileInfo::exists(path);
+    Settings::makeUserOnlyFile(path);
     const SaveOutcome outcome = WriteWholeFile(path, (line + QStringLiteral("\r\n")).toUtf8());
     if (outcome)
         return true;
+    if (made)
+        QFile::remove(path);  // a first save that failed leaves no empty file
     Settings::reportNotSaved(
         QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), outcome.reason));
     return false;

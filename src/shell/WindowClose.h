@@ -33,11 +33,11 @@ struct CloseRow {
     BusyState* busy = nullptr;
     // What else the window's runs read to stop (its loop flags, the program's
     // stop flags). Runs at the close during a run.
-    std::function<void()> stopRun;
+    std::function<void()> stopRun{};
     // The window's unload; runs once no run of the window is under way.
-    std::function<void()> unload;
+    std::function<void()> unload{};
     // A run under way, for a window without a busy state (or beside it).
-    std::function<bool()> running;
+    std::function<bool()> running{};
 };
 
 // The window's closeEvent. With no run under way: the unload, and the close is

@@ -41,7 +41,7 @@ QString PresetPassword(int number, int bytes)
 {
     const QString zeros(2 * bytes, u'0');
     const QString key = QStringLiteral("vx40gm/presetPassword%1").arg(number, 2, 10, QLatin1Char('0'));
-    const QString value = tw::RemoveBlanks(tw::Settings::value(key, zeros).toString());
+    const QString value = tw::RemoveBlanks(tw::Settings::value(key).toString());
     return value.size() == 2 * bytes && tw::IsHexText(value) ? value.toUpper() : zeros;
 }
 

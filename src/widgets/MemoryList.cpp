@@ -16,7 +16,6 @@ namespace iso15693 {
 namespace {
 
 const QString kThreeBlanks = QStringLiteral("   ");
-constexpr qint32 kLines = MemoryList::kLines;
 // Lines a notch of the wheel moves, as a list of the desktop moves them.
 constexpr qint32 kWheelLines = 3;
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "ScreenPicture.h"
 #include "FramedSize.h"
 #include "cards/Register.h"
 #include "cards/frmQA70NX_ISO18092_UI.h"
@@ -38,7 +39,7 @@ protected:
     // The window opens whole at its load size (lower where its frame is).
     static void ExpectLoadSize(QWidget* w, QSize size)
     {
-        w->grab().save(QCoreApplication::applicationDirPath() + "/" + w->objectName() + ".png");
+        SavePicture(*w, w->objectName());
         EXPECT_EQ(w->size(), FramedSize(w->objectName(), size));
         EXPECT_LE(w->minimumSizeHint().width(), size.width());
         EXPECT_LE(w->minimumSizeHint().height(), size.height());
@@ -99,7 +100,7 @@ TEST_F(CardMenus, TheDefaultFieldsCardsAnswerTheirWindows)
     pico->cmdReadUser[1]->click();
     pico->cmdUPDATE[1]->click();
     ASSERT_EQ(pico->memory->lstReadView->count(), 16);
-    pico->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_PicoPass_UI_memory.png");
+    SavePicture(*pico, "frmQA70NX_PicoPass_UI_memory");
     for (QWidget* w : {static_cast<QWidget*>(pico->memory->lstReadView), static_cast<QWidget*>(pico->memory->fraPageWrite)}) {
         ASSERT_TRUE(w->isVisibleTo(pico));
         EXPECT_TRUE(pico->rect().contains(QRect(w->mapTo(pico, QPoint(0, 0)), w->size())));

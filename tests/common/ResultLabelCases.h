@@ -39,14 +39,16 @@ void ExpectResultLabels(SimControl& sim, const std::vector<ResultLabelCase<W>>& 
         W* w = open(c);
         c.before(w);
         sim.ClearTrace();
-        if (c.answered == 0)
+        if (c.answered == 0) {
             ASSERT_TRUE(sim.SilenceNext(1));
+        }
         std::optional<LiftTagMidRun> lift;
         if (c.answered > 0)
             lift.emplace(sim, c.answered);
         c.command(w);
-        if (lift)
+        if (lift) {
             EXPECT_TRUE(lift->lifted());
+        }
         EXPECT_EQ(w->lblWriteTime->text(), c.label);
         EXPECT_FALSE(w->busy());
         ASSERT_TRUE(sim.SetTagOnAntenna(0, true));

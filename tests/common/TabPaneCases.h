@@ -44,8 +44,9 @@ void ExpectEachTabShowsItsPaneAlone(W& w, const TabPanes& t, const std::function
         SCOPED_TRACE(testing::Message() << "tab " << tab << ", pane " << pane);
         EXPECT_EQ(app.gCurrentTab, pane);
         for (int p = 1; p < int(t.panes.size()); ++p)
-            if (t.panes[p])
+            if (t.panes[p]) {
                 EXPECT_EQ(!t.panes[p]->isHidden(), p == pane) << "pane " << p;
+            }
         EXPECT_TRUE(w.lstReadView->isHidden());
         EXPECT_TRUE(t.writePanel->isHidden());
         EXPECT_EQ(app.gWriteUserMode, 0);
@@ -73,8 +74,9 @@ void ExpectStrayTabNumberHidesNoControl(W& w, const TabPanes& t, const std::vect
     w.tabStripchoice->setCurrentIndex(1);
     // The pane shown before goes too, though the number did not name it.
     for (int p = 1; p < int(t.panes.size()); ++p)
-        if (t.panes[p])
+        if (t.panes[p]) {
             EXPECT_EQ(!t.panes[p]->isHidden(), p == t.paneOfTab[1]) << "pane " << p;
+        }
     for (const auto& [c, was] : hidden)
         EXPECT_EQ(c->isHidden(), was) << c->metaObject()->className() << " " << c->objectName().toStdString();
 }

@@ -1,6 +1,7 @@
 // The protocol-select, idle and anticollision-filter panels: the frames their
 // options build, and what goes out when they are sent.
 
+#include "ScreenPicture.h"
 #include "ConsoleFixture.h"
 
 #include <QCheckBox>
@@ -255,8 +256,8 @@ TEST_F(ConsoleTest, EachOptionDrawsItsFieldDiagramWithItsListsBesideTheirBits)
                 standsAt(rfu, *field);
             }
         }
-        if (c.option == kOptCardIso18092)
-            w.grab().save(qEnvironmentVariable("TAGWERK_SHOTS", "/nonexistent") + "/console_field_diagram.png");
+        if (c.option == kOptCardIso18092 && MorePicturesAsked())
+            SavePicture(w, "console_field_diagram");
     }
 }
 

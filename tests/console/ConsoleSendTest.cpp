@@ -150,12 +150,12 @@ TEST_F(ConsoleTest, SendRecvOfAnInventoryTwoTagsAnswerNamesTheCollision)
 // ANTICOLLISION both cards answer merges on the air.
 TEST_F(ConsoleTest, SendRecvReadsTheTrailerOfTheProtocolLastSelected)
 {
-    const auto selectProtocol = [this](ReaderChipConsole& w, int option) {
+    const auto selectProtocol = [](ReaderChipConsole& w, int option) {
         w.chooseCommand(" 02 : Protocol Select ");
         Click(w.OptProtocolCode[size_t(option)]);
         Click(w.cmdSendCommandCode02);
     };
-    const auto sendRecv = [this](ReaderChipConsole& w, const char* data) {
+    const auto sendRecv = [](ReaderChipConsole& w, const char* data) {
         w.chooseCommand(" 04 : SendRecv ");
         Type(w.txtCodeXXFrameData, data);
         Click(w.cmdSendCommandCodeXX);

@@ -217,8 +217,9 @@ TEST_F(DemoRun, WithFastDataRateTickedEachDirectionRunsAndLeavesTheFastMode)
             EXPECT_FALSE(stoppedByTest) << what;
             const QString log = window->LogText();
             EXPECT_TRUE(log.contains("---> TRANSFER DONE SUCCESSFULLY ")) << what << ": " << log.toStdString();
-            if (hostToReader)
+            if (hostToReader) {
                 EXPECT_EQ(panel->txtH2RBytesNumber->text(), "500") << what;
+            }
             // Far fewer exchanges than requests resent until they are given up.
             EXPECT_LT(Requests().size(), 200) << what;
             // The window's fast mode again for its next command.

@@ -156,8 +156,9 @@ TEST_F(MailboxPane, WriteMessageSendsTheBoxesBytesWithTheirLengthByte)
         ASSERT_TRUE(panel()->isVisibleTo(window.get()));
         EXPECT_FALSE(window->cboMSGwriteNbBytes->isEnabled()) << "the count stays while the panel is open";
         EXPECT_TRUE(panel()->PWData[c.boxes - 1]->isVisibleTo(panel())) << c.count;
-        if (c.boxes < 16)
+        if (c.boxes < 16) {
             EXPECT_FALSE(panel()->PWData[c.boxes]->isVisibleTo(panel())) << c.count;
+        }
         Fill("5A");
         sim.ClearTrace();
         panel()->cmdWriteUser->click();

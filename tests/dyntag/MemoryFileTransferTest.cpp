@@ -74,8 +74,9 @@ protected:
     std::unique_ptr<InterruptMidRun> Harm(int answered, bool board)
     {
         const auto harm = [this, board] { return board ? sim.SetUsbPresent(false) : sim.SetTagOnAntenna(0, false); };
-        if (answered == 0)
+        if (answered == 0) {
             EXPECT_TRUE(harm());
+        }
         if (answered <= 0)
             return nullptr;
         return std::make_unique<InterruptMidRun>(sim, answered, [harm] { harm(); });

@@ -1,6 +1,7 @@
 // The PWM window against the simulated VX40GR02K-W1/W2: its set-up, the PWM builder and
 // control block, the configuration registers, the user blocks, passwords and files.
 
+#include "ScreenPicture.h"
 #include "PwmWindowFixture.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ListRows.h"
@@ -29,10 +30,9 @@ TEST_F(PwmWindow, BothReferencesOpenThroughTheDispatch)
         EXPECT_EQ(w->txtUserSingleAddress[1]->text(), "3F");
         EXPECT_EQ(w->cboReadBlocksNumber_PWM_CTRL->currentText(), "F8");
         EXPECT_TRUE(w->LogText().contains("QA70NX CONFIGURATION : ISO15693 10% High Datarate One Subcarrier"));
-        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
-        for (int tab = 0; tab < 7 && !folder.isEmpty(); ++tab) {
+        for (int tab = 0; tab < 7 && MorePicturesAsked(); ++tab) {
             w->tabStripchoice->setCurrentIndex(tab);
-            w->grab().save(folder + QStringLiteral("/pwm_%1_%2.png").arg(QString::fromLatin1(product)).arg(tab + 1));
+            SavePicture(*w, QStringLiteral("pwm_%1_%2").arg(QString::fromLatin1(product)).arg(tab + 1));
         }
     }
     EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+#include "ScreenPicture.h"
 #include "DynTagWindowFixture.h"
 #include "widgets/BitGrid.h"
 #include "dyntag/DataInPagePanel.h"
@@ -369,12 +370,11 @@ TEST_F(EarlierWindow, EachRevisionShowsItsOwnCaptionsAndFastForms)
                                w->Label11->text()}),
                   c.labels)
             << c.product;
-        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
         for (int tab : {3, 4, 7}) {
-            if (folder.isEmpty() || tab >= w->tabStripchoice->count())
+            if (!MorePicturesAsked() || tab >= w->tabStripchoice->count())
                 continue;
             w->tabStripchoice->setCurrentIndex(tab);
-            w->grab().save(folder + QStringLiteral("/%1_%2.png").arg(QString::fromLatin1(c.windowName)).arg(tab + 1));
+            SavePicture(*w, QStringLiteral("%1_%2").arg(QString::fromLatin1(c.windowName)).arg(tab + 1));
         }
 
         w->chkFastOption->click();

@@ -50,7 +50,7 @@ TEST(OneTagActivation, TheTrailersCollisionBit)
 // Answers in the order the steps go out; what was sent is kept.
 struct Script {
     QStringList answers;
-    QStringList sent;
+    QStringList sent{};
     QString operator()(const ActivationStep& s)
     {
         sent << s.frame + QString::number(s.flag, 16).rightJustified(2, u'0').toUpper();

@@ -92,8 +92,9 @@ TEST(Type4Discovery, StopsWhereTheTagStopsAndReadsTheCcInChunks)
         for (const QString& s : x.sent)
             apdus << s.section(u' ', -1);
         EXPECT_EQ(apdus, c.sent) << c.name;
-        if (c.end == CcEnd::SelectFailed)
+        if (c.end == CcEnd::SelectFailed) {
             EXPECT_EQ(d.failedResult, c.answers.value(c.sent.last())) << c.name;
+        }
     }
 }
 

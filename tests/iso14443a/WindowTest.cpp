@@ -1,6 +1,7 @@
 // The console as a whole: opened from its menu items at its size, its load and
 // modes, RF POR, STOP, the raw frame and the pure splits of its answers.
 
+#include "ScreenPicture.h"
 #include "FramedSize.h"
 #include "LayoutWatch.h"
 #include "ConsoleFixture.h"
@@ -161,9 +162,10 @@ void ExpectTidyLayout(QWidget* window, const std::string& what)
                     << kids[j]->property("text").toString().toStdString() << "'";
     }
     for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->isVisible() && !label->wordWrap())
+        if (label->isVisible() && !label->wordWrap()) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
                 << what << ": " << label->text().toStdString();
+        }
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || b->text().isEmpty())
             continue;
@@ -194,8 +196,8 @@ TEST(ConsoleMenu, BothItemsOpenTheConsoleWhole)
             const char* title;
             const char* shot;
         };
-        for (const Case& c : {Case{0, "   ISO14443-A  user interface  ISO14443-A", "iso14443a_console.png"},
-                              Case{2, "   ISO14443-A  user interface  TOPAZ", "iso14443a_topaz.png"}}) {
+        for (const Case& c : {Case{0, "   ISO14443-A  user interface  ISO14443-A", "iso14443a_console"},
+                              Case{2, "   ISO14443-A  user interface  TOPAZ", "iso14443a_topaz"}}) {
             main.mnuISO14443Aproduct[c.item]->trigger();
             auto* w = qobject_cast<frmQA70NX_ISO14443A_UI*>(tw::Windows().find(tw::win::ISO14443A));
             ASSERT_NE(w, nullptr) << c.title;
@@ -208,7 +210,7 @@ TEST(ConsoleMenu, BothItemsOpenTheConsoleWhole)
                 EXPECT_FALSE(w->txtNDEFmessage->toPlainText().isEmpty()) << "the default field's type 2 tag";
             }
             ExpectTidyLayout(w, c.title);
-            w->grab().save(QCoreApplication::applicationDirPath() + "/" + c.shot);
+            SavePicture(*w, QString::fromLatin1(c.shot));
         }
         tw::Windows().closeList({tw::win::ISO14443A});
         QCoreApplication::processEvents();

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QTableWidget>
 
+#include "ScreenPicture.h"
 #include "iso14443b/Register.h"
 #include "iso14443b/frmQA70NX_ISO14443B_BPRIME_UI.h"
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
@@ -29,7 +30,7 @@ protected:
     // The window opens whole at its load size.
     static void ExpectLoadSize(QWidget* w)
     {
-        w->grab().save(QCoreApplication::applicationDirPath() + "/" + w->objectName() + ".png");
+        SavePicture(*w, w->objectName());
         ExpectWhole(w, QSize(912, 676));
     }
 };
@@ -82,7 +83,7 @@ TEST_F(Iso14443bMenus, TheViewAndTheEditorFitBesideTheCommands)
     w->cmd_ISO14443B_Read->click();
     w->cmd_ISO14443B_Write->click();
     ASSERT_EQ(w->memory->lstReadView->count(), 16);
-    w->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ISO14443B_UI_memory.png");
+    SavePicture(*w, "frmQA70NX_ISO14443B_UI_memory");
     ExpectLoadSize(w);
 }
 

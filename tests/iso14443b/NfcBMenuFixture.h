@@ -4,6 +4,7 @@
 // ISO14443-B and NDEF windows registered, the window opened from its menu item.
 #include <QCoreApplication>
 
+#include "ScreenPicture.h"
 #include "iso14443b/Register.h"
 #include "iso14443b/frmQA70NX_ISO14443B_NFC_UI.h"
 #include "ndef/Register.h"
@@ -29,7 +30,7 @@ protected:
     static void ExpectWhole(QWidget* w, const QString& picture)
     {
         QCoreApplication::processEvents();
-        w->grab().save(QCoreApplication::applicationDirPath() + "/" + picture + ".png");
+        SavePicture(*w, picture);
         EXPECT_LE(w->minimumSizeHint().width(), w->width()) << picture.toStdString();
         EXPECT_LE(w->minimumSizeHint().height(), w->height()) << picture.toStdString();
     }

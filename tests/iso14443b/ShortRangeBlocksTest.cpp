@@ -14,7 +14,7 @@ std::vector<std::string> NumberedBlocks(int count)
 {
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) {
-        char t[9];
+        char t[16];  // room for any int
         std::snprintf(t, sizeof t, "%02X223344", i);
         out.push_back(t);
     }

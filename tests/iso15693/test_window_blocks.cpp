@@ -261,8 +261,9 @@ TEST_F(Iso15693Window, AFlaggedStatusKeepsWhatItsCrcHoldsAndNamesACollisionBesid
         SCOPED_TRACE(::testing::Message() << "status " << c.status << (c.badCrc ? ", bad CRC" : ""));
         const QString status = QString("%1").arg(c.status, 2, 16, QChar('0'));
         ASSERT_TRUE(sim.StatusByteNext(c.status));
-        if (c.badCrc)
+        if (c.badCrc) {
             ASSERT_TRUE(sim.BadCrcNext());
+        }
         const int notes = Log().count("Note: " + line);
         window->cmdReadSingleBlock->click();
         const QString raw = window->txt_ISO15693_answer->text();

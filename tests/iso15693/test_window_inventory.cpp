@@ -1,5 +1,6 @@
 // Inventory, anticollision, UID selection, tag states, initiate, any frame,
 // AUTO LOOP and STOP.
+#include "ScreenPicture.h"
 #include "WindowFixture.h"
 
 #include <QFile>
@@ -201,7 +202,7 @@ TEST_F(Iso15693Window, AnticollisionOfMoreTagsThanAShortAnswerHolds)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[2].contains("Receive buffer overflow")) << lines[2].toStdString();
     window->show();
-    window->grab().save(QCoreApplication::applicationDirPath() + "/iso15693_anticollision_overflow.png");
+    SavePicture(*window, "iso15693_anticollision_overflow");
     // The line is no tag: clicking it chooses nothing.
     EXPECT_FALSE(window->lstTransponderUID->item(2)->flags() & Qt::ItemIsEnabled);
     EXPECT_EQ(LogCount("ANTICOLLISION"), 1);
@@ -462,7 +463,7 @@ TEST_F(Iso15693Window, DefaultFieldShowsTwoTagsWithDataOnFirstStart)
         uids << line.right(16);
     uids.sort();
     EXPECT_EQ(uids, QStringList({"E00241C2E3A40001", "E00242C2E3A40002"}));
-    window->grab().save(QCoreApplication::applicationDirPath() + "/iso15693_default_field.png");
+    SavePicture(*window, "iso15693_default_field");
 
     tw::App().gSelectedUidLsbFirst = LsbFirst("E00241C2E3A40001");
     window->chk_Select_Address_flag[1]->setChecked(true);

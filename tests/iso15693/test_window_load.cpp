@@ -1,5 +1,6 @@
 // The window as it opens per product, its reader check and protocol set-up,
 // the reader options and the lost link.
+#include "ScreenPicture.h"
 #include "WindowFixture.h"
 
 #include <QComboBox>
@@ -287,11 +288,11 @@ TEST_F(Iso15693Window, ScreenshotForReview)
     OpenOne("ZT52A64E");
     window->show();
     window->cmdInventory->click();
-    window->grab().save(QCoreApplication::applicationDirPath() + "/iso15693_inventory_pane.png");
+    SavePicture(*window, "iso15693_inventory_pane");
     UserMode();
     Range("000", "013");
     window->cmdReadSingleBlock->click();
-    window->grab().save(QCoreApplication::applicationDirPath() + "/iso15693_user_pane.png");
+    SavePicture(*window, "iso15693_user_pane");
     EXPECT_EQ(window->lstReadView->count(), 16);
 }
 

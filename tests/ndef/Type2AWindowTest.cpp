@@ -100,8 +100,9 @@ TEST(Type2Layout, WalkPassesControlAndProprietaryTlvs)
     for (const auto& c : cases) {
         const TlvWalk walk = WalkTlvs(QString(c.image).remove(u' '), 64);
         EXPECT_EQ(walk.found, c.found) << c.image;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(walk.ndefAt, c.ndefAt) << c.image;
+        }
         EXPECT_EQ(walk.insertAt, c.insertAt) << c.image;
     }
 }

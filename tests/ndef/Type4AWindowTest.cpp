@@ -2,6 +2,7 @@
 // menu item, records composed into one message, written and read back, the
 // file options and passwords as a user sets them, the reader set-up of the
 // load and the unload's reset.
+#include "ScreenPicture.h"
 #include "Type5Fixture.h"
 #include "RepaintWatch.h"
 
@@ -337,12 +338,13 @@ TEST_F(Type4AWindow, MenuItemOpensTheWindow)
     EXPECT_EQ(opened->windowTitle(), frmQA70NX_NDEFmessage_Type4A::kCaption);
     EXPECT_EQ(tw::App().gProduct.Reference, "Type_4A");
     EXPECT_EQ(opened->size(), QSize(1000, 768));
-    if (qEnvironmentVariableIsSet("TAGWERK_SHOTS"))
+    if (MorePicturesAsked()) {
         for (int tab = 0; tab < 3; ++tab) {
             opened->TabNdefMessageAction->setCurrentIndex(tab);
             opened->chkPresentWritePassword->click();
-            opened->grab().save(qEnvironmentVariable("TAGWERK_SHOTS") + QStringLiteral("/type4a_%1.png").arg(tab));
+            SavePicture(*opened, QStringLiteral("type4a_%1").arg(tab));
         }
+    }
     windows.close(tw::win::NdefType4A);
     QCoreApplication::processEvents();
     windows.clear();

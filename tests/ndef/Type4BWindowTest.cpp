@@ -2,6 +2,7 @@
 // from its menu item or from the ISO14443-B NFC window, every record type
 // written and read back after REQB and ATTRIB, the older application name,
 // the card's refusals and its absence.
+#include "ScreenPicture.h"
 #include "Type5Fixture.h"
 #include "RepaintWatch.h"
 
@@ -63,8 +64,8 @@ TEST_F(Type4BWindow, MenuItemOpensTheWindowWhichSelectsIso14443B)
     EXPECT_TRUE(sim.RequestsOf("QA70NXDll_SendReceive").isEmpty());
     EXPECT_TRUE(opened->LogText().contains("QA70NX CONFIGURATION : ISO14443-B protocol"));
     EXPECT_TRUE(opened->LogText().contains("ISO14443-B : INCREASE DEMOD GAIN")) << opened->LogText().toStdString();
-    if (qEnvironmentVariableIsSet("TAGWERK_SHOTS"))
-        opened->grab().save(qEnvironmentVariable("TAGWERK_SHOTS") + "/type4b.png");
+    if (MorePicturesAsked())
+        SavePicture(*opened, "type4b");
     windows.close(tw::win::NdefType4B);
     QCoreApplication::processEvents();
     EXPECT_FALSE(tw::App().gWinOpenType4B);

@@ -320,8 +320,9 @@ TEST_F(VicinityWindow, InitialisationAsksBeforeReplacingAMessageAndReportsWhatTh
         EXPECT_TRUE(Log().contains(c.line)) << Log().right(600).toStdString();
         EXPECT_EQ(Log().contains("TAG INITIALIZED SUCCESSFULLY"), QString(c.line).startsWith("TAG INITIALIZED"));
         EXPECT_EQ(Memory(0, 8) == before, c.kept);
-        if (!c.kept)
+        if (!c.kept) {
             EXPECT_EQ(Memory(0, 2), "E1401F0003000000");
+        }
         EXPECT_TRUE(window->rtfNdefMessageEdit->toPlainText().trimmed().isEmpty()) << "no stale listing";
     }
 }

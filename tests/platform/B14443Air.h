@@ -49,8 +49,9 @@ protected:
         field["tags"] = nlohmann::json(tags);
         ASSERT_TRUE(lib.sim().LoadField(field)) << lib.sim().LastError();
         ASSERT_EQ(lib.Select("03010180").answer, "0000");
-        if (bPrime)
+        if (bPrime) {
             ASSERT_EQ(lib.CVCmd("02A5").answer, "0000");
+        }
     }
 
     Heard Send(const std::string& frame) { return Decode(lib.SendReceive(frame).answer); }

@@ -121,7 +121,7 @@ TEST_F(ScriptTest, ReopeningTheToolStartsItAfresh)
 TEST_F(ScriptTest, ClosingDuringARunStopsItAndThenCloses)
 {
     QPointer<frmQA70NX_Script> w = window;
-    Soon([this] { tw::Windows().close(tw::win::Script); });
+    Soon([] { tw::Windows().close(tw::win::Script); });
     const QString log = Run(QStringLiteral("QA70NX_SENDRECV_POLLING_UNTIL_ANSWER,022001,0011223344\nWAIT,9999999\nREM, no"));
     EXPECT_TRUE(log.contains(QStringLiteral("POLLING STOPPED BY USER"))) << log.toStdString();
     EXPECT_TRUE(log.endsWith(Entry(QStringLiteral(">>> ") + msg::kStopped))) << log.toStdString();

@@ -59,8 +59,9 @@ TEST(AnswerJudgement, CollisionAndCrcOfEachTrailer)
         EXPECT_EQ(j.crcError, c.crcError) << c.answer;
         // A collision leaves a frame whose CRC holds to the caller, its collision beside it.
         EXPECT_EQ(j.Taken(), c.received && !c.crcError) << c.answer;
-        if (c.frame)
+        if (c.frame) {
             EXPECT_EQ(j.frame, QString::fromLatin1(c.frame)) << c.answer;
+        }
         EXPECT_EQ(tw::AnswerShowsCollision(QString::fromLatin1(c.answer), c.trailer), c.collision) << c.answer;
     }
 }

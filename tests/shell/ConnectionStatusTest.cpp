@@ -7,7 +7,7 @@ using tw::ConnectionStatus;
 
 TEST(ConnectionStatus, ReconnectsSwitchTheSuffixFromTheLinkFlag)
 {
-    for (const QString board : {QString("DEMO BOARD"), QString()}) {
+    for (const QString& board : {QString("DEMO BOARD"), QString()}) {
         ConnectionStatus s;
         QStringList shown;
         QObject::connect(&s, &ConnectionStatus::textChanged, [&](const QString& t) { shown << t; });

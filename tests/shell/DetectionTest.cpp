@@ -1,6 +1,7 @@
 // Start-up detection of the reader board and the chip choice, against the
 // simulated board's identity profiles.
 
+#include "ScreenPicture.h"
 #include "ShellWindowFixture.h"
 
 #include <QApplication>
@@ -95,8 +96,9 @@ TEST_F(Detection, FailuresReportTheWarningAndStillOfferTheChoice)
         EXPECT_EQ(main->StatusBarPanel1->text(), kWarning) << c.what;
         EXPECT_TRUE(tw::App().gBoardMissing) << c.what;
         EXPECT_TRUE(tw::App().gReaderIdn.isEmpty()) << c.what;
-        if (!c.dllLabel.isEmpty())
+        if (!c.dllLabel.isEmpty()) {
             EXPECT_EQ(d->lblDllRev->text(), c.dllLabel);
+        }
         d->tmrSplash_Timer();
         EXPECT_TRUE(d->FraChoise->isVisibleTo(d)) << c.what;
         // Without an identity the old-chip notice goes with the choice.
@@ -126,8 +128,9 @@ TEST_F(Detection, OldLibrariesSkipTheUsbConnectAndTheHardwareText)
         EXPECT_EQ(detection()->lblDetectionStatus->text(), frmQA70NX_Detection::kDetectionOk) << c.rev;
         EXPECT_EQ(Calls().contains("USBconnect"), c.usbConnect) << c.rev;
         EXPECT_EQ(Calls().contains("getHardwareVersion"), c.hardware) << c.rev;
-        if (!c.hardware)
+        if (!c.hardware) {
             EXPECT_EQ(detection()->lblHardwareRev->text(), "HARDWARE REV = N.A.");
+        }
         EXPECT_EQ(main->StatusBarPanel1->text(), c.status) << c.rev;
         TearDown();
     }
@@ -281,8 +284,9 @@ TEST_F(Detection, MenusOfEachChip)
         for (const Item& item : items) {
             QAction* a = item.action(*main);
             EXPECT_EQ(a->isVisible(), item.visible[chip]) << item.what << " chip " << chip;
-            if (a->isVisible() && a->menu())
+            if (a->isVisible() && a->menu()) {
                 EXPECT_TRUE(a->isEnabled()) << item.what << " chip " << chip;
+            }
         }
         EXPECT_TRUE(main->mnuHelp->menuAction()->isEnabled());
         // Separators are greyed.
@@ -300,11 +304,9 @@ TEST_F(Detection, ScreenshotOfTheMainWindowAfterDetection)
     main->show();
     Detect();
     detection()->setTimerDriven(false);
-    const QImage shot = main->grab().toImage();
-    const QString path = QCoreApplication::applicationDirPath() + "/mainform_after_detection.png";
-    EXPECT_TRUE(shot.save(path));
+    EXPECT_TRUE(SavePicture(*main, "mainform_after_detection"));
     Choose(1);
-    main->grab().toImage().save(QCoreApplication::applicationDirPath() + "/mainform_menus_QB70NX.png");
+    SavePicture(*main, "mainform_menus_QB70NX");
 }
 
 TEST_F(Detection, EachStageOfTheSequenceOnAnswersThatFailOrCannotBeRead)

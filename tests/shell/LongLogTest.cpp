@@ -235,8 +235,9 @@ TEST(LongLog, ADiskThatCannotTakeTheLinesIsSaidOnceAndNothingIsLost)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LongLog l;
-        if (c.cacheIsAFile)
+        if (c.cacheIsAFile) {
             ASSERT_TRUE(WriteFileBytes(l.cacheFolder(), "not a folder"));
+        }
         {
             std::optional<FullDiskForTests> full;
             if (c.room)

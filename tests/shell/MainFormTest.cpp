@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <sys/stat.h>
 
 #include "shell/UsageFiles.h"
 
@@ -73,6 +75,20 @@ TEST_F(MainWindow, ColourChangeIsSavedInDecimalAndReadBackInEitherForm)
     main->mnubackgroundcolor_Click();
     EXPECT_EQ(main->backColor(), bgr);
     EXPECT_TRUE(UsageFileText().endsWith(QString(",\"%1\"\r\n").arg(bgr)));
+}
+
+TEST_F(MainWindow, TheUsageFileAColourChangeMakesIsTheUsersAlone)
+{
+    const mode_t mask = ::umask(022);
+    Start();
+    dialogs.answerColor(QColor(0x11, 0x22, 0x33));
+    main->mnubackgroundcolor_Click();
+    ::umask(mask);
+    ASSERT_TRUE(QFile::exists(tw::UsageSettingsPath()));
+    using P = QFileDevice;
+    const P::Permissions anyone = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup | P::WriteGroup |
+                                  P::ExeGroup | P::ReadOther | P::WriteOther | P::ExeOther;
+    EXPECT_EQ(QFileInfo(tw::UsageSettingsPath()).permissions() & anyone, P::ReadOwner | P::WriteOwner);
 }
 
 TEST_F(MainWindow, ColourTextThatIsNoNumberGivesWhite)

@@ -191,8 +191,9 @@ TEST_F(Dispatch, OpensTheTypeFourWindowAfterClosingTheCompetingWindows)
     main->mnuISO14443Aproduct[12]->trigger();   // "VX40GP16K (PLIX16K)"
 
     for (const QString& name : tw::WindowsClosedByProductOpening() + QStringList{tw::win::About})
-        if (name != tw::win::ZT52B)
+        if (name != tw::win::ZT52B) {
             EXPECT_EQ(tw::Windows().find(name), nullptr) << name.toStdString();
+        }
     for (const QString& name : kept)
         EXPECT_NE(tw::Windows().find(name), nullptr) << name.toStdString();
     QWidget* w = tw::Windows().find(tw::win::ZT52B);

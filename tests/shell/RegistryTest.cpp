@@ -331,8 +331,9 @@ TEST_F(FramedWindows, APlacedWindowGivesWayDownToItsLowestControlBeforeItScrolls
         // Its lowest control and the margin stay whole; a window that must
         // scroll gives way no further than that.
         EXPECT_GE(w->height(), c.lowest + 8) << c.what;
-        if (c.scrolls)
+        if (c.scrolls) {
             EXPECT_EQ(w->height(), c.lowest + 8) << c.what;
+        }
         EXPECT_TRUE(reg.close("frmShort"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

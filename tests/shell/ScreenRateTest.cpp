@@ -126,8 +126,9 @@ TEST(ScreenRate, ACommandWithinItsFirstFrameShowsOnlyItsEnd)
         QCoreApplication::processEvents();
         // However long that took, the frame lasts until the clock is moved.
         RunEventsFor(3 * frame);
-        if (c.held)
+        if (c.held) {
             EXPECT_EQ(watch.paints, 0) << "painted before the held frame was over";
+        }
         clock.now += frame;
         RunEventsUntilPainted(watch, c.paints);
         RunEventsFor(3 * frame);

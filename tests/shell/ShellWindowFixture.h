@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "ScreenPicture.h"
 #include "TempConfig.h"
 #include "common/ProgramStartTest.h"
 #include "shell/Detection.h"
@@ -49,12 +50,11 @@ protected:
     }
 
     // A picture of the window for a person to look at, written only when
-    // TAGWERK_SHOTS names a folder.
+    // TAGWERK_SHOTS asks for more pictures.
     static void Shot(QWidget* w, const QString& name)
     {
-        const QString folder = qEnvironmentVariable("TAGWERK_SHOTS");
-        if (!folder.isEmpty())
-            w->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+        if (MorePicturesAsked())
+            SavePicture(*w, name);
     }
 
     // Every window built elsewhere gets a stand-in.

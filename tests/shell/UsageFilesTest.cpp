@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestFiles.h"
 #include "TempConfig.h"
@@ -92,6 +93,42 @@ TEST_F(UsageFilesTest, RoundTripKeepsTheOneLineFormat)
 
     ASSERT_TRUE(SaveLogFolder("/home/u/logs/"));
     EXPECT_EQ(FileBytes(UsageLogFolderPath()), "\"/home/u/logs/\"\r\n");
+}
+
+TEST_F(UsageFilesTest, BothFilesAreTheUsersAloneAsTheSettingsFile)
+{
+    // The mode new files get on a usual desktop: readable by everyone.
+    const mode_t mask = ::umask(022);
+    constexpr QFileDevice::Permissions kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    constexpr QFileDevice::Permissions kAnyone = kUserOnly | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                 QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                                 QFileDevice::ExeOther;
+    struct Case {
+        const char* what;
+        QString (*path)();
+        bool (*save)();
+        const char* content;
+    } cases[] = {
+        {"usage settings", UsageSettingsPath, [] { return SaveUsageSettings("/home/u/tags/", "255"); },
+         "\"/home/u/tags/\",\"255\"\r\n"},
+        {"log folder", UsageLogFolderPath, [] { return SaveLogFolder("/home/u/logs/"); }, "\"/home/u/logs/\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool readableBefore : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (readableBefore ? ", a file others could read" : ", no file"));
+            QFile::remove(c.path());
+            if (readableBefore) {
+                QDir().mkpath(config.configFolder());
+                ASSERT_TRUE(WriteFileBytes(c.path(), "\"/old/\"\r\n"));
+                ASSERT_TRUE(QFile::setPermissions(c.path(), kUserOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            }
+            ASSERT_TRUE(c.save());
+            EXPECT_EQ(QFileInfo(c.path()).permissions() & kAnyone, kUserOnly);
+            EXPECT_EQ(FileBytes(c.path()), c.content);
+        }
+    }
+    ::umask(mask);
 }
 
 TEST_F(UsageFilesTest, AFolderWithADoubleQuoteReadsBackWhole)

@@ -3,6 +3,7 @@
 // main job against them; the field window lays tags on and off between
 // exchanges, and a tag lifted off mid-run ends the run as a lost tag does.
 
+#include "ScreenPicture.h"
 #include "EnvironmentVariable.h"
 #include "FullDisk.h"
 #include "LiftTagMidRun.h"
@@ -310,8 +311,9 @@ TEST_F(SimulatedField, EveryWindowOpenedFromItsMenuDoesItsJobOnTheDefaultField)
             b->click();
             Settle();
         }
-        if (c.job || !c.buttons.isEmpty())
+        if (c.job || !c.buttons.isEmpty()) {
             EXPECT_GT(TagAnswers(sim), 0) << "no tag answered: " << sim.Trace().dump();
+        }
         const QString texts = ShownTexts(w);
         EXPECT_FALSE(texts.contains(QStringLiteral("NO TAG"), Qt::CaseInsensitive)) << texts.toStdString();
         EXPECT_FALSE(texts.contains(QStringLiteral("INVENTORY FAIL"), Qt::CaseInsensitive)) << texts.toStdString();
@@ -361,9 +363,10 @@ TEST_F(SimulatedField, TagDetectionCalibratedAsItAsksDetectsTheTagsItOpenedWith)
         Settle();
         EXPECT_EQ(t->txt_TagDetection_WUflags->text(), QStringLiteral("02")) << "the detector woke the chip";
         EXPECT_EQ(t->panel().lblTagDetected->text(), QStringLiteral("Detected Tag"));
-        if (everyProtocol)
+        if (everyProtocol) {
             EXPECT_TRUE(t->panel().lblTagDetection_result->text().contains(QStringLiteral("ISO15693")))
                 << t->panel().lblTagDetection_result->text().toStdString();
+        }
     }
 }
 
@@ -380,7 +383,7 @@ TEST_F(SimulatedField, TheStatusBarButtonOpensTheFieldWindow)
     QWidget* frame = tw::Windows().frame(tw::win::SimulatedField);
     ASSERT_NE(frame, nullptr);
     EXPECT_LE(frame->frameGeometry().bottom(), 768) << "the window opens whole on a laptop screen";
-    f->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frmSimulatedField.png"));
+    SavePicture(*f, "frmSimulatedField");
 }
 
 // The field window left as an icon in the main window comes back, whole and
@@ -1322,8 +1325,9 @@ TEST_F(SimulatedField, ATagLiftedOffMidRunEndsTheRunAsALostTagDoes)
     for (const auto& e : trace) {
         if (e.value("fn", std::string()) != "QA70NXDll_SendReceive")
             continue;
-        if (n++ >= exchangesBefore)
+        if (n++ >= exchangesBefore) {
             EXPECT_EQ(e.value("answer", std::string()), "8700") << e.dump();
+        }
     }
     EXPECT_GT(n, exchangesBefore);
 

@@ -91,8 +91,9 @@ void RunPickRows(const std::vector<PickRow>& rows)
                 const std::string context = name + ", " + c.name + ": " + sent.join(' ').toStdString() + " -> " +
                                             answers.join(' ').toStdString();
                 ASSERT_FALSE(sent.isEmpty()) << context;
-                if (c.answers)
+                if (c.answers) {
                     EXPECT_TRUE(CardAnswered(answers.first(), row.trailer)) << context;
+                }
                 EXPECT_LE(ShownAndLogged(window).count(QLatin1String("NOT SENT")), refusedBefore) << context;
             }
         });

@@ -76,7 +76,7 @@ struct LostRun {
     // ends, each of its exchanges with its reconnect.
     int mostAfterThePull = 40;
     // What the run needs of the field before each start, beyond the delivered desk.
-    std::function<void(SimControl&)> ready;
+    std::function<void(SimControl&)> ready{};
     // The words that name the lost board where the result goes.
     const char* lostWords = tw::kBoardLostReason;
 };

@@ -320,8 +320,9 @@ TEST_F(CloseDuringRun, TheRunStopsAndThenTheWindowCloses)
         EXPECT_TRUE(held) << "the window stays until its run ended";
         EXPECT_LE(int(sim.Trace().size()) - closeAt, 8) << "the run ends at its next stop check";
         ASSERT_TRUE(w) << "the window outlives its run's handler";
-        if (r.logEnd)
+        if (r.logEnd) {
             EXPECT_TRUE(LastLine(r.log(w)).startsWith(QLatin1String(r.logEnd))) << LastLine(r.log(w)).toStdString();
+        }
         Settle();
         EXPECT_FALSE(tw::Windows().isOpen(r.window)) << "closed once the run ended";
         EXPECT_TRUE(w.isNull()) << "and deleted";
@@ -455,7 +456,7 @@ TEST_F(CloseDuringRun, AProductChosenDuringARunLeavesEveryWindowAsItIs)
         ASSERT_NE(other, nullptr);
         dialogs.clear();
         bool chosen = false, stillRunning = false, stillOpen = false;
-        qsizetype before = 0;
+        std::size_t before = 0;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!w || tw::RunningCommands() == 0 || !r.underWay(sim))
@@ -481,8 +482,9 @@ TEST_F(CloseDuringRun, AProductChosenDuringARunLeavesEveryWindowAsItIs)
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(dialogs.messages().filter(QStringLiteral("must end first")).size(), 1)
             << dialogs.messages().join(" | ").toStdString();
-        if (!isoWindow)
+        if (!isoWindow) {
             EXPECT_FALSE(tw::Windows().isOpen(tw::win::ISO15693)) << "nothing opened";
+        }
         Settle();
         EXPECT_FALSE(tw::Windows().isOpen(r.window));
     }

@@ -117,10 +117,12 @@ TEST(NoTagVerdict, EveryNdefWindowNamesTheRealReasonAfterItsOwnWords)
                                                           : Json::array();
             ASSERT_TRUE(sim.LoadField(Json{{"tags", tags}})) << name << ": " << sim.LastError();
             std::unique_ptr<QWidget> window(row.open());
-            if (field == Field::Unplugged)
+            if (field == Field::Unplugged) {
                 ASSERT_TRUE(sim.SetUsbPresent(false)) << name;
-            if (field == Field::LinkFault)
+            }
+            if (field == Field::LinkFault) {
                 ASSERT_TRUE(sim.FailNextCalls(1000)) << name << ": " << sim.LastError();
+            }
             row.run(window.get());
             const QString reason = field == Field::TwoTags     ? QString::fromLatin1(tw::kCollisionLine)
                                    : field == Field::Unplugged ? QString::fromLatin1(tw::kBoardLostReason)

@@ -251,10 +251,12 @@ TEST_F(RefusedFrame, ARequestThatIsNotWholeHexBytesIsNeitherSentNorLoggedAsSentA
             const QString entry = row.log(w).mid(before);
             EXPECT_FALSE(entry.contains(QStringLiteral(">>> "))) << entry.toStdString();
             EXPECT_TRUE(entry.contains(t.title + QStringLiteral(" : ") + QLatin1String(c.why))) << entry.toStdString();
-            if (t.request)
+            if (t.request) {
                 EXPECT_EQ(t.request->text(), QString()) << "nothing was sent";
-            if (t.answer)
+            }
+            if (t.answer) {
                 EXPECT_EQ(t.answer->text(), QLatin1String(c.why));
+            }
         }
         tw::Windows().close(row.window);
     }

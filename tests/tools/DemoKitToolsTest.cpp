@@ -144,11 +144,13 @@ TEST_F(ToolBox, DecodedAnswersOfTheLibraryCalls)
         t->call(c.call).button->click();
         EXPECT_EQ(t->call(c.call).answer->text(), c.answer) << c.what;
         EXPECT_EQ((t->*c.decoded)->text(), c.shown) << c.what;
-        if (c.call == Tools::IDN)
+        if (c.call == Tools::IDN) {
             EXPECT_EQ(tw::App().gReaderIdn, c.shown.isEmpty() ? QString() : QStringLiteral("IDN = ") + c.shown) << c.what;
-        if (c.call == Tools::MCUrevision)
+        }
+        if (c.call == Tools::MCUrevision) {
             EXPECT_EQ(tw::App().gMcuRevision, c.shown.isEmpty() ? QStringLiteral("371") : QString(c.shown).remove(u'.'))
                 << c.what;
+        }
     }
 }
 

@@ -552,10 +552,11 @@ TEST(TagEmulationLogTail, ThePaneGetsTheFilesLastLinesAndALineSayingWhatIsLeftOu
         const QStringList got = pane.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         const bool cut = c.first > 1;
         ASSERT_EQ(got.size(), std::min(c.lines, c.shown) + (cut ? 1 : 0));
-        if (cut)
+        if (cut) {
             EXPECT_EQ(got.front(), QStringLiteral("[... %1 earlier lines of the log are not shown here; the whole log is in %2 ...]")
                                        .arg(c.first - 1)
                                        .arg(QDir::toNativeSeparators(path)));
+        }
         EXPECT_EQ(got.at(cut ? 1 : 0), QStringLiteral("line %1").arg(c.first));
         EXPECT_EQ(got.back(), QStringLiteral("line %1").arg(c.lines));
     }

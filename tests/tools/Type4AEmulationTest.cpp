@@ -104,8 +104,9 @@ TEST(Type4AEmulation, EachReaderScriptGetsItsAnswers)
             EXPECT_EQ(tag.Type4A_Request_Response_stateMachine(Received(frame)).toStdString(), step.answer)
                 << s.what << ": " << step.send;
         }
-        if (std::string(s.what).rfind("DESELECT", 0) == 0 || std::string(s.what).rfind("NFC Forum", 0) == 0)
+        if (std::string(s.what).rfind("DESELECT", 0) == 0 || std::string(s.what).rfind("NFC Forum", 0) == 0) {
             EXPECT_EQ(halts, 1) << s.what;
+        }
     }
 }
 

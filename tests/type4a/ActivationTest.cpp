@@ -119,8 +119,9 @@ TEST(AtsSplit, FieldsSitAtFixedPositions)
         EXPECT_EQ(s.fields, c.fields) << c.ats;
         EXPECT_EQ(s.t0, c.t0) << c.ats;
         EXPECT_EQ(s.ta, c.ta) << c.ats;
-        if (c.fields >= 3)
+        if (c.fields >= 3) {
             EXPECT_EQ(s.tb, c.tb) << c.ats;
+        }
         if (c.fields == 4) {
             EXPECT_EQ(s.tc, c.tc) << c.ats;
             EXPECT_EQ(s.history, c.history) << c.ats;

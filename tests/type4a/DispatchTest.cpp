@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ScreenPicture.h"
 #include "shell/ProductDispatch.h"
 #include "shell/ShellWindowFixture.h"
 #include "type4a/Register.h"
@@ -72,11 +73,11 @@ TEST_F(Type4aMenus, TheNfcPaneWidensTheWindowAndTheIso14443APaneNarrowsItAgain)
     Item("ZT52B64")->trigger();
     auto* w = qobject_cast<frmQA70NX_ZT52B_UI*>(tw::Windows().find(tw::win::ZT52B));
     ASSERT_NE(w, nullptr);
-    w->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B.png");
+    SavePicture(*w, "frmQA70NX_ZT52B");
     w->cmdShowWindows[1]->click();
     EXPECT_EQ(w->width(), 17865 / 15);
     w->cmdShowWindows[2]->click();
-    w->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_nfc_log.png");
+    SavePicture(*w, "frmQA70NX_ZT52B_nfc_log");
     w->cmdShowWindows[0]->click();
     ExpectWhole(w, QSize(14220 / 15, 10440 / 15));
 }

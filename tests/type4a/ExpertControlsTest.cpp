@@ -1,6 +1,7 @@
 // The NFC type 4A page's expert controls, the lock buttons and the password
 // store, driven in the type-4A window.
 
+#include "ScreenPicture.h"
 #include "Type4aFixture.h"
 
 #include "type4a/IsoDepPane.h"
@@ -52,11 +53,11 @@ TEST_F(ExpertTest, TheExpertControlsAreHiddenFromLoadOnAndTheToggleShowsThem)
     for (QLineEdit* b : p.txt_verifyCRC_answer)
         EXPECT_EQ(b->text(), "0000");
 
-    window->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_nfc.png");
+    SavePicture(*window, "frmQA70NX_ZT52B_nfc");
     window->cmdHIDECUSTOMER_Click();
     EXPECT_TRUE(p.FraChainingManagement->isVisible());
     QCoreApplication::processEvents();
-    window->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_nfc_expert.png");
+    SavePicture(*window, "frmQA70NX_ZT52B_nfc_expert");
     EXPECT_TRUE(p.cmdVerifyCRC_all_answers->isVisible());
     EXPECT_FALSE(p.Command1->isVisible()) << "nothing shows the permanent lock button";
 }

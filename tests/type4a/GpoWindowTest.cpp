@@ -2,6 +2,7 @@
 // dispatch, it cycles the field, activates the tag, reads the capability
 // container and the system file and shows the file in the grid its declared
 // length chooses.
+#include "ScreenPicture.h"
 #include "ActivationTranscripts.h"
 #include "LogTranscript.h"
 #include "RepaintWatch.h"
@@ -72,7 +73,7 @@ TEST_F(GpoWindow, OpensFromTheDispatchWithTheKeyInItsCaptionAndReadsAPlixSystemF
     EXPECT_EQ(Zt(1), "") << "the other grid keeps what it showed";
     EXPECT_EQ(Shown(), Result::Neutral);
     EXPECT_EQ(gpo->lblCheckSetReadLockStatus->text(), "RESULT");
-    gpo->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_GpoManagement.png");
+    SavePicture(*gpo, "frmQA70NX_ZT52B_GpoManagement");
 }
 
 TEST_F(GpoWindow, ARepeatedReadOfTheSameFileLeavesBothGridsAsTheyStand)

@@ -51,10 +51,12 @@ protected:
     void Prepare(const ExchangeRow& row)
     {
         sim.Reset();
-        if (!row.answer.empty())
+        if (!row.answer.empty()) {
             ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, row.answer));
-        if (row.lostLinkCalls)
+        }
+        if (row.lostLinkCalls) {
             ASSERT_TRUE(sim.FailNextCalls(row.lostLinkCalls, 5));
+        }
     }
 
     std::string Sequence(const ExchangeRow& row)

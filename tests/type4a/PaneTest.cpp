@@ -2,6 +2,7 @@
 // clicked, blocks sent with the buttons, the boxes, grids and the log read,
 // the tag's state read back.
 
+#include "ScreenPicture.h"
 #include "PaneHost.h"
 #include "Type4Fixture.h"
 
@@ -230,9 +231,7 @@ TEST_F(Pane, APicture)
     p.cmdSelectAppliSequence->click();
     p.optRequestCommand[kSystemFile]->click();
     p.cmdReadAllSequence->click();
-    const QString out = qEnvironmentVariable("TW_PANE_PICTURE");
-    if (!out.isEmpty())
-        p.grab().save(out);
+    SavePicture(p, "IsoDepPane_PLIX2KL");
     EXPECT_EQ(p.fgSystemFile->item(1, 1)->text(), " 0012");
     EXPECT_FALSE(p.fgSystemFile->isRowHidden(8));
     EXPECT_TRUE(p.fgSystemFile->isRowHidden(9)) << "the PLIX2KL grid has eight rows";

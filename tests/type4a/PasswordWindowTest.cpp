@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "ScreenPicture.h"
 #include "Type4aFixture.h"
 #include "RepaintWatch.h"
 #include "type4a/ResultIndicator.h"
@@ -315,7 +316,7 @@ TEST_F(PasswordWindow, OpensFromTheDispatchAtItsLoadSizeWithItsDesignCaption)
     w->access(W::kCheckRead).button->click();
     EXPECT_EQ(w->access(W::kCheckRead).label->text(), "NDEF FILE NOT LOCKED FOR READ");
     w->access(W::kSetRead).button->click();
-    w->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_PasswordManagement.png");
+    SavePicture(*w, "frmQA70NX_ZT52B_PasswordManagement");
     w->cmdWritePwdCancel->click();
 }
 

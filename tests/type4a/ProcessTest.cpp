@@ -1,5 +1,6 @@
 // The anticollision processes: one tag alone, a known UID, the board's list of
 // every tag; then RATS, PPS and the two complete activations.
+#include "ScreenPicture.h"
 #include "ActivationTranscripts.h"
 #include "LogTranscript.h"
 #include "Type4aFixture.h"
@@ -152,8 +153,9 @@ TEST_F(Zt52bTest, AKnownUidIsSelectedWithSelectRequestsOnly)
         EXPECT_EQ(selects, k.selects) << k.uid;
         EXPECT_EQ(window->boolTagSelected, k.selected) << k.uid;
         EXPECT_FALSE(Sent().join(",").contains("9320")) << k.uid;
-        if (k.selects > 0)
+        if (k.selects > 0) {
             EXPECT_TRUE(window->LogText().contains("\t\t\t --> SELECT 1 : 9370")) << k.uid;
+        }
         window.reset();
     }
 }
@@ -179,7 +181,7 @@ std::vector<nlohmann::json> Tags(int count)
 {
     std::vector<nlohmann::json> tags;
     for (int i = 0; i < count; ++i) {
-        char uid[9];
+        char uid[16];  // room for any int
         std::snprintf(uid, sizeof uid, "%02X112233", 0x10 + i);
         tags.push_back(Tag(uid, {}, "ISO14443A"));
     }
@@ -203,8 +205,9 @@ TEST_F(Zt52bTest, TheMultiTagRunListsUpToTenTags)
         EXPECT_EQ(cv.first(), "02 D0") << r.tags;
         for (int row = 1; row <= 10; ++row)
             EXPECT_EQ(Cell(window->fgMultiTagsAnticolProcess, row, 0).isEmpty(), row > r.rows) << r.tags << " " << row;
-        if (r.rows > 0)
+        if (r.rows > 0) {
             EXPECT_EQ(Cell(window->fgMultiTagsAnticolProcess, r.rows, 0), QString::number(r.rows));
+        }
         EXPECT_EQ(window->LogText().contains("Multi Tags Anticollision process : error handle"), r.error) << r.tags;
         // The field goes off and on around the run (twice unless it ended early).
         EXPECT_EQ(Calls().count("QA70NXDll_ResetSPI"), r.error ? 1 : 2) << r.tags;
@@ -285,7 +288,7 @@ TEST_F(Zt52bTest, OnTheDefaultFieldTheTypeFourTagIsListedAndActivatedByItsUid)
     ASSERT_GT(row, 0);
     window->fgMultiTagsAnticolProcess_Click(row, 1);
     window->show();
-    window->grab().save(QCoreApplication::applicationDirPath() + "/frmQA70NX_ZT52B_multitag.png");
+    SavePicture(*window, "frmQA70NX_ZT52B_multitag");
     EXPECT_LE(window->minimumSizeHint().height(), 10440 / 15) << "the selected-UID frame fits beside the list";
     window->cmdIso14443ACompleteProcedure_on_SelectedUID->click();
     EXPECT_TRUE(window->boolTagSelected);

@@ -55,8 +55,9 @@ TEST_F(Zt52bTest, TheDidBoxFeedsTheCidAndThePpsStartByte)
         EXPECT_EQ(window->txtRATSparameter[1]->text(), c.cid) << c.typed;
         EXPECT_EQ(window->txtPPScommand->text(), c.pps) << c.typed;
         EXPECT_EQ(int(dialogs.messages().size()) - asked, c.refused ? 1 : 0) << c.typed;
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(dialogs.last()->text, type4a::kReservedDidWarning);
+        }
     }
 }
 

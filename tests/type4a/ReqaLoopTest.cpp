@@ -69,13 +69,15 @@ TEST_F(Zt52bTest, ReqaLoopsUntilStoppedAndTurnsTheBarOncePerRequest)
 
         const QStringList sent = Sent();
         EXPECT_GE(sent.size(), c.minRequests);
-        if (c.maxRequests >= 0)
+        if (c.maxRequests >= 0) {
             EXPECT_LE(sent.size(), c.maxRequests);
+        }
         for (const QString& request : sent)
             EXPECT_EQ(request, "2607") << "REQ-A is the short frame 26 of 7 bits";
         EXPECT_EQ(barSeen, c.barShownDuringRun);
-        if (c.loop && c.tagInField)
+        if (c.loop && c.tagInField) {
             EXPECT_TRUE(barValueMoved) << "the bar turns once per answer";
+        }
         EXPECT_TRUE(window->ReqaProgressBar->isHidden()) << "the bar goes when the run ends";
         EXPECT_EQ(window->ReqaProgressBar->value(), 0);
         EXPECT_FALSE(window->gboolLoopOnREQA) << "a new click sends one request unless the box is ticked again";

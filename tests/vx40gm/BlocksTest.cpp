@@ -52,8 +52,9 @@ TEST_F(Vx40gmBlocks, SingleBlockRangesReadTheBlocksTheirLinesName)
         SetRange(c.from, c.to);
         window->cmdReadSingleBlock->click();
         EXPECT_EQ(window->txtUserSingleAddress[0]->text(), c.fromShown);
-        if (!c.blocks.isEmpty())
+        if (!c.blocks.isEmpty()) {
             EXPECT_EQ(Blocks(Requests()), c.blocks);
+        }
         const QStringList view = Lines(window->lstReadView);
         EXPECT_EQ(view.mid(0, c.firstLines.size()), c.firstLines);
         EXPECT_LE(view.size(), 16);
@@ -155,8 +156,9 @@ TEST_F(Vx40gmBlocks, AnswerChecksOfOneBlock)
         ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, c.answer.toStdString()));
         window->cmdReadSingleBlock->click();
         EXPECT_EQ(Buffer(), (QStringList{c.item}));
-        if (!c.explanation.isEmpty())
+        if (!c.explanation.isEmpty()) {
             EXPECT_EQ(window->txt_VX40GM_answer_Explanation->text(), c.explanation);
+        }
         if (c.collided) {
             EXPECT_TRUE(window->LogText().contains(c.note + "\r\n")) << window->LogText().right(160).toStdString();
             EXPECT_TRUE(window->LogText().endsWith(
@@ -348,8 +350,9 @@ TEST_F(Vx40gmBlocks, TheWritePanelWalksItsRange)
         QStringList blocks;
         for (const QString& r : Requests())
             blocks << r.mid(4, 2);
-        if (!c.written.isEmpty())
+        if (!c.written.isEmpty()) {
             EXPECT_EQ(blocks, c.written);
+        }
         EXPECT_EQ(window->lstReadView->count(), c.lines);
         EXPECT_EQ(tw::App().gReadViewTop, c.top);
         EXPECT_TRUE(window->lstReadView->item(0)->text().endsWith("(00) No error during Prog sequence"));
@@ -439,8 +442,9 @@ TEST_F(Vx40gmBlocks, SystemInformationLayouts)
         SCOPED_TRACE(c.name);
         OpenOne("VX40GM512", c.extra);
         window->tabStripchoice->setCurrentIndex(1);
-        if (c.override)
+        if (c.override) {
             ASSERT_TRUE(sim.OverrideNext("QA70NXDll_SendReceive", 0, c.override));
+        }
         window->cmdGetSystemInfo->click();
         EXPECT_EQ(Requests().value(0), "022B");
         EXPECT_EQ(Lines(window->lstSystemInfo), c.lines);

@@ -115,8 +115,9 @@ TEST_F(Vx40gmEas, EnableEasSendsItsMaskAndListsTheTelegram)
             continue;
         }
         // The Option flag box groups each line behind one byte more.
-        if (!c.optionBox)
+        if (!c.optionBox) {
             EXPECT_EQ(Lines(window->lstReadView), Indented(kTelegramLines));
+        }
         EXPECT_TRUE(window->txt_VX40GM_answer_Explanation->text().startsWith(
             c.optionBox ? "Data = E0   E1 E2 E3 E4 " : "Data = E0 E1 E2 E3 E4 "));
         EXPECT_EQ(window->lblWriteTime->text(), "");

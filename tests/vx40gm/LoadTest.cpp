@@ -232,7 +232,7 @@ TEST_F(Vx40gmWindow, TheIso15693MenuOpensTheWindowForBothProducts)
     MainForm main;
     main.resize(1366, 768);
     main.show();
-    for (const QString product : {QStringLiteral("VX40GM512"), QStringLiteral("VX40GM02K")}) {
+    for (const QString& product : {QStringLiteral("VX40GM512"), QStringLiteral("VX40GM02K")}) {
         QAction* item = nullptr;
         for (QAction* a : main.mnuISO15693TagsProduct)
             if (a && a->text() == product)

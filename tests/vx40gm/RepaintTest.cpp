@@ -155,8 +155,9 @@ TEST_F(Vx40gmRepaint, ARepeatedPressSetsNoLineOfItsListAgain)
         c.button->click();
         const QStringList before = Lines(c.list);
         ASSERT_FALSE(before.isEmpty());
-        if (c.listsTheTag)
+        if (c.listsTheTag) {
             EXPECT_TRUE(before.last().endsWith(kUidA)) << before.last();
+        }
         ModelChanges lines(c.list->model());
         c.button->click();
         EXPECT_EQ(lines.changes, 0);

@@ -22,13 +22,13 @@ void Yield();
 
 // What one command exchange writes where.
 struct CommandExchange {
-    QString request;            // sent as it is
-    QString title;              // log title
-    QString keyword;            // library keyword of the log; empty: the send/receive one
+    QString request{};          // sent as it is
+    QString title{};            // log title
+    QString keyword{};          // library keyword of the log; empty: the send/receive one
     bool log = true;            // entry and CRC note (false: the datalog is switched off)
     bool showBoxes = true;      // request and answer boxes
     bool acceptLong = false;    // "A0"/"C0" answers carry data too
-    QVector<tw::MaskRange> mask; // bytes of the request never shown or logged (passwords)
+    QVector<tw::MaskRange> mask{}; // bytes of the request never shown or logged (passwords)
 };
 
 struct Exchange {

@@ -55,8 +55,7 @@ std::optional<int> HexField(const QString& cc, int ccOffset, int bytes)
 
 QString TagPassword()
 {
-    return tw::Settings::value(QString::fromLatin1(kTagPasswordKey), QString::fromLatin1(kDefaultTagPassword))
-        .toString();
+    return tw::Settings::value(QString::fromLatin1(kTagPasswordKey)).toString();
 }
 
 QString MaskedPassword(const QString& password)

@@ -18,6 +18,7 @@
 #include "air/isodep/Type4Discovery.h"
 #include "air/isodep/IBlockExchange.h"
 #include "shell/NoTagVerdict.h"
+#include "shell/Settings.h"
 
 namespace tw {
 class ExchangeLog;
@@ -28,7 +29,7 @@ namespace ndef4 {
 // The tag password the type 4 password boxes and the type-4A window's
 // presets start from: one setting, delivered as the tags' default password.
 inline constexpr const char* kTagPasswordKey = "Type4/TagPassword";
-inline constexpr const char* kDefaultTagPassword = "5D2B8F47A1C9E36B4F7A2D95C18E6B3A";
+inline constexpr const char* kDefaultTagPassword = tw::DeliveredValue(kTagPasswordKey);
 QString TagPassword();
 // A password as the log shows it: every digit '*'.
 QString MaskedPassword(const QString& password);

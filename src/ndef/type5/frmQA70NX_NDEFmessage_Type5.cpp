@@ -185,8 +185,7 @@ void frmQA70NX_NDEFmessage_Type5::buildControls()
     chkPresentReadPassword->setObjectName("chkPresentReadPassword");
     chkPresentWritePassword = new QCheckBox(QStringLiteral("Present WRITE Password for Write NDEF messages"), this);
     chkPresentWritePassword->setObjectName("chkPresentWritePassword");
-    const QString password =
-        tw::Settings::value(QString::fromLatin1(kTagPasswordSetting), QString::fromLatin1(kTagPasswordDefault)).toString();
+    const QString password = tw::Settings::value(QString::fromLatin1(kTagPasswordSetting)).toString();
     txtPasswordRead16Bytes = new QLineEdit(password, this);
     txtPasswordRead16Bytes->setObjectName("txtPasswordRead16Bytes");
     txtPasswordWrite16Bytes = new QLineEdit(password, this);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ndef/type5/Type5NdefWindow.h"
+#include "shell/Settings.h"
 #include "shell/WidgetsForward.h"
 
 class NdefComposerPanel;
@@ -22,7 +23,7 @@ public:
     static constexpr const char* kCaption = "   NFC Type 5 - NDEF Message user interface  ";
     // The tag password the window starts its (hidden) password boxes from.
     static constexpr const char* kTagPasswordSetting = "Type5/TagPassword";
-    static constexpr const char* kTagPasswordDefault = "5D2B8F47A1C9E36B4F7A2D95C18E6B3A";
+    static constexpr const char* kTagPasswordDefault = tw::DeliveredValue(kTagPasswordSetting);
 
     explicit frmQA70NX_NDEFmessage_Type5(QWidget* parent = nullptr);
 

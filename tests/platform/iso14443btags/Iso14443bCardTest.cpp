@@ -68,8 +68,9 @@ TEST_F(TypeBCards, ParamBitsChooseWakeUpAndTheExtendedAtqb)
         Field({Card({{"state", c.startState}})});
         const Heard h = Send(c.request);
         EXPECT_EQ(h.clean, c.answers) << c.request << " in " << c.startState;
-        if (c.answers)
+        if (c.answers) {
             EXPECT_EQ(h.frame.size(), 2u * (1 + 4 + 4 + c.protocolInfoBytes)) << c.request;
+        }
     }
     Field({Card({{"extendedAtqb", false}})});
     EXPECT_EQ(Send("050010").frame.size(), 24u) << "a card without the extended ATQB answers the short one";

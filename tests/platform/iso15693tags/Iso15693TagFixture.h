@@ -121,7 +121,9 @@ class TagField : public ::testing::Test {
         continue;
       }
       const std::string got = step.request == "EOF" ? Summary(Eof()) : Exchange(WithUid(step.request));
-      if (step.expected != "*") EXPECT_EQ(got, WithUid(step.expected)) << "request " << step.request;
+      if (step.expected != "*") {
+        EXPECT_EQ(got, WithUid(step.expected)) << "request " << step.request;
+      }
     }
   }
 

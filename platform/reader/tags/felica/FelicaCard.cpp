@@ -98,10 +98,12 @@ std::optional<Bytes> FelicaCard::polling(const Bytes& p)
 
 Bytes FelicaCard::answerHead(uint8_t response, uint8_t sf1, uint8_t sf2) const
 {
-    Bytes out{response};
-    out.insert(out.end(), idm_.begin(), idm_.end());
-    out.push_back(sf1);
-    out.push_back(sf2);
+    // Response code, IDm, status flags 1 and 2: made at its size, filled in place.
+    Bytes out(1 + idm_.size() + 2);
+    out[0] = response;
+    std::copy(idm_.begin(), idm_.end(), out.begin() + 1);
+    out[1 + idm_.size()] = sf1;
+    out[2 + idm_.size()] = sf2;
     return out;
 }
 
