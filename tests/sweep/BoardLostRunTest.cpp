@@ -918,6 +918,16 @@ private:
     bool done_ = false;
 };
 
+// A moment inside the run: the board waits inside one of its calls, or the run,
+// having had an answer from the air, yields between two of them. A run of short
+// exchanges gets the board's turn only once a frame has gone by without a pause of
+// the program, which a slow build may never see, so its yields count too.
+bool InsideTheRun(const SimControl& sim)
+{
+    return tw::BoardWaiting() ||
+           (tw::RunningCommands() > 0 && !sim.RequestsOf("QA70NXDll_SendReceive").isEmpty());
+}
+
 // The reconnect found the link since the trace was last cleared (a Load clears it).
 bool ReconnectFoundTheLink(const SimControl& sim)
 {
@@ -1078,13 +1088,15 @@ TEST_F(BoardLostRun, TheCablePulledBeforeDuringOrAfterTheReconnectIsSaid)
         const auto unplug = [field] { field->cmdUsb->click(); };
         switch (pull) {
         case Pull::BeforeTheCall: unplug(); break;
-        case Pull::DuringTheFirstTry: harm.push_back(std::make_unique<AtATurn>([] { return tw::BoardWaiting(); }, unplug)); break;
+        case Pull::DuringTheFirstTry:
+            harm.push_back(std::make_unique<AtATurn>([this] { return InsideTheRun(sim); }, unplug));
+            break;
         case Pull::AfterTheReconnect:
             unplug();
             ASSERT_TRUE(sim.SetHandleCheckResults({0, 0}));
             break;
         case Pull::LoadThenTheResentCall: {
-            harm.push_back(std::make_unique<AtATurn>([] { return tw::BoardWaiting(); }, [field] { field->cmdLoadField->click(); }));
+            harm.push_back(std::make_unique<AtATurn>([this] { return InsideTheRun(sim); }, [field] { field->cmdLoadField->click(); }));
             AtATurn* load = harm.back().get();
             harm.push_back(std::make_unique<AtATurn>([this, load] { return load->done() && ReconnectFoundTheLink(sim); }, unplug));
             break;
