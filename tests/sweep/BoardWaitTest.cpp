@@ -5,13 +5,18 @@
 // program's end cuts such a wait short.
 
 #include "ProgramWalk.h"
+#include "QueuedInput.h"
 
 #include "console/ConsoleWindow.h"
 #include "iso15693/Iso15693FamilyWindow.h"
+#include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 #include "simfield/frmSimulatedField.h"
+#include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/DetectionPanel.h"
+
+#include <random>
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -19,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTest>
 
@@ -252,6 +258,136 @@ TEST_F(BoardWait, ARunOfShortExchangesGivesTheLoopItsTurnOnceAFrame)
     EXPECT_LE(gap, kMostGapMs) << "the reads took " << took << " ms";
 }
 
+// A click made during a run of short exchanges, as the window system brings
+// it (queued), is taken at the run's next yield, whenever it comes: the
+// board's once-a-frame turn inside an exchange repaints and runs the timers
+// but leaves it queued. Each click is made at a random moment of the loop
+// (20 of them, one at a time): a menu's item, which opens its window, and
+// another window's command, which sends its call.
+TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
+{
+    if (!QueuedInputAvailable())
+        GTEST_SKIP() << "no queued clicks without Qt's platform headers (qt6-base-private-dev)";
+    struct Run {
+        const char* name;
+        const char* menu;
+        QString window;
+        std::function<void(QWidget*)> start, stop;
+    };
+    const Run runs[] = {
+        {"the VLO2K inventory loop", "VLO2K", tw::win::ISO15693,
+         [](QWidget* w) {
+             auto* f = dynamic_cast<Iso15693FamilyWindow*>(w);
+             f->chkLoop->click();
+             f->cmdInventory->click();
+         },
+         [](QWidget* w) { dynamic_cast<Iso15693FamilyWindow*>(w)->chkLoop->click(); }},
+        {"the auto-detection loop", "Auto Detect tool", tw::win::AutoDetect,
+         [](QWidget* w) {
+             auto* a = static_cast<frmQA70NX_AutoDetectTool_UI*>(w);
+             a->optLoopAutoDetectionTool[frmQA70NX_AutoDetectTool_UI::InfiniteLoop]->setChecked(true);
+             a->cmd_Auto_Detection_Process->click();
+         },
+         [](QWidget* w) { static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->cmdStopLoop->click(); }},
+    };
+    struct Click {
+        const char* name;
+        std::function<bool()> make;   // queues the click
+        std::function<bool()> taken;  // its handler ran
+        std::function<void()> undo;   // ready for the next one
+    };
+    QMenu* crcMenu = nullptr;
+    QAction* crcItem = nullptr;
+    QPushButton* echo = nullptr;
+    int echoes = 0;
+    const auto echoesSent = [this] {
+        int n = 0;
+        for (const auto& e : sim.Trace())
+            n += e["fn"] == "QA70NXDll_Echo" && e["status"] == 0 ? 1 : 0;
+        return n;
+    };
+    const Click clicks[] = {
+        {"Tools > CRC calculation",
+         [&] {
+             crcMenu->popup(QPoint(0, 0));
+             return QueueClick(crcMenu, crcMenu->actionGeometry(crcItem).center());
+         },
+         [] { return tw::Windows().find(tw::win::CrcCalculation) != nullptr; },
+         [&] {
+             crcMenu->hide();
+             tw::Windows().close(tw::win::CrcCalculation);
+         }},
+        {"the Toolbox's Echo",
+         [&] {
+             if (auto* frame = tw::Windows().frame(tw::win::DemoKitTools))
+                 frame->raise();
+             echoes = echoesSent();
+             return QueueClick(echo);
+         },
+         [&] { return echoesSent() > echoes; }, [] {}},
+    };
+    constexpr int kClicks = 20;
+    constexpr qint64 kTakenWithinMs = 2000;
+    std::mt19937 random(74);
+    for (const Run& run : runs) {
+        for (const Click& click : clicks) {
+            SCOPED_TRACE(std::string(click.name) + " during " + run.name);
+            ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+            QWidget* w = OpenFromMenu(run.menu, run.window);
+            ASSERT_NE(w, nullptr);
+            ASSERT_NE(OpenFromMenu("Tool box", tw::win::DemoKitTools), nullptr);
+            ASSERT_NE(tw::Windows().find(run.window), nullptr) << "the loop's window stays open";
+            echo = tw::Windows().find(tw::win::DemoKitTools)->findChild<QPushButton*>(QStringLiteral("cmdEcho"));
+            ASSERT_NE(echo, nullptr);
+            crcItem = MenuItem("CRC calculation");
+            ASSERT_NE(crcItem, nullptr);
+            for (QObject* shown : crcItem->associatedObjects())
+                if (auto* m = qobject_cast<QMenu*>(shown))
+                    crcMenu = m;
+            ASSERT_NE(crcMenu, nullptr);
+
+            int made = 0, taken = 0;
+            QStringList lost;
+            bool pending = false;
+            bool ended = false;
+            QElapsedTimer since;
+            QTimer next;
+            next.setSingleShot(true);
+            QObject::connect(&next, &QTimer::timeout, [&] {
+                if (pending && click.taken()) {
+                    ++taken;
+                    pending = false;
+                    click.undo();
+                } else if (pending && since.elapsed() > kTakenWithinMs) {
+                    lost << QString::number(made);
+                    pending = false;
+                    click.undo();
+                }
+                if (!pending && made < kClicks) {
+                    ++made;
+                    pending = click.make();
+                    since.start();
+                    if (!pending)
+                        lost << QStringLiteral("%1 (not made)").arg(made);
+                } else if (!pending && !ended) {
+                    ended = true;
+                    run.stop(w);
+                    return;
+                }
+                next.start(std::uniform_int_distribution<int>(20, 90)(random));
+            });
+            sim.ClearTrace();
+            next.start(300);
+            QElapsedTimer took;
+            took.start();
+            run.start(w);
+            next.stop();
+            EXPECT_TRUE(ended) << "the loop ended by itself after " << took.elapsed() << " ms";
+            EXPECT_EQ(taken, kClicks) << "lost: " << lost.join(u", ").toStdString();
+        }
+    }
+}
+
 // While the console's Idle sleeps, another window's command and a menu's item
 // are refused as a busy window refuses a click, and a call that reaches the
 // library anyway is answered busy: none runs inside the sleeping call. Once
@@ -285,9 +421,12 @@ TEST_F(BoardWait, ACommandOfAnotherWindowDuringTheSleepIsRefusedNotRunInsideIt)
     int echoStatus = 0;
     int sentDuring = -1;
     bool openedDuring = true;
+    tw::ExchangeLog echoLog;
     QTimer::singleShot(300, tags, [&] {
         tags->cmdInventory->click();
-        echoStatus = tw::Reader().QA70NXDll_Echo().status;
+        const tw::ReaderResult echo = tw::Reader().QA70NXDll_Echo();
+        echoStatus = echo.status;
+        echoLog.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), echo.answer);
         sentDuring = sim.RequestsOf("QA70NXDll_SendReceive").size();
         choose();
         openedDuring = tw::Windows().find(tw::win::TagDetection) != nullptr;
@@ -296,7 +435,10 @@ TEST_F(BoardWait, ACommandOfAnotherWindowDuringTheSleepIsRefusedNotRunInsideIt)
     sim.ClearTrace();
     w->cmdSendCommandCode07->click();
     EXPECT_EQ(sentDuring, 0) << "the inventory did not run during the sleep";
-    EXPECT_EQ(echoStatus, 6) << "the board answers one call at a time";
+    EXPECT_EQ(echoStatus, tw::kNotSentBoardBusy) << "a call from inside the sleep is not sent";
+    EXPECT_TRUE(sim.RequestsOf("QA70NXDll_Echo").isEmpty()) << "the board answers one call at a time";
+    EXPECT_TRUE(echoLog.LogText().endsWith(QStringLiteral("<<< ") + QLatin1String(tw::kNotSentWords)))
+        << "the log names the refusal, not an empty answer: " << echoLog.LogText().toStdString();
     EXPECT_FALSE(openedDuring) << "the menu's item is refused during the sleep";
     EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
     tags->cmdInventory->click();
