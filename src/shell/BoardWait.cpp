@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
 
@@ -40,12 +41,14 @@ qint64 ThreadNanos()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// Inside a dialog, or inside a widget marked as working while the board
-// waits: what the user does there never reaches the board from inside its call.
+// Inside a dialog, a window's own menu (move, size, close), or a widget
+// marked as working while the board waits: what the user does there never
+// reaches the board from inside its call.
 bool Free(const QWidget* w)
 {
     for (const QWidget* p = w; p; p = p->parentWidget())
-        if (p->property(kWorksName).toBool() || qobject_cast<const QDialog*>(p))
+        if (p->property(kWorksName).toBool() || qobject_cast<const QDialog*>(p)
+            || (qobject_cast<const QMenu*>(p) && qobject_cast<const QMdiSubWindow*>(p->parentWidget())))
             return true;
     return false;
 }
@@ -95,11 +98,14 @@ bool KeyActs(const QWidget* control, const QWidget* target, const QKeyEvent& e)
     }
 }
 
+// An action's shortcut acts as the menu item or button that shows it does; one
+// a window carries for itself (a frame's Close) acts on the window only.
 bool ActionGated(const QAction* action)
 {
     for (QObject* shown : action->associatedObjects())
-        if (auto* w = qobject_cast<QWidget*>(shown); w && !Free(w))
-            return true;
+        if (auto* w = qobject_cast<QWidget*>(shown))
+            if (QWidget* control = ActingControl(w); control && !Free(control))
+                return true;
     return false;
 }
 

@@ -9,6 +9,8 @@
 
 #include "console/ConsoleWindow.h"
 #include "iso15693/Iso15693FamilyWindow.h"
+#include "script/frmQA70NX_Script.h"
+#include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 #include "simfield/frmSimulatedField.h"
@@ -19,6 +21,8 @@
 #include <random>
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +90,19 @@ protected:
         item->trigger();
         Settle();
         return tw::Windows().find(window);
+    }
+
+    // The QB70NX console, its Idle panel filled with `frame` (blank-separated bytes).
+    ReaderChipConsole* ConsoleWithIdle(const char* frame)
+    {
+        ReaderChipConsole* w = Console(OpenFromMenu("QB70NX commands", tw::win::ConsoleQB70NX));
+        EXPECT_NE(w, nullptr);
+        if (!w || !w->chooseCommand(QStringLiteral(" 07 : Idle ")))
+            return nullptr;
+        const QStringList bytes = QString::fromLatin1(frame).split(u' ');
+        for (int i = 0; i < 16; ++i)
+            w->txtCode07Frame[size_t(i)]->setText(bytes[i]);
+        return w;
     }
 
     // The click, timed and watched: how long it took, the worst gap of the loop.
@@ -386,6 +403,172 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
             EXPECT_EQ(taken, kClicks) << "lost: " << lost.join(u", ").toStdString();
         }
     }
+}
+
+// Time-out only: after 64 periods of 32 ms (2 s), or 9 periods of 776 ms (7 s).
+constexpr const char* kIdle2s = "07 0E 01 21 00 79 01 18 00 03 60 60 00 00 3F 3F";
+constexpr const char* kIdle7s = "07 0E 01 21 00 38 00 18 00 60 60 00 00 00 00 08";
+
+// The IRQ_IN pulse buttons of the console and of the Toolbox are wires beside
+// the USB transfer: pressed 300 ms into the console's 2 s Idle, each wakes the
+// chip, which answers at once that IRQ in woke it.
+TEST_F(BoardWait, APulseButtonWakesTheChipFromTheConsolesIdle)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*(ReaderChipConsole*)> button;
+    };
+    const Case cases[] = {
+        {"the console's", [](ReaderChipConsole* w) { return w->cmdSendIRQPulse; }},
+        {"the Toolbox's",
+         [](ReaderChipConsole*) {
+             QWidget* tools = tw::Windows().find(tw::win::DemoKitTools);
+             return tools ? tools->findChild<QPushButton*>(QStringLiteral("cmdSendIRQPulse")) : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        ASSERT_NE(OpenFromMenu("Tool box", tw::win::DemoKitTools), nullptr);
+        ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
+        ASSERT_NE(w, nullptr);
+        QWidget* pulse = c.button(w);
+        ASSERT_NE(pulse, nullptr);
+        QElapsedTimer sincePulse;
+        QTimer::singleShot(300, w, [&] {
+            sincePulse.start();
+            QTest::mouseClick(pulse, Qt::LeftButton);
+        });
+        sim.ClearTrace();
+        w->cmdSendCommandCode07->click();
+        ASSERT_TRUE(sincePulse.isValid()) << "the Idle ended before the pulse";
+        EXPECT_LE(sincePulse.elapsed(), 100) << "the Idle ends with the pulse";
+        EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000108")) << "IRQ in woke the chip";
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendIRQPulse").size(), 1);
+    }
+}
+
+// A dialog opened while the chip sleeps its 7 s (the user stays in it from
+// 1 s to 9 s) does not stretch the chip's time: the Idle ended at its
+// time-out, by the tags' clock, and is answered as soon as the dialog closes.
+TEST_F(BoardWait, ADialogOpenDuringTheIdleLeavesTheChipItsOwnTime)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    ReaderChipConsole* w = ConsoleWithIdle(kIdle7s);
+    ASSERT_NE(w, nullptr);
+    QElapsedTimer sinceClose;
+    QTimer::singleShot(1000, w, [&] {
+        QDialog dialog(w);
+        dialog.setModal(true);
+        QTimer::singleShot(8000, &dialog, [&] {
+            sinceClose.start();
+            dialog.reject();
+        });
+        dialog.exec();
+    });
+    const auto clockBefore = sim.BoardState()["clockMicros"].get<uint64_t>();
+    QElapsedTimer took;
+    took.start();
+    w->cmdSendCommandCode07->click();
+    ASSERT_TRUE(sinceClose.isValid()) << "the Idle was answered after " << took.elapsed() << " ms, the dialog open";
+    EXPECT_LE(sinceClose.elapsed(), 250) << "answered once the dialog closed";
+    EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "woken by its time-out";
+    const double clockSeconds = double(sim.BoardState()["clockMicros"].get<uint64_t>() - clockBefore) / 1e6;
+    EXPECT_NEAR(clockSeconds, 9 * 97 * 256 / 32000.0, 0.1) << "the tags' clock moved by the chip's own sleep";
+}
+
+// Closing the console while its 7 s Idle sleeps (by its frame's close box or
+// Ctrl+F4) closes it at once: the wait ends as at quitting, nothing sends the
+// Idle again, and nothing says the board is lost.
+TEST_F(BoardWait, ClosingTheWaitingWindowClosesItAtOnce)
+{
+    struct Case {
+        const char* how;
+        std::function<void(ReaderChipConsole*)> close;
+    };
+    const Case cases[] = {
+        {"the close box", [](ReaderChipConsole*) { tw::Windows().frame(tw::win::ConsoleQB70NX)->close(); }},
+        {"Ctrl+F4",
+         [](ReaderChipConsole* w) {
+             QWidget* at = w->focusWidget() ? w->focusWidget() : w;
+             QTest::keyClick(at, Qt::Key_F4, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        const QString connected = tw::Connection().text();
+        ReaderChipConsole* w = ConsoleWithIdle(kIdle7s);
+        ASSERT_NE(w, nullptr);
+        QElapsedTimer sinceClose;
+        QTimer::singleShot(300, w, [&] {
+            sinceClose.start();
+            c.close(w);
+        });
+        sim.ClearTrace();
+        w->cmdSendCommandCode07->click();
+        while (tw::Windows().find(tw::win::ConsoleQB70NX) && sinceClose.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(tw::Windows().find(tw::win::ConsoleQB70NX), nullptr);
+        EXPECT_LE(sinceClose.elapsed(), 250) << "gone within a quarter of a second";
+        Settle();
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").size(), 1) << "the Idle is not sent again";
+        EXPECT_TRUE(sim.RequestsOf("QA70NXDLL_USBconnect").isEmpty()) << "no reconnect";
+        EXPECT_EQ(tw::Connection().text(), connected) << "the board is not said lost";
+        EXPECT_TRUE(sim.BoardState()["link"].get<bool>());
+    }
+}
+
+// STOP of a script loop pressed while the chip sleeps its 7 s Idle goes grey
+// at once, taken; the Idle runs to its time-out and the loop makes no other pass.
+TEST_F(BoardWait, StopDuringTheIdleIsShownTakenAndTheRunEndsWhenTheExchangeReturns)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    auto* script = qobject_cast<frmQA70NX_Script*>(OpenFromMenu("Script tool", tw::win::Script));
+    ASSERT_NE(script, nullptr);
+    script->rtfScriptLoadFileEdit->setPlainText(QStringLiteral("QA70NXDLL_CVCMD, 01") + QString::fromLatin1(kIdle7s).remove(u' '));
+    script->chkLoopOnScript->setChecked(true);
+    bool shownTaken = false;
+    QTimer::singleShot(1000, script, [&] {
+        ASSERT_TRUE(script->cmdLaunchScriptSTOP->isVisible()) << "the loop runs";
+        QTest::mouseClick(script->cmdLaunchScriptSTOP, Qt::LeftButton);
+        shownTaken = !script->cmdLaunchScriptSTOP->isEnabled();
+    });
+    sim.ClearTrace();
+    QElapsedTimer took;
+    took.start();
+    script->cmdLaunchScript->click();
+    EXPECT_TRUE(shownTaken) << "STOP goes grey as it is pressed";
+    EXPECT_GE(took.elapsed(), 6500) << "the Idle runs to its time-out";
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").size(), 1) << "no other pass";
+    Settle();
+    EXPECT_TRUE(script->cmdLaunchScriptSTOP->isEnabled() || !script->cmdLaunchScriptSTOP->isVisible());
+}
+
+// A window closed while the console's Idle sleeps closes at once, and its
+// unload (the reset and echo that leave the reader idle for the next window)
+// goes out once the Idle has answered, not into its call.
+TEST_F(BoardWait, AWindowClosedDuringAnothersWaitUnloadsOnceTheCallHasReturned)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    ASSERT_NE(OpenFromMenu("VLO2K", tw::win::ISO15693), nullptr);
+    ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
+    ASSERT_NE(w, nullptr);
+    bool goneAtOnce = false;
+    QTimer::singleShot(300, w, [&] {
+        tw::Windows().frame(tw::win::ISO15693)->close();
+        goneAtOnce = tw::Windows().find(tw::win::ISO15693) == nullptr;
+    });
+    sim.ClearTrace();
+    w->cmdSendCommandCode07->click();
+    Settle();
+    EXPECT_TRUE(goneAtOnce);
+    QStringList calls;
+    for (const auto& e : sim.Trace())
+        calls << QString::fromStdString(e["fn"].get<std::string>() + " " + std::to_string(e["status"].get<int>()));
+    EXPECT_EQ(calls.join(u", ").toStdString(), "QA70NXDll_CVCmd 0, QA70NXDll_ResetSPI 0, QA70NXDll_Echo 0")
+        << "the Idle, then the closed window's unload";
+    EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
 }
 
 // While the console's Idle sleeps, another window's command and a menu's item
