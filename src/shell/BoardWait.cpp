@@ -219,7 +219,7 @@ void WorksWhileBoardWaits(QWidget* widget)
         widget->setProperty(kWorksName, true);
 }
 
-bool WorksWhileBoardWaits(const QWidget* widget) { return widget && Free(widget); }
+bool TakesInputWhileBoardWaits(const QWidget* widget) { return widget && Free(widget); }
 
 bool BoardCallUnderWay() { return gCalls > 0; }
 

@@ -59,7 +59,9 @@ void EndBoardWaitOf(const BusyState& run);
 // pipe: a STOP sets a flag, the chip's IRQ_IN and NSS pins are wires beside the
 // transfer, the simulated desk is the board's own).
 void WorksWhileBoardWaits(QWidget* widget);
-bool WorksWhileBoardWaits(const QWidget* widget);
+// Whether the user's input to the widget is taken while the board waits: it
+// works beside the call (above), or stands in a dialog or a window's own menu.
+bool TakesInputWhileBoardWaits(const QWidget* widget);
 
 // True while a library call is under way (the board may be waiting inside it).
 bool BoardCallUnderWay();
