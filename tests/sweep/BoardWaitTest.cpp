@@ -279,8 +279,9 @@ TEST_F(BoardWait, ARunOfShortExchangesGivesTheLoopItsTurnOnceAFrame)
 // it (queued), is taken at the run's next yield, whenever it comes: the
 // board's once-a-frame turn inside an exchange repaints and runs the timers
 // but leaves it queued. Each click is made at a random moment of the loop
-// (20 of them, one at a time): a menu's item, which opens its window, and
-// another window's command, which sends its call.
+// (20 of them, one at a time): a menu's item, which opens its window, another
+// window's command, which sends its call, and the loop's own window's RF ON,
+// which selects the protocol again between two passes.
 TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
 {
     if (!QueuedInputAvailable())
@@ -306,6 +307,13 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
              a->cmd_Auto_Detection_Process->click();
          },
          [](QWidget* w) { static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->cmdStopLoop->click(); }},
+        {"the VX40GM512 inventory loop", "VX40GM512", tw::win::VX40GM,
+         [](QWidget* w) {
+             auto* f = dynamic_cast<Iso15693FamilyWindow*>(w);
+             f->chkLoop->click();
+             f->cmdInventory->click();
+         },
+         [](QWidget* w) { dynamic_cast<Iso15693FamilyWindow*>(w)->chkLoop->click(); }},
     };
     struct Click {
         const char* name;
@@ -316,11 +324,12 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
     QMenu* crcMenu = nullptr;
     QAction* crcItem = nullptr;
     QPushButton* echo = nullptr;
-    int echoes = 0;
-    const auto echoesSent = [this] {
+    QPushButton* rfOn = nullptr;
+    int sentBefore = 0;
+    const auto answered = [this](const char* fn) {
         int n = 0;
         for (const auto& e : sim.Trace())
-            n += e["fn"] == "QA70NXDll_Echo" && e["status"] == 0 ? 1 : 0;
+            n += e["fn"] == fn && e["status"] == 0 ? 1 : 0;
         return n;
     };
     const Click clicks[] = {
@@ -338,16 +347,32 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
          [&] {
              if (auto* frame = tw::Windows().frame(tw::win::DemoKitTools))
                  frame->raise();
-             echoes = echoesSent();
+             sentBefore = answered("QA70NXDll_Echo");
              return QueueClick(echo);
          },
-         [&] { return echoesSent() > echoes; }, [] {}},
+         [&] { return answered("QA70NXDll_Echo") > sentBefore; }, [] {}},
+        {"the window's own RF ON",
+         [&] {
+             if (auto* frame = tw::Windows().frame(tw::win::VX40GM))
+                 frame->raise();
+             sentBefore = answered("QA70NXDll_Select");
+             return QueueClick(rfOn);
+         },
+         [&] { return answered("QA70NXDll_Select") > sentBefore; }, [] {}},
     };
+    struct Case {
+        const Run& run;
+        const Click& click;
+    };
+    const Case cases[] = {{runs[0], clicks[0]}, {runs[0], clicks[1]}, {runs[1], clicks[0]},
+                          {runs[1], clicks[1]}, {runs[2], clicks[2]}};
     constexpr int kClicks = 20;
     constexpr qint64 kTakenWithinMs = 2000;
     std::mt19937 random(74);
-    for (const Run& run : runs) {
-        for (const Click& click : clicks) {
+    for (const Case& c : cases) {
+        {
+            const Run& run = c.run;
+            const Click& click = c.click;
             SCOPED_TRACE(std::string(click.name) + " during " + run.name);
             ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
             QWidget* w = OpenFromMenu(run.menu, run.window);
@@ -356,6 +381,8 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
             ASSERT_NE(tw::Windows().find(run.window), nullptr) << "the loop's window stays open";
             echo = tw::Windows().find(tw::win::DemoKitTools)->findChild<QPushButton*>(QStringLiteral("cmdEcho"));
             ASSERT_NE(echo, nullptr);
+            if (auto* family = dynamic_cast<Iso15693FamilyWindow*>(w))
+                rfOn = family->cmdRF_ON;
             crcItem = MenuItem("CRC calculation");
             ASSERT_NE(crcItem, nullptr);
             for (QObject* shown : crcItem->associatedObjects())
