@@ -292,14 +292,15 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
         QString window;
         std::function<void(QWidget*)> start, stop;
     };
+    // An ISO15693-family window's inventory loop, ended as its box is unticked.
+    const auto inventoryLoop = [](QWidget* w) {
+        auto* f = dynamic_cast<Iso15693FamilyWindow*>(w);
+        f->chkLoop->click();
+        f->cmdInventory->click();
+    };
+    const auto endLoop = [](QWidget* w) { dynamic_cast<Iso15693FamilyWindow*>(w)->chkLoop->click(); };
     const Run runs[] = {
-        {"the VLO2K inventory loop", "VLO2K", tw::win::ISO15693,
-         [](QWidget* w) {
-             auto* f = dynamic_cast<Iso15693FamilyWindow*>(w);
-             f->chkLoop->click();
-             f->cmdInventory->click();
-         },
-         [](QWidget* w) { dynamic_cast<Iso15693FamilyWindow*>(w)->chkLoop->click(); }},
+        {"the VLO2K inventory loop", "VLO2K", tw::win::ISO15693, inventoryLoop, endLoop},
         {"the auto-detection loop", "Auto Detect tool", tw::win::AutoDetect,
          [](QWidget* w) {
              auto* a = static_cast<frmQA70NX_AutoDetectTool_UI*>(w);
@@ -307,13 +308,7 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
              a->cmd_Auto_Detection_Process->click();
          },
          [](QWidget* w) { static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->cmdStopLoop->click(); }},
-        {"the VX40GM512 inventory loop", "VX40GM512", tw::win::VX40GM,
-         [](QWidget* w) {
-             auto* f = dynamic_cast<Iso15693FamilyWindow*>(w);
-             f->chkLoop->click();
-             f->cmdInventory->click();
-         },
-         [](QWidget* w) { dynamic_cast<Iso15693FamilyWindow*>(w)->chkLoop->click(); }},
+        {"the VX40GM512 inventory loop", "VX40GM512", tw::win::VX40GM, inventoryLoop, endLoop},
     };
     struct Click {
         const char* name;
@@ -332,8 +327,7 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
             n += e["fn"] == fn && e["status"] == 0 ? 1 : 0;
         return n;
     };
-    const Click clicks[] = {
-        {"Tools > CRC calculation",
+    const Click menuItem{"Tools > CRC calculation",
          [&] {
              crcMenu->popup(QPoint(0, 0));
              return QueueClick(crcMenu, crcMenu->actionGeometry(crcItem).center());
@@ -342,23 +336,22 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
          [&] {
              crcMenu->hide();
              tw::Windows().close(tw::win::CrcCalculation);
-         }},
-        {"the Toolbox's Echo",
-         [&] {
-             if (auto* frame = tw::Windows().frame(tw::win::DemoKitTools))
-                 frame->raise();
-             sentBefore = answered("QA70NXDll_Echo");
-             return QueueClick(echo);
-         },
-         [&] { return answered("QA70NXDll_Echo") > sentBefore; }, [] {}},
-        {"the window's own RF ON",
-         [&] {
-             if (auto* frame = tw::Windows().frame(tw::win::VX40GM))
-                 frame->raise();
-             sentBefore = answered("QA70NXDll_Select");
-             return QueueClick(rfOn);
-         },
-         [&] { return answered("QA70NXDll_Select") > sentBefore; }, [] {}},
+         }};
+    // A button whose click sends `fn`: it is taken once the board has answered one more.
+    const auto sends = [&](const char* name, const QString& window, QPushButton*& button, const char* fn) {
+        return Click{name,
+                     [&, window, fn] {
+                         if (auto* frame = tw::Windows().frame(window))
+                             frame->raise();
+                         sentBefore = answered(fn);
+                         return QueueClick(button);
+                     },
+                     [&, fn] { return answered(fn) > sentBefore; }, [] {}};
+    };
+    const Click clicks[] = {
+        menuItem,
+        sends("the Toolbox's Echo", tw::win::DemoKitTools, echo, "QA70NXDll_Echo"),
+        sends("the window's own RF ON", tw::win::VX40GM, rfOn, "QA70NXDll_Select"),
     };
     struct Case {
         const Run& run;
@@ -370,65 +363,63 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
     constexpr qint64 kTakenWithinMs = 2000;
     std::mt19937 random(74);
     for (const Case& c : cases) {
-        {
-            const Run& run = c.run;
-            const Click& click = c.click;
-            SCOPED_TRACE(std::string(click.name) + " during " + run.name);
-            ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
-            QWidget* w = OpenFromMenu(run.menu, run.window);
-            ASSERT_NE(w, nullptr);
-            ASSERT_NE(OpenFromMenu("Tool box", tw::win::DemoKitTools), nullptr);
-            ASSERT_NE(tw::Windows().find(run.window), nullptr) << "the loop's window stays open";
-            echo = tw::Windows().find(tw::win::DemoKitTools)->findChild<QPushButton*>(QStringLiteral("cmdEcho"));
-            ASSERT_NE(echo, nullptr);
-            if (auto* family = dynamic_cast<Iso15693FamilyWindow*>(w))
-                rfOn = family->cmdRF_ON;
-            crcItem = MenuItem("CRC calculation");
-            ASSERT_NE(crcItem, nullptr);
-            for (QObject* shown : crcItem->associatedObjects())
-                if (auto* m = qobject_cast<QMenu*>(shown))
-                    crcMenu = m;
-            ASSERT_NE(crcMenu, nullptr);
+        const Run& run = c.run;
+        const Click& click = c.click;
+        SCOPED_TRACE(std::string(click.name) + " during " + run.name);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QWidget* w = OpenFromMenu(run.menu, run.window);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(OpenFromMenu("Tool box", tw::win::DemoKitTools), nullptr);
+        ASSERT_NE(tw::Windows().find(run.window), nullptr) << "the loop's window stays open";
+        echo = tw::Windows().find(tw::win::DemoKitTools)->findChild<QPushButton*>(QStringLiteral("cmdEcho"));
+        ASSERT_NE(echo, nullptr);
+        if (auto* family = dynamic_cast<Iso15693FamilyWindow*>(w))
+            rfOn = family->cmdRF_ON;
+        crcItem = MenuItem("CRC calculation");
+        ASSERT_NE(crcItem, nullptr);
+        for (QObject* shown : crcItem->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(shown))
+                crcMenu = m;
+        ASSERT_NE(crcMenu, nullptr);
 
-            int made = 0, taken = 0;
-            QStringList lost;
-            bool pending = false;
-            bool ended = false;
-            QElapsedTimer since;
-            QTimer next;
-            next.setSingleShot(true);
-            QObject::connect(&next, &QTimer::timeout, [&] {
-                if (pending && click.taken()) {
-                    ++taken;
-                    pending = false;
-                    click.undo();
-                } else if (pending && since.elapsed() > kTakenWithinMs) {
-                    lost << QString::number(made);
-                    pending = false;
-                    click.undo();
-                }
-                if (!pending && made < kClicks) {
-                    ++made;
-                    pending = click.make();
-                    since.start();
-                    if (!pending)
-                        lost << QStringLiteral("%1 (not made)").arg(made);
-                } else if (!pending && !ended) {
-                    ended = true;
-                    run.stop(w);
-                    return;
-                }
-                next.start(std::uniform_int_distribution<int>(20, 90)(random));
-            });
-            sim.ClearTrace();
-            next.start(300);
-            QElapsedTimer took;
-            took.start();
-            run.start(w);
-            next.stop();
-            EXPECT_TRUE(ended) << "the loop ended by itself after " << took.elapsed() << " ms";
-            EXPECT_EQ(taken, kClicks) << "lost: " << lost.join(u", ").toStdString();
-        }
+        int made = 0, taken = 0;
+        QStringList lost;
+        bool pending = false;
+        bool ended = false;
+        QElapsedTimer since;
+        QTimer next;
+        next.setSingleShot(true);
+        QObject::connect(&next, &QTimer::timeout, [&] {
+            if (pending && click.taken()) {
+                ++taken;
+                pending = false;
+                click.undo();
+            } else if (pending && since.elapsed() > kTakenWithinMs) {
+                lost << QString::number(made);
+                pending = false;
+                click.undo();
+            }
+            if (!pending && made < kClicks) {
+                ++made;
+                pending = click.make();
+                since.start();
+                if (!pending)
+                    lost << QStringLiteral("%1 (not made)").arg(made);
+            } else if (!pending && !ended) {
+                ended = true;
+                run.stop(w);
+                return;
+            }
+            next.start(std::uniform_int_distribution<int>(20, 90)(random));
+        });
+        sim.ClearTrace();
+        next.start(300);
+        QElapsedTimer took;
+        took.start();
+        run.start(w);
+        next.stop();
+        EXPECT_TRUE(ended) << "the loop ended by itself after " << took.elapsed() << " ms";
+        EXPECT_EQ(taken, kClicks) << "lost: " << lost.join(u", ").toStdString();
     }
 }
 
