@@ -88,6 +88,9 @@ bool KeyActs(const QWidget* control, const QWidget* target, const QKeyEvent& e)
         return qobject_cast<const QLineEdit*>(target) && (key == Qt::Key_Return || key == Qt::Key_Enter);
     if (ChoosesByAnyKey(control))
         return true;
+    // A menu's arrows move through it; its letters and Return choose.
+    if (qobject_cast<const QMenu*>(control))
+        return key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right;
     switch (key) {
     case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Select:
     case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
@@ -157,7 +160,7 @@ protected:
         if (!Refused(object, event))
             return false;
         // A button pressed before the wait began comes up again, unclicked.
-        if (event->type() == QEvent::MouseButtonRelease)
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)
             if (auto* b = qobject_cast<QAbstractButton*>(object); b && b->isDown())
                 b->setDown(false);
         return true;

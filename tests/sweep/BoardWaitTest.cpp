@@ -10,6 +10,7 @@
 #include "console/ConsoleWindow.h"
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "script/frmQA70NX_Script.h"
+#include "shell/BoardWait.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
@@ -21,6 +22,7 @@
 #include <random>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QElapsedTimer>
@@ -31,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -587,6 +590,96 @@ TEST_F(BoardWait, AWindowClosedDuringAnothersWaitUnloadsOnceTheCallHasReturned)
     EXPECT_EQ(calls.join(u", ").toStdString(), "QA70NXDll_CVCmd 0, QA70NXDll_ResetSPI 0, QA70NXDll_Echo 0")
         << "the Idle, then the closed window's unload";
     EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
+}
+
+// While the chip sleeps, the input that commands or chooses is refused at its
+// control, whatever way it comes (the mouse, a key, a button's letter, the
+// wheel), and the rest is taken: text typed into a box, a dialog's buttons,
+// a control that works beside the board's call.
+TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    struct Probe : QWidget {
+        QPushButton* go = new QPushButton(QStringLiteral("&Go"), this);
+        QLineEdit* box = new QLineEdit(this);
+        QComboBox* list = new QComboBox(this);
+        QCheckBox* tick = new QCheckBox(QStringLiteral("tick"), this);
+        QPushButton* pin = new QPushButton(QStringLiteral("pin"), this);
+        QDialog* dialog = new QDialog(this);
+        QPushButton* inDialog = new QPushButton(QStringLiteral("ok"), dialog);
+        Probe()
+        {
+            auto* column = new QVBoxLayout(this);
+            for (QWidget* w : std::initializer_list<QWidget*>{go, box, list, tick, pin})
+                column->addWidget(w);
+            list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+            list->setCurrentIndex(1);
+            tw::WorksWhileBoardWaits(pin);
+        }
+    };
+    tw::Windows().registerWindow(QStringLiteral("frmGateProbe"), [] { return new Probe; });
+    auto* probe = static_cast<Probe*>(tw::Windows().open(QStringLiteral("frmGateProbe")));
+    ASSERT_NE(probe, nullptr);
+    Settle();
+    std::map<std::string, int> heard;
+    const auto hear = [&heard](const char* what) { return [&heard, what] { ++heard[what]; }; };
+    QObject::connect(probe->go, &QPushButton::pressed, hear("go"));
+    QObject::connect(probe->box, &QLineEdit::returnPressed, hear("return"));
+    QObject::connect(probe->box, &QLineEdit::textEdited, hear("typed"));
+    QObject::connect(probe->list, &QComboBox::currentIndexChanged, hear("chosen"));
+    QObject::connect(probe->tick, &QCheckBox::toggled, hear("ticked"));
+    QObject::connect(probe->pin, &QPushButton::clicked, hear("pin"));
+    QObject::connect(probe->inDialog, &QPushButton::clicked, hear("dialog"));
+
+    struct Case {
+        const char* what;
+        const char* heard;  // the signal the input gives when it is taken
+        bool taken;
+        std::function<void(Probe*)> input;
+    };
+    const Case cases[] = {
+        {"a button's click", "go", false, [](Probe* p) { QTest::mouseClick(p->go, Qt::LeftButton); }},
+        {"a button's Space", "go", false, [](Probe* p) { QTest::keyClick(p->go, Qt::Key_Space); }},
+        {"a button's letter", "go", false,
+         [](Probe* p) {
+             // A letter's shortcut is heard in the active window.
+             QApplication::setActiveWindow(p->window());
+             QTest::keyClick(p, Qt::Key_G, Qt::AltModifier);
+         }},
+        {"a box's Return", "return", false, [](Probe* p) { QTest::keyClick(p->box, Qt::Key_Return); }},
+        {"a list's Down", "chosen", false, [](Probe* p) { QTest::keyClick(p->list, Qt::Key_Down); }},
+        {"a box's tick", "ticked", false, [](Probe* p) { QTest::mouseClick(p->tick, Qt::LeftButton, {}, QPoint(6, p->tick->height() / 2)); }},
+        {"text typed into a box", "typed", true, [](Probe* p) { QTest::keyClicks(p->box, QStringLiteral("A1")); }},
+        {"a control that works beside the call", "pin", true, [](Probe* p) { QTest::mouseClick(p->pin, Qt::LeftButton); }},
+        {"a dialog's button", "dialog", true,
+         [](Probe* p) {
+             p->dialog->show();
+             QTest::mouseClick(p->inDialog, Qt::LeftButton);
+             p->dialog->hide();
+         }},
+    };
+    ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
+    ASSERT_NE(w, nullptr);
+    std::vector<int> during;
+    QTimer::singleShot(300, w, [&] {
+        for (const Case& c : cases) {
+            const int before = heard[c.heard];
+            c.input(probe);
+            during.push_back(heard[c.heard] - before);
+        }
+    });
+    w->cmdSendCommandCode07->click();
+    ASSERT_EQ(during.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(during[i] > 0, cases[i].taken) << cases[i].what << (cases[i].taken ? " is taken" : " is refused");
+    EXPECT_EQ(probe->box->text(), QStringLiteral("A1"));
+    EXPECT_EQ(probe->list->currentIndex(), 1);
+    for (const Case& c : cases) {
+        const int before = heard[c.heard];
+        c.input(probe);
+        EXPECT_GT(heard[c.heard], before) << c.what << " once the Idle has answered";
+    }
+    tw::Windows().close(QStringLiteral("frmGateProbe"));
 }
 
 // While the console's Idle sleeps, another window's command and a menu's item
