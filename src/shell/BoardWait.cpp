@@ -210,8 +210,9 @@ void EndBoardWaits()
     WhenNoCommandRuns([] { gEnding = false; });
 }
 
-void EndBoardWaitOf(const BusyState& run)
+void EndBoardWaitOf(BusyState& run)
 {
+    run.EndWaits();
     if (gCalls > 0 && gCallRun == &run)
         gCallCut = true;
 }
@@ -230,7 +231,7 @@ BoardCall::BoardCall()
 {
     if (gCalls++ == 0) {
         gCallRun = InnermostRun();
-        gCallCut = false;
+        gCallCut = gCallRun && gCallRun->WaitsEnded();
     }
 }
 

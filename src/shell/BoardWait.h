@@ -49,10 +49,10 @@ bool BoardWaiting();
 // end at once (their calls return kWaitCut). Once no command runs, calls wait
 // as usual again: the program's own last calls (the reset and echo) go out.
 void EndBoardWaits();
-// The window of `run` closes: when the board waits inside a call of that run,
-// the wait ends as at the program's end (the call returns kWaitCut, so nothing
-// repeats it), and the run ends at once.
-void EndBoardWaitOf(const BusyState& run);
+// The window of `run` closes: the board's wait inside a call of that run, and
+// every one after until the run has ended, ends as at the program's end (the
+// call returns kWaitCut, so nothing repeats it), and the run ends at once.
+void EndBoardWaitOf(BusyState& run);
 
 // The widget, and every control inside it, works while the board waits: its
 // input is taken as at any time (what it does never needs the board's USB

@@ -398,6 +398,7 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
         return;
     state_.busy_ = true;
     state_.stop_ = false;
+    state_.waitsEnded_ = false;
     owner_ = true;
     gRuns.push_back(&state_);
     WatchEnabledChanges();

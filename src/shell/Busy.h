@@ -20,11 +20,16 @@ public:
     void RequestStop() { stop_ = true; }
     // A board found gone stops the run as its STOP does (see BoardLostInRun).
     bool StopRequested() const { return stop_ || BoardLostInRun(); }
+    // The run's window closes: its waits on the board end at once until the
+    // run has ended (see EndBoardWaitOf).
+    void EndWaits() { waitsEnded_ = true; }
+    bool WaitsEnded() const { return waitsEnded_; }
 
 private:
     friend class BusyGuard;
     bool busy_ = false;
     bool stop_ = false;
+    bool waitsEnded_ = false;
 };
 
 // For the life of the object the keyboard focus stays on the button that has

@@ -11,6 +11,7 @@
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "script/frmQA70NX_Script.h"
 #include "shell/BoardWait.h"
+#include "shell/Busy.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
@@ -498,46 +499,94 @@ TEST_F(BoardWait, ADialogOpenDuringTheIdleLeavesTheChipItsOwnTime)
     EXPECT_NEAR(clockSeconds, 9 * 97 * 256 / 32000.0, 0.1) << "the tags' clock moved by the chip's own sleep";
 }
 
-// Closing the console while its 7 s Idle sleeps (by its frame's close box or
-// Ctrl+F4) closes it at once: the wait ends as at quitting, nothing sends the
-// Idle again, and nothing says the board is lost.
+// Closing the waiting window closes it at once: the console during its 7 s
+// Idle (by its frame's close box or Ctrl+F4), the tag detection during its
+// calibration's eight Idles. The wait ends as at quitting, and so does every
+// wait after it in the run; nothing sends a call again, and nothing says the
+// board is lost.
 TEST_F(BoardWait, ClosingTheWaitingWindowClosesItAtOnce)
 {
     struct Case {
         const char* how;
-        std::function<void(ReaderChipConsole*)> close;
+        QString window;
+        std::function<QPushButton*()> prepare;  // the window ready; the button that waits
+        std::function<void(QWidget*)> close;
+        qsizetype mostCalls;                    // CVCmd calls the run makes up to its end
+    };
+    const auto closeBox = [](const QString& name) {
+        return [name](QWidget*) { tw::Windows().frame(name)->close(); };
+    };
+    const auto idle7s = [this] {
+        ReaderChipConsole* w = ConsoleWithIdle(kIdle7s);
+        return w ? w->cmdSendCommandCode07 : nullptr;
     };
     const Case cases[] = {
-        {"the close box", [](ReaderChipConsole*) { tw::Windows().frame(tw::win::ConsoleQB70NX)->close(); }},
-        {"Ctrl+F4",
-         [](ReaderChipConsole* w) {
+        {"the console's close box", tw::win::ConsoleQB70NX, idle7s, closeBox(tw::win::ConsoleQB70NX), 1},
+        {"the console's Ctrl+F4", tw::win::ConsoleQB70NX, idle7s,
+         [](QWidget* w) {
              QWidget* at = w->focusWidget() ? w->focusWidget() : w;
              QTest::keyClick(at, Qt::Key_F4, Qt::ControlModifier);
-         }},
+         },
+         1},
+        {"the tag detection's close box during its calibration", tw::win::TagDetection,
+         [this]() -> QPushButton* {
+             auto* t = qobject_cast<frmQA70NX_TagDetection_UI*>(OpenFromMenu("Tag Detection tool", tw::win::TagDetection));
+             return t ? t->cmd_TagDetection_calibration : nullptr;
+         },
+         closeBox(tw::win::TagDetection), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
         const QString connected = tw::Connection().text();
-        ReaderChipConsole* w = ConsoleWithIdle(kIdle7s);
-        ASSERT_NE(w, nullptr);
+        QPushButton* start = c.prepare();
+        ASSERT_NE(start, nullptr);
+        QWidget* w = tw::Windows().find(c.window);
         QElapsedTimer sinceClose;
         QTimer::singleShot(300, w, [&] {
             sinceClose.start();
             c.close(w);
         });
         sim.ClearTrace();
-        w->cmdSendCommandCode07->click();
-        while (tw::Windows().find(tw::win::ConsoleQB70NX) && sinceClose.elapsed() < 2000)
+        start->click();
+        while (tw::Windows().find(c.window) && sinceClose.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_EQ(tw::Windows().find(tw::win::ConsoleQB70NX), nullptr);
+        EXPECT_EQ(tw::Windows().find(c.window), nullptr);
         EXPECT_LE(sinceClose.elapsed(), 250) << "gone within a quarter of a second";
         Settle();
-        EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").size(), 1) << "the Idle is not sent again";
+        EXPECT_LE(sim.RequestsOf("QA70NXDll_CVCmd").size(), c.mostCalls) << "no call is sent again";
         EXPECT_TRUE(sim.RequestsOf("QA70NXDLL_USBconnect").isEmpty()) << "no reconnect";
         EXPECT_EQ(tw::Connection().text(), connected) << "the board is not said lost";
         EXPECT_TRUE(sim.BoardState()["link"].get<bool>());
     }
+}
+
+// The run of a window that closes has its wait ended, and every wait after it
+// until the run ends (a run that goes on to its next call without looking at
+// its stop flag still ends at once); its window's next run waits as usual.
+TEST_F(BoardWait, EveryWaitOfAClosedWindowsRunEndsUntilTheRunEnds)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    const QString idle7s = QStringLiteral("01") + QString::fromLatin1(kIdle7s).remove(u' ');
+    tw::BusyState state;
+    QElapsedTimer took;
+    qint32 first = 0, second = 0;
+    {
+        tw::BusyGuard run(state);
+        ASSERT_TRUE(run);
+        QTimer::singleShot(300, [&] { tw::EndBoardWaitOf(state); });
+        took.start();
+        first = tw::Reader().QA70NXDll_CVCmd(idle7s).status;
+        second = tw::Reader().QA70NXDll_CVCmd(idle7s).status;
+    }
+    EXPECT_EQ(first, tw::kWaitCut);
+    EXPECT_EQ(second, tw::kWaitCut);
+    EXPECT_LE(took.elapsed(), 1500) << "neither Idle sleeps its 7 s";
+    tw::BusyGuard next(state);
+    const tw::ReaderResult r =
+        tw::Reader().QA70NXDll_CVCmd(QStringLiteral("01070E0121007901180003606000003F03"));  // 4 periods of 32 ms
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.answer, QStringLiteral("000101"));
 }
 
 // STOP of a script loop pressed while the chip sleeps its 7 s Idle goes grey
