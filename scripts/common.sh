@@ -15,6 +15,9 @@ PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev zl
 # key scheme of its own): only scripts/test installs them.
 FONT_SET_PACKAGES=(fonts-liberation fonts-urw-base35 fonts-noto-core)
 KEYBOARD_TEST_PACKAGES=(xvfb xauth)
+# Qt's platform headers, through which the tests queue clicks as the window
+# system queues a user's (tests/sweep/QueuedInput.h): only scripts/test installs them.
+QUEUED_INPUT_TEST_PACKAGES=(qt6-base-private-dev)
 
 # install_missing [package...]: the given packages, else PACKAGES.
 install_missing() {

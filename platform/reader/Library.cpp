@@ -213,11 +213,11 @@ int32_t QA70NXSim_SetExternalField(int32_t on)
     return Control([&] { sim::TheBoard().setExternalField(on != 0); });
 }
 
-// The program's turn while the board waits (see sim::WaitHook); null: none,
-// the board then sleeps its waits whole.
-int32_t QA70NXSim_SetWaitHook(int32_t (*hook)(int32_t micros))
+// The program's turn while the board waits (see sim::WaitHook), at most once
+// a frame of the program's; null: none, the board then sleeps its waits whole.
+int32_t QA70NXSim_SetWaitHook(int32_t (*hook)(int32_t micros), int32_t frameMicros)
 {
-    return Control([&] { sim::TheBoard().setWaitHook(hook); });
+    return Control([&] { sim::TheBoard().setWaitHook(hook, frameMicros); });
 }
 
 int32_t QA70NXSim_QueueListenFrame(const char* hex)

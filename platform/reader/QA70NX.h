@@ -98,12 +98,13 @@ QA70NX_API int32_t QA70NXSim_ClearFaults(void);
 // An outside reader's field is present (1) or not (0), for poll field, listen
 // and the idle command's field detector. Queued listen frames bring a field too.
 QA70NX_API int32_t QA70NXSim_SetExternalField(int32_t on);
-// The program's turn while the board waits longer than a frame of the screen
-// (air-time model): between the wait's slices the board calls hook(micros),
-// which may run the program's event loop for up to that long; a nonzero
-// return (the program ends) ends the wait and its call with status 5. Null:
-// no hook.
-QA70NX_API int32_t QA70NXSim_SetWaitHook(int32_t (*hook)(int32_t micros));
+// The program's turn while the board waits (air-time model). A wait longer
+// than frameMicros, the program's frame, is made in slices: between them the
+// board calls hook(micros), which may run the program's event loop for up to
+// that long; a run of short exchanges calls hook(0) once a frame has gone by.
+// A nonzero return (the program ends the wait) ends the wait and its call with
+// status 5. Null: no hook. Refused: a hook with a frame not above 0.
+QA70NX_API int32_t QA70NXSim_SetWaitHook(int32_t (*hook)(int32_t micros), int32_t frameMicros);
 // Frames heard from an outside reader in listen mode, handed out one per
 // Polling_Reading (hex text of the frame, without CRC).
 QA70NX_API int32_t QA70NXSim_QueueListenFrame(const char* hex);

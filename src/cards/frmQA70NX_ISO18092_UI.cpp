@@ -235,6 +235,7 @@ void frmQA70NX_ISO18092_UI::buildControls()
             txtWriteAnswer[i]->setToolTip(QString::fromLatin1(writeAnswer[i].first));
         }
         chkReqCLoop = new QCheckBox(QStringLiteral("Loop"), f);
+        tw::LoopBox(chkReqCLoop);
 
         g->addWidget(cmd_ISO18092_Polling, 0, 0);
         g->addWidget(fraPollingCommand, 0, 1);

@@ -3,6 +3,8 @@
 
 #include "console/ConsoleWindow.h"
 
+#include "shell/BoardWait.h"
+
 #include <algorithm>
 
 #include <QButtonGroup>
@@ -159,6 +161,9 @@ void ReaderChipConsole::buildWindow()
     cmdClearLog->setGeometry(Px(240) + Px(9735) + 16, Px(7200) + 40, 100, 28);
     connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
+    // The log is the console's own: saving or clearing it never waits for the board.
+    tw::WorksWhileBoardWaits(cmdSaveLog);
+    tw::WorksWhileBoardWaits(cmdClearLog);
 
     // Compact controls, so the panels keep the places the window gives them.
     QFont compact = Frame2->font();
@@ -607,6 +612,10 @@ QWidget* ReaderChipConsole::buildIdlePanel()
         g->addWidget(txtSendIRQPulseAnswer, 9, 1);
         g->addWidget(cmdNegativePulseOn_SPI_NSS, 10, 0);
         g->addWidget(txtNegPulse_SPI_NSS_Answer, 10, 1);
+        // The pins' pulses reach the chip beside the USB transfer, so they wake
+        // it from the console's own Idle.
+        tw::WorksWhileBoardWaits(cmdSendIRQPulse);
+        tw::WorksWhileBoardWaits(cmdNegativePulseOn_SPI_NSS);
         connect(cmdEcho, &QPushButton::clicked, this, [this] { cmdEcho_Click(); });
         connect(cmdSendIRQPulse, &QPushButton::clicked, this, [this] { cmdSendIRQPulse_Click(); });
         connect(cmdNegativePulseOn_SPI_NSS, &QPushButton::clicked, this, [this] { cmdNegativePulseOn_SPI_NSS_Click(); });

@@ -148,6 +148,18 @@ void ReaderChipConsole::directCall(const std::function<tw::ReaderResult()>& call
     tw::BusyGuard run(busy_);
     if (!run)
         return;
+    showDirectCall(call, answerBox, keyword);
+}
+
+void ReaderChipConsole::pinPulse(const std::function<tw::ReaderResult()>& call, QLineEdit* answerBox,
+                                 const QString& keyword)
+{
+    showDirectCall(call, answerBox, keyword);
+}
+
+void ReaderChipConsole::showDirectCall(const std::function<tw::ReaderResult()>& call, QLineEdit* answerBox,
+                                       const QString& keyword)
+{
     const tw::ReaderResult result = tw::WithReconnect(call, [this] { return DEMO_QA70NX_A_reconnect_UserInterface(); });
     answerBox->setText(result.answer);
     log_.UntitledEntry(keyword, result.answer);
@@ -160,14 +172,14 @@ void ReaderChipConsole::cmdEcho_Click()
 
 void ReaderChipConsole::cmdSendIRQPulse_Click()
 {
-    directCall([] { return tw::Reader().QA70NXDll_SendIRQPulse(); }, txtSendIRQPulseAnswer,
-               QStringLiteral("QA70NXDLL_PULSE_IRQ_IN"));
+    pinPulse([] { return tw::Reader().QA70NXDll_SendIRQPulse(); }, txtSendIRQPulseAnswer,
+             QStringLiteral("QA70NXDLL_PULSE_IRQ_IN"));
 }
 
 void ReaderChipConsole::cmdNegativePulseOn_SPI_NSS_Click()
 {
-    directCall([] { return tw::Reader().QA70NXDll_SendNSSPulse(); }, txtNegPulse_SPI_NSS_Answer,
-               QStringLiteral("QA70NXDLL_NSS_PULSE"));
+    pinPulse([] { return tw::Reader().QA70NXDll_SendNSSPulse(); }, txtNegPulse_SPI_NSS_Answer,
+             QStringLiteral("QA70NXDLL_NSS_PULSE"));
 }
 
 void ReaderChipConsole::cmdListen_Echo_Click()

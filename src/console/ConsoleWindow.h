@@ -242,6 +242,12 @@ private:
     // A direct reader-library button.
     void directCall(const std::function<tw::ReaderResult()>& call, QLineEdit* answerBox,
                     const QString& keyword);
+    // A pulse on one of the chip's pins: a wire beside the USB transfer, so it
+    // starts no run and reaches the chip while the board waits inside a call,
+    // this console's own Idle included (the host wakes the sleeping chip so).
+    void pinPulse(const std::function<tw::ReaderResult()>& call, QLineEdit* answerBox, const QString& keyword);
+    void showDirectCall(const std::function<tw::ReaderResult()>& call, QLineEdit* answerBox,
+                        const QString& keyword);
     void refuse(const QString& message);
     // Link check after a selection: two handle checks; reconnect when both say lost.
     void checkLink();

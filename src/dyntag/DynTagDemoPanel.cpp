@@ -174,6 +174,7 @@ void DynTagDemoPanel::buildControls()
 
         cmd_START_R2H_DEMOS = new QPushButton(QStringLiteral("START R2H DATA TRANSFER"), run);
         cmdStop_R2H_Demo = new QPushButton(QStringLiteral("CLICK TO STOP THE DEMO"), run);
+        tw::StopButton(cmdStop_R2H_Demo);
         QSizePolicy keep = cmdStop_R2H_Demo->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         cmdStop_R2H_Demo->setSizePolicy(keep);
@@ -214,6 +215,7 @@ void DynTagDemoPanel::buildControls()
         auto* l = new QGridLayout(FraH2R);
         cmd_START_H2R_DEMOS = new QPushButton(QStringLiteral("START H2R DATA TRANSFER"), FraH2R);
         cmdStop_H2R_Demo = new QPushButton(QStringLiteral("CLICK TO STOP THE DEMO"), FraH2R);
+        tw::StopButton(cmdStop_H2R_Demo);
         QSizePolicy keep = cmdStop_H2R_Demo->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         cmdStop_H2R_Demo->setSizePolicy(keep);

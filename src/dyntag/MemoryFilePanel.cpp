@@ -133,6 +133,7 @@ void MemoryFilePanel::buildControls()
     cmdSaveFileFromEEPROM = new QPushButton(QStringLiteral("&SAVE MEMORY TO FILE *.bin"), this);
     cmdCompareFileEEPROM = new QPushButton(QStringLiteral("         COMPARE        MEMORY AND FILE"), this);
     cmdStopTransferFile = new QPushButton(QStringLiteral("stop"), this);
+    tw::StopButton(cmdStopTransferFile);
     QSizePolicy keep = cmdStopTransferFile->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     cmdStopTransferFile->setSizePolicy(keep);

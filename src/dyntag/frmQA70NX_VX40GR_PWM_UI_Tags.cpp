@@ -88,6 +88,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildInventoryPane(QWidget* pane)
         auto* c = new QGridLayout(command);
         cmdInventory = new QPushButton(QStringLiteral("Inventory"), command);
         chkLoop = new QCheckBox(QStringLiteral("loop"), command);
+        tw::LoopBox(chkLoop);
         auto* options = new QGroupBox(QStringLiteral(" Inventory Options"), command);
         auto* o = new QGridLayout(options);
         chkInventoryAFIOptions = new QCheckBox(QStringLiteral(" AFI option flag"), options);
@@ -139,6 +140,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildInventoryPane(QWidget* pane)
     {
         auto* f = new QHBoxLayout(FraLOOP);
         chkUserLoop = new QCheckBox(QStringLiteral("AUTO LOOP"), FraLOOP);
+        tw::LoopBox(chkUserLoop);
         txtLOOPnumber = new QLineEdit(QStringLiteral("0"), FraLOOP);
         lblLOOPnumber = new QLabel(QStringLiteral("0 for infinty loop"), FraLOOP);
         for (QWidget* w : std::initializer_list<QWidget*>{chkUserLoop, txtLOOPnumber, lblLOOPnumber})
@@ -195,6 +197,7 @@ void frmQA70NX_VX40GR_PWM_UI::buildUserAreaPane(QWidget* pane)
         return box;
     };
     cmdStopCommand = new QPushButton(QStringLiteral("STOP"), pane);
+    tw::StopButton(cmdStopCommand);
     QSizePolicy keep = cmdStopCommand->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     cmdStopCommand->setSizePolicy(keep);

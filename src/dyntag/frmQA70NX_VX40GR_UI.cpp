@@ -172,6 +172,7 @@ void frmQA70NX_VX40GR_UI::buildControls()
         cmdReadSingleBlock = new QPushButton(QStringLiteral("Read Single Block"), pane);
         cmdReadMultipleBlocks = new QPushButton(QStringLiteral("Read Multiple Blocks"), pane);
         cmdStopCommand = new QPushButton(QStringLiteral("STOP"), pane);
+        tw::StopButton(cmdStopCommand);
         QSizePolicy keep = cmdStopCommand->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         cmdStopCommand->setSizePolicy(keep);

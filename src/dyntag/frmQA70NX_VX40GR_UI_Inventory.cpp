@@ -35,6 +35,7 @@ void frmQA70NX_VX40GR_UI::buildInventoryPane(QWidget* pane)
     optInventorySlot[0]->setChecked(true);
     txtInventoryMaskLenght = ByteBox(pane);
     chkLoop = new QCheckBox(QStringLiteral("loop"), pane);
+    tw::LoopBox(chkLoop);
     l->addWidget(cmdInventory, 0, 0);
     l->addWidget(chkLoop, 0, 1);
     l->addWidget(chkInventoryAFIOptions, 1, 0);

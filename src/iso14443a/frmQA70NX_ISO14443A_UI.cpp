@@ -174,6 +174,7 @@ void frmQA70NX_ISO14443A_UI::buildControls()
     // whether it shows or not, so the panels under the row stay where they are.
     auto* stopPlace = new QWidget(this);
     cmdStopCommand = Button(stopPlace, QStringLiteral("STOP"));
+    tw::StopButton(cmdStopCommand);
     stopPlace->setFixedSize(cmdStopCommand->sizeHint());
     cmdStopCommand->setGeometry(QRect(QPoint(0, 0), stopPlace->size()));
     cmdStopCommand->hide();

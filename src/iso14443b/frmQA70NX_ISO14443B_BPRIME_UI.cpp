@@ -182,6 +182,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::buildControls()
         txt_ISO14443Bprime_AnyFrame = new QLineEdit(exchange);
         cmd_ISO14443Bprime_SendFrame = Button("Send any frame", exchange);
         chkAnticollisionLoop = new QCheckBox(QStringLiteral("Loop"), exchange);
+        tw::LoopBox(chkAnticollisionLoop);
         l->addWidget(new QLabel(QStringLiteral("Request ="), exchange), 0, 0);
         l->addWidget(txt_ISO14443Bprime_request, 0, 1);
         l->addWidget(new QLabel(QStringLiteral("Answer ="), exchange), 1, 0);

@@ -153,6 +153,7 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildIso14443BPanel()
         cmd_ISO14443B_ReqBWupB = new QPushButton(QStringLiteral("REQB SENSB_REQ"), reqb);
         g->addWidget(cmd_ISO14443B_ReqBWupB, 0, 3);
         chkReqBWupBLoop = new QCheckBox(QStringLiteral("loop"), reqb);
+        tw::LoopBox(chkReqBWupBLoop);
         REQB_ProgressBar = new QProgressBar(reqb);
         g->addWidget(chkReqBWupBLoop, 1, 3);
         g->addWidget(REQB_ProgressBar, 2, 3);
@@ -307,6 +308,7 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildFrameArea()
     cmdShowWindows[1] = new QPushButton(QStringLiteral("NFC TYPE 4B TAG"), area);
     cmdShowWindows[2] = new QPushButton(QStringLiteral("show Log"), area);
     cmdStopPolling = new QPushButton(QStringLiteral("stop"), area);
+    tw::StopButton(cmdStopPolling);
     cmdHIDECUSTOMER = new QPushButton(QStringLiteral("HIDE FEATURES NOT DELIVERED TO CUSTOMER"), area);
     cmdDetectGO2 = new QPushButton(QStringLiteral("RF field OFF"), area);
     for (QPushButton* b : cmdShowWindows) {

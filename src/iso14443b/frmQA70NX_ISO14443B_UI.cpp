@@ -172,6 +172,7 @@ void frmQA70NX_ISO14443B_UI::buildControls()
         l->setContentsMargins(4, 4, 4, 4);
         cmd_ISO14443B_Anticollision = Button("ISO14443-B Anticollision", FraAnticol);
         chkAnticollisionLoop = new QCheckBox(QStringLiteral("Loop"), FraAnticol);
+        tw::LoopBox(chkAnticollisionLoop);
         fgISO14443Banticol = new QTableWidget(3, 6, FraAnticol);
         fgISO14443Banticol->horizontalHeader()->setVisible(false);
         fgISO14443Banticol->verticalHeader()->setVisible(false);

@@ -173,6 +173,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
         auto* l = new QGridLayout(p);
         cmdInventory = Button(QStringLiteral("Inventory"), p);
         chkLoop = new QCheckBox(QStringLiteral("Inventory loop"), p);
+        tw::LoopBox(chkLoop);
         BuildAnticollisionControls(p, &cmdAntiCollisionIso15693, &cmdAntiCollisionIso15693_NoErase, true);
         cmdSendEOF = Button(QStringLiteral("send EOF"), p);
         cmdSelect = Button(QStringLiteral("Select"), p);
@@ -246,6 +247,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
             auto* g = new QGridLayout(loop);
             g->setContentsMargins(0, 0, 0, 0);
             chkUserLoop = new QCheckBox(QStringLiteral("AUTO LOOP"), loop);
+            tw::LoopBox(chkUserLoop);
             txtLOOPnumber = HexBox(QStringLiteral("0"), 10, loop);
             lblLOOPnumber = new QLabel(QStringLiteral("0 for infinty loop"), loop);
             g->addWidget(chkUserLoop, 0, 0, 1, 2);
@@ -308,6 +310,7 @@ void frmQA70NX_ISO15693_UI::buildControls()
         cmdGetMultipleBlockSecurityStatus = Button(QStringLiteral("Get Multiple Block Security Status"), p);
         chkLockBits = new QCheckBox(QStringLiteral("Block Locking status"), p);
         cmdStopCommand = Button(QStringLiteral("STOP"), p);
+        tw::StopButton(cmdStopCommand);
         lblNbData = new QLabel(QStringLiteral("Page Size"), p);
         cboPageSize = new QComboBox(p);
         cboPageSize->setToolTip(

@@ -76,11 +76,15 @@ frmQA70NX_Script::frmQA70NX_Script(QWidget* parent)
 
     cmdScriptLoad = Button(QStringLiteral("Load Script"), "cmdScriptLoad", this);
     cmdScriptLoadSTOP = Button(QStringLiteral("Stop Load Script"), "cmdScriptLoadSTOP", this);
+    tw::StopButton(cmdScriptLoadSTOP);
     cmdScriptSave = Button(QStringLiteral("Save Script"), "cmdScriptSave", this);
     cmdStopPolling = Button(QStringLiteral("Stop polling"), "cmdStopPolling", this);
+    tw::StopButton(cmdStopPolling);
     cmdLaunchScript = Button(QStringLiteral("Launch Script"), "cmdLaunchScript", this);
     cmdLaunchScriptSTOP = Button(QStringLiteral("STOP"), "cmdLaunchScriptSTOP", this);
+    tw::StopButton(cmdLaunchScriptSTOP);
     chkLoopOnScript = new QCheckBox(QStringLiteral("LOOP ON SCRIPT"), this);
+    tw::LoopBox(chkLoopOnScript);
     chkLoopOnScript->setObjectName(QStringLiteral("chkLoopOnScript"));
     txtLOOPnumber = new QLineEdit(QStringLiteral("0"), this);
     txtLOOPnumber->setObjectName(QStringLiteral("txtLOOPnumber"));

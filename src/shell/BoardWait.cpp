@@ -1,15 +1,23 @@
 #include "shell/BoardWait.h"
 
+#include "shell/Busy.h"
 #include "shell/ReaderLibrary.h"
+#include "shell/ScreenRate.h"
+#include "shell/Wait.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
-#include <QTimer>
+#include <QTabBar>
 
-#include <algorithm>
 #include <cstdint>
 #include <ctime>
 
@@ -18,6 +26,13 @@ namespace {
 
 int gWaiting = 0;
 bool gEnding = false;
+// The library call under way: how deep the binding is in it, the run that
+// made it, and whether its wait is cut.
+int gCalls = 0;
+const BusyState* gCallRun = nullptr;
+bool gCallCut = false;
+
+const char* const kWorksName = "tw_worksWhileBoardWaits";
 
 qint64 ThreadNanos()
 {
@@ -26,78 +41,209 @@ qint64 ThreadNanos()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// While the board waits, the menus take no choice: an item opens a window,
-// whose load talks to the board, which answers one call at a time. The item
-// is refused as a busy window refuses a click (the menu stays open); the
-// window system's close of the main window still ends the program.
-class MenusRefused : public QObject {
+// Inside a dialog, a window's own menu (move, size, close), or a widget
+// marked as working while the board waits: what the user does there never
+// reaches the board from inside its call.
+bool Free(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p->property(kWorksName).toBool() || qobject_cast<const QDialog*>(p)
+            || (qobject_cast<const QMenu*>(p) && qobject_cast<const QMdiSubWindow*>(p->parentWidget())))
+            return true;
+    return false;
+}
+
+// The control an input at `w` acts on: `w` or the nearest of its parents
+// within its window that commands or chooses (a button, an option, a box, a
+// list, a tab bar, a spin box, a menu); null when none does.
+QWidget* ActingControl(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractButton*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QTabBar*>(p)
+            || qobject_cast<QAbstractItemView*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QMenu*>(p))
+            return p;
+        if (p->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// Controls whose every key chooses (a list's letters look an item up).
+bool ChoosesByAnyKey(const QWidget* c)
+{
+    return qobject_cast<const QComboBox*>(c) || qobject_cast<const QAbstractItemView*>(c)
+           || qobject_cast<const QAbstractSpinBox*>(c);
+}
+
+bool KeyActs(const QWidget* control, const QWidget* target, const QKeyEvent& e)
+{
+    // Ctrl and Meta keys are the program's and the desktop's (Ctrl+F4 closes a
+    // window, Ctrl+C copies); Tab and Escape move on or back out.
+    if (e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const int key = e.key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape)
+        return false;
+    if (!control)   // a box: its Return may send what it holds
+        return qobject_cast<const QLineEdit*>(target) && (key == Qt::Key_Return || key == Qt::Key_Enter);
+    if (ChoosesByAnyKey(control))
+        return true;
+    // A menu's arrows move through it; its letters and Return choose.
+    if (qobject_cast<const QMenu*>(control))
+        return key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right;
+    switch (key) {
+    case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Select:
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An action's shortcut acts as the menu item or button that shows it does; one
+// a window carries for itself (a frame's Close) acts on the window only.
+bool ActionGated(const QAction* action)
+{
+    for (QObject* shown : action->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(shown))
+            if (QWidget* control = ActingControl(w); control && !Free(control))
+                return true;
+    return false;
+}
+
+// While the board waits, the user's input that would command or choose is
+// refused as a busy window refuses a click: a handler would talk to the board
+// from inside its call, which it answers only once the call is over.
+bool Refused(QObject* object, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        auto* w = qobject_cast<QWidget*>(object);
+        QWidget* control = w ? ActingControl(w) : nullptr;
+        return control && !Free(control);
+    }
+    case QEvent::Wheel: {
+        // The wheel turns a list's or a tab bar's choice; over the rest it scrolls.
+        auto* w = qobject_cast<QWidget*>(object);
+        QWidget* control = w ? ActingControl(w) : nullptr;
+        return control && !qobject_cast<QAbstractItemView*>(control) && !qobject_cast<QAbstractButton*>(control)
+               && !Free(control);
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* w = qobject_cast<QWidget*>(object);
+        if (!w)
+            return false;
+        QWidget* control = ActingControl(w);
+        return KeyActs(control, w, *static_cast<QKeyEvent*>(event)) && !Free(control ? control : w);
+    }
+    case QEvent::Shortcut:
+        if (auto* action = qobject_cast<QAction*>(object))
+            return ActionGated(action);
+        if (auto* w = qobject_cast<QWidget*>(object)) {
+            QWidget* control = ActingControl(w);
+            return control && !Free(control);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+class InputRefused : public QObject {
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            return qobject_cast<QMenu*>(object) != nullptr;
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            return qobject_cast<QMenu*>(object) &&
-                   (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
-        }
-        case QEvent::Shortcut:
-            if (auto* action = qobject_cast<QAction*>(object))
-                for (QObject* shown : action->associatedObjects())
-                    if (qobject_cast<QMenu*>(shown))
-                        return true;
+        if (!Refused(object, event))
             return false;
-        default:
-            return false;
-        }
+        // A button pressed before the wait began comes up again, unclicked.
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease)
+            if (auto* b = qobject_cast<QAbstractButton*>(object); b && b->isDown())
+                b->setDown(false);
+        return true;
     }
 };
 
-// One turn of the program inside the board's wait: the events that come
-// within `micros` are processed (the dispatcher sleeps until one comes or the
-// turn is over), then the board looks at what woke it. The processor time of
-// the turn is the program's, not the library's, in the call tally.
+bool Cut() { return gEnding || gCallCut; }
+
+// One turn of the program inside the board's wait, through the one primitive
+// that sleeps the event loop: a turn that sleeps (micros > 0) takes the events
+// that come within it, the user's input under the refusal above; the turn of
+// a run of short exchanges (0) takes what is pending and leaves the input
+// queued. The processor time of the turn is the program's, not the library's,
+// in the call tally.
 int32_t BoardWaitTurn(int32_t micros)
 {
-    if (gEnding)
+    if (Cut())
         return 1;
     const bool counting = ReaderCalls().counting;
     const qint64 start = counting ? ThreadNanos() : 0;
-    static MenusRefused menus;
+    static InputRefused gate;
     if (gWaiting++ == 0 && qApp)
-        qApp->installEventFilter(&menus);
-    if (micros <= 0) {
-        QCoreApplication::processEvents();  // what is pending, no wait
-    } else {
-        QTimer end;
-        end.setSingleShot(true);
-        end.setTimerType(Qt::PreciseTimer);
-        end.start(std::max<int32_t>(1, (micros + 999) / 1000));
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+        qApp->installEventFilter(&gate);
+    EventLoopTurn(micros, micros > 0 ? TurnInput::Taken : TurnInput::Held);
     if (--gWaiting == 0 && qApp)
-        qApp->removeEventFilter(&menus);
+        qApp->removeEventFilter(&gate);
     if (counting && ReaderCalls().counting)
         ReaderCalls().libraryNanos -= ThreadNanos() - start;
-    return gEnding ? 1 : 0;
+    return Cut() ? 1 : 0;
 }
 
-using SetWaitHookFn = int32_t (*)(int32_t (*)(int32_t));
-
+using SetWaitHookFn = int32_t (*)(int32_t (*)(int32_t), int32_t);
 
 } // namespace
 
 void RegisterBoardWait(ReaderLibrary& reader)
 {
     if (auto set = reinterpret_cast<SetWaitHookFn>(reader.OptionalFunction("QA70NXSim_SetWaitHook")))
-        set(&BoardWaitTurn);
+        set(&BoardWaitTurn, int32_t(ScreenFrameMs(nullptr) * 1000));
 }
 
 bool BoardWaiting() { return gWaiting > 0; }
 
-void EndBoardWaits() { gEnding = true; }
-void ResumeBoardWaits() { gEnding = false; }
+void EndBoardWaits()
+{
+    gEnding = true;
+    WhenNoCommandRuns([] { gEnding = false; });
+}
+
+void EndBoardWaitOf(BusyState& run)
+{
+    run.EndWaits();
+    if (gCalls > 0 && gCallRun == &run)
+        gCallCut = true;
+}
+
+void WorksWhileBoardWaits(QWidget* widget)
+{
+    if (widget)
+        widget->setProperty(kWorksName, true);
+}
+
+bool TakesInputWhileBoardWaits(const QWidget* widget) { return widget && Free(widget); }
+
+bool BoardCallUnderWay() { return gCalls > 0; }
+
+BoardCall::BoardCall()
+{
+    if (gCalls++ == 0) {
+        gCallRun = InnermostRun();
+        gCallCut = gCallRun && gCallRun->WaitsEnded();
+    }
+}
+
+BoardCall::~BoardCall()
+{
+    if (--gCalls > 0)
+        return;
+    gCallRun = nullptr;
+    gCallCut = false;
+    BoardCallReturned();
+}
+
+bool BoardCall::cut() const { return Cut(); }
 
 } // namespace tw

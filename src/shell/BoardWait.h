@@ -3,29 +3,79 @@
 // The program's turn while the reader board waits. A library call that waits
 // long (an Idle that sleeps seconds, a long frame at a slow rate) would hold
 // the windows still: the simulated board sleeps such a wait in slices and, in
-// between, calls the hook registered here, which runs the event loop as the
-// one wait helper does, so the windows repaint and take their input, the
-// simulated field window lays tags on and pulls the cable, STOP is taken.
+// between, calls the hook registered here, which sleeps the event loop for the
+// slice through the one primitive the program's own waits use (shell/Wait), so
+// the windows repaint, the simulated field window lays tags on and pulls the
+// cable, STOP is taken. A run of short exchanges gets a turn once a frame of
+// the screen has gone by: that turn repaints and runs the timers but leaves the
+// user's clicks and keys queued, so they reach their handlers at the run's
+// next yield, as they would without the turn.
 //
-// The board is inside that call meanwhile and answers one call at a time, so
-// a command started meanwhile is refused as a busy window refuses a click
-// (BusyGuard asks BoardWaiting), and so is a menu's item. At the program's end the wait is cut short,
-// as pulling the cable ends a transfer: the call then returns status 5.
+// The board is inside that call meanwhile and answers one call at a time. What
+// would reach it from inside the call is kept out, decided here:
+// - during the sleep the user's input that commands or chooses (a button, an
+//   option, a box, a list's choice, a tab, a menu's item, their keys and
+//   shortcuts) is refused as a busy window refuses a click: the option or box
+//   stays as the board has it, the caption as it was. Dialogs, text typed into
+//   boxes, scrolling and moving windows go on; so do the controls that work
+//   beside the call (WorksWhileBoardWaits: a run's STOP, the chip's pins, the
+//   simulated desk);
+// - a library call made from inside the call (a timer's, a handler's that no
+//   input started) is not sent (the binding asks BoardCallUnderWay) and the
+//   window's log names the refusal; BusyGuard refuses a command then too;
+// - a window closed meanwhile closes at once, its unload (an RF off, a reset)
+//   made once the call has returned (WhenNoCommandRuns waits for it too).
+// At the program's end the wait is cut short, as pulling the cable ends a
+// transfer, and so is the wait of a window that closes.
+
+#include <QtGlobal>
+
+class QWidget;
 
 namespace tw {
 
+class BusyState;
 class ReaderLibrary;
 
-// Gives the board the hook, when the loaded library is the simulated board's
-// (the real board's library has no such function and blocks as it does).
+// Gives the board the hook and the frame of the screen it turns at, when the
+// loaded library is the simulated board's (the real board's library has no
+// such function and blocks as it does).
 void RegisterBoardWait(ReaderLibrary& reader);
 
 // True while the board waits inside a library call and the event loop runs.
 bool BoardWaiting();
 
-// The program ends: a wait under way, and every one after, ends at once.
+// The program ends: a wait under way, and those of the runs still under way,
+// end at once (their calls return kWaitCut). Once no command runs, calls wait
+// as usual again: the program's own last calls (the reset and echo) go out.
 void EndBoardWaits();
-// For tests: the program goes on again.
-void ResumeBoardWaits();
+// The window of `run` closes: the board's wait inside a call of that run, and
+// every one after until the run has ended, ends as at the program's end (the
+// call returns kWaitCut, so nothing repeats it), and the run ends at once.
+void EndBoardWaitOf(BusyState& run);
+
+// The widget, and every control inside it, works while the board waits: its
+// input is taken as at any time (what it does never needs the board's USB
+// pipe: a STOP sets a flag, the chip's IRQ_IN and NSS pins are wires beside the
+// transfer, the simulated desk is the board's own).
+void WorksWhileBoardWaits(QWidget* widget);
+// Whether the user's input to the widget is taken while the board waits: it
+// works beside the call (above), or stands in a dialog or a window's own menu.
+bool TakesInputWhileBoardWaits(const QWidget* widget);
+
+// True while a library call is under way (the board may be waiting inside it).
+bool BoardCallUnderWay();
+
+// The binding holds one for each library call it sends: the call is under way
+// for its life, made by the run innermost when it began.
+class BoardCall {
+public:
+    BoardCall();
+    ~BoardCall();
+    BoardCall(const BoardCall&) = delete;
+    BoardCall& operator=(const BoardCall&) = delete;
+    // The program ended the call's wait (its window closes, the program ends).
+    bool cut() const;
+};
 
 } // namespace tw

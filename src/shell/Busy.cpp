@@ -25,9 +25,12 @@ double gCommandTimeScale = 1.0;
 std::vector<std::function<void()>> gWhenIdle;
 std::vector<std::pair<QPointer<QObject>, std::function<void()>>> gAtEnd;
 
+// The states of the commands that run now, in the order they began.
+std::vector<const BusyState*> gRuns;
+
 void RunIdleJobs()
 {
-    if (gRunning != 0)
+    if (gRunning != 0 || BoardCallUnderWay())
         return;
     auto jobs = std::move(gWhenIdle);
     gWhenIdle.clear();
@@ -326,11 +329,37 @@ void WhenCommandsEnd(QObject* context, std::function<void()> job)
 
 void WhenNoCommandRuns(std::function<void()> job)
 {
-    if (gRunning == 0) {
+    if (gRunning == 0 && !BoardCallUnderWay()) {
         job();
         return;
     }
     gWhenIdle.push_back(std::move(job));
+}
+
+const BusyState* InnermostRun() { return gRuns.empty() ? nullptr : gRuns.back(); }
+
+void BoardCallReturned()
+{
+    if (gRunning == 0 && !gWhenIdle.empty())
+        QTimer::singleShot(0, qApp, &RunIdleJobs);
+}
+
+void LoopBox(QAbstractButton* loop) { WorksWhileBoardWaits(loop); }
+
+void StopButton(QAbstractButton* stop)
+{
+    if (!stop)
+        return;
+    WorksWhileBoardWaits(stop);
+    QObject::connect(stop, &QAbstractButton::clicked, stop, [stop] {
+        if (!BoardWaiting() || !stop->isEnabled())
+            return;
+        stop->setEnabled(false);
+        WhenNoCommandRuns([taken = QPointer<QAbstractButton>(stop)] {
+            if (taken)
+                taken->setEnabled(true);
+        });
+    });
 }
 
 bool KeepsFocus(const QWidget* window)
@@ -369,7 +398,9 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
         return;
     state_.busy_ = true;
     state_.stop_ = false;
+    state_.waitsEnded_ = false;
     owner_ = true;
+    gRuns.push_back(&state_);
     WatchEnabledChanges();
     if (gRunning++ == 0) {
         gRunningSince.start();
@@ -383,6 +414,8 @@ BusyGuard::~BusyGuard()
     if (!owner_)
         return;
     state_.busy_ = false;
+    if (const auto at = std::find(gRuns.rbegin(), gRuns.rend(), &state_); at != gRuns.rend())
+        gRuns.erase(std::next(at).base());
     if (--gRunning == 0) {
         ShowHeldEnabledChanges();
         auto atEnd = std::move(gAtEnd);

@@ -20,11 +20,16 @@ public:
     void RequestStop() { stop_ = true; }
     // A board found gone stops the run as its STOP does (see BoardLostInRun).
     bool StopRequested() const { return stop_ || BoardLostInRun(); }
+    // The run's window closes: its waits on the board end at once until the
+    // run has ended (see EndBoardWaitOf).
+    void EndWaits() { waitsEnded_ = true; }
+    bool WaitsEnded() const { return waitsEnded_; }
 
 private:
     friend class BusyGuard;
     bool busy_ = false;
     bool stop_ = false;
+    bool waitsEnded_ = false;
 };
 
 // For the life of the object the keyboard focus stays on the button that has
@@ -110,8 +115,24 @@ bool RunGoesOn(QAbstractButton* loopBox = nullptr);
 void SetCommandTimeScale(double scale);
 double CommandTimeScale();
 // Runs the job at once when no command runs, else when the last one ends
-// (from the event loop, after that handler has returned).
+// (from the event loop, after that handler has returned). A library call under
+// way counts as a command: the board may be waiting inside it, and the job
+// (a window's unload, its RF off) would talk to it from inside the call.
 void WhenNoCommandRuns(std::function<void()> job);
+// The run innermost now: of the commands that run, the one begun last (the
+// others wait under it, in their yields); null when none runs.
+const BusyState* InnermostRun();
+// For the binding: its library call has returned (see WhenNoCommandRuns).
+void BoardCallReturned();
+
+// A run's STOP button: it works while the board waits inside a call (it sets
+// the flag the run reads once the call has returned; see BoardWait), and one
+// pressed then goes grey at once, so the user sees it taken while the exchange
+// runs to its end. It is enabled again once no command runs.
+void StopButton(QAbstractButton* stop);
+// A run's loop box (untick it and the loop makes no other pass): it works
+// while the board waits inside a call as STOP does; its tick shows it taken.
+void LoopBox(QAbstractButton* loop);
 
 // While a command runs, a control switched off or on announces it (and so
 // repaints) only once it has stayed so for a frame of the screen: a command

@@ -1,5 +1,7 @@
 #include "shell/ExchangeLog.h"
 
+#include "shell/ReaderLibrary.h"
+
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QStringDecoder>
@@ -204,7 +206,7 @@ void ExchangeLog::ExchangeLogEntry(const QString& title, const QString& function
                                    const QString& request, const QString& answer)
 {
     const QString req = MaskHexBytes(request, maskRequest_);
-    const QString ans = MaskHexBytes(answer, maskAnswer_);
+    const QString ans = MaskHexBytes(AnswerOrNotSent(answer), maskAnswer_);
     maskRequest_.clear();
     maskAnswer_.clear();
     appendEntry(stampLine(title) + kIndent + QStringLiteral(">>> ") + functionKeyword + QStringLiteral(", ")
@@ -214,7 +216,7 @@ void ExchangeLog::ExchangeLogEntry(const QString& title, const QString& function
 void ExchangeLog::ExchangeLogEntryNoRequest(const QString& title, const QString& functionKeyword,
                                             const QString& answer)
 {
-    const QString ans = MaskHexBytes(answer, maskAnswer_);
+    const QString ans = MaskHexBytes(AnswerOrNotSent(answer), maskAnswer_);
     maskRequest_.clear();
     maskAnswer_.clear();
     appendEntry(stampLine(title) + kIndent + QStringLiteral(">>> ") + functionKeyword + kIndent
@@ -223,7 +225,7 @@ void ExchangeLog::ExchangeLogEntryNoRequest(const QString& title, const QString&
 
 void ExchangeLog::UntitledEntry(const QString& functionKeyword, const QString& answer)
 {
-    const QString ans = MaskHexBytes(answer, maskAnswer_);
+    const QString ans = MaskHexBytes(AnswerOrNotSent(answer), maskAnswer_);
     maskRequest_.clear();
     maskAnswer_.clear();
     appendEntry(stampLine(QStringLiteral(">>> ") + functionKeyword) + kIndent + QStringLiteral("<<< ") + ans);
@@ -233,7 +235,7 @@ void ExchangeLog::UntitledEntry(const QString& functionKeyword, const QString& r
                                 const QString& answer)
 {
     const QString req = MaskHexBytes(request, maskRequest_);
-    const QString ans = MaskHexBytes(answer, maskAnswer_);
+    const QString ans = MaskHexBytes(AnswerOrNotSent(answer), maskAnswer_);
     maskRequest_.clear();
     maskAnswer_.clear();
     appendEntry(stampLine(QStringLiteral(">>> ") + functionKeyword + QStringLiteral(", ") + req) + kIndent

@@ -448,7 +448,8 @@ void MainForm::MDIForm_Terminate()
         return;
     terminated_ = true;
     // A board wait under way (an Idle of seconds) ends now, as the cable
-    // pulled out ends a transfer, so the run under it ends within its frame.
+    // pulled out ends a transfer, so the run under it ends within its frame;
+    // so do the waits of the runs until they have ended.
     tw::EndBoardWaits();
     tw::AppState& app = tw::App();
     app.gScriptLoop = app.gIso14443BLoop = app.gFelicaLoop = false;
@@ -467,8 +468,8 @@ void MainForm::MDIForm_Terminate()
             open << w;
     tw::StopRunsAtProgramEnd(open);
     tw::WhenNoCommandRuns([self = QPointer<MainForm>(this)] {
-        // Every run has ended: what talks to the board from here waits as usual.
-        tw::ResumeBoardWaits();
+        // Every run has ended: what talks to the board from here waits as usual
+        // (EndBoardWaits cuts the waits of the runs only).
         if (!self)
             return;
         tw::Reader().QA70NXDll_ResetSPI();

@@ -57,6 +57,33 @@ int32_t Counted(int index, Call&& call)
     return status;
 }
 
+// The chip's IRQ_IN and SPI NSS pins are wires beside the USB transfer: their
+// pulses reach the chip while the board waits inside another call (that is how
+// the host wakes a sleeping chip).
+bool IsWire(int index) { return index == iSendIRQPulse || index == iSendNSSPulse; }
+
+bool gLastNotSent = false;
+
+// One library call as the binding sends it. A call made while another is under
+// way (from the event loop the board runs inside its wait) is not sent: the
+// board answers one call at a time. A call whose wait the program cut (its
+// window closes, the program ends) never brought its answer back.
+template <typename Call>
+int32_t Sent(int index, Call&& call)
+{
+    if (BoardCallUnderWay()) {
+        if (!IsWire(index)) {
+            gLastNotSent = true;
+            return kNotSentBoardBusy;
+        }
+        return Counted(index, call);
+    }
+    gLastNotSent = false;
+    const BoardCall underWay;
+    const int32_t status = Counted(index, call);
+    return status == 5 && underWay.cut() ? kWaitCut : status;
+}
+
 QString AnswerText(std::vector<char>& buffer)
 {
     // The answer ends at the first NUL; the last character is one whatever the
@@ -153,7 +180,7 @@ ReaderResult ReaderLibrary::callVoid(int index)
     ReaderResult r{kReaderNotLoaded, {}};
     if (!load())
         return r;
-    r.status = Counted(index, [&] { return reinterpret_cast<VoidFn>(fns_->fn[index])(); });
+    r.status = Sent(index, [&] { return reinterpret_cast<VoidFn>(fns_->fn[index])(); });
     return r;
 }
 
@@ -163,7 +190,7 @@ ReaderResult ReaderLibrary::callAnswer(int index)
     if (!load())
         return r;
     std::vector<char> buffer(kAnswerCapacity, '\0');
-    r.status = Counted(index, [&] { return reinterpret_cast<AnswerFn>(fns_->fn[index])(buffer.data()); });
+    r.status = Sent(index, [&] { return reinterpret_cast<AnswerFn>(fns_->fn[index])(buffer.data()); });
     r.answer = AnswerText(buffer);
     return r;
 }
@@ -175,7 +202,7 @@ ReaderResult ReaderLibrary::callRequest(int index, const QString& request)
         return r;
     const QByteArray req = request.toLatin1();
     std::vector<char> buffer(kAnswerCapacity, '\0');
-    r.status = Counted(index, [&] { return reinterpret_cast<RequestFn>(fns_->fn[index])(req.constData(), buffer.data()); });
+    r.status = Sent(index, [&] { return reinterpret_cast<RequestFn>(fns_->fn[index])(req.constData(), buffer.data()); });
     r.answer = AnswerText(buffer);
     return r;
 }
@@ -196,6 +223,13 @@ ReaderResult ReaderLibrary::QA70NXDLL_getInterfacePinState() { return callAnswer
 ReaderResult ReaderLibrary::QA70NXDll_Select(const QString& request) { return callRequest(iSelect, request); }
 ReaderResult ReaderLibrary::QA70NXDll_CVCmd(const QString& request) { return callRequest(iCVCmd, request); }
 ReaderResult ReaderLibrary::QA70NXDll_SendReceive(const QString& request) { return callRequest(iSendReceive, request); }
+
+bool LastCallNotSent() { return gLastNotSent; }
+
+QString AnswerOrNotSent(const QString& answer)
+{
+    return answer.isEmpty() && gLastNotSent ? QString::fromLatin1(kNotSentWords) : answer;
+}
 
 ReaderLibrary& Reader()
 {

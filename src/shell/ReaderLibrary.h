@@ -26,6 +26,15 @@ namespace tw {
 constexpr int kAnswerCapacity = 4097;
 // Status of every call when the library is not there.
 constexpr qint32 kReaderNotLoaded = -1;
+// Status of a call made while the board waits inside another (from the event
+// loop it runs meanwhile): the call was not sent, the board answers one at a
+// time (see shell/BoardWait). Its answer is empty; a log names it.
+constexpr qint32 kNotSentBoardBusy = -2;
+// Status of a call whose wait the program ended (its window closed, the
+// program ends): its answer never came, and nothing repeats it.
+constexpr qint32 kWaitCut = -3;
+// What a log says in place of the empty answer of a call that was not sent.
+inline constexpr const char* kNotSentWords = "NOT SENT : the reader board is busy with another call";
 
 struct ReaderResult {
     qint32 status = -1;
@@ -90,6 +99,12 @@ private:
 
 // The program's one binding.
 ReaderLibrary& Reader();
+
+// Whether the binding's last call was refused unsent (kNotSentBoardBusy), and
+// an answer as a log shows it: the refusal's words in place of the empty
+// answer of such a call.
+bool LastCallNotSent();
+QString AnswerOrNotSent(const QString& answer);
 
 // What the binding's calls cost, while someone counts them (the benchmarks
 // take the board's own time out of a click's): the calls, those of them that

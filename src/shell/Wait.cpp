@@ -22,24 +22,36 @@ constexpr long long kShortestTimedMicros = 1000;
 void SetWaitScale(double scale) { gScale = scale < 0 ? 0 : scale; }
 double WaitScale() { return gScale; }
 
+void EventLoopTurn(long long micros, TurnInput input)
+{
+    const QEventLoop::ProcessEventsFlags flags =
+        input == TurnInput::Held ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+    if (micros <= 0) {
+        QCoreApplication::processEvents(flags);
+        return;
+    }
+    // The dispatcher sleeps until the next event; the timer only wakes it at
+    // the end, in whole milliseconds rounded up: a turn is never shorter than asked.
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    end.start(static_cast<int>(std::min<long long>((micros + 999) / 1000, 1'000'000'000)));
+    QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+}
+
 void WaitYields(long long yields, const std::function<bool()>& stopped)
 {
     const long long micros = static_cast<long long>(static_cast<double>(yields) * gScale);
     QElapsedTimer timer;
     timer.start();
     // At least one pass of the event loop, whatever the length.
-    QCoreApplication::processEvents();
+    EventLoopTurn(0);
     if (micros < kShortestTimedMicros) {
         while (timer.nsecsElapsed() / 1000 < micros && !(stopped && stopped()))
-            QCoreApplication::processEvents();
+            EventLoopTurn(0);
         return;
     }
 
-    // The dispatcher sleeps until the next event; the timer only wakes it at
-    // the end. Events are processed as a yield processes them.
-    QTimer end;
-    end.setSingleShot(true);
-    end.setTimerType(Qt::PreciseTimer);
     QTimer check;  // wakes the wait to look at the stop check
     if (stopped)
         check.start(kStopCheckMs);
@@ -49,11 +61,7 @@ void WaitYields(long long yields, const std::function<bool()>& stopped)
         const long long left = micros - timer.nsecsElapsed() / 1000;
         if (left <= 0)
             return;
-        if (!end.isActive()) {
-            // Whole milliseconds, rounded up: a wait is never shorter than asked.
-            end.start(static_cast<int>(std::min<long long>((left + 999) / 1000, 1'000'000'000)));
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EventLoopTurn(left);
     }
 }
 

@@ -16,4 +16,16 @@ void WaitYields(long long yields, const std::function<bool()>& stopped = {});
 void SetWaitScale(double scale);
 double WaitScale();
 
+// Whether a turn of the event loop takes the user's input. Held: clicks and
+// keys stay queued, in order, for the next turn that takes them; repaints and
+// timers run.
+enum class TurnInput { Taken, Held };
+
+// The one primitive that sleeps the event loop, for the program's own waits
+// (above) and for the board's turns inside its long calls: the events that
+// come within `micros` are processed, the dispatcher sleeping until one comes
+// or the time is over, and the turn returns once it has processed some. Not
+// scaled; 0: what is pending, with no sleep.
+void EventLoopTurn(long long micros, TurnInput input = TurnInput::Taken);
+
 } // namespace tw

@@ -1,5 +1,6 @@
 #include "shell/WindowClose.h"
 
+#include "shell/BoardWait.h"
 #include "shell/Busy.h"
 
 #include <QCloseEvent>
@@ -40,13 +41,28 @@ bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row)
             pending->setObjectName(QString());
             pending->deleteLater();
         }
-        if (row.unload)
-            row.unload();
+        if (row.unload) {
+            // While the board waits inside another window's call, the unload (an
+            // RF off, a reset) would go into that call: the window closes now and
+            // unloads once the call has returned (it is deleted after that).
+            if (BoardCallUnderWay())
+                WhenNoCommandRuns([w = QPointer<QWidget>(window), unload = row.unload] {
+                    if (w)
+                        unload();
+                });
+            else
+                row.unload();
+        }
         event->accept();
         return true;
     }
-    if (row.busy)
+    if (row.busy) {
         row.busy->RequestStop();
+        // A run that waits on the board (a long Idle) would hold the close for
+        // the whole wait: the wait ends now, as at the program's end, and the
+        // run with it.
+        EndBoardWaitOf(*row.busy);
+    }
     if (row.stopRun)
         row.stopRun();
     event->ignore();

@@ -13,10 +13,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <vector>
 
 #include "widgets/composer/HexEntry.h"
 #include "shell/AppState.h"
+#include "shell/BoardWait.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
@@ -50,6 +52,10 @@ void DisplayOnlyStrip(QWidget* frame, const std::vector<QAbstractButton*>& butto
 
 enum class Repeat { Never, On5, On1Or5 };
 enum class Shows { Answer, Status };
+// The chip's pins are wires beside the USB transfer: a pulse starts no run and
+// reaches the chip while the board waits inside another call (it wakes a
+// sleeping chip); every other call waits for the pipe.
+enum class Path { Usb, Pin };
 
 struct CallRow {
     const char* caption;
@@ -59,6 +65,7 @@ struct CallRow {
     const char* keyword;
     Repeat repeat;
     Shows shows = Shows::Answer;
+    Path path = Path::Usb;
 };
 
 const std::array<CallRow, W::kCallCount> kCalls{{
@@ -67,9 +74,9 @@ const std::array<CallRow, W::kCallCount> kCalls{{
     {"Reset SPI", "cmdResetSPI", "txtResetSequenceAnswer", &tw::ReaderLibrary::QA70NXDll_ResetSPI,
      "QA70NXDLL_RESETSPI", Repeat::On5},
     {"Negative pulse on IRQ in", "cmdSendIRQPulse", "txtSendIRQPulseAnswer",
-     &tw::ReaderLibrary::QA70NXDll_SendIRQPulse, "QA70NXDLL_SENDIRQPULSE", Repeat::On5},
+     &tw::ReaderLibrary::QA70NXDll_SendIRQPulse, "QA70NXDLL_SENDIRQPULSE", Repeat::On5, Shows::Answer, Path::Pin},
     {"Negative pulse on SPI NSS", "cmdNegativePulseOn_SPI_NSS", "txtNegPulse_SPI_NSS_Answer",
-     &tw::ReaderLibrary::QA70NXDll_SendNSSPulse, "QA70NXDLL_SENDNSSPULSE", Repeat::On5},
+     &tw::ReaderLibrary::QA70NXDll_SendNSSPulse, "QA70NXDLL_SENDNSSPULSE", Repeat::On5, Shows::Answer, Path::Pin},
     {"Field Off", "cmdFieldOff", "txtFieldOffAnswer", &tw::ReaderLibrary::QA70NXDll_FieldOff, "QA70NXDll_FieldOff",
      Repeat::On5},
     {"Polling + reading", "cmdPollingReading", "txtPollingReadingAnswer",
@@ -178,6 +185,8 @@ void frmQA70NX_DemoKit_tools::buildControls()
         const CallRow& row = kCalls[size_t(i)];
         CallControls& c = calls_[size_t(i)];
         c.button = NamedButton(QString::fromLatin1(row.caption), QString::fromLatin1(row.buttonName), FraDemokitTools);
+        if (row.path == Path::Pin)
+            tw::WorksWhileBoardWaits(c.button);
         c.answer = AnswerBox(QString::fromLatin1(row.answerName), QStringLiteral("answer"), FraDemokitTools);
         // The two board calls answer a status only: their long captions take
         // the room of the answer column, their status goes beside.
@@ -442,10 +451,12 @@ tw::ReaderResult frmQA70NX_DemoKit_tools::invoke(int index)
 
 void frmQA70NX_DemoKit_tools::LibraryCall_Click(int index)
 {
-    tw::BusyGuard run(busy_);
-    if (!run || index < 0 || index >= kCallCount)
+    if (index < 0 || index >= kCallCount)
         return;
     const CallRow& row = kCalls[size_t(index)];
+    std::optional<tw::BusyGuard> run;
+    if (row.path == Path::Usb && !run.emplace(busy_))
+        return;
     CallControls& c = calls_[size_t(index)];
     if (row.shows == Shows::Status) {
         tw::WaitYields(kCallYields);

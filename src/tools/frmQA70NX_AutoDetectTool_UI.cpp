@@ -74,6 +74,7 @@ frmQA70NX_AutoDetectTool_UI::frmQA70NX_AutoDetectTool_UI(QWidget* parent)
     cmd_Auto_Detection_Process = new QPushButton(QStringLiteral("Launch Auto Detection"), this);
     cmd_Auto_Detection_Process->setObjectName(QStringLiteral("cmd_Auto_Detection_Process"));
     cmdStopLoop = new QPushButton(QStringLiteral("Stop Loop"), this);
+    tw::StopButton(cmdStopLoop);
     cmdStopLoop->setObjectName(QStringLiteral("cmdStopLoop"));
 
     auto* left = new QVBoxLayout;

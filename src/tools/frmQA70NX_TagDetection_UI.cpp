@@ -186,8 +186,10 @@ frmQA70NX_TagDetection_UI::frmQA70NX_TagDetection_UI(QWidget* parent)
         wuGroup->addButton(pot_TagDetection_AWuCycleEnd[size_t(i)], i);
     }
     chkLoop_While_detection = new QCheckBox(QStringLiteral("loop until a tag is detected"), FraQA70NX_detectTag);
+    tw::LoopBox(chkLoop_While_detection);
     chkLoop_While_detection->setObjectName(QStringLiteral("chkLoop_While_detection"));
     chkLoop = new QCheckBox(QStringLiteral("loop"), FraQA70NX_detectTag);
+    tw::LoopBox(chkLoop);
     chkLoop->setObjectName(QStringLiteral("chkLoop"));
     auto* protocolsNote = NamedLabel(QStringLiteral("note : if no protocol selected, tag detection only"),
                                   QStringLiteral("lblProtocolsNote"), FraQA70NX_detectTag);

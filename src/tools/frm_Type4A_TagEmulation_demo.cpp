@@ -319,6 +319,7 @@ void frm_Type4A_TagEmulation_demo::buildControls()
     cmd_Activate_TagEmulation->setMinimumWidth(
         cmd_Activate_TagEmulation->fontMetrics().horizontalAdvance(cmd_Activate_TagEmulation->text()) + 24);
     cmdStopEmergency = new QPushButton(QStringLiteral("TAG EMULATION CLICK TO STOP"), this);
+    tw::StopButton(cmdStopEmergency);
     cmdStopEmergency->setObjectName("cmdStopEmergency");
     cmdLogDisplayOnOff = new QPushButton(kActivateLog, this);
     cmdLogDisplayOnOff->setObjectName("cmdLogDisplayOnOff");

@@ -199,6 +199,7 @@ QWidget* frmQA70NX_ZT52B_UI::buildIso14443aPage()
         cmd_ISO14443A_HLTA = Button(QStringLiteral("SLP REQ  (HLTA)"), commands);
         cmd_ISO14443A_DESELECT = Button(QStringLiteral("DESELECT"), commands);
         chkloopOnREQA = new QCheckBox(QStringLiteral("loop"), commands);
+        tw::LoopBox(chkloopOnREQA);
         ReqaProgressBar = new QProgressBar(commands);
         ReqaProgressBar->setRange(0, 20);
         ReqaProgressBar->setTextVisible(false);
@@ -374,6 +375,7 @@ QWidget* frmQA70NX_ZT52B_UI::buildIso14443aPage()
             Button(QStringLiteral("Multi Tags Anticollision Process"), FraAnticolRoutine);
         chkREQAorWUPA[0] = new QCheckBox(QStringLiteral("WUPA"), FraAnticolRoutine);
         chkLoopOnAnticol = new QCheckBox(QStringLiteral("Loop on Anticollision"), FraAnticolRoutine);
+        tw::LoopBox(chkLoopOnAnticol);
         txtAnticolisionProcessUID = Box(QString(), 0, 20, FraAnticolRoutine);
         txtAnticolisionProcessUID->setReadOnly(true);
         fgAnticolProcess = StepGrid(10, 3, FraAnticolRoutine);
@@ -497,6 +499,7 @@ QWidget* frmQA70NX_ZT52B_UI::buildSharedArea()
     }
     paneRow->addStretch();
     cmdStop = Button(QStringLiteral("stop"), area);
+    tw::StopButton(cmdStop);
     paneRow->addWidget(cmdStop);
     g->addLayout(paneRow, 4, 0, 1, 5);
 

@@ -246,6 +246,7 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
 
     cmdInventory = new QPushButton(QStringLiteral("Inventory"), page);
     chkLoop = new QCheckBox(QStringLiteral("loop"), page);
+    tw::LoopBox(chkLoop);
     BuildAnticollisionControls(page, &cmdAntiCollisionVX40GM, &cmdAntiCollisionVX40GM_NoErase, false);
     cmdInitiate = new QPushButton(QStringLiteral("Initiate"), page);
     cmdInventoryInitiated = new QPushButton(QStringLiteral("Inventory Initiated"), page);
@@ -272,6 +273,7 @@ QWidget* frmQA70NX_VX40GM_UI::buildInventoryPage()
     {
         auto* a = new QHBoxLayout(FraLOOP);
         chkUserLoop = new QCheckBox(QStringLiteral("AUTO LOOP"), FraLOOP);
+        tw::LoopBox(chkUserLoop);
         txtLOOPnumber = new QLineEdit(QStringLiteral("0"), FraLOOP);
         lblLOOPnumber = new QLabel(QStringLiteral("0 for infinty loop"), FraLOOP);
         a->addWidget(chkUserLoop);
@@ -396,6 +398,7 @@ QWidget* frmQA70NX_VX40GM_UI::buildUserAreaPage()
     cmdShowWriteSingleBlockData = new QPushButton(QStringLiteral("Write Single Block"), page);
     cmdSendEOF[1] = new QPushButton(QStringLiteral("send EOF"), page);
     cmdStopCommand = new QPushButton(QStringLiteral("STOP"), page);
+    tw::StopButton(cmdStopCommand);
     KeepPlace(cmdStopCommand);
 
     cmdInventoryRead = new QPushButton(QStringLiteral("Inventory Read"), page);

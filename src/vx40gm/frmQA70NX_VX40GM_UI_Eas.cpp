@@ -131,6 +131,7 @@ QWidget* frmQA70NX_VX40GM_UI::buildEasAreaRows(QWidget* page)
         r->addStretch(1);
     }
     cmdStopCommand_AES = new QPushButton(QStringLiteral("STOP"), rows);
+    tw::StopButton(cmdStopCommand_AES);
     KeepPlace(cmdStopCommand_AES);
     v->addWidget(FraAddressRow_AES);
     v->addWidget(FraReadMultipleAddressRow_AES);

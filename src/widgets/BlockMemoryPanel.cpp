@@ -81,6 +81,7 @@ BlockMemoryPanel::BlockMemoryPanel(QWidget* window, BlockMemoryHost* host, Block
     }
     auto* stopPlace = new ButtonPlace(window);
     cmdStopCommand = new QPushButton(QStringLiteral("STOP"), stopPlace);
+    tw::StopButton(cmdStopCommand);
     stopPlace->hold(cmdStopCommand);
     StopPlace = stopPlace;
     cmdStopCommand->setVisible(false);

@@ -5,22 +5,36 @@
 // program's end cuts such a wait short.
 
 #include "ProgramWalk.h"
+#include "QueuedInput.h"
 
 #include "console/ConsoleWindow.h"
 #include "iso15693/Iso15693FamilyWindow.h"
+#include "script/frmQA70NX_Script.h"
+#include "shell/BoardWait.h"
+#include "shell/Busy.h"
+#include "shell/ConnectionStatus.h"
+#include "shell/ExchangeLog.h"
 #include "shell/ReaderLibrary.h"
 #include "simfield/frmSimulatedField.h"
+#include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/DetectionPanel.h"
 
+#include <random>
+
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -80,6 +94,19 @@ protected:
         item->trigger();
         Settle();
         return tw::Windows().find(window);
+    }
+
+    // The QB70NX console, its Idle panel filled with `frame` (blank-separated bytes).
+    ReaderChipConsole* ConsoleWithIdle(const char* frame)
+    {
+        ReaderChipConsole* w = Console(OpenFromMenu("QB70NX commands", tw::win::ConsoleQB70NX));
+        EXPECT_NE(w, nullptr);
+        if (!w || !w->chooseCommand(QStringLiteral(" 07 : Idle ")))
+            return nullptr;
+        const QStringList bytes = QString::fromLatin1(frame).split(u' ');
+        for (int i = 0; i < 16; ++i)
+            w->txtCode07Frame[size_t(i)]->setText(bytes[i]);
+        return w;
     }
 
     // The click, timed and watched: how long it took, the worst gap of the loop.
@@ -269,6 +296,458 @@ TEST_F(BoardWait, ARunOfShortExchangesGivesTheLoopItsTurnOnceAFrame)
     EXPECT_LE(gap, kMostGapMs) << "the reads took " << took << " ms";
 }
 
+// A click made during a run of short exchanges, as the window system brings
+// it (queued), is taken at the run's next yield, whenever it comes: the
+// board's once-a-frame turn inside an exchange repaints and runs the timers
+// but leaves it queued. Each click is made at a random moment of the loop
+// (20 of them, one at a time): a menu's item, which opens its window, another
+// window's command, which sends its call, and the loop's own window's RF ON,
+// which selects the protocol again between two passes.
+TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
+{
+    if (!QueuedInputAvailable())
+        GTEST_SKIP() << "no queued clicks without Qt's platform headers (qt6-base-private-dev)";
+    struct Run {
+        const char* name;
+        const char* menu;
+        QString window;
+        std::function<void(QWidget*)> start, stop;
+    };
+    // An ISO15693-family window's inventory loop, ended as its box is unticked.
+    const auto inventoryLoop = [](QWidget* w) {
+        auto* f = dynamic_cast<Iso15693FamilyWindow*>(w);
+        f->chkLoop->click();
+        f->cmdInventory->click();
+    };
+    const auto endLoop = [](QWidget* w) { dynamic_cast<Iso15693FamilyWindow*>(w)->chkLoop->click(); };
+    const Run runs[] = {
+        {"the VLO2K inventory loop", "VLO2K", tw::win::ISO15693, inventoryLoop, endLoop},
+        {"the auto-detection loop", "Auto Detect tool", tw::win::AutoDetect,
+         [](QWidget* w) {
+             auto* a = static_cast<frmQA70NX_AutoDetectTool_UI*>(w);
+             a->optLoopAutoDetectionTool[frmQA70NX_AutoDetectTool_UI::InfiniteLoop]->setChecked(true);
+             a->cmd_Auto_Detection_Process->click();
+         },
+         [](QWidget* w) { static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->cmdStopLoop->click(); }},
+        {"the VX40GM512 inventory loop", "VX40GM512", tw::win::VX40GM, inventoryLoop, endLoop},
+    };
+    struct Click {
+        const char* name;
+        std::function<bool()> make;   // queues the click
+        std::function<bool()> taken;  // its handler ran
+        std::function<void()> undo;   // ready for the next one
+    };
+    QMenu* crcMenu = nullptr;
+    QAction* crcItem = nullptr;
+    QPushButton* echo = nullptr;
+    QPushButton* rfOn = nullptr;
+    int sentBefore = 0;
+    const auto answered = [this](const char* fn) {
+        int n = 0;
+        for (const auto& e : sim.Trace())
+            n += e["fn"] == fn && e["status"] == 0 ? 1 : 0;
+        return n;
+    };
+    const Click menuItem{"Tools > CRC calculation",
+         [&] {
+             crcMenu->popup(QPoint(0, 0));
+             return QueueClick(crcMenu, crcMenu->actionGeometry(crcItem).center());
+         },
+         [] { return tw::Windows().find(tw::win::CrcCalculation) != nullptr; },
+         [&] {
+             crcMenu->hide();
+             tw::Windows().close(tw::win::CrcCalculation);
+         }};
+    // A button whose click sends `fn`: it is taken once the board has answered one more.
+    const auto sends = [&](const char* name, const QString& window, QPushButton*& button, const char* fn) {
+        return Click{name,
+                     [&, window, fn] {
+                         if (auto* frame = tw::Windows().frame(window))
+                             frame->raise();
+                         sentBefore = answered(fn);
+                         return QueueClick(button);
+                     },
+                     [&, fn] { return answered(fn) > sentBefore; }, [] {}};
+    };
+    const Click clicks[] = {
+        menuItem,
+        sends("the Toolbox's Echo", tw::win::DemoKitTools, echo, "QA70NXDll_Echo"),
+        sends("the window's own RF ON", tw::win::VX40GM, rfOn, "QA70NXDll_Select"),
+    };
+    struct Case {
+        const Run& run;
+        const Click& click;
+    };
+    const Case cases[] = {{runs[0], clicks[0]}, {runs[0], clicks[1]}, {runs[1], clicks[0]},
+                          {runs[1], clicks[1]}, {runs[2], clicks[2]}};
+    constexpr int kClicks = 20;
+    constexpr qint64 kTakenWithinMs = 2000;
+    std::mt19937 random(74);
+    for (const Case& c : cases) {
+        const Run& run = c.run;
+        const Click& click = c.click;
+        SCOPED_TRACE(std::string(click.name) + " during " + run.name);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QWidget* w = OpenFromMenu(run.menu, run.window);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(OpenFromMenu("Tool box", tw::win::DemoKitTools), nullptr);
+        ASSERT_NE(tw::Windows().find(run.window), nullptr) << "the loop's window stays open";
+        echo = tw::Windows().find(tw::win::DemoKitTools)->findChild<QPushButton*>(QStringLiteral("cmdEcho"));
+        ASSERT_NE(echo, nullptr);
+        if (auto* family = dynamic_cast<Iso15693FamilyWindow*>(w))
+            rfOn = family->cmdRF_ON;
+        crcItem = MenuItem("CRC calculation");
+        ASSERT_NE(crcItem, nullptr);
+        for (QObject* shown : crcItem->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(shown))
+                crcMenu = m;
+        ASSERT_NE(crcMenu, nullptr);
+
+        int made = 0, taken = 0;
+        QStringList lost;
+        bool pending = false;
+        bool ended = false;
+        QElapsedTimer since;
+        QTimer next;
+        next.setSingleShot(true);
+        QObject::connect(&next, &QTimer::timeout, [&] {
+            if (pending && click.taken()) {
+                ++taken;
+                pending = false;
+                click.undo();
+            } else if (pending && since.elapsed() > kTakenWithinMs) {
+                lost << QString::number(made);
+                pending = false;
+                click.undo();
+            }
+            if (!pending && made < kClicks) {
+                ++made;
+                pending = click.make();
+                since.start();
+                if (!pending)
+                    lost << QStringLiteral("%1 (not made)").arg(made);
+            } else if (!pending && !ended) {
+                ended = true;
+                run.stop(w);
+                return;
+            }
+            next.start(std::uniform_int_distribution<int>(20, 90)(random));
+        });
+        sim.ClearTrace();
+        next.start(300);
+        QElapsedTimer took;
+        took.start();
+        run.start(w);
+        next.stop();
+        EXPECT_TRUE(ended) << "the loop ended by itself after " << took.elapsed() << " ms";
+        EXPECT_EQ(taken, kClicks) << "lost: " << lost.join(u", ").toStdString();
+    }
+}
+
+// Time-out only: after 64 periods of 32 ms (2 s), or 9 periods of 776 ms (7 s).
+constexpr const char* kIdle2s = "07 0E 01 21 00 79 01 18 00 03 60 60 00 00 3F 3F";
+constexpr const char* kIdle7s = "07 0E 01 21 00 38 00 18 00 60 60 00 00 00 00 08";
+
+// The IRQ_IN pulse buttons of the console and of the Toolbox are wires beside
+// the USB transfer: pressed 300 ms into the console's 2 s Idle, each wakes the
+// chip, which answers at once that IRQ in woke it.
+TEST_F(BoardWait, APulseButtonWakesTheChipFromTheConsolesIdle)
+{
+    struct Case {
+        const char* what;
+        std::function<QWidget*(ReaderChipConsole*)> button;
+    };
+    const Case cases[] = {
+        {"the console's", [](ReaderChipConsole* w) { return w->cmdSendIRQPulse; }},
+        {"the Toolbox's",
+         [](ReaderChipConsole*) {
+             QWidget* tools = tw::Windows().find(tw::win::DemoKitTools);
+             return tools ? tools->findChild<QPushButton*>(QStringLiteral("cmdSendIRQPulse")) : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        ASSERT_NE(OpenFromMenu("Tool box", tw::win::DemoKitTools), nullptr);
+        ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
+        ASSERT_NE(w, nullptr);
+        QWidget* pulse = c.button(w);
+        ASSERT_NE(pulse, nullptr);
+        QElapsedTimer sincePulse;
+        QTimer::singleShot(300, w, [&] {
+            sincePulse.start();
+            QTest::mouseClick(pulse, Qt::LeftButton);
+        });
+        sim.ClearTrace();
+        w->cmdSendCommandCode07->click();
+        ASSERT_TRUE(sincePulse.isValid()) << "the Idle ended before the pulse";
+        EXPECT_LE(sincePulse.elapsed(), 100) << "the Idle ends with the pulse";
+        EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000108")) << "IRQ in woke the chip";
+        EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendIRQPulse").size(), 1);
+    }
+}
+
+// A dialog opened while the chip sleeps its 7 s (the user stays in it from
+// 1 s to 9 s) does not stretch the chip's time: the Idle ended at its
+// time-out, by the tags' clock, and is answered as soon as the dialog closes.
+TEST_F(BoardWait, ADialogOpenDuringTheIdleLeavesTheChipItsOwnTime)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    ReaderChipConsole* w = ConsoleWithIdle(kIdle7s);
+    ASSERT_NE(w, nullptr);
+    QElapsedTimer sinceClose;
+    QTimer::singleShot(1000, w, [&] {
+        QDialog dialog(w);
+        dialog.setModal(true);
+        QTimer::singleShot(8000, &dialog, [&] {
+            sinceClose.start();
+            dialog.reject();
+        });
+        dialog.exec();
+    });
+    const auto clockBefore = sim.BoardState()["clockMicros"].get<uint64_t>();
+    QElapsedTimer took;
+    took.start();
+    w->cmdSendCommandCode07->click();
+    ASSERT_TRUE(sinceClose.isValid()) << "the Idle was answered after " << took.elapsed() << " ms, the dialog open";
+    EXPECT_LE(sinceClose.elapsed(), 250) << "answered once the dialog closed";
+    EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "woken by its time-out";
+    const double clockSeconds = double(sim.BoardState()["clockMicros"].get<uint64_t>() - clockBefore) / 1e6;
+    EXPECT_NEAR(clockSeconds, 9 * 97 * 256 / 32000.0, 0.1) << "the tags' clock moved by the chip's own sleep";
+}
+
+// Closing the waiting window closes it at once: the console during its 7 s
+// Idle (by its frame's close box or Ctrl+F4), the tag detection during its
+// calibration's eight Idles. The wait ends as at quitting, and so does every
+// wait after it in the run; nothing sends a call again, and nothing says the
+// board is lost.
+TEST_F(BoardWait, ClosingTheWaitingWindowClosesItAtOnce)
+{
+    struct Case {
+        const char* how;
+        QString window;
+        std::function<QPushButton*()> prepare;  // the window ready; the button that waits
+        std::function<void(QWidget*)> close;
+        qsizetype mostCalls;                    // CVCmd calls the run makes up to its end
+    };
+    const auto closeBox = [](const QString& name) {
+        return [name](QWidget*) { tw::Windows().frame(name)->close(); };
+    };
+    const auto idle7s = [this] {
+        ReaderChipConsole* w = ConsoleWithIdle(kIdle7s);
+        return w ? w->cmdSendCommandCode07 : nullptr;
+    };
+    const Case cases[] = {
+        {"the console's close box", tw::win::ConsoleQB70NX, idle7s, closeBox(tw::win::ConsoleQB70NX), 1},
+        {"the console's Ctrl+F4", tw::win::ConsoleQB70NX, idle7s,
+         [](QWidget* w) {
+             QWidget* at = w->focusWidget() ? w->focusWidget() : w;
+             QTest::keyClick(at, Qt::Key_F4, Qt::ControlModifier);
+         },
+         1},
+        {"the tag detection's close box during its calibration", tw::win::TagDetection,
+         [this]() -> QPushButton* {
+             auto* t = qobject_cast<frmQA70NX_TagDetection_UI*>(OpenFromMenu("Tag Detection tool", tw::win::TagDetection));
+             return t ? t->cmd_TagDetection_calibration : nullptr;
+         },
+         closeBox(tw::win::TagDetection), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        const QString connected = tw::Connection().text();
+        QPushButton* start = c.prepare();
+        ASSERT_NE(start, nullptr);
+        QWidget* w = tw::Windows().find(c.window);
+        QElapsedTimer sinceClose;
+        QTimer::singleShot(300, w, [&] {
+            sinceClose.start();
+            c.close(w);
+        });
+        sim.ClearTrace();
+        start->click();
+        while (tw::Windows().find(c.window) && sinceClose.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(tw::Windows().find(c.window), nullptr);
+        EXPECT_LE(sinceClose.elapsed(), 250) << "gone within a quarter of a second";
+        Settle();
+        EXPECT_LE(sim.RequestsOf("QA70NXDll_CVCmd").size(), c.mostCalls) << "no call is sent again";
+        EXPECT_TRUE(sim.RequestsOf("QA70NXDLL_USBconnect").isEmpty()) << "no reconnect";
+        EXPECT_EQ(tw::Connection().text(), connected) << "the board is not said lost";
+        EXPECT_TRUE(sim.BoardState()["link"].get<bool>());
+    }
+}
+
+// The run of a window that closes has its wait ended, and every wait after it
+// until the run ends (a run that goes on to its next call without looking at
+// its stop flag still ends at once); its window's next run waits as usual.
+TEST_F(BoardWait, EveryWaitOfAClosedWindowsRunEndsUntilTheRunEnds)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    const QString idle7s = QStringLiteral("01") + QString::fromLatin1(kIdle7s).remove(u' ');
+    tw::BusyState state;
+    QElapsedTimer took;
+    qint32 first = 0, second = 0;
+    {
+        tw::BusyGuard run(state);
+        ASSERT_TRUE(run);
+        QTimer::singleShot(300, [&] { tw::EndBoardWaitOf(state); });
+        took.start();
+        first = tw::Reader().QA70NXDll_CVCmd(idle7s).status;
+        second = tw::Reader().QA70NXDll_CVCmd(idle7s).status;
+    }
+    EXPECT_EQ(first, tw::kWaitCut);
+    EXPECT_EQ(second, tw::kWaitCut);
+    EXPECT_LE(took.elapsed(), 1500) << "neither Idle sleeps its 7 s";
+    tw::BusyGuard next(state);
+    const tw::ReaderResult r =
+        tw::Reader().QA70NXDll_CVCmd(QStringLiteral("01070E0121007901180003606000003F03"));  // 4 periods of 32 ms
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.answer, QStringLiteral("000101"));
+}
+
+// STOP of a script loop pressed while the chip sleeps its 7 s Idle goes grey
+// at once, taken; the Idle runs to its time-out and the loop makes no other pass.
+TEST_F(BoardWait, StopDuringTheIdleIsShownTakenAndTheRunEndsWhenTheExchangeReturns)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    auto* script = qobject_cast<frmQA70NX_Script*>(OpenFromMenu("Script tool", tw::win::Script));
+    ASSERT_NE(script, nullptr);
+    script->rtfScriptLoadFileEdit->setPlainText(QStringLiteral("QA70NXDLL_CVCMD, 01") + QString::fromLatin1(kIdle7s).remove(u' '));
+    script->chkLoopOnScript->setChecked(true);
+    bool shownTaken = false;
+    QTimer::singleShot(1000, script, [&] {
+        ASSERT_TRUE(script->cmdLaunchScriptSTOP->isVisible()) << "the loop runs";
+        QTest::mouseClick(script->cmdLaunchScriptSTOP, Qt::LeftButton);
+        shownTaken = !script->cmdLaunchScriptSTOP->isEnabled();
+    });
+    sim.ClearTrace();
+    QElapsedTimer took;
+    took.start();
+    script->cmdLaunchScript->click();
+    EXPECT_TRUE(shownTaken) << "STOP goes grey as it is pressed";
+    EXPECT_GE(took.elapsed(), 6500) << "the Idle runs to its time-out";
+    EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").size(), 1) << "no other pass";
+    Settle();
+    EXPECT_TRUE(script->cmdLaunchScriptSTOP->isEnabled() || !script->cmdLaunchScriptSTOP->isVisible());
+}
+
+// A window closed while the console's Idle sleeps closes at once, and its
+// unload (the reset and echo that leave the reader idle for the next window)
+// goes out once the Idle has answered, not into its call.
+TEST_F(BoardWait, AWindowClosedDuringAnothersWaitUnloadsOnceTheCallHasReturned)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    ASSERT_NE(OpenFromMenu("VLO2K", tw::win::ISO15693), nullptr);
+    ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
+    ASSERT_NE(w, nullptr);
+    bool goneAtOnce = false;
+    QTimer::singleShot(300, w, [&] {
+        tw::Windows().frame(tw::win::ISO15693)->close();
+        goneAtOnce = tw::Windows().find(tw::win::ISO15693) == nullptr;
+    });
+    sim.ClearTrace();
+    w->cmdSendCommandCode07->click();
+    Settle();
+    EXPECT_TRUE(goneAtOnce);
+    QStringList calls;
+    for (const auto& e : sim.Trace())
+        calls << QString::fromStdString(e["fn"].get<std::string>() + " " + std::to_string(e["status"].get<int>()));
+    EXPECT_EQ(calls.join(u", ").toStdString(), "QA70NXDll_CVCmd 0, QA70NXDll_ResetSPI 0, QA70NXDll_Echo 0")
+        << "the Idle, then the closed window's unload";
+    EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
+}
+
+// While the chip sleeps, the input that commands or chooses is refused at its
+// control, whatever way it comes (the mouse, a key, a button's letter, the
+// wheel), and the rest is taken: text typed into a box, a dialog's buttons,
+// a control that works beside the board's call.
+TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
+{
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    struct Probe : QWidget {
+        QPushButton* go = new QPushButton(QStringLiteral("&Go"), this);
+        QLineEdit* box = new QLineEdit(this);
+        QComboBox* list = new QComboBox(this);
+        QCheckBox* tick = new QCheckBox(QStringLiteral("tick"), this);
+        QPushButton* pin = new QPushButton(QStringLiteral("pin"), this);
+        QDialog* dialog = new QDialog(this);
+        QPushButton* inDialog = new QPushButton(QStringLiteral("ok"), dialog);
+        Probe()
+        {
+            auto* column = new QVBoxLayout(this);
+            for (QWidget* w : std::initializer_list<QWidget*>{go, box, list, tick, pin})
+                column->addWidget(w);
+            list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+            list->setCurrentIndex(1);
+            tw::WorksWhileBoardWaits(pin);
+        }
+    };
+    tw::Windows().registerWindow(QStringLiteral("frmGateProbe"), [] { return new Probe; });
+    auto* probe = static_cast<Probe*>(tw::Windows().open(QStringLiteral("frmGateProbe")));
+    ASSERT_NE(probe, nullptr);
+    Settle();
+    std::map<std::string, int> heard;
+    const auto hear = [&heard](const char* what) { return [&heard, what] { ++heard[what]; }; };
+    QObject::connect(probe->go, &QPushButton::pressed, hear("go"));
+    QObject::connect(probe->box, &QLineEdit::returnPressed, hear("return"));
+    QObject::connect(probe->box, &QLineEdit::textEdited, hear("typed"));
+    QObject::connect(probe->list, &QComboBox::currentIndexChanged, hear("chosen"));
+    QObject::connect(probe->tick, &QCheckBox::toggled, hear("ticked"));
+    QObject::connect(probe->pin, &QPushButton::clicked, hear("pin"));
+    QObject::connect(probe->inDialog, &QPushButton::clicked, hear("dialog"));
+
+    struct Case {
+        const char* what;
+        const char* heard;  // the signal the input gives when it is taken
+        bool taken;
+        std::function<void(Probe*)> input;
+    };
+    const Case cases[] = {
+        {"a button's click", "go", false, [](Probe* p) { QTest::mouseClick(p->go, Qt::LeftButton); }},
+        {"a button's Space", "go", false, [](Probe* p) { QTest::keyClick(p->go, Qt::Key_Space); }},
+        {"a button's letter", "go", false,
+         [](Probe* p) {
+             // A letter's shortcut is heard in the active window.
+             QApplication::setActiveWindow(p->window());
+             QTest::keyClick(p, Qt::Key_G, Qt::AltModifier);
+         }},
+        {"a box's Return", "return", false, [](Probe* p) { QTest::keyClick(p->box, Qt::Key_Return); }},
+        {"a list's Down", "chosen", false, [](Probe* p) { QTest::keyClick(p->list, Qt::Key_Down); }},
+        {"a box's tick", "ticked", false, [](Probe* p) { QTest::mouseClick(p->tick, Qt::LeftButton, {}, QPoint(6, p->tick->height() / 2)); }},
+        {"text typed into a box", "typed", true, [](Probe* p) { QTest::keyClicks(p->box, QStringLiteral("A1")); }},
+        {"a control that works beside the call", "pin", true, [](Probe* p) { QTest::mouseClick(p->pin, Qt::LeftButton); }},
+        {"a dialog's button", "dialog", true,
+         [](Probe* p) {
+             p->dialog->show();
+             QTest::mouseClick(p->inDialog, Qt::LeftButton);
+             p->dialog->hide();
+         }},
+    };
+    ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
+    ASSERT_NE(w, nullptr);
+    std::vector<int> during;
+    QTimer::singleShot(300, w, [&] {
+        for (const Case& c : cases) {
+            const int before = heard[c.heard];
+            c.input(probe);
+            during.push_back(heard[c.heard] - before);
+        }
+    });
+    w->cmdSendCommandCode07->click();
+    ASSERT_EQ(during.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(during[i] > 0, cases[i].taken) << cases[i].what << (cases[i].taken ? " is taken" : " is refused");
+    EXPECT_EQ(probe->box->text(), QStringLiteral("A1"));
+    EXPECT_EQ(probe->list->currentIndex(), 1);
+    for (const Case& c : cases) {
+        const int before = heard[c.heard];
+        c.input(probe);
+        EXPECT_GT(heard[c.heard], before) << c.what << " once the Idle has answered";
+    }
+    tw::Windows().close(QStringLiteral("frmGateProbe"));
+}
+
 // While the console's Idle sleeps, another window's command and a menu's item
 // are refused as a busy window refuses a click, and a call that reaches the
 // library anyway is answered busy: none runs inside the sleeping call. Once
@@ -302,9 +781,12 @@ TEST_F(BoardWait, ACommandOfAnotherWindowDuringTheSleepIsRefusedNotRunInsideIt)
     int echoStatus = 0;
     int sentDuring = -1;
     bool openedDuring = true;
+    tw::ExchangeLog echoLog;
     QTimer::singleShot(300, tags, [&] {
         tags->cmdInventory->click();
-        echoStatus = tw::Reader().QA70NXDll_Echo().status;
+        const tw::ReaderResult echo = tw::Reader().QA70NXDll_Echo();
+        echoStatus = echo.status;
+        echoLog.UntitledEntry(QStringLiteral("QA70NXDLL_ECHO"), echo.answer);
         sentDuring = sim.RequestsOf("QA70NXDll_SendReceive").size();
         choose();
         openedDuring = tw::Windows().find(tw::win::TagDetection) != nullptr;
@@ -313,7 +795,10 @@ TEST_F(BoardWait, ACommandOfAnotherWindowDuringTheSleepIsRefusedNotRunInsideIt)
     sim.ClearTrace();
     w->cmdSendCommandCode07->click();
     EXPECT_EQ(sentDuring, 0) << "the inventory did not run during the sleep";
-    EXPECT_EQ(echoStatus, 6) << "the board answers one call at a time";
+    EXPECT_EQ(echoStatus, tw::kNotSentBoardBusy) << "a call from inside the sleep is not sent";
+    EXPECT_TRUE(sim.RequestsOf("QA70NXDll_Echo").isEmpty()) << "the board answers one call at a time";
+    EXPECT_TRUE(echoLog.LogText().endsWith(QStringLiteral("<<< ") + QLatin1String(tw::kNotSentWords)))
+        << "the log names the refusal, not an empty answer: " << echoLog.LogText().toStdString();
     EXPECT_FALSE(openedDuring) << "the menu's item is refused during the sleep";
     EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
     tags->cmdInventory->click();

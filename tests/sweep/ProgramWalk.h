@@ -109,10 +109,10 @@ void EachNewButton(const std::function<QWidget*()>& ensure, std::set<QString>& d
 
 enum class ClickEnd { ByItself, ByStop, TooLate };
 
-// Clicks the button; while the click runs, modal dialogs are cancelled and
-// after kStopAfterMs the window's STOP buttons are pressed. TooLate: the
-// click ran beyond limitMs.
-inline ClickEnd Click(QPushButton* button, QPointer<QWidget> window, qint64 limitMs)
+// Runs the user's action (a click, a key); while it runs, modal dialogs are
+// cancelled and after kStopAfterMs the window's STOP buttons are pressed.
+// TooLate: the action ran beyond limitMs.
+inline ClickEnd Guarded(const std::function<void()>& action, QPointer<QWidget> window, qint64 limitMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -133,12 +133,18 @@ inline ClickEnd Click(QPushButton* button, QPointer<QWidget> window, qint64 limi
         }
     });
     guard.start();
-    button->click();
+    action();
     guard.stop();
     Settle();
     if (clock.elapsed() > limitMs)
         return ClickEnd::TooLate;
     return stopped ? ClickEnd::ByStop : ClickEnd::ByItself;
+}
+
+// Clicks the button, guarded as above.
+inline ClickEnd Click(QPushButton* button, QPointer<QWidget> window, qint64 limitMs)
+{
+    return Guarded([button] { button->click(); }, window, limitMs);
 }
 
 // The choosers a window's sweep goes through: its tab bars' pages, then its

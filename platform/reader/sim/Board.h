@@ -52,12 +52,12 @@ constexpr int32_t kStatusLinkLost = 5;
 constexpr int32_t kStatusBusy = 6;
 
 // The program's turn while the board waits: called between the slices of a
-// wait longer than a frame of the screen, it may take up to `micros` (running
-// the program's event loop) and returns sooner once it has something done;
-// called with 0 once a frame has gone by in a run of short exchanges, it takes
-// what is pending and returns.
-// Nonzero: the program is ending, and the wait ends as a pulled cable ends a
-// transfer.
+// wait longer than the program's frame (given with the hook), it may take up
+// to `micros` (running the program's event loop) and returns sooner once it
+// has something done; called with 0 once a frame has gone by in a run of short
+// exchanges, it takes what is pending and returns.
+// Nonzero: the program ends the wait (it ends, or the window that made the
+// call closes), and the wait ends as a pulled cable ends a transfer.
 using WaitHook = int32_t (*)(int32_t micros);
 
 // What the board tells about itself. Empty hardwareVersion or idn: the text
@@ -110,7 +110,9 @@ public:
     void setUsbPresent(bool present);
     bool usbPresent() const { return usbPresent_; }
     void setExternalField(bool on) { externalField_ = on; }
-    void setWaitHook(WaitHook hook) { waitHook_ = hook; }
+    // The hook and the program's frame, how often it wants its turn; a frame
+    // that is not above 0 throws.
+    void setWaitHook(WaitHook hook, int32_t frameMicros);
     void failNextCalls(int count, int32_t status);
     void setHandleCheckResults(std::vector<int32_t> results);
     void badCrcNext() { badCrcNext_ = true; }
@@ -195,7 +197,7 @@ private:
     // with the air-time model.
     void spendSeconds(double seconds);
     // The host's wait of up to `seconds` with the air-time model, the tags'
-    // clock moved on as it goes. A wait longer than a frame of the screen is
+    // clock moved on as it goes. A wait longer than the program's frame is
     // made in slices, the program's wait hook run between them; it ends early
     // when `woken` says so (looked at after each slice), when the USB link goes
     // or the program ends (linkCut_ then set). The seconds that passed.
@@ -214,6 +216,7 @@ private:
     // from inside it, the chip asleep, the pins pulsed meanwhile, and whether
     // the link went before the call's answer.
     WaitHook waitHook_ = nullptr;
+    double frameSeconds_ = 0;  // the program's frame: waits up to it are made whole
     int callDepth_ = 0;
     bool asleep_ = false;
     bool irqPulsed_ = false;

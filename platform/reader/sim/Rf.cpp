@@ -166,17 +166,24 @@ void WaitOnAir(double seconds)
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-// A wait up to a frame of the screen is made at once, as a short transfer
-// blocks the host: the exchanges of a click stay as quick as the air lets
-// them. A longer one gives the program its turn every so often, so its window
-// repaints and takes its input; the program's wait hook takes at most the
-// longest turn at a time (the board then looks at its link and what may
-// wake the chip), and what is left below the shortest turn is slept.
-constexpr double kFrameSeconds = 0.016;
+// A wait up to the program's frame (given with its wait hook) is made at
+// once, as a short transfer blocks the host: the exchanges of a click stay as
+// quick as the air lets them. A longer one gives the program its turn every so
+// often, so its window repaints and takes its input; the program's wait hook
+// takes at most the longest turn at a time (the board then looks at its link
+// and what may wake the chip), and what is left below the shortest turn is slept.
 constexpr double kLongestTurnSeconds = 0.02;
 constexpr double kShortestTurnSeconds = 0.001;
 
 }  // namespace
+
+void Board::setWaitHook(WaitHook hook, int32_t frameMicros)
+{
+    if (hook && frameMicros <= 0)
+        throw std::runtime_error("the program's frame must be above 0 microseconds");
+    waitHook_ = hook;
+    frameSeconds_ = hook ? frameMicros / 1e6 : 0;
+}
 
 void Board::setTagOnAntenna(size_t tag, bool on)
 {
@@ -572,7 +579,7 @@ double Board::waitOnBoard(double seconds, const std::function<bool()>& woken)
     if (seconds <= 0)
         return 0;
     const auto micros = static_cast<uint64_t>(seconds * 1e6 + 0.5);
-    if (!airTime_ || !waitHook_ || seconds < kFrameSeconds) {
+    if (!airTime_ || !waitHook_ || seconds < frameSeconds_) {
         advanceClock(micros);
         if (airTime_) {
             waited_ = true;
@@ -621,7 +628,7 @@ double Board::waitOnBoard(double seconds, const std::function<bool()>& woken)
 void Board::turnIfAFrameWent()
 {
     const auto now = std::chrono::steady_clock::now();
-    if (!waitHook_ || now - lastTurn_ < std::chrono::duration<double>(kFrameSeconds))
+    if (!waitHook_ || now - lastTurn_ < std::chrono::duration<double>(frameSeconds_))
         return;
     // What came meanwhile is taken, with no wait: the exchanges go on at the
     // air's pace.
