@@ -90,9 +90,8 @@ ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new LogView)
 {
     paneTimer_.setSingleShot(true);
     connect(&paneTimer_, &QTimer::timeout, this, &ExchangeLog::paneUpdateDue);
-    connect(pane_, &LogView::LinesKeptInMemory, this, [this](const QString& reason) {
-        if (keptInMemory_.isEmpty())
-            keptInMemory_ = reason;
+    connect(pane_, &LogView::LeavesLinesOut, this, [this](const QString& words, const QString& detail) {
+        leftOut_ = detail.isEmpty() ? words : words + QStringLiteral(" (") + detail + u')';
     });
 }
 
@@ -112,7 +111,12 @@ LogView* ExchangeLog::pane() const
 void ExchangeLog::appendEntry(const QString& text)
 {
     logText_ += text;
-    schedulePaneUpdate();
+    // A burst of entries within a frame goes to the pane once it is long,
+    // so that the log itself holds little.
+    if (logText_.size() - shownLength_ >= kHeldCharactersBound && paneUpdates_ && pane_)
+        showPendingEntries();
+    else
+        schedulePaneUpdate();
 }
 
 void ExchangeLog::schedulePaneUpdate()
@@ -158,45 +162,42 @@ void ExchangeLog::showPendingEntries()
     // Only the new part goes into the pane, at its end, in one insertion.
     pane_->AppendText(QStringView(logText_).mid(shownLength_));
     shownLength_ = logText_.size();
-    sinceShown_.start();
-    keepTextBounded();
-    sayLinesKeptInMemory();
-}
-
-void ExchangeLog::keepTextBounded()
-{
-    if (shownLength_ < kHeldCharactersBound || spill_.failed())
-        return;
-    // What the pane has taken goes to disk, up to a line's end (so that no
-    // character is cut in two).
-    const qsizetype cut = logText_.lastIndexOf(u'\n', shownLength_ - 1) + 1;
-    if (cut <= 0)
-        return;
-    if (!spill_.Append(QStringView(logText_).left(cut).toUtf8())) {
-        if (keptInMemory_.isEmpty())
-            keptInMemory_ = spill_.failure();
-        return;
+    // Once the pane keeps older lines on disk, the text is the pane's alone:
+    // the log holds only what the pane has not taken yet.
+    if (!pane_->HoldsEveryLine()) {
+        logText_ = QString();
+        shownLength_ = 0;
     }
-    logText_.remove(0, cut);
-    // A string emptied at its front keeps its room: a new one lets it go.
-    logText_.squeeze();
-    shownLength_ -= cut;
+    sinceShown_.start();
+    sayLinesLeftOut();
 }
 
-void ExchangeLog::sayLinesKeptInMemory()
+void ExchangeLog::sayLinesLeftOut()
 {
-    if (keptInMemory_.isEmpty() || keptInMemorySaid_)
+    if (leftOut_.isEmpty() || leftOutSaid_)
         return;
-    keptInMemorySaid_ = true;
-    Note(QStringLiteral("LOG"),
-         QStringLiteral("The older lines of this log cannot be kept on disk (%1): they stay in memory").arg(keptInMemory_));
+    leftOutSaid_ = true;
+    Note(QStringLiteral("LOG"), QStringLiteral("From here on this log keeps its first part and its latest lines, the "
+                                               "lines between left out: %1")
+                                    .arg(leftOut_));
 }
+
+bool ExchangeLog::isEmpty() const { return logText_.isEmpty() && (!pane_ || pane_->isEmpty()); }
 
 const QString& ExchangeLog::LogText() const
 {
-    if (spill_.isEmpty())
+    if (!pane_ || pane_->HoldsEveryLine())
         return logText_;
-    whole_ = QString::fromUtf8(spill_.Read(0, spill_.size())) + logText_;
+    LogView::AppendedText text = pane_->TextAsAppended();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    whole_.clear();
+    whole_.reserve(text.size() + logText_.size());
+    while (const std::optional<QByteArray> part = text.NextPart()) {
+        if (part->isEmpty())
+            break;
+        whole_ += utf8(*part);
+    }
+    whole_ += QStringView(logText_).mid(shownLength_);
     return whole_;
 }
 
@@ -270,9 +271,10 @@ void ExchangeLog::ClearLog()
 {
     logText_.clear();
     logText_.squeeze();
-    whole_ = QString();
-    spill_.Clear();
     shownLength_ = 0;
+    whole_ = QString();
+    leftOut_.clear();
+    leftOutSaid_ = false;
     paneTimer_.stop();
     if (pane_)
         pane_->Clear();
@@ -289,26 +291,24 @@ bool ExchangeLog::SaveLog(QWidget* parent)
                              .trimmed();
     if (name.isEmpty())
         return false;
-    // The text on disk first, a part at a time, then the text in memory.
-    QChar previous;
-    qint64 read = 0;
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // The pane's part first (its older lines from disk), then what the pane
+    // has not taken yet.
+    LogView::AppendedText text;
+    if (pane_)
+        text = pane_->TextAsAppended();
+    const QByteArray tail = (pane_ ? QStringView(logText_).mid(shownLength_) : QStringView(logText_)).toUtf8();
     bool tailGiven = false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QChar previous;
     const NextPart next = [&]() -> std::optional<QByteArray> {
-        while (read < spill_.size()) {
-            const qint64 part = std::min(LogSpill::kReadPart, spill_.size() - read);
-            const QByteArray bytes = spill_.Read(read, part);
-            if (bytes.isEmpty())
-                return std::nullopt;
-            read += part;
-            const QString text = utf8(bytes);
-            if (!text.isEmpty())
-                return withCrLf(text, previous).toUtf8();
+        std::optional<QByteArray> part = text.NextPart();
+        if (part && part->isEmpty() && !tailGiven) {
+            tailGiven = true;
+            part = tail;
         }
-        if (tailGiven)
-            return QByteArray();
-        tailGiven = true;
-        return withCrLf(logText_, previous).toUtf8();
+        if (!part || part->isEmpty())
+            return part;
+        return withCrLf(QString(utf8(*part)), previous).toUtf8();
     };
     if (!SaveWholeFile(name, next, QStringLiteral("the log's older lines cannot be read back from the cache folder"),
                        QStringLiteral("The log could not be saved"), QStringLiteral("Save Log")))
