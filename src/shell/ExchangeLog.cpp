@@ -1,6 +1,7 @@
 #include "shell/ExchangeLog.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QStringDecoder>
 #include <QStyle>
@@ -15,6 +16,7 @@
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
+#include "shell/PartWork.h"
 #include "shell/SaveFile.h"
 #include "shell/ScreenRate.h"
 #include "shell/UsageFiles.h"
@@ -282,44 +284,79 @@ void ExchangeLog::ClearLog()
 
 bool ExchangeLog::SaveLog(QWidget* parent)
 {
-    if (isEmpty())
+    if (isEmpty() || save_)
         return false;
-    BusyCursor busy;
+    auto busy = std::make_shared<BusyCursor>();
     AppState& app = App();
     const QString name = Dialogs::GetSaveFileName(parent, QString(), app.gLastLogFolder,
                                                   QStringLiteral("log File (*.log)|*.log"))
                              .trimmed();
-    if (name.isEmpty())
+    if (name.isEmpty() || isEmpty())
         return false;
-    // The pane's part first (its older lines from disk), then what the pane
-    // has not taken yet.
-    LogView::AppendedText text;
-    if (pane_)
-        text = pane_->TextAsAppended();
-    const QByteArray tail = (pane_ ? QStringView(logText_).mid(shownLength_) : QStringView(logText_)).toUtf8();
-    bool tailGiven = false;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QChar previous;
-    const NextPart next = [&]() -> std::optional<QByteArray> {
-        std::optional<QByteArray> part = text.NextPart();
-        if (part && part->isEmpty() && !tailGiven) {
-            tailGiven = true;
-            part = tail;
-        }
-        if (!part || part->isEmpty())
-            return part;
-        return withCrLf(QString(utf8(*part)), previous).toUtf8();
+    // The log as it is now, the pane's part first (its older lines from
+    // disk), then what the pane has not taken yet; what comes meanwhile waits
+    // for the next save.
+    struct Saving {
+        explicit Saving(const QString& path) : writer(path) {}
+        WholeFileWriter writer;
+        LogView::AppendedText text;
+        QByteArray tail;
+        bool tailGiven = false;
+        QStringDecoder utf8{QStringDecoder::Utf8};
+        QChar previous;
+        qint64 done = 0;
     };
-    if (!SaveWholeFile(name, next, QStringLiteral("the log's older lines cannot be read back from the cache folder"),
-                       QStringLiteral("The log could not be saved"), QStringLiteral("Save Log")))
-        return false;
-    // Only a folder a log was saved into is worth starting the next dialog in.
-    const QString folder = FolderOfFile(name);
-    if (folder != app.gLastLogFolder)
-        SaveLogFolder(folder);
-    if (remembersLogFolder_)
-        app.gLastLogFolder = folder;
-    return true;
+    auto saving = std::make_shared<Saving>(name);
+    if (pane_) {
+        saving->text = pane_->TextAsAppended();
+        saving->tail = QStringView(logText_).mid(shownLength_).toUtf8();
+    } else {
+        saving->tail = logText_.toUtf8();
+    }
+    PartWork::Row row;
+    row.label = QStringLiteral("Saving the log to %1...").arg(QDir::toNativeSeparators(name));
+    row.title = QStringLiteral("Save Log");
+    row.total = saving->text.size() + saving->tail.size();
+    row.inOneGo = kSaveInOneGo;
+    row.step = [saving] {
+        Saving& s = *saving;
+        std::optional<QByteArray> part = s.text.NextPart();
+        if (!part) {
+            s.writer.Cancel(QStringLiteral("the log's older lines cannot be read back from the cache folder"));
+            return PartWork::Step::Failed;
+        }
+        if (part->isEmpty() && !s.tailGiven) {
+            s.tailGiven = true;
+            part = s.tail;
+        }
+        if (part->isEmpty())
+            return s.writer.Commit() ? PartWork::Step::Done : PartWork::Step::Failed;
+        s.done += part->size();
+        if (!s.writer.Write(withCrLf(QString(s.utf8(*part)), s.previous).toUtf8()))
+            return PartWork::Step::Failed;
+        return PartWork::Step::More;
+    };
+    row.done = [saving] { return saving->done; };
+    row.ended = [this, saving, name, busy](PartWork::End end) {
+        save_ = nullptr;
+        if (end == PartWork::End::Done) {
+            // Only a folder a log was saved into is worth starting the next dialog in.
+            AppState& app = App();
+            const QString folder = FolderOfFile(name);
+            if (folder != app.gLastLogFolder)
+                SaveLogFolder(folder);
+            if (remembersLogFolder_)
+                app.gLastLogFolder = folder;
+        } else if (end == PartWork::End::Failed) {
+            // A cancelled save leaves the file as it was, as the user asked;
+            // a failed one says why.
+            SayNotSaved(QStringLiteral("The log could not be saved"), saving->writer.reason(),
+                        QStringLiteral("Save Log"));
+        }
+    };
+    save_ = new PartWork(this, parent, std::move(row));
+    const std::optional<PartWork::End> end = save_->Run();
+    return end == PartWork::End::Done;
 }
 
 namespace {

@@ -16,6 +16,7 @@ class QWidget;
 namespace tw {
 
 class LogView;
+class PartWork;
 
 // What begins a note's line in the log, where an entry's ">>> " begins what was sent.
 inline constexpr const char* kNoteMark = "Note: ";
@@ -88,8 +89,14 @@ public:
     // "Save Log": nothing on an empty log; else a save dialog ("log File (*.log)"),
     // the text written whole with CR LF line ends, the folder to the log-folder
     // usage file; a save that fails says why. Returns true when a file was
-    // written.
+    // written. The file holds the log as it was when the name was chosen. A
+    // long log is written a part at a time, the event loop turning between the
+    // parts, with its progress and a way to cancel (which leaves the file as it
+    // was); pressed during a run, the save goes on in the run's turns and this
+    // returns before it ends. A log has one save at a time.
     bool SaveLog(QWidget* parent);
+    // A log no longer than this is saved at once.
+    static constexpr qint64 kSaveInOneGo = qint64(4) << 20;
     // The NDEF windows' Save Log remembers the folder it saved to for the rest
     // of the run (gLastLogFolder); the other windows' keeps starting where it did.
     void SetRemembersLogFolder(bool on) { remembersLogFolder_ = on; }
@@ -109,6 +116,7 @@ private:
     mutable QString whole_;       // LogText()
     QString leftOut_;             // why the pane leaves lines out, until it is said
     bool leftOutSaid_ = false;
+    QPointer<PartWork> save_;     // a save under way
     bool paneUpdates_ = true;
     bool remembersLogFolder_ = false;
     QVector<MaskRange> maskRequest_;

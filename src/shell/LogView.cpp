@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/PartWork.h"
+
 namespace tw {
 namespace {
 
@@ -318,8 +320,11 @@ void LogView::spillOldLines()
         storedLines_ += stored;
         storedLength_ = starts_[stored];
     }
-    // What the disk did not take is left out.
-    const qsizetype gone = cut;
+    // What the disk did not take is left out, unless a copy under way reads
+    // the lines: they are left out once it is over.
+    const qsizetype gone = copy_ ? stored : cut;
+    if (gone == 0)
+        return;
     const qsizetype leftNow = gone - stored;
     const bool firstLeftOut = leftOut_ == 0 && leftNow > 0;
     leftOut_ += leftNow;
@@ -466,6 +471,9 @@ void LogView::AppendText(QStringView text)
 
 void LogView::Clear()
 {
+    if (copy_)
+        copy_->GiveUp();   // the clipboard stays as it was
+    copy_ = nullptr;
     text_.clear();
     text_.squeeze();
     starts_ = {0};
@@ -507,10 +515,44 @@ void LogView::Select(qsizetype anchor, qsizetype position)
 
 void LogView::SelectAll() { Select(0, length()); }
 
-void LogView::Copy() const
+void LogView::Copy()
 {
-    if (HasSelection())
+    if (!HasSelection() || copy_)
+        return;
+    const qsizetype from = std::min(anchor_, position_);
+    const qsizetype to = std::max(anchor_, position_);
+    if (to - from <= kCopyInOneGo) {
         QApplication::clipboard()->setText(SelectedText());
+        return;
+    }
+    // A part at a time: the lines on disk come back a page at a time.
+    struct Copying {
+        QString text;
+        qsizetype at = 0;
+        qsizetype to = 0;
+    };
+    auto copying = std::make_shared<Copying>();
+    copying->at = from;
+    copying->to = to;
+    PartWork::Row row;
+    row.label = tr("Copying the selected lines...");
+    row.title = tr("Copy");
+    row.total = to - from;
+    row.inOneGo = kCopyInOneGo;
+    row.step = [this, copying] {
+        const qsizetype end = std::min(copying->to, copying->at + kCopyInOneGo);
+        copying->text += textBetween(copying->at, end);
+        copying->at = end;
+        return end == copying->to ? PartWork::Step::Done : PartWork::Step::More;
+    };
+    row.done = [copying, from] { return copying->at - from; };
+    row.ended = [this, copying](PartWork::End end) {
+        copy_ = nullptr;
+        if (end == PartWork::End::Done)
+            QApplication::clipboard()->setText(copying->text);
+    };
+    copy_ = new PartWork(this, this, std::move(row));
+    copy_->Run();
 }
 
 int LogView::FirstLineInView() const { return verticalScrollBar()->value(); }

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <QByteArray>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -19,6 +20,7 @@ class QTextLayout;
 
 namespace tw {
 
+class PartWork;
 
 // A log's pane: read-only lines that only grow at the end. The text is kept
 // as it comes, with the start of each line; a line is laid out only when it
@@ -37,6 +39,8 @@ namespace tw {
 // keeps the first part of the log and its latest lines, and the lines between
 // are left out, one line at their place saying how many and why:
 //     ... 1234567 lines left out: the disk is full ...
+// A long selection is copied a part at a time, the event loop turning between
+// the parts, with its progress and a way to cancel.
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -101,7 +105,11 @@ public:
     QString SelectedText() const;
     void Select(qsizetype anchor, qsizetype position);
     void SelectAll();
-    void Copy() const;
+    // Copies the selection to the clipboard; a long one a part at a time (a
+    // cancelled copy leaves the clipboard as it was).
+    void Copy();
+    // A copy of a selection longer than this goes in parts.
+    static constexpr qsizetype kCopyInOneGo = qsizetype(1) << 20;
 
     // The first line in view, and how many lines the view shows whole.
     int FirstLineInView() const;
@@ -179,6 +187,7 @@ private:
     qsizetype storedLines_ = 0;    // lines on disk (or kept in memory as the first part)
     qsizetype storedLength_ = 0;   // where they end in the whole text
     qsizetype leftOut_ = 0;        // lines left out after them
+    QPointer<PartWork> copy_;      // a long copy under way
     mutable std::array<Page, 4> readBack_;  // pages read back lately
     mutable std::size_t nextReadBack_ = 0;
     qreal widest_ = 0;          // the widest line's advance

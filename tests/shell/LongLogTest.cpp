@@ -3,10 +3,14 @@
 // still shows, copies and saves every line; Clear Log empties both. A log
 // takes at most its disk limit and never the disk's last 5 %: past that, and
 // where the disk takes nothing, it keeps its first part and its latest lines,
-// one line saying how many are left out between them and why.
+// one line saying how many are left out between them and why. A long log is
+// saved, and a long selection copied, a part at a time with the event loop
+// turning.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -15,6 +19,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,17 +28,22 @@
 #include <memory>
 #include <optional>
 
+#include "AddressSanitizer.h"
 #include "EnvironmentVariable.h"
 #include "FolderFiles.h"
+#include "FullDisk.h"
 #include "TempConfig.h"
 #include "TestFiles.h"
+#include "TimerGaps.h"
 #include "shell/AppState.h"
+#include "shell/Busy.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/LogSpill.h"
 #include "shell/LogView.h"
 #include "shell/SaveFile.h"
 #include "shell/Settings.h"
+#include "shell/Wait.h"
 
 using namespace tw;
 
@@ -332,4 +342,134 @@ TEST(LongLog, ALongRunKeepsItsFirstPartAndItsLatestLinesWithinTheDiskItMayTake)
         EXPECT_EQ(l.wordDoubleClickedOnRow(pane->LinesInView() - 1), Numbered(l.appended - 1));
         EXPECT_EQ(pane->toPlainText().count(QStringLiteral(" lines left out: ")), 1);
     }
+}
+
+// A log of ten million lines, most of them on disk, saved while a timer of
+// 10 ms turns: the save gives the event loop its turn between its parts and
+// shows its progress, the file holds every line as it came, and a save
+// cancelled halfway leaves the file as it was.
+TEST(LongLog, SavingTenMillionLinesKeepsTheEventLoopTurning)
+{
+    const int lines = kUnderAddressSanitizer ? 2000000 : 10000000;
+    LongLog l;
+    FullDiskForTests roomy(qint64(1) << 40);
+    QByteArray expected;
+    expected.reserve(qsizetype(lines) * 9);
+    QString entry;
+    for (int n = 0; n < lines; ++n) {
+        char line[16];
+        std::snprintf(line, sizeof line, "\r\n%07d", n);
+        entry += QLatin1String(line);
+        if (entry.size() >= 90000 || n + 1 == lines) {
+            l.log->Append(entry);
+            l.pane();
+            expected += entry.toLatin1();
+            entry.clear();
+        }
+    }
+    ASSERT_EQ(l.pane()->LineCount(), lines + 1);
+    ASSERT_GT(l.pane()->BytesOnDisk(), expected.size() / 2);
+    // The file goes to memory where the system has a memory file system: the
+    // save's final sync then waits for no disk, whose speed is the machine's.
+    const QString shm = QStringLiteral("/dev/shm");
+    QTemporaryDir out((QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath())
+                      + QStringLiteral("/tagwerk-save-XXXXXX"));
+    ASSERT_TRUE(out.isValid());
+    const QString path = out.filePath(QStringLiteral("run.log"));
+
+    // The gaps between a timer's turns, from the press to the end of the save.
+    TimerGaps gaps;
+    double worstMs = 0;
+    const auto save = [&] {
+        l.dialogs.answerText(path);
+        gaps.start();
+        const bool saved = l.log->SaveLog(nullptr);
+        worstMs = gaps.stopMs();
+        return saved;
+    };
+
+    // Cancelled halfway: the old file stays, nothing is left beside it, nothing is said.
+    ASSERT_TRUE(WriteFileBytes(path, kContentBeforeTheSave));
+    l.dialogs.cancelProgressAt(expected.size() / 2);
+    EXPECT_FALSE(save());
+    EXPECT_EQ(FileBytes(path), kContentBeforeTheSave);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("run.log")});
+    EXPECT_TRUE(l.dialogs.messages().isEmpty());
+    ASSERT_EQ(l.dialogs.progressReached().size(), 1u);
+    EXPECT_GE(l.dialogs.progressReached()[0], expected.size() / 2);
+    EXPECT_LT(l.dialogs.progressReached()[0], expected.size());
+
+    // Saved whole: every line, and the timer turning all along.
+    EXPECT_TRUE(save());
+    EXPECT_LT(worstMs, 250) << "the event loop's longest hold during the save";
+    EXPECT_GT(gaps.turns(), 0);
+    EXPECT_EQ(l.dialogs.count(DialogDouble::Kind::Progress), 2);
+    EXPECT_GT(l.dialogs.progressReached().back(), 0) << "the progress followed the save";
+    const QByteArray saved = FileBytes(path);
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected) << "the saved log differs from the lines appended";
+}
+
+// Save Log pressed during a run (from one of its waits): the run goes on
+// while the log is written; the file holds the log as it was at the press,
+// and the lines that came meanwhile go into the next save.
+TEST(LongLog, ASaveDuringARunLetsTheRunGoOnAndKeepsItsNewLinesForTheNextSave)
+{
+    LongLog l;
+    FullDiskForTests roomy(qint64(1) << 40);
+    l.append(kUnderAddressSanitizer ? 200000 : 400000);
+    const QByteArray atThePress = l.saved;
+    const QString path = l.out.filePath(QStringLiteral("run.log"));
+    ASSERT_TRUE(WriteFileBytes(path, kContentBeforeTheSave));
+
+    BusyState running;
+    {
+        BusyGuard run(running);
+        ASSERT_TRUE(run);
+        l.dialogs.answerText(path);
+        EXPECT_FALSE(l.log->SaveLog(nullptr)) << "not written yet: it goes on in the run's turns";
+        EXPECT_EQ(FileBytes(path), kContentBeforeTheSave);
+        // The run: an exchange logged, then its yield.
+        int exchanges = 0;
+        while (FileBytes(path) == kContentBeforeTheSave && exchanges < 1000000) {
+            l.log->EventLine(QStringLiteral("MEANWHILE %1").arg(exchanges++));
+            WaitYields(0);
+        }
+        EXPECT_GT(exchanges, 1) << "the run went on during the save";
+    }
+    const QByteArray first = FileBytes(path);
+    EXPECT_TRUE(first == atThePress) << "the file holds the log as it was at the press";
+
+    // The next save has the lines that came meanwhile.
+    ASSERT_FALSE(l.saveLog().isEmpty());
+    const QString next = QString::fromUtf8(FileBytes(l.out.filePath(QStringLiteral("run.log"))));
+    EXPECT_TRUE(next.startsWith(QString::fromUtf8(atThePress)));
+    EXPECT_TRUE(next.endsWith(QStringLiteral("\tMEANWHILE %1").arg(next.count(QStringLiteral("\tMEANWHILE ")) - 1)));
+}
+
+// Copying a long selection, lines on disk among them: a part at a time with
+// its progress; the clipboard gets every line, and a cancelled copy leaves it
+// as it was.
+TEST(LongLog, CopyingALongSelectionGoesInPartsAndACancelLeavesTheClipboard)
+{
+    LongLog l;
+    FullDiskForTests roomy(qint64(1) << 40);
+    l.append(kUnderAddressSanitizer ? 100000 : 200000);
+    LogView* pane = l.pane();
+    pane->SelectAll();
+    const QString expected = pane->SelectedText();
+    ASSERT_GT(expected.size(), LogView::kCopyInOneGo);
+    ASSERT_GT(pane->BytesOnDisk(), 0);
+
+    QApplication::clipboard()->setText(QStringLiteral("what the clipboard held"));
+    l.dialogs.cancelProgressAt(expected.size() / 2);
+    pane->Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("what the clipboard held"));
+
+    pane->Copy();
+    EXPECT_EQ(l.dialogs.count(DialogDouble::Kind::Progress), 2);
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied.size(), expected.size());
+    EXPECT_TRUE(copied == expected);
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("\n0000000 >>> 022000")));
 }
