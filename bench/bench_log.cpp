@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -148,17 +149,33 @@ BENCHMARK(BM_LogAppendEntry)->Arg(10)->Arg(100000)->Iterations(2000)->Unit(bench
 
 // Save Log of a log of TAGWERK_SAVE_MB megabytes (default 512) of block-read
 // entries, most of it on disk, a timer of 10 ms turning meanwhile: the save's
-// rate, and the longest the event loop went without a turn.
+// rate, and the longest the event loop went without a turn. The file goes to
+// the disk (range(0) 0), or to a memory file system (1, where /dev/shm is
+// one), with the usage file Save Log writes: what the program itself holds
+// the event loop, the disk's own delays (a disk others write to as well) left
+// out.
 void BM_SaveLongLog(benchmark::State& state)
 {
     bool ok = false;
     const qint64 mb = qEnvironmentVariableIntValue("TAGWERK_SAVE_MB", &ok);
     const qint64 bytes = (ok && mb > 0 ? mb : 512) << 20;
+    const bool toMemory = state.range(0) == 1;
+    const QString shm = QStringLiteral("/dev/shm");
+    if (toMemory && !(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable())) {
+        state.SkipWithError("no memory file system at /dev/shm");
+        return;
+    }
     QTemporaryDir scratch;
+    QTemporaryDir saves(toMemory ? shm + QStringLiteral("/tagwerk-bench-XXXXXX") : scratch.path() + QStringLiteral("/saves"));
     TempConfig config;
+    // In memory, the usage file that Save Log writes goes there too.
+    std::optional<EnvironmentVariable> configHome;
+    if (toMemory)
+        configHome.emplace("XDG_CONFIG_HOME", saves.path());
     EnvironmentVariable cacheHome("XDG_CACHE_HOME", scratch.path() + QStringLiteral("/cache"));
     tw::DialogDouble dialogs;
-    const QString path = scratch.path() + QStringLiteral("/run.log");
+    const QString path = saves.path() + QStringLiteral("/run.log");
+    const std::string to = toMemory ? " to memory" : " to the disk";
     for (auto _ : state) {
         tw::ExchangeLog log;
         log.pane()->resize(800, 600);
@@ -190,14 +207,15 @@ void BM_SaveLongLog(benchmark::State& state)
         }
         state.counters["saved_MB"] = savedMb;
         state.counters["MB_per_s"] = savedMb / seconds;
-        std::printf("\nSave Log of %.0f MB: %.2f s (%.0f MB/s), the event loop held at most %.1f ms\n", savedMb, seconds,
-                    savedMb / seconds, worst);
+        std::printf("\nSave Log of %.0f MB%s: %.2f s (%.0f MB/s), the event loop held at most %.1f ms\n", savedMb,
+                    to.c_str(), seconds, savedMb / seconds, worst);
         std::fflush(stdout);
-        bench::ReportRatio(state, {"Save Log of " + std::to_string(int(savedMb)) + " MB: the event loop's longest hold "
-                                   "against 50 ms", worst, 50, 1.0, "ms"});
+        bench::ReportRatio(state, {"Save Log of " + std::to_string(int(savedMb)) + " MB" + to +
+                                       ": the event loop's longest hold against 50 ms",
+                                   worst, 50, 1.0, "ms"});
     }
 }
-BENCHMARK(BM_SaveLongLog)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SaveLongLog)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

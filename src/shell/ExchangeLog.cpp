@@ -31,18 +31,25 @@ QString stampLine(const QString& title)
     return kCrLf + LogTimeStamp() + u'\t' + title;
 }
 
-// Lone line feeds become CR LF (the saved log's line ends). `previous` is the
-// character before the text (none at the log's start), and then its last.
-QString withCrLf(QStringView text, QChar& previous)
+// Lone line feeds become CR LF (the saved log's line ends), in text as UTF-8,
+// where a CR or a LF is one byte and never part of another character.
+// `previous` is the byte before the text (none at the log's start), and then
+// its last.
+QByteArray withCrLf(QByteArrayView text, char& previous)
 {
-    QString out;
+    QByteArray out;
     out.reserve(text.size() + text.size() / 16);
-    for (const QChar c : text) {
-        if (c == u'\n' && previous != u'\r')
-            out += u'\r';
-        out += c;
-        previous = c;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+        if ((at > 0 ? text[at - 1] : previous) == '\r')
+            continue;
+        out += text.sliced(from, at - from);
+        out += '\r';
+        from = at;
     }
+    out += text.sliced(from);
+    if (!text.isEmpty())
+        previous = text.back();
     return out;
 }
 
@@ -302,8 +309,7 @@ bool ExchangeLog::SaveLog(QWidget* parent)
         LogView::AppendedText text;
         QByteArray tail;
         bool tailGiven = false;
-        QStringDecoder utf8{QStringDecoder::Utf8};
-        QChar previous;
+        char previous = 0;
         qint64 done = 0;
     };
     auto saving = std::make_shared<Saving>(name);
@@ -329,10 +335,13 @@ bool ExchangeLog::SaveLog(QWidget* parent)
             s.tailGiven = true;
             part = s.tail;
         }
+        // Written whole: it goes out to the disk a turn at a time before the commit.
+        if (part->isEmpty() && s.writer.WriteOut())
+            return PartWork::Step::More;
         if (part->isEmpty())
             return s.writer.Commit() ? PartWork::Step::Done : PartWork::Step::Failed;
         s.done += part->size();
-        if (!s.writer.Write(withCrLf(QString(s.utf8(*part)), s.previous).toUtf8()))
+        if (!s.writer.Write(withCrLf(*part, s.previous)))
             return PartWork::Step::Failed;
         return PartWork::Step::More;
     };

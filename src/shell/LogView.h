@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QString>
 #include <QTextOption>
 #include <QVector>
-
-#include <QByteArray>
-#include <QPointer>
 
 #include <array>
 #include <memory>

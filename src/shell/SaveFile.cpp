@@ -1,6 +1,7 @@
 #include "shell/SaveFile.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -37,14 +38,22 @@ QString FullDiskReason() { return QString::fromLocal8Bit(std::strerror(ENOSPC));
 constexpr qint64 kWrittenRange = qint64(512) << 10;
 constexpr qint64 kRangesUnderWay = 8;
 
-void WriteBehind(int fd, qint64 before, qint64 after)
+constexpr int kWaitForRange = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+
+// Starts the ranges written whole between `before` and `after` on their way to
+// the disk, and waits for those kRangesUnderWay before them; returns where what
+// is on disk ends.
+qint64 WriteBehind(int fd, qint64 before, qint64 after, qint64 onDisk)
 {
     for (qint64 range = before / kWrittenRange; range < after / kWrittenRange; ++range) {
         ::sync_file_range(fd, range * kWrittenRange, kWrittenRange, SYNC_FILE_RANGE_WRITE);
-        if (range >= kRangesUnderWay)
-            ::sync_file_range(fd, (range - kRangesUnderWay) * kWrittenRange, kWrittenRange,
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        if (range >= kRangesUnderWay) {
+            const qint64 from = (range - kRangesUnderWay) * kWrittenRange;
+            ::sync_file_range(fd, from, kWrittenRange, kWaitForRange);
+            onDisk = std::max(onDisk, from + kWrittenRange);
+        }
     }
+    return onDisk;
 }
 
 QString ReasonOf(const QSaveFile& file, const QString& fallback)
@@ -103,8 +112,18 @@ bool WholeFileWriter::Write(QByteArrayView bytes)
         done += wrote;
         written_ += wrote;
     }
-    WriteBehind(file_->handle(), before, written_);
+    onDisk_ = WriteBehind(file_->handle(), before, written_, onDisk_);
     return true;
+}
+
+bool WholeFileWriter::WriteOut()
+{
+    if (failed() || onDisk_ >= written_)
+        return false;
+    const qint64 count = std::min(kWrittenRange, written_ - onDisk_);
+    ::sync_file_range(file_->handle(), onDisk_, count, kWaitForRange);
+    onDisk_ += count;
+    return onDisk_ < written_;
 }
 
 SaveOutcome WholeFileWriter::Commit()

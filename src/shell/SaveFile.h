@@ -49,6 +49,10 @@ public:
     // Appends the bytes; false when they cannot be written (the writer then
     // takes nothing more, and reason() says why).
     bool Write(QByteArrayView bytes);
+    // Waits for the next range of what is written to reach the disk; true
+    // while more is to come. A save given over many turns calls it, a turn at
+    // a time, before its Commit(), whose sync then finds little left to wait for.
+    bool WriteOut();
     // The new file in the old one's place, or the reason it is not.
     SaveOutcome Commit();
     // Gives the save up with that reason; the old file stays.
@@ -59,6 +63,7 @@ public:
 private:
     std::unique_ptr<QSaveFile> file_;
     qint64 written_ = 0;
+    qint64 onDisk_ = 0;   // what is known to be on disk, from the start
     QString reason_;
 };
 
