@@ -1,16 +1,25 @@
 // Cost of one exchange-log entry in a log that already holds 100,000 entries
 // next to one in a log of 10, measured by turns in the same run: appending
 // must not grow with the log (no full re-set of the pane, no layout of what
-// is out of view, no paint per entry).
+// is out of view, no paint per entry). And Save Log of a long log: its rate,
+// and the event loop's longest hold meanwhile (goal: 50 ms).
 #include "BenchMain.h"
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "common/EnvironmentVariable.h"
+#include "common/TempConfig.h"
+#include "common/TimerGaps.h"
+#include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/LogView.h"
 
@@ -137,6 +146,76 @@ void BM_LogAppendEntry(benchmark::State& state)
     state.counters["entries_at_start"] = double(state.range(0));
 }
 BENCHMARK(BM_LogAppendEntry)->Arg(10)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// Save Log of a log of TAGWERK_SAVE_MB megabytes (default 512) of block-read
+// entries, most of it on disk, a timer of 10 ms turning meanwhile: the save's
+// rate, and the longest the event loop went without a turn. The file goes to
+// the disk (range(0) 0), or to a memory file system (1, where /dev/shm is
+// one), with the usage file Save Log writes: what the program itself holds
+// the event loop, the disk's own delays (a disk others write to as well) left
+// out.
+void BM_SaveLongLog(benchmark::State& state)
+{
+    bool ok = false;
+    const qint64 mb = qEnvironmentVariableIntValue("TAGWERK_SAVE_MB", &ok);
+    const qint64 bytes = (ok && mb > 0 ? mb : 512) << 20;
+    const bool toMemory = state.range(0) == 1;
+    const QString shm = QStringLiteral("/dev/shm");
+    if (toMemory && !(QFileInfo(shm).isDir() && QFileInfo(shm).isWritable())) {
+        state.SkipWithError("no memory file system at /dev/shm");
+        return;
+    }
+    QTemporaryDir scratch;
+    QTemporaryDir saves(toMemory ? shm + QStringLiteral("/tagwerk-bench-XXXXXX") : scratch.path() + QStringLiteral("/saves"));
+    TempConfig config;
+    // In memory, the usage file that Save Log writes goes there too.
+    std::optional<EnvironmentVariable> configHome;
+    if (toMemory)
+        configHome.emplace("XDG_CONFIG_HOME", saves.path());
+    EnvironmentVariable cacheHome("XDG_CACHE_HOME", scratch.path() + QStringLiteral("/cache"));
+    tw::DialogDouble dialogs;
+    const QString path = saves.path() + QStringLiteral("/run.log");
+    const std::string to = toMemory ? " to memory" : " to the disk";
+    for (auto _ : state) {
+        tw::ExchangeLog log;
+        log.pane()->resize(800, 600);
+        log.pane()->show();
+        QString entries;
+        for (int i = 0; i < 2000; ++i)
+            entries += QStringLiteral("\r\n12-29-2026 10:00:00\tREAD SINGLE BLOCK\r\n\t\t\t>>> QA70NXDLL_SENDRECEIVE, 0220%1"
+                                      "\r\n\t\t\t<<< 8008001122334455667700")
+                           .arg(i & 0xFF, 2, 16, QLatin1Char('0'));
+        const qint64 each = entries.toUtf8().size();
+        for (qint64 done = 0; done < bytes; done += each) {
+            log.Append(entries);
+            log.pane();
+        }
+        QFile::remove(path);
+        dialogs.answerText(path);
+        TimerGaps gaps;
+        QElapsedTimer wall;
+        wall.start();
+        gaps.start();
+        const bool saved = log.SaveLog(nullptr);
+        const double worst = gaps.stopMs();
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        const double savedMb = saved ? double(QFileInfo(path).size()) / (1 << 20) : 0;
+        QFile::remove(path);
+        if (!saved) {
+            state.SkipWithError("the log was not saved");
+            return;
+        }
+        state.counters["saved_MB"] = savedMb;
+        state.counters["MB_per_s"] = savedMb / seconds;
+        std::printf("\nSave Log of %.0f MB%s: %.2f s (%.0f MB/s), the event loop held at most %.1f ms\n", savedMb,
+                    to.c_str(), seconds, savedMb / seconds, worst);
+        std::fflush(stdout);
+        bench::ReportRatio(state, {"Save Log of " + std::to_string(int(savedMb)) + " MB" + to +
+                                       ": the event loop's longest hold against 50 ms",
+                                   worst, 50, 1.0, "ms"});
+    }
+}
+BENCHMARK(BM_SaveLongLog)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

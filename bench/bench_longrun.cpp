@@ -13,27 +13,45 @@
 // 150 MB. TAGWERK_LONGRUN_AIR_SECONDS (default 3600) shortens the hour,
 // TAGWERK_LONGRUN_HOST_SECONDS (default 12) the VX40GR64K loop, and
 // TAGWERK_LONGRUN_ONLY names part of the runs to make ("VLO2K").
+//
+// A run of its own leaves the VX40GR64K inventory loop running for 5 minutes
+// of host time (TAGWERK_LONGRUN_DISK_SECONDS), its log on disk:
+// - on a disk that takes the lines: the disk its log takes, against the size
+//   of the log Save Log then writes (goal: at most 1.1 times), and that save's
+//   rate and the event loop's longest hold during it, seen by a timer of
+//   10 ms (goal: 50 ms);
+// - on a full disk, and with a cache folder that cannot be written: the
+//   memory growth (goal: under 150 MB).
+// The log's files go to a cache folder of the run's own, removed after it.
 
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
+#include "common/EnvironmentVariable.h"
+#include "common/FolderFiles.h"
 #include "common/ResidentMemory.h"
+#include "common/TimerGaps.h"
 #include "sweep/ProgramWalk.h"
 
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "script/frmQA70NX_Script.h"
 #include "shell/ExchangeLog.h"
 #include "shell/LogView.h"
+#include "shell/SaveFile.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -41,6 +59,11 @@ namespace {
 using namespace sweep;
 
 constexpr double kGoalMb = 150;
+constexpr double kDiskGoal = 1.1;      // the disk a log takes, against its saved size
+constexpr double kSaveHoldGoalMs = 50;
+
+// Where the log's lines go in a run of the log on disk.
+enum class Disk { TakesTheLines, Full, CacheCannotBeWritten };
 
 double EnvSeconds(const char* name, double fallback)
 {
@@ -113,9 +136,14 @@ public:
         double hostSeconds = 0, airSeconds = 0;
         uint64_t exchanges = 0;
         qsizetype logLines = 0;
+        // A run of the log on disk: the disk its files took at the stop, and
+        // the save that followed.
+        qint64 diskBytes = 0;
+        qint64 savedBytes = 0;
+        double saveSeconds = 0, saveHoldMs = 0;
     };
 
-    Result Run(const Loop& l, double airSeconds, double hostSeconds)
+    Result Run(const Loop& l, double airSeconds, double hostSeconds, std::optional<Disk> disk = std::nullopt)
     {
         Result r;
         loadField = [this] {
@@ -144,6 +172,26 @@ public:
             if (desk["tags"][i].value("uid", std::string()) == "E00241C2E3A40001")
                 sim.SetTagOnAntenna(int(i), true);
         sim.SetAirTime(false);
+
+        // The log's cache folder: a folder of the run's own, on a disk that
+        // takes the lines or on a full one, or a file where the folder would be.
+        QTemporaryDir scratch;
+        std::optional<EnvironmentVariable> cacheHome;
+        std::optional<tw::FullDiskForTests> fullDisk;
+        const QString cacheHomePath = scratch.path() + QStringLiteral("/cache");
+        if (disk) {
+            cacheHome.emplace("XDG_CACHE_HOME", cacheHomePath);
+            if (*disk == Disk::CacheCannotBeWritten) {
+                QFile file(cacheHomePath);
+                if (!file.open(QIODevice::WriteOnly)) {
+                    TearDown();
+                    return r;
+                }
+            }
+            if (*disk == Disk::Full)
+                fullDisk.emplace(0);
+        }
+        const QString cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 
         const auto count = [this](const char* key) { return sim.BoardState()[key].get<uint64_t>(); };
         const uint64_t clockBefore = count("clockMicros");
@@ -179,11 +227,32 @@ public:
         r.airSeconds = double(count("clockMicros") - clockBefore) / 1e6;
         r.exchanges = count("airExchanges") - framesBefore;
         r.logLines = l.log(w).pane()->LineCount();
+        if (disk) {
+            r.diskBytes = DiskBytesOfFolder(cacheFolder);
+            fullDisk.reset();
+            SaveTheLog(l.log(w), w, scratch.path() + QStringLiteral("/run.log"), r);
+        }
         tw::Windows().close(l.window);
         Settle();
         r.closedMb = ResidentMb();
         TearDown();
         return r;
+    }
+
+    // Save Log into `path`, a timer of 10 ms turning meanwhile; the file is
+    // removed after it is measured.
+    void SaveTheLog(tw::ExchangeLog& log, QWidget* window, const QString& path, Result& r)
+    {
+        dialogs.answerText(path);
+        TimerGaps gaps;
+        QElapsedTimer wall;
+        wall.start();
+        gaps.start();
+        const bool saved = log.SaveLog(window);
+        r.saveHoldMs = gaps.stopMs();
+        r.saveSeconds = double(wall.nsecsElapsed()) / 1e9;
+        r.savedBytes = saved ? QFileInfo(path).size() : 0;
+        QFile::remove(path);
     }
 };
 
@@ -217,9 +286,62 @@ void BM_LongRun(benchmark::State& state, const Loop& l)
                                std::max(0.0, r.peakMb - r.startMb), kGoalMb, 1.0, "MB"});
 }
 
+// The VX40GR64K inventory loop for 5 minutes of host time, its log on disk.
+void BM_LongRunOnDisk(benchmark::State& state, Disk disk, const std::string& what)
+{
+    const QString only = qEnvironmentVariable("TAGWERK_LONGRUN_ONLY");
+    const std::string name = "VX40GR64K inventory loop, its log " + what;
+    if (!only.isEmpty() && !QString::fromStdString(name).contains(only, Qt::CaseInsensitive)) {
+        state.SkipWithError("not asked for (TAGWERK_LONGRUN_ONLY)");
+        return;
+    }
+    const double hostSeconds = EnvSeconds("TAGWERK_LONGRUN_DISK_SECONDS", 300);
+    const Loop l = InventoryLoop(name, "VX40GR64K", tw::win::VX40GR, false);
+    LongRun::Result r;
+    for (auto _ : state) {
+        LongRun run;
+        r = run.Run(l, 0, hostSeconds, disk);
+    }
+    if (!r.ran) {
+        state.SkipWithError("the loop did not run");
+        return;
+    }
+    const double mb = 1024.0 * 1024.0;
+    std::printf("\n%s: %llu exchanges in %.1f s of host time; %lld lines in its log; its files take %.1f MB on disk; "
+                "Save Log wrote %.1f MB in %.2f s (%.0f MB/s), the event loop held at most %.1f ms; resident memory "
+                "%.1f MB at the start, %.1f MB at most, %.1f MB at the stop, %.1f MB with the window closed\n",
+                name.c_str(), static_cast<unsigned long long>(r.exchanges), r.hostSeconds,
+                static_cast<long long>(r.logLines), double(r.diskBytes) / mb, double(r.savedBytes) / mb, r.saveSeconds,
+                r.saveSeconds > 0 ? double(r.savedBytes) / mb / r.saveSeconds : 0.0, r.saveHoldMs, r.startMb, r.peakMb,
+                r.stopMb, r.closedMb);
+    std::fflush(stdout);
+    state.counters["exchanges"] = double(r.exchanges);
+    state.counters["disk_MB"] = double(r.diskBytes) / mb;
+    state.counters["saved_MB"] = double(r.savedBytes) / mb;
+    const std::string span = " for " + std::to_string(int(hostSeconds)) + " s";
+    if (disk == Disk::TakesTheLines) {
+        bench::ReportRatio(state, {name + span + ": disk taken against the saved log", double(r.diskBytes) / mb,
+                                   double(r.savedBytes) / mb, kDiskGoal, "MB"});
+        bench::ReportRatio(state, {name + span + ": Save Log's longest event-loop hold against " +
+                                       std::to_string(int(kSaveHoldGoalMs)) + " ms",
+                                   r.saveHoldMs, kSaveHoldGoalMs, 1.0, "ms"});
+    } else {
+        bench::ReportRatio(state, {name + span + ": memory growth against " + std::to_string(int(kGoalMb)) + " MB",
+                                   std::max(0.0, r.peakMb - r.startMb), kGoalMb, 1.0, "MB"});
+    }
+}
+
 const bool kRegistered = [] {
     for (const Loop& l : Loops())
         benchmark::RegisterBenchmark(("BM_LongRun/" + l.name).c_str(), [l](benchmark::State& s) { BM_LongRun(s, l); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    const std::pair<Disk, std::string> disks[] = {{Disk::TakesTheLines, "on a disk that takes its lines"},
+                                                  {Disk::Full, "on a full disk"},
+                                                  {Disk::CacheCannotBeWritten, "with a cache folder that cannot be written"}};
+    for (const auto& [disk, what] : disks)
+        benchmark::RegisterBenchmark(("BM_LongRunOnDisk/" + what).c_str(),
+                                     [disk, what](benchmark::State& s) { BM_LongRunOnDisk(s, disk, what); })
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
     return true;

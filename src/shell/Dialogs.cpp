@@ -7,7 +7,11 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+
+#include <algorithm>
+#include <optional>
 
 namespace tw {
 namespace {
@@ -161,6 +165,74 @@ QColor Dialogs::ChooseColor(QWidget* parent, const QColor& initial)
     return QColorDialog::getColor(initial, parent);
 }
 
+namespace {
+
+// A progress dialog, modal to its window: the user can cancel, not start
+// something else meanwhile. Its bar counts in thousandths of the whole, as a
+// whole may not fit the bar's int.
+class ProgressDialogBox : public ProgressBox {
+public:
+    ProgressDialogBox(QWidget* parent, const QString& label, const QString& title, qint64 total)
+        : dialog_(label, QStringLiteral("Cancel"), 0, kSteps, parent), total_(std::max<qint64>(1, total))
+    {
+        dialog_.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(500);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setValue(0);
+    }
+
+    void setDone(qint64 done) override
+    {
+        const int step = int(std::clamp<qint64>(done * kSteps / total_, 0, kSteps));
+        if (step != dialog_.value())
+            dialog_.setValue(step);
+    }
+
+    bool canceled() const override { return dialog_.wasCanceled(); }
+
+private:
+    static constexpr int kSteps = 1000;
+    QProgressDialog dialog_;
+    qint64 total_;
+};
+
+// The double's progress: cancelled once it reaches its answer; records how
+// far it went.
+class ProgressDouble : public ProgressBox {
+public:
+    ProgressDouble(std::shared_ptr<std::vector<qint64>> reached, std::optional<qint64> cancelAt)
+        : reached_(std::move(reached)), at_(reached_->size()), cancelAt_(cancelAt)
+    {
+        reached_->push_back(0);
+    }
+    void setDone(qint64 done) override
+    {
+        (*reached_)[at_] = std::max((*reached_)[at_], done);
+        if (cancelAt_ && done >= *cancelAt_)
+            canceled_ = true;
+    }
+    bool canceled() const override { return canceled_; }
+
+private:
+    std::shared_ptr<std::vector<qint64>> reached_;
+    std::size_t at_;
+    std::optional<qint64> cancelAt_;
+    bool canceled_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<ProgressBox> Dialogs::Progress(QWidget* parent, const QString& label, const QString& title,
+                                               qint64 total)
+{
+    ShowHeldEnabledChanges();  // the user answers with the window as it stands
+    if (gDouble)
+        return gDouble->takeProgress({DialogDouble::Kind::Progress, label, title, 0, {}, {}, total});
+    return std::make_unique<ProgressDialogBox>(parent, label, title, total);
+}
+
 // ---- DialogDouble ---------------------------------------------------------
 
 DialogDouble::DialogDouble() : previous_(gDouble) { gDouble = this; }
@@ -176,6 +248,17 @@ QVariant DialogDouble::take(const Question& q)
     QVariant a = answers_.front();
     answers_.pop_front();
     return a;
+}
+
+std::unique_ptr<ProgressBox> DialogDouble::takeProgress(const Question& q)
+{
+    questions_.push_back(q);
+    std::optional<qint64> cancelAt;
+    if (!progressCancels_.empty()) {
+        cancelAt = progressCancels_.front();
+        progressCancels_.pop_front();
+    }
+    return std::make_unique<ProgressDouble>(progressReached_, cancelAt);
 }
 
 int DialogDouble::count(Kind kind) const

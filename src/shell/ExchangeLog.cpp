@@ -3,6 +3,7 @@
 #include "shell/ReaderLibrary.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QStringDecoder>
 #include <QStyle>
@@ -17,6 +18,7 @@
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
+#include "shell/PartWork.h"
 #include "shell/SaveFile.h"
 #include "shell/ScreenRate.h"
 #include "shell/UsageFiles.h"
@@ -31,18 +33,25 @@ QString stampLine(const QString& title)
     return kCrLf + LogTimeStamp() + u'\t' + title;
 }
 
-// Lone line feeds become CR LF (the saved log's line ends). `previous` is the
-// character before the text (none at the log's start), and then its last.
-QString withCrLf(QStringView text, QChar& previous)
+// Lone line feeds become CR LF (the saved log's line ends), in text as UTF-8,
+// where a CR or a LF is one byte and never part of another character.
+// `previous` is the byte before the text (none at the log's start), and then
+// its last.
+QByteArray withCrLf(QByteArrayView text, char& previous)
 {
-    QString out;
+    QByteArray out;
     out.reserve(text.size() + text.size() / 16);
-    for (const QChar c : text) {
-        if (c == u'\n' && previous != u'\r')
-            out += u'\r';
-        out += c;
-        previous = c;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+        if ((at > 0 ? text[at - 1] : previous) == '\r')
+            continue;
+        out += text.sliced(from, at - from);
+        out += '\r';
+        from = at;
     }
+    out += text.sliced(from);
+    if (!text.isEmpty())
+        previous = text.back();
     return out;
 }
 
@@ -92,9 +101,8 @@ ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new LogView)
 {
     paneTimer_.setSingleShot(true);
     connect(&paneTimer_, &QTimer::timeout, this, &ExchangeLog::paneUpdateDue);
-    connect(pane_, &LogView::LinesKeptInMemory, this, [this](const QString& reason) {
-        if (keptInMemory_.isEmpty())
-            keptInMemory_ = reason;
+    connect(pane_, &LogView::LeavesLinesOut, this, [this](const QString& words, const QString& detail) {
+        leftOut_ = detail.isEmpty() ? words : words + QStringLiteral(" (") + detail + u')';
     });
 }
 
@@ -114,7 +122,12 @@ LogView* ExchangeLog::pane() const
 void ExchangeLog::appendEntry(const QString& text)
 {
     logText_ += text;
-    schedulePaneUpdate();
+    // A burst of entries within a frame goes to the pane once it is long,
+    // so that the log itself holds little.
+    if (logText_.size() - shownLength_ >= kHeldCharactersBound && paneUpdates_ && pane_)
+        showPendingEntries();
+    else
+        schedulePaneUpdate();
 }
 
 void ExchangeLog::schedulePaneUpdate()
@@ -160,45 +173,42 @@ void ExchangeLog::showPendingEntries()
     // Only the new part goes into the pane, at its end, in one insertion.
     pane_->AppendText(QStringView(logText_).mid(shownLength_));
     shownLength_ = logText_.size();
-    sinceShown_.start();
-    keepTextBounded();
-    sayLinesKeptInMemory();
-}
-
-void ExchangeLog::keepTextBounded()
-{
-    if (shownLength_ < kHeldCharactersBound || spill_.failed())
-        return;
-    // What the pane has taken goes to disk, up to a line's end (so that no
-    // character is cut in two).
-    const qsizetype cut = logText_.lastIndexOf(u'\n', shownLength_ - 1) + 1;
-    if (cut <= 0)
-        return;
-    if (!spill_.Append(QStringView(logText_).left(cut).toUtf8())) {
-        if (keptInMemory_.isEmpty())
-            keptInMemory_ = spill_.failure();
-        return;
+    // Once the pane keeps older lines on disk, the text is the pane's alone:
+    // the log holds only what the pane has not taken yet.
+    if (!pane_->HoldsEveryLine()) {
+        logText_ = QString();
+        shownLength_ = 0;
     }
-    logText_.remove(0, cut);
-    // A string emptied at its front keeps its room: a new one lets it go.
-    logText_.squeeze();
-    shownLength_ -= cut;
+    sinceShown_.start();
+    sayLinesLeftOut();
 }
 
-void ExchangeLog::sayLinesKeptInMemory()
+void ExchangeLog::sayLinesLeftOut()
 {
-    if (keptInMemory_.isEmpty() || keptInMemorySaid_)
+    if (leftOut_.isEmpty() || leftOutSaid_)
         return;
-    keptInMemorySaid_ = true;
-    Note(QStringLiteral("LOG"),
-         QStringLiteral("The older lines of this log cannot be kept on disk (%1): they stay in memory").arg(keptInMemory_));
+    leftOutSaid_ = true;
+    Note(QStringLiteral("LOG"), QStringLiteral("From here on this log keeps its first part and its latest lines, the "
+                                               "lines between left out: %1")
+                                    .arg(leftOut_));
 }
+
+bool ExchangeLog::isEmpty() const { return logText_.isEmpty() && (!pane_ || pane_->isEmpty()); }
 
 const QString& ExchangeLog::LogText() const
 {
-    if (spill_.isEmpty())
+    if (!pane_ || pane_->HoldsEveryLine())
         return logText_;
-    whole_ = QString::fromUtf8(spill_.Read(0, spill_.size())) + logText_;
+    LogView::AppendedText text = pane_->TextAsAppended();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    whole_.clear();
+    whole_.reserve(text.size() + logText_.size());
+    while (const std::optional<QByteArray> part = text.NextPart()) {
+        if (part->isEmpty())
+            break;
+        whole_ += utf8(*part);
+    }
+    whole_ += QStringView(logText_).mid(shownLength_);
     return whole_;
 }
 
@@ -272,9 +282,10 @@ void ExchangeLog::ClearLog()
 {
     logText_.clear();
     logText_.squeeze();
-    whole_ = QString();
-    spill_.Clear();
     shownLength_ = 0;
+    whole_ = QString();
+    leftOut_.clear();
+    leftOutSaid_ = false;
     paneTimer_.stop();
     if (pane_)
         pane_->Clear();
@@ -282,46 +293,81 @@ void ExchangeLog::ClearLog()
 
 bool ExchangeLog::SaveLog(QWidget* parent)
 {
-    if (isEmpty())
+    if (isEmpty() || save_)
         return false;
-    BusyCursor busy;
+    auto busy = std::make_shared<BusyCursor>();
     AppState& app = App();
     const QString name = Dialogs::GetSaveFileName(parent, QString(), app.gLastLogFolder,
                                                   QStringLiteral("log File (*.log)|*.log"))
                              .trimmed();
-    if (name.isEmpty())
+    if (name.isEmpty() || isEmpty())
         return false;
-    // The text on disk first, a part at a time, then the text in memory.
-    QChar previous;
-    qint64 read = 0;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    bool tailGiven = false;
-    const NextPart next = [&]() -> std::optional<QByteArray> {
-        while (read < spill_.size()) {
-            const qint64 part = std::min(LogSpill::kReadPart, spill_.size() - read);
-            const QByteArray bytes = spill_.Read(read, part);
-            if (bytes.isEmpty())
-                return std::nullopt;
-            read += part;
-            const QString text = utf8(bytes);
-            if (!text.isEmpty())
-                return withCrLf(text, previous).toUtf8();
-        }
-        if (tailGiven)
-            return QByteArray();
-        tailGiven = true;
-        return withCrLf(logText_, previous).toUtf8();
+    // The log as it is now, the pane's part first (its older lines from
+    // disk), then what the pane has not taken yet; what comes meanwhile waits
+    // for the next save.
+    struct Saving {
+        explicit Saving(const QString& path) : writer(path) {}
+        WholeFileWriter writer;
+        LogView::AppendedText text;
+        QByteArray tail;
+        bool tailGiven = false;
+        char previous = 0;
+        qint64 done = 0;
     };
-    if (!SaveWholeFile(name, next, QStringLiteral("the log's older lines cannot be read back from the cache folder"),
-                       QStringLiteral("The log could not be saved"), QStringLiteral("Save Log")))
-        return false;
-    // Only a folder a log was saved into is worth starting the next dialog in.
-    const QString folder = FolderOfFile(name);
-    if (folder != app.gLastLogFolder)
-        SaveLogFolder(folder);
-    if (remembersLogFolder_)
-        app.gLastLogFolder = folder;
-    return true;
+    auto saving = std::make_shared<Saving>(name);
+    if (pane_) {
+        saving->text = pane_->TextAsAppended();
+        saving->tail = QStringView(logText_).mid(shownLength_).toUtf8();
+    } else {
+        saving->tail = logText_.toUtf8();
+    }
+    PartWork::Row row;
+    row.label = QStringLiteral("Saving the log to %1...").arg(QDir::toNativeSeparators(name));
+    row.title = QStringLiteral("Save Log");
+    row.total = saving->text.size() + saving->tail.size();
+    row.inOneGo = kSaveInOneGo;
+    row.step = [saving] {
+        Saving& s = *saving;
+        std::optional<QByteArray> part = s.text.NextPart();
+        if (!part) {
+            s.writer.Cancel(QStringLiteral("the log's older lines cannot be read back from the cache folder"));
+            return PartWork::Step::Failed;
+        }
+        if (part->isEmpty() && !s.tailGiven) {
+            s.tailGiven = true;
+            part = s.tail;
+        }
+        // Written whole: it goes out to the disk a turn at a time before the commit.
+        if (part->isEmpty() && s.writer.WriteOut())
+            return PartWork::Step::More;
+        if (part->isEmpty())
+            return s.writer.Commit() ? PartWork::Step::Done : PartWork::Step::Failed;
+        s.done += part->size();
+        if (!s.writer.Write(withCrLf(*part, s.previous)))
+            return PartWork::Step::Failed;
+        return PartWork::Step::More;
+    };
+    row.done = [saving] { return saving->done; };
+    row.ended = [this, saving, name, busy](PartWork::End end) {
+        save_ = nullptr;
+        if (end == PartWork::End::Done) {
+            // Only a folder a log was saved into is worth starting the next dialog in.
+            AppState& app = App();
+            const QString folder = FolderOfFile(name);
+            if (folder != app.gLastLogFolder)
+                SaveLogFolder(folder);
+            if (remembersLogFolder_)
+                app.gLastLogFolder = folder;
+        } else if (end == PartWork::End::Failed) {
+            // A cancelled save leaves the file as it was, as the user asked;
+            // a failed one says why.
+            SayNotSaved(QStringLiteral("The log could not be saved"), saving->writer.reason(),
+                        QStringLiteral("Save Log"));
+        }
+    };
+    save_ = new PartWork(this, parent, std::move(row));
+    const std::optional<PartWork::End> end = save_->Run();
+    return end == PartWork::End::Done;
 }
 
 namespace {

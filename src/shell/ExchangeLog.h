@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <QVector>
 
-#include "shell/LogSpill.h"
 #include "shell/MaskedHex.h"
 
 class QFont;
@@ -17,6 +16,7 @@ class QWidget;
 namespace tw {
 
 class LogView;
+class PartWork;
 
 // What begins a note's line in the log, where an entry's ">>> " begins what was sent.
 inline constexpr const char* kNoteMark = "Note: ";
@@ -27,10 +27,11 @@ inline constexpr const char* kNoteMark = "Note: ";
 // and, after a pause, in the pane at once too; during a run the pane takes the
 // entries that came meanwhile in one insertion per frame of the screen, so
 // thousands of exchanges cost the pane a few dozen repaints a second, not one
-// each. Over a long run the text the pane has taken goes to a file of the
-// user's cache folder (as the pane's older lines do), so that the log's
-// memory stays bounded while "Save Log" still writes every line; a disk that
-// cannot take it is said once in the log, and the text then stays in memory.
+// each. Over a long run the text the pane has taken is the pane's alone: its
+// older lines on disk, once (LogView), from where "Save Log" writes them (a
+// short log keeps its text here too, as LogText()); where lines of a long
+// run are left out (the log's disk limit reached, a full disk), the log says
+// so once, and the saved file has the line that says how many at their place.
 class ExchangeLog : public QObject {
     Q_OBJECT
 public:
@@ -42,13 +43,16 @@ public:
     // back for the next frame are shown first, so the pane read through here
     // always holds every entry.
     LogView* pane() const;
-    // The whole text, what is on disk too: while none of it is on disk, the
-    // log's own text (which grows with the log); after, a copy made at the call.
+    // The whole text, what is on disk too (with the line that says what is
+    // left out, if lines are): while none of it is on disk, the log's own text
+    // (which grows with the log); after, a copy made at the call.
     const QString& LogText() const;
-    bool isEmpty() const { return logText_.isEmpty() && spill_.isEmpty(); }
-    // How much of the text is held in memory.
+    bool isEmpty() const;
+    // How much of the text the log holds itself: what its pane has not taken
+    // yet, and while the pane has every line in memory, those too.
     qsizetype HeldCharacters() const { return logText_.size(); }
-    // The most held once the pane has taken it, before it goes to disk.
+    // The most it holds that the pane has not taken: with that much come,
+    // the pane takes it at once.
     static constexpr qsizetype kHeldCharactersBound = qsizetype(1) << 18;
 
     // Standard entry: CR LF, date, blank, time, TAB, title; CR LF, 3 TABs,
@@ -84,8 +88,15 @@ public:
     void ClearLog();
     // "Save Log": nothing on an empty log; else a save dialog ("log File (*.log)"),
     // the text written whole with CR LF line ends, the folder to the log-folder
-    // usage file. Failures are silent; returns true when a file was written.
+    // usage file; a save that fails says why. Returns true when a file was
+    // written. The file holds the log as it was when the name was chosen. A
+    // long log is written a part at a time, the event loop turning between the
+    // parts, with its progress and a way to cancel (which leaves the file as it
+    // was); pressed during a run, the save goes on in the run's turns and this
+    // returns before it ends. A log has one save at a time.
     bool SaveLog(QWidget* parent);
+    // A log no longer than this is saved at once.
+    static constexpr qint64 kSaveInOneGo = qint64(4) << 20;
     // The NDEF windows' Save Log remembers the folder it saved to for the rest
     // of the run (gLastLogFolder); the other windows' keeps starting where it did.
     void SetRemembersLogFolder(bool on) { remembersLogFolder_ = on; }
@@ -95,18 +106,17 @@ private:
     void schedulePaneUpdate();
     void showPendingEntries();
     void paneUpdateDue();   // the pane timer: shows the entries, or waits on for a first frame
-    void keepTextBounded();
-    void sayLinesKeptInMemory();
+    void sayLinesLeftOut();
 
     QPointer<LogView> pane_;
     QTimer paneTimer_;             // the next frame's pane update
     QElapsedTimer sinceShown_;     // since the pane last took entries
-    QString logText_;             // the text after what is on disk
+    QString logText_;             // the text the pane has not taken yet; all of it while the pane holds every line
     qsizetype shownLength_ = 0;   // how much of logText_ the pane holds
-    LogSpill spill_;              // the text before logText_
-    mutable QString whole_;       // LogText() once part of the text is on disk
-    QString keptInMemory_;        // why the text or the pane's lines stay in memory
-    bool keptInMemorySaid_ = false;
+    mutable QString whole_;       // LogText()
+    QString leftOut_;             // why the pane leaves lines out, until it is said
+    bool leftOutSaid_ = false;
+    QPointer<PartWork> save_;     // a save under way
     bool paneUpdates_ = true;
     bool remembersLogFolder_ = false;
     QVector<MaskRange> maskRequest_;

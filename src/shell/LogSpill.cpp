@@ -1,69 +1,217 @@
 #include "shell/LogSpill.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
+#include <limits>
+
+#include <sys/statvfs.h>
 
 #include "shell/SaveFile.h"
+#include "shell/Settings.h"
 
 namespace tw {
+namespace {
+
+constexpr QFileDevice::Permissions kUserAlone = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                                                | QFileDevice::WriteUser | QFileDevice::ExeUser;
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                             | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                             | QFileDevice::ExeOther;
+
+// What the log may take of a disk with `available` bytes free of `size`: all
+// but the last 5 % of the disk, which the system and the user's other work
+// need more than a log's older lines.
+qint64 RoomLeavingFreeShare(qint64 available, qint64 size) { return available - size / 20; }
+
+// The disk's room under the open file, as its file system tells it.
+qint64 DiskRoomUnder(QTemporaryFile& file)
+{
+    struct statvfs st {};
+    if (::fstatvfs(file.handle(), &st) != 0)
+        return std::numeric_limits<qint64>::max();
+    const qint64 unit = qint64(st.f_frsize);
+    return RoomLeavingFreeShare(qint64(st.f_bavail) * unit, qint64(st.f_blocks) * unit);
+}
+
+QByteArray ReadFrom(QTemporaryFile* file, const QByteArray& memory, qint64 size, qint64 from, qint64 count)
+{
+    if (from < 0 || count <= 0 || from + count > size)
+        return {};
+    if (!file)
+        return memory.mid(from, count);
+    if (!file->seek(from))
+        return {};
+    QByteArray bytes = file->read(count);
+    return bytes.size() == count ? bytes : QByteArray();
+}
+
+} // namespace
+
+const char* const LogSpill::kDiskLimitKey = "log/diskLimitMB";
 
 LogSpill::LogSpill() = default;
 
 LogSpill::~LogSpill() = default;
 
-bool LogSpill::Append(QByteArrayView bytes)
+QString LogSpill::Words(Stop stop)
 {
-    if (failed())
-        return false;
-    if (bytes.isEmpty())
-        return true;
-    if (!file_) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        if (folder.isEmpty() || !QDir().mkpath(folder)) {
-            failure_ = QStringLiteral("the cache folder %1 cannot be made").arg(QDir::toNativeSeparators(folder));
-            return false;
-        }
-        auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/log-XXXXXX.txt"));
-        if (!file->open()) {
-            failure_ = file->errorString();
-            return false;
-        }
-        // Made readable and writable by the user alone (lines of the log may
-        // carry what is the user's only), and where the system allows it
-        // without a name in the folder, so that even a program that ends
-        // abruptly leaves none behind.
-        file_ = std::move(file);
+    switch (stop) {
+    case Stop::DiskFull: return QStringLiteral("the disk is full");
+    case Stop::LimitReached: return QStringLiteral("the log's disk limit is reached");
+    case Stop::FolderUnwritable: return QStringLiteral("the cache folder cannot be written");
+    case Stop::None: break;
     }
-    const qint64 room = DiskRoomForTests();
-    const bool fits = room < 0 || size_ + bytes.size() <= room;
-    if (!file_->seek(size_) || !fits || file_->write(bytes.data(), bytes.size()) != bytes.size() || !file_->flush()) {
-        failure_ = fits && file_->error() != QFileDevice::NoError ? file_->errorString()
-                                                                  : QString::fromLocal8Bit(std::strerror(ENOSPC));
-        // What went in part stays out: the file ends where the last whole write ended.
-        file_->resize(size_);
+    return {};
+}
+
+bool LogSpill::open()
+{
+    bool ok = false;
+    const double mb = Settings::value(QLatin1String(kDiskLimitKey), kDefaultDiskLimitMB).toDouble(&ok);
+    limit_ = qint64((ok && mb >= 0 ? mb : kDefaultDiskLimitMB) * 1024 * 1024);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        keepInMemory(Stop::FolderUnwritable, QStringLiteral("%1 cannot be made").arg(shown));
         return false;
     }
-    size_ += bytes.size();
+    // The folder is the user's alone, as the files in it are: lines of a log
+    // may carry what is the user's only.
+    if ((QFileInfo(folder).permissions() & kOthers) && !QFile::setPermissions(folder, kUserAlone)) {
+        keepInMemory(Stop::FolderUnwritable, QStringLiteral("%1 cannot be made the user's alone").arg(shown));
+        return false;
+    }
+    // Made readable and writable by the user alone, and where the system
+    // allows it without a name in the folder, so that even a program that
+    // ends abruptly leaves none behind.
+    auto file = std::make_shared<QTemporaryFile>(folder + QStringLiteral("/log-XXXXXX.txt"));
+    if (!file->open()) {
+        keepInMemory(Stop::FolderUnwritable, QStringLiteral("%1: %2").arg(shown, file->errorString()));
+        return false;
+    }
+    file_ = std::move(file);
     return true;
+}
+
+void LogSpill::stop(Stop why, const QString& detail)
+{
+    stop_ = why;
+    failure_ = detail;
+}
+
+void LogSpill::keepInMemory(Stop why, const QString& detail)
+{
+    file_.reset();
+    inMemory_ = true;
+    memoryWhy_ = why;
+    memoryDetail_ = detail;
+}
+
+QString LogSpill::shortage(Stop shortOf) const
+{
+    if (shortOf == Stop::LimitReached)
+        return QStringLiteral("%1 MB, the setting %2 of %3")
+            .arg(QString::number(double(limit_) / (1 << 20), 'g', 6), QLatin1String(kDiskLimitKey),
+                 QDir::toNativeSeparators(Settings::filePath()));
+    return QStringLiteral("the disk's last 5 % are kept free");
+}
+
+qint64 LogSpill::room(Stop& shortOf) const
+{
+    if (inMemory_) {
+        shortOf = memoryWhy_;
+        return kFirstPartInMemory - memory_.size();
+    }
+    qint64 room = limit_ - size_;
+    shortOf = Stop::LimitReached;
+    const qint64 testRoom = DiskRoomForTests();
+    const qint64 disk = testRoom >= 0 ? RoomLeavingFreeShare(testRoom - size_, DiskSizeForTests())
+                                      : DiskRoomUnder(*file_);
+    if (disk < room) {
+        room = disk;
+        shortOf = Stop::DiskFull;
+    }
+    return std::max<qint64>(0, room);
+}
+
+qsizetype LogSpill::AppendParts(QByteArrayView bytes, const QVector<qsizetype>& partEnds)
+{
+    if (failed() || partEnds.isEmpty())
+        return 0;
+    if (!file_ && !inMemory_)
+        open();
+    Stop shortOf = Stop::None;
+    const qint64 fits = room(shortOf);
+    qsizetype parts = 0;
+    while (parts < partEnds.size() && partEnds[parts] <= fits)
+        ++parts;
+    const qint64 count = parts > 0 ? partEnds[parts - 1] : 0;
+    if (parts == 0 && file_ && size_ == 0) {
+        // The disk takes none of the log: its first part stays in memory.
+        keepInMemory(shortOf, shortage(shortOf));
+        return AppendParts(bytes, partEnds);
+    }
+    if (count > 0 && inMemory_) {
+        memory_.append(bytes.first(count));
+    } else if (count > 0) {
+        if (!file_->seek(size_) || file_->write(bytes.data(), count) != count || !file_->flush()) {
+            const Stop why = file_->error() == QFileDevice::ResourceError ? Stop::DiskFull : Stop::FolderUnwritable;
+            const QString reason = file_->errorString();
+            // What went in part stays out: the file ends where the last whole write ended.
+            file_->resize(size_);
+            if (size_ == 0) {
+                keepInMemory(why, reason);
+                return AppendParts(bytes, partEnds);
+            }
+            stop(why, reason);
+            return 0;
+        }
+    }
+    size_ += count;
+    if (parts < partEnds.size()) {
+        if (inMemory_)
+            stop(memoryWhy_, memoryDetail_);
+        else
+            stop(shortOf, shortage(shortOf));
+    }
+    return parts;
 }
 
 QByteArray LogSpill::Read(qint64 from, qint64 count) const
 {
-    if (!file_ || from < 0 || count <= 0 || from + count > size_ || !file_->seek(from))
-        return {};
-    QByteArray bytes = file_->read(count);
-    return bytes.size() == count ? bytes : QByteArray();
+    return ReadFrom(file_.get(), memory_, size_, from, count);
 }
 
 void LogSpill::Clear()
 {
     file_.reset();
+    memory_.clear();
+    inMemory_ = false;
+    memoryWhy_ = Stop::None;
+    memoryDetail_.clear();
     size_ = 0;
+    limit_ = 0;
+    stop_ = Stop::None;
     failure_.clear();
+}
+
+LogSpill::Held LogSpill::Hold() const
+{
+    Held held;
+    held.file_ = file_;
+    held.memory_ = memory_;
+    held.size_ = size_;
+    return held;
+}
+
+QByteArray LogSpill::Held::Read(qint64 from, qint64 count) const
+{
+    return ReadFrom(file_.get(), memory_, size_, from, count);
 }
 
 } // namespace tw

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/PartWork.h"
+
 namespace tw {
 namespace {
 
@@ -29,6 +31,52 @@ bool IsLineEnd(QChar c)
 }
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// The bytes the character at `c` takes in UTF-8 (of text from `begin` to
+// `end`): a surrogate pair takes four, counted at its first; a surrogate
+// alone becomes '?'.
+int Utf8Bytes(const QChar* c, const QChar* begin, const QChar* end)
+{
+    const char16_t u = c->unicode();
+    if (u < 0x80)
+        return 1;
+    if (u < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(u))
+        return c + 1 != end && c[1].isLowSurrogate() ? 4 : 1;
+    if (QChar::isLowSurrogate(u))
+        return c != begin && c[-1].isHighSurrogate() ? 0 : 1;
+    return 3;
+}
+
+// Lines as the pane shows them, from text as it came (`at` its place in all
+// that came, in bytes of UTF-8): each line end one line feed, a CR LF one
+// line end unless the pane took its two characters as two (`crThenLf`, the
+// places of such line feeds), a no-break space a blank.
+QString AsShown(QStringView text, qint64 at, const QVector<qint64>& crThenLf)
+{
+    const auto first = std::lower_bound(crThenLf.cbegin(), crThenLf.cend(), at);
+    const bool splits = first != crThenLf.cend();
+    QString out;
+    out.reserve(text.size());
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    for (const QChar* c = begin; c != end; ++c) {
+        at += Utf8Bytes(c, begin, end);
+        if (IsLineEnd(*c)) {
+            // `at` is now where a line feed after a CR would be.
+            if (*c == u'\r' && c + 1 != end && c[1] == u'\n'
+                && !(splits && std::binary_search(first, crThenLf.cend(), at))) {
+                ++c;
+                ++at;
+            }
+            out += u'\n';
+            continue;
+        }
+        out += *c == QChar::Nbsp ? QChar(u' ') : *c;
+    }
+    return out;
+}
 
 // What a screen reader is told of a log pane: read-only text of many lines,
 // the log's lines as its value.
@@ -86,7 +134,21 @@ qsizetype LogView::lineStart(qsizetype line) const
 {
     if (line >= heldFrom_)
         return starts_[line - heldFrom_];
+    if (line >= storedLines_)
+        return storedLength_;   // the line that says what is left out
     return pageOf(line).starts[line % kPageLines];
+}
+
+QString LogView::leftOutLine() const
+{
+    return QStringLiteral("... %1 lines left out: %2 ...").arg(leftOut_).arg(LogSpill::Words(spill_.stopped()));
+}
+
+qint64 LogView::HeldBytes() const
+{
+    return text_.size() * qint64(sizeof(QChar)) + raw_.size() + starts_.size() * qint64(sizeof(qsizetype))
+           + rawStarts_.size() * qint64(sizeof(qint64)) + pages_.size() * qint64(sizeof(PageStart))
+           + spill_.memoryBytes();
 }
 
 qsizetype LogView::lineEnd(qsizetype line) const
@@ -100,7 +162,7 @@ LogView::Page LogView::readPage(qsizetype number) const
     page.number = number;
     const qint64 from = pages_[number].byte;
     const qint64 to = number + 1 < pages_.size() ? pages_[number + 1].byte : spill_.size();
-    page.text = QString::fromUtf8(spill_.Read(from, to - from));
+    page.text = AsShown(QString::fromUtf8(spill_.Read(from, to - from)), from, crThenLf_);
     page.starts.reserve(kPageLines);
     qsizetype offset = pages_[number].offset;
     page.starts.append(offset);
@@ -108,7 +170,7 @@ LogView::Page LogView::readPage(qsizetype number) const
         if (page.text.at(i) == u'\n')
             page.starts.append(offset + i + 1);
     // A page that cannot be read back shows empty lines, never a crash.
-    const qsizetype next = number + 1 < pages_.size() ? pages_[number + 1].offset : heldOffset_;
+    const qsizetype next = number + 1 < pages_.size() ? pages_[number + 1].offset : storedLength_;
     if (page.starts.size() != kPageLines || page.text.size() != next - offset) {
         page.text = QString(next - offset, u' ');
         page.starts.clear();
@@ -135,6 +197,11 @@ QChar LogView::charAt(qsizetype offset) const
 {
     if (offset >= heldOffset_)
         return text_.at(offset - heldOffset_);
+    if (offset >= storedLength_) {
+        const QString line = leftOutLine();
+        const qsizetype at = offset - storedLength_;
+        return at < line.size() ? line.at(at) : QChar(u'\n');
+    }
     const auto after = std::upper_bound(pages_.cbegin(), pages_.cend(), offset,
                                         [](qsizetype o, const PageStart& p) { return o < p.offset; });
     const qsizetype number = qsizetype(after - pages_.cbegin()) - 1;
@@ -147,7 +214,7 @@ QString LogView::textBetween(qsizetype from, qsizetype to) const
     from = std::clamp<qsizetype>(from, 0, length());
     to = std::clamp<qsizetype>(to, from, length());
     QString out;
-    if (from < heldOffset_) {
+    if (from < storedLength_) {
         out.reserve(to - from);
         const auto after = std::upper_bound(pages_.cbegin(), pages_.cend(), from,
                                             [](qsizetype o, const PageStart& p) { return o < p.offset; });
@@ -160,11 +227,51 @@ QString LogView::textBetween(qsizetype from, qsizetype to) const
             out += QStringView(page.text).mid(a, b - a);
         }
     }
+    if (to > storedLength_ && from < heldOffset_) {
+        const QString line = leftOutLine() + u'\n';
+        const qsizetype a = std::max(from, storedLength_) - storedLength_;
+        out += QStringView(line).mid(a, std::min(to, heldOffset_) - storedLength_ - a);
+    }
     if (to > heldOffset_) {
         const qsizetype a = std::max(from, heldOffset_) - heldOffset_;
         out += QStringView(text_).mid(a, to - heldOffset_ - a);
     }
     return out;
+}
+
+LogView::AppendedText LogView::TextAsAppended() const
+{
+    AppendedText text;
+    text.stored_ = spill_.Hold();
+    if (leftOut_ > 0)
+        text.leftOut_ = (leftOutLine() + QStringLiteral("\r\n")).toUtf8();
+    text.held_ = raw_;
+    return text;
+}
+
+std::optional<QByteArray> LogView::AppendedText::NextPart()
+{
+    const qint64 stored = stored_.size();
+    if (read_ < stored) {
+        const qint64 count = std::min(LogSpill::kReadPart, stored - read_);
+        QByteArray bytes = stored_.Read(read_, count);
+        if (bytes.isEmpty())
+            return std::nullopt;
+        read_ += count;
+        return bytes;
+    }
+    qint64 at = read_ - stored;
+    if (at < leftOut_.size()) {
+        read_ += leftOut_.size();
+        return leftOut_;
+    }
+    at -= leftOut_.size();
+    if (at < held_.size()) {
+        const qint64 count = std::min<qint64>(LogSpill::kReadPart, held_.size() - at);
+        read_ += count;
+        return held_.mid(at, count);
+    }
+    return QByteArray();
 }
 
 QString LogView::toPlainText() const { return heldFrom_ == 0 ? text_ : textBetween(0, length()); }
@@ -175,6 +282,8 @@ QString LogView::LineText(qsizetype line) const
         return {};
     if (line >= heldFrom_)
         return text_.mid(lineStart(line) - heldOffset_, lineEnd(line) - lineStart(line));
+    if (line >= storedLines_)
+        return leftOutLine();
     // The line's end can be on the next page: both are found before the page
     // is taken, as finding one can put another in the place of a page read back.
     const qsizetype start = lineStart(line);
@@ -186,7 +295,7 @@ QString LogView::LineText(qsizetype line) const
 void LogView::spillOldLines()
 {
     const qsizetype held = starts_.size();
-    if (spill_.failed() || (text_.size() <= kHeldCharactersBound && held <= kHeldLinesBound))
+    if (text_.size() <= kHeldCharactersBound && held <= kHeldLinesBound)
         return;
     // Down to half the bounds, in whole pages; the last line stays, as it can go on.
     const qsizetype keepFrom = length() - kHeldCharactersBound / 2;
@@ -197,27 +306,72 @@ void LogView::spillOldLines()
         cut = (held - 1) / kPageLines * kPageLines;
     if (cut <= 0)
         return;
-    QByteArray bytes;
-    QVector<PageStart> added;
-    for (qsizetype line = 0; line < cut; line += kPageLines) {
-        added.append({spill_.size() + bytes.size(), starts_[line]});
-        const qsizetype a = starts_[line] - heldOffset_;
-        bytes += QStringView(text_).mid(a, starts_[line + kPageLines] - heldOffset_ - a).toUtf8();
+
+    // The pages go to disk as they came, while no line is left out before them.
+    qsizetype stored = 0;
+    if (leftOut_ == 0 && !spill_.failed()) {
+        QVector<qsizetype> pageEnds;
+        for (qsizetype line = kPageLines; line <= cut; line += kPageLines)
+            pageEnds.append(qsizetype(rawStarts_[line] - rawStarts_[0]));
+        const qsizetype pages = spill_.AppendParts(QByteArrayView(raw_).first(pageEnds.back()), pageEnds);
+        for (qsizetype page = 0; page < pages; ++page)
+            pages_.append({rawStarts_[page * kPageLines], starts_[page * kPageLines]});
+        stored = pages * kPageLines;
+        storedLines_ += stored;
+        storedLength_ = starts_[stored];
     }
-    if (!spill_.Append(bytes)) {
-        emit LinesKeptInMemory(spill_.failure());
+    // What the disk did not take is left out, unless a copy under way reads
+    // the lines: they are left out once it is over.
+    const qsizetype gone = copy_ ? stored : cut;
+    if (gone == 0)
         return;
+    const qsizetype leftNow = gone - stored;
+    const bool firstLeftOut = leftOut_ == 0 && leftNow > 0;
+    leftOut_ += leftNow;
+
+    // The held lines after them are numbered, and placed, anew: after the
+    // line that says what is left out.
+    const qsizetype oldFirst = starts_[gone];
+    const qsizetype newOffset = storedLength_ + (leftOut_ > 0 ? leftOutLine().size() + 1 : 0);
+    const qsizetype shift = newOffset - oldFirst;
+    text_.remove(0, oldFirst - heldOffset_);
+    starts_.remove(0, gone);
+    raw_.remove(0, qsizetype(rawStarts_[gone] - rawStarts_[0]));
+    rawStarts_.remove(0, gone);
+    if (shift != 0)
+        for (qsizetype& start : starts_)
+            start += shift;
+    const auto moved = [&](qsizetype offset) {
+        return offset >= oldFirst ? offset + shift : std::min(offset, storedLength_);
+    };
+    anchor_ = moved(anchor_);
+    position_ = moved(position_);
+    heldOffset_ = newOffset;
+    heldFrom_ = storedLines_ + (leftOut_ > 0 ? 1 : 0);
+    // The places of CR LF taken as two line ends matter where lines are read
+    // back: on disk.
+    crThenLf_.erase(std::lower_bound(crThenLf_.begin(), crThenLf_.end(), spill_.size()),
+                    std::lower_bound(crThenLf_.begin(), crThenLf_.end(), rawStarts_[0]));
+    if (leftNow > 0) {
+        layouts_.clear();
+        widest_ = std::max(widest_, lineWidth(leftOutLine()));
     }
-    pages_ += added;
-    const qsizetype chars = starts_[cut] - heldOffset_;
-    text_.remove(0, chars);
-    starts_.remove(0, cut);
-    heldOffset_ += chars;
-    heldFrom_ += cut;
     // A string emptied at its front keeps its room: a new one of the held
     // size lets the rest go.
     text_.squeeze();
     starts_.squeeze();
+    raw_.squeeze();
+    rawStarts_.squeeze();
+    if (firstLeftOut)
+        emit LeavesLinesOut(LogSpill::Words(spill_.stopped()), spill_.failure());
+}
+
+qreal LogView::lineWidth(QStringView line) const
+{
+    qreal x = 0;
+    for (const QChar c : line)
+        x = advance(x, c);
+    return x;
 }
 
 qreal LogView::advance(qreal x, QChar c) const
@@ -254,6 +408,8 @@ void LogView::remeasureLines()
     };
     for (qsizetype number = 0; number < pages_.size(); ++number)
         measure(readPage(number).text);
+    if (leftOut_ > 0)
+        measure(leftOutLine() + u'\n');
     measure(text_);
     lastLineWidth_ = x;
     widest_ = std::max(widest_, x);
@@ -267,17 +423,30 @@ void LogView::AppendText(QStringView text)
     // The last line may go on: its layout is made again when it is next shown.
     layouts_.erase(oldLines - 1);
 
+    // As it came, for Save Log; where each line starts in it, to write the
+    // older lines to disk as they came.
+    qint64 at = rawStarts_.first() + raw_.size();
+    if (endedOnCr_ && text.front() == u'\n')
+        crThenLf_.append(at);
+    endedOnCr_ = text.back() == u'\r';
+    raw_ += text.toUtf8();
+
     qsizetype out = text_.size();
     text_.resize(out + text.size());
     QChar* d = text_.data();
     qreal x = lastLineWidth_;
-    const QChar* const end = text.constData() + text.size();
-    for (const QChar* c = text.constData(); c != end; ++c) {
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    for (const QChar* c = begin; c != end; ++c) {
+        at += Utf8Bytes(c, begin, end);
         if (IsLineEnd(*c)) {
-            if (*c == u'\r' && c + 1 != end && c[1] == u'\n')
+            if (*c == u'\r' && c + 1 != end && c[1] == u'\n') {
                 ++c;
+                ++at;
+            }
             d[out++] = u'\n';
             starts_.append(heldOffset_ + out);
+            rawStarts_.append(at);
             widest_ = std::max(widest_, x);
             x = 0;
             continue;
@@ -302,12 +471,23 @@ void LogView::AppendText(QStringView text)
 
 void LogView::Clear()
 {
+    if (copy_)
+        copy_->GiveUp();   // the clipboard stays as it was
+    copy_ = nullptr;
     text_.clear();
     text_.squeeze();
     starts_ = {0};
+    raw_.clear();
+    raw_.squeeze();
+    rawStarts_ = {0};
+    endedOnCr_ = false;
+    crThenLf_.clear();
     heldFrom_ = 0;
     heldOffset_ = 0;
     pages_.clear();
+    storedLines_ = 0;
+    storedLength_ = 0;
+    leftOut_ = 0;
     readBack_ = {};
     spill_.Clear();
     widest_ = 0;
@@ -335,10 +515,44 @@ void LogView::Select(qsizetype anchor, qsizetype position)
 
 void LogView::SelectAll() { Select(0, length()); }
 
-void LogView::Copy() const
+void LogView::Copy()
 {
-    if (HasSelection())
+    if (!HasSelection() || copy_)
+        return;
+    const qsizetype from = std::min(anchor_, position_);
+    const qsizetype to = std::max(anchor_, position_);
+    if (to - from <= kCopyInOneGo) {
         QApplication::clipboard()->setText(SelectedText());
+        return;
+    }
+    // A part at a time: the lines on disk come back a page at a time.
+    struct Copying {
+        QString text;
+        qsizetype at = 0;
+        qsizetype to = 0;
+    };
+    auto copying = std::make_shared<Copying>();
+    copying->at = from;
+    copying->to = to;
+    PartWork::Row row;
+    row.label = tr("Copying the selected lines...");
+    row.title = tr("Copy");
+    row.total = to - from;
+    row.inOneGo = kCopyInOneGo;
+    row.step = [this, copying] {
+        const qsizetype end = std::min(copying->to, copying->at + kCopyInOneGo);
+        copying->text += textBetween(copying->at, end);
+        copying->at = end;
+        return end == copying->to ? PartWork::Step::Done : PartWork::Step::More;
+    };
+    row.done = [copying, from] { return copying->at - from; };
+    row.ended = [this, copying](PartWork::End end) {
+        copy_ = nullptr;
+        if (end == PartWork::End::Done)
+            QApplication::clipboard()->setText(copying->text);
+    };
+    copy_ = new PartWork(this, this, std::move(row));
+    copy_->Run();
 }
 
 int LogView::FirstLineInView() const { return verticalScrollBar()->value(); }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QString>
 #include <QTextOption>
 #include <QVector>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "shell/LogSpill.h"
@@ -15,6 +18,8 @@
 class QTextLayout;
 
 namespace tw {
+
+class PartWork;
 
 // A log's pane: read-only lines that only grow at the end. The text is kept
 // as it comes, with the start of each line; a line is laid out only when it
@@ -26,9 +31,15 @@ namespace tw {
 // read-only text box.
 //
 // A long run's lines stay in memory up to a bound: the older ones go, a page
-// of lines at a time, to a file of the user's cache folder (LogSpill) and are
-// read back from it when scrolled to, selected or copied. A log that cannot
-// be written there (a full disk) keeps its lines in memory.
+// of lines at a time, to a file of the user's cache folder (LogSpill), as they
+// came (what Save Log writes), and are read back from it when scrolled to,
+// selected or copied. Where the spill takes no more (the log's disk limit is
+// reached, the disk is full, the cache folder cannot be written), the pane
+// keeps the first part of the log and its latest lines, and the lines between
+// are left out, one line at their place saying how many and why:
+//     ... 1234567 lines left out: the disk is full ...
+// A long selection is copied a part at a time, the event loop turning between
+// the parts, with its progress and a way to cancel.
 class LogView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -44,12 +55,42 @@ public:
 
     // The lines joined by line feeds, those on disk too.
     QString toPlainText() const;
+    bool isEmpty() const { return length() == 0; }
+    // Every line is in memory: none on disk, none left out.
+    bool HoldsEveryLine() const { return heldFrom_ == 0; }
     qsizetype LineCount() const { return heldFrom_ + starts_.size(); }
     // Line `line` (0 to LineCount() - 1) without its line end.
     QString LineText(qsizetype line) const;
     // How much of the text the pane holds in memory, and how many lines.
     qsizetype HeldCharacters() const { return text_.size(); }
     qsizetype HeldLines() const { return starts_.size(); }
+    // The bytes the pane holds in memory, all told: its lines as shown and
+    // as they came, where they start, and a first part kept in memory.
+    qint64 HeldBytes() const;
+    // The bytes it keeps on disk.
+    qint64 BytesOnDisk() const { return spill_.onDisk() ? spill_.size() : 0; }
+    // How many lines are left out; 0 while none is.
+    qsizetype LinesLeftOut() const { return leftOut_; }
+
+    // What came into the pane as it came (its characters and line ends), with
+    // the line that says how many are left out at their place, as it stands
+    // now: read a part at a time, the older part from disk, whatever the pane
+    // takes or leaves out later.
+    class AppendedText {
+    public:
+        qint64 size() const { return stored_.size() + leftOut_.size() + held_.size(); }
+        // The next part as UTF-8, empty after the last; nothing when the older
+        // lines cannot be read back.
+        std::optional<QByteArray> NextPart();
+
+    private:
+        friend class LogView;
+        LogSpill::Held stored_;
+        QByteArray leftOut_;
+        QByteArray held_;
+        qint64 read_ = 0;
+    };
+    AppendedText TextAsAppended() const;
     // The most the pane holds before it writes its older lines to disk.
     static constexpr qsizetype kHeldCharactersBound = qsizetype(1) << 20;
     static constexpr qsizetype kHeldLinesBound = qsizetype(1) << 15;
@@ -63,7 +104,11 @@ public:
     QString SelectedText() const;
     void Select(qsizetype anchor, qsizetype position);
     void SelectAll();
-    void Copy() const;
+    // Copies the selection to the clipboard; a long one a part at a time (a
+    // cancelled copy leaves the clipboard as it was).
+    void Copy();
+    // A copy of a selection longer than this goes in parts.
+    static constexpr qsizetype kCopyInOneGo = qsizetype(1) << 20;
 
     // The first line in view, and how many lines the view shows whole.
     int FirstLineInView() const;
@@ -78,9 +123,9 @@ public:
 signals:
     // Text went in at the end of the view (one insertion, of so many characters).
     void TextAppended(qsizetype characters);
-    // The older lines could not be written to disk (the reason given): from
-    // now on the pane keeps its lines in memory. Said once, until Clear().
-    void LinesKeptInMemory(const QString& reason);
+    // Lines are left out from now on (the reason's words, and what else is
+    // known of it). Said once, until Clear().
+    void LeavesLinesOut(const QString& words, const QString& detail);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -108,6 +153,7 @@ private:
     };
 
     qsizetype length() const { return heldOffset_ + text_.size(); }
+    QString leftOutLine() const;
     qsizetype lineStart(qsizetype line) const;
     qsizetype lineEnd(qsizetype line) const;
     const Page& pageOf(qsizetype line) const;
@@ -118,6 +164,7 @@ private:
     QTextLayout* layoutOf(qsizetype line) const;
     qsizetype offsetAt(QPoint point) const;
     qreal advance(qreal x, QChar c) const;
+    qreal lineWidth(QStringView line) const;
     void measureFont();
     void remeasureLines();
     void updateBars();
@@ -125,10 +172,21 @@ private:
 
     QString text_;                 // the lines held in memory, from line heldFrom_ on
     QVector<qsizetype> starts_{0}; // of the held lines, as offsets into the whole text
-    qsizetype heldFrom_ = 0;       // the lines before it are on disk
+    QByteArray raw_;               // the held lines as they came, in UTF-8
+    QVector<qint64> rawStarts_{0}; // of the held lines, in all that came (as bytes of UTF-8)
+    bool endedOnCr_ = false;       // the last text that came ended with a lone CR
+    // Where a line feed began a text that came after one that ended with a
+    // CR: the pane took them as two line ends (two insertions), one CR LF as it
+    // came.
+    QVector<qint64> crThenLf_;
+    qsizetype heldFrom_ = 0;       // the lines before it are on disk, or left out
     qsizetype heldOffset_ = 0;     // where text_ starts in the whole text
     LogSpill spill_;
     QVector<PageStart> pages_;     // of the lines on disk, kPageLines each
+    qsizetype storedLines_ = 0;    // lines on disk (or kept in memory as the first part)
+    qsizetype storedLength_ = 0;   // where they end in the whole text
+    qsizetype leftOut_ = 0;        // lines left out after them
+    QPointer<PartWork> copy_;      // a long copy under way
     mutable std::array<Page, 4> readBack_;  // pages read back lately
     mutable std::size_t nextReadBack_ = 0;
     qreal widest_ = 0;          // the widest line's advance
