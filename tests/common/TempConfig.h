@@ -16,6 +16,12 @@
 class TempConfig {
 public:
     TempConfig() : config_("XDG_CONFIG_HOME", dir_.path()), data_("XDG_DATA_HOME", dir_.path() + "/data") {}
+    // The folder inside `base` (a memory file system, say).
+    explicit TempConfig(const QString& base)
+        : dir_(base + QStringLiteral("/tagwerk-config-XXXXXX")), config_("XDG_CONFIG_HOME", dir_.path()),
+          data_("XDG_DATA_HOME", dir_.path() + "/data")
+    {
+    }
     QString configFolder() const
     {
         return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);

@@ -369,12 +369,15 @@ TEST(LongLog, SavingTenMillionLinesKeepsTheEventLoopTurning)
     }
     ASSERT_EQ(l.pane()->LineCount(), lines + 1);
     ASSERT_GT(l.pane()->BytesOnDisk(), expected.size() / 2);
-    // The file goes to memory where the system has a memory file system: the
-    // save's final sync then waits for no disk, whose speed is the machine's.
+    // The file goes to memory where the system has a memory file system, and
+    // so does the usage file that keeps the log's folder: the save's syncs
+    // then wait for no disk, whose speed is the machine's (a disk busy with
+    // other writes holds a sync of even a small file for a second).
     const QString shm = QStringLiteral("/dev/shm");
-    QTemporaryDir out((QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath())
-                      + QStringLiteral("/tagwerk-save-XXXXXX"));
+    const QString memory = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+    QTemporaryDir out(memory + QStringLiteral("/tagwerk-save-XXXXXX"));
     ASSERT_TRUE(out.isValid());
+    const TempConfig configInMemory(memory);
     const QString path = out.filePath(QStringLiteral("run.log"));
 
     // The gaps between a timer's turns, from the press to the end of the save.
