@@ -118,8 +118,13 @@ QString SimBoard::LoadFieldFile(const QString& path)
         const tw::InsideReaderLibrary inside;
         status = fn(path.toUtf8().constData());
     }
-    if (status != 0)
-        return LastError();
+    if (status != 0) {
+        // The board names the file in its reason, as its start-up notice must;
+        // the caller names it already.
+        const QString why = LastError();
+        const QString named = QStringLiteral("field file %1 refused: ").arg(path);
+        return why.startsWith(named) ? why.mid(named.size()) : why;
+    }
     SetUsbPresent(false);
     if (plugged)
         SetUsbPresent(true);

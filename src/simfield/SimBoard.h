@@ -36,7 +36,8 @@ public:
     // Which tags lie on the antenna now, by index.
     static QVector<bool> Antenna();
     static bool SetOnAntenna(int index, bool on);
-    // Empty when loaded; else why the board refused it (it keeps its field).
+    // Empty when loaded; else why the board refused it, the file not named
+    // again (the board keeps its field).
     static QString LoadFieldFile(const QString& path);
     // The whole field as a field file, or nullopt.
     static std::optional<QByteArray> SaveFieldJson();

@@ -1001,6 +1001,58 @@ TEST_F(SimulatedField, AFieldFileWithABadKeyIsRefusedAndTheDeskTheLinkAndTheFiel
     EXPECT_EQ(tw::Reader().QA70NXDll_SendReceive(QStringLiteral("2607")).status, 0) << "the link stays open";
 }
 
+// A refused field file is named once in the box, followed by what the board
+// refused in it: a misspelt key of a tag is refused as a misspelt key of the
+// file is, naming the key and its tag, and the desk stays. What "Save the
+// desk..." writes opens again as the same desk.
+TEST_F(SimulatedField, ARefusedFieldFileIsNamedOnceAndASavedDeskOpensAgainAsItWas)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    // Every tag in its power-on state, as a desk loaded in the window starts.
+    ASSERT_TRUE(sim.SetUsbPresent(false));
+    ASSERT_TRUE(sim.SetUsbPresent(true));
+    json spoiled = sim.SaveField();
+    ASSERT_FALSE(spoiled["tags"].empty());
+    spoiled["tags"][0]["OnAntenna"] = false;
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/misspelt.json");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(spoiled.dump()));
+    }
+    const std::string desk = sim.SaveField().dump();
+    dialogs.clear();
+    dialogs.answerText(path);
+    f->cmdOpenField->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    const QString said = dialogs.last()->text;
+    const QString shown = QDir::toNativeSeparators(path);
+    EXPECT_EQ(said.count(shown), 1) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(
+        QStringLiteral("The field file %1 was not loaded: unknown key \"OnAntenna\" in tags[0] (").arg(shown)))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral(")\nThe desk stays as it was."))) << said.toStdString();
+    EXPECT_EQ(sim.SaveField().dump(), desk) << "the desk changed";
+
+    const QString saved = dir.path() + QStringLiteral("/desk.json");
+    const QString savedAgain = dir.path() + QStringLiteral("/again.json");
+    dialogs.clear();
+    dialogs.answerText(saved);
+    f->cmdSaveDesk->click();
+    dialogs.answerText(saved);
+    f->cmdOpenField->click();
+    dialogs.answerText(savedAgain);
+    f->cmdSaveDesk->click();
+    ASSERT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+    QFile first(saved), second(savedAgain);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), first.readAll());
+    EXPECT_EQ(sim.SaveField().dump(), desk);
+}
+
 // Beside its tags the window names the desk's outside reader, the phone a tag
 // emulation serves, or says that there is none; loading another desk shows
 // that desk's.

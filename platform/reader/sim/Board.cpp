@@ -457,27 +457,31 @@ void Board::overrideNext(const std::string& fnName, int32_t status, const std::s
 
 namespace {
 
+// The keys of an identity profile, in a field file or given alone.
+constexpr KeyRow kProfileKeys[] = {{"", "dllRevision dllStatus mcuRevision hardwareVersion idn interfacePin"}};
+
 // The identity `o` makes of `p`: each key it names replaces that part.
 IdentityProfile ProfileOf(const nlohmann::json& o, IdentityProfile p)
 {
     if (!o.is_object())
         throw std::runtime_error("the identity profile is not a JSON object");
-    for (const auto& [key, v] : o.items()) {
-        if (key == "dllRevision")
-            p.dllRevision = Text(v, key);
-        else if (key == "dllStatus")
-            p.dllStatus = static_cast<int32_t>(WholeNumber(v, key, INT32_MIN, INT32_MAX));
-        else if (key == "mcuRevision")
-            p.mcuRevision = ParseRevision(v);
-        else if (key == "hardwareVersion")
-            p.hardwareVersion = Text(v, key);
-        else if (key == "idn")
-            p.idn = Text(v, key);
-        else if (key == "interfacePin")
-            p.interfacePin = static_cast<uint8_t>(WholeNumber(v, key, 0, 255));
-        else
-            throw std::runtime_error("unknown identity profile key \"" + key + "\"");
+    try {
+        RefuseUnknownKeys(o, kProfileKeys);
+    } catch (const UnknownKey& e) {
+        throw e.within("profile");
     }
+    if (o.contains("dllRevision"))
+        p.dllRevision = Text(o["dllRevision"], "dllRevision");
+    if (o.contains("dllStatus"))
+        p.dllStatus = static_cast<int32_t>(WholeNumber(o["dllStatus"], "dllStatus", INT32_MIN, INT32_MAX));
+    if (o.contains("mcuRevision"))
+        p.mcuRevision = ParseRevision(o["mcuRevision"]);
+    if (o.contains("hardwareVersion"))
+        p.hardwareVersion = Text(o["hardwareVersion"], "hardwareVersion");
+    if (o.contains("idn"))
+        p.idn = Text(o["idn"], "idn");
+    if (o.contains("interfacePin"))
+        p.interfacePin = static_cast<uint8_t>(WholeNumber(o["interfacePin"], "interfacePin", 0, 255));
     if (p.mcuRevision.size() > 16 || p.hardwareVersion.size() > 64 || p.idn.size() > 64 ||
         p.dllRevision.size() > 64)
         throw std::runtime_error("identity profile text too long");
@@ -491,6 +495,13 @@ Chip ChipOf(const nlohmann::json& v)
         throw std::runtime_error("\"chip\" must be QA70NX, QB70NX or QC70NX, not " + DumpJson(v).substr(0, 64));
     return chip;
 }
+
+// The keys of a field file; its tags, its profile and its outside reader are
+// read by their own tables.
+constexpr KeyRow kFieldFileKeys[] = {
+    {"", "tags chip profile airTime externalField outsideReader comment wired"},
+    {"wired[]", "tag afterFrames request"},
+};
 
 // A switch of the field file: absent, false.
 bool SwitchOf(const nlohmann::json& file, const char* key)
@@ -509,10 +520,7 @@ void Board::loadField(const nlohmann::json& file)
 {
     if (!file.is_object())
         throw std::runtime_error("the field file is not a JSON object");
-    for (const auto& [key, v] : file.items())
-        if (key != "tags" && key != "chip" && key != "profile" && key != "airTime" &&
-            key != "externalField" && key != "outsideReader" && key != "comment" && key != "wired")
-            throw std::runtime_error("unknown field file key \"" + key + "\"");
+    RefuseUnknownKeys(file, kFieldFileKeys);
     // Every key is read into a desk of its own first; the board takes that desk
     // only once the whole file is good, so a refused file leaves the board as it was.
     Field tags;

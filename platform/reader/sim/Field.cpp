@@ -1,5 +1,7 @@
 #include "sim/Field.h"
 
+#include "sim/JsonInput.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -33,14 +35,13 @@ bool OnAntenna(nlohmann::json& entry)
     return on;
 }
 
-// How a refusal names a tag of the file: its place in "tags", its family and
-// the number it gives, so that a person finds it among tags of one family.
-std::string TagPlace(size_t index, const nlohmann::json& entry)
+// What a refusal says of a tag beside its place: its family and the number
+// it gives, so that a person finds it among tags of one family.
+std::string TagAbout(const nlohmann::json& entry)
 {
-    std::string place = "tags[" + std::to_string(index) + "]";
-    if (!entry.is_object())
-        return place;
     std::string about;
+    if (!entry.is_object())
+        return about;
     if (entry.contains("type") && entry["type"].is_string())
         about = entry["type"].get<std::string>().substr(0, 32);
     for (const char* key : {"uid", "idm", "serial", "id"}) {
@@ -49,7 +50,17 @@ std::string TagPlace(size_t index, const nlohmann::json& entry)
             break;
         }
     }
-    return about.empty() ? place : place + " (" + about + ")";
+    return about;
+}
+
+std::string EntryPlace(size_t index) { return "tags[" + std::to_string(index) + "]"; }
+
+// How a refusal names a tag of the file: its place in "tags", its family and
+// its number.
+std::string TagPlace(size_t index, const nlohmann::json& entry)
+{
+    const std::string about = TagAbout(entry);
+    return EntryPlace(index) + (about.empty() ? "" : " (" + about + ")");
 }
 
 }  // namespace
@@ -76,6 +87,8 @@ void Field::load(const nlohmann::json& tags)
                 if (arrives && leavesAt && leavesAt <= arrives)
                     throw std::runtime_error("a tag leaves at an idle call before the one it arrives at");
                 tag = MakeTag(entry);
+            } catch (const UnknownKey& e) {
+                throw e.within(EntryPlace(i), TagAbout(tags[i]));
             } catch (const std::exception& e) {
                 throw std::runtime_error(TagPlace(i, tags[i]) + ": " + e.what());
             }
@@ -94,6 +107,16 @@ void Field::load(const nlohmann::json& tags)
     waiting_ = std::move(waiting);
     idleCalls_ = 0;
     ++changes_;
+}
+
+void Field::setState(size_t i, const nlohmann::json& state)
+{
+    TagModel& t = tag(i);
+    try {
+        LoadTag(t, state);
+    } catch (const UnknownKey& e) {
+        throw e.within("the state of " + EntryPlace(i), TagAbout(t.save()));
+    }
 }
 
 void Field::setOnAntenna(size_t i, bool on, bool readerFieldOn)

@@ -17,6 +17,10 @@ public:
     // throws and keeps the tags it had.
     void load(const nlohmann::json& tags);
     nlohmann::json save() const;
+    // Tag i takes `state` (what its save() gives, whole or in part); a key
+    // its family does not hold is refused naming the tag, and a refused state
+    // leaves the tag as it was.
+    void setState(size_t i, const nlohmann::json& state);
     void clear()
     {
         tags_.clear();

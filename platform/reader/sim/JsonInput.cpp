@@ -2,6 +2,7 @@
 
 #include "RegularFile.h"
 
+#include <cstdio>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -63,7 +64,7 @@ public:
         if (!object.keys.insert(k).second) {
             levels_.pop_back();
             const std::string place = Place();
-            said_ = "\"" + k + "\" is given twice" + (place.empty() ? std::string() : " in " + place);
+            said_ = KeyText(k) + " is given twice" + (place.empty() ? std::string() : " in " + place);
             return false;
         }
         object.key = k;
@@ -109,7 +110,7 @@ private:
             if (l.array)
                 place += "[" + std::to_string(l.index) + "]";
             else
-                place += (place.empty() ? "" : ".") + l.key;
+                place += (place.empty() ? "" : ".") + KeyText(l.key, false);
         }
         return place;
     }
@@ -118,7 +119,106 @@ private:
     std::string said_;
 };
 
+// Whether the blank-separated `keys` of a row hold `key` ("*" holds every key).
+bool Holds(std::string_view keys, std::string_view key)
+{
+    size_t at = 0;
+    while (at < keys.size()) {
+        size_t end = keys.find(' ', at);
+        if (end == std::string_view::npos)
+            end = keys.size();
+        const std::string_view listed = keys.substr(at, end - at);
+        if (listed == "*" || listed == key)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// `object` stands at `rowPlace` of the table ("files[]") and at `shown` of the
+// entry ("files[2]"); its keys are checked against its rows, then every object
+// below it that has rows of its own.
+void CheckObject(const nlohmann::json& object, const std::string& rowPlace, const std::string& shown,
+                 std::span<const KeyRow> table)
+{
+    bool rows = false;
+    for (const KeyRow& row : table)
+        rows = rows || row.place == rowPlace;
+    if (!rows)
+        return;
+    for (const auto& [key, value] : object.items()) {
+        bool known = false;
+        for (const KeyRow& row : table)
+            known = known || (row.place == rowPlace && Holds(row.keys, key));
+        if (!known)
+            throw UnknownKey(KeyText(key), shown);
+        const std::string below = rowPlace.empty() ? key : rowPlace + "." + key;
+        const std::string shownBelow = shown.empty() ? key : shown + "." + key;
+        if (value.is_object()) {
+            CheckObject(value, below, shownBelow, table);
+        } else if (value.is_array()) {
+            for (size_t i = 0; i < value.size(); ++i)
+                if (value[i].is_object())
+                    CheckObject(value[i], below + "[]", shownBelow + "[" + std::to_string(i) + "]", table);
+        }
+    }
+}
+
 }  // namespace
+
+std::string KeyText(std::string_view key, bool quoted)
+{
+    std::string shown;
+    size_t characters = 0;
+    for (const char ch : key) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c & 0xC0) != 0x80)  // a UTF-8 character starts here
+            ++characters;
+        if (characters > kShownKeyLength)
+            continue;  // counted, not shown
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            shown += escaped;
+        } else if (quoted && (c == '"' || c == '\\')) {
+            shown += '\\';
+            shown += ch;
+        } else {
+            shown += ch;
+        }
+    }
+    const bool cut = characters > kShownKeyLength;
+    if (cut)
+        shown += "...";
+    if (quoted)
+        shown = "\"" + shown + "\"";
+    if (cut)
+        shown += " (" + std::to_string(characters) + " characters)";
+    return shown;
+}
+
+namespace {
+std::string UnknownKeyText(const std::string& key, const std::string& place, const std::string& about)
+{
+    return "unknown key " + key + (place.empty() ? "" : " in " + place) + (about.empty() ? "" : " (" + about + ")");
+}
+}  // namespace
+
+UnknownKey::UnknownKey(std::string key, std::string place, std::string about)
+    : std::runtime_error(UnknownKeyText(key, place, about)), key_(std::move(key)), place_(std::move(place))
+{
+}
+
+UnknownKey UnknownKey::within(const std::string& outer, const std::string& about) const
+{
+    return UnknownKey(key_, place_.empty() ? outer : outer + "." + place_, about);
+}
+
+void RefuseUnknownKeys(const nlohmann::json& j, std::span<const KeyRow> table)
+{
+    if (j.is_object())
+        CheckObject(j, std::string(), std::string(), table);
+}
 
 nlohmann::json ParseJsonText(std::string_view text)
 {

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -40,5 +42,50 @@ std::string Text(const nlohmann::json& v, const std::string& key);
 
 // A text for messages and traces: bytes that are not UTF-8 never make a dump throw.
 std::string DumpJson(const nlohmann::json& j);
+
+// A key as a message names it: in quotes, its control characters escaped
+// ("a\u0000b"), and past kShownKeyLength characters cut and followed by its
+// length ("kkkk..." (1048576 characters)), so that a key of a megabyte or one
+// holding a NUL still makes a message of one line that says what it was.
+// Unquoted, for a key that is a step of a place ("tags[1].host").
+constexpr size_t kShownKeyLength = 60;
+std::string KeyText(std::string_view key, bool quoted = true);
+
+// The keys an object of a tag's entry (or of the field file) may hold. `place`
+// is where the object stands: "" the entry itself, "host" the object under its
+// key "host", "files[]" each object of the list "files", "applications[].files[]"
+// each file of each application. `keys` lists the keys, separated by blanks; "*"
+// takes every key (a map from block numbers, which the family reads one by one).
+// A family lists every object it reads in one table; several rows may give one
+// place (the keys of the air interface, then the family's own).
+struct KeyRow {
+    std::string_view place;
+    std::string_view keys;
+};
+
+// A key that the object it stands in does not hold: a misspelt key would
+// otherwise be passed over without a word, leaving the tag as it was
+// ("OnAntenna" for "onAntenna"). Names the key and where it stands:
+// unknown key "OnAntenna" in tags[16] (ISO15693, uid E002...).
+class UnknownKey : public std::runtime_error {
+public:
+    // `key` as KeyText gives it, `place` where its object stands ("" the
+    // object read), `about` what the object is, shown after the place.
+    UnknownKey(std::string key, std::string place, std::string about = {});
+    // The same key, the object read standing at `outer` ("tags[3]"), and
+    // `about` that object (its family and number).
+    UnknownKey within(const std::string& outer, const std::string& about = {}) const;
+
+private:
+    std::string key_;
+    std::string place_;
+};
+
+// Refuses, with UnknownKey, the first key of `j` or of an object inside it
+// that the table's rows for its place do not hold. An object the table has no
+// row for, and a value of another kind where a row expects an object, are left
+// to the reader of the entry, which refuses a value of the wrong kind in its
+// own words.
+void RefuseUnknownKeys(const nlohmann::json& j, std::span<const KeyRow> table);
 
 }  // namespace sim

@@ -11,6 +11,12 @@ namespace {
 constexpr size_t kMostExchanges = 512;
 constexpr int kMostNacks = 2;  // R(NACK)s without an answer before the reader gives up
 
+// The keys of an outside reader and of each step of its "frames" script.
+constexpr KeyRow kOutsideReaderKeys[] = {
+    {"", "script frames repeat pauseMs comment"},
+    {"frames[]", "frame status crc fieldOff"},
+};
+
 const Bytes kSelectApp{0x00, 0xA4, 0x04, 0x00, 0x07, 0xD2, 0x76, 0x00, 0x00, 0x85, 0x01, 0x01, 0x00};
 
 Bytes Hex(const std::string& text, const char* what)
@@ -33,9 +39,11 @@ void OutsideReader::load(const nlohmann::json& j)
     if (!j.is_object())
         throw std::runtime_error("\"outsideReader\" is not a JSON object");
     OutsideReader r;
-    for (const auto& [key, v] : j.items())
-        if (key != "script" && key != "frames" && key != "repeat" && key != "pauseMs" && key != "comment")
-            throw std::runtime_error("unknown outside reader key \"" + key + "\"");
+    try {
+        RefuseUnknownKeys(j, kOutsideReaderKeys);
+    } catch (const UnknownKey& e) {
+        throw e.within("outsideReader");
+    }
     const std::string script = !j.contains("script")       ? std::string("ndefRead")
                                : j["script"].is_string() ? j["script"].get<std::string>()
                                                          : DumpJson(j["script"]).substr(0, 64);

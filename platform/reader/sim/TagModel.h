@@ -14,6 +14,8 @@
 // one (collisions). A tag sees one frame at a time, without CRC, and answers
 // with zero or one frame, without CRC.
 
+#include "sim/JsonInput.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -126,6 +128,10 @@ public:
     // refused entry throws std::exception with a message).
     virtual void load(const nlohmann::json& entry) = 0;
     virtual nlohmann::json save() const = 0;
+    // Every key the family's entry and the objects inside it hold, "type"
+    // included: one table a family (see RefuseUnknownKeys). An entry or a
+    // state with another key is refused before load sees it.
+    virtual std::span<const KeyRow> keys() const = 0;
 
     // How much the tag moves the level the reader chip's tag detector measures
     // on its antenna (the field file's "detectorShift", any family).
@@ -145,8 +151,13 @@ bool RegisterTagFamily(const std::string& type, TagFactory factory);
 // The names registered so far.
 std::vector<std::string> TagFamilies();
 // A tag made and loaded from a field-file entry, by its "type". Throws
-// std::runtime_error for an unknown type or a refused entry.
+// std::runtime_error for an unknown type or a refused entry, UnknownKey for a
+// key the family does not hold.
 std::unique_ptr<TagModel> MakeTag(const nlohmann::json& entry);
+// `entry` (a field file's entry or a tag state) loaded into `tag` once every
+// key of it is one of the family's, so that a misspelt key is refused
+// (UnknownKey) rather than passed over; a refused entry leaves the tag as it was.
+void LoadTag(TagModel& tag, const nlohmann::json& entry);
 
 }  // namespace sim
 

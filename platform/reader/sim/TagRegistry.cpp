@@ -50,7 +50,7 @@ std::unique_ptr<TagModel> MakeTag(const nlohmann::json& entry)
     const std::string type = entry["type"].get<std::string>();
     auto it = Families().find(type);
     if (it == Families().end())
-        throw std::runtime_error("unknown tag type \"" + type + "\"");
+        throw std::runtime_error("unknown tag type " + KeyText(type));
     // The detector shift belongs to every family: the board reads it, the
     // family never sees it.
     nlohmann::json own = entry;
@@ -63,9 +63,15 @@ std::unique_ptr<TagModel> MakeTag(const nlohmann::json& entry)
         own.erase("detectorShift");
     }
     std::unique_ptr<TagModel> tag = it->second();
-    tag->load(own);
+    LoadTag(*tag, own);
     tag->setDetectorShift(shift);
     return tag;
+}
+
+void LoadTag(TagModel& tag, const nlohmann::json& entry)
+{
+    RefuseUnknownKeys(entry, tag.keys());
+    tag.load(entry);
 }
 
 }  // namespace sim

@@ -4,7 +4,9 @@
 // session does to it: frames in every protocol (each tag family woken,
 // activated and asked to read and write), tags laid on and lifted off the
 // antenna, the field switched off and on, the chip's idle command (tags come
-// and go), the wired hosts, the clock and the outside field.
+// and go), the wired hosts, the clock and the outside field, and tag states
+// given through the control API: any text (a refused one changes nothing), and
+// a tag's own state given back (taken, the tag as it was).
 //
 // A refused text changes nothing: the desk it was tried on, which differs from
 // the board's defaults in every part a field file sets, saves to the same text
@@ -38,6 +40,17 @@ std::string Saved()
         n = QA70NXSim_SaveFieldJson(out.data(), static_cast<int32_t>(out.size()));
     }
     return std::string(out.data(), static_cast<size_t>(n));
+}
+
+std::string TagState(int32_t index)
+{
+    std::vector<char> out(1 << 16);
+    int32_t n = QA70NXSim_TagState(index, out.data(), static_cast<int32_t>(out.size()));
+    if (n >= static_cast<int32_t>(out.size())) {
+        out.resize(static_cast<size_t>(n) + 1);
+        n = QA70NXSim_TagState(index, out.data(), static_cast<int32_t>(out.size()));
+    }
+    return std::string(out.data(), static_cast<size_t>(n > 0 ? n : 0));
 }
 
 std::string LastError()
@@ -168,7 +181,7 @@ private:
     void step()
     {
         const uint8_t choice = in_.byte();
-        switch (choice % 12) {
+        switch (choice % 14) {
         case 0:
             activate(in_.byte() % kProtocolCount);
             break;
@@ -222,6 +235,35 @@ private:
             // A command to the reader chip or the board (registers, inventories).
             QA70NXDll_CVCmd((((choice & 0x10) ? "01" : "02") + Hex(in_.chunk())).c_str(), answer_);
             break;
+        case 12: {
+            // A tag's state of any text: taken, or refused in the board's
+            // words with the desk as it was.
+            const int32_t count = QA70NXSim_TagCount();
+            if (count <= 0)
+                break;
+            const int32_t index = in_.byte() % count;
+            const std::string state = in_.chunk(true);
+            const std::string desk = Saved();
+            if (QA70NXSim_SetTagState(index, state.c_str()) != 0) {
+                const std::string why = LastError();
+                TWFUZZ_CHECK(!why.empty(), state);
+                TWFUZZ_CHECK(ToldInTheBoardsWords(why), state + "\n" + why);
+                TWFUZZ_CHECK(Saved() == desk, state + "\n" + why);
+            }
+            break;
+        }
+        case 13: {
+            // A tag's own state given back, as the field window does to send a
+            // host's file: taken, and the tag gives the same state again.
+            const int32_t count = QA70NXSim_TagCount();
+            if (count <= 0)
+                break;
+            const int32_t index = in_.byte() % count;
+            const std::string state = TagState(index);
+            TWFUZZ_CHECK(QA70NXSim_SetTagState(index, state.c_str()) == 0, state + "\n" + LastError());
+            TWFUZZ_CHECK(TagState(index) == state, state + "\n" + TagState(index));
+            break;
+        }
         default:
             break;
         }

@@ -4,6 +4,8 @@
 
 #include "ReaderCalls.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -376,6 +378,192 @@ TEST_F(FieldInput, TraceOfRequestsThatAreNotUtf8)
     EXPECT_EQ(trace[0]["fn"], "QA70NXDll_CVCmd");
     EXPECT_EQ(trace[0]["request"].get<std::string>().substr(0, 2), "01");
     EXPECT_EQ(lib.CVCmd("0155").answer, "5500");
+}
+
+// A tag of each family, as a field file gives it.
+json EveryFamily()
+{
+    return json::array({
+        {{"type", "ISO15693"}, {"product", "VLOQ16KE"}, {"uid", "E002240011223301"}},
+        {{"type", "VX40GR-PWM"}},
+        {{"type", "VX40GM"}, {"passwords", {{"00", "00000000"}}}},
+        {{"type", "VX40GR"}, {"product", "VX40GR64K"}, {"uid", "E002250011223344"}, {"host", {{"password", "00000000"}}}},
+        {{"type", "Scripted"}, {"protocol", "ISO15693"}, {"id", "S1"}, {"replies", {{{"request", "*"}, {"reply", "00"}}}}},
+        {{"type", "BPrime"}},
+        {{"type", "ShortRange14443B"}},
+        {{"type", "FeliCa"}},
+        {{"type", "PicoPass"}},
+        {{"type", "ISO14443A"}, {"sakAtLevel", {{"1", "08"}}}},
+        {{"type", "Type2"}},
+        {{"type", "Topaz"}},
+        {{"type", "Type4A"}, {"files", {json::object(), json::object()}}},
+        {{"type", "DESFireEV1"}, {"applications", {{{"aid", "000001"}, {"files", {{{"no", 0}}}}}}}},
+        {{"type", "Type4B"}},
+    });
+}
+
+// A key that no object of the tag's family holds would be passed over without
+// a word, leaving the tag as it was ("OnAntenna": false leaves it on the
+// antenna): in a field file and in a tag's new state it is refused, named as
+// a message names a key (cut when long, its control characters escaped) with
+// where it stands, and the desk stays as it was.
+TEST_F(FieldInput, AKeyItsFamilyDoesNotHoldIsRefusedInATagAndInATagStateNamingItAndWhere)
+{
+    const std::string mega(1 << 20, 'k');
+    const std::string shownMega = "\"" + std::string(60, 'k') + "...\" (1048576 characters)";
+    const std::string nul("a\0b", 3);
+    struct Case {
+        size_t family;         // in EveryFamily()
+        std::string key;       // a JSON pointer from the entry
+        json value;
+        std::string named;     // as the message names it
+        std::string inside;    // the object it stands in, below the entry
+    };
+    const Case cases[] = {
+        {0, "/OnAntenna", false, "\"OnAntenna\"", ""},
+        {0, "/lockedblocks", json::array({3}), "\"lockedblocks\"", ""},
+        {0, "/UID", "E002240011223301", "\"UID\"", ""},
+        {0, "/" + mega, 1, shownMega, ""},
+        {0, "/" + nul, 1, "\"a\\u0000b\"", ""},
+        {0, "/energyHarvesting/confg", "00", "\"confg\"", ".energyHarvesting"},
+        {1, "/pwm/0/period2", 1, "\"period2\"", ".pwm[0]"},
+        {2, "/eas/sett", true, "\"sett\"", ".eas"},
+        {2, "/passwords/04", "00000000", "\"04\"", ".passwords"},
+        {3, "/host/sendd", "0102", "\"sendd\"", ".host"},
+        {3, "/host/sending/nxt", 1, "\"nxt\"", ".host.sending"},
+        {3, "/dynamicRegisters/MB_CTRL", "00", "\"MB_CTRL\"", ".dynamicRegisters"},
+        {4, "/state/frame", 1, "\"frame\"", ".state"},
+        {4, "/replies/0/replay", "00", "\"replay\"", ".replies[0]"},
+        {5, "/state/auth", true, "\"auth\"", ".state"},
+        {6, "/state/chipid", "00", "\"chipid\"", ".state"},
+        {7, "/blockcount", 4, "\"blockcount\"", ""},
+        {8, "/Serial", "305A1C00F7FF12E0", "\"Serial\"", ""},
+        {9, "/sakAtLevel/4", "08", "\"4\"", ".sakAtLevel"},
+        {10, "/pagecount", 16, "\"pagecount\"", ""},
+        {11, "/HR", "1148", "\"HR\"", ""},
+        {12, "/files/1/sise", 10, "\"sise\"", ".files[1]"},
+        {12, "/systemFile/layot", "ZT52B", "\"layot\"", ".systemFile"},
+        {13, "/applications/0/files/0/acess", "0000", "\"acess\"", ".applications[0].files[0]"},
+        {14, "/passwords/rea", "00", "\"rea\"", ".passwords"},
+    };
+    const json families = EveryFamily();
+    for (const Case& c : cases) {
+        const json::json_pointer at(c.key);
+        const std::string family = families[c.family]["type"];
+        SCOPED_TRACE(family + " " + (c.key.size() > 80 ? c.key.substr(0, 80) + "..." : c.key));
+
+        // In a field file: the tag alone on the desk.
+        json entry = families[c.family];
+        entry[at] = c.value;
+        ASSERT_TRUE(sim().LoadField(kOneTag));
+        const std::string desk = sim().SaveField().dump();
+        EXPECT_FALSE(sim().LoadField(json{{"tags", {entry}}}));
+        const std::string said = sim().LastError();
+        EXPECT_EQ(said.rfind("unknown key " + c.named + " in tags[0]" + c.inside + " (" + family, 0), 0u) << said.substr(0, 300);
+        EXPECT_LT(said.size(), 200u);
+        EXPECT_EQ(sim().SaveField().dump(), desk) << "the desk changed";
+
+        // In a tag's new state: its own state with the key added.
+        ASSERT_TRUE(sim().LoadField(json{{"tags", families}})) << sim().LastError();
+        const int index = static_cast<int>(c.family);
+        const json before = sim().TagState(index);
+        json state = before;
+        state[at] = c.value;
+        EXPECT_FALSE(sim().SetTagState(index, state));
+        const std::string stateSaid = sim().LastError();
+        EXPECT_EQ(stateSaid.rfind("unknown key " + c.named + " in the state of tags[" + std::to_string(index) + "]" +
+                                      c.inside + " (" + family,
+                                  0),
+                  0u)
+            << stateSaid.substr(0, 300);
+        EXPECT_LT(stateSaid.size(), 200u);
+        EXPECT_EQ(sim().TagState(index), before) << "the tag changed";
+    }
+
+    // The whole message, as a person reads it.
+    ASSERT_FALSE(sim().LoadField(
+        R"({"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E002240011223302","OnAntenna":false}]})"));
+    EXPECT_EQ(sim().LastError(), "unknown key \"OnAntenna\" in tags[0] (ISO15693, uid E002240011223302)");
+}
+
+// A key the file, its profile, its outside reader or a step of the reader's
+// script does not hold is refused alike, and one given twice is named short.
+TEST_F(FieldInput, AKeyTheFileDoesNotHoldIsNamedShortWithWhereItStands)
+{
+    const std::string mega(1 << 20, 'k');
+    const std::string shownMega = "\"" + std::string(60, 'k') + "...\" (1048576 characters)";
+    struct Case {
+        json field;
+        std::string said;  // the message
+    };
+    const Case cases[] = {
+        {{{"Chip", "QA70NX"}}, "unknown key \"Chip\""},
+        {{{mega, 1}}, "unknown key " + shownMega},
+        {{{std::string("a\0b", 3), 1}}, "unknown key \"a\\u0000b\""},
+        {{{"profile", {{"IDN", "x"}}}}, "unknown key \"IDN\" in profile"},
+        {{{"outsideReader", {{"scrip", "ndefRead"}}}}, "unknown key \"scrip\" in outsideReader"},
+        {{{"outsideReader", {{"script", "frames"}, {"frames", {"26", {{"frame", "26"}, {"fieldof", true}}}}}}},
+         "unknown key \"fieldof\" in outsideReader.frames[1]"},
+        {{{"wired", {{{"tag", 0}, {"request", "00"}, {"after", 1}}}}, {"tags", {{{"type", "Scripted"}}}}},
+         "unknown key \"after\" in wired[0]"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim().LoadField(kOneTag));
+        EXPECT_FALSE(sim().LoadField(c.field));
+        EXPECT_EQ(sim().LastError(), c.said);
+        EXPECT_EQ(sim().TagList()[0]["id"], "kept");
+    }
+    EXPECT_FALSE(sim().SetProfile({{"Idn", "x"}}));
+    EXPECT_EQ(sim().LastError(), "unknown key \"Idn\" in profile");
+
+    // A key given twice is named as short, in the place it stands.
+    const std::string twice = "{\"tags\":[{\"type\":\"Scripted\",\"" + mega + "\":1,\"" + mega + "\":2}]}";
+    EXPECT_FALSE(sim().LoadField(twice));
+    EXPECT_EQ(sim().LastError(), shownMega + " is given twice in tags[0]");
+    EXPECT_FALSE(sim().LoadField(R"({"tags":[{"type":"Scripted","a\u0000b":1,"a\u0000b":2}]})"));
+    EXPECT_EQ(sim().LastError(), "\"a\\u0000b\" is given twice in tags[0]");
+    EXPECT_FALSE(sim().LoadField("{\"" + mega + "\":{\"x\":1,\"x\":2}}"));
+    EXPECT_EQ(sim().LastError(), "\"x\" is given twice in " + std::string(60, 'k') + "... (1048576 characters)");
+}
+
+// What the board saves it loads back as it was: every field file delivered,
+// a desk of every family fresh and after use, and each tag's state given back
+// to it (what the field window does to send a host's file).
+TEST_F(FieldInput, EveryDeliveredFileAndEverySavedDeskLoadsBackUnchanged)
+{
+    const auto loadsBack = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        const json saved = sim().SaveField();
+        ASSERT_TRUE(sim().LoadField(saved)) << sim().LastError();
+        EXPECT_EQ(sim().SaveField(), saved);
+        for (int i = 0; i < sim().TagCount(); ++i) {
+            const json state = sim().TagState(i);
+            EXPECT_TRUE(sim().SetTagState(i, state)) << "tags[" << i << "]: " << sim().LastError();
+            EXPECT_EQ(sim().TagState(i), state) << "tags[" << i << "]";
+        }
+    };
+    const QDir data(QFileInfo(sim().libraryPath()).absolutePath() + "/data");
+    const QStringList files = data.entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_GE(files.size(), 5);
+    for (const QString& file : files) {
+        ASSERT_TRUE(sim().LoadFieldFile(data.absoluteFilePath(file))) << file.toStdString() << ": " << sim().LastError();
+        loadsBack(file.toStdString());
+    }
+
+    ASSERT_TRUE(sim().LoadField(json{{"tags", EveryFamily()}})) << sim().LastError();
+    loadsBack("every family");
+    // Used: the ISO15693 tags inventoried, the ISO14443-A cards woken, the
+    // dynamic tag's host having taken frames and sending a file.
+    ASSERT_TRUE(sim().SetAirTime(false));
+    EXPECT_EQ(lib.Select("010D").answer, "0000");
+    lib.SendReceive("260100");
+    EXPECT_EQ(lib.Select("02000280").answer, "0000");
+    lib.SendReceive("2607");
+    ASSERT_TRUE(sim().SetTagState(3, {{"host", {{"framesTaken", 3}, {"acknowledgesTaken", 2}, {"send", "0102030405"}}}}))
+        << sim().LastError();
+    ASSERT_TRUE(sim().SetTagState(12, {{"gpoInterrupts", 4}}));
+    loadsBack("every family, used");
+    EXPECT_EQ(sim().TagState(3)["host"]["framesTaken"], 3);
 }
 
 }  // namespace

@@ -147,6 +147,12 @@ public:
         *this = std::move(next);
     }
 
+    std::span<const sim::KeyRow> keys() const override
+    {
+        static constexpr sim::KeyRow kKeys[] = {{"", "type serial blocks ext state"}, {"state", "state authenticated"}};
+        return kKeys;
+    }
+
     nlohmann::json save() const override
     {
         return {{"type", type()},

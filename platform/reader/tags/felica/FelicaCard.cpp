@@ -239,16 +239,23 @@ void FelicaCard::load(const nlohmann::json& e)
             auto n = ParseHex(number.size() % 2 ? "0" + number : number);
             auto d = data.is_string() ? ParseHex(data.get<std::string>()) : std::nullopt;
             if (!n || n->empty() || n->size() > 2 || !d || d->size() != kBlockBytes)
-                throw std::runtime_error("FeliCa card: block \"" + number + "\" must be a block number and 16 bytes");
+                throw std::runtime_error("FeliCa card: block " + KeyText(number) + " must be a block number and 16 bytes");
             const int block = n->size() == 1 ? (*n)[0] : ((*n)[0] << 8 | (*n)[1]);
             if (block >= next.blockCount_)
-                throw std::runtime_error("FeliCa card: block " + number + " is past \"blockCount\"");
+                throw std::runtime_error("FeliCa card: block " + KeyText(number, false) + " is past \"blockCount\"");
             std::array<uint8_t, kBlockBytes> bytes{};
             std::copy(d->begin(), d->end(), bytes.begin());
             next.blocks_[block] = bytes;
         }
     }
     *this = next;
+}
+
+// "blocks" maps block numbers to their data; load reads each number.
+std::span<const KeyRow> FelicaCard::keys() const
+{
+    static constexpr KeyRow kKeys[] = {{"", "type idm pmm systemCode services blockCount blocks"}, {"blocks", "*"}};
+    return kKeys;
 }
 
 nlohmann::json FelicaCard::save() const

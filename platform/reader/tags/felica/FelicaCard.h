@@ -30,6 +30,7 @@ public:
     ReplyShape lastReplyShape() const override { return ReplyShape{.crc = false}; }
 
     void load(const nlohmann::json& entry) override;
+    std::span<const KeyRow> keys() const override;
     nlohmann::json save() const override;
 
     using Handler = std::optional<Bytes> (FelicaCard::*)(const Bytes& params);

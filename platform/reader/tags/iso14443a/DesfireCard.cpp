@@ -91,6 +91,17 @@ public:
         LoadWhole(*this, [&](DesfireCard& next) { next.apply(entry); });
     }
     nlohmann::json save() const override;
+    std::span<const KeyRow> keys() const override
+    {
+        static constexpr KeyRow kKeys[] = {
+            kCardKeys,
+            kSakAtLevelKeys,
+            {"", "ats storage applications waitBefore wtxm endlessWtx"},
+            {"applications[]", "aid keySettings keys isoFileId dfName files"},
+            {"applications[].files[]", "no isoFileId access content size"},
+        };
+        return kKeys;
+    }
 
 protected:
     Bytes onApdu(const Bytes& c) override;
@@ -367,7 +378,6 @@ Bytes DesfireCard::iso(const Bytes& c)
 void DesfireCard::apply(const nlohmann::json& entry)
 {
     const std::string family = type();
-    RefuseUnknownKeys(entry, family, {"ats", "storage", "applications", "waitBefore", "wtxm", "endlessWtx"});
     loadCard(entry, family);
     if (uid().size() != 7)
         Refuse(family, "uid", "must hold 7 bytes");

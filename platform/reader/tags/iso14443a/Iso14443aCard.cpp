@@ -56,18 +56,6 @@ void Refuse(const std::string& family, const std::string& key, const std::string
     throw std::invalid_argument(family + " tag: \"" + key + "\" " + what);
 }
 
-void RefuseUnknownKeys(const nlohmann::json& entry, const std::string& family,
-                       std::initializer_list<const char*> familyKeys)
-{
-    static const char* common[] = {"type", "uid", "atqa", "sak", "sakAtLevel", "state"};
-    for (auto it = entry.begin(); it != entry.end(); ++it) {
-        auto is = [&](const char* k) { return it.key() == k; };
-        if (std::none_of(std::begin(common), std::end(common), is) &&
-            std::none_of(familyKeys.begin(), familyKeys.end(), is))
-            Refuse(family, it.key(), "is not a key of this family");
-    }
-}
-
 Bytes EntryHex(const nlohmann::json& v, const std::string& family, const std::string& key)
 {
     if (!v.is_string())

@@ -62,10 +62,10 @@ void LoadWhole(Tag& tag, Apply apply)
 // naming the family and key.
 Bytes EntryHex(const nlohmann::json& v, const std::string& family, const std::string& key);
 [[noreturn]] void Refuse(const std::string& family, const std::string& key, const std::string& what);
-// Refuses an entry holding a key that is neither a common key of the cards
-// ("type", "uid", "atqa", "sak", "sakAtLevel", "state") nor one of the family's.
-void RefuseUnknownKeys(const nlohmann::json& entry, const std::string& family,
-                       std::initializer_list<const char*> familyKeys);
+// The keys every ISO14443-A entry has (Iso14443aCard::loadCard), the first
+// rows of each family's table of keys.
+inline constexpr KeyRow kCardKeys{"", "type uid atqa sak sakAtLevel state"};
+inline constexpr KeyRow kSakAtLevelKeys{"sakAtLevel", "1 2 3"};
 
 // ---- the card ---------------------------------------------------------------
 

@@ -16,7 +16,6 @@ public:
     void load(const nlohmann::json& entry) override
     {
         PlainCard next = *this;
-        RefuseUnknownKeys(entry, type(), {});
         next.loadCard(entry, type());
         *this = std::move(next);
     }
@@ -26,6 +25,12 @@ public:
         nlohmann::json out;
         saveCard(out);
         return out;
+    }
+
+    std::span<const KeyRow> keys() const override
+    {
+        static constexpr KeyRow kKeys[] = {kCardKeys, kSakAtLevelKeys};
+        return kKeys;
     }
 
 protected:

@@ -36,6 +36,12 @@ public:
         LoadWhole(*this, [&](TopazTag& next) { next.apply(entry); });
     }
 
+    std::span<const KeyRow> keys() const override
+    {
+        static constexpr KeyRow kKeys[] = {kCardKeys, kSakAtLevelKeys, {"", "hr memory data"}};
+        return kKeys;
+    }
+
     nlohmann::json save() const override
     {
         nlohmann::json out;
@@ -103,7 +109,6 @@ private:
     void apply(const nlohmann::json& entry)
     {
         const std::string family = type();
-        RefuseUnknownKeys(entry, family, {"hr", "memory", "data"});
         loadCard(entry, family);
         if (uid().size() != 7)
             Refuse(family, "uid", "must hold 7 bytes");

@@ -126,7 +126,6 @@ std::optional<Bytes> Type2Tag::onSelected(const Frame& in)
 void Type2Tag::apply(const nlohmann::json& entry)
 {
     const std::string family = type();
-    RefuseUnknownKeys(entry, family, {"pageCount", "cc", "lock", "pages"});
     loadCard(entry, family);
     if (uid().size() != 7)
         Refuse(family, "uid", "must hold 7 bytes");
@@ -173,6 +172,12 @@ void Type2Tag::apply(const nlohmann::json& entry)
 void Type2Tag::load(const nlohmann::json& entry)
 {
     LoadWhole(*this, [&](Type2Tag& next) { next.apply(entry); });
+}
+
+std::span<const KeyRow> Type2Tag::keys() const
+{
+    static constexpr KeyRow kKeys[] = {kCardKeys, kSakAtLevelKeys, {"", "pageCount cc lock pages"}};
+    return kKeys;
 }
 
 nlohmann::json Type2Tag::save() const

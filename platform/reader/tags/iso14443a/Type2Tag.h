@@ -30,6 +30,7 @@ public:
     std::string type() const override { return "Type2"; }
     void load(const nlohmann::json& entry) override;
     nlohmann::json save() const override;
+    std::span<const KeyRow> keys() const override;
 
     int pageCount() const { return static_cast<int>(memory_.size() / 4); }
 

@@ -9,6 +9,7 @@
 // APDU in, response APDU out, no air interface.
 
 #include "sim/Hex.h"
+#include "sim/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,17 @@ struct NdefFile {
     Bytes content;        // NLEN and the message; its size is the file's size
     uint8_t read = kAccessFree;
     uint8_t write = kAccessFree;
+};
+
+// The application's keys of a card's entry and of the objects inside them, the
+// rows a card of it adds to its table of keys.
+inline constexpr KeyRow kType4ApplicationKeys[] = {
+    {"", "ndef ndefFile ndefFileSize readOnly files otherFiles passwords retries retryLimit systemFile kid signature "
+         "waitBefore wtxm gpoLevel gpoInterrupts ndefApplication ccLength"},
+    {"files[]", "id type size content ndef read write"},
+    {"passwords", "read write i2c"},
+    {"systemFile", "layout i2cProtect i2cWatchdog gpo cvReserved rfEnable counterControl version productCode "
+                   "memorySize counter length ndefFileNumber"},
 };
 
 class Type4Application {

@@ -7,9 +7,6 @@ Type4Tag::Type4Tag() : Type4ApplicationCard({0x02, 0x84, 0x00, 0x11, 0x22, 0x33,
 void Type4Tag::apply(const nlohmann::json& entry)
 {
     const std::string family = type();
-    RefuseUnknownKeys(entry, family,
-                      {"ats", "ndef", "ndefFile", "ndefFileSize", "readOnly", "files", "otherFiles", "passwords", "retries", "retryLimit",
-                       "systemFile", "kid", "signature", "waitBefore", "wtxm", "gpoLevel", "gpoInterrupts", "ndefApplication", "ccLength"});
     loadCard(entry, family);
     loadIsoDep(entry, family);
     application_.load(entry, family, uid());
@@ -18,6 +15,20 @@ void Type4Tag::apply(const nlohmann::json& entry)
 void Type4Tag::load(const nlohmann::json& entry)
 {
     LoadWhole(*this, [&](Type4Tag& next) { next.apply(entry); });
+}
+
+std::span<const KeyRow> Type4Tag::keys() const
+{
+    static constexpr KeyRow kKeys[] = {
+        kCardKeys,
+        kSakAtLevelKeys,
+        {"", "ats"},
+        kType4ApplicationKeys[0],
+        kType4ApplicationKeys[1],
+        kType4ApplicationKeys[2],
+        kType4ApplicationKeys[3],
+    };
+    return kKeys;
 }
 
 nlohmann::json Type4Tag::save() const

@@ -15,6 +15,7 @@ public:
     std::string type() const override { return "Type4A"; }
     void load(const nlohmann::json& entry) override;
     nlohmann::json save() const override;
+    std::span<const KeyRow> keys() const override;
 
 private:
     void apply(const nlohmann::json& entry);

@@ -151,13 +151,6 @@ std::optional<Bytes> Iso14443bCard::haltB(const Bytes& b)
 
 // ---- field file ---------------------------------------------------------------
 
-const std::set<std::string>& Iso14443bCard::cardKeys()
-{
-    static const std::set<std::string> keys{"type", "pupi", "afi", "applicationData", "protocolInfo", "extendedAtqb", "sfgi",
-                                            "mbli", "higherLayerResponse", "endlessChaining", "endlessWtx", "state"};
-    return keys;
-}
-
 void Iso14443bCard::loadCard(const nlohmann::json& entry, const std::string& family)
 {
     auto sized = [&](const char* key, size_t n, Bytes& into) {

@@ -57,13 +57,12 @@ protected:
     // The application's volatile state back to power-on (DESELECT, HLTB, field off).
     virtual void resetApplication() {}
 
-    // The type B keys of an entry: "pupi", "afi", "applicationData",
-    // "protocolInfo", "extendedAtqb", "sfgi", "mbli", "higherLayerResponse",
-    // "endlessChaining", "endlessWtx", "state"; cardKeys() names them for the
-    // family's check of unknown keys.
+    // The type B keys of an entry; kCardKeys names them for the first row of
+    // the family's table of keys.
+    static constexpr KeyRow kCardKeys{"", "type pupi afi applicationData protocolInfo extendedAtqb sfgi mbli "
+                                          "higherLayerResponse endlessChaining endlessWtx state"};
     void loadCard(const nlohmann::json& entry, const std::string& family);
     void saveCard(nlohmann::json& out) const;
-    static const std::set<std::string>& cardKeys();
 
 private:
     std::optional<Bytes> request(const Bytes& b);

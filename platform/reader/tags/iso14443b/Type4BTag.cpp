@@ -20,6 +20,20 @@ public:
         iso14443a::LoadWhole(*this, [&](Type4BTag& next) { next.apply(entry); });
     }
 
+    std::span<const KeyRow> keys() const override
+    {
+        // The "uid" the system file holds beside the card's own keys.
+        static constexpr KeyRow kKeys[] = {
+            kCardKeys,
+            {"", "uid"},
+            iso14443a::kType4ApplicationKeys[0],
+            iso14443a::kType4ApplicationKeys[1],
+            iso14443a::kType4ApplicationKeys[2],
+            iso14443a::kType4ApplicationKeys[3],
+        };
+        return kKeys;
+    }
+
     nlohmann::json save() const override
     {
         nlohmann::json out;
@@ -33,13 +47,6 @@ private:
     void apply(const nlohmann::json& entry)
     {
         const std::string family = type();
-        static const std::set<std::string> applicationKeys{
-            "uid", "ndef", "ndefFile", "ndefFileSize", "readOnly", "files", "otherFiles", "passwords", "retries",
-            "systemFile", "kid", "signature", "waitBefore", "wtxm", "gpoLevel", "gpoInterrupts", "ndefApplication",
-            "ccLength"};
-        for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (!cardKeys().count(it.key()) && !applicationKeys.count(it.key()))
-                iso14443a::Refuse(family, it.key(), "is not a key of this family");
         loadCard(entry, family);
         if (entry.contains("uid")) {
             Bytes uid = iso14443a::EntryHex(entry["uid"], family, "uid");

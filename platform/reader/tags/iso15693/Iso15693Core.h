@@ -29,6 +29,11 @@ struct ReaderListening {
   bool fast = false;  // the reader expects the doubled rate of the maker's fast commands
 };
 
+// The keys of loadCommon(), "type" and "product" included.
+inline constexpr std::string_view kCommonKeys =
+    "type product uid dsfid dsfidLocked afi afiLocked icReference blocks lockedBlocks wornBlocks state killed "
+    "initiated";
+
 class Iso15693Core : public TagModel {
  public:
   explicit Iso15693Core(const ProductInfo& product);
@@ -168,7 +173,8 @@ class Iso15693Core : public TagModel {
   virtual Bytes commandList() const { return Bytes(4, 0); }
 
   // The field-file keys every ISO15693 tag has (see README.md); a family's load() handles
-  // "product" first, then calls loadCommon(), then reads its own keys.
+  // "product" first, then calls loadCommon(), then reads its own keys. kCommonKeys names
+  // them for the first row of each family's table of keys.
   void loadCommon(const nlohmann::json& entry);
   nlohmann::json saveCommon() const;
 

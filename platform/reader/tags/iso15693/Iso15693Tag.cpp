@@ -259,6 +259,16 @@ void Iso15693Tag::applyEntry(const nlohmann::json& entry) {
   }
 }
 
+namespace {
+constexpr KeyRow kTagKeys[] = {
+    {"", kCommonKeys},
+    {"", "sectorSecurity passwords killCode killLocked killProtectStatus energyHarvesting presentedPassword"},
+    {"energyHarvesting", "config enabled doConfig vccOn"},
+};
+}  // namespace
+
+std::span<const KeyRow> Iso15693Tag::keys() const { return kTagKeys; }
+
 nlohmann::json Iso15693Tag::save() const {
   nlohmann::json j = saveCommon();
   if (product_->has(kSectorPasswords)) {

@@ -27,6 +27,7 @@ class Iso15693Tag : public Iso15693Core {
   // save() writes every key load() reads.
   void load(const nlohmann::json& entry) override;
   nlohmann::json save() const override;
+  std::span<const KeyRow> keys() const override;
 
  protected:
   const CommandRow* familyCommand(std::uint8_t code) const override;

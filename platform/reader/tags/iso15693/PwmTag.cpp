@@ -255,6 +255,18 @@ void PwmTag::applyEntry(const nlohmann::json& entry) {
   }
 }
 
+namespace {
+// "pwm" is what the outputs make of the PWM blocks, written for a person to
+// read and taken back as the blocks give it.
+constexpr KeyRow kPwmKeys[] = {
+    {"", kCommonKeys},
+    {"", "pwmBlocks pwmLocked config passwords presentedPasswords pwm"},
+    {"pwm[]", "enabled period pulseWidth"},
+};
+}  // namespace
+
+std::span<const KeyRow> PwmTag::keys() const { return kPwmKeys; }
+
 nlohmann::json PwmTag::save() const {
   nlohmann::json j = Iso15693Tag::save();
   nlohmann::json blocks = nlohmann::json::array(), outputs = nlohmann::json::array();

@@ -38,6 +38,7 @@ class PwmTag : public Iso15693Tag {
   void powerOff() override;
   void load(const nlohmann::json& entry) override;
   nlohmann::json save() const override;
+  std::span<const KeyRow> keys() const override;
 
   int outputs() const { return outputs_; }
   PwmOutput output(int index) const;

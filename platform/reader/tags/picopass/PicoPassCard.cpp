@@ -244,6 +244,13 @@ public:
         *this = next;
     }
 
+    // A page maps block numbers to their data; load reads each number.
+    std::span<const sim::KeyRow> keys() const override
+    {
+        static constexpr sim::KeyRow kKeys[] = {{"", "type serial pages state page"}, {"pages[]", "*"}};
+        return kKeys;
+    }
+
     nlohmann::json save() const override
     {
         nlohmann::json pages = nlohmann::json::array();

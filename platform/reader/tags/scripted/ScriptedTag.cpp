@@ -71,6 +71,16 @@ public:
         *this = std::move(next);
     }
 
+    std::span<const sim::KeyRow> keys() const override
+    {
+        static constexpr sim::KeyRow kKeys[] = {
+            {"", "type protocol id uid dsfid replies state"},
+            {"replies[]", "request reply crc lastBits firstBits"},
+            {"state", "powered frames"},
+        };
+        return kKeys;
+    }
+
     nlohmann::json save() const override
     {
         nlohmann::json j = source_;

@@ -130,6 +130,15 @@ public:
         *this = std::move(next);
     }
 
+    std::span<const sim::KeyRow> keys() const override
+    {
+        static constexpr sim::KeyRow kKeys[] = {
+            {"", "type product uid seed slot blocks systemArea writeAck state"},
+            {"state", "state chipId"},
+        };
+        return kKeys;
+    }
+
     nlohmann::json save() const override
     {
         nlohmann::json blocks = nlohmann::json::array();

@@ -7,6 +7,7 @@
 
 #include "Vx40gmSecurity.h"
 #include "Vx40gmTag.h"
+#include "sim/JsonInput.h"
 #include "tags/iso15693/Iso15693Json.h"
 
 namespace sim::vx40gm {
@@ -49,7 +50,7 @@ void Secrets::load(const nlohmann::json& entry) {
     if (!p.is_object()) json::Refuse("passwords", "must map password numbers 00 to 03 to hex texts");
     for (auto it = p.begin(); it != p.end(); ++it) {
       const auto* key = std::find(std::begin(kPasswordKeys), std::end(kPasswordKeys), it.key());
-      if (key == std::end(kPasswordKeys)) json::Refuse("passwords", "has no password " + it.key());
+      if (key == std::end(kPasswordKeys)) json::Refuse("passwords", "has no password " + KeyText(it.key(), false));
       const int n = static_cast<int>(key - std::begin(kPasswordKeys));
       const std::string name = "passwords." + it.key();
       std::string digits = it->is_string() ? it->get<std::string>() : std::string();

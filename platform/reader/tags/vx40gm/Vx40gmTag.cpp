@@ -134,6 +134,17 @@ void Vx40gmTag::applyEntry(const nlohmann::json& entry) {
   }
 }
 
+namespace {
+constexpr KeyRow kVx40gmKeys[] = {
+    {"", iso15693::kCommonKeys},
+    {"", "systemInfoFlags registers configurationPassword eas passwords killLocked untraceable signature nextRandom"},
+    {"eas", "set locked id config area"},
+    {"passwords", "00 01 02 03"},
+};
+}  // namespace
+
+std::span<const KeyRow> Vx40gmTag::keys() const { return kVx40gmKeys; }
+
 nlohmann::json Vx40gmTag::save() const {
   nlohmann::json j = saveCommon();
   j["systemInfoFlags"] = shortSystemInfo_ ? "0B" : "0F";

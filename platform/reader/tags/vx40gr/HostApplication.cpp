@@ -3,6 +3,7 @@
 #include "sim/JsonInput.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 #include "tags/iso15693/Iso15693Json.h"
@@ -45,6 +46,12 @@ void HostApplication::load(const nlohmann::json& entry) {
   if (entry.contains("slow")) {
     slow_ = static_cast<int>(sim::WholeNumber(entry["slow"], "host.slow", 0, 100000));
   }
+  // What the host took so far, as save() reports it.
+  if (entry.contains("framesTaken"))
+    framesTaken_ = static_cast<int>(sim::WholeNumber(entry["framesTaken"], "host.framesTaken", 0, INT32_MAX));
+  if (entry.contains("acknowledgesTaken"))
+    acknowledgesTaken_ =
+        static_cast<int>(sim::WholeNumber(entry["acknowledgesTaken"], "host.acknowledgesTaken", 0, INT32_MAX));
   if (entry.contains("function")) sendFunction_ = iso15693::json::HexBytes(entry["function"], "host.function", 1)[0];
   if (entry.contains("frameSize")) {
     sendFrameSize_ = static_cast<int>(sim::WholeNumber(entry["frameSize"], "host.frameSize", 1, 243));

@@ -82,6 +82,23 @@ void Vx40grTag::applyEntry(const nlohmann::json& entry) {
   }
 }
 
+namespace {
+// The host's counters of what it took and sent are its report, taken back as
+// they were saved.
+constexpr KeyRow kVx40grKeys[] = {
+    {"", iso15693::kCommonKeys},
+    {"", "vcc host staticRegisters passwords dynamicRegisters mailbox gpo presentedPassword"},
+    {"host", "password crcFault silent slow function frameSize sending waiting send framesTaken acknowledgesTaken "
+             "framesSent"},
+    {"host.sending", "data function frameSize next"},
+    {"staticRegisters", "*"},
+    {"dynamicRegisters", "GPO_CTRL_Dyn EH_CTRL_Dyn MB_CTRL_Dyn"},
+    {"gpo", "set interrupts"},
+};
+}  // namespace
+
+std::span<const KeyRow> Vx40grTag::keys() const { return kVx40grKeys; }
+
 nlohmann::json Vx40grTag::save() const {
   nlohmann::json j = saveCommon();
   j["vcc"] = vcc_;

@@ -39,6 +39,7 @@ class Vx40grTag : public iso15693::Iso15693Core {
   // Field-file state (README.md); a refused entry throws and leaves the tag unchanged.
   void load(const nlohmann::json& entry) override;
   nlohmann::json save() const override;
+  std::span<const KeyRow> keys() const override;
 
  protected:
   const CommandRow* familyCommand(std::uint8_t code) const override;
