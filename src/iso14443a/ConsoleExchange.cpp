@@ -38,6 +38,12 @@ tw::ReaderResult frmQA70NX_ISO14443A_UI::sendReceive(const QString& request, boo
                              [this, topaz] { return reconnect(topaz); });
 }
 
+void frmQA70NX_ISO14443A_UI::clearExchangeBoxes()
+{
+    SetTextIfChanged(txt_ISO14443A_request, {});
+    SetTextIfChanged(txt_ISO14443A_answer, {});
+}
+
 void frmQA70NX_ISO14443A_UI::clearAnalysis()
 {
     for (QLineEdit* l : lblAnswerAnalysis)
@@ -68,9 +74,10 @@ frmQA70NX_ISO14443A_UI::SentFrame frmQA70NX_ISO14443A_UI::ISO14443A_TransmitFram
     const FrameKind kind = TransmitFrameKind(frameText);
     frameText = kind.frame;
     const QString request = frameText + QStringLiteral(" ") + tw::HexFormatN(kind.flag, 2);
-    const tw::ReaderResult r = sendReceive(tw::RemoveBlanks(request));
+    const QString sentRequest = tw::RemoveBlanks(request);
+    const tw::ReaderResult r = sendReceive(sentRequest);
     log_.ExchangeLogEntry(label, tw::App().gDllKwSendReceive, request, r.answer);
-    const SentFrame sent{r.answer, TransmitFrameData(r.answer)};
+    const SentFrame sent{sentRequest, r.answer, TransmitFrameData(r.answer)};
     tw::WaitYields(1);
     return sent;
 }
@@ -402,6 +409,8 @@ bool frmQA70NX_ISO14443A_UI::ISO14443A_AnticollisionProcess()
         SetTextIfChanged(txtRequestFrame, lastRequest);
         SetTextIfChanged(txtFrameName, lastLabel);
         SetTextIfChanged(txtAnswerFrame, last.answer);
+        // The pair shows the last step's exchange whole: its request beside its card's bytes.
+        SetTextIfChanged(txt_ISO14443A_request, last.request);
         SetTextIfChanged(txt_ISO14443A_answer, last.data);
     }
     SetTextIfChanged(txtAnticolisionProcessUID, result.uid);

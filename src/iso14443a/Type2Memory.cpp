@@ -562,7 +562,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_TopazRead(qint32 start, qint32 count, q
     tw::AppState& app = tw::App();
     app.gTagMemory.Clear();
     ISO14443A_ShowTransmissionFlag(kFlagTopaz);
-    txt_ISO14443A_answer->clear();
+    clearExchangeBoxes();
     clearAnalysis();
     if (refusesCollidedUid(QStringLiteral("ISO14443-A TOPAZ READ")))
         return 1;
@@ -594,7 +594,7 @@ qint32 frmQA70NX_ISO14443A_UI::ISO14443A_TopazRead(qint32 start, qint32 count, q
 void frmQA70NX_ISO14443A_UI::topazWrite(const char* command, qint32 address, const QString& data)
 {
     ISO14443A_ShowTransmissionFlag(kFlagTopaz);
-    txt_ISO14443A_answer->clear();
+    clearExchangeBoxes();
     clearAnalysis();
     const QString request = tw::RemoveBlanks(QString::fromLatin1(command) + PageByte(address) + data +
                                              txtUID_cmdSelect->text() + txt_ISO14443A_transFlag->text());

@@ -176,6 +176,7 @@ public:
     // ---- frames and analysis ----
     // What a frame sent by ISO14443A_TransmitFrame got: the reader's answer and the card's bytes in it.
     struct SentFrame {
+        QString request;  // as it went out: the frame and its flag
         QString answer;
         QString data;
     };
@@ -261,6 +262,9 @@ private:
     // The reconnect of the Topaz mode or of the ISO14443-A mode.
     int reconnect(bool topaz);
     void clearAnalysis();
+    // Empties the "request =" / "answer =" pair: they show one exchange, never the
+    // request of one beside the answer of another.
+    void clearExchangeBoxes();
     void levelExchange(const QString& request, const QString& label, int flag, const QStringList& parts = {});
     void gridRow(int row, const QString& name, const QString& request, const QString& answer);
     void clearGrid();

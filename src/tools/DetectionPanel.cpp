@@ -15,8 +15,10 @@
 #include "shell/AnswerJudgement.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
+#include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/ReaderLink.h"
+#include "shell/SetIfChanged.h"
 
 namespace tw::tools {
 
@@ -221,6 +223,15 @@ ProbeBoxes DetectionPanel::boxes() const
     b.slotBoxes = txt_ISO14443B_anticollision_result;
     b.felica = txtFelicaDetectTags;
     return b;
+}
+
+void DetectionPanel::EmptyTagBoxes()
+{
+    for (QLineEdit* box : txt_ISO14443B_anticollision_result)
+        tw::SetTextIfChanged(box, tw::Left(box->text(), 4));
+    for (QLineEdit* box : {txtISO15693DetectTags, txtISO14443ADetectTags, txtISO14443ATopazDetectTags,
+                           txt_ISO14443B_REQB_result, txtFelicaDetectTags})
+        tw::SetTextIfChanged(box, QString());
 }
 
 void DetectionPanel::ShowResult(const QString& summary, bool found)

@@ -50,6 +50,10 @@ struct DetectionPanel {
     void cmdFelica_AntiCollision_Click();
     void cmdResetSetH2RF_Click();
 
+    // The start of a pass: every tag box loses what an earlier pass found (the slot
+    // boxes keep their slot's number), whichever probes this pass runs, so a box shows
+    // a tag only when this pass found it.
+    void EmptyTagBoxes();
     // The summary of a pass: its text, and the verdict shown beside it. A pass that
     // identified no tag but met tags answering together says so, not "No Detected Tag".
     void ShowVerdict(bool detected, bool collided = false);

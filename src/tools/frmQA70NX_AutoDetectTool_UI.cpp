@@ -204,10 +204,7 @@ void frmQA70NX_AutoDetectTool_UI::cmd_Auto_Detection_Process_Click()
             // The pass's summary, shown when the pass is over: a summary shown
             // while it grows would lay the window out again at every find.
             QString summary;
-            for (QLineEdit* box : panel_.txt_ISO14443B_anticollision_result)
-                tw::SetTextIfChanged(box, tw::Left(box->text(), 4));
-            panel_.txtISO15693DetectTags->clear();
-            panel_.txtISO14443ADetectTags->clear();
+            panel_.EmptyTagBoxes();
             bool found = false;
             probes_.ForgetCollisions();
             link_.POR_ResetSet_HF2RF(true);

@@ -525,15 +525,9 @@ void frmQA70NX_TagDetection_UI::cmd_TagDetection_Detection_Click()
     for (;;) {
         link_.POR_ResetSet_HF2RF(true);
         panel_.lblTagDetection_result->clear();
-        for (QLineEdit* box : panel_.txt_ISO14443B_anticollision_result)
-            box->setText(tw::Left(box->text(), 4));
-        panel_.txtISO15693DetectTags->clear();
-        panel_.txtISO14443ADetectTags->clear();
-        panel_.txtISO14443ATopazDetectTags->clear();
-        // The REQB and FeliCa answers too: a pass the detector does not wake
-        // runs no probe, and the cards an earlier pass found may be gone.
-        panel_.txt_ISO14443B_REQB_result->clear();
-        panel_.txtFelicaDetectTags->clear();
+        // A pass the detector does not wake runs no probe, and the cards an
+        // earlier pass found may be gone.
+        panel_.EmptyTagBoxes();
         Colour(shapWuReason, QString());
         txt_TagDetection_WUflags->clear();
 

@@ -86,6 +86,8 @@ constexpr int kLabelStop = 3;
 // How far a stop past the requests' column stands behind it: a tab moves to the next stop
 // strictly right of the text, and the text layout counts in 1/64 px.
 constexpr qreal kBehindTheColumn = 0.25;
+// Blanks between the longest label's end and the requests' column.
+constexpr int kBlanksBehindTheLongestLabel = 2;
 
 // Tab positions at which, in this font, every entry's request (its time stamp, a tab, its
 // label and its tabs) reaches the stop its answer's tabs reach from the line's start, so
@@ -102,6 +104,9 @@ std::optional<QList<QTextOption::Tab>> AlignedTabs(const QFont& font, qreal spac
     for (const QChar digit : QStringLiteral("0123456789"))
         stamp = std::max(stamp, fm.horizontalAdvance(QStringLiteral("00-00-0000 00:00:00").replace(u'0', digit)));
     const qreal gap = fm.horizontalAdvance(u' ');
+    // The room the widest label keeps before the requests' column: a single blank of a
+    // proportional font reads as the label running into its ">>> ".
+    const qreal labelRoom = fm.horizontalAdvance(QString(kBlanksBehindTheLongestLabel, u' '));
     // The stop each label's first tab reaches, and the narrowest and widest label ending
     // before it.
     struct Span {
@@ -138,7 +143,7 @@ std::optional<QList<QTextOption::Tab>> AlignedTabs(const QFont& font, qreal spac
         // that must end after it.
         qreal after = at[stop - 1] + gap;
         if (const auto own = spans.find(stop); own != spans.end())
-            after = std::max(after, at[kLabelStop] + own->second.widest + gap);
+            after = std::max(after, at[kLabelStop] + own->second.widest + (stop == columnStop ? labelRoom : gap));
         qreal before = std::numeric_limits<qreal>::max();
         for (auto later = spans.upper_bound(stop); later != spans.end(); ++later)
             before = std::min(before, at[kLabelStop] + later->second.narrowest);

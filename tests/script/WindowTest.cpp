@@ -202,6 +202,12 @@ TEST_F(ScriptTest, TheSampleScriptsRunCleanAgainstTheDefaultField)
         EXPECT_FALSE(log.contains(QStringLiteral("Error"))) << name << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("HS :"))) << name << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("POLLING STOPPED"))) << name << log.toStdString();
+        // A sample whose lines check their answers ends on a check that is met: a good
+        // run does not close on an answer that reads as a failure.
+        if (log.contains(QStringLiteral("<<<<<<<<<<<<< OK"))) {
+            const QString last = log.trimmed().section(QStringLiteral("\r\n"), -1).trimmed();
+            EXPECT_TRUE(last.endsWith(QStringLiteral("<<<<<<<<<<<<< OK"))) << name << log.toStdString();
+        }
     }
     EXPECT_TRUE(LogText().contains(QStringLiteral("<<< 80170048656C6C6F"))) << LogText().toStdString();
 }
@@ -243,7 +249,8 @@ TEST_F(ScriptTest, TheSamplesEndAndSayWhatToLayOnWhereverTheAntennaWasLeft)
             EXPECT_EQ(log.contains(message), c.answers) << log.toStdString();
         } else {
             EXPECT_EQ(log.contains(QStringLiteral("HS : NO ANSWMER")), !c.answers) << log.toStdString();
-            EXPECT_EQ(log.count(QStringLiteral("<<<<<<<<<<<<< OK")), c.answers ? 3 : 1) << log.toStdString();
+            // The wrong UID's and the end of frame's "no answer" are met with no tag too.
+            EXPECT_EQ(log.count(QStringLiteral("<<<<<<<<<<<<< OK")), c.answers ? 4 : 2) << log.toStdString();
         }
     }
 }

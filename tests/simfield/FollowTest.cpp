@@ -1511,10 +1511,12 @@ TEST_F(SimulatedField, AfterAnIdleTheLineSaysTheChipHasNoProtocolUntilASelect)
     ASSERT_EQ(sim.Trace().back().value("answer", ""), "8300");
     EXPECT_EQ(line(), noProtocol);
 
-    // The window's data-rate option ("Low") selects the protocol again.
+    // The window's data-rate option ("Low") selects the protocol again: the line names
+    // no exchange from before the Idle, only what was heard since.
     tagWindow->optDataRate[0]->click();
     EXPECT_EQ(sim.BoardState()["protocol"], "01");
     EXPECT_NE(line(), noProtocol);
+    EXPECT_EQ(line(), QStringLiteral("no request yet"));
     tagWindow->cmdInventory->click();
     EXPECT_EQ(line(), QStringLiteral("VLO2K E00241C2E3A40001 answered INVENTORY"));
 

@@ -5,6 +5,7 @@
 
 #include "CollisionRows.h"
 
+#include "air/iso14443a/Iso14443aFrames.h"
 #include "script/frmQA70NX_Script.h"
 
 #include <QPlainTextEdit>
@@ -106,8 +107,9 @@ std::vector<StaleRow> Rows()
                         EXPECT_EQ(p->txtSN->text(), "") << context;
                     }});
 
-    // Topaz: a READ refused after a collided RID lists why; a RID that then finds one tag
-    // (the second taken away) ends the collision, and its line goes with it.
+    // Topaz: a READ refused after a collided RID lists why and leaves the request and
+    // answer boxes empty; a RID that then finds one tag (the second taken away) ends the
+    // collision, and its line goes with it.
     using Topaz = frmQA70NX_ISO14443A_UI;
     rows.push_back({"Topaz console", "the READ's collision line after a RID of one tag",
                     Json::array({{{"type", "Topaz"}, {"uid", "02102030405060"}},
@@ -124,6 +126,9 @@ std::vector<StaleRow> Rows()
                         t->cmd_ISO14443A_Read->click();
                         ASSERT_EQ(t->lstReadView->count(), 1);
                         ASSERT_TRUE(t->lstReadView->item(0)->text().endsWith(QLatin1String(tw::kCollisionLine)));
+                        // The READ went out to no card: the pair no longer holds the RID's request.
+                        EXPECT_EQ(t->txt_ISO14443A_request->text().toStdString(), "");
+                        EXPECT_EQ(t->txt_ISO14443A_answer->text().toStdString(), "");
                         // Both taken off, one laid back.
                         ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
                         ASSERT_TRUE(sim.SetTagOnAntenna(0, false));
@@ -135,6 +140,91 @@ std::vector<StaleRow> Rows()
                         EXPECT_EQ(static_cast<Topaz*>(w)->txtUID_cmdSelect->text(), "02102030") << context;
                         EXPECT_FALSE(QString::fromStdString(context).contains(QLatin1String(tw::kCollisionLine)))
                             << context;
+                    }});
+
+    // ISO14443-A cards: the "request =" / "answer =" pair shows one exchange. After the
+    // READs of Read NDEF, the one-tag process shows its last step's request beside that
+    // step's answer.
+    using CardsA = frmQA70NX_ISO14443A_UI;
+    rows.push_back({"ISO14443-A cards", "the request and answer pair after Read NDEF then the one-tag process",
+                    Json::array({{{"type", "Type2"}, {"uid", "02A1B2C3D4E5F6"}}}),
+                    [] {
+                        FillProduct(QStringLiteral("ISO14443-A"), 1, 4, 128, 4);
+                        return static_cast<QWidget*>(new CardsA);
+                    },
+                    [](QWidget* w, SimControl&) {
+                        auto* a = static_cast<CardsA*>(w);
+                        a->cmdReadNdefIso1443A->click();
+                        ASSERT_TRUE(a->txt_ISO14443A_request->text().startsWith(QLatin1String("30")))
+                            << "a READ: " << a->txt_ISO14443A_request->text().toStdString();
+                        a->cmd_ISO14443A_Anticol_Process_NEW->click();
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        auto* a = static_cast<CardsA*>(w);
+                        // The seven-byte UID's SELECT 2, sent with flag 08, and its SAK.
+                        EXPECT_TRUE(a->txtFrameName->text().startsWith(QLatin1String("ISO14443A SELECT 2"))) << context;
+                        EXPECT_EQ(a->txt_ISO14443A_request->text().toStdString(),
+                                  (a->txtRequestFrame->text() + QLatin1String("08")).toStdString())
+                            << context;
+                        EXPECT_EQ(a->txt_ISO14443A_answer->text().toStdString(),
+                                  iso14443a::TransmitFrameData(a->txtAnswerFrame->text()).toStdString())
+                            << context;
+                    }});
+
+    // Auto Detect: a pass shows in the tag boxes only what it found, whichever probes it
+    // ran; a box of a probe it did not run keeps nothing of an earlier pass.
+    using Detect = frmQA70NX_AutoDetectTool_UI;
+    const auto openDetect = [] { return static_cast<QWidget*>(new Detect); };
+    const auto tickOnly = [](Detect* d, std::initializer_list<int> ticked) {
+        for (int i = 0; i < tw::tools::kProtocolCount; ++i)
+            d->panel().chkTagDetSelectProtocols[size_t(i)]->setChecked(std::find(ticked.begin(), ticked.end(), i) !=
+                                                                        ticked.end());
+    };
+    rows.push_back({"Auto Detect", "every tag box after a pass that finds nothing", Json::array(), openDetect,
+                    [tickOnly](QWidget* w, SimControl& sim) {
+                        auto* d = static_cast<Detect*>(w);
+                        ASSERT_TRUE(sim.LoadDefaultFieldWithoutAirTime());
+                        d->cmd_Auto_Detection_Process->click();
+                        const tw::tools::DetectionPanel& p = d->panel();
+                        for (const QLineEdit* box : {p.txtISO15693DetectTags, p.txtISO14443ADetectTags,
+                                                     p.txtISO14443ATopazDetectTags, p.txt_ISO14443B_REQB_result,
+                                                     p.txtFelicaDetectTags})
+                            ASSERT_FALSE(box->text().isEmpty()) << box->objectName().toStdString();
+                        ASSERT_GT(p.txt_ISO14443B_anticollision_result[0]->text().size(), 4) << "a short-range chip";
+                        for (int i = 0; i < int(sim.TagList().size()); ++i)
+                            ASSERT_TRUE(sim.SetTagOnAntenna(i, false));
+                        tickOnly(d, {tw::tools::kIso15693});
+                        d->cmd_Auto_Detection_Process->click();
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        const tw::tools::DetectionPanel& p = static_cast<Detect*>(w)->panel();
+                        EXPECT_EQ(p.lblTagDetected->text(), "No Detected Tag") << context;
+                        for (const QLineEdit* box : {p.txtISO15693DetectTags, p.txtISO14443ADetectTags,
+                                                     p.txtISO14443ATopazDetectTags, p.txt_ISO14443B_REQB_result,
+                                                     p.txtFelicaDetectTags})
+                            EXPECT_EQ(box->text().toStdString(), "") << box->objectName().toStdString() << "\n" << context;
+                        for (const QLineEdit* box : p.txt_ISO14443B_anticollision_result)
+                            EXPECT_LE(box->text().size(), 4) << "only its slot's number: " << box->text().toStdString();
+                    }});
+    rows.push_back({"Auto Detect", "the ISO18092 Card box after a pass that did not look for FeliCa",
+                    Json::array({{{"type", "ISO14443A"}, {"uid", "04112233"}},
+                                 {{"type", "FeliCa"}, {"idm", "012E4C2A11223344"}}}),
+                    openDetect,
+                    [tickOnly](QWidget* w, SimControl& sim) {
+                        auto* d = static_cast<Detect*>(w);
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, true));
+                        tickOnly(d, {tw::tools::kIso14443A, tw::tools::kIso18092});
+                        d->cmd_Auto_Detection_Process->click();
+                        ASSERT_EQ(d->panel().lblTagDetection_result->text(), "1 ISO14443-A 1 FELICA");
+                        ASSERT_TRUE(sim.SetTagOnAntenna(1, false));
+                        tickOnly(d, {tw::tools::kIso14443A});
+                        d->cmd_Auto_Detection_Process->click();
+                    },
+                    [](QWidget* w, const std::string& context) {
+                        const tw::tools::DetectionPanel& p = static_cast<Detect*>(w)->panel();
+                        EXPECT_EQ(p.lblTagDetected->text(), "Detected Tag") << context;
+                        EXPECT_EQ(p.txtISO14443ADetectTags->text(), "04112233") << context;
+                        EXPECT_EQ(p.txtFelicaDetectTags->text().toStdString(), "") << context;
                     }});
 
     // NFC-B: ATTRIB and HLTB refused after a REQB that the cards answered together say

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include <ctime>
 
@@ -281,7 +282,9 @@ TEST_F(TagEmulation, RunningAndStoppedTheWindowKeepsItsSizeAndItsLogItsColumns)
 }
 
 // Each entry's label stands where the other logs put their title: at the first
-// of their tab columns past the time stamp, not a space behind it.
+// of their tab columns past the time stamp, not a space behind it. The requests
+// stand in one column behind them, the longest label ("SET TYPE 4A TAG EMULATION
+// MODE") kept apart from its ">>> " by more than a single blank.
 TEST_F(TagEmulation, TheLogsLabelsStandInTheColumnOfTheOtherLogsTitles)
 {
     Demo* demo = OpenDemo(R"({"script":"ndefRead"})");
@@ -293,6 +296,8 @@ TEST_F(TagEmulation, TheLogsLabelsStandInTheColumnOfTheOtherLogsTitles)
     const QFontMetricsF fm(demo->RichTextBoxLog->font());
     const QRegularExpression stamped(QStringLiteral("^\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\t"));
     int entries = 0;
+    std::optional<qreal> requestColumn;
+    bool longest = false;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         if (!stamped.match(text).hasMatch())
@@ -305,8 +310,19 @@ TEST_F(TagEmulation, TheLogsLabelsStandInTheColumnOfTheOtherLogsTitles)
         const QTextLine line = block.layout()->lineForTextPosition(tab + 1);
         ASSERT_TRUE(line.isValid());
         EXPECT_NEAR(line.cursorToX(tab + 1), column, 1.0) << text.toStdString();
+        const int labelEnd = int(text.indexOf(u'\t', tab + 1));
+        const int request = int(text.indexOf(QLatin1String(">>> ")));
+        ASSERT_GT(request, labelEnd) << text.toStdString();
+        const qreal requestX = line.cursorToX(request);
+        EXPECT_GE(requestX - line.cursorToX(labelEnd), fm.horizontalAdvance(QStringLiteral("  ")) - 0.5)
+            << text.toStdString();
+        if (!requestColumn)
+            requestColumn = requestX;
+        EXPECT_NEAR(requestX, *requestColumn, 1.0) << text.toStdString();
+        longest = longest || text.contains(QLatin1String("\tSET TYPE 4A TAG EMULATION MODE\t"));
     }
     EXPECT_GT(entries, 3);
+    EXPECT_TRUE(longest) << "the emulation mode's entry";
 }
 
 TEST_F(TagEmulation, LogOnShowsTheFileAfterTheStopLogOffKeepsThePane)

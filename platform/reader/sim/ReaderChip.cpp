@@ -294,6 +294,9 @@ std::string Board::idle(const Bytes& params)
     selectParams_.clear();
     listening_ = false;
     wokeFromIdle_ = true;
+    // The exchange heard before the sleep is over with the field: once a select
+    // gives the chip a protocol again, only what is heard since is the air's.
+    lastHeard_ = {};
     updateField();
     // What wakes the chip, looked at when it goes to sleep and all the time
     // it sleeps: a host's pulse on IRQ_IN (always), on SPI NSS (when enabled),
