@@ -126,14 +126,20 @@ protected:
             d.cmdOK->click();
             return d.result();
         };
-        QAction* item = MenuItem(r.menu);
-        EXPECT_NE(item, nullptr) << r.menu;
+        return FromMenu(r.menu, r.window);
+    }
+
+    // The window opened from its menu item, the trace cleared after its load.
+    QWidget* FromMenu(const char* menu, const QString& window)
+    {
+        QAction* item = MenuItem(menu);
+        EXPECT_NE(item, nullptr) << menu;
         if (!item)
             return nullptr;
         item->trigger();
         Settle();
         sim.ClearTrace();
-        return tw::Windows().find(r.window);
+        return tw::Windows().find(window);
     }
 };
 
@@ -484,7 +490,8 @@ const std::vector<WriteRow>& WriteRows()
          SentAfter("^A204", 1),
          [](const nlohmann::json& tag) { return TlvMessage(Joined(tag["pages"])); },
          LogOf<frmQA70NX_NDEFmessage_Type2A>()},
-        {"type 5 NDEF write", "NFC Type 5 - NDEF Message user interface", tw::win::NdefType5, "ISO15693", "E0024EC2E3A40005",  // the VLOQ16KE
+        {"type 5 NDEF write", "NFC Type 5 - NDEF Message user interface", tw::win::NdefType5, "ISO15693",
+         "E0024EC2E3A40005",  // the VLOQ16KE
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_NDEFmessage_Type5*>(w);
              TextRecord(t->panel, 100);
@@ -524,14 +531,7 @@ protected:
             EXPECT_TRUE(sim.SetTagOnAntenna(i, its)) << sim.LastError();
         }
         EXPECT_GE(tag, 0) << r.tagType;
-        QAction* item = MenuItem(r.menu);
-        EXPECT_NE(item, nullptr) << r.menu;
-        if (!item || tag < 0)
-            return nullptr;
-        item->trigger();
-        Settle();
-        sim.ClearTrace();
-        return tw::Windows().find(r.window);
+        return tag < 0 ? nullptr : FromMenu(r.menu, r.window);
     }
 
     int tag = -1;  // the row's tag on the desk
