@@ -102,8 +102,9 @@ QA70NX_API int32_t QA70NXSim_SetExternalField(int32_t on);
 // than frameMicros, the program's frame, is made in slices: between them the
 // board calls hook(micros), which may run the program's event loop for up to
 // that long; a run of short exchanges calls hook(0) once a frame has gone by.
-// A nonzero return (the program ends the wait) ends the wait and its call with
-// status 5. Null: no hook. Refused: a hook with a frame not above 0.
+// A nonzero return (the program ends the wait) ends a sleep of the chip (an
+// Idle) and its call with status 5; an exchange on air goes on to its answer.
+// Null: no hook. Refused: a hook with a frame not above 0.
 QA70NX_API int32_t QA70NXSim_SetWaitHook(int32_t (*hook)(int32_t micros), int32_t frameMicros);
 // Frames heard from an outside reader in listen mode, handed out one per
 // Polling_Reading (hex text of the frame, without CRC).

@@ -174,11 +174,11 @@ bool Cut() { return gEnding || gCallCut; }
 // that come within it, the user's input under the refusal above; the turn of
 // a run of short exchanges (0) takes what is pending and leaves the input
 // queued. The processor time of the turn is the program's, not the library's,
-// in the call tally.
+// in the call tally. Nonzero: the program ends the wait; the board then ends a
+// sleep of the chip, and an exchange goes on to its answer, the windows still
+// turning meanwhile (so the turn is taken even once the wait is ended).
 int32_t BoardWaitTurn(int32_t micros)
 {
-    if (Cut())
-        return 1;
     const bool counting = ReaderCalls().counting;
     const qint64 start = counting ? ThreadNanos() : 0;
     static InputRefused gate;

@@ -25,8 +25,12 @@
 //   window's log names the refusal; BusyGuard refuses a command then too;
 // - a window closed meanwhile closes at once, its unload (an RF off, a reset)
 //   made once the call has returned (WhenNoCommandRuns waits for it too).
-// At the program's end the wait is cut short, as pulling the cable ends a
-// transfer, and so is the wait of a window that closes.
+// At the program's end a sleep of the chip (an Idle, the tag detector's
+// sleep, a wait for an outside field) is cut short, as the host's pulse ends
+// it, and so is the sleep of a window that closes; an exchange under way and
+// the run's later exchanges are not cut: the run stops at its next stop point
+// as STOP stops it, so a write in steps ends with the tag whole (an NDEF
+// length erased is written back) before its window goes or the program ends.
 
 #include <QtGlobal>
 
@@ -45,13 +49,15 @@ void RegisterBoardWait(ReaderLibrary& reader);
 // True while the board waits inside a library call and the event loop runs.
 bool BoardWaiting();
 
-// The program ends: a wait under way, and those of the runs still under way,
-// end at once (their calls return kWaitCut). Once no command runs, calls wait
-// as usual again: the program's own last calls (the reset and echo) go out.
+// The program ends: a sleep of the chip under way, and those of the runs
+// still under way, end at once (their calls return kWaitCut); their exchanges
+// go on to their answers. Once no command runs, calls wait as usual again: the
+// program's own last calls (the reset and echo) go out.
 void EndBoardWaits();
-// The window of `run` closes: the board's wait inside a call of that run, and
+// The window of `run` closes: the chip's sleep inside a call of that run, and
 // every one after until the run has ended, ends as at the program's end (the
-// call returns kWaitCut, so nothing repeats it), and the run ends at once.
+// call returns kWaitCut, so nothing repeats it); the run's exchanges are
+// answered, and the run ends at its next stop point.
 void EndBoardWaitOf(BusyState& run);
 
 // The widget, and every control inside it, works while the board waits: its
@@ -74,7 +80,8 @@ public:
     ~BoardCall();
     BoardCall(const BoardCall&) = delete;
     BoardCall& operator=(const BoardCall&) = delete;
-    // The program ended the call's wait (its window closes, the program ends).
+    // The program ends the call's sleep, should the chip sleep in it (its
+    // window closes, the program ends).
     bool cut() const;
 };
 

@@ -447,9 +447,10 @@ void MainForm::MDIForm_Terminate()
     if (terminated_)
         return;
     terminated_ = true;
-    // A board wait under way (an Idle of seconds) ends now, as the cable
-    // pulled out ends a transfer, so the run under it ends within its frame;
-    // so do the waits of the runs until they have ended.
+    // A sleep of the chip under way (an Idle of seconds) ends now, as the
+    // host's pulse ends it, so the run under it ends within its frame; so do
+    // the sleeps of the runs until they have ended. Their exchanges are not
+    // cut: a write in steps ends with the tag whole before the program ends.
     tw::EndBoardWaits();
     tw::AppState& app = tw::App();
     app.gScriptLoop = app.gIso14443BLoop = app.gFelicaLoop = false;

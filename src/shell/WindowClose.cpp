@@ -58,9 +58,9 @@ bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row)
     }
     if (row.busy) {
         row.busy->RequestStop();
-        // A run that waits on the board (a long Idle) would hold the close for
-        // the whole wait: the wait ends now, as at the program's end, and the
-        // run with it.
+        // A run whose chip sleeps (a long Idle) would hold the close for the
+        // whole sleep: the sleep ends now, as at the program's end, and the
+        // run with it. An exchange goes on to its answer.
         EndBoardWaitOf(*row.busy);
     }
     if (row.stopRun)

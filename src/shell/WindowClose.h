@@ -7,9 +7,9 @@
 // blocks half copied) and the unload (RF off, protocol reset) would talk to the
 // board in the middle of the run's exchange. So the close is never taken at once
 // and never lost: the run is told to stop, it ends at its next stop check, and
-// then the window closes, unloading as any close does. A run that waits on the
-// board inside a call (an Idle of seconds) has that wait ended as at the
-// program's end, so the close comes at once; a window with no run of its own,
+// then the window closes, unloading as any close does. A run whose chip sleeps
+// inside a call (an Idle of seconds) has that sleep ended as at the program's
+// end, so the close comes at once (its exchanges are never cut); a window with no run of its own,
 // closed while the board waits inside another window's call, closes at once
 // and unloads once that call has returned.
 //

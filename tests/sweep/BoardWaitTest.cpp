@@ -578,23 +578,43 @@ TEST_F(BoardWait, ClosingTheWaitingWindowClosesItAtOnce)
     }
 }
 
-// The run of a window that closes has its wait ended, and every wait after it
-// until the run ends (a run that goes on to its next call without looking at
-// its stop flag still ends at once); its window's next run waits as usual.
-TEST_F(BoardWait, EveryWaitOfAClosedWindowsRunEndsUntilTheRunEnds)
+// The run of a window that closes has the chip's sleep ended, and every sleep
+// after it until the run ends (a run that goes on to its next Idle without
+// looking at its stop flag still ends at once); its exchanges are not cut, the
+// one on air at the close nor those after it, so a write in steps reaches its
+// end; its window's next run sleeps as usual.
+TEST_F(BoardWait, EverySleepOfAClosedWindowsRunEndsAndItsExchangesAreAnswered)
 {
-    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    ASSERT_TRUE(sim.LoadField(
+        R"({"chip":"QB70NX","airTime":true,"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E00241C2E3A40001"}]})"))
+        << sim.LastError();
     const QString idle7s = QStringLiteral("01") + QString::fromLatin1(kIdle7s).remove(u' ');
+    // 32 blocks read at the low rate: about 0.2 s on air, so the
+    // program has its turns (and the close comes) inside the exchange.
+    const QString longRead = QStringLiteral("0023001F");
     tw::BusyState state;
     QElapsedTimer took;
     qint32 first = 0, second = 0;
+    tw::ReaderResult underWay, after;
     {
         tw::BusyGuard run(state);
         ASSERT_TRUE(run);
-        QTimer::singleShot(300, [&] { tw::EndBoardWaitOf(state); });
+        ASSERT_EQ(tw::Reader().QA70NXDll_Select(QStringLiteral("0121")).answer, QStringLiteral("0000"));
+        bool closedOnAir = false;
+        QTimer::singleShot(50, [&] {
+            closedOnAir = tw::BoardCallUnderWay();
+            tw::EndBoardWaitOf(state);
+        });
+        underWay = tw::Reader().QA70NXDll_SendReceive(longRead);
+        EXPECT_TRUE(closedOnAir) << "the close came during the exchange";
+        after = tw::Reader().QA70NXDll_SendReceive(longRead);
         took.start();
         first = tw::Reader().QA70NXDll_CVCmd(idle7s).status;
         second = tw::Reader().QA70NXDll_CVCmd(idle7s).status;
+    }
+    for (const tw::ReaderResult& r : {underWay, after}) {
+        EXPECT_EQ(r.status, 0) << "the exchange is answered";
+        EXPECT_TRUE(r.answer.startsWith(u"80") && r.answer.size() > 2 * 32 * 4) << r.answer.toStdString();
     }
     EXPECT_EQ(first, tw::kWaitCut);
     EXPECT_EQ(second, tw::kWaitCut);

@@ -23,7 +23,10 @@
 #include "iso14443b/frmQA70NX_ISO14443B_UI.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "widgets/composer/NdefMultiRecordList.h"
+#include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
+#include "ndef/type5/frmQA70NX_NDEFmessage_Type5.h"
+#include "widgets/composer/NdefComposerPanel.h"
 #include "script/frmQA70NX_Script.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
@@ -35,10 +38,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+
+#include <QEvent>
 
 #include <vector>
 
@@ -120,14 +126,20 @@ protected:
             d.cmdOK->click();
             return d.result();
         };
-        QAction* item = MenuItem(r.menu);
-        EXPECT_NE(item, nullptr) << r.menu;
+        return FromMenu(r.menu, r.window);
+    }
+
+    // The window opened from its menu item, the trace cleared after its load.
+    QWidget* FromMenu(const char* menu, const QString& window)
+    {
+        QAction* item = MenuItem(menu);
+        EXPECT_NE(item, nullptr) << menu;
         if (!item)
             return nullptr;
         item->trigger();
         Settle();
         sim.ClearTrace();
-        return tw::Windows().find(r.window);
+        return tw::Windows().find(window);
     }
 };
 
@@ -379,6 +391,241 @@ TEST_F(CloseDuringRun, QuittingStopsTheRunThenResetsTheReaderAndEnds)
         EXPECT_FALSE(tw::Windows().isOpen(r.window));
         if (r.expectTagWhole)
             r.expectTagWhole(sim);
+    }
+}
+
+// ---- writes in steps on a desk that takes its air time -------------------------
+
+// What the tag of `type` (the first of the desk's) holds whole: the NDEF
+// message its length announces, or its blocks.
+struct WriteRow {
+    const char* name;
+    const char* menu;
+    QString window;
+    const char* tagType;       // the desk's tag the window works on: the first of this type
+    const char* tagId;         // and of this identity (null: any)
+    std::function<void(QWidget*)> start;
+    // The run has sent its first data frame (the length already erased).
+    std::function<bool(const SimControl&)> atFirstDataFrame;
+    std::function<std::string(const nlohmann::json& tag)> content;
+    std::function<QString(QWidget*)> log;
+};
+
+// The message a TLV area announces: the NDEF TLV's value, after the null,
+// lock and memory control TLVs before it (its length one byte, or FF and two).
+std::string TlvMessage(const std::string& hex)
+{
+    size_t at = 0;
+    auto byte = [&](size_t i) { return i + 2 <= hex.size() ? std::stoi(hex.substr(i, 2), nullptr, 16) : -1; };
+    while (at < hex.size()) {
+        const int t = byte(at);
+        if (t == 0x00) {
+            at += 2;
+            continue;
+        }
+        int len = byte(at + 2);
+        size_t value = at + 4;
+        if (len == 0xFF) {
+            len = byte(at + 4) * 256 + byte(at + 6);
+            value = at + 8;
+        }
+        if (t < 0 || len < 0)
+            return "no TLV";
+        if (t == 0x03)
+            return hex.size() >= value + 2 * size_t(len) ? hex.substr(value, 2 * size_t(len)) : "cut: " + hex.substr(value);
+        at = value + 2 * size_t(len);
+    }
+    return "no NDEF TLV";
+}
+
+std::string Joined(const nlohmann::json& items)
+{
+    std::string all;
+    for (const auto& i : items)
+        all += i.get<std::string>();
+    return all;
+}
+
+void TextRecord(NdefComposerPanel* p, int chars)
+{
+    p->optNDEFformat[0]->setChecked(true);
+    p->txtNdefMessageText->setPlainText(QString(chars, u'x'));
+}
+
+std::function<bool(const SimControl&)> SentAfter(const char* pattern, int more)
+{
+    return [pattern, more](const SimControl& s) {
+        const QStringList sent = s.RequestsOf("QA70NXDll_SendReceive");
+        const QRegularExpression frame{QLatin1String(pattern)};
+        for (int i = 0; i < sent.size(); ++i)
+            if (frame.match(sent[i]).hasMatch())
+                return sent.size() > i + more;
+        return false;
+    };
+}
+
+const std::vector<WriteRow>& WriteRows()
+{
+    static const std::vector<WriteRow> rows = {
+        {"type 4A NDEF write", "NFC Type 4A - NDEF Message user interface", tw::win::NdefType4A, "Type4A", nullptr,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_NDEFmessage_Type4A*>(w);
+             TextRecord(t->panel, 600);
+             t->panel->cmdAddRecordMEssage->click();
+             t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
+         },
+         SentAfter("^0[23]00D60002", 0),
+         [](const nlohmann::json& tag) {
+             const std::string file = tag["files"][0]["content"].get<std::string>();
+             const size_t nlen = std::stoul(file.substr(0, 4), nullptr, 16);
+             return file.substr(4, 2 * nlen);
+         },
+         LogOf<frmQA70NX_NDEFmessage_Type4A>()},
+        {"type 2A NDEF write", "NFC Type 2A - NDEF Message user interface", tw::win::NdefType2A, "Type2", nullptr,
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_NDEFmessage_Type2A*>(w);
+             TextRecord(t->panel, 100);
+             t->panel->cmd_Write_NDEF_message->click();
+         },
+         SentAfter("^A204", 1),
+         [](const nlohmann::json& tag) { return TlvMessage(Joined(tag["pages"])); },
+         LogOf<frmQA70NX_NDEFmessage_Type2A>()},
+        {"type 5 NDEF write", "NFC Type 5 - NDEF Message user interface", tw::win::NdefType5, "ISO15693",
+         "E0024EC2E3A40005",  // the VLOQ16KE
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_NDEFmessage_Type5*>(w);
+             TextRecord(t->panel, 100);
+             t->panel->cmdAddRecordMEssage->click();
+             t->records->cmdWriteMultiNdefRecords->click();
+         },
+         SentAfter("^0A2101", 1),
+         [](const nlohmann::json& tag) { return TlvMessage(Joined(tag["blocks"]).substr(8)); },
+         LogOf<frmQA70NX_NDEFmessage_Type5>()},
+    };
+    return rows;
+}
+
+class WriteClosed : public CloseDuringRun {
+protected:
+    void SetUp() override
+    {
+        CloseDuringRun::SetUp();
+        loadField = [this] { return sim.LoadDefaultField(); };
+    }
+
+    // A new run of the program on the delivered desk, the row's tag alone on
+    // the antenna, and the row's window opened from its menu item.
+    QWidget* Open(const WriteRow& r)
+    {
+        EXPECT_TRUE(StartOnChip(1)) << sim.LastError();
+        if (!main)
+            return nullptr;
+        tag = -1;
+        const nlohmann::json list = sim.TagList();
+        for (int i = 0; i < int(list.size()); ++i) {
+            const nlohmann::json& t = list[size_t(i)];
+            const bool its = tag < 0 && t.value("type", std::string()) == r.tagType
+                             && (!r.tagId || t.value("id", std::string()) == r.tagId);
+            if (its)
+                tag = i;
+            EXPECT_TRUE(sim.SetTagOnAntenna(i, its)) << sim.LastError();
+        }
+        EXPECT_GE(tag, 0) << r.tagType;
+        return tag < 0 ? nullptr : FromMenu(r.menu, r.window);
+    }
+
+    int tag = -1;  // the row's tag on the desk
+};
+
+// The log a window holds as its frame is deleted (the window with it).
+class LogAtDelete : public QObject {
+public:
+    LogAtDelete(QWidget* w, std::function<QString(QWidget*)> log) : w_(w), log_(std::move(log))
+    {
+        frame_ = w->parentWidget();
+        while (frame_ && !qobject_cast<QMdiSubWindow*>(frame_))
+            frame_ = frame_->parentWidget();
+        if (frame_)
+            frame_->installEventFilter(this);
+    }
+    QString log;
+    bool deleted = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == frame_ && e->type() == QEvent::DeferredDelete && w_) {
+            deleted = true;
+            log = log_(w_);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> w_;
+    QWidget* frame_ = nullptr;
+    std::function<QString(QWidget*)> log_;
+};
+
+// On the delivered desk, which takes its air time, a window that writes a tag
+// in steps (an NDEF length erased, the message, the length written back) is
+// closed through its frame, or the program quit, as its first data frame has
+// gone: the write goes on to its end, the tag holds the old message or the
+// new one whole, never a length of 0 over data, and the window goes once the
+// run has ended, with nothing logged after it went.
+TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
+{
+    for (const WriteRow& r : WriteRows()) {
+        // What the uninterrupted write leaves: the new message.
+        std::string oldContent, newContent;
+        {
+            SCOPED_TRACE(std::string(r.name) + ", uninterrupted");
+            QPointer<QWidget> w = Open(r);
+            ASSERT_TRUE(w);
+            oldContent = r.content(sim.TagState(tag));
+            r.start(w);
+            newContent = r.content(sim.TagState(tag));
+            ASSERT_NE(newContent, oldContent) << r.log(w).right(400).toStdString();
+            ASSERT_GT(newContent.size(), 150u) << newContent;
+        }
+        for (const bool quit : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (quit ? ", program quit" : ", window closed"));
+            QPointer<QWidget> w = Open(r);
+            ASSERT_TRUE(w);
+            ASSERT_EQ(r.content(sim.TagState(tag)), oldContent);
+            LogAtDelete logs(w, r.log);
+            bool closed = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (closed || !w || tw::RunningCommands() == 0 || !r.atFirstDataFrame(sim))
+                    return;
+                closed = true;
+                if (quit)
+                    main->close();
+                else
+                    tw::Windows().frame(r.window)->close();
+            });
+            watch.start(0);
+            QElapsedTimer took;
+            took.start();
+            r.start(w);
+            watch.stop();
+            // The run has ended: its window has logged its last.
+            const QString atRunEnd = w ? r.log(w) : QString();
+            ASSERT_TRUE(closed) << "the write ended before its first data frame";
+            EXPECT_LT(took.elapsed(), 10000);
+            Settle();
+            EXPECT_TRUE(w.isNull()) << "the window went once the run had ended";
+            EXPECT_FALSE(tw::Windows().isOpen(r.window));
+            if (quit) {
+                EXPECT_EQ(ended, 1) << "the program ended";
+            }
+            const std::string now = r.content(sim.TagState(tag));
+            EXPECT_TRUE(now == oldContent || now == newContent) << now;
+            EXPECT_TRUE(logs.deleted);
+            EXPECT_EQ(logs.log.size(), atRunEnd.size()) << "nothing logged after the run: "
+                                                        << logs.log.mid(atRunEnd.size()).toStdString();
+        }
     }
 }
 

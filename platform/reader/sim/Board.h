@@ -57,7 +57,11 @@ constexpr int32_t kStatusBusy = 6;
 // has something done; called with 0 once a frame has gone by in a run of short
 // exchanges, it takes what is pending and returns.
 // Nonzero: the program ends the wait (it ends, or the window that made the
-// call closes), and the wait ends as a pulled cable ends a transfer.
+// call closes). Only a sleep of the chip on its own time (an Idle: its
+// time-out, its tag detector, its wait for an outside field or a pin) ends
+// then, as a pulse on IRQ_IN would wake it, and its call with the lost-link
+// status; an exchange on air goes on to its answer, since cutting it would
+// leave what the run writes half written.
 using WaitHook = int32_t (*)(int32_t micros);
 
 // What the board tells about itself. Empty hardwareVersion or idn: the text
@@ -200,7 +204,8 @@ private:
     // clock moved on as it goes. A wait longer than the program's frame is
     // made in slices, the program's wait hook run between them; it ends early
     // when `woken` says so (looked at after each slice), when the USB link goes
-    // or the program ends (linkCut_ then set). The seconds that passed.
+    // or, while the chip sleeps, the program ends it (linkCut_ then set). The
+    // seconds that passed.
     double waitOnBoard(double seconds, const std::function<bool()>& woken);
     // A wait can last until something wakes it: the air time runs and the
     // program takes its turn meanwhile (the field window, a pulse, an unplug).
@@ -229,6 +234,8 @@ private:
     std::chrono::steady_clock::time_point lastTurn_{};
     std::chrono::steady_clock::time_point lastCallEnd_{};
     void turnIfAFrameWent();
+    // Whether the program's "ending" answer ends the wait under way: only a sleep.
+    bool cutByProgram(bool ending) const;
     Answer nestedCall(Fn fn);
 
     // USB link and faults

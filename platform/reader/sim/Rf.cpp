@@ -615,7 +615,7 @@ double Board::waitOnBoard(double seconds, const std::function<bool()>& woken)
         const int32_t turn = static_cast<int32_t>(std::min(left, kLongestTurnSeconds) * 1e6);
         const bool ending = waitHook_(turn) != 0;
         lastTurn_ = Clock::now();
-        if (ending || !usbPresent_ || !usbOpen_) {
+        if (cutByProgram(ending) || !usbPresent_ || !usbOpen_) {
             linkCut_ = true;
             break;
         }
@@ -623,6 +623,15 @@ double Board::waitOnBoard(double seconds, const std::function<bool()>& woken)
             break;
     }
     return static_cast<double>(moved) / 1e6;
+}
+
+// The program ends the wait (its hook said so): a sleep of the chip ends, as
+// the host's pulse would end it; an exchange on air runs on to its answer,
+// because the frames of a write in steps must all reach the tag for it to be
+// left whole (an NDEF length erased is written back only by a later frame).
+bool Board::cutByProgram(bool ending) const
+{
+    return ending && asleep_;
 }
 
 void Board::turnIfAFrameWent()
@@ -634,7 +643,7 @@ void Board::turnIfAFrameWent()
     // air's pace.
     const bool ending = waitHook_(0) != 0;
     lastTurn_ = std::chrono::steady_clock::now();
-    if (ending || !usbPresent_ || !usbOpen_)
+    if (cutByProgram(ending) || !usbPresent_ || !usbOpen_)
         linkCut_ = true;
 }
 
