@@ -15,8 +15,9 @@ struct DeliveredSetting {
 };
 
 // Every built-in password and code of the program. The start writes those the
-// settings file lacks, so that the file shows from the first start what the
-// windows will offer, and a user can change them before a window opens.
+// settings file lacks (a file of the user's alone), so that the file shows
+// from the first start what the windows will offer, and a user can change
+// them before a window opens.
 inline constexpr DeliveredSetting kDeliveredSettings[] = {
     {"AccessCodes/ISO14443BPrime", "harbor4861"},
     {"dyntag/defaultTagPassword", "7C3A95E1B4D2F6A8"},
