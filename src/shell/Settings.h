@@ -15,8 +15,9 @@ struct DeliveredSetting {
 };
 
 // Every built-in password and code of the program. The start writes those the
-// settings file lacks, so that the file shows from the first start what the
-// windows will offer, and a user can change them before a window opens.
+// settings file lacks (a file of the user's alone), so that the file shows
+// from the first start what the windows will offer, and a user can change
+// them before a window opens.
 inline constexpr DeliveredSetting kDeliveredSettings[] = {
     {"AccessCodes/ISO14443BPrime", "harbor4861"},
     {"dyntag/defaultTagPassword", "7C3A95E1B4D2F6A8"},
@@ -51,6 +52,9 @@ public:
     // The stored value, else the default, which is then stored so that the
     // file shows every setting the program uses with its delivered value.
     // Without a default, a key of the delivered table has its delivered value.
+    // Nothing is stored into a file other users can read or write (a password
+    // would be theirs to read), nor into one that cannot be read as settings:
+    // the default is used from the program, and the file stays as it is.
     static QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
     // Writes the value; a failure is told to the user (once a run) and returns false.
     static bool setValue(const QString& key, const QVariant& value);
@@ -58,9 +62,20 @@ public:
 
     // Start of the program: the file is created, readable by the user only,
     // when there is none, and every delivered setting it lacks is written into
-    // it (never into a file other users can read). Returns the warning to show
-    // when the file can be read or written by other users, else the empty text.
+    // it. A file other users can read or write is left as it is, and so is one
+    // that cannot be read as settings (which the user is told). Returns the
+    // warning to show when the file can be read or written by other users,
+    // else the empty text.
     static QString prepareAtStart();
+
+    // Why the file at `path` cannot be read as settings ("its lines are not
+    // settings", "it is a folder, not a file"); empty when it can. Such a file
+    // is never written: what it holds may be the user's, and rewriting it
+    // would keep its bytes only as escapes.
+    static QString unreadableReason(const QString& path);
+    // The same for the settings text itself: blank lines, comments, sections
+    // and key=value lines, in UTF-8, as the settings file's format has them.
+    static bool readsAsSettings(const QByteArray& text);
 
     // The per-user configuration folder (QStandardPaths::AppConfigLocation), or
     // the empty text when there is none to save into: with HOME unset (and no
@@ -73,7 +88,9 @@ public:
 
     // The file exists, with its folder, readable and writable by the user
     // only (made empty when there was none), before anything is written into
-    // it: a whole-file save that replaces it keeps those rights.
+    // it: a whole-file save that replaces it keeps those rights. A folder the
+    // file's folder is made in is the user's alone (0700). False, and nothing
+    // changed, when something other than a file stands at `path`.
     static bool makeUserOnlyFile(const QString& path);
 };
 

@@ -8,10 +8,19 @@
 #include <QSettings>
 #include <QStatusBar>
 
+#include <sys/stat.h>
+
+#include <random>
 #include <utility>
+
+#include "common/TestFiles.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "shell/AccessCodeDialog.h"
 #include "shell/Settings.h"
+#include "shell/UsageFiles.h"
 
 namespace {
 
@@ -113,4 +122,190 @@ TEST_F(SettingsFile, AFileOthersCanReadIsToldInTheStatusBar)
         main.reset();
         tw::Windows().clear();
     }
+}
+
+namespace {
+
+// What stands at the settings file's place before the program starts.
+enum class Before { OpenToOthers, UsersAlone, RandomBytes, Folder };
+
+// The file's bytes and mode as they were made; empty bytes for a folder.
+struct Made {
+    QByteArray bytes;
+    QFileDevice::Permissions mode;
+};
+
+Made MakeSettingsPlace(const QString& path, Before before)
+{
+    const QFileDevice::Permissions readable = kUserOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (before == Before::Folder) {
+        const QFileDevice::Permissions mode = readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                              QFileDevice::ExeOther;
+        EXPECT_TRUE(QDir().mkpath(path));
+        EXPECT_TRUE(QFile::setPermissions(path, mode));
+        return {{}, mode};
+    }
+    QByteArray bytes = "[script]\ndefaultPassword=0011223344556677\n";
+    if (before == Before::RandomBytes) {
+        std::mt19937 random(4096);
+        bytes = QByteArray(4096, 0);
+        for (char& b : bytes)
+            b = char(random());
+    }
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    const QFileDevice::Permissions mode = before == Before::OpenToOthers ? readable : kUserOnly;
+    EXPECT_TRUE(QFile::setPermissions(path, mode));
+    return {bytes, mode};
+}
+
+} // namespace
+
+// Nothing secret goes into a settings file others can read, at the start or
+// when a window later reads a delivered code: the code is used from the
+// program and the file keeps its bytes and the mode the user gave it, so the
+// warning stays true. Once the file is the user's alone the codes go in. A
+// file that is not settings, or a folder at its place, is said and kept as it
+// was, its mode too.
+TEST_F(SettingsFile, NoCodeGoesIntoAFileOthersCanReadAndAFileThatIsNotSettingsIsKeptAsItWas)
+{
+    enum class Then { Start, WindowRead, MadeUsersAloneThenRead };
+    struct Row {
+        const char* what;
+        Before before;
+        Then then;
+        bool kept;              // bytes and mode as they were made
+        bool codeInFile;        // the B-prime access code is in the file after
+        int warned;             // the start's warning that others can read it; -1: not looked at
+        const char* said;       // the one box, after the file's path; null: none
+    } rows[] = {
+        {"0644, the start", Before::OpenToOthers, Then::Start, true, false, 1, nullptr},
+        {"0644, a window reads a code", Before::OpenToOthers, Then::WindowRead, true, false, 1, nullptr},
+        {"0644 made 0600 before a window reads a code", Before::OpenToOthers, Then::MadeUsersAloneThenRead, false,
+         true, -1, nullptr},
+        {"0600, the start", Before::UsersAlone, Then::Start, false, true, 0, nullptr},
+        {"0600, a window reads a code", Before::UsersAlone, Then::WindowRead, false, true, 0, nullptr},
+        {"random bytes, the start", Before::RandomBytes, Then::Start, true, false, 0,
+         " cannot be read: its lines are not settings; it is kept as it was"},
+        {"random bytes, a window reads a code", Before::RandomBytes, Then::WindowRead, true, false, 0,
+         " cannot be read: its lines are not settings; it is kept as it was"},
+        {"a folder, the start", Before::Folder, Then::Start, true, false, 0,
+         " cannot be read: it is a folder, not a file; it is kept as it was"},
+        {"a folder, a window reads a code", Before::Folder, Then::WindowRead, true, false, 0,
+         " cannot be read: it is a folder, not a file; it is kept as it was"},
+    };
+    const QString path = tw::Settings::filePath();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (QFileInfo(path).isDir())
+            QDir(path).removeRecursively();
+        QFile::remove(path);
+        dialogs.clear();
+        tw::Settings::resetNotSavedReport();
+        const Made made = MakeSettingsPlace(path, r.before);
+
+        StandInsForAll();
+        Start();
+        if (r.then == Then::MadeUsersAloneThenRead) {
+            ASSERT_TRUE(QFile::setPermissions(path, kUserOnly));
+        }
+        if (r.then != Then::Start) {
+            // The B-prime menu item reads the access code; the delivered one opens the window.
+            main->runPasswordDialog = [](frm_Password& d) {
+                d.txtPassword->setText(tw::kAccessCodeDefault);
+                d.cmdOK->click();
+                return d.result();
+            };
+            main->mnuISO14443BPRIMEproduct_Click();
+            EXPECT_NE(tw::Windows().find(tw::win::ISO14443B_BPRIME), nullptr);
+        }
+
+        const QFileInfo after(path);
+        const QFileDevice::Permissions mode = after.permissions() & (kUserOnly | QFileDevice::ExeOwner | kOthers);
+        if (r.kept) {
+            EXPECT_EQ(after.isDir(), r.before == Before::Folder);
+            if (r.before != Before::Folder) {
+                EXPECT_EQ(FileBytes(path), made.bytes);
+            }
+            EXPECT_EQ(mode, made.mode);
+        } else {
+            EXPECT_EQ(mode, kUserOnly);
+            // What the user set there stays.
+            EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("script/defaultPassword").toString(),
+                      "0011223344556677");
+        }
+        if (r.before != Before::Folder) {
+            EXPECT_EQ(FileBytes(path).contains(tw::kAccessCodeDefault.toLatin1()), r.codeInFile);
+        }
+
+        QLabel* warning = SettingsWarning(*main);
+        if (r.warned >= 0) {
+            EXPECT_EQ(warning->isVisibleTo(main.get()), r.warned == 1);
+        }
+        if (r.warned == 1) {
+            EXPECT_EQ(warning->text(), "Warning: " + QDir::toNativeSeparators(path) +
+                                           " holds passwords and codes and can be read by other users; "
+                                           "make it readable by you only (chmod 600).");
+        }
+        QStringList said;
+        if (r.said)
+            said << "Settings are not saved: " + QDir::toNativeSeparators(path) + r.said;
+        EXPECT_EQ(dialogs.messages(), said);
+
+        main.reset();
+        tw::Windows().clear();
+    }
+    if (QFileInfo(path).isDir())
+        QDir(path).removeRecursively();
+    tw::Settings::resetNotSavedReport();
+}
+
+// The folder of the settings and usage files is the user's alone when the
+// program makes it, as the cache folder of the logs, whichever file is
+// written first.
+TEST_F(SettingsFile, TheConfigFolderIsMadeForTheUserAlone)
+{
+    const mode_t mask = ::umask(022);  // what a usual desktop gives new folders
+    struct Row {
+        const char* what;
+        bool (*make)();
+    } rows[] = {
+        {"the first start", [] { return tw::Settings::prepareAtStart().isEmpty(); }},
+        {"the usage settings saved", [] { return tw::SaveUsageSettings("/home/u/tags/", "255"); }},
+        {"the log folder saved", [] { return tw::SaveLogFolder("/home/u/logs/"); }},
+        {"a setting saved", [] { return tw::Settings::setValue("log/diskLimitMB", 10); }},
+    };
+    const QString folder = tw::Settings::folder();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(r.make());
+        EXPECT_EQ(QFileInfo(folder).permissions() & (kUserOnly | QFileDevice::ExeOwner | kOthers),
+                  kUserOnly | QFileDevice::ExeOwner);
+    }
+    ::umask(mask);
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+}
+
+// The settings format as the file holds it; anything else is not settings.
+TEST(SettingsText, OnlyCommentsSectionsAndKeyValueLinesInUtf8AreSettings)
+{
+    const struct {
+        QByteArray text;
+        bool settings;
+    } rows[] = {
+        {"", true},
+        {"[General]\nkey=value\n", true},
+        {"; a comment\r\n# another\r\n\r\n[a]\r\nb = c\r\n", true},
+        {"[a]\nlong=one\\\n  two\n", true},  // a value going on in the next line
+        {"\xEF\xBB\xBF[a]\nb=1\n", true},
+        {"[a]\nname=caf\xC3\xA9\n", true},
+        {"[a]\njust words\n", false},
+        {"[a\nb=1\n", false},
+        {"[a]\nb=\x01\n", false},
+        {QByteArrayLiteral("[a]\nb=1\0\n"), false},
+        {"[a]\nname=caf\xE9\n", false},  // Latin-1, not UTF-8
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(tw::Settings::readsAsSettings(r.text), r.settings) << r.text.toStdString();
 }
