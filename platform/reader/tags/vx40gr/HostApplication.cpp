@@ -53,7 +53,16 @@ void HostApplication::load(const nlohmann::json& entry) {
   // frame to put, so a desk saved before the reader took the whole file loads back
   // with the file still to send. A "send" beside it starts another file instead,
   // framed by "function" and "frameSize".
-  if (entry.contains("sending") && !entry.contains("send")) {
+  if (entry.contains("sending") && entry["sending"].is_null()) {
+    // The file withdrawn: no frame more, none waiting to be put, and the one put but not
+    // read yet taken back by takeBack. A "send" beside it starts another file.
+    sending_.clear();
+    sendNext_ = 0;
+    sendCount_ = 0;
+    awaitingCrc_ = false;
+    if (outgoing_ && frameOutgoing_) outgoing_.reset();
+    takeBack_ = framePut_;
+  } else if (entry.contains("sending") && !entry.contains("send")) {
     const auto& t = entry["sending"];
     if (!t.is_object() || !t.contains("data") || !t.contains("next"))
       throw std::invalid_argument("VX40GR tag: \"host.sending\" must hold \"data\" and \"next\"");
@@ -136,8 +145,22 @@ void HostApplication::step(const Wired& wired) {
     request[1] = static_cast<std::uint8_t>(outgoing_->size() - 1);
     std::copy(outgoing_->begin(), outgoing_->end(), request.begin() + 2);
     const auto put = wired(request);
-    if (put && !put->empty() && (*put)[0] == 0x00) outgoing_.reset();
+    if (put && !put->empty() && (*put)[0] == 0x00) {
+      framePut_ = frameOutgoing_;
+      outgoing_.reset();
+    }
   }
+}
+
+void HostApplication::takeBack(const Wired& wired) {
+  if (!takeBack_) return;
+  takeBack_ = false;
+  framePut_ = false;
+  const auto ctrl = wired({0x20, 0x0D});
+  if (!ctrl || ctrl->size() != 2 || (*ctrl)[0] != 0x00 || !((*ctrl)[1] & kHostPutMsg)) return;
+  // The tag offers no way to take one message back: a change of MB_EN empties the mailbox.
+  wired({0x21, 0x0D, 0x00});
+  wired({0x21, 0x0D, kMbEnable});
 }
 
 void HostApplication::putNextFrame() {
@@ -153,6 +176,7 @@ void HostApplication::putNextFrame() {
   frame.insert(frame.end(), sending_.begin() + static_cast<std::ptrdiff_t>(from),
                sending_.begin() + static_cast<std::ptrdiff_t>(from + n));
   answer(std::move(frame));
+  frameOutgoing_ = true;
   awaitingCrc_ = sendNext_ == sendCount_;
   ++sendNext_;
 }
