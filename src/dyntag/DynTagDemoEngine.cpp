@@ -140,9 +140,9 @@ void DynTagDemoEngine::Exchange(const QString& code, const QString& fastCode, co
     const QString request = RequestHead(FastCodes() ? fastCode : code) + parameters;
     const QString shown = tw::MaskHexBytes(request, mask);
     // Resent at the poll period, not as fast as the reader answers, and not for ever: a
-    // tag that has gone or a board that is unplugged ends the demo.
-    // Every try so far answered by the tag itself: its busy mailbox, or a message that is
-    // not the host's awaited frame.
+    // tag that has gone or a board that is unplugged ends the demo. `tagAnswered`: every
+    // try so far answered by the tag itself (its busy mailbox, or a message that is not
+    // the host's awaited frame).
     bool tagAnswered = true;
     for (int resends = 0;; ++resends) {
         const tw::ReaderResult r = io_.sendReceive(request);
@@ -227,10 +227,7 @@ bool DynTagDemoEngine::OwnMessage(const QString& answer) const
 
 bool DynTagDemoEngine::NotYetTheHostsFrame(const QString& answer) const
 {
-    // Only the tag's clean answer holds a message (a long one starts A0).
-    const bool read = (answer.startsWith(QStringLiteral("80")) || answer.startsWith(QStringLiteral("A0"))) &&
-                      answer.endsWith(QStringLiteral("00")) && tw::Mid(answer, 5, 2) == u"00";
-    if (!read)
+    if (!demo::MessageRead(answer))
         return false;
     // A message stays readable once read: until the host puts its next one, a read
     // answers the last message again, whoever wrote it.

@@ -72,11 +72,16 @@ QString MessageOf(const QString& answer)
     return answer.size() > 12 ? tw::Mid(answer, 7, int(answer.size()) - 12) : QString();
 }
 
+bool MessageRead(const QString& answer)
+{
+    // A message of 250 bytes or more comes as the reader's long frame (A0).
+    const bool frame = answer.startsWith(QStringLiteral("80")) || answer.startsWith(QStringLiteral("A0"));
+    return frame && answer.endsWith(QStringLiteral("00")) && tw::Mid(answer, 5, 2) == u"00";
+}
+
 bool HostToReaderFrame(const QString& answer)
 {
-    // A frame of 243 data bytes fills the mailbox: the reader answers it as a long frame (A0).
-    const bool frame = answer.startsWith(QStringLiteral("80")) || answer.startsWith(QStringLiteral("A0"));
-    if (!frame || !answer.endsWith(QStringLiteral("00")) || tw::Mid(answer, 5, 2) != u"00")
+    if (!MessageRead(answer))
         return false;
     // The header's other bytes are the host's to fill: the function and the room for a
     // chained header tell a frame from the host's acknowledge and from the reader's messages.

@@ -64,6 +64,9 @@ bool MailboxBusy(const QString& answer);
 QString MessageBytes(const QString& answer, int first, int count);
 // The whole message of a mailbox read answer: between the flags byte and the tag's CRC.
 QString MessageOf(const QString& answer);
+// A mailbox read that brought a message: a frame (a long one too) without tag error and
+// with the reader's status byte 00.
+bool MessageRead(const QString& answer);
 // A clean read (a long one too) whose message can be a frame of a host-to-reader
 // transfer: function 07 or 0A and a chained header's length at least, whatever its number.
 bool HostToReaderFrame(const QString& answer);
