@@ -203,10 +203,13 @@ TEST_F(DynamicTag, AWithdrawnHostFileLeavesNoFrameInTheMailbox) {
   // The mailbox is on and empty, and stays so.
   for (int look = 0; look < 3; ++look) EXPECT_EQ(Exchange("02AD020D"), "0001") << look;
   EXPECT_EQ(sim.TagState(0)["mailbox"], "");
-  // A message the host put that is no frame of the file (the desk's own) stays.
-  ASSERT_TRUE(sim.SetTagState(0, {{"mailbox", "48656C6C6F"}, {"dynamicRegisters", {{"MB_CTRL_Dyn", "43"}}}}));
+  // A message of the host's that is no frame of the file (the desk's own) stays.
+  ASSERT_TRUE(sim.SetTagState(0, {{"mailbox", "48656C6C6F"},
+                                  {"dynamicRegisters", {{"MB_CTRL_Dyn", "43"}}},
+                                  {"host", {{"send", "0011223344"}}}}));
   ASSERT_TRUE(sim.SetTagState(0, {{"host", {{"sending", nullptr}}}})) << sim.LastError();
   EXPECT_EQ(Exchange("02AD020D"), "0043");
+  EXPECT_EQ(sim.TagState(0)["mailbox"], "48656C6C6F");
 }
 
 TEST_F(DynamicTag, WithoutVccTheHostIsSilentAndAFieldOffEmptiesTheMailbox) {

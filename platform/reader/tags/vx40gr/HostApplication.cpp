@@ -20,6 +20,11 @@ std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int 
   return v;
 }
 
+// A chained frame of a host-to-reader transfer of this function (not one of the host's answers).
+bool FrameOf(std::uint8_t function, const std::vector<std::uint8_t>& m) {
+  return m.size() >= 13 && m[0] == function && m[1] == 0x00 && m[3] == 0x01;
+}
+
 }  // namespace
 
 std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
@@ -56,12 +61,13 @@ void HostApplication::load(const nlohmann::json& entry) {
   if (entry.contains("sending") && entry["sending"].is_null()) {
     // The file withdrawn: no frame more, none waiting to be put, and the one put but not
     // read yet taken back by takeBack. A "send" beside it starts another file.
+    if (outgoing_ && FrameOf(sendFunction_, *outgoing_)) outgoing_.reset();
+    takeBack_ = sendNext_ > 0;
+    withdrawnFunction_ = sendFunction_;
     sending_.clear();
     sendNext_ = 0;
     sendCount_ = 0;
     awaitingCrc_ = false;
-    if (outgoing_ && frameOutgoing_) outgoing_.reset();
-    takeBack_ = framePut_;
   } else if (entry.contains("sending") && !entry.contains("send")) {
     const auto& t = entry["sending"];
     if (!t.is_object() || !t.contains("data") || !t.contains("next"))
@@ -145,19 +151,23 @@ void HostApplication::step(const Wired& wired) {
     request[1] = static_cast<std::uint8_t>(outgoing_->size() - 1);
     std::copy(outgoing_->begin(), outgoing_->end(), request.begin() + 2);
     const auto put = wired(request);
-    if (put && !put->empty() && (*put)[0] == 0x00) {
-      framePut_ = frameOutgoing_;
-      outgoing_.reset();
-    }
+    if (put && !put->empty() && (*put)[0] == 0x00) outgoing_.reset();
   }
 }
 
 void HostApplication::takeBack(const Wired& wired) {
   if (!takeBack_) return;
   takeBack_ = false;
-  framePut_ = false;
+  // Only a frame of the withdrawn file that the reader has not read: the host's other
+  // messages (the desk's own) and the reader's stay.
   const auto ctrl = wired({0x20, 0x0D});
   if (!ctrl || ctrl->size() != 2 || (*ctrl)[0] != 0x00 || !((*ctrl)[1] & kHostPutMsg)) return;
+  const auto length = wired({0x32});
+  if (!length || length->size() != 2 || (*length)[0] != 0x00) return;
+  const auto message = wired({0x31, 0x00, (*length)[1]});
+  if (!message || message->empty() || (*message)[0] != 0x00) return;
+  const Bytes m(message->begin() + 1, message->end());
+  if (!FrameOf(withdrawnFunction_, m)) return;
   // The tag offers no way to take one message back: a change of MB_EN empties the mailbox.
   wired({0x21, 0x0D, 0x00});
   wired({0x21, 0x0D, kMbEnable});
@@ -176,7 +186,6 @@ void HostApplication::putNextFrame() {
   frame.insert(frame.end(), sending_.begin() + static_cast<std::ptrdiff_t>(from),
                sending_.begin() + static_cast<std::ptrdiff_t>(from + n));
   answer(std::move(frame));
-  frameOutgoing_ = true;
   awaitingCrc_ = sendNext_ == sendCount_;
   ++sendNext_;
 }

@@ -42,7 +42,6 @@ class HostApplication {
   void answer(Bytes message) {
     outgoing_ = std::move(message);
     waited_ = 0;
-    frameOutgoing_ = false;
   }
 
   bool enabled_ = false;
@@ -70,9 +69,8 @@ class HostApplication {
   bool sequenceBroken_ = false;
   Bytes received_;
   std::optional<Bytes> outgoing_;
-  bool frameOutgoing_ = false;  // the answer waiting to be put is a frame of the file sent
-  bool framePut_ = false;       // the last message put is such a frame
-  bool takeBack_ = false;       // a withdrawal waits to take that frame back
+  std::uint8_t withdrawnFunction_ = 0;
+  bool takeBack_ = false;  // a withdrawal waits to take its frame out of the mailbox
   int framesTaken_ = 0;
 };
 
