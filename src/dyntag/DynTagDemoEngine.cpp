@@ -140,19 +140,29 @@ void DynTagDemoEngine::Exchange(const QString& code, const QString& fastCode, co
     const QString request = RequestHead(FastCodes() ? fastCode : code) + parameters;
     const QString shown = tw::MaskHexBytes(request, mask);
     // Resent at the poll period, not as fast as the reader answers, and not for ever: a
-    // tag that has gone or a board that is unplugged ends the demo.
+    // tag that has gone or a board that is unplugged ends the demo. `tagAnswered`: every
+    // try so far answered by the tag itself (its busy mailbox, or a message that is not
+    // the host's awaited frame).
+    bool tagAnswered = true;
     for (int resends = 0;; ++resends) {
         const tw::ReaderResult r = io_.sendReceive(request);
         show(shown, r);
         if (linkStillLost(r))
             break;
-        // Waiting for the host's frame, the reader's own message read back (the host has not
-        // put its frame yet) is read again, as a busy mailbox is.
-        const bool retry =
-            RetryNeeded(answer_, check) || (check == Check::Read && awaitingHostFrame_ && OwnMessage(answer_));
+        if (collided())
+            break;
+        // Waiting for the host's frame, a mailbox that holds none yet is read again.
+        const bool notYet = check == Check::Read && awaitedFrame_ > 0 && NotYetTheHostsFrame(answer_);
+        const bool retry = RetryNeeded(answer_, check) || notYet;
+        if (retry && !notYet && !demo::MailboxBusy(answer_))
+            tagAnswered = false;
         if (retry && resends >= demo::kResendBudget) {
-            giveUp(QStringLiteral("!!! NO CLEAN ANSWER FROM THE TAG AFTER ") + QString::number(resends) +
-                   QStringLiteral(" RESENDS : DEMO ENDED !!!"));
+            // The tag answered every read: it is the host that sent nothing.
+            giveUp(awaitedFrame_ > 0 && tagAnswered
+                       ? QStringLiteral("!!! THE TAG ANSWERED BUT NO HOST FRAME CAME AFTER ") +
+                             QString::number(resends) + QStringLiteral(" RESENDS : DEMO ENDED !!!")
+                       : QStringLiteral("!!! NO CLEAN ANSWER FROM THE TAG AFTER ") + QString::number(resends) +
+                             QStringLiteral(" RESENDS : DEMO ENDED !!!"));
             break;
         }
         if (retry) {
@@ -183,6 +193,20 @@ bool DynTagDemoEngine::linkStillLost(const tw::ReaderResult& r)
     return true;
 }
 
+bool DynTagDemoEngine::collided()
+{
+    // Two tags answered together: while both lie on the antenna no resend gives one tag's
+    // answer, and a collided frame is neither a busy mailbox nor a message. The demo reads
+    // the reader's status as the answer's last byte; the frame's length must say so too.
+    bool ok = false;
+    const int status = answer_.right(2).toInt(&ok, 16);
+    if (!ok || !(status & 0x02) || !tw::AnswerShowsCollision(answer_, tw::StatusTrailer::OneByte))
+        return false;
+    giveUp(QStringLiteral("!!! ") + QString::fromLatin1(tw::kCollisionLine).toUpper() +
+           QStringLiteral(" : DEMO ENDED !!!"));
+    return true;
+}
+
 void DynTagDemoEngine::giveUp(const QString& why)
 {
     io_.failure(DemoLogLine(why));
@@ -198,8 +222,18 @@ void DynTagDemoEngine::closingEntry(const QString& subject, const QString& messa
 
 bool DynTagDemoEngine::OwnMessage(const QString& answer) const
 {
-    // Result, length and flags before the message; the tag's CRC and the reader's status after it.
-    return !lastWritten_.isEmpty() && answer.size() > 12 && tw::Mid(answer, 7, int(answer.size()) - 12) == lastWritten_;
+    return !lastWritten_.isEmpty() && demo::MessageOf(answer) == lastWritten_;
+}
+
+bool DynTagDemoEngine::NotYetTheHostsFrame(const QString& answer) const
+{
+    if (!demo::MessageRead(answer))
+        return false;
+    // A message stays readable once read: until the host puts its next one, a read
+    // answers the last message again, whoever wrote it.
+    if (OwnMessage(answer) || (!lastFrameRead_.isEmpty() && demo::MessageOf(answer) == lastFrameRead_))
+        return true;
+    return awaitedFrame_ == 1 && !demo::HostToReaderFrame(answer);
 }
 
 void DynTagDemoEngine::PresentPassword(const QString& password, const QString& number, const QString& title)
@@ -283,7 +317,7 @@ int DynTagDemoEngine::PollDynamicRegisterPattern(const QString& pattern, qint32 
         io_.pause(waitMs);
         const tw::ReaderResult r = io_.sendReceive(request);
         show(request, r);
-        if (linkStillLost(r))
+        if (linkStillLost(r) || collided())
             return 244;
         const bool clean = !answer_.startsWith(QStringLiteral("8700")) && answer_.endsWith(QStringLiteral("00")) &&
                            tw::Mid(answer_, 5, 2) == u"00";
@@ -365,8 +399,25 @@ void DynTagDemoEngine::RunReaderToHost(const ReaderToHost& run, const RunView& s
     const RunView view = trackSteps(shown);
     view.step(1, StepState::Running);
     io_.log(DemoLogLine(QStringLiteral("-> DEMO SETTING : ")) + kCrLf);
-    const auto tagOk = [this] { return tw::Mid(answer_, 5, 2) == u"00"; };
+    // A run given up (a collision's answer may carry clean flags) goes no step further.
+    const auto tagOk = [this] { return !gaveUp_ && tw::Mid(answer_, 5, 2) == u"00"; };
     const auto fail = [&](int step, const QString& message) { failStep(view, step, message); };
+    // A message write the tag refused with its error 01 (no mailbox to put it in): the
+    // mailbox may hold the host's message, not yet read (a file the host was asked to
+    // send), and no message of the reader goes in before it is read. The register says so.
+    const auto hostMessageWaits = [&] {
+        if (gaveUp_ || io_.stopped() || tw::Mid(answer_, 5, 4) != u"0101")
+            return false;
+        ReadDynamicRegister(QStringLiteral("0D"), QStringLiteral("READ DYN REGISTER MB_CTRL_Dyn"));
+        const std::optional<quint8> v = demo::RegisterValue(answer_);
+        return v && (*v & demo::kHostPutMsg) != 0;
+    };
+    const auto failWrite = [&](int step, bool hostHolds) {
+        fail(step, QStringLiteral("!!! ERROR DETECTED DURING WRITE MSG!!!"));
+        if (hostHolds)
+            view.report(DemoLogLine(
+                QStringLiteral("!!! THE MAILBOX HOLDS THE HOST'S MESSAGE, NOT YET READ : THE READER'S CANNOT BE PUT !!!")));
+    };
     const qint64 total = run.data.size() / 2;
     const qint64 frameCount = demo::FrameCount(total, run.frameSize);
     // The fast forms of the mailbox and register writes run at the fast rate; the other
@@ -413,6 +464,10 @@ void DynTagDemoEngine::RunReaderToHost(const ReaderToHost& run, const RunView& s
     if (run.firmware) {
         view.step(2, StepState::Running);
         WriteFirmwarePassword(demo::PasswordMessage(run.firmwarePassword()), QStringLiteral("PRESENT PASSWORD FOR FWU"));
+        // The password's answer is not judged, but a password that could not be put
+        // behind the host's message would be answered by that message.
+        if (!tagOk() && hostMessageWaits())
+            return failWrite(2, true);
         if (PollDynamicRegisterPattern(QStringLiteral("XXXXXX11"), 1000, 10,
                                        QStringLiteral("POLLING ON DYN REG UNTIL HOST WRITE ACK MSG ")) > 0)
             return fail(4, QStringLiteral("!!! ERROR DETECTED WAITING FOR I2C MESSAGE!!!"));
@@ -434,7 +489,7 @@ void DynTagDemoEngine::RunReaderToHost(const ReaderToHost& run, const RunView& s
         WriteMailbox(demo::DataFrame(run.code, total, frameCount, k, run.data.mid(position, 2 * n)),
                      QStringLiteral("SEND FRAME (NUMBER : ") + QString::number(k) + u')');
         if (!tagOk())
-            return fail(3, QStringLiteral("!!! ERROR DETECTED DURING WRITE MSG!!!"));
+            return failWrite(3, hostMessageWaits());
         int poll = 0;
         // The host takes the first frames at its own pace; later ones are sent at once
         // unless the register is watched, and the last waits for the host's CRC.
@@ -499,6 +554,7 @@ void DynTagDemoEngine::RunHostToReader(const QString& code, const RunView& shown
     const bool switchPerRead = fast && rev_.demoRateSwitchPerFastRead;
     // False: the run ends in the error trap (a message the demo cannot take, a CRC or a
     // picture it cannot make).
+    lastFrameRead_.clear();
     const bool trapped = ![&] {
         if (fast && !switchPerRead)
             SetFastRate(true);
@@ -515,12 +571,12 @@ void DynTagDemoEngine::RunHostToReader(const QString& code, const RunView& shown
             }
             if (fast)
                 SetFastRate(true);
-            awaitingHostFrame_ = true;
+            awaitedFrame_ = frameNumber + 1;
             if (fast)
                 FastReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
             else
                 ReadMailbox(QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("READ MESSAGE & CRC : "));
-            awaitingHostFrame_ = false;
+            awaitedFrame_ = 0;
             if (gaveUp_) {
                 fail(3, QStringLiteral("!!! ERROR DETECTED DURING READ MSG!!!"));
                 return true;
@@ -543,6 +599,7 @@ void DynTagDemoEngine::RunHostToReader(const QString& code, const RunView& shown
                 return true;
             }
             received += frame->data;
+            lastFrameRead_ = demo::MessageOf(answer_);
             frameCount = frame->count;
             frameNumber = frame->number;
             view.progress(frameNumber, frameCount + 1);

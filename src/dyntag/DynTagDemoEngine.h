@@ -127,6 +127,11 @@ public:
     static bool RetryNeeded(const QString& answer, Check check);
     // A read answer whose message is the one the reader wrote last.
     bool OwnMessage(const QString& answer) const;
+    // While a host-to-reader demo waits for the host's next frame: a clean read that holds
+    // none yet (the reader's own message, the frame taken last, or, before the first
+    // frame, any message that is no host-to-reader frame: a message left from before,
+    // the host's verdict of an earlier run), read again as a busy mailbox is.
+    bool NotYetTheHostsFrame(const QString& answer) const;
     // The revision's code, or its fast form where the revision has one.
     QString CodeFor(const char* code, const char* fastForm) const;
     // The first byte of a password that follows flags, code, maker code and the UID.
@@ -139,6 +144,8 @@ public:
 private:
     bool linkStillLost(const tw::ReaderResult& r);
     void giveUp(const QString& why);
+    // The answer shows a collision: the demo given up, the collision named.
+    bool collided();
     void closingEntry(const QString& subject, const QString& message);
     void show(const QString& request, const tw::ReaderResult& r);
     // The run's time line, keeping the step that runs now: a failure marks that step, the
@@ -157,7 +164,8 @@ private:
     // The last message the reader wrote to the mailbox: the tag keeps it once the host has
     // taken it, and a read then answers it; it is never the host's.
     QString lastWritten_;
-    bool awaitingHostFrame_ = false;  // a mailbox read for the host's next frame
+    qint64 awaitedFrame_ = 0;  // the host's frame a mailbox read waits for (0: none)
+    QString lastFrameRead_;    // the message of the host's frame taken last in this run
     bool lastPollMatched_ = false;
     int runningStep_ = -1;
 };

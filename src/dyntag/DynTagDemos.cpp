@@ -56,9 +56,38 @@ bool CleanRead(const QString& answer)
     return answer.startsWith(QStringLiteral("80")) && answer.endsWith(QStringLiteral("00"));
 }
 
+bool MailboxBusy(const QString& answer)
+{
+    return CleanRead(answer) && tw::Mid(answer, 5, 4) == u"010F";
+}
+
 QString MessageBytes(const QString& answer, int first, int count)
 {
     return tw::Mid(answer, 7 + 2 * first, 2 * count);
+}
+
+QString MessageOf(const QString& answer)
+{
+    // Result, length and flags before the message; the tag's CRC and the reader's status after it.
+    return answer.size() > 12 ? tw::Mid(answer, 7, int(answer.size()) - 12) : QString();
+}
+
+bool MessageRead(const QString& answer)
+{
+    // A message of 250 bytes or more comes as the reader's long frame (A0).
+    const bool frame = answer.startsWith(QStringLiteral("80")) || answer.startsWith(QStringLiteral("A0"));
+    return frame && answer.endsWith(QStringLiteral("00")) && tw::Mid(answer, 5, 2) == u"00";
+}
+
+bool HostToReaderFrame(const QString& answer)
+{
+    if (!MessageRead(answer))
+        return false;
+    // The header's other bytes are the host's to fill: the function and the room for a
+    // chained header tell a frame from the host's acknowledge and from the reader's messages.
+    const QString function = MessageBytes(answer, 0, 1);
+    return (function == QLatin1String(kH2rData) || function == QLatin1String(kH2rImage)) &&
+           MessageOf(answer).size() >= 2 * kChainedHeaderBytes;
 }
 
 std::optional<QString> HostCrc(const QString& answer)

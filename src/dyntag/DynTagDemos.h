@@ -57,8 +57,19 @@ QString ReversedPairs(const QString& eightDigits);
 std::optional<QString> HostCrc(const QString& answer);
 // A read answer is clean when it is a frame ("80") and the reader's status byte is 00.
 bool CleanRead(const QString& answer);
+// The tag's busy answer to a mailbox read: its error flag and code 0F, cleanly received
+// (an enabled mailbox with no message for the reader).
+bool MailboxBusy(const QString& answer);
 // Message byte k of a mailbox read answer (result, length and flags bytes before it).
 QString MessageBytes(const QString& answer, int first, int count);
+// The whole message of a mailbox read answer: between the flags byte and the tag's CRC.
+QString MessageOf(const QString& answer);
+// A mailbox read that brought a message: a frame (a long one too) without tag error and
+// with the reader's status byte 00.
+bool MessageRead(const QString& answer);
+// A clean read (a long one too) whose message can be a frame of a host-to-reader
+// transfer: function 07 or 0A and a chained header's length at least, whatever its number.
+bool HostToReaderFrame(const QString& answer);
 
 // An eight-character bit pattern of a register, bit 7 first: "0", "1" or "X" (ignored).
 struct RegisterPattern {
@@ -74,6 +85,8 @@ int ParsePattern(const QString& text, RegisterPattern& pattern);
 QString PollToken(const QString& answer);
 // The register value of a clean read without tag error.
 std::optional<quint8> RegisterValue(const QString& answer);
+// MB_CTRL_Dyn's HOST_PUT_MSG: the host's message waits in the mailbox for the reader.
+inline constexpr quint8 kHostPutMsg = 0x02;
 
 // Width and height of a JPEG picture from its baseline frame header (FF C0), found by
 // walking the segments after the start-of-image marker; none for another picture, a

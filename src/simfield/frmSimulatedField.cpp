@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Simulated field");
@@ -33,6 +35,59 @@ const QString kTitle = QStringLiteral("Simulated field");
 constexpr size_t kMostHostFileBytes = 64 * 1024;
 
 const QString kFieldFileFilter = QStringLiteral("Field file (*.json)|*.json|All files (*.*)|*.*");
+
+// What the host can send, as the fast-transfer demos take it: the function code of its
+// frames and acknowledge (07 makes the reader show the data as a picture).
+struct HostSendKind {
+    const char* caption;
+    const char* function;
+    const char* named;   // how the host file line names it
+    const char* filter;  // the file dialog's
+};
+const HostSendKind kHostSendKinds[] = {
+    {"a data file (H2R Data transfer)", "0A", "data", "All files (*.*)|*.*"},
+    {"a picture (H2R Image transfer)", "07", "a picture",
+     "JPEG picture (*.jpg;*.jpeg)|*.jpg;*.jpeg|All files (*.*)|*.*"},
+};
+
+// A JPEG file starts with its start-of-image marker.
+bool IsJpeg(const QByteArray& data) { return data.startsWith("\xFF\xD8"); }
+
+// The line of a host's file under way, from its tag's state; empty when it sends none.
+QString HostFileLine(const QString& tagId, const QJsonObject& state)
+{
+    const QJsonObject host = state.value(QStringLiteral("host")).toObject();
+    const QJsonObject sending = host.value(QStringLiteral("sending")).toObject();
+    if (sending.isEmpty())
+        return {};
+    const qint64 bytes = sending.value(QStringLiteral("data")).toString().size() / 2;
+    const qint64 frameSize = std::max(1, sending.value(QStringLiteral("frameSize")).toInt(243));
+    const qint64 frames = (bytes + frameSize - 1) / frameSize;
+    const qint64 next = sending.value(QStringLiteral("next")).toInteger(1);
+    QString named = QStringLiteral("a file");
+    for (const HostSendKind& k : kHostSendKinds)
+        if (sending.value(QStringLiteral("function")).toString() == QLatin1String(k.function))
+            named = QLatin1String(k.named);
+    if (next > frames)
+        return QStringLiteral("The host of %1 sent %2 (%3 bytes): the reader took every frame, the host waits for its "
+                              "CRC")
+            .arg(tagId, named)
+            .arg(bytes);
+    // The frame put last is not taken while it waits to be put or lies unread in the mailbox.
+    bool ok = false;
+    const int mailbox = state.value(QStringLiteral("dynamicRegisters"))
+                            .toObject()
+                            .value(QStringLiteral("MB_CTRL_Dyn"))
+                            .toString()
+                            .toInt(&ok, 16);
+    const bool lastUnread = host.contains(QStringLiteral("waiting")) || (ok && (mailbox & 0x02));
+    const qint64 taken = std::max<qint64>(0, next - 1 - (lastUnread ? 1 : 0));
+    return QStringLiteral("The host of %1 sends %2 (%3 bytes), not yet taken: the reader has read %4 of its %5 frames")
+        .arg(tagId, named)
+        .arg(bytes)
+        .arg(taken)
+        .arg(frames);
+}
 
 // The file the desk was last saved to, with the board's load it was saved
 // from: until another field is loaded, the desk stands in that file (a field
@@ -142,10 +197,24 @@ frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
     files->addWidget(cmdSaveDesk);
     layout->addLayout(files);
 
+    lblHostFile = new QLabel(this);
+    lblHostFile->setObjectName(QStringLiteral("lblHostFile"));
+    lblHostFile->setWordWrap(true);
+    layout->addWidget(lblHostFile);
+
     auto* board = new QHBoxLayout;
     cmdHostSendFile = new QPushButton(QStringLiteral("Host sends a file to the reader..."), this);
     cmdHostSendFile->setObjectName(QStringLiteral("cmdHostSendFile"));
     board->addWidget(cmdHostSendFile);
+    cboHostSends = new QComboBox(this);
+    cboHostSends->setObjectName(QStringLiteral("cboHostSends"));
+    for (const HostSendKind& k : kHostSendKinds)
+        cboHostSends->addItem(QLatin1String(k.caption));
+    cboHostSends->setToolTip(QStringLiteral("What the host sends: the demo its frames are for"));
+    board->addWidget(cboHostSends);
+    cmdHostWithdraw = new QPushButton(QStringLiteral("Withdraw the host's file"), this);
+    cmdHostWithdraw->setObjectName(QStringLiteral("cmdHostWithdraw"));
+    board->addWidget(cmdHostWithdraw);
     board->addStretch(1);
     cmdUsb = new QPushButton(QStringLiteral("Unplug USB"), this);
     cmdUsb->setObjectName(QStringLiteral("cmdUsb"));
@@ -158,6 +227,7 @@ frmSimulatedField::frmSimulatedField(QWidget* parent) : QWidget(parent)
     connect(cmdOpenField, &QPushButton::clicked, this, &frmSimulatedField::cmdOpenField_Click);
     connect(cmdSaveDesk, &QPushButton::clicked, this, &frmSimulatedField::cmdSaveDesk_Click);
     connect(cmdHostSendFile, &QPushButton::clicked, this, &frmSimulatedField::cmdHostSendFile_Click);
+    connect(cmdHostWithdraw, &QPushButton::clicked, this, &frmSimulatedField::cmdHostWithdraw_Click);
     connect(cmdUsb, &QPushButton::clicked, this, &frmSimulatedField::cmdUsb_Click);
     connect(lstDesk, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { lstDesk_DoubleClick(row); });
     connect(lstDesk, &QTableWidget::itemChanged, this, &frmSimulatedField::lstDesk_ItemChanged);
@@ -294,7 +364,32 @@ void frmSimulatedField::Refresh()
     lblOutsideReader->setText(simfield::OutsideReaderLine(saved ? QJsonDocument::fromJson(*saved).object() : QJsonObject()));
     showDeskFile();
     showBoard(simfield::SimBoard::BoardState());
+    showHostFiles(simfield::SimBoard::BoardState(), true);
     RefreshLive();
+}
+
+void frmSimulatedField::showHostFiles(const QJsonObject& boardState, bool always)
+{
+    // A host's file moves on with the reader's exchanges, and changes with the desk.
+    const QString mark = QStringLiteral("%1/%2/%3")
+                             .arg(boardState.value(QStringLiteral("airExchanges")).toInteger(-1))
+                             .arg(boardState.value(QStringLiteral("deskChanges")).toInteger(-1))
+                             .arg(boardState.value(QStringLiteral("fieldLoads")).toInteger(-1));
+    if (!always && mark == hostFilesMark_ && hostSending_.size() == desk_.size())
+        return;
+    hostFilesMark_ = mark;
+    hostSending_ = QVector<bool>(desk_.size(), false);
+    QStringList lines;
+    for (int r = 0; r < desk_.size(); ++r) {
+        if (!desk_[r].wiredHost)
+            continue;
+        const QString line = HostFileLine(desk_[r].id, simfield::SimBoard::TagState(desk_[r].index));
+        hostSending_[r] = !line.isEmpty();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    lblHostFile->setText(lines.join(u'\n'));
+    lblHostFile->setVisible(!lines.isEmpty());
 }
 
 void frmSimulatedField::showBoard(const QJsonObject& boardState)
@@ -332,6 +427,7 @@ void frmSimulatedField::RefreshLive()
         }
         filling_ = false;
     }
+    showHostFiles(state);
     updateButtons();
 }
 
@@ -339,6 +435,7 @@ void frmSimulatedField::updateButtons()
 {
     const int row = lstDesk->currentRow();
     cmdHostSendFile->setEnabled(row >= 0 && row < desk_.size() && desk_[row].wiredHost);
+    cmdHostWithdraw->setEnabled(row >= 0 && row < hostSending_.size() && hostSending_[row]);
     cmdLoadField->setEnabled(!cboFieldFile->currentData().toString().isEmpty());
     // The board's own plug state: another field window may have pulled it.
     cmdUsb->setText(simfield::SimBoard::UsbPresent() ? QStringLiteral("Unplug USB") : QStringLiteral("Plug USB"));
@@ -463,8 +560,9 @@ void frmSimulatedField::cmdHostSendFile_Click()
     const int row = lstDesk->currentRow();
     if (row < 0 || row >= desk_.size() || !desk_[row].wiredHost)
         return;
+    const HostSendKind& kind = kHostSendKinds[std::clamp(cboHostSends->currentIndex(), 0, 1)];
     const QString path = tw::Dialogs::GetOpenFileName(this, QStringLiteral("File the host sends to the reader"),
-                                                      QString(), QStringLiteral("All files (*.*)|*.*"));
+                                                      QString(), QLatin1String(kind.filter));
     if (path.isEmpty())
         return;
     // Looked at before it is read: a FIFO or a device chosen here must not
@@ -480,10 +578,14 @@ void frmSimulatedField::cmdHostSendFile_Click()
         why = QStringLiteral("the file is empty");
     else
         data = QByteArray::fromStdString(file.bytes);
+    // The reader shows what a picture's acknowledge names as one: it must be a picture.
+    if (why.isEmpty() && QLatin1String(kind.function) == u"07" && !IsJpeg(data))
+        why = QStringLiteral("it is no JPEG picture");
     if (why.isEmpty()) {
         QJsonObject state = simfield::SimBoard::TagState(desk_[row].index);
         QJsonObject host = state.value(QStringLiteral("host")).toObject();
         host.insert(QStringLiteral("send"), QString::fromLatin1(data.toHex().toUpper()));
+        host.insert(QStringLiteral("function"), QLatin1String(kind.function));
         state.insert(QStringLiteral("host"), host);
         why = simfield::SimBoard::SetTagState(desk_[row].index, state);
     }
@@ -495,6 +597,25 @@ void frmSimulatedField::cmdHostSendFile_Click()
     lblFollow->setText(QStringLiteral("The host of %1 puts %2 (%3 bytes) in the mailbox for the reader")
                            .arg(desk_[row].id, QFileInfo(path).fileName())
                            .arg(data.size()));
+    showHostFiles(simfield::SimBoard::BoardState(), true);
+    updateButtons();
+}
+
+void frmSimulatedField::cmdHostWithdraw_Click()
+{
+    const int row = lstDesk->currentRow();
+    if (row < 0 || row >= hostSending_.size() || !hostSending_[row])
+        return;
+    const QString why = simfield::SimBoard::SetTagState(
+        desk_[row].index, QJsonObject{{QStringLiteral("host"), QJsonObject{{QStringLiteral("sending"), QJsonValue::Null}}}});
+    if (!why.isEmpty()) {
+        tw::Dialogs::MsgBox(QStringLiteral("The host of %1 keeps its file: %2").arg(desk_[row].id, why),
+                            tw::vbExclamation, kTitle);
+        return;
+    }
+    lblFollow->setText(QStringLiteral("The host of %1 withdrew its file: the mailbox holds no frame of it").arg(desk_[row].id));
+    showHostFiles(simfield::SimBoard::BoardState(), true);
+    updateButtons();
 }
 
 void frmSimulatedField::cmdUsb_Click()

@@ -27,6 +27,12 @@ public:
     QPushButton* cmdOpenField;
     QPushButton* cmdSaveDesk;
     QPushButton* cmdHostSendFile;
+    // What the host sends: a data file (for "H2R Data transfer") or a picture (for
+    // "H2R Image transfer"), which its acknowledge then names as one.
+    QComboBox* cboHostSends;
+    // The host's file that the reader has not taken whole, and its withdrawal.
+    QLabel* lblHostFile;
+    QPushButton* cmdHostWithdraw;
     QPushButton* cmdUsb;
     QLabel* lblLastRequest;
     QLabel* lblOutsideReader;
@@ -58,6 +64,9 @@ public:
     // the desk was saved to since; empty for a desk given as text.
     static QString DeskFile();
     void cmdHostSendFile_Click();
+    // The selected tag's host gives up the file it was sending, and takes back its
+    // frame that the reader has not read.
+    void cmdHostWithdraw_Click();
     void cmdUsb_Click();
     void lstDesk_DoubleClick(int row);
     void lstDesk_ItemChanged(QTableWidgetItem* item);
@@ -75,6 +84,11 @@ private:
     int rowWrites_ = 0;
     QTimer* live_;
     void updateButtons();
+    // The line of the hosts' files under way, read again when the board has exchanged
+    // since (or `always`).
+    void showHostFiles(const QJsonObject& boardState, bool always = false);
+    QString hostFilesMark_;
+    QVector<bool> hostSending_;  // by desk row: its host has a file under way
     // The box lists the delivered field files and the desk's own file, and
     // names the desk's file; filled again only when that file changed.
     void showDeskFile();

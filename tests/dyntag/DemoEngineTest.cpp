@@ -529,12 +529,93 @@ INSTANTIATE_TEST_SUITE_P(
         HostToReaderCase{"a frame skipped", false,
                          {H2rFrame("0003", "0001", "03", "A1A2A3"), H2rFrame("0003", "0003", "02", "B1B2")}, true, 3,
                          "!!! FRAMES LOST IN THE MAILBOX : FRAME 2 NOT RECEIVED !!!", false},
+        // A message left from before (the desk's own, the host's verdict of the last run)
+        // is no frame yet: it is read again until the host's first frame is there.
+        HostToReaderCase{"a message that is no frame is read again until the first frame", false,
+                         {QStringLiteral("8005000100AA00"), QStringLiteral("80090048656C6C6FAAAA00"),
+                          QStringLiteral("8009000A01000000AAAA00"), H2rFrame("0002", "0001", "03", "A1A2A3"),
+                          H2rFrame("0002", "0002", "02", "B1B2"), kVerdictOk},
+                         true, -1, "---> TRANSFER DONE SUCCESSFULLY ", true},
+        HostToReaderCase{"a frame read again is no next frame", false,
+                         {H2rFrame("0002", "0001", "03", "A1A2A3"), H2rFrame("0002", "0001", "03", "A1A2A3"),
+                          QStringLiteral("8005010FAAAA00"), H2rFrame("0002", "0002", "02", "B1B2"), kVerdictOk},
+                         true, -1, "---> TRANSFER DONE SUCCESSFULLY ", true},
         // The transfer it was running failed.
-        HostToReaderCase{"a message that is no frame ends in the error trap", false,
-                         {QStringLiteral("8005000100AA00")}, true, 3,
+        HostToReaderCase{"a frame whose length runs past its message ends in the error trap", false,
+                         {HostAnswer(dyntag::demo::kH2rData, "0001", "0001", "09", "A1A2A3")}, true, 3,
                          "!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!", false},
         HostToReaderCase{"data that cannot be shown end in the error trap", false,
                          {H2rFrame("0002", "0001", "03", "A1A2A3"), H2rFrame("0002", "0002", "02", "B1B2"), kVerdictOk},
                          false, -1, "!!! SOFTWARE ENDED DUE TO ERROR CODE DETECTED !!!", true}));
+
+
+// Messages that are the tag's clean answers but never the host's frame: the budget of
+// resends runs out, and the line says the host sent nothing (the tag answered each read).
+TEST(DemoEngine, AHostThatSendsNothingEndsTheRunSayingSo)
+{
+    struct Case {
+        const char* what;
+        QString answer;
+        const char* line;
+    } cases[] = {
+        {"the host's verdict of the last run", QStringLiteral("8009000A01000000AAAA00"),
+         "!!! THE TAG ANSWERED BUT NO HOST FRAME CAME AFTER 1000 RESENDS : DEMO ENDED !!!"},
+        {"an empty mailbox, busy", QStringLiteral("8005010FAAAA00"),
+         "!!! THE TAG ANSWERED BUT NO HOST FRAME CAME AFTER 1000 RESENDS : DEMO ENDED !!!"},
+        {"no tag", QStringLiteral("8700"), "!!! NO CLEAN ANSWER FROM THE TAG AFTER 1000 RESENDS : DEMO ENDED !!!"},
+    };
+    for (const Case& c : cases) {
+        WiredHost host(dyntag::CurrentRevision());
+        for (int i = 0; i < 1001; ++i)
+            host.mailbox.push_back(c.answer);
+        const QStringList& failures = host.reader.failures;
+        dyntag::DynTagDemoEngine engine(dyntag::CurrentRevision(), host.reader.io());
+        engine.BeginRun();
+        engine.RunHostToReader(QLatin1String(dyntag::demo::kH2rData), host.view(),
+                               [](const dyntag::DynTagDemoEngine::HostDelivery&) { return true; });
+        ASSERT_EQ(failures.size(), 1) << c.what;
+        EXPECT_TRUE(failures[0].endsWith(QLatin1String(c.line))) << c.what << ": " << failures[0].toStdString();
+        EXPECT_EQ(host.reader.sent.size(), 1001) << c.what;
+        EXPECT_TRUE(host.reports.last().contains("!!! ERROR DETECTED DURING READ MSG!!!")) << c.what;
+        EXPECT_TRUE(host.delivered.isEmpty()) << c.what;
+    }
+}
+
+// Two tags answering together: the reader flags the collision in its status byte. The
+// demo names it and ends at once, whatever request collided.
+TEST(DemoEngine, ACollidedAnswerIsNamedAndNeverResent)
+{
+    const QString collided = QStringLiteral("800A000A0000000000AAAA02");
+    struct Case {
+        const char* what;
+        bool hostToReader;
+        const char* lastReport;
+    } cases[] = {{"a mailbox read", true, "!!! ERROR DETECTED DURING READ MSG!!!"},
+                 {"the configuration password", false, "!!! ERROR DETECTED DURING PRESENT PASSWORD!!!"}};
+    for (const Case& c : cases) {
+        WiredHost host(dyntag::CurrentRevision());
+        host.reader.respond = [&](const QString&) { return tw::ReaderResult{0, collided}; };
+        const QStringList& failures = host.reader.failures;
+        dyntag::DynTagDemoEngine engine(dyntag::CurrentRevision(), host.reader.io());
+        engine.BeginRun();
+        if (c.hostToReader) {
+            engine.RunHostToReader(QLatin1String(dyntag::demo::kH2rData), host.view(),
+                                   [](const dyntag::DynTagDemoEngine::HostDelivery&) { return true; });
+        } else {
+            dyntag::DynTagDemoEngine::ReaderToHost run;
+            run.code = QLatin1String(dyntag::demo::kR2hData);
+            run.frameSize = 4;
+            run.data = QStringLiteral("00112233");
+            run.configurationPassword = QStringLiteral("0000000000000000");
+            engine.RunReaderToHost(run, host.view());
+        }
+        EXPECT_EQ(host.reader.sent.size(), 1) << c.what;
+        ASSERT_EQ(failures.size(), 1) << c.what;
+        EXPECT_TRUE(failures[0].endsWith("!!! COLLISION: MORE THAN ONE TAG ANSWERED : DEMO ENDED !!!"))
+            << c.what << ": " << failures[0].toStdString();
+        ASSERT_FALSE(host.reports.isEmpty()) << c.what;
+        EXPECT_TRUE(host.reports.last().contains(QLatin1String(c.lastReport))) << c.what;
+    }
+}
 
 } // namespace

@@ -1202,6 +1202,61 @@ TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
     EXPECT_TRUE(dialogs.last()->text.startsWith(QStringLiteral("The host does not send missing.bin")));
 }
 
+// The user says what the host sends: a data file, or a picture, whose frames and
+// acknowledge then name it as one (the reader shows it as a picture). A file the host
+// has not given whole to the reader is shown until it is taken, and can be withdrawn.
+TEST_F(SimulatedField, WhatTheHostSendsIsChosenShownUntilTakenAndWithdrawn)
+{
+    auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
+    ASSERT_NE(f, nullptr);
+    const int row = SelectTheWiredHost(f);
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(f->lblHostFile->isVisibleTo(f));
+    EXPECT_FALSE(f->cmdHostWithdraw->isEnabled());
+    QTemporaryDir dir;
+    const QString text = WriteHostFile(dir.path());
+    ASSERT_FALSE(text.isEmpty());
+
+    // A picture must be one.
+    f->cboHostSends->setCurrentIndex(1);
+    dialogs.answerText(text);
+    f->cmdHostSendFile->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->text.toStdString(), "The host does not send hello.bin: it is no JPEG picture");
+    EXPECT_FALSE(sim.TagState(row)["host"].contains("sending"));
+
+    const QString picture = dir.path() + QStringLiteral("/picture.jpg");
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromHex("FFD8FFE000104A464946") + QByteArray(500, '\x11') + QByteArray::fromHex("FFD9"));
+    }
+    dialogs.clear();
+    dialogs.answerText(picture);
+    f->cmdHostSendFile->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+    EXPECT_EQ(sim.TagState(row)["host"]["sending"]["function"], "07");
+    EXPECT_TRUE(f->lblHostFile->isVisibleTo(f));
+    EXPECT_TRUE(f->lblHostFile->text().startsWith(
+        "The host of E002270000A1B2C3 sends a picture (512 bytes), not yet taken: the reader has read 0 of its 3 frames"))
+        << f->lblHostFile->text().toStdString();
+    EXPECT_TRUE(f->cmdHostWithdraw->isEnabled());
+
+    // A data file another time.
+    f->cboHostSends->setCurrentIndex(0);
+    dialogs.answerText(text);
+    f->cmdHostSendFile->click();
+    EXPECT_EQ(sim.TagState(row)["host"]["sending"]["function"], "0A");
+    EXPECT_TRUE(f->lblHostFile->text().contains("sends data (12 bytes)")) << f->lblHostFile->text().toStdString();
+
+    f->cmdHostWithdraw->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
+    EXPECT_FALSE(sim.TagState(row)["host"].contains("sending")) << sim.TagState(row)["host"].dump();
+    EXPECT_FALSE(f->lblHostFile->isVisibleTo(f));
+    EXPECT_FALSE(f->cmdHostWithdraw->isEnabled());
+    EXPECT_TRUE(f->lblFollow->text().contains("withdrew its file")) << f->lblFollow->text().toStdString();
+}
+
 // A desk saved while the wired host's file waits for the reader loads back with
 // the file still to send, from its first frame.
 TEST_F(SimulatedField, ADeskSavedWithAHostFileNotYetSentLoadsBackWithIt)

@@ -187,6 +187,31 @@ TEST_F(DynamicTag, AHostFileSavedPartWayLoadsBackAndTheReaderReadsTheRest) {
   EXPECT_EQ(verdict, "00" "0A01000000") << "the CRC of the whole file matches";
 }
 
+// A file withdrawn (its transfer given as null): the host puts no frame more, and the
+// frame it had put that the reader has not read leaves the mailbox.
+TEST_F(DynamicTag, AWithdrawnHostFileLeavesNoFrameInTheMailbox) {
+  const nlohmann::json tag = Dyn("VX40GR04K", {{"vcc", true},
+                                               {"staticRegisters", {{"0D", "01"}}},
+                                               {"dynamicRegisters", {{"MB_CTRL_Dyn", "01"}}},
+                                               {"host", {{"send", "00112233445566778899"}, {"frameSize", 4}}}});
+  Load(nlohmann::json::array({tag}));
+  EXPECT_EQ(Exchange("02AB02"), "0000");  // the host puts frame 1 after this exchange
+  EXPECT_EQ(Exchange("02AD020D"), "0043");
+  ASSERT_TRUE(sim.SetTagState(0, {{"host", {{"sending", nullptr}}}})) << sim.LastError();
+  EXPECT_FALSE(sim.TagState(0)["host"].contains("sending"));
+  EXPECT_FALSE(sim.TagState(0)["host"].contains("waiting"));
+  // The mailbox is on and empty, and stays so.
+  for (int look = 0; look < 3; ++look) EXPECT_EQ(Exchange("02AD020D"), "0001") << look;
+  EXPECT_EQ(sim.TagState(0)["mailbox"], "");
+  // A message of the host's that is no frame of the file (the desk's own) stays.
+  ASSERT_TRUE(sim.SetTagState(0, {{"mailbox", "48656C6C6F"},
+                                  {"dynamicRegisters", {{"MB_CTRL_Dyn", "43"}}},
+                                  {"host", {{"send", "0011223344"}}}}));
+  ASSERT_TRUE(sim.SetTagState(0, {{"host", {{"sending", nullptr}}}})) << sim.LastError();
+  EXPECT_EQ(Exchange("02AD020D"), "0043");
+  EXPECT_EQ(sim.TagState(0)["mailbox"], "48656C6C6F");
+}
+
 TEST_F(DynamicTag, WithoutVccTheHostIsSilentAndAFieldOffEmptiesTheMailbox) {
   Load(nlohmann::json::array({Dyn("VX40GR04K", kMailboxOn)}));
   EXPECT_EQ(sim.Wired(0, "32"), std::optional<std::string>(""));

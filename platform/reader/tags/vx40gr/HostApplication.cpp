@@ -21,6 +21,11 @@ std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int 
   return v;
 }
 
+// A chained frame of a host-to-reader transfer of this function (not one of the host's answers).
+bool FrameOf(std::uint8_t function, const std::vector<std::uint8_t>& m) {
+  return m.size() >= 13 && m[0] == function && m[1] == 0x00 && m[3] == 0x01;
+}
+
 }  // namespace
 
 std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
@@ -60,7 +65,17 @@ void HostApplication::load(const nlohmann::json& entry) {
   // frame to put, so a desk saved before the reader took the whole file loads back
   // with the file still to send. A "send" beside it starts another file instead,
   // framed by "function" and "frameSize".
-  if (entry.contains("sending") && !entry.contains("send")) {
+  if (entry.contains("sending") && entry["sending"].is_null()) {
+    // The file withdrawn: no frame more, none waiting to be put, and the one put but not
+    // read yet taken back by takeBack. A "send" beside it starts another file.
+    if (outgoing_ && FrameOf(sendFunction_, *outgoing_)) outgoing_.reset();
+    takeBack_ = sendNext_ > 0;
+    withdrawnFunction_ = sendFunction_;
+    sending_.clear();
+    sendNext_ = 0;
+    sendCount_ = 0;
+    awaitingCrc_ = false;
+  } else if (entry.contains("sending") && !entry.contains("send")) {
     const auto& t = entry["sending"];
     if (!t.is_object() || !t.contains("data") || !t.contains("next"))
       throw std::invalid_argument("VX40GR tag: \"host.sending\" must hold \"data\" and \"next\"");
@@ -145,6 +160,24 @@ void HostApplication::step(const Wired& wired) {
     const auto put = wired(request);
     if (put && !put->empty() && (*put)[0] == 0x00) outgoing_.reset();
   }
+}
+
+void HostApplication::takeBack(const Wired& wired) {
+  if (!takeBack_) return;
+  takeBack_ = false;
+  // Only a frame of the withdrawn file that the reader has not read: the host's other
+  // messages (the desk's own) and the reader's stay.
+  const auto ctrl = wired({0x20, 0x0D});
+  if (!ctrl || ctrl->size() != 2 || (*ctrl)[0] != 0x00 || !((*ctrl)[1] & kHostPutMsg)) return;
+  const auto length = wired({0x32});
+  if (!length || length->size() != 2 || (*length)[0] != 0x00) return;
+  const auto message = wired({0x31, 0x00, (*length)[1]});
+  if (!message || message->empty() || (*message)[0] != 0x00) return;
+  const Bytes m(message->begin() + 1, message->end());
+  if (!FrameOf(withdrawnFunction_, m)) return;
+  // The tag offers no way to take one message back: a change of MB_EN empties the mailbox.
+  wired({0x21, 0x0D, 0x00});
+  wired({0x21, 0x0D, kMbEnable});
 }
 
 void HostApplication::putNextFrame() {

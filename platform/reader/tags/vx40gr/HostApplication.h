@@ -24,8 +24,12 @@ class HostApplication {
   // "slow": looks at the mailbox before an answer is put (0 to 100000),
   // "send": hex data, "function": "07" or "0A", "frameSize": 1 to 243}. "send" starts a
   // host-to-reader transfer (also through the control API's tag state); "sending" and
-  // "waiting", as save() writes them, bring back a transfer under way.
+  // "waiting", as save() writes them, bring back a transfer under way; "sending": null
+  // withdraws the transfer under way (takeBack then takes its frame out of the mailbox).
   void load(const nlohmann::json& entry);
+  // After a withdrawal: a frame of the withdrawn file that waits unread in the mailbox
+  // is taken back (the mailbox switched off and on again over the wired side).
+  void takeBack(const Wired& wired);
   nlohmann::json save() const;
   bool enabled() const { return enabled_; }
 
@@ -65,6 +69,8 @@ class HostApplication {
   bool sequenceBroken_ = false;
   Bytes received_;
   std::optional<Bytes> outgoing_;
+  std::uint8_t withdrawnFunction_ = 0;
+  bool takeBack_ = false;  // a withdrawal waits to take its frame out of the mailbox
   int framesTaken_ = 0;
 };
 

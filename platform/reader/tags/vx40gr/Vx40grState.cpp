@@ -73,6 +73,8 @@ void Vx40grTag::applyEntry(const nlohmann::json& entry) {
       gpoPulses_ = static_cast<int>(WholeNumber(g["interrupts"], "gpo.interrupts", 0, 1 << 30));
     }
   }
+  // A withdrawn host file leaves no frame of it unread in the mailbox.
+  if (has("host")) host_.takeBack([this](const Bytes& request) { return onWired(request); });
   if (has("presentedPassword")) {
     const auto& n = entry["presentedPassword"];
     if (n.is_null())
