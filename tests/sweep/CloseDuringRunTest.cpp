@@ -45,6 +45,7 @@
 #include <QTextEdit>
 
 #include <QEvent>
+#include <QFile>
 
 #include <vector>
 
@@ -396,8 +397,12 @@ TEST_F(CloseDuringRun, QuittingStopsTheRunThenResetsTheReaderAndEnds)
 
 // ---- writes in steps on a desk that takes its air time -------------------------
 
-// What the tag of `type` (the first of the desk's) holds whole: the NDEF
-// message its length announces, or its blocks.
+// What the tag of `type` (the first of the desk's) holds, in the order the
+// run writes it: the NDEF message its length announces (one piece, since the
+// length makes it the old message or the new), or its blocks, or what the
+// host has taken of a transfer.
+using Pieces = std::vector<std::string>;
+
 struct WriteRow {
     const char* name;
     const char* menu;
@@ -407,8 +412,13 @@ struct WriteRow {
     std::function<void(QWidget*)> start;
     // The run has sent its first data frame (the length already erased).
     std::function<bool(const SimControl&)> atFirstDataFrame;
-    std::function<std::string(const nlohmann::json& tag)> content;
+    std::function<Pieces(const nlohmann::json& tag)> content;
     std::function<QString(QWidget*)> log;
+    // The run stops at its next stop point, between two whole steps, as its
+    // STOP stops it: a block range or a load leaves the blocks before that
+    // point written and the rest as they were. False: the run's steps all go
+    // together (an NDEF write ends with its length written back).
+    bool stopsBetweenSteps = false;
 };
 
 // The message a TLV area announces: the NDEF TLV's value, after the null,
@@ -464,6 +474,31 @@ std::function<bool(const SimControl&)> SentAfter(const char* pattern, int more)
     };
 }
 
+// A tag's blocks, one piece each, the blocks its state leaves out empty.
+Pieces Blocks(const nlohmann::json& tag, size_t count)
+{
+    Pieces out(count);
+    const nlohmann::json& blocks = tag["blocks"];
+    for (size_t i = 0; i < count && i < blocks.size(); ++i)
+        out[i] = blocks[i].get<std::string>();
+    return out;
+}
+
+// A file of `bytes` bytes of a counting pattern, for a load or a transfer.
+QString PatternFile(const char* name, int bytes)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile f(path);
+    if (!f.exists() && f.open(QIODevice::WriteOnly)) {
+        QByteArray data(bytes, '\0');
+        for (int i = 0; i < bytes; ++i)
+            data[i] = char(i * 5 + 1);
+        f.write(data);
+    }
+    return path;
+}
+
 const std::vector<WriteRow>& WriteRows()
 {
     static const std::vector<WriteRow> rows = {
@@ -478,7 +513,7 @@ const std::vector<WriteRow>& WriteRows()
          [](const nlohmann::json& tag) {
              const std::string file = tag["files"][0]["content"].get<std::string>();
              const size_t nlen = std::stoul(file.substr(0, 4), nullptr, 16);
-             return file.substr(4, 2 * nlen);
+             return Pieces{file.substr(4, 2 * nlen)};
          },
          LogOf<frmQA70NX_NDEFmessage_Type4A>()},
         {"type 2A NDEF write", "NFC Type 2A - NDEF Message user interface", tw::win::NdefType2A, "Type2", nullptr,
@@ -488,7 +523,7 @@ const std::vector<WriteRow>& WriteRows()
              t->panel->cmd_Write_NDEF_message->click();
          },
          SentAfter("^A204", 1),
-         [](const nlohmann::json& tag) { return TlvMessage(Joined(tag["pages"])); },
+         [](const nlohmann::json& tag) { return Pieces{TlvMessage(Joined(tag["pages"]))}; },
          LogOf<frmQA70NX_NDEFmessage_Type2A>()},
         {"type 5 NDEF write", "NFC Type 5 - NDEF Message user interface", tw::win::NdefType5, "ISO15693",
          "E0024EC2E3A40005",  // the VLOQ16KE
@@ -499,8 +534,67 @@ const std::vector<WriteRow>& WriteRows()
              t->records->cmdWriteMultiNdefRecords->click();
          },
          SentAfter("^0A2101", 1),
-         [](const nlohmann::json& tag) { return TlvMessage(Joined(tag["blocks"]).substr(8)); },
+         [](const nlohmann::json& tag) { return Pieces{TlvMessage(Joined(tag["blocks"]).substr(8))}; },
          LogOf<frmQA70NX_NDEFmessage_Type5>()},
+        {"ISO15693 write of 64 blocks", "VLO2K", tw::win::ISO15693, "ISO15693", "E00241C2E3A40001",
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO15693_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(1);
+             t->txtUserAddress[0]->setText("00");
+             t->txtUserAddress[1]->setText("3F");
+             t->cmdShowWriteSingleBlockData->click();
+             for (int i = 0; i < 4; ++i)
+                 t->PWData[size_t(i)]->setText("A5 5A C3 3C ");
+             t->cmdWriteUser->click();
+         },
+         SentAfter("^[0-9A-F]{2}21", 0), [](const nlohmann::json& tag) { return Blocks(tag, 64); },
+         LogOf<frmQA70NX_ISO15693_UI>(), true},
+        {"ISO15693 lock of 64 blocks", "VLO2K", tw::win::ISO15693, "ISO15693", "E00241C2E3A40001",
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_ISO15693_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(1);
+             t->txtUserAddress[0]->setText("00");
+             t->txtUserAddress[1]->setText("3F");
+             t->cmdLockBlock->click();
+         },
+         SentAfter("^[0-9A-F]{2}22", 0),
+         [](const nlohmann::json& tag) {
+             Pieces locked(64);
+             for (const auto& block : tag["lockedBlocks"])
+                 if (block.get<int>() < 64)
+                     locked[size_t(block.get<int>())] = "locked";
+             return locked;
+         },
+         LogOf<frmQA70NX_ISO15693_UI>(), true},
+        {"memory-file load of the PWM tag", "VX40GR02K-W2", tw::win::VX40GR_PWM, "VX40GR-PWM", "E00262A1B2C30002",
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GR_PWM_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(6);
+             tw::DialogDouble::current()->answerText(PatternFile("pwm.bin", 256));
+             t->memoryFilePanel->cmdLoadFileToEeprom->click();
+         },
+         SentAfter("^[0-9A-F]{2}21", 0), [](const nlohmann::json& tag) { return Blocks(tag, 64); },
+         LogOf<frmQA70NX_VX40GR_PWM_UI>(), true},
+        {"dynamic tag reader-to-host transfer", "VX40GR64K", tw::win::VX40GR, "VX40GR", "E002270000A1B2C3",
+         [](QWidget* w) {
+             auto* t = static_cast<frmQA70NX_VX40GR_UI*>(w);
+             t->tabStripchoice->setCurrentIndex(7);
+             t->demoPanel->optLogManagement[0]->setChecked(true);
+             tw::DialogDouble::current()->answerText(PatternFile("transfer.bin", 1000));
+             t->demoPanel->cmdLoadfile_BINARY->click();
+             t->demoPanel->cmd_START_R2H_DEMOS->click();
+         },
+         SentAfter("^[0-9A-F]{2}AA02[0-9A-F]{4}000001", 0),
+         [](const nlohmann::json& tag) {
+             // The host takes a message whole from the mailbox or not at all: the
+             // frames it has taken, in order.
+             const int taken = tag["host"].value("framesTaken", 0);
+             Pieces frames(16);
+             for (int i = 0; i < taken && i < 16; ++i)
+                 frames[size_t(i)] = "frame " + std::to_string(i + 1);
+             return frames;
+         },
+         LogOf<frmQA70NX_VX40GR_UI>(), true},
     };
     return rows;
 }
@@ -567,26 +661,69 @@ private:
     std::function<QString(QWidget*)> log_;
 };
 
+// Each piece the tag holds is the old one or the new one, and the new ones are
+// those the run writes first: what a run stopped between two whole steps
+// leaves. Pieces the run leaves as they were (a locked block) count as both.
+void ExpectWholeSteps(const Pieces& before, const Pieces& after, const Pieces& now, bool stopsBetweenSteps)
+{
+    ASSERT_EQ(now.size(), before.size());
+    ASSERT_EQ(after.size(), before.size());
+    size_t written = 0;     // the pieces of the run's first steps that hold the new value
+    size_t changed = 0;
+    bool pastTheStop = false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        EXPECT_TRUE(now[i] == before[i] || now[i] == after[i]) << "piece " << i << " is neither old nor new: " << now[i];
+        if (before[i] == after[i])
+            continue;
+        ++changed;
+        if (now[i] == after[i]) {
+            EXPECT_FALSE(pastTheStop) << "piece " << i << " written after one the run left as it was";
+            ++written;
+        } else {
+            pastTheStop = true;
+        }
+    }
+    if (stopsBetweenSteps) {
+        EXPECT_LT(written, changed) << "the run stopped at its next stop point, as its STOP stops it";
+    }
+}
+
 // On the delivered desk, which takes its air time, a window that writes a tag
-// in steps (an NDEF length erased, the message, the length written back) is
-// closed through its frame, or the program quit, as its first data frame has
-// gone: the write goes on to its end, the tag holds the old message or the
-// new one whole, never a length of 0 over data, and the window goes once the
-// run has ended, with nothing logged after it went.
+// in steps (an NDEF length erased, the message, the length written back; a
+// block range; a memory file loaded; a file sent to the host through the
+// mailbox) is closed through its frame, or the program quit, as its first data
+// frame has gone. The steps that must go together go together: an NDEF write
+// goes on to its end, so the tag holds the old message or the new one whole,
+// never a length of 0 over data; a block range, a load or a transfer stops at
+// its next stop point, as its STOP stops it, with each block or message whole.
+// The window goes once the run has ended, with nothing logged after it went,
+// and a quit ends the program within 0.5 s plus the write that was on air.
 TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
 {
     for (const WriteRow& r : WriteRows()) {
-        // What the uninterrupted write leaves: the new message.
-        std::string oldContent, newContent;
+        // What the uninterrupted write leaves, and how long it takes on air.
+        Pieces oldContent, newContent;
+        qint64 writeTook = 0;
+        size_t steps = 1;   // the pieces the run changes
         {
             SCOPED_TRACE(std::string(r.name) + ", uninterrupted");
             QPointer<QWidget> w = Open(r);
             ASSERT_TRUE(w);
             oldContent = r.content(sim.TagState(tag));
+            QElapsedTimer took;
+            took.start();
             r.start(w);
+            writeTook = took.elapsed();
             newContent = r.content(sim.TagState(tag));
             ASSERT_NE(newContent, oldContent) << r.log(w).right(400).toStdString();
-            ASSERT_GT(newContent.size(), 150u) << newContent;
+            if (newContent.size() == 1) {
+                ASSERT_GT(newContent[0].size(), 150u) << newContent[0];
+            } else {
+                steps = 0;   // a run of several steps, with stop points between them
+                for (size_t i = 0; i < newContent.size(); ++i)
+                    steps += newContent[i] != oldContent[i];
+                ASSERT_GE(steps, 3u);
+            }
         }
         for (const bool quit : {false, true}) {
             SCOPED_TRACE(std::string(r.name) + (quit ? ", program quit" : ", window closed"));
@@ -595,11 +732,18 @@ TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
             ASSERT_EQ(r.content(sim.TagState(tag)), oldContent);
             LogAtDelete logs(w, r.log);
             bool closed = false;
+            QElapsedTimer sinceQuit;
+            qint64 endedAfter = -1;
+            main->endProgram = [&] {
+                ++ended;
+                endedAfter = sinceQuit.elapsed();
+            };
             QTimer watch;
             QObject::connect(&watch, &QTimer::timeout, [&] {
                 if (closed || !w || tw::RunningCommands() == 0 || !r.atFirstDataFrame(sim))
                     return;
                 closed = true;
+                sinceQuit.start();
                 if (quit)
                     main->close();
                 else
@@ -619,9 +763,14 @@ TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
             EXPECT_FALSE(tw::Windows().isOpen(r.window));
             if (quit) {
                 EXPECT_EQ(ended, 1) << "the program ended";
+                // What was on air at the quit: the whole write when its steps go
+                // together, else the step under way (twice a step's mean time,
+                // the uninterrupted run's time shared among its steps).
+                const qint64 underWay = r.stopsBetweenSteps ? 2 * writeTook / qint64(steps) : writeTook;
+                EXPECT_GE(endedAfter, 0);
+                EXPECT_LE(endedAfter, 500 + underWay) << "the quit waited for more than the write under way";
             }
-            const std::string now = r.content(sim.TagState(tag));
-            EXPECT_TRUE(now == oldContent || now == newContent) << now;
+            ExpectWholeSteps(oldContent, newContent, r.content(sim.TagState(tag)), r.stopsBetweenSteps);
             EXPECT_TRUE(logs.deleted);
             EXPECT_EQ(logs.log.size(), atRunEnd.size()) << "nothing logged after the run: "
                                                         << logs.log.mid(atRunEnd.size()).toStdString();
