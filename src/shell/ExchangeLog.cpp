@@ -311,6 +311,7 @@ bool ExchangeLog::SaveLog(QWidget* parent)
         LogView::AppendedText text;
         QByteArray tail;
         bool tailGiven = false;
+        bool committing = false;
         char previous = 0;
         qint64 done = 0;
     };
@@ -328,6 +329,18 @@ bool ExchangeLog::SaveLog(QWidget* parent)
     row.inOneGo = kSaveInOneGo;
     row.step = [saving] {
         Saving& s = *saving;
+        // The writer's thread writes and syncs beside the event loop; the
+        // save gives it the next part once it has room, and waits for its commit.
+        if (s.committing) {
+            const std::optional<SaveOutcome> outcome = s.writer.Committed();
+            if (!outcome)
+                return PartWork::Step::Waits;
+            return *outcome ? PartWork::Step::Done : PartWork::Step::Failed;
+        }
+        if (s.writer.failed())
+            return PartWork::Step::Failed;
+        if (!s.writer.TakesMore())
+            return PartWork::Step::Waits;
         std::optional<QByteArray> part = s.text.NextPart();
         if (!part) {
             s.writer.Cancel(QStringLiteral("the log's older lines cannot be read back from the cache folder"));
@@ -337,11 +350,11 @@ bool ExchangeLog::SaveLog(QWidget* parent)
             s.tailGiven = true;
             part = s.tail;
         }
-        // Written whole: it goes out to the disk a turn at a time before the commit.
-        if (part->isEmpty() && s.writer.WriteOut())
-            return PartWork::Step::More;
-        if (part->isEmpty())
-            return s.writer.Commit() ? PartWork::Step::Done : PartWork::Step::Failed;
+        if (part->isEmpty()) {
+            s.writer.StartCommit();
+            s.committing = true;
+            return PartWork::Step::Waits;
+        }
         s.done += part->size();
         if (!s.writer.Write(withCrLf(*part, s.previous)))
             return PartWork::Step::Failed;
@@ -354,10 +367,13 @@ bool ExchangeLog::SaveLog(QWidget* parent)
             // Only a folder a log was saved into is worth starting the next dialog in.
             AppState& app = App();
             const QString folder = FolderOfFile(name);
-            if (folder != app.gLastLogFolder)
-                SaveLogFolder(folder);
+            const bool newFolder = folder != app.gLastLogFolder;
             if (remembersLogFolder_)
                 app.gLastLogFolder = folder;
+            // Written last, beside the event loop: its sync waits behind the
+            // disk's write of the log.
+            if (newFolder)
+                SaveLogFolder(folder, WriteWholeFileBeside);
         } else if (end == PartWork::End::Failed) {
             // A cancelled save leaves the file as it was, as the user asked;
             // a failed one says why.
