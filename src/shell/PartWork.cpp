@@ -35,40 +35,39 @@ public:
     {
         if (!window)
             return;
-        QWidget* frame = nullptr;
-        for (QWidget* w = window; w; w = w->parentWidget())
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-                frame = sub;
+        // The window, what holds it, and its frame in the program's window
+        // (or its own top-level window).
+        QWidget* top = window;
+        for (QWidget* w = window; w; w = w->parentWidget()) {
+            held_.emplace_back(w);
+            top = w;
+            if (qobject_cast<QMdiSubWindow*>(w))
                 break;
-            }
-        if (frame) {
-            held_.emplace_back(frame);
-            if (QWidget* inner = static_cast<QMdiSubWindow*>(frame)->widget())
-                held_.emplace_back(inner);
-        } else {
-            held_.emplace_back(window->window());
+            if (w->isWindow())
+                break;
         }
+        if (!qobject_cast<QMdiSubWindow*>(top) && top != window->window())
+            held_.emplace_back(window->window());
         for (const Held& h : held_)
             h.widget->installEventFilter(this);
     }
 
     ~WindowHold() override
     {
-        const bool programEnds = StoppingRunsAtProgramEnd();
         for (Held& h : held_) {
             if (!h.widget)
                 continue;
             h.widget->removeEventFilter(this);
             if (h.deleteHeld)
                 h.widget->deleteLater();
-            // Made from the event loop, once the handler under the work has
-            // returned too; the program's end stops runs only, it closes none.
-            else if (h.closeHeld && !programEnds)
-                QTimer::singleShot(0, h.widget.data(), [w = h.widget] {
-                    if (w)
-                        w->close();
-                });
         }
+        // Made from the event loop, once the handler under the work has
+        // returned too.
+        if (closeAgain_)
+            QTimer::singleShot(0, closeAgain_.data(), [w = closeAgain_] {
+                if (w)
+                    w->close();
+            });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -81,9 +80,10 @@ public:
             if (event->type() == QEvent::DeferredDelete) {
                 h.deleteHeld = true;
             } else {
-                // Only the frame's close is made again: it asks its window.
-                if (h.widget == held_.front().widget)
-                    h.closeHeld = true;
+                // The program's end tells the windows to stop their runs: it
+                // closes none of them.
+                if (!closeAgain_ && !StoppingRunsAtProgramEnd())
+                    closeAgain_ = h.widget;
                 event->ignore();
             }
             if (closed_)
@@ -97,10 +97,10 @@ private:
     struct Held {
         explicit Held(QWidget* w) : widget(w) {}
         QPointer<QWidget> widget;
-        bool closeHeld = false;
         bool deleteHeld = false;
     };
     std::vector<Held> held_;
+    QPointer<QWidget> closeAgain_;
     std::function<void()> closed_;
 };
 
