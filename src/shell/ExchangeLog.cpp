@@ -101,9 +101,6 @@ ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new LogView)
 {
     paneTimer_.setSingleShot(true);
     connect(&paneTimer_, &QTimer::timeout, this, &ExchangeLog::paneUpdateDue);
-    connect(pane_, &LogView::LeavesLinesOut, this, [this](const QString& words, const QString& detail) {
-        leftOut_ = detail.isEmpty() ? words : words + QStringLiteral(" (") + detail + u')';
-    });
 }
 
 ExchangeLog::~ExchangeLog()
@@ -180,17 +177,9 @@ void ExchangeLog::showPendingEntries()
         shownLength_ = 0;
     }
     sinceShown_.start();
-    sayLinesLeftOut();
-}
-
-void ExchangeLog::sayLinesLeftOut()
-{
-    if (leftOut_.isEmpty() || leftOutSaid_)
-        return;
-    leftOutSaid_ = true;
-    Note(QStringLiteral("LOG"), QStringLiteral("From here on this log keeps its first part and its latest lines, the "
-                                               "lines between left out: %1")
-                                    .arg(leftOut_));
+    // A disk limit the setting could not give as it is, said once.
+    if (const QString replaced = pane_->TakeSettingNote(); !replaced.isEmpty())
+        Note(QStringLiteral("LOG"), replaced);
 }
 
 bool ExchangeLog::isEmpty() const { return logText_.isEmpty() && (!pane_ || pane_->isEmpty()); }
@@ -284,8 +273,6 @@ void ExchangeLog::ClearLog()
     logText_.squeeze();
     shownLength_ = 0;
     whole_ = QString();
-    leftOut_.clear();
-    leftOutSaid_ = false;
     paneTimer_.stop();
     if (pane_)
         pane_->Clear();
