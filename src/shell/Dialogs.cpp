@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -167,34 +168,38 @@ QColor Dialogs::ChooseColor(QWidget* parent, const QColor& initial)
 
 namespace {
 
-// A progress dialog, modal to its window: the user can cancel, not start
-// something else meanwhile. Its bar counts in thousandths of the whole, as a
-// whole may not fit the bar's int.
+// A progress dialog over its window, with a Cancel button. It blocks no
+// window: the window's close box and the program's stay for the user to
+// take (the work gives itself up at its window's close). Its bar counts in
+// thousandths of the whole, as a whole may not fit the bar's int. The dialog
+// is its window's child and goes with it, if the window goes first.
 class ProgressDialogBox : public ProgressBox {
 public:
     ProgressDialogBox(QWidget* parent, const QString& label, const QString& title, qint64 total)
-        : dialog_(label, QStringLiteral("Cancel"), 0, kSteps, parent), total_(std::max<qint64>(1, total))
+        : dialog_(new QProgressDialog(label, QStringLiteral("Cancel"), 0, kSteps, parent)),
+          total_(std::max<qint64>(1, total))
     {
-        dialog_.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
-        dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setMinimumDuration(500);
-        dialog_.setAutoClose(false);
-        dialog_.setAutoReset(false);
-        dialog_.setValue(0);
+        dialog_->setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
+        dialog_->setWindowModality(Qt::NonModal);
+        dialog_->setMinimumDuration(500);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setValue(0);
     }
+    ~ProgressDialogBox() override { delete dialog_.data(); }
 
     void setDone(qint64 done) override
     {
         const int step = int(std::clamp<qint64>(done * kSteps / total_, 0, kSteps));
-        if (step != dialog_.value())
-            dialog_.setValue(step);
+        if (dialog_ && step != dialog_->value())
+            dialog_->setValue(step);
     }
 
-    bool canceled() const override { return dialog_.wasCanceled(); }
+    bool canceled() const override { return !dialog_ || dialog_->wasCanceled(); }
 
 private:
     static constexpr int kSteps = 1000;
-    QProgressDialog dialog_;
+    QPointer<QProgressDialog> dialog_;
     qint64 total_;
 };
 

@@ -101,9 +101,6 @@ ExchangeLog::ExchangeLog(QObject* parent) : QObject(parent), pane_(new LogView)
 {
     paneTimer_.setSingleShot(true);
     connect(&paneTimer_, &QTimer::timeout, this, &ExchangeLog::paneUpdateDue);
-    connect(pane_, &LogView::LeavesLinesOut, this, [this](const QString& words, const QString& detail) {
-        leftOut_ = detail.isEmpty() ? words : words + QStringLiteral(" (") + detail + u')';
-    });
 }
 
 ExchangeLog::~ExchangeLog()
@@ -180,17 +177,9 @@ void ExchangeLog::showPendingEntries()
         shownLength_ = 0;
     }
     sinceShown_.start();
-    sayLinesLeftOut();
-}
-
-void ExchangeLog::sayLinesLeftOut()
-{
-    if (leftOut_.isEmpty() || leftOutSaid_)
-        return;
-    leftOutSaid_ = true;
-    Note(QStringLiteral("LOG"), QStringLiteral("From here on this log keeps its first part and its latest lines, the "
-                                               "lines between left out: %1")
-                                    .arg(leftOut_));
+    // A disk limit the setting could not give as it is, said once.
+    if (const QString replaced = pane_->TakeSettingNote(); !replaced.isEmpty())
+        Note(QStringLiteral("LOG"), replaced);
 }
 
 bool ExchangeLog::isEmpty() const { return logText_.isEmpty() && (!pane_ || pane_->isEmpty()); }
@@ -284,8 +273,6 @@ void ExchangeLog::ClearLog()
     logText_.squeeze();
     shownLength_ = 0;
     whole_ = QString();
-    leftOut_.clear();
-    leftOutSaid_ = false;
     paneTimer_.stop();
     if (pane_)
         pane_->Clear();
@@ -311,6 +298,7 @@ bool ExchangeLog::SaveLog(QWidget* parent)
         LogView::AppendedText text;
         QByteArray tail;
         bool tailGiven = false;
+        bool committing = false;
         char previous = 0;
         qint64 done = 0;
     };
@@ -328,6 +316,18 @@ bool ExchangeLog::SaveLog(QWidget* parent)
     row.inOneGo = kSaveInOneGo;
     row.step = [saving] {
         Saving& s = *saving;
+        // The writer's thread writes and syncs beside the event loop; the
+        // save gives it the next part once it has room, and waits for its commit.
+        if (s.committing) {
+            const std::optional<SaveOutcome> outcome = s.writer.Committed();
+            if (!outcome)
+                return PartWork::Step::Waits;
+            return *outcome ? PartWork::Step::Done : PartWork::Step::Failed;
+        }
+        if (s.writer.failed())
+            return PartWork::Step::Failed;
+        if (!s.writer.TakesMore())
+            return PartWork::Step::Waits;
         std::optional<QByteArray> part = s.text.NextPart();
         if (!part) {
             s.writer.Cancel(QStringLiteral("the log's older lines cannot be read back from the cache folder"));
@@ -337,11 +337,11 @@ bool ExchangeLog::SaveLog(QWidget* parent)
             s.tailGiven = true;
             part = s.tail;
         }
-        // Written whole: it goes out to the disk a turn at a time before the commit.
-        if (part->isEmpty() && s.writer.WriteOut())
-            return PartWork::Step::More;
-        if (part->isEmpty())
-            return s.writer.Commit() ? PartWork::Step::Done : PartWork::Step::Failed;
+        if (part->isEmpty()) {
+            s.writer.StartCommit();
+            s.committing = true;
+            return PartWork::Step::Waits;
+        }
         s.done += part->size();
         if (!s.writer.Write(withCrLf(*part, s.previous)))
             return PartWork::Step::Failed;
@@ -354,10 +354,13 @@ bool ExchangeLog::SaveLog(QWidget* parent)
             // Only a folder a log was saved into is worth starting the next dialog in.
             AppState& app = App();
             const QString folder = FolderOfFile(name);
-            if (folder != app.gLastLogFolder)
-                SaveLogFolder(folder);
+            const bool newFolder = folder != app.gLastLogFolder;
             if (remembersLogFolder_)
                 app.gLastLogFolder = folder;
+            // Written last, beside the event loop: its sync waits behind the
+            // disk's write of the log.
+            if (newFolder)
+                SaveLogFolder(folder, WriteWholeFileBeside);
         } else if (end == PartWork::End::Failed) {
             // A cancelled save leaves the file as it was, as the user asked;
             // a failed one says why.

@@ -30,8 +30,9 @@ inline constexpr const char* kNoteMark = "Note: ";
 // each. Over a long run the text the pane has taken is the pane's alone: its
 // older lines on disk, once (LogView), from where "Save Log" writes them (a
 // short log keeps its text here too, as LogText()); where lines of a long
-// run are left out (the log's disk limit reached, a full disk), the log says
-// so once, and the saved file has the line that says how many at their place.
+// run are left out (the log's disk limit reached, a full disk), one line at
+// their place says how many and why, with a note beside it, in the pane and
+// in the saved file.
 class ExchangeLog : public QObject {
     Q_OBJECT
 public:
@@ -106,7 +107,6 @@ private:
     void schedulePaneUpdate();
     void showPendingEntries();
     void paneUpdateDue();   // the pane timer: shows the entries, or waits on for a first frame
-    void sayLinesLeftOut();
 
     QPointer<LogView> pane_;
     QTimer paneTimer_;             // the next frame's pane update
@@ -114,8 +114,6 @@ private:
     QString logText_;             // the text the pane has not taken yet; all of it while the pane holds every line
     qsizetype shownLength_ = 0;   // how much of logText_ the pane holds
     mutable QString whole_;       // LogText()
-    QString leftOut_;             // why the pane leaves lines out, until it is said
-    bool leftOutSaid_ = false;
     QPointer<PartWork> save_;     // a save under way
     bool paneUpdates_ = true;
     bool remembersLogFolder_ = false;

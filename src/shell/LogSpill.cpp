@@ -28,14 +28,19 @@ constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevic
 // need more than a log's older lines.
 qint64 RoomLeavingFreeShare(qint64 available, qint64 size) { return available - size / 20; }
 
-// The disk's room under the open file, as its file system tells it.
-qint64 DiskRoomUnder(QTemporaryFile& file)
+// The disk under the open file, as its file system tells it: the bytes free
+// for the user, and its size (none known: no bound).
+void DiskUnder(QTemporaryFile& file, qint64& available, qint64& size)
 {
     struct statvfs st {};
-    if (::fstatvfs(file.handle(), &st) != 0)
-        return std::numeric_limits<qint64>::max();
+    if (::fstatvfs(file.handle(), &st) != 0) {
+        available = std::numeric_limits<qint64>::max();
+        size = 0;
+        return;
+    }
     const qint64 unit = qint64(st.f_frsize);
-    return RoomLeavingFreeShare(qint64(st.f_bavail) * unit, qint64(st.f_blocks) * unit);
+    available = qint64(st.f_bavail) * unit;
+    size = qint64(st.f_blocks) * unit;
 }
 
 QByteArray ReadFrom(QTemporaryFile* file, const QByteArray& memory, qint64 size, qint64 from, qint64 count)
@@ -62,6 +67,7 @@ QString LogSpill::Words(Stop stop)
 {
     switch (stop) {
     case Stop::DiskFull: return QStringLiteral("the disk is full");
+    case Stop::FreeShareKept: return QStringLiteral("the disk's last 5 % are kept free");
     case Stop::LimitReached: return QStringLiteral("the log's disk limit is reached");
     case Stop::FolderUnwritable: return QStringLiteral("the cache folder cannot be written");
     case Stop::None: break;
@@ -69,11 +75,30 @@ QString LogSpill::Words(Stop stop)
     return {};
 }
 
+QString LogSpill::StoppedWords() const
+{
+    switch (stop_) {
+    case Stop::LimitReached:
+        return QStringLiteral("the log's disk limit of %1 MB (%2) is reached")
+            .arg(QString::number(double(limit_) / (1 << 20), 'g', 12), QLatin1String(kDiskLimitKey));
+    case Stop::FolderUnwritable: {
+        // The folder as the user names it, the home folder as ~.
+        QString folder = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+        const QString home = QDir::toNativeSeparators(QDir::homePath());
+        if (!home.isEmpty() && home != QStringLiteral("/") && (folder == home || folder.startsWith(home + QDir::separator())))
+            folder = u'~' + folder.mid(home.size());
+        return QStringLiteral("the cache folder %1 cannot be written").arg(folder);
+    }
+    default: return Words(stop_);
+    }
+}
+
 bool LogSpill::open()
 {
-    bool ok = false;
-    const double mb = Settings::value(QLatin1String(kDiskLimitKey), kDefaultDiskLimitMB).toDouble(&ok);
-    limit_ = qint64((ok && mb >= 0 ? mb : kDefaultDiskLimitMB) * 1024 * 1024);
+    const LogDiskLimit limit = ReadLogDiskLimit(
+        Settings::value(QLatin1String(kDiskLimitKey), kDefaultDiskLimitMB).toString(), kDefaultDiskLimitMB);
+    limit_ = limit.bytes;
+    limitReplaced_ = limit.replaced;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     const QString shown = QDir::toNativeSeparators(folder);
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
@@ -115,14 +140,14 @@ void LogSpill::keepInMemory(Stop why, const QString& detail)
 QString LogSpill::shortage(Stop shortOf) const
 {
     if (shortOf == Stop::LimitReached)
-        return QStringLiteral("%1 MB, the setting %2 of %3")
-            .arg(QString::number(double(limit_) / (1 << 20), 'g', 6), QLatin1String(kDiskLimitKey),
-                 QDir::toNativeSeparators(Settings::filePath()));
-    return QStringLiteral("the disk's last 5 % are kept free");
+        return QStringLiteral("the setting %1 of %2").arg(QLatin1String(kDiskLimitKey),
+                                                          QDir::toNativeSeparators(Settings::filePath()));
+    return QString();
 }
 
-qint64 LogSpill::room(Stop& shortOf) const
+qint64 LogSpill::room(Stop& shortOf, qint64& available) const
 {
+    available = std::numeric_limits<qint64>::max();
     if (inMemory_) {
         shortOf = memoryWhy_;
         return kFirstPartInMemory - memory_.size();
@@ -130,11 +155,17 @@ qint64 LogSpill::room(Stop& shortOf) const
     qint64 room = limit_ - size_;
     shortOf = Stop::LimitReached;
     const qint64 testRoom = DiskRoomForTests();
-    const qint64 disk = testRoom >= 0 ? RoomLeavingFreeShare(testRoom - size_, DiskSizeForTests())
-                                      : DiskRoomUnder(*file_);
+    qint64 size = 0;
+    if (testRoom >= 0) {
+        available = testRoom - size_;
+        size = DiskSizeForTests();
+    } else {
+        DiskUnder(*file_, available, size);
+    }
+    const qint64 disk = RoomLeavingFreeShare(available, size);
     if (disk < room) {
         room = disk;
-        shortOf = Stop::DiskFull;
+        shortOf = Stop::FreeShareKept;
     }
     return std::max<qint64>(0, room);
 }
@@ -146,11 +177,16 @@ qsizetype LogSpill::AppendParts(QByteArrayView bytes, const QVector<qsizetype>& 
     if (!file_ && !inMemory_)
         open();
     Stop shortOf = Stop::None;
-    const qint64 fits = room(shortOf);
+    qint64 available = 0;
+    const qint64 fits = room(shortOf, available);
     qsizetype parts = 0;
     while (parts < partEnds.size() && partEnds[parts] <= fits)
         ++parts;
     const qint64 count = parts > 0 ? partEnds[parts - 1] : 0;
+    // Short of the disk's room: full only where the next part would not fit
+    // even in the last 5 %.
+    if (shortOf == Stop::FreeShareKept && parts < partEnds.size() && partEnds[parts] > available)
+        shortOf = Stop::DiskFull;
     if (parts == 0 && file_ && size_ == 0) {
         // The disk takes none of the log: its first part stays in memory.
         keepInMemory(shortOf, shortage(shortOf));

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <utility>
 
 class QTemporaryFile;
 
@@ -28,7 +29,7 @@ namespace tw {
 class LogSpill {
 public:
     // Why the spill takes no more; each reason has its words (Words()).
-    enum class Stop { None, DiskFull, LimitReached, FolderUnwritable };
+    enum class Stop { None, DiskFull, FreeShareKept, LimitReached, FolderUnwritable };
 
     LogSpill();
     ~LogSpill();
@@ -50,7 +51,12 @@ public:
     bool failed() const { return stop_ != Stop::None; }
     // The reason's words ("the disk is full"), and what else is known of it.
     static QString Words(Stop stop);
+    // Why it stopped, in full: the limit and its setting, the folder.
+    QString StoppedWords() const;
     const QString& failure() const { return failure_; }
+    // How the setting log/diskLimitMB was taken when it could not be taken
+    // as it is, once (empty after, and when it was taken as it is).
+    QString TakeLimitReplaced() { return std::exchange(limitReplaced_, QString()); }
     // Where the log's part is: on disk, or in memory.
     bool onDisk() const { return file_ != nullptr; }
     // The bytes it holds in memory.
@@ -84,7 +90,7 @@ private:
     bool open();
     void stop(Stop why, const QString& detail);
     void keepInMemory(Stop why, const QString& detail);
-    qint64 room(Stop& shortOf) const;
+    qint64 room(Stop& shortOf, qint64& available) const;
     QString shortage(Stop shortOf) const;
 
     std::shared_ptr<QTemporaryFile> file_;
@@ -94,6 +100,7 @@ private:
     QString memoryDetail_;
     qint64 size_ = 0;
     qint64 limit_ = 0;
+    QString limitReplaced_;
     Stop stop_ = Stop::None;
     QString failure_;
 };

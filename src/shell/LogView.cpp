@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/ExchangeLog.h"
 #include "shell/PartWork.h"
 
 namespace tw {
@@ -134,14 +135,33 @@ qsizetype LogView::lineStart(qsizetype line) const
 {
     if (line >= heldFrom_)
         return starts_[line - heldFrom_];
-    if (line >= storedLines_)
-        return storedLength_;   // the line that says what is left out
+    if (line >= storedLines_)   // the lines at the place of those left out
+        return storedLength_ + blockLineStart(line - storedLines_);
     return pageOf(line).starts[line % kPageLines];
 }
 
 QString LogView::leftOutLine() const
 {
-    return QStringLiteral("... %1 lines left out: %2 ...").arg(leftOut_).arg(LogSpill::Words(spill_.stopped()));
+    return QStringLiteral("... %1 lines left out: %2 ...").arg(leftOut_).arg(spill_.StoppedWords());
+}
+
+QString LogView::leftOutBlock() const { return leadIn_ + leftOutLine() + u'\n' + note_; }
+
+qsizetype LogView::blockLineStart(qsizetype k) const
+{
+    const QString block = leftOutBlock();
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < k; ++i)
+        at = block.indexOf(u'\n', at) + 1;
+    return at;
+}
+
+bool LogView::continuesAnEntry(qsizetype held) const
+{
+    // An entry's later lines (its request, its answer, a note's words) are
+    // indented under its title.
+    const qsizetype at = starts_[held] - heldOffset_;
+    return at < text_.size() && text_.at(at) == u'\t';
 }
 
 qint64 LogView::HeldBytes() const
@@ -198,7 +218,7 @@ QChar LogView::charAt(qsizetype offset) const
     if (offset >= heldOffset_)
         return text_.at(offset - heldOffset_);
     if (offset >= storedLength_) {
-        const QString line = leftOutLine();
+        const QString line = leftOutBlock();
         const qsizetype at = offset - storedLength_;
         return at < line.size() ? line.at(at) : QChar(u'\n');
     }
@@ -228,7 +248,7 @@ QString LogView::textBetween(qsizetype from, qsizetype to) const
         }
     }
     if (to > storedLength_ && from < heldOffset_) {
-        const QString line = leftOutLine() + u'\n';
+        const QString line = leftOutBlock() + u'\n';
         const qsizetype a = std::max(from, storedLength_) - storedLength_;
         out += QStringView(line).mid(a, std::min(to, heldOffset_) - storedLength_ - a);
     }
@@ -244,7 +264,7 @@ LogView::AppendedText LogView::TextAsAppended() const
     AppendedText text;
     text.stored_ = spill_.Hold();
     if (leftOut_ > 0)
-        text.leftOut_ = (leftOutLine() + QStringLiteral("\r\n")).toUtf8();
+        text.leftOut_ = leadInRaw_ + (leftOutLine() + QStringLiteral("\r\n") + note_ + QStringLiteral("\r\n")).toUtf8();
     text.held_ = raw_;
     return text;
 }
@@ -282,8 +302,12 @@ QString LogView::LineText(qsizetype line) const
         return {};
     if (line >= heldFrom_)
         return text_.mid(lineStart(line) - heldOffset_, lineEnd(line) - lineStart(line));
-    if (line >= storedLines_)
-        return leftOutLine();
+    if (line >= storedLines_) {
+        const QString block = leftOutBlock();
+        const qsizetype start = blockLineStart(line - storedLines_);
+        const qsizetype end = block.indexOf(u'\n', start);
+        return block.mid(start, end < 0 ? -1 : end - start);
+    }
     // The line's end can be on the next page: both are found before the page
     // is taken, as finding one can put another in the place of a page read back.
     const qsizetype start = lineStart(line);
@@ -321,18 +345,51 @@ void LogView::spillOldLines()
         storedLength_ = starts_[stored];
     }
     // What the disk did not take is left out, unless a copy under way reads
-    // the lines: they are left out once it is over.
-    const qsizetype gone = copy_ ? stored : cut;
+    // the lines: they are left out once it is over. The place of the lines
+    // left out falls between two entries: the entry the first part ends in
+    // keeps its later lines before it, and the latest lines begin with an entry.
+    qsizetype gone = copy_ ? stored : cut;
+    qsizetype leadEnd = stored;
+    if (gone > stored) {
+        if (leftOut_ == 0)
+            while (leadEnd < gone && continuesAnEntry(leadEnd))
+                ++leadEnd;
+        qsizetype next = gone;
+        while (next > leadEnd && continuesAnEntry(next))
+            --next;
+        if (next == leadEnd) {
+            next = gone;
+            while (next < held - 1 && continuesAnEntry(next))
+                ++next;
+        }
+        if (next <= leadEnd)
+            next = leadEnd = stored;
+        gone = next;
+    }
     if (gone == 0)
         return;
-    const qsizetype leftNow = gone - stored;
+    const qsizetype leftNow = gone - leadEnd;
     const bool firstLeftOut = leftOut_ == 0 && leftNow > 0;
+    if (firstLeftOut) {
+        leadIn_ = text_.mid(starts_[stored] - heldOffset_, starts_[leadEnd] - starts_[stored]);
+        leadInRaw_ = raw_.mid(qsizetype(rawStarts_[stored] - rawStarts_[0]),
+                              qsizetype(rawStarts_[leadEnd] - rawStarts_[stored]));
+        leadInLines_ = leadEnd - stored;
+        // Said where the user looks after the run: beside the line that says
+        // how many are left out.
+        const QString detail = spill_.failure();
+        note_ = QStringLiteral("\t\t\t") + QLatin1String(kNoteMark)
+                + QStringLiteral("From here on this log keeps its first part and its latest lines, the lines "
+                                 "between left out: %1")
+                      .arg(spill_.StoppedWords())
+                + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + u')');
+    }
     leftOut_ += leftNow;
 
     // The held lines after them are numbered, and placed, anew: after the
     // line that says what is left out.
     const qsizetype oldFirst = starts_[gone];
-    const qsizetype newOffset = storedLength_ + (leftOut_ > 0 ? leftOutLine().size() + 1 : 0);
+    const qsizetype newOffset = storedLength_ + (leftOut_ > 0 ? leftOutBlock().size() + 1 : 0);
     const qsizetype shift = newOffset - oldFirst;
     text_.remove(0, oldFirst - heldOffset_);
     starts_.remove(0, gone);
@@ -347,14 +404,15 @@ void LogView::spillOldLines()
     anchor_ = moved(anchor_);
     position_ = moved(position_);
     heldOffset_ = newOffset;
-    heldFrom_ = storedLines_ + (leftOut_ > 0 ? 1 : 0);
+    heldFrom_ = storedLines_ + (leftOut_ > 0 ? leadInLines_ + 2 : 0);
     // The places of CR LF taken as two line ends matter where lines are read
     // back: on disk.
     crThenLf_.erase(std::lower_bound(crThenLf_.begin(), crThenLf_.end(), spill_.size()),
                     std::lower_bound(crThenLf_.begin(), crThenLf_.end(), rawStarts_[0]));
     if (leftNow > 0) {
         layouts_.clear();
-        widest_ = std::max(widest_, lineWidth(leftOutLine()));
+        for (const QString& line : leftOutBlock().split(u'\n'))
+            widest_ = std::max(widest_, lineWidth(line));
     }
     // A string emptied at its front keeps its room: a new one of the held
     // size lets the rest go.
@@ -363,7 +421,7 @@ void LogView::spillOldLines()
     raw_.squeeze();
     rawStarts_.squeeze();
     if (firstLeftOut)
-        emit LeavesLinesOut(LogSpill::Words(spill_.stopped()), spill_.failure());
+        emit LeavesLinesOut(spill_.StoppedWords(), spill_.failure());
 }
 
 qreal LogView::lineWidth(QStringView line) const
@@ -409,7 +467,7 @@ void LogView::remeasureLines()
     for (qsizetype number = 0; number < pages_.size(); ++number)
         measure(readPage(number).text);
     if (leftOut_ > 0)
-        measure(leftOutLine() + u'\n');
+        measure(leftOutBlock() + u'\n');
     measure(text_);
     lastLineWidth_ = x;
     widest_ = std::max(widest_, x);
@@ -488,6 +546,10 @@ void LogView::Clear()
     storedLines_ = 0;
     storedLength_ = 0;
     leftOut_ = 0;
+    leadIn_.clear();
+    leadInRaw_.clear();
+    leadInLines_ = 0;
+    note_.clear();
     readBack_ = {};
     spill_.Clear();
     widest_ = 0;

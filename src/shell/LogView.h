@@ -36,7 +36,9 @@ class PartWork;
 // selected or copied. Where the spill takes no more (the log's disk limit is
 // reached, the disk is full, the cache folder cannot be written), the pane
 // keeps the first part of the log and its latest lines, and the lines between
-// are left out, one line at their place saying how many and why:
+// are left out, one line at their place saying how many and why, in full
+// (the limit and its setting, the disk's free share, the folder), and beside
+// it a note on what the log keeps; the place falls between two entries:
 //     ... 1234567 lines left out: the disk is full ...
 // A long selection is copied a part at a time, the event loop turning between
 // the parts, with its progress and a way to cancel.
@@ -71,6 +73,9 @@ public:
     qint64 BytesOnDisk() const { return spill_.onDisk() ? spill_.size() : 0; }
     // How many lines are left out; 0 while none is.
     qsizetype LinesLeftOut() const { return leftOut_; }
+    // How the setting log/diskLimitMB was taken where it could not be taken
+    // as it is: said once, when the log first keeps lines on disk.
+    QString TakeSettingNote() { return spill_.TakeLimitReplaced(); }
 
     // What came into the pane as it came (its characters and line ends), with
     // the line that says how many are left out at their place, as it stands
@@ -154,6 +159,12 @@ private:
 
     qsizetype length() const { return heldOffset_ + text_.size(); }
     QString leftOutLine() const;
+    // The lines at the place of those left out: the first part's last entry's
+    // later lines, the line that says how many are left out and why, and the
+    // note on what the log keeps; joined by line feeds.
+    QString leftOutBlock() const;
+    qsizetype blockLineStart(qsizetype k) const;
+    bool continuesAnEntry(qsizetype held) const;
     qsizetype lineStart(qsizetype line) const;
     qsizetype lineEnd(qsizetype line) const;
     const Page& pageOf(qsizetype line) const;
@@ -186,6 +197,10 @@ private:
     qsizetype storedLines_ = 0;    // lines on disk (or kept in memory as the first part)
     qsizetype storedLength_ = 0;   // where they end in the whole text
     qsizetype leftOut_ = 0;        // lines left out after them
+    QString leadIn_;               // the first part's last entry's lines after it, each ended by a line feed
+    QByteArray leadInRaw_;         // the same as they came
+    qsizetype leadInLines_ = 0;
+    QString note_;                 // the note beside the line that says what is left out
     QPointer<PartWork> copy_;      // a long copy under way
     mutable std::array<Page, 4> readBack_;  // pages read back lately
     mutable std::size_t nextReadBack_ = 0;

@@ -21,10 +21,16 @@ class ProgressBox;
 // was started goes on. Once it has run about half a second it shows its
 // progress with a Cancel button (Dialogs::Progress). The work serves its
 // owner and is given up, unfinished, when the owner goes (or by GiveUp()).
+// A close of its window meanwhile (the close box, Ctrl+F4, the program's
+// end) gives the work up and is made once the work has let go of the window:
+// the window never goes while the work that serves it is on its stack.
 class PartWork : public QObject {
     Q_OBJECT
 public:
-    enum class Step { More, Done, Failed };
+    // More: a part done, the next can follow at once; Waits: the work waits
+    // for what goes on beside the event loop (a file being written), and
+    // looks again after a short sleep of the event loop.
+    enum class Step { More, Waits, Done, Failed };
     enum class End { Done, Failed, Cancelled };
     struct Row {
         QString label;                     // the progress's words, and its title

@@ -1,13 +1,22 @@
 #include "shell/SaveFile.h"
 
 #include <QSaveFile>
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include "shell/Dialogs.h"
+#include "shell/Wait.h"
 
 namespace tw {
 namespace {
@@ -62,6 +71,144 @@ QString ReasonOf(const QSaveFile& file, const QString& fallback)
     return file.error() == QFileDevice::NoError || text.isEmpty() ? fallback : text;
 }
 
+// A whole-file save as it goes: the new file beside the old one, written and
+// sent to the disk a range at a time, in the old one's place at Commit().
+class FileSink {
+public:
+    explicit FileSink(const QString& path) : file_(path), room_(TestDiskRoom())
+    {
+        // Unbuffered, so that every write reaches the file system and a full
+        // disk fails the write itself: a buffered small file is only flushed
+        // by commit(), which then replaces the old file even when the flush failed.
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            reason_ = ReasonOf(file_, QStringLiteral("the file cannot be created"));
+    }
+    ~FileSink()
+    {
+        if (file_.isOpen())
+            file_.cancelWriting();
+    }
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    bool failed() const { return !reason_.isEmpty(); }
+    const QString& reason() const { return reason_; }
+
+    bool Write(QByteArrayView bytes)
+    {
+        if (failed())
+            return false;
+        const qint64 before = written_;
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            qint64 part = bytes.size() - done;
+            if (room_ >= 0 && written_ + part > room_)
+                part = room_ - written_;
+            const qint64 wrote = part > 0 ? file_.write(bytes.data() + done, part) : -1;
+            if (wrote <= 0) {
+                Cancel(part > 0 ? ReasonOf(file_, FullDiskReason()) : FullDiskReason());
+                return false;
+            }
+            done += wrote;
+            written_ += wrote;
+        }
+        onDisk_ = WriteBehind(file_.handle(), before, written_, onDisk_);
+        return true;
+    }
+
+    // What was written, on the disk (the commit's sync then finds little to wait for).
+    bool SyncData()
+    {
+        if (failed())
+            return false;
+        if (!file_.flush() || file_.error() != QFileDevice::NoError) {
+            Cancel(ReasonOf(file_, FullDiskReason()));
+            return false;
+        }
+        if (::fdatasync(file_.handle()) != 0) {
+            Cancel(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        return true;
+    }
+
+    SaveOutcome Commit()
+    {
+        if (failed())
+            return {false, reason_};
+        if (!file_.flush() || file_.error() != QFileDevice::NoError) {
+            Cancel(ReasonOf(file_, FullDiskReason()));
+            return {false, reason_};
+        }
+        if (!file_.commit()) {
+            reason_ = ReasonOf(file_, QStringLiteral("the file cannot be replaced"));
+            return {false, reason_};
+        }
+        return {true, QString()};
+    }
+
+    void Cancel(const QString& reason)
+    {
+        if (reason_.isEmpty())
+            reason_ = reason.isEmpty() ? QStringLiteral("the save was cancelled") : reason;
+        if (file_.isOpen())
+            file_.cancelWriting();
+    }
+
+private:
+    QSaveFile file_;
+    const qint64 room_;   // FullDiskForTests's room, as it was at the start
+    qint64 written_ = 0;
+    qint64 onDisk_ = 0;   // what is known to be on disk, from the start
+    QString reason_;
+};
+
+// What the writer's thread is given and has not written yet, at most: a few
+// ranges of the disk's write-behind, so that the program keeps little of a
+// long content in memory, and the thread always has the next part at hand.
+constexpr qint64 kGivenNotWritten = 8 * kWrittenRange;
+// The writers' threads under way; the program's end waits for them, so that
+// a commit under way is over (the new file in place, or the old one left)
+// before the program goes.
+struct WriterThreads {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+WriterThreads& Writers()
+{
+    static WriterThreads* writers = [] {
+        auto* w = new WriterThreads;
+        qAddPostRoutine([] {
+            WriterThreads& all = Writers();
+            std::unique_lock lock(all.mutex);
+            all.ended.wait(lock, [&] { return all.running == 0; });
+        });
+        return w;
+    }();
+    return *writers;
+}
+
+void StartWriterThread(std::function<void()> run)
+{
+    WriterThreads& all = Writers();
+    {
+        std::lock_guard lock(all.mutex);
+        ++all.running;
+    }
+    std::thread([run = std::move(run), &all] {
+        run();
+        std::lock_guard lock(all.mutex);
+        --all.running;
+        all.ended.notify_all();
+    }).detach();
+}
+
+// The thread writes what it is given a piece at a time, so that a Cancel()
+// waits no longer than for one piece.
+constexpr qsizetype kWrittenPiece = qsizetype(128) << 10;
+
 } // namespace
 
 SaveOutcome WriteWholeFile(const QString& path, const QByteArray& bytes)
@@ -78,91 +225,191 @@ SaveOutcome WriteWholeFile(const QString& path, const QByteArray& bytes)
         QString());
 }
 
-WholeFileWriter::WholeFileWriter(const QString& path) : file_(std::make_unique<QSaveFile>(path))
+struct WholeFileWriter::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::unique_ptr<FileSink> sink;   // the thread's, once it runs
+    std::deque<QByteArray> given;
+    qint64 notWritten = 0;
+    bool commitAsked = false;
+    bool committing = false;
+    std::atomic<bool> cancelled{false};
+    bool ended = false;               // the thread is done with the file
+    QString reason;                   // why the save failed
+    std::optional<SaveOutcome> outcome;
+
+    // The writer's thread: writes what it is given, in order, then commits,
+    // or gives the file up at a Cancel().
+    static void Run(const std::shared_ptr<Shared>& s)
+    {
+        std::unique_lock lock(s->mutex);
+        for (;;) {
+            s->changed.wait(lock, [&] { return s->cancelled || !s->given.empty() || s->commitAsked; });
+            if (s->cancelled)
+                break;
+            if (!s->given.empty()) {
+                const QByteArray bytes = std::move(s->given.front());
+                s->given.pop_front();
+                const bool writes = s->reason.isEmpty();
+                lock.unlock();
+                QString failure;
+                for (qsizetype at = 0; writes && at < bytes.size() && !s->cancelled; at += kWrittenPiece) {
+                    if (!s->sink->Write(QByteArrayView(bytes).sliced(at, std::min(kWrittenPiece, bytes.size() - at)))) {
+                        failure = s->sink->reason();
+                        break;
+                    }
+                }
+                lock.lock();
+                s->notWritten -= bytes.size();
+                if (!failure.isEmpty() && s->reason.isEmpty())
+                    s->reason = failure;
+                s->changed.notify_all();
+                continue;
+            }
+            // The data goes to the disk here; the new file takes the old
+            // one's place at Committed(), in the program's own turn, so that
+            // the file is there when the save says it is.
+            s->committing = true;
+            const bool writes = s->reason.isEmpty();
+            lock.unlock();
+            const bool synced = writes && s->sink->SyncData();
+            lock.lock();
+            if (writes && !synced && s->reason.isEmpty())
+                s->reason = s->sink->reason();
+            s->ended = true;
+            s->changed.notify_all();
+            return;
+        }
+        // What was not committed goes: the old file stays.
+        s->sink.reset();
+        s->ended = true;
+        s->changed.notify_all();
+    }
+};
+
+WholeFileWriter::WholeFileWriter(const QString& path) : shared_(std::make_shared<Shared>())
 {
-    // Unbuffered, so that every write reaches the file system and a full disk
-    // fails the write itself: a buffered small file is only flushed by
-    // commit(), which then replaces the old file even when the flush failed.
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        reason_ = ReasonOf(*file_, QStringLiteral("the file cannot be created"));
+    shared_->sink = std::make_unique<FileSink>(path);
+    if (shared_->sink->failed()) {
+        shared_->reason = shared_->sink->reason();
+        shared_->sink.reset();
+        shared_->ended = true;
+        shared_->outcome = SaveOutcome{false, shared_->reason};
+        return;
+    }
+    StartWriterThread([shared = shared_] { Shared::Run(shared); });
 }
 
 WholeFileWriter::~WholeFileWriter()
 {
-    if (file_ && file_->isOpen())
-        file_->cancelWriting();
+    // A commit under way ends on its own; anything else is given up.
+    Cancel();
 }
 
 bool WholeFileWriter::Write(QByteArrayView bytes)
 {
-    if (failed())
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->reason.isEmpty() || shared_->commitAsked)
         return false;
-    const qint64 room = TestDiskRoom();
-    const qint64 before = written_;
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        qint64 part = bytes.size() - done;
-        if (room >= 0 && written_ + part > room)
-            part = room - written_;
-        const qint64 wrote = part > 0 ? file_->write(bytes.data() + done, part) : -1;
-        if (wrote <= 0) {
-            Cancel(part > 0 ? ReasonOf(*file_, FullDiskReason()) : FullDiskReason());
-            return false;
-        }
-        done += wrote;
-        written_ += wrote;
-    }
-    onDisk_ = WriteBehind(file_->handle(), before, written_, onDisk_);
+    if (bytes.isEmpty())
+        return true;
+    shared_->given.emplace_back(bytes.data(), bytes.size());
+    shared_->notWritten += bytes.size();
+    shared_->changed.notify_all();
     return true;
 }
 
-bool WholeFileWriter::WriteOut()
+bool WholeFileWriter::TakesMore() const
 {
-    if (failed() || onDisk_ >= written_)
-        return false;
-    const qint64 count = std::min(kWrittenRange, written_ - onDisk_);
-    ::sync_file_range(file_->handle(), onDisk_, count, kWaitForRange);
-    onDisk_ += count;
-    return onDisk_ < written_;
+    std::lock_guard lock(shared_->mutex);
+    return shared_->notWritten < kGivenNotWritten || !shared_->reason.isEmpty();
 }
 
-SaveOutcome WholeFileWriter::Commit()
+void WholeFileWriter::StartCommit()
 {
-    if (failed())
-        return {false, reason_};
-    if (!file_->flush() || file_->error() != QFileDevice::NoError) {
-        Cancel(ReasonOf(*file_, FullDiskReason()));
-        return {false, reason_};
+    std::lock_guard lock(shared_->mutex);
+    shared_->commitAsked = true;
+    shared_->changed.notify_all();
+}
+
+std::optional<SaveOutcome> WholeFileWriter::Committed()
+{
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->ended)
+        return std::nullopt;
+    if (!shared_->outcome) {
+        if (shared_->sink && shared_->reason.isEmpty())
+            shared_->outcome = shared_->sink->Commit();
+        else
+            shared_->outcome = SaveOutcome{false, shared_->reason};
+        if (!*shared_->outcome && shared_->reason.isEmpty())
+            shared_->reason = shared_->outcome->reason;
+        shared_->sink.reset();
     }
-    if (!file_->commit()) {
-        reason_ = ReasonOf(*file_, QStringLiteral("the file cannot be replaced"));
-        return {false, reason_};
-    }
-    return {true, QString()};
+    return shared_->outcome;
 }
 
 void WholeFileWriter::Cancel(const QString& reason)
 {
-    if (reason_.isEmpty())
-        reason_ = reason.isEmpty() ? QStringLiteral("the save was cancelled") : reason;
-    if (file_->isOpen())
-        file_->cancelWriting();
+    std::unique_lock lock(shared_->mutex);
+    if (shared_->outcome)
+        return;
+    if (shared_->ended) {
+        // Synced, not yet in the old file's place: it stays where it is.
+        shared_->outcome = SaveOutcome{false, reason.isEmpty() ? QStringLiteral("the save was cancelled") : reason};
+        shared_->sink.reset();
+        return;
+    }
+    if (shared_->reason.isEmpty())
+        shared_->reason = reason.isEmpty() ? QStringLiteral("the save was cancelled") : reason;
+    shared_->outcome = SaveOutcome{false, shared_->reason};
+    shared_->cancelled = true;
+    shared_->changed.notify_all();
+    // The thread gives the file up after the piece it writes now: the new
+    // file is gone when this returns. A sync under way is not waited for:
+    // the file goes with the thread once the sync is over.
+    if (!shared_->committing)
+        shared_->changed.wait(lock, [&] { return shared_->ended; });
+}
+
+bool WholeFileWriter::failed() const
+{
+    std::lock_guard lock(shared_->mutex);
+    return !shared_->reason.isEmpty();
+}
+
+QString WholeFileWriter::reason() const
+{
+    std::lock_guard lock(shared_->mutex);
+    return shared_->reason;
+}
+
+SaveOutcome WriteWholeFileBeside(const QString& path, const QByteArray& bytes)
+{
+    WholeFileWriter writer(path);
+    writer.Write(bytes);
+    writer.StartCommit();
+    // Turns of a millisecond, sleeping until an event comes or the time is over.
+    std::optional<SaveOutcome> outcome;
+    while (!(outcome = writer.Committed()))
+        EventLoopTurn(1000, TurnInput::Held);
+    return *outcome;
 }
 
 SaveOutcome WriteWholeFile(const QString& path, const NextPart& next, const QString& sourceFailure)
 {
-    WholeFileWriter writer(path);
+    FileSink sink(path);
     for (;;) {
-        if (writer.failed())
-            return {false, writer.reason()};
+        if (sink.failed())
+            return {false, sink.reason()};
         const std::optional<QByteArray> bytes = next();
         if (!bytes) {
-            writer.Cancel(sourceFailure);
+            sink.Cancel(sourceFailure);
             return {false, sourceFailure};
         }
         if (bytes->isEmpty())
-            return writer.Commit();
-        writer.Write(*bytes);
+            return sink.Commit();
+        sink.Write(*bytes);
     }
 }
 

@@ -36,36 +36,49 @@ SaveOutcome WriteWholeFile(const QString& path, const NextPart& next, const QStr
 
 // The same save given its parts over many turns of the event loop (a content
 // so long that writing it at once would hold the window): the parts go to a
-// new file beside the old one, which takes its place only at Commit(); a
-// Cancel(), a failed write or the writer's end without Commit() leaves the old
-// file as it was.
+// new file beside the old one, which takes its place only at the commit; a
+// Cancel(), a failed write or the writer's end without a commit leaves the old
+// file as it was. The file is written, and synced at the commit, by a thread
+// of its own beside the event loop: a disk that takes its time (the system
+// holding back a writer of much data until the disk has caught up, the
+// commit's sync of a long file) holds that thread, never the window.
 class WholeFileWriter {
 public:
     explicit WholeFileWriter(const QString& path);
+    // Without a commit, the old file stays; what is written goes before the
+    // writer does.
     ~WholeFileWriter();
     WholeFileWriter(const WholeFileWriter&) = delete;
     WholeFileWriter& operator=(const WholeFileWriter&) = delete;
 
-    // Appends the bytes; false when they cannot be written (the writer then
-    // takes nothing more, and reason() says why).
+    // Gives the bytes to the writer; false when the save has failed (the
+    // writer then takes nothing more, and reason() says why).
     bool Write(QByteArrayView bytes);
-    // Waits for the next range of what is written to reach the disk; true
-    // while more is to come. A save given over many turns calls it, a turn at
-    // a time, before its Commit(), whose sync then finds little left to wait for.
-    bool WriteOut();
-    // The new file in the old one's place, or the reason it is not.
-    SaveOutcome Commit();
-    // Gives the save up with that reason; the old file stays.
+    // Whether the writer takes more now: what it has been given and not
+    // written yet is within a few megabytes.
+    bool TakesMore() const;
+    // Starts the commit: once what was given is written and on disk, the new
+    // file takes the old one's place.
+    void StartCommit();
+    // Nothing while what was given goes to the disk; then the new file in
+    // the old one's place (made here, at the first call), or the reason it is not.
+    std::optional<SaveOutcome> Committed();
+    // Gives the save up with that reason; the old file stays (unless its
+    // commit is under way already).
     void Cancel(const QString& reason = QString());
-    bool failed() const { return !reason_.isEmpty(); }
-    const QString& reason() const { return reason_; }
+    bool failed() const;
+    QString reason() const;
+
+    struct Shared;
 
 private:
-    std::unique_ptr<QSaveFile> file_;
-    qint64 written_ = 0;
-    qint64 onDisk_ = 0;   // what is known to be on disk, from the start
-    QString reason_;
+    std::shared_ptr<Shared> shared_;
 };
+
+// WriteWholeFile on a thread beside the event loop, which turns meanwhile
+// (tw::EventLoopTurn) taking no input of the user: for a save made at the end
+// of a long one, whose sync would wait behind the disk's write of it.
+SaveOutcome WriteWholeFileBeside(const QString& path, const QByteArray& bytes);
 
 // Tells the user "<failureLead>: <reason>" in a message box titled title.
 void SayNotSaved(const QString& failureLead, const QString& reason, const QString& title = QString());

@@ -1,5 +1,8 @@
 #include "shell/Settings.h"
 
+#include <cmath>
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -251,5 +254,34 @@ void Settings::reportNotSaved(const QString& why)
 }
 
 void Settings::resetNotSavedReport() { NotSavedTold() = false; }
+
+LogDiskLimit ReadLogDiskLimit(const QString& text, int defaultMB)
+{
+    constexpr qint64 kMB = qint64(1) << 20;
+    // Past this many megabytes the bytes no longer fit in 64 bits, and no
+    // disk holds as much.
+    constexpr double kMostMB = double(std::numeric_limits<qint64>::max() / kMB);
+    const QString key = QStringLiteral("log/diskLimitMB");
+    const QString shown = text.trimmed();
+    bool ok = false;
+    const double mb = shown.toDouble(&ok);
+    LogDiskLimit limit;
+    if (!ok || std::isnan(mb) || mb < 0) {
+        limit.bytes = qint64(defaultMB) * kMB;
+        limit.replaced = QStringLiteral("%1=%2 is no number of megabytes from 0 on: the default of %3 MB is taken")
+                             .arg(key, shown)
+                             .arg(defaultMB);
+        return limit;
+    }
+    if (mb >= kMostMB) {
+        limit.bytes = std::numeric_limits<qint64>::max();
+        limit.unlimited = true;
+        limit.replaced = QStringLiteral("%1=%2 is more than a disk holds: the log has no limit but the disk's last 5 %")
+                             .arg(key, shown);
+        return limit;
+    }
+    limit.bytes = qint64(mb * double(kMB));
+    return limit;
+}
 
 } // namespace tw

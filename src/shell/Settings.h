@@ -94,4 +94,17 @@ public:
     static bool makeUserOnlyFile(const QString& path);
 };
 
+// The log's disk limit as the setting log/diskLimitMB gives it (a number of
+// megabytes, read as text): the bytes a log may keep on disk, and the words
+// that say how a value the setting cannot mean was taken (empty when it was
+// taken as it is). A value beyond what any disk holds (inf, 1e300) leaves the
+// log no limit but the disk's last 5 %; a value that is no number, negative
+// or nan is replaced by the default.
+struct LogDiskLimit {
+    qint64 bytes = 0;
+    bool unlimited = false;
+    QString replaced;
+};
+LogDiskLimit ReadLogDiskLimit(const QString& text, int defaultMB);
+
 } // namespace tw

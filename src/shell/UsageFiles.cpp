@@ -70,7 +70,7 @@ QStringList readFields(const QString& line)
 }
 
 // path: a file of the configuration folder, empty when there is none.
-bool writeLine(const QString& path, const QString& line)
+bool writeLine(const QString& path, const QString& line, const FileWrite& write = {})
 {
     // The file is one line: a field holding a line break cannot be stored
     // without breaking it, so the file is left as it is.
@@ -85,7 +85,8 @@ bool writeLine(const QString& path, const QString& line)
     // failure shows in the save itself.
     const bool made = !QFileInfo::exists(path);
     Settings::makeUserOnlyFile(path);
-    const SaveOutcome outcome = WriteWholeFile(path, (line + QStringLiteral("\r\n")).toUtf8());
+    const QByteArray bytes = (line + QStringLiteral("\r\n")).toUtf8();
+    const SaveOutcome outcome = write ? write(path, bytes) : WriteWholeFile(path, bytes);
     if (outcome)
         return true;
     if (made)
@@ -142,7 +143,10 @@ bool SaveUsageSettings(const QString& folder, const QString& colour)
     return writeLine(UsageSettingsPath(), quoted(folder) + u',' + quoted(colour));
 }
 
-bool SaveLogFolder(const QString& folder) { return writeLine(UsageLogFolderPath(), quoted(folder)); }
+bool SaveLogFolder(const QString& folder, const FileWrite& write)
+{
+    return writeLine(UsageLogFolderPath(), quoted(folder), write);
+}
 
 QString GetDecimalSeparator()
 {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "shell/SaveFile.h"
+
 // The two usage files of the per-user configuration folder:
 //   usageQA70NXsoftware.dat     "last folder","background colour" CR LF
 //   usageQA70NXsoftwareLog.dat  "last log folder" CR LF
@@ -22,8 +24,11 @@ void LoadUsageSettings();
 // Rewrites the usage settings file (whole or not at all); false on failure,
 // which the user is told of (once a run).
 bool SaveUsageSettings(const QString& folder, const QString& colour);
+// How a usage file is written whole (WriteWholeFile, or WriteWholeFileBeside
+// after a long save).
+using FileWrite = std::function<SaveOutcome(const QString& path, const QByteArray& bytes)>;
 // Rewrites the log-folder file; false on failure.
-bool SaveLogFolder(const QString& folder);
+bool SaveLogFolder(const QString& folder, const FileWrite& write = {});  // empty: WriteWholeFile
 
 // The user's decimal separator (one character), from the locale. A separator
 // of more than one character gives the error box "System Error at Opening

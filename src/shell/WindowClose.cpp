@@ -85,6 +85,8 @@ bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row)
     return false;
 }
 
+bool StoppingRunsAtProgramEnd() { return gOnlyStopRuns; }
+
 void StopRunsAtProgramEnd(const QList<QWidget*>& windows)
 {
     for (const QPointer<QWidget> w : windows) {

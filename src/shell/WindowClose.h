@@ -60,5 +60,8 @@ bool ClosePending(const QWidget* window);
 // write short. A window that is not built on CloseStoppingRun takes the close
 // as it takes any.
 void StopRunsAtProgramEnd(const QList<QWidget*>& windows);
+// True while the program's end tells the windows to stop their runs (the
+// close a window gets then is that telling, not its own close).
+bool StoppingRunsAtProgramEnd();
 
 } // namespace tw

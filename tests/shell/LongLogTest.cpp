@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -88,8 +89,12 @@ struct LongLog {
         QString expected;
         for (int i = 0; i < lines; ++i) {
             const int n = appended++;
-            char head[32];
-            std::snprintf(head, sizeof head, "%07d >>> 0220%02X <<< 8008", n, n % 256);
+            char head[40];
+            // As entries: a title, then its request and its answer indented under it.
+            if (entries && n % 3 != 0)
+                std::snprintf(head, sizeof head, "\t\t\t%s 0220%02X", n % 3 == 1 ? ">>>" : "<<<", n % 256);
+            else
+                std::snprintf(head, sizeof head, "%07d >>> 0220%02X <<< 8008", n, n % 256);
             const QString line = QLatin1String(head) + (n % 7 == 0 ? QStringLiteral(" \u00b5s") : QString());
             const bool loneFeed = n % 1001 == 500;
             entry += (loneFeed ? QStringLiteral("\n") : QStringLiteral("\r\n")) + line;
@@ -136,6 +141,7 @@ struct LongLog {
     DialogDouble dialogs;
     std::unique_ptr<ExchangeLog> log;
     int appended = 0;
+    bool entries = false;   // the lines as entries of three lines
     QByteArray saved;
 };
 
@@ -219,36 +225,54 @@ TEST(LongLog, TheLinesOnDiskAreTheUsersAloneAndGoWithClearLogAndWithTheLog)
 }
 
 // Where the log's lines go, over a long run: a disk that takes them, the
-// log's own bound on disk, a disk that fills during the run, one with no room
-// at all, a cache folder that cannot be made. Memory stays bounded in every
-// case; the disk the log takes is no more than its saved size and its bound;
-// past the bound the log keeps its first part and its latest lines, one line
-// at their place saying how many are left out between them and why, in the
-// pane and in the saved file, and the run says so once.
+// log's own bound on disk, a disk whose last 5 % are kept, a disk that fills
+// during the run, one with no room at all, a cache folder that cannot be
+// made, and settings of the bound that cannot be taken as they are. Memory
+// stays bounded in every case; the disk the log takes is no more than its
+// saved size and its bound; past the bound the log keeps its first part and
+// its latest lines, one line at their place saying how many are left out
+// between them and why in full, with the note beside it, in the pane and in
+// the saved file; the place falls between two entries.
 TEST(LongLog, ALongRunKeepsItsFirstPartAndItsLatestLinesWithinTheDiskItMayTake)
 {
     const qint64 mb = 1 << 20;
+    const qint64 huge = qint64(1) << 40;
     struct Case {
         const char* what;
-        qint64 room;          // of the disk, for the log's file
-        qint64 diskSize;      // the disk's size (the log keeps its last 5 % free)
-        double limitMB;       // log/diskLimitMB; 0: its default
+        qint64 room;              // of the disk, for the log's file
+        qint64 diskSize;          // the disk's size (the log keeps its last 5 % free)
+        const char* limit;        // log/diskLimitMB; none: its default
         bool cacheIsAFile;
+        bool entries;             // lines as entries of three lines
         const char* leftOutWhy;   // none: every line is kept
         qint64 mostOnDisk;
+        const char* replaced;     // how the setting was taken, said once in the log
     } cases[] = {
-        {"the disk takes the lines", qint64(1) << 40, 0, 0, false, nullptr, qint64(1) << 40},
-        {"the log's bound reached", qint64(1) << 40, 0, 1, false, "the log's disk limit is reached", mb},
-        {"the disk full mid-run", 2 * mb, 20 * mb, 0, false, "the disk is full", mb},
-        {"a disk with no room at all", 0, 0, 0, false, "the disk is full", 0},
-        {"no cache folder", qint64(1) << 40, 0, 0, true, "the cache folder cannot be written", 0},
+        {"the disk takes the lines", huge, 0, nullptr, false, false, nullptr, huge, nullptr},
+        {"the log's bound reached", huge, 0, "1", false, false, "the log's disk limit of 1 MB (log/diskLimitMB) is reached", mb, nullptr},
+        {"the log's bound reached, in entries", huge, 0, "1", false, true, "the log's disk limit of 1 MB (log/diskLimitMB) is reached", mb, nullptr},
+        {"the disk's last 5 % kept", 2 * mb, 20 * mb, nullptr, false, false, "the disk's last 5 % are kept free", mb, nullptr},
+        {"the disk's last 5 % kept, in entries", 2 * mb, 20 * mb, nullptr, false, true, "the disk's last 5 % are kept free", mb, nullptr},
+        {"the disk full mid-run", 2 * mb, 0, nullptr, false, false, "the disk is full", 2 * mb, nullptr},
+        {"a disk with no room at all", 0, 0, nullptr, false, false, "the disk is full", 0, nullptr},
+        {"a disk with no room at all, in entries", 0, 0, nullptr, false, true, "the disk is full", 0, nullptr},
+        {"no cache folder", huge, 0, nullptr, true, false, "the cache folder %1 cannot be written", 0, nullptr},
+        {"a bound of inf", 2 * mb, 20 * mb, "inf", false, false, "the disk's last 5 % are kept free", mb,
+         "log/diskLimitMB=inf is more than a disk holds: the log has no limit but the disk's last 5 %"},
+        {"a bound of 1e300", 2 * mb, 20 * mb, "1e300", false, false, "the disk's last 5 % are kept free", mb,
+         "log/diskLimitMB=1e300 is more than a disk holds: the log has no limit but the disk's last 5 %"},
+        {"a bound of -1", huge, 0, "-1", false, false, nullptr, huge,
+         "log/diskLimitMB=-1 is no number of megabytes from 0 on: the default of 2048 MB is taken"},
+        {"a bound of abc", huge, 0, "abc", false, false, nullptr, huge,
+         "log/diskLimitMB=abc is no number of megabytes from 0 on: the default of 2048 MB is taken"},
     };
     const QString noteLead = QStringLiteral("Note: From here on this log keeps its first part and its latest lines");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LongLog l;
-        if (c.limitMB > 0) {
-            ASSERT_TRUE(Settings::setValue(QLatin1String(LogSpill::kDiskLimitKey), c.limitMB));
+        l.entries = c.entries;
+        if (c.limit) {
+            ASSERT_TRUE(Settings::setValue(QLatin1String(LogSpill::kDiskLimitKey), QString::fromLatin1(c.limit)));
         }
         constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
                                                | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
@@ -261,16 +285,18 @@ TEST(LongLog, ALongRunKeepsItsFirstPartAndItsLatestLinesWithinTheDiskItMayTake)
                                                   | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                                   | QFile::ReadOther | QFile::ExeOther));
         }
+        const QString why = c.leftOutWhy ? QString::fromUtf8(c.leftOutWhy).arg(QDir::toNativeSeparators(LongLog::programCache()))
+                                         : QString();
         LogView* pane = l.pane();
         {
             FullDiskForTests disk(c.room, c.diskSize);
-            // Until lines are left out, and a little more: the run says so once.
+            // Until lines are left out, and a little more: the note is there once.
             for (int i = 0; i < 200 && pane->LinesLeftOut() == 0; ++i)
                 l.append(1000);
             l.append(1000);
             const QString said = pane->toPlainText();
             EXPECT_EQ(said.count(noteLead), c.leftOutWhy ? 1 : 0);
-            // And much more: the note itself goes with the lines left out, and is not said again.
+            // And much more: the note stays beside the lines left out, and is not said again.
             l.append(150000);
             QCoreApplication::processEvents();
             pane = l.pane();
@@ -291,56 +317,87 @@ TEST(LongLog, ALongRunKeepsItsFirstPartAndItsLatestLinesWithinTheDiskItMayTake)
             EXPECT_EQ(QFileInfo(LongLog::programCache()).permissions() & kOthers, QFile::Permissions())
                 << "the cache folder is the user's alone";
         }
+        const QString text = QString::fromUtf8(saved);
+        // A setting taken otherwise than it reads is said once, as a note of the log.
+        const QString replacedNote = QStringLiteral("\tLOG\r\n\t\t\tNote: ") + QLatin1String(c.replaced ? c.replaced : "");
+        EXPECT_EQ(text.count(QStringLiteral("\tLOG\r\n\t\t\tNote: log/diskLimitMB=")), c.replaced ? 1 : 0);
+        if (c.replaced) {
+            EXPECT_TRUE(text.contains(replacedNote + QStringLiteral("\r\n"))) << text.mid(text.indexOf(QStringLiteral("\tLOG")), 200).toStdString();
+        }
 
         // The pane's first and last lines, as Ctrl+Home and Ctrl+End show them.
-        l.key(Qt::Key_Home, Qt::ControlModifier);
-        pane->repaint();
-        EXPECT_EQ(pane->FirstLineInView(), 0);
-        for (int row = 1; row <= 3; ++row)
-            EXPECT_EQ(l.wordDoubleClickedOnRow(row), Numbered(row - 1));
-        l.key(Qt::Key_End, Qt::ControlModifier);
-        pane->repaint();
-        EXPECT_EQ(pane->FirstLineInView() + pane->LinesInView(), pane->LineCount());
-        EXPECT_EQ(l.wordDoubleClickedOnRow(pane->LinesInView() - 1), Numbered(l.appended - 1));
+        if (!c.entries && !c.replaced) {
+            l.key(Qt::Key_Home, Qt::ControlModifier);
+            pane->repaint();
+            EXPECT_EQ(pane->FirstLineInView(), 0);
+            for (int row = 1; row <= 3; ++row)
+                EXPECT_EQ(l.wordDoubleClickedOnRow(row), Numbered(row - 1));
+            l.key(Qt::Key_End, Qt::ControlModifier);
+            pane->repaint();
+            EXPECT_EQ(pane->FirstLineInView() + pane->LinesInView(), pane->LineCount());
+            EXPECT_EQ(l.wordDoubleClickedOnRow(pane->LinesInView() - 1), Numbered(l.appended - 1));
+        }
 
         const QString all = QString::fromUtf8(l.saved);
-        const QString text = QString::fromUtf8(saved);
         if (!c.leftOutWhy) {
             EXPECT_EQ(pane->LinesLeftOut(), 0);
-            EXPECT_EQ(pane->LineCount(), l.appended + 1);
-            EXPECT_TRUE(saved == l.saved) << "every line is saved as it came";
+            EXPECT_EQ(pane->LineCount(), l.appended + 1 + (c.replaced ? 2 : 0));
+            if (!c.replaced) {
+                EXPECT_TRUE(saved == l.saved) << "every line is saved as it came";
+            }
             EXPECT_GT(onDisk, saved.size() - 2 * LogView::kHeldCharactersBound) << "the older lines are on disk";
             continue;
         }
-        // The saved file: the first part, the line that says what is left out, the latest lines.
-        static const QRegularExpression kLeftOut(QStringLiteral("\r\n\\.\\.\\. (\\d+) lines left out: (.*) \\.\\.\\.\r\n"));
+        // The saved file: the first part, the line that says what is left out
+        // and why, the note beside it, the latest lines.
+        static const QRegularExpression kLeftOut(
+            QStringLiteral("\r\n\\.\\.\\. (\\d+) lines left out: (.*) \\.\\.\\.\r\n(\t\t\tNote: [^\r\n]*)\r\n"));
         const QRegularExpressionMatch m = kLeftOut.match(text);
         ASSERT_TRUE(m.hasMatch());
         EXPECT_EQ(text.count(QStringLiteral(" lines left out: ")), 1);
-        EXPECT_EQ(m.captured(2), QLatin1String(c.leftOutWhy));
-        EXPECT_FALSE(text.contains(noteLead)) << "said once, and gone with the lines left out";
+        EXPECT_EQ(m.captured(2), why);
+        EXPECT_TRUE(m.captured(3).startsWith(QStringLiteral("\t\t\t") + noteLead + QStringLiteral(", the lines between left out: ") + why))
+            << m.captured(3).toStdString();
+        EXPECT_EQ(text.count(noteLead), 1) << "said once, and kept beside the lines left out";
         const QString first = text.left(m.capturedStart() + 2);
         const QString latest = text.mid(m.capturedEnd());
-        EXPECT_TRUE(all.startsWith(first)) << "the first part as it came";
+        // The first part as it came, with the log's note of the setting, if any.
+        static const QRegularExpression kReplacedEntry(QStringLiteral("\r\n[^\r\n]*\tLOG\r\n\t\t\tNote: log/diskLimitMB=[^\r\n]*"));
+        const QString firstAsCame = QString(first).remove(kReplacedEntry);
+        EXPECT_EQ(firstAsCame.size() < first.size(), c.replaced != nullptr);
+        EXPECT_TRUE(all.startsWith(firstAsCame)) << "the first part as it came";
         EXPECT_GE(first.size(), c.room == 0 || c.cacheIsAFile ? LogSpill::kFirstPartInMemory / 2 : mb / 2);
         EXPECT_TRUE(all.endsWith(latest)) << "the latest lines as they came";
-        EXPECT_GE(latest.size(), LogView::kHeldCharactersBound / 2);
-        // Every line of the run (and the two of its note) is kept or counted.
+        // (Entries of short lines keep the pane's bound of lines.)
+        EXPECT_GE(latest.size(), LogView::kHeldCharactersBound / (c.entries ? 4 : 2));
+        // The place falls between two entries: the first part ends with its
+        // entry's answer, the latest lines begin with an entry's title.
+        if (c.entries) {
+            const QString lastKept = first.mid(first.lastIndexOf(QStringLiteral("\r\n"), first.size() - 3) + 2);
+            EXPECT_TRUE(lastKept.startsWith(QStringLiteral("\t\t\t<<< "))) << lastKept.toStdString();
+            EXPECT_FALSE(latest.startsWith(u'\t')) << latest.left(40).toStdString();
+            EXPECT_TRUE(latest.left(7).toInt() % 3 == 0 && latest.at(7) == u' ') << latest.left(40).toStdString();
+        }
+        // Every line of the run is kept or counted; the two at the place are the log's own.
         const qsizetype savedLines = text.count(QStringLiteral("\r\n")) + 1;
-        EXPECT_EQ(m.captured(1).toLongLong(), l.appended + 3 - (savedLines - 1));
+        EXPECT_EQ(m.captured(1).toLongLong(), l.appended + 1 - (savedLines - 2 - (c.replaced ? 2 : 0)));
         EXPECT_EQ(pane->LinesLeftOut(), m.captured(1).toLongLong());
-        // The pane shows the same lines, the left-out one at its place.
+        // The pane shows the same lines, the left-out one and the note at their place.
         EXPECT_EQ(pane->LineCount(), savedLines);
         const qsizetype at = first.count(QStringLiteral("\r\n"));
-        EXPECT_EQ(pane->LineText(at), m.captured(0).mid(2, m.capturedLength() - 4));
-        EXPECT_EQ(pane->LineText(at + 1), latest.left(latest.indexOf(QStringLiteral("\r\n"))));
+        EXPECT_EQ(pane->LineText(at), m.captured(0).mid(2, m.capturedStart(3) - m.capturedStart() - 4));
+        EXPECT_EQ(pane->LineText(at + 1), m.captured(3));
+        EXPECT_EQ(pane->LineText(at + 2), latest.left(latest.indexOf(QStringLiteral("\r\n"))));
 
         // The run goes on: the lines that come are kept at the end, one more left out for each.
         const qsizetype before = pane->LinesLeftOut();
         l.append(50000);
         EXPECT_GT(pane->LinesLeftOut(), before);
-        EXPECT_EQ(l.wordDoubleClickedOnRow(pane->LinesInView() - 1), Numbered(l.appended - 1));
+        if (!c.entries) {
+            EXPECT_EQ(l.wordDoubleClickedOnRow(pane->LinesInView() - 1), Numbered(l.appended - 1));
+        }
         EXPECT_EQ(pane->toPlainText().count(QStringLiteral(" lines left out: ")), 1);
+        EXPECT_EQ(pane->toPlainText().count(noteLead), 1);
     }
 }
 
@@ -475,4 +532,42 @@ TEST(LongLog, CopyingALongSelectionGoesInPartsAndACancelLeavesTheClipboard)
     EXPECT_EQ(copied.size(), expected.size());
     EXPECT_TRUE(copied == expected);
     EXPECT_TRUE(copied.startsWith(QStringLiteral("\n0000000 >>> 022000")));
+}
+
+// The setting log/diskLimitMB read as the log reads it: megabytes from 0 on;
+// more than a disk holds is no limit but the disk's last 5 %; what is no
+// number, negative or nan is the default; each replacement with its words.
+TEST(LongLog, TheDiskLimitSettingIsTakenAsMegabytesOrSaidToBeReplaced)
+{
+    constexpr qint64 kMB = qint64(1) << 20;
+    struct Case {
+        const char* text;
+        qint64 bytes;
+        bool unlimited;
+        bool replaced;
+    } cases[] = {
+        {"100", 100 * kMB, false, false},
+        {"0", 0, false, false},
+        {" 2.5 ", 5 * kMB / 2, false, false},
+        {"8796093022206", 8796093022206 * kMB, false, false},
+        {"inf", std::numeric_limits<qint64>::max(), true, true},
+        {"1e300", std::numeric_limits<qint64>::max(), true, true},
+        {"1e19", std::numeric_limits<qint64>::max(), true, true},
+        {"-1", 2048 * kMB, false, true},
+        {"-inf", 2048 * kMB, false, true},
+        {"abc", 2048 * kMB, false, true},
+        {"nan", 2048 * kMB, false, true},
+        {"", 2048 * kMB, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LogDiskLimit limit = ReadLogDiskLimit(QString::fromLatin1(c.text), LogSpill::kDefaultDiskLimitMB);
+        EXPECT_EQ(limit.bytes, c.bytes);
+        EXPECT_EQ(limit.unlimited, c.unlimited);
+        EXPECT_EQ(!limit.replaced.isEmpty(), c.replaced);
+        if (c.replaced) {
+            EXPECT_TRUE(limit.replaced.startsWith(QStringLiteral("log/diskLimitMB=") + QString::fromLatin1(c.text).trimmed()))
+                << limit.replaced.toStdString();
+        }
+    }
 }
