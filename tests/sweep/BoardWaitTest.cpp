@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -658,28 +659,37 @@ TEST_F(BoardWait, AWindowClosedDuringAnothersWaitUnloadsOnceTheCallHasReturned)
     EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
 }
 
-// While the chip sleeps, the input that commands or chooses is refused at its
+// While the chip sleeps, the input that commands or chooses is held at its
 // control, whatever way it comes (the mouse, a key, a button's letter, the
-// wheel), and the rest is taken: text typed into a box, a dialog's buttons,
-// a control that works beside the board's call.
-TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
+// wheel): nothing of it runs inside the call, a button pressed shows it down,
+// and once the call has returned each is carried out once, in the order it
+// was made. The rest is taken at once: text typed into a box or into an
+// editable list, a tab, a dialog's buttons, a control that works beside the
+// board's call.
+TEST_F(BoardWait, TheSleepHoldsTheInputThatCommandsOrChoosesUntilTheCallReturnsAndTakesTheRest)
 {
     ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
     struct Probe : QWidget {
         QPushButton* go = new QPushButton(QStringLiteral("&Go"), this);
         QLineEdit* box = new QLineEdit(this);
         QComboBox* list = new QComboBox(this);
+        QComboBox* edit = new QComboBox(this);
         QCheckBox* tick = new QCheckBox(QStringLiteral("tick"), this);
+        QTabBar* tabs = new QTabBar(this);
         QPushButton* pin = new QPushButton(QStringLiteral("pin"), this);
         QDialog* dialog = new QDialog(this);
         QPushButton* inDialog = new QPushButton(QStringLiteral("ok"), dialog);
         Probe()
         {
             auto* column = new QVBoxLayout(this);
-            for (QWidget* w : std::initializer_list<QWidget*>{go, box, list, tick, pin})
+            for (QWidget* w : std::initializer_list<QWidget*>{go, box, list, edit, tick, tabs, pin})
                 column->addWidget(w);
             list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
             list->setCurrentIndex(1);
+            edit->setEditable(true);
+            edit->addItems({QStringLiteral("1"), QStringLiteral("2")});
+            tabs->addTab(QStringLiteral("one"));
+            tabs->addTab(QStringLiteral("two"));
             tw::WorksWhileBoardWaits(pin);
         }
     };
@@ -688,23 +698,32 @@ TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
     ASSERT_NE(probe, nullptr);
     Settle();
     std::map<std::string, int> heard;
-    const auto hear = [&heard](const char* what) { return [&heard, what] { ++heard[what]; }; };
+    std::vector<std::string> order;  // what was heard, in turn
+    const auto hear = [&heard, &order](const char* what) {
+        return [&heard, &order, what] {
+            ++heard[what];
+            order.emplace_back(what);
+        };
+    };
     QObject::connect(probe->go, &QPushButton::pressed, hear("go"));
     QObject::connect(probe->box, &QLineEdit::returnPressed, hear("return"));
     QObject::connect(probe->box, &QLineEdit::textEdited, hear("typed"));
     QObject::connect(probe->list, &QComboBox::currentIndexChanged, hear("chosen"));
+    QObject::connect(probe->edit, &QComboBox::editTextChanged, hear("edited"));
     QObject::connect(probe->tick, &QCheckBox::toggled, hear("ticked"));
+    QObject::connect(probe->tabs, &QTabBar::currentChanged, hear("tab"));
     QObject::connect(probe->pin, &QPushButton::clicked, hear("pin"));
     QObject::connect(probe->inDialog, &QPushButton::clicked, hear("dialog"));
 
     struct Case {
         const char* what;
         const char* heard;  // the signal the input gives when it is taken
-        bool taken;
+        bool atOnce;        // taken during the sleep; else held until the call has returned
         std::function<void(Probe*)> input;
     };
     const Case cases[] = {
         {"a button's click", "go", false, [](Probe* p) { QTest::mouseClick(p->go, Qt::LeftButton); }},
+        {"a list's Down", "chosen", false, [](Probe* p) { QTest::keyClick(p->list, Qt::Key_Down); }},
         {"a button's Space", "go", false, [](Probe* p) { QTest::keyClick(p->go, Qt::Key_Space); }},
         {"a button's letter", "go", false,
          [](Probe* p) {
@@ -713,9 +732,14 @@ TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
              QTest::keyClick(p, Qt::Key_G, Qt::AltModifier);
          }},
         {"a box's Return", "return", false, [](Probe* p) { QTest::keyClick(p->box, Qt::Key_Return); }},
-        {"a list's Down", "chosen", false, [](Probe* p) { QTest::keyClick(p->list, Qt::Key_Down); }},
         {"a box's tick", "ticked", false, [](Probe* p) { QTest::mouseClick(p->tick, Qt::LeftButton, {}, QPoint(6, p->tick->height() / 2)); }},
         {"text typed into a box", "typed", true, [](Probe* p) { QTest::keyClicks(p->box, QStringLiteral("A1")); }},
+        {"text typed into an editable list", "edited", true,
+         [](Probe* p) { QTest::keyClicks(p->edit->lineEdit(), QStringLiteral("7")); }},
+        {"a tab", "tab", true,
+         [](Probe* p) {
+             QTest::mouseClick(p->tabs, Qt::LeftButton, {}, p->tabs->tabRect(1 - p->tabs->currentIndex()).center());
+         }},
         {"a control that works beside the call", "pin", true, [](Probe* p) { QTest::mouseClick(p->pin, Qt::LeftButton); }},
         {"a dialog's button", "dialog", true,
          [](Probe* p) {
@@ -727,19 +751,39 @@ TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
     ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
     ASSERT_NE(w, nullptr);
     std::vector<int> during;
+    bool shownDown = false;
     QTimer::singleShot(300, w, [&] {
         for (const Case& c : cases) {
             const int before = heard[c.heard];
             c.input(probe);
             during.push_back(heard[c.heard] - before);
+            if (std::string(c.what) == "a button's click")
+                shownDown = probe->go->isDown();
         }
     });
     w->cmdSendCommandCode07->click();
     ASSERT_EQ(during.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(during[i] > 0, cases[i].taken) << cases[i].what << (cases[i].taken ? " is taken" : " is refused");
+        EXPECT_EQ(during[i] > 0, cases[i].atOnce) << cases[i].what << (cases[i].atOnce ? " is taken at once" : " is held");
+    EXPECT_TRUE(shownDown) << "the button held shows its press taken";
     EXPECT_EQ(probe->box->text(), QStringLiteral("A1"));
-    EXPECT_EQ(probe->list->currentIndex(), 1);
+    EXPECT_EQ(probe->edit->currentText(), QStringLiteral("17"));
+    EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "the Idle ran to its time-out";
+
+    // Once the call has returned, the held input is carried out, once each, in the order made.
+    const std::vector<std::string> heardDuring = order;
+    order.clear();
+    Settle();
+    std::vector<std::string> held;
+    for (const Case& c : cases)
+        if (!c.atOnce)
+            held.emplace_back(c.heard);
+    EXPECT_EQ(order, held) << "each held input once the Idle has answered, in the order made";
+    EXPECT_EQ(probe->list->currentIndex(), 2) << "the list's Down chose as the user asked";
+    EXPECT_TRUE(probe->tick->isChecked());
+    EXPECT_FALSE(probe->go->isDown());
+
+    probe->list->setCurrentIndex(1);
     for (const Case& c : cases) {
         const int before = heard[c.heard];
         c.input(probe);
