@@ -383,6 +383,12 @@ void WorksWhileBoardWaits(QWidget* widget)
         widget->setProperty(kWorksName, true);
 }
 
+void WorksWhileBoardWaits(std::initializer_list<QWidget*> widgets)
+{
+    for (QWidget* w : widgets)
+        WorksWhileBoardWaits(w);
+}
+
 bool TakesInputWhileBoardWaits(const QWidget* widget) { return widget && Free(widget); }
 
 void HeldInputTurnedAway()

@@ -38,6 +38,8 @@
 
 #include <QtGlobal>
 
+#include <initializer_list>
+
 class QWidget;
 
 namespace tw {
@@ -67,6 +69,7 @@ void EndBoardWaitOf(BusyState& run);
 // pipe: a STOP sets a flag, the chip's IRQ_IN and NSS pins are wires beside the
 // transfer, the simulated desk is the board's own).
 void WorksWhileBoardWaits(QWidget* widget);
+void WorksWhileBoardWaits(std::initializer_list<QWidget*> widgets);
 // Whether the user's input to the widget is taken while the board waits: it
 // works beside the call (above), or stands in a dialog or a window's own menu.
 bool TakesInputWhileBoardWaits(const QWidget* widget);
