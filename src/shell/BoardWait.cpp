@@ -240,6 +240,23 @@ void Hold(QObject* object, const QEvent* event)
         PostCarry();
 }
 
+// The held input waits until no command runs, as a run turned it away.
+void UntilRunsEnd(Held held)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(held.target.data()); button && button->isEnabled())
+        button->setDown(true);  // taken, waiting for the run to end
+    held.turnedAway = true;
+    gUntilRunsEnd.push_back(std::move(held));
+    WhenNoCommandRuns([] {
+        while (!gUntilRunsEnd.empty()) {
+            gHeld.push_front(std::move(gUntilRunsEnd.back()));
+            gUntilRunsEnd.pop_back();
+        }
+        UpdateGate();
+        PostCarry();
+    });
+}
+
 void CarryOut(Held held)
 {
     QObject* target = held.target;
@@ -248,6 +265,12 @@ void CarryOut(Held held)
     auto* w = qobject_cast<QWidget*>(target);
     auto* button = qobject_cast<QAbstractButton*>(target);
     if (w && (!w->isVisible() || !w->isEnabled())) {
+        // Switched off or hidden by a run under way (one an earlier held click
+        // started): the control's turn comes when the run has ended.
+        if (RunningCommands() > 0) {
+            UntilRunsEnd(std::move(held));
+            return;
+        }
         // Closed, hidden or switched off meanwhile: the control does not run now.
         if (button)
             button->setDown(false);
@@ -272,20 +295,8 @@ void CarryOut(Held held)
     const bool turnedAway = gTurnedAway;
     gCarrying = outer;
     gTurnedAway = outerTurnedAway;
-    if (turnedAway && held.target) {
-        if (button)
-            button->setDown(true);  // taken, waiting for the run to end
-        held.turnedAway = true;
-        gUntilRunsEnd.push_back(std::move(held));
-        WhenNoCommandRuns([] {
-            while (!gUntilRunsEnd.empty()) {
-                gHeld.push_front(std::move(gUntilRunsEnd.back()));
-                gUntilRunsEnd.pop_back();
-            }
-            UpdateGate();
-            PostCarry();
-        });
-    }
+    if (turnedAway && held.target)
+        UntilRunsEnd(std::move(held));
 }
 
 void CarryOutHeld()
@@ -397,7 +408,7 @@ void HeldInputTurnedAway()
         gTurnedAway = true;
 }
 
-bool CarryingHeldInput() { return gCarrying != nullptr; }
+bool HeldInputWaiting() { return !gHeld.empty() || !gUntilRunsEnd.empty(); }
 
 bool BoardCallUnderWay() { return gCalls > 0; }
 

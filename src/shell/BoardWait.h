@@ -78,9 +78,8 @@ bool TakesInputWhileBoardWaits(const QWidget* widget);
 // held input is being carried out, its click waits until no command runs
 // (the user sees it taken), rather than being lost.
 void HeldInputTurnedAway();
-// True while held input is being carried out (a click made while the board
-// waited reaches its handler now).
-bool CarryingHeldInput();
+// True while input held during a wait has still to be carried out.
+bool HeldInputWaiting();
 
 // True while a library call is under way (the board may be waiting inside it).
 bool BoardCallUnderWay();
