@@ -728,6 +728,46 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
     }
 }
 
+// What never needs the board opens at once while the chip sleeps in the
+// console's Idle: the status bar's "Simulated field" button shows the field
+// window, Help > About (chosen with the mouse) its window, and the Idle runs
+// on to its time-out.
+TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
+{
+    struct Case {
+        const char* what;
+        QString window;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"the status bar's \"Simulated field\"", tw::win::SimulatedField,
+         [this] { QTest::mouseClick(main->cmdSimulatedField, Qt::LeftButton); }},
+        {"Help > About", tw::win::About,
+         [this] {
+             main->mnuHelp->popup(QPoint(0, 0));
+             QTest::mouseClick(main->mnuHelp, Qt::LeftButton, {}, main->mnuHelp->actionGeometry(main->mnuabout).center());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(tw::Windows().find(c.window), nullptr);
+        bool during = false, shownDuring = false;
+        QTimer::singleShot(300, w, [&] {
+            during = tw::BoardWaiting();
+            c.click();
+            shownDuring = tw::Windows().find(c.window) != nullptr;
+        });
+        w->cmdSendCommandCode07->click();
+        EXPECT_TRUE(during) << "clicked while the chip slept";
+        EXPECT_TRUE(shownDuring) << "shown at once";
+        EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "the Idle ran to its time-out";
+        main->mnuHelp->hide();
+    }
+}
+
 // The IRQ_IN pulse buttons of the console and of the Toolbox are wires beside
 // the USB transfer: pressed 300 ms into the console's 2 s Idle, each wakes the
 // chip, which answers at once that IRQ in woke it.
