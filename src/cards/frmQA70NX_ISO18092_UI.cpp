@@ -20,6 +20,7 @@
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
 #include "cards/FelicaStatus.h"
+#include "shell/BoardWait.h"
 #include "shell/NoTagVerdict.h"
 #include "shell/Busy.h"
 #include "shell/ReaderSetUp.h"
@@ -275,6 +276,8 @@ void frmQA70NX_ISO18092_UI::buildControls()
         cmdResetSetH2RF = new QPushButton(QStringLiteral("Launch RF POR"), FraLog);
         cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), FraLog);
         cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), FraLog);
+        // A log is saved or cleared beside the board: at once, while it waits too.
+        tw::WorksWhileBoardWaits({cmdSaveLog, cmdClearLog});
         l->addWidget(rtfISO18092LogEdit, 0, 0, 1, 4);
         l->addWidget(cmdClearLog, 1, 0);
         l->addWidget(cmdSaveLog, 1, 1);

@@ -19,6 +19,7 @@
 
 #include "widgets/BoxKeys.h"
 #include "air/iso14443b/Iso14443bFrames.h"
+#include "shell/BoardWait.h"
 #include "shell/AnswerJudgement.h"
 #include "shell/ReaderSetUp.h"
 #include "shell/AppState.h"
@@ -305,6 +306,8 @@ void frmQA70NX_PicoPass_UI::buildControls()
         rtfPicoPassLogEdit->setParent(FraLog);
         cmdClearLog = new QPushButton(QStringLiteral("Clear Log"), FraLog);
         cmdSaveLog = new QPushButton(QStringLiteral("Save Log"), FraLog);
+        // A log is saved or cleared beside the board: at once, while it waits too.
+        tw::WorksWhileBoardWaits({cmdSaveLog, cmdClearLog});
         cmdResetSetH2RF = new QPushButton(QStringLiteral("Launch RF POR"), FraLog);
         tw::KeepLogLines(rtfPicoPassLogEdit);
         // The buttons in a column beside the pane.

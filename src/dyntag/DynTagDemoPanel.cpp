@@ -24,6 +24,7 @@
 #include "dyntag/MemoryFilePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "air/iso15693/Iso15693Frames.h"
+#include "shell/BoardWait.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/Crc32Library.h"
@@ -103,6 +104,10 @@ void DynTagDemoPanel::buildControls()
         for (int i = 0; i < 5; ++i) {
             optDemo[i] = new QRadioButton(QString::fromLatin1(kDemoCaptions[i]), demos);
             l->addWidget(optDemo[i]);
+            // The choice only shows the demo's steps and names the code a
+            // running demo sends in its later messages: it is taken while the
+            // board waits too.
+            tw::WorksWhileBoardWaits(optDemo[i]);
             connect(optDemo[i], &QRadioButton::toggled, this, [this, i](bool on) {
                 if (on)
                     optDemo_Click(i);

@@ -195,15 +195,15 @@ void frmQA70NX_VX40GR_UI::chk_Select_Address_flag_Click()
 
 void frmQA70NX_VX40GR_UI::cmdSelect_Click()
 {
-    runTagCommand([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); }, false);
+    RunBetweenPasses([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
 }
 
 void frmQA70NX_VX40GR_UI::cmdResetToReady_Click()
 {
-    runTagCommand([this] { commands_.ISO15693_ResetToReady(tw::App().gSelectedUidLsbFirst); }, false);
+    RunBetweenPasses([this] { commands_.ISO15693_ResetToReady(tw::App().gSelectedUidLsbFirst); });
 }
 
 void frmQA70NX_VX40GR_UI::cmdStayQuiet_Click()
 {
-    runTagCommand([this] { commands_.ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); }, false);
+    RunBetweenPasses([this] { commands_.ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
 }

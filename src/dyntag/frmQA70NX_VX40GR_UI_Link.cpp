@@ -126,7 +126,7 @@ void frmQA70NX_VX40GR_UI::cmd_VX40GR_SendFrame_Click()
         Yield();
         return;
     }
-    tw::BusyGuard run(busy_);
+    tw::BusyGuard run(busy_, tw::BetweenSteps::Nested);
     if (!run)
         return;
     link_.SendFrame(frame, QStringLiteral("SEND FRAME"));

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "air/iso14443a/Iso14443aFrames.h"
+#include "shell/BoardWait.h"
 #include "shell/AppState.h"
 #include "shell/Fonts.h"
 #include "shell/GridColumns.h"
@@ -592,6 +593,8 @@ void frmQA70NX_ISO14443A_UI::buildControls()
         txtFrameName = Box(FraLog);
         cmdClearLog = Button(FraLog, QStringLiteral("Clear Log"));
         cmdSaveLog = Button(FraLog, QStringLiteral("Save Log"));
+        // A log is saved or cleared beside the board: at once, while it waits too.
+        tw::WorksWhileBoardWaits({cmdSaveLog, cmdClearLog});
         cmdRFpor = Button(FraLog, QStringLiteral("RF POR"));
         // Eight lines of log, each a block read's request and answer whole;
         // the request and answer boxes, the frame's name and the three

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "shell/BoardWait.h"
 #include "shell/AppState.h"
 #include "shell/LogView.h"
 
@@ -17,6 +18,8 @@ void Iso14443bBlockWindow::connectAlike()
 {
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
     connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
+    // A log is saved or cleared beside the board: at once, while it waits too.
+    tw::WorksWhileBoardWaits({cmdSaveLog, cmdClearLog});
     connect(cmdResetSetH2RF, &QPushButton::clicked, this, [this] { cmdResetSetH2RF_Click(); });
     connect(chkAnticollisionLoop, &QCheckBox::toggled, this, [this](bool) { chkAnticollisionLoop_Click(); });
 }

@@ -62,8 +62,15 @@ void frmQA70NX_ISO15693_UI::AutoLoopAfterPass()
     }
 }
 
-void frmQA70NX_ISO15693_UI::runWithAutoLoop(const std::function<void()>& pass)
+void frmQA70NX_ISO15693_UI::runWithAutoLoop(const RunGuard& run, const std::function<void()>& pass)
 {
+    if (run.nested()) {
+        // Between two passes of the window's run: the one command, the controls left as
+        // that run set them.
+        pass();
+        Yield();
+        return;
+    }
     tw::AppState& app = tw::App();
     lblLoopCount->setText(app.gAutoLoop ? QStringLiteral("1") : QString());
     EnableTagCommands(false);
@@ -98,7 +105,7 @@ void frmQA70NX_ISO15693_UI::txtLOOPnumber_LostFocus()
 
 void frmQA70NX_ISO15693_UI::cmd_ISO15693_SendFrame_Click()
 {
-    RunGuard run(this);
+    RunGuard run(this, tw::BetweenSteps::Nested);
     if (!run)
         return;
     const QString frame = txt_ISO15693_AnyFrame->text();
@@ -136,10 +143,10 @@ void frmQA70NX_ISO15693_UI::ShowFastForms(bool fast)
 
 void frmQA70NX_ISO15693_UI::cmdSendEOF_Click()
 {
-    RunGuard run(this);
+    RunGuard run(this, tw::BetweenSteps::Nested);
     if (!run)
         return;
-    runWithAutoLoop([this] { SendEof(); });
+    runWithAutoLoop(run, [this] { SendEof(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 
 #include "widgets/FrameBoxes.h"
 #include "widgets/TagListView.h"
+#include "shell/BoardWait.h"
 #include "shell/AppState.h"
 #include "shell/Busy.h"
 #include "shell/NoTagVerdict.h"
@@ -74,6 +75,11 @@ int UidBoxWidth(const QLineEdit* box)
 } // namespace
 
 Iso15693FamilyWindow::RunGuard::RunGuard(Iso15693FamilyWindow* window) : guard_(window->busy_) {}
+
+Iso15693FamilyWindow::RunGuard::RunGuard(Iso15693FamilyWindow* window, tw::BetweenSteps between)
+    : guard_(window->busy_, between)
+{
+}
 
 void Iso15693FamilyWindow::BeginResult()
 {
@@ -489,6 +495,8 @@ void Iso15693FamilyWindow::ConnectFamilyHandlers()
     for (const auto& row : buttons)
         if (row.first)
             connect(row.first, &QPushButton::clicked, this, [this, handler = row.second] { (this->*handler)(); });
+    // A log is saved or cleared beside the board: at once, while it waits too.
+    tw::WorksWhileBoardWaits({cmdSaveLog, cmdClearLog});
 }
 
 void Iso15693FamilyWindow::ConnectDataRateOptions()
@@ -665,9 +673,22 @@ void Iso15693FamilyWindow::RunTagCommand(const std::function<void()>& command, b
     pointer_.set(false);
 }
 
+void Iso15693FamilyWindow::RunBetweenPasses(const std::function<void()>& command)
+{
+    if (!busy_.busy()) {
+        RunTagCommand(command);
+        return;
+    }
+    RunGuard run(this, tw::BetweenSteps::Nested);
+    if (!run)
+        return;
+    command();
+    Yield();
+}
+
 void Iso15693FamilyWindow::cmdSendEOF_Click()
 {
-    RunTagCommand([this] {
+    RunBetweenPasses([this] {
         clearExplanation();
         lblLoopCount->setText(QString());
         SendEof();

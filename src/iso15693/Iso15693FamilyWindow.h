@@ -312,15 +312,24 @@ protected:
 
     // Held by every handler that starts a run: a click while another run is under way
     // finds it false and is ignored (a close asked meanwhile is held by the window's
-    // close until the run is over).
+    // close until the run is over). The commands the window leaves enabled during its
+    // runs ("send EOF", the state commands, "Send any frame") take it BetweenSteps:
+    // clicked during a run (an inventory loop), the command runs nested between two
+    // of its passes, and the run goes on after it.
     class RunGuard {
     public:
         explicit RunGuard(Iso15693FamilyWindow* window);
+        RunGuard(Iso15693FamilyWindow* window, tw::BetweenSteps);
         explicit operator bool() const { return bool(guard_); }
+        bool nested() const { return guard_.nested(); }
 
     private:
         tw::BusyGuard guard_;
     };
+    // A tag command of those left enabled during the window's runs: nested between two
+    // passes of a run under way, the window's controls as that run set them; alone, a
+    // run of its own as RunTagCommand makes it.
+    void RunBetweenPasses(const std::function<void()>& command);
 
     // The result label (lblWriteTime) of a write, lock or state command: emptied as the
     // command begins, then the exchange's outcome (see iso15693::ResultLabel). A range holds

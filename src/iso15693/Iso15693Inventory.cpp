@@ -201,27 +201,27 @@ void frmQA70NX_ISO15693_UI::ISO15693_StayQuiet(const QString& uid)
 
 void frmQA70NX_ISO15693_UI::cmdSelect_Click()
 {
-    RunGuard run(this);
+    RunGuard run(this, tw::BetweenSteps::Nested);
     if (!run || !requireSelectedUid(QStringLiteral("Select")))
         return;
-    runWithAutoLoop([this] { ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
+    runWithAutoLoop(run, [this] { ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
 }
 
 void frmQA70NX_ISO15693_UI::cmdResetToReady_Click()
 {
-    RunGuard run(this);
+    RunGuard run(this, tw::BetweenSteps::Nested);
     if (!run)
         return;
-    runWithAutoLoop([this] { ISO15693_ResetToReady(); });
+    runWithAutoLoop(run, [this] { ISO15693_ResetToReady(); });
 }
 
 // Stay Quiet has no non-addressed form (ISO/IEC 15693-3): a tag ignores it without a UID.
 void frmQA70NX_ISO15693_UI::cmdStayQuiet_Click()
 {
-    RunGuard run(this);
+    RunGuard run(this, tw::BetweenSteps::Nested);
     if (!run || !requireSelectedUid(QStringLiteral("Stay Quiet")))
         return;
-    runWithAutoLoop([this] { ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
+    runWithAutoLoop(run, [this] { ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
 }
 
 // ---------------------------------------------------------------------------

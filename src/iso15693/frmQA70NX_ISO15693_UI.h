@@ -217,7 +217,7 @@ private:
 
     // AUTO LOOP bookkeeping after one pass; false when the loop is over.
     void AutoLoopAfterPass();
-    void runWithAutoLoop(const std::function<void()>& pass);
+    void runWithAutoLoop(const RunGuard& run, const std::function<void()>& pass);
 
     // Write-data panel.
     bool openPanel(int mode, bool checks, const QString& panelCaption, const QString& writeCaption,

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "script/ScriptLanguage.h"
+#include "shell/BoardWait.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
 #include "shell/Fonts.h"
@@ -149,6 +150,7 @@ frmQA70NX_Script::frmQA70NX_Script(QWidget* parent)
     connect(cmdEraseScriptLog, &QPushButton::clicked, this, [this] { cmdEraseScriptLog_Click(); });
     connect(cmdSaveScriptLog, &QPushButton::clicked, this, [this] { cmdSaveScriptLog_Click(); });
     connect(cmdShowHelpScript, &QPushButton::clicked, this, [this] { cmdShowHelpScript_Click(); });
+    tw::WorksWhileBoardWaits(cmdShowHelpScript);  // Help never needs the board
 
     Form_Load();
 }

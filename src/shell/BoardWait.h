@@ -14,12 +14,20 @@
 // The board is inside that call meanwhile and answers one call at a time. What
 // would reach it from inside the call is kept out, decided here:
 // - during the sleep the user's input that commands or chooses (a button, an
-//   option, a box, a list's choice, a tab, a menu's item, their keys and
-//   shortcuts) is refused as a busy window refuses a click: the option or box
-//   stays as the board has it, the caption as it was. Dialogs, text typed into
-//   boxes, scrolling and moving windows go on; so do the controls that work
-//   beside the call (WorksWhileBoardWaits: a run's STOP, the chip's pins, the
-//   simulated desk);
+//   option, a box, a list's choice, a menu's item, their keys and shortcuts)
+//   is held, not refused: the option or box stays as the board has it, the
+//   caption as it was, a button pressed shows it down; once the call has
+//   returned, at the program's next turn outside any call (the run's next
+//   yield, or once the call's handler has returned), the held input is
+//   carried out in the order it was made, as the user's own clicks and keys,
+//   each command with its own call and log entry. What was held for a window
+//   closed meanwhile, or for a control switched off meanwhile, is dropped. A
+//   command that its window's run turns away then (the run goes on) waits,
+//   pressed, until no command runs. Dialogs, text typed into boxes, tabs,
+//   scrolling and moving windows go on; so do the controls that work beside
+//   the call (WorksWhileBoardWaits: a run's STOP, the chip's pins, the
+//   simulated desk, Help, what never needs the board such as a log's copy,
+//   Save Log and Clear Log);
 // - a library call made from inside the call (a timer's, a handler's that no
 //   input started) is not sent (the binding asks BoardCallUnderWay) and the
 //   window's log names the refusal; BusyGuard refuses a command then too;
@@ -33,6 +41,8 @@
 // length erased is written back) before its window goes or the program ends.
 
 #include <QtGlobal>
+
+#include <initializer_list>
 
 class QWidget;
 
@@ -65,9 +75,17 @@ void EndBoardWaitOf(BusyState& run);
 // pipe: a STOP sets a flag, the chip's IRQ_IN and NSS pins are wires beside the
 // transfer, the simulated desk is the board's own).
 void WorksWhileBoardWaits(QWidget* widget);
+void WorksWhileBoardWaits(std::initializer_list<QWidget*> widgets);
 // Whether the user's input to the widget is taken while the board waits: it
 // works beside the call (above), or stands in a dialog or a window's own menu.
 bool TakesInputWhileBoardWaits(const QWidget* widget);
+
+// For BusyGuard: a command refused because its window's run goes on. When
+// held input is being carried out, its click waits until no command runs
+// (the user sees it taken), rather than being lost.
+void HeldInputTurnedAway();
+// True while input held during a wait has still to be carried out.
+bool HeldInputWaiting();
 
 // True while a library call is under way (the board may be waiting inside it).
 bool BoardCallUnderWay();

@@ -394,8 +394,28 @@ BusyGuard::BusyGuard(BusyState& state) : state_(state)
 {
     // While the board waits inside a call, a command started meanwhile would
     // talk to it from inside that call: it is refused as a busy window's is.
-    if (state_.busy_ || BoardWaiting())
+    if (BoardWaiting())
         return;
+    if (state_.busy_) {
+        HeldInputTurnedAway();
+        return;
+    }
+    take();
+}
+
+BusyGuard::BusyGuard(BusyState& state, BetweenSteps) : state_(state)
+{
+    if (BoardWaiting() || BoardCallUnderWay())
+        return;
+    if (state_.busy_) {
+        nested_ = true;
+        return;
+    }
+    take();
+}
+
+void BusyGuard::take()
+{
     state_.busy_ = true;
     state_.stop_ = false;
     state_.waitsEnded_ = false;

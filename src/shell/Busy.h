@@ -65,18 +65,35 @@ bool KeepsFocus(const QWidget* window);
 //     if (!run) return;
 // The guard keeps the focus on the button that started the command (see
 // FocusOnButton).
+// A click made while the board waited and carried out once its call had
+// returned, that finds its window busy, waits (shown pressed) until no command
+// runs instead (see BoardWait).
+//
+// A control its window leaves enabled during a run so that it acts between two
+// steps of the run (a probe during a detection loop, a state command during an
+// inventory loop) takes its guard with BetweenSteps: while the window's own
+// run yields, outside any library call, the command runs nested there, the
+// run going on after it; with no run it is a run of its own.
+enum class BetweenSteps { Nested };
+
 class BusyGuard {
 public:
     explicit BusyGuard(BusyState& state);
+    BusyGuard(BusyState& state, BetweenSteps);
     ~BusyGuard();
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
 
-    explicit operator bool() const { return owner_; }
+    explicit operator bool() const { return owner_ || nested_; }
+    // The command runs between two steps of its window's run.
+    bool nested() const { return nested_; }
 
 private:
+    void take();
+
     BusyState& state_;
     bool owner_ = false;
+    bool nested_ = false;
     std::optional<FocusOnButton> focus_;
 };
 

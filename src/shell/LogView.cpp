@@ -1,3 +1,4 @@
+#include "shell/BoardWait.h"
 #include "shell/LogView.h"
 
 #include <QAccessible>
@@ -118,6 +119,8 @@ LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent), metrics_(font()
         return true;
     }();
     setFocusPolicy(Qt::StrongFocus);
+    // Selecting, copying and its context menu never need the board.
+    WorksWhileBoardWaits(this);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);

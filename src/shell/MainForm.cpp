@@ -73,6 +73,9 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     cmdSimulatedField->setFlat(true);
     cmdSimulatedField->setFixedHeight(StatusBarPanel2->sizeHint().height());
     statusBar()->addPermanentWidget(cmdSimulatedField);
+    // The simulated desk is the board's own: it opens and comes forward while
+    // the chip sleeps (a detection without a tag sleeps until one is laid on).
+    tw::WorksWhileBoardWaits(cmdSimulatedField);
     connect(cmdSimulatedField, &QPushButton::clicked, this, [this] {
         tw::ShowWindow(tw::win::SimulatedField, cmdSimulatedField->text());
         // The field window stands for the hand on the antenna: its button
@@ -219,6 +222,8 @@ void MainForm::buildMenus()
     mnubackgroundcolor = item(mnuHelp, "mnubackgroundcolor", "Change background color");
     mnuScriptHelp = item(mnuHelp, "mnuScriptHelp", "Script Help");
     mnuabout = item(mnuHelp, "mnuabout", "About ...");
+    // Help never needs the board: its items act while the board waits.
+    tw::WorksWhileBoardWaits(mnuHelp);
     connect(mnuHexorelExe, &QAction::triggered, this, &MainForm::mnuHexorelExe_Click);
     connect(mnubackgroundcolor, &QAction::triggered, this, &MainForm::mnubackgroundcolor_Click);
     connect(mnuScriptHelp, &QAction::triggered, this, &MainForm::mnuScriptHelp_Click);

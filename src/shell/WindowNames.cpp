@@ -1,3 +1,4 @@
+#include "shell/BoardWait.h"
 #include "shell/WindowNames.h"
 
 #include "shell/AboutBox.h"
@@ -26,10 +27,15 @@ QStringList WindowsBuiltElsewhere()
 
 void RegisterShellWindows(WindowRegistry& registry)
 {
-    registry.registerWindow(win::About, [] { return new frmAbout(); });
+    // The About windows are Help's: they never need the board.
+    const auto helpWindow = [](QWidget* w) {
+        WorksWhileBoardWaits(w);
+        return w;
+    };
+    registry.registerWindow(win::About, [helpWindow] { return helpWindow(new frmAbout()); });
     registry.registerWindow(win::MementoFile, [] { return new frmMementoFile(); });
-    registry.registerWindow(win::AboutVX40GN5526, [] { return new frmAbout_VX40GN5526(); });
-    registry.registerWindow(win::AboutVX40GN5520B, [] { return new frmAbout_VX40GN5520B(); });
+    registry.registerWindow(win::AboutVX40GN5526, [helpWindow] { return helpWindow(new frmAbout_VX40GN5526()); });
+    registry.registerWindow(win::AboutVX40GN5520B, [helpWindow] { return helpWindow(new frmAbout_VX40GN5520B()); });
     // A folder that registered its window first keeps it.
     for (const QString& name : WindowsBuiltElsewhere()) {
         if (!registry.isRegistered(name))

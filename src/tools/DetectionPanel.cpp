@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "shell/BoardWait.h"
 #include "shell/AnswerJudgement.h"
 #include "shell/Busy.h"
 #include "shell/ExchangeLog.h"
@@ -276,35 +277,39 @@ void DetectionPanel::Connect(QWidget* window, DetectionProbes& probes, ReaderLin
     on(cmdResetSetH2RF, [this] { cmdResetSetH2RF_Click(); });
     on(cmdClearLog, [&log] { log.ClearLog(); });
     on(cmdSaveLog, [&log, window] { log.SaveLog(window); });
+    // A log is saved or cleared beside the board: at once, while it waits too.
+    WorksWhileBoardWaits({cmdSaveLog, cmdClearLog});
 }
 
+// The probe buttons and "Launch RF POR" the window leaves enabled during its
+// detection run do their work between two steps of a pass; alone, each is a run.
 template <typename Fn>
-void DetectionPanel::unlessBusy(Fn fn)
+void DetectionPanel::asProbeRun(Fn fn)
 {
-    BusyGuard run(*busy_);
+    BusyGuard run(*busy_, BetweenSteps::Nested);
     if (!run)
-        return;  // a run of the window has the reader
+        return;  // the board waits inside a call
     fn();
 }
 
 void DetectionPanel::cmdISO15693_AntiCollision_Click()
 {
-    unlessBusy([this] { probes_->ProbeISO15693(true, false); });
+    asProbeRun([this] { probes_->ProbeISO15693(true, false); });
 }
 
 void DetectionPanel::cmdISO14443A_AntiCollision_Click()
 {
-    unlessBusy([this] { probes_->ProbeISO14443A(true, false); });
+    asProbeRun([this] { probes_->ProbeISO14443A(true, false); });
 }
 
 void DetectionPanel::cmdISO14443A_Topaz_AntiCollision_Click()
 {
-    unlessBusy([this] { probes_->ProbeTopaz(true, false); });
+    asProbeRun([this] { probes_->ProbeTopaz(true, false); });
 }
 
 void DetectionPanel::cmdISO14443B_AntiCollision_Click()
 {
-    unlessBusy([this] {
+    asProbeRun([this] {
         probes_->ProbeShortRangeB(true, false);
         probes_->ProbeISO14443B(true, false);
     });
@@ -312,12 +317,12 @@ void DetectionPanel::cmdISO14443B_AntiCollision_Click()
 
 void DetectionPanel::cmdFelica_AntiCollision_Click()
 {
-    unlessBusy([this] { probes_->ProbeFelica(true, false); });
+    asProbeRun([this] { probes_->ProbeFelica(true, false); });
 }
 
 void DetectionPanel::cmdResetSetH2RF_Click()
 {
-    unlessBusy([this] { link_->POR_ResetSet_HF2RF(true); });
+    asProbeRun([this] { link_->POR_ResetSet_HF2RF(true); });
 }
 
 } // namespace tw::tools

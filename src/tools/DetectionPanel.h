@@ -104,7 +104,7 @@ struct DetectionPanel {
 
 private:
     template <typename Fn>
-    void unlessBusy(Fn fn);
+    void asProbeRun(Fn fn);
 
     DetectionProbes* probes_ = nullptr;
     ReaderLink* link_ = nullptr;

@@ -1,5 +1,6 @@
 #include "tools/Register.h"
 
+#include "shell/BoardWait.h"
 #include "shell/WindowNames.h"
 #include "shell/WindowRegistry.h"
 #include "tools/CrcCalculation.h"
@@ -10,7 +11,12 @@
 
 void registerToolWindows(tw::WindowRegistry& registry)
 {
-    registry.registerWindow(tw::win::CrcCalculation, [] { return new frmQA70NX_CRC_calculation_tool; });
+    // A CRC is worked out here, never on the board.
+    registry.registerWindow(tw::win::CrcCalculation, [] {
+        auto* crc = new frmQA70NX_CRC_calculation_tool;
+        tw::WorksWhileBoardWaits(crc);
+        return crc;
+    });
     registry.registerWindow(tw::win::DemoKitTools, [] { return new frmQA70NX_DemoKit_tools; });
     registry.registerWindow(tw::win::TagEmulationDemo, [] { return new frm_Type4A_TagEmulation_demo; });
     registry.registerWindow(tw::win::AutoDetect, [] { return new frmQA70NX_AutoDetectTool_UI; });

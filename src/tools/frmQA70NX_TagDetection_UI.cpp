@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "widgets/composer/HexEntry.h"
+#include "shell/BoardWait.h"
 #include "shell/NoTagVerdict.h"
 #include "shell/Busy.h"
 #include "shell/AntennaLift.h"
@@ -184,6 +185,9 @@ frmQA70NX_TagDetection_UI::frmQA70NX_TagDetection_UI(QWidget* parent)
             i == 0 ? QStringLiteral("WuCycleEnd = true") : QStringLiteral("WuCycleEnd = false"), FraQA70NX_detectTag);
         pot_TagDetection_AWuCycleEnd[size_t(i)]->setObjectName(QStringLiteral("pot_TagDetection_AWuCycleEnd_%1").arg(i));
         wuGroup->addButton(pot_TagDetection_AWuCycleEnd[size_t(i)], i);
+        // The option is read as each pass begins: chosen during a loop (the
+        // chip sleeping too), it counts from the next pass.
+        tw::WorksWhileBoardWaits(pot_TagDetection_AWuCycleEnd[size_t(i)]);
     }
     chkLoop_While_detection = new QCheckBox(QStringLiteral("loop until a tag is detected"), FraQA70NX_detectTag);
     tw::LoopBox(chkLoop_While_detection);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "shell/BoardWait.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
 #include "shell/WindowClose.h"
@@ -112,6 +113,7 @@ frmQA70NX_ZT52B_GpoManagement::frmQA70NX_ZT52B_GpoManagement(QWidget* parent)
     lblCheckSetReadLockStatus = new QLabel(QStringLiteral("RESULT"), shpCheckSetReadLockStatus);
     lblCheckSetReadLockStatus->setAlignment(Qt::AlignCenter);
     cmdClearLog = new QPushButton(QStringLiteral("clear log"), this);
+    tw::WorksWhileBoardWaits(cmdClearLog);  // the log is cleared beside the board
     rtfGPOmanagementLogEdit = log_.pane();
     rtfGPOmanagementLogEdit->setParent(this);
 

@@ -15,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "shell/BoardWait.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
@@ -195,6 +196,7 @@ frmQA70NX_ZT52B_PasswordManagement::frmQA70NX_ZT52B_PasswordManagement(QWidget* 
     rights->addWidget(FraChangePassword, 3, 0);
 
     cmdClearLog = new QPushButton(QStringLiteral("clear log"), this);
+    tw::WorksWhileBoardWaits(cmdClearLog);  // the log is cleared beside the board
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
     rtfPLIX2KLPasswordLogEdit = log_.pane();
     rtfPLIX2KLPasswordLogEdit->setParent(this);

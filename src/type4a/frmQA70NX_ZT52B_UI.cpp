@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "air/iso14443a/Iso14443aFrames.h"
+#include "shell/BoardWait.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/LogView.h"
@@ -539,6 +540,8 @@ void frmQA70NX_ZT52B_UI::connectHandlers()
     click(cmd_ISO14443A_SendFrame, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click);
     click(cmd_ISO14443A_SendFrame_NoCrc, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_NoCrc_Click);
     click(calculCRC, &frmQA70NX_ZT52B_UI::calculCRC_Click);
+    // A CRC worked out here and the log shown or hidden never need the board.
+    tw::WorksWhileBoardWaits({calculCRC, cmdShowWindows[2]});
     click(cmd_ISO14443A_REQA, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Click);
     click(cmd_ISO14443A_REQA_Raw, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Raw_Click);
     click(cmd_ISO14443A_WUPA, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_WUPA_Click);

@@ -28,19 +28,19 @@ using tw::Blank;
 void frmQA70NX_VX40GM_UI::cmdSelect_Click()
 {
     if (requireUid(true, QStringLiteral("SELECT")))
-        RunTagCommand([this] { ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
+        RunBetweenPasses([this] { ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
 }
 
 void frmQA70NX_VX40GM_UI::cmdResetToReady_Click()
 {
     if (requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("RESET TO READY")))
-        RunTagCommand([this] { ISO15693_ResetToReady(); });
+        RunBetweenPasses([this] { ISO15693_ResetToReady(); });
 }
 
 void frmQA70NX_VX40GM_UI::cmdStayQuiet_Click()
 {
     if (requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("STAY QUIET")))
-        RunTagCommand([this] { ISO15693_StayQuiet(); });
+        RunBetweenPasses([this] { ISO15693_StayQuiet(); });
 }
 
 void frmQA70NX_VX40GM_UI::stateCommand(const QString& code, const QString& uid, const QString& title)

@@ -20,7 +20,7 @@ using tw::Blank;
 // The typed frame goes to the tag as it stands: no flags, no CRC, no change of case.
 void frmQA70NX_VX40GM_UI::cmd_VX40GM_SendFrame_Click()
 {
-    RunGuard run(this);
+    RunGuard run(this, tw::BetweenSteps::Nested);
     if (!run)
         return;
     Blank(txt_VX40GM_answer_Explanation);

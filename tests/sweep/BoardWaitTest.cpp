@@ -9,7 +9,9 @@
 
 #include "console/ConsoleWindow.h"
 #include "iso15693/Iso15693FamilyWindow.h"
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "script/frmQA70NX_Script.h"
+#include "shell/AppState.h"
 #include "shell/BoardWait.h"
 #include "shell/Busy.h"
 #include "shell/ConnectionStatus.h"
@@ -19,7 +21,10 @@
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
 #include "tools/frmQA70NX_TagDetection_UI.h"
 #include "tools/DetectionPanel.h"
+#include "tools/DemoKitTools.h"
+#include "air/iso15693/Iso15693Frames.h"
 
+#include <cstring>
 #include <random>
 
 #include <QCheckBox>
@@ -31,7 +36,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -76,6 +83,25 @@ private:
 };
 
 ReaderChipConsole* Console(QWidget* w) { return dynamic_cast<ReaderChipConsole*>(w); }
+
+bool Same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+
+// The window to the front, moved so that the button shows within the program's
+// window, where a queued click at it reaches it.
+void BringIntoView(const QString& window, QWidget* button)
+{
+    QMdiSubWindow* frame = tw::Windows().frame(window);
+    if (!frame)
+        return;
+    frame->raise();
+    for (QWidget* p = button->parentWidget(); p && p != frame; p = p->parentWidget())
+        if (auto* scrolled = qobject_cast<QScrollArea*>(p))
+            scrolled->ensureWidgetVisible(button);
+    QWidget* area = frame->parentWidget();
+    const QPoint at = button->mapTo(area, button->rect().center());
+    if (!area->rect().adjusted(10, 10, -10, -10).contains(at))
+        frame->move(frame->pos() - (at - area->rect().center()));
+}
 
 class BoardWait : public ProgramWalk {
 protected:
@@ -296,13 +322,19 @@ TEST_F(BoardWait, ARunOfShortExchangesGivesTheLoopItsTurnOnceAFrame)
     EXPECT_LE(gap, kMostGapMs) << "the reads took " << took << " ms";
 }
 
-// A click made during a run of short exchanges, as the window system brings
-// it (queued), is taken at the run's next yield, whenever it comes: the
-// board's once-a-frame turn inside an exchange repaints and runs the timers
-// but leaves it queued. Each click is made at a random moment of the loop
-// (20 of them, one at a time): a menu's item, which opens its window, another
-// window's command, which sends its call, and the loop's own window's RF ON,
-// which selects the protocol again between two passes.
+// Time-out only: after 64 periods of 32 ms (2 s), or 9 periods of 776 ms (7 s).
+constexpr const char* kIdle2s = "07 0E 01 21 00 79 01 18 00 03 60 60 00 00 3F 3F";
+constexpr const char* kIdle7s = "07 0E 01 21 00 38 00 18 00 60 60 00 00 00 00 08";
+
+// A click made during a run, as the window system brings it (queued), is
+// taken at the run's next yield, whenever it comes: the board's once-a-frame
+// turn inside a short exchange leaves it queued, and the sleeping turn of a
+// long one (an exchange of a frame or more at the low rate, an Idle) holds it
+// until the call has returned. Each click is made at a random moment of the
+// run (one at a time): a menu's item, which opens its window, another
+// window's command, which sends its call once, the loop's own window's RF ON,
+// which selects the protocol again between two passes, and Save Log and
+// Clear Log, of the loop's own window or of the Toolbox.
 TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
 {
     if (!QueuedInputAvailable())
@@ -312,42 +344,78 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
         const char* menu;
         QString window;
         std::function<void(QWidget*)> start, stop;
+        int clicks = 20;
+        qint64 takenWithinMs = 2000;  // from the click to its handler
+        const char* ownCall = nullptr;  // a call the run makes itself
     };
     // An ISO15693-family window's inventory loop, ended as its box is unticked.
-    const auto inventoryLoop = [](QWidget* w) {
-        auto* f = dynamic_cast<Iso15693FamilyWindow*>(w);
-        f->chkLoop->click();
-        f->cmdInventory->click();
+    const auto inventoryLoopAt = [](int rate) {
+        return [rate](QWidget* w) {
+            auto* f = dynamic_cast<Iso15693FamilyWindow*>(w);
+            f->optDataRate[size_t(rate)]->setChecked(true);
+            f->chkLoop->click();
+            f->cmdInventory->click();
+        };
     };
+    const auto inventoryLoop = inventoryLoopAt(iso15693::kRateHigh);
     const auto endLoop = [](QWidget* w) { dynamic_cast<Iso15693FamilyWindow*>(w)->chkLoop->click(); };
+    // The console's Idle, sent again as soon as it has answered (each a click of its own).
+    bool idleGoesOn = false;
+    const auto idleAgain = [&idleGoesOn](QWidget* w) {
+        auto* c = Console(w);
+        ASSERT_TRUE(c->chooseCommand(QStringLiteral(" 07 : Idle ")));
+        const QStringList bytes = QString::fromLatin1(kIdle2s).split(u' ');
+        for (int i = 0; i < 16; ++i)
+            c->txtCode07Frame[size_t(i)]->setText(bytes[i]);
+        idleGoesOn = true;
+        while (idleGoesOn) {
+            c->cmdSendCommandCode07->click();
+            QCoreApplication::processEvents();
+        }
+    };
     const Run runs[] = {
-        {"the VLO2K inventory loop", "VLO2K", tw::win::ISO15693, inventoryLoop, endLoop},
+        {"the VLO2K inventory loop", "VLO2K", tw::win::ISO15693, inventoryLoop, endLoop, 20, 2000, nullptr},
         {"the auto-detection loop", "Auto Detect tool", tw::win::AutoDetect,
          [](QWidget* w) {
              auto* a = static_cast<frmQA70NX_AutoDetectTool_UI*>(w);
              a->optLoopAutoDetectionTool[frmQA70NX_AutoDetectTool_UI::InfiniteLoop]->setChecked(true);
              a->cmd_Auto_Detection_Process->click();
          },
-         [](QWidget* w) { static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->cmdStopLoop->click(); }},
-        {"the VX40GM512 inventory loop", "VX40GM512", tw::win::VX40GM, inventoryLoop, endLoop},
+         [](QWidget* w) { static_cast<frmQA70NX_AutoDetectTool_UI*>(w)->cmdStopLoop->click(); }, 20, 2000,
+         "QA70NXDll_Echo"},
+        {"the VX40GM512 inventory loop", "VX40GM512", tw::win::VX40GM, inventoryLoop, endLoop, 20, 2000, nullptr},
+        {"the VX40GM512 inventory loop at \"Low\"", "VX40GM512", tw::win::VX40GM, inventoryLoopAt(iso15693::kRateLow),
+         endLoop, 10, 2000, nullptr},
+        {"the VLO2K inventory loop at \"Low\"", "VLO2K", tw::win::ISO15693, inventoryLoopAt(iso15693::kRateLow),
+         endLoop, 10, 2000, nullptr},
+        // A click waits for the Idle's end: up to its 2 s.
+        {"the console's 2 s Idle", "QB70NX commands", tw::win::ConsoleQB70NX, idleAgain,
+         [&idleGoesOn](QWidget*) { idleGoesOn = false; }, 4, 3000, nullptr},
     };
     struct Click {
         const char* name;
         std::function<bool()> make;   // queues the click
         std::function<bool()> taken;  // its handler ran
         std::function<void()> undo;   // ready for the next one
+        const char* sends = nullptr;  // the call it sends once, each time
     };
     QMenu* crcMenu = nullptr;
     QAction* crcItem = nullptr;
     QPushButton* echo = nullptr;
     QPushButton* rfOn = nullptr;
+    QPushButton* ownSave = nullptr;
+    QPushButton* toolsSave = nullptr;
+    QPushButton* toolsClear = nullptr;
+    tw::ExchangeLog* toolsLog = nullptr;
     int sentBefore = 0;
+    int savesBefore = 0;
     const auto answered = [this](const char* fn) {
         int n = 0;
         for (const auto& e : sim.Trace())
             n += e["fn"] == fn && e["status"] == 0 ? 1 : 0;
         return n;
     };
+    const auto raise = [](const QString& window, QWidget* button) { BringIntoView(window, button); };
     const Click menuItem{"Tools > CRC calculation",
          [&] {
              crcMenu->popup(QPoint(0, 0));
@@ -362,26 +430,48 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
     const auto sends = [&](const char* name, const QString& window, QPushButton*& button, const char* fn) {
         return Click{name,
                      [&, window, fn] {
-                         if (auto* frame = tw::Windows().frame(window))
-                             frame->raise();
+                         raise(window, button);
                          sentBefore = answered(fn);
                          return QueueClick(button);
                      },
-                     [&, fn] { return answered(fn) > sentBefore; }, [] {}};
+                     [&, fn] { return answered(fn) > sentBefore; }, [] {}, fn};
     };
+    // A Save Log: taken once it asks where to save (the test's dialogs cancel it).
+    const auto saves = [&](const char* name, const QString& window, QPushButton*& button) {
+        return Click{name,
+                     [&, window] {
+                         raise(window, button);
+                         if (toolsLog->isEmpty())
+                             toolsLog->Append(QStringLiteral("\r\nsomething to save"));
+                         savesBefore = dialogs.count(tw::DialogDouble::Kind::SaveFile);
+                         return QueueClick(button);
+                     },
+                     [&] { return dialogs.count(tw::DialogDouble::Kind::SaveFile) > savesBefore; }, [] {}};
+    };
+    const QString marker = QStringLiteral("\r\nto be cleared");
     const Click clicks[] = {
         menuItem,
         sends("the Toolbox's Echo", tw::win::DemoKitTools, echo, "QA70NXDll_Echo"),
         sends("the window's own RF ON", tw::win::VX40GM, rfOn, "QA70NXDll_Select"),
+        saves("the window's own Save Log", tw::win::VX40GM, ownSave),
+        saves("the Toolbox's Save Log", tw::win::DemoKitTools, toolsSave),
+        {"the Toolbox's Clear Log",
+         [&] {
+             raise(tw::win::DemoKitTools, toolsClear);
+             toolsLog->Append(marker);
+             return QueueClick(toolsClear);
+         },
+         [&] { return !toolsLog->LogText().contains(marker); }, [] {}},
     };
     struct Case {
         const Run& run;
         const Click& click;
     };
-    const Case cases[] = {{runs[0], clicks[0]}, {runs[0], clicks[1]}, {runs[1], clicks[0]},
-                          {runs[1], clicks[1]}, {runs[2], clicks[2]}};
-    constexpr int kClicks = 20;
-    constexpr qint64 kTakenWithinMs = 2000;
+    const Case cases[] = {{runs[0], clicks[0]}, {runs[0], clicks[1]}, {runs[1], clicks[0]}, {runs[1], clicks[1]},
+                          {runs[2], clicks[2]}, {runs[3], clicks[0]}, {runs[3], clicks[1]}, {runs[3], clicks[2]},
+                          {runs[3], clicks[3]}, {runs[3], clicks[5]}, {runs[4], clicks[0]}, {runs[4], clicks[1]},
+                          {runs[4], clicks[4]}, {runs[4], clicks[5]}, {runs[5], clicks[0]}, {runs[5], clicks[1]},
+                          {runs[5], clicks[4]}, {runs[5], clicks[5]}};
     std::mt19937 random(74);
     for (const Case& c : cases) {
         const Run& run = c.run;
@@ -390,12 +480,18 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
         ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
         QWidget* w = OpenFromMenu(run.menu, run.window);
         ASSERT_NE(w, nullptr);
-        ASSERT_NE(OpenFromMenu("Tool box", tw::win::DemoKitTools), nullptr);
+        QWidget* tools = OpenFromMenu("Tool box", tw::win::DemoKitTools);
+        ASSERT_NE(tools, nullptr);
         ASSERT_NE(tw::Windows().find(run.window), nullptr) << "the loop's window stays open";
-        echo = tw::Windows().find(tw::win::DemoKitTools)->findChild<QPushButton*>(QStringLiteral("cmdEcho"));
-        ASSERT_NE(echo, nullptr);
-        if (auto* family = dynamic_cast<Iso15693FamilyWindow*>(w))
+        echo = tools->findChild<QPushButton*>(QStringLiteral("cmdEcho"));
+        toolsSave = tools->findChild<QPushButton*>(QStringLiteral("cmdSaveLog"));
+        toolsClear = tools->findChild<QPushButton*>(QStringLiteral("cmdClearLog"));
+        ASSERT_TRUE(echo && toolsSave && toolsClear);
+        toolsLog = &dynamic_cast<frmQA70NX_DemoKit_tools*>(tools)->log();
+        if (auto* family = dynamic_cast<Iso15693FamilyWindow*>(w)) {
             rfOn = family->cmdRF_ON;
+            ownSave = family->cmdSaveLog;
+        }
         crcItem = MenuItem("CRC calculation");
         ASSERT_NE(crcItem, nullptr);
         for (QObject* shown : crcItem->associatedObjects())
@@ -404,7 +500,7 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
         ASSERT_NE(crcMenu, nullptr);
 
         int made = 0, taken = 0;
-        QStringList lost;
+        QStringList lost, twice;
         bool pending = false;
         bool ended = false;
         QElapsedTimer since;
@@ -413,14 +509,16 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
         QObject::connect(&next, &QTimer::timeout, [&] {
             if (pending && click.taken()) {
                 ++taken;
+                if (click.sends && !Same(click.sends, run.ownCall) && answered(click.sends) != sentBefore + 1)
+                    twice << QString::number(made);
                 pending = false;
                 click.undo();
-            } else if (pending && since.elapsed() > kTakenWithinMs) {
+            } else if (pending && since.elapsed() > run.takenWithinMs) {
                 lost << QString::number(made);
                 pending = false;
                 click.undo();
             }
-            if (!pending && made < kClicks) {
+            if (!pending && made < run.clicks) {
                 ++made;
                 pending = click.make();
                 since.start();
@@ -439,14 +537,236 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
         took.start();
         run.start(w);
         next.stop();
+        Settle();
         EXPECT_TRUE(ended) << "the loop ended by itself after " << took.elapsed() << " ms";
-        EXPECT_EQ(taken, kClicks) << "lost: " << lost.join(u", ").toStdString();
+        EXPECT_EQ(taken, run.clicks) << "lost: " << lost.join(u", ").toStdString();
+        EXPECT_TRUE(twice.isEmpty()) << "sent more than once: " << twice.join(u", ").toStdString();
+        if (Same(click.sends, "QA70NXDll_Echo") && !Same(click.sends, run.ownCall)) {
+            EXPECT_EQ(answered(click.sends), run.clicks) << "each click's call once, nothing after the run";
+        }
     }
 }
 
-// Time-out only: after 64 periods of 32 ms (2 s), or 9 periods of 776 ms (7 s).
-constexpr const char* kIdle2s = "07 0E 01 21 00 79 01 18 00 03 60 60 00 00 3F 3F";
-constexpr const char* kIdle7s = "07 0E 01 21 00 38 00 18 00 60 60 00 00 00 00 08";
+// The controls a window leaves enabled during its run do their command
+// between two steps of the run, clicked as the window system brings a click
+// (queued) at a moment of the run: the ISO15693 window's state commands, send
+// EOF and Send any frame during its inventory loop, at either rate (each one's
+// entry in the log between two inventories, the loop going on after it); the
+// tag detection's wake-up option, its probes and "Launch RF POR" during a loop
+// with no tag on the antenna, the chip sleeping in each pass (the option read
+// at the next pass, a probe's or the reset's calls between two passes).
+TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun)
+{
+    if (!QueuedInputAvailable())
+        GTEST_SKIP() << "no queued clicks without Qt's platform headers (qt6-base-private-dev)";
+    constexpr qint64 kClickAtMs = 300;
+    constexpr qint64 kRunMostMs = 8000;
+    {
+        struct Row {
+            const char* title;  // the log entry's title
+            QPushButton* frmQA70NX_ISO15693_UI::*button;
+        };
+        const Row rows[] = {
+            {"SEND EOF", &frmQA70NX_ISO15693_UI::cmdSendEOF},
+            {"STAY QUIET", &frmQA70NX_ISO15693_UI::cmdStayQuiet},
+            {"SELECT", &frmQA70NX_ISO15693_UI::cmdSelect},
+            {"RESET TO READY", &frmQA70NX_ISO15693_UI::cmdResetToReady},
+            {"SEND FRAME", &frmQA70NX_ISO15693_UI::cmd_ISO15693_SendFrame},
+        };
+        for (const int rate : {int(iso15693::kRateHigh), int(iso15693::kRateLow)}) {
+            for (const Row& row : rows) {
+                SCOPED_TRACE(std::string(row.title) + (rate == iso15693::kRateLow ? " at \"Low\"" : " at \"High\""));
+                ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+                auto* w = dynamic_cast<frmQA70NX_ISO15693_UI*>(OpenFromMenu("VLO2K", tw::win::ISO15693));
+                ASSERT_NE(w, nullptr);
+                w->optDataRate[size_t(rate)]->setChecked(true);
+                w->chk_Select_Address_flag[1]->setChecked(true);
+                tw::App().gSelectedUidLsbFirst = QStringLiteral("E00241C2E3A40001");
+                w->txt_ISO15693_AnyFrame->setText(QStringLiteral("022B"));
+                Settle();
+                QPushButton* button = w->*row.button;
+                const QString title = QString::fromLatin1(row.title);
+                const auto log = [w] { return w->log().LogText(); };
+                const qsizetype before = log().count(title);
+                bool made = false;
+                QElapsedTimer since;
+                QTimer watch;
+                watch.setInterval(10);
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    if (!made && since.elapsed() >= kClickAtMs) {
+                        BringIntoView(tw::win::ISO15693, button);
+                        made = QueueClick(button);
+                        ASSERT_TRUE(made) << "the button shows during the loop";
+                    }
+                    const QString text = log();
+                    const qsizetype at = text.lastIndexOf(title);
+                    const bool done = made && text.count(title) > before
+                                      && text.indexOf(QStringLiteral("INVENTORY"), at) > at;
+                    if ((done || since.elapsed() > kRunMostMs) && w->chkLoop->isChecked())
+                        w->chkLoop->click();
+                });
+                sim.ClearTrace();
+                since.start();
+                watch.start();
+                w->chkLoop->click();
+                w->cmdInventory->click();
+                watch.stop();
+                Settle();
+                const QString text = log();
+                EXPECT_EQ(text.count(title), before + 1) << "the click's command once";
+                const qsizetype at = text.lastIndexOf(title);
+                EXPECT_GT(at, text.lastIndexOf(QStringLiteral("INVENTORY"), at)) << "after a pass";
+                EXPECT_GT(text.lastIndexOf(QStringLiteral("INVENTORY"), at), -1) << "after a pass";
+                EXPECT_GT(text.indexOf(QStringLiteral("INVENTORY"), at), at) << "the loop went on after it";
+                EXPECT_LT(since.elapsed(), kRunMostMs) << "the loop was ended once the command had run";
+            }
+        }
+    }
+    {
+        struct Row {
+            const char* what;
+            std::function<QAbstractButton*(frmQA70NX_TagDetection_UI*)> control;
+        };
+        const Row rows[] = {
+            {"\"WuCycleEnd = false\"", [](frmQA70NX_TagDetection_UI* t) { return t->pot_TagDetection_AWuCycleEnd[1]; }},
+            {"\"ISO14443-A Anti Collision\"", [](frmQA70NX_TagDetection_UI* t) { return t->panel().cmdISO14443A_AntiCollision; }},
+            {"\"ISO14443-A Topaz\"", [](frmQA70NX_TagDetection_UI* t) { return t->panel().cmdISO14443A_Topaz_AntiCollision; }},
+            {"\"ISO18092 Anti Collision\"", [](frmQA70NX_TagDetection_UI* t) { return t->panel().cmdFelica_AntiCollision; }},
+            {"\"Launch RF POR\"", [](frmQA70NX_TagDetection_UI* t) { return t->panel().cmdResetSetH2RF; }},
+        };
+        loadField = [this] { return sim.LoadField(R"({"chip":"QB70NX","airTime":true,"tags":[]})"); };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + " during a detection loop with no tag");
+            ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+            QWidget* tools = OpenFromMenu("Tool box", tw::win::DemoKitTools);
+            ASSERT_NE(tools, nullptr);
+            QPushButton* pulse = tools->findChild<QPushButton*>(QStringLiteral("cmdSendIRQPulse"));
+            ASSERT_NE(pulse, nullptr);
+            auto* t = qobject_cast<frmQA70NX_TagDetection_UI*>(OpenFromMenu("Tag Detection tool", tw::win::TagDetection));
+            ASSERT_NE(t, nullptr);
+            QAbstractButton* control = row.control(t);
+            // The pass's calls, split at each detection Idle (its chip command 07).
+            const auto passes = [this] {
+                std::vector<std::vector<std::string>> out;
+                std::vector<std::string> idles;
+                for (const auto& e : sim.Trace()) {
+                    const std::string fn = e["fn"].get<std::string>();
+                    const std::string request = e.contains("request") ? e["request"].get<std::string>() : "";
+                    if (fn == "QA70NXDll_CVCmd" && request.rfind("0107", 0) == 0) {
+                        out.emplace_back();
+                        idles.push_back(request);
+                    } else if (!out.empty()) {
+                        out.back().push_back(fn);
+                    }
+                }
+                return std::make_pair(out, idles);
+            };
+            bool made = false;
+            QElapsedTimer since;
+            QTimer watch;
+            watch.setInterval(10);
+            std::size_t idlesAtClick = 0;
+            bool woken = false;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                const auto [gapsNow, idlesNow] = passes();
+                const std::size_t idles = idlesNow.size();
+                if (!made && idles >= 1) {
+                    BringIntoView(tw::win::TagDetection, control);
+                    made = QueueClick(control, control->rect().center());
+                    idlesAtClick = idles;
+                    ASSERT_TRUE(made);
+                }
+                // With the other wake-up the chip sleeps until a tag comes: the
+                // loop is ended and an IRQ_IN pulse wakes the chip.
+                if (!woken && control == t->pot_TagDetection_AWuCycleEnd[1] && made && idles > idlesAtClick
+                    && tw::BoardWaiting()) {
+                    woken = true;
+                    if (t->chkLoop->isChecked())
+                        t->chkLoop->click();
+                    QTest::mouseClick(pulse, Qt::LeftButton);
+                    return;
+                }
+                // Two passes after the click: its command has had its turn between them.
+                if ((made && idles >= idlesAtClick + 2) || since.elapsed() > 3 * kRunMostMs)
+                    if (t->chkLoop->isChecked())
+                        t->chkLoop->click();
+            });
+            t->chkLoop->setChecked(true);
+            sim.ClearTrace();
+            since.start();
+            watch.start();
+            t->cmd_TagDetection_Detection->click();
+            watch.stop();
+            Settle();
+            const auto [gaps, idles] = passes();
+            if (control == t->pot_TagDetection_AWuCycleEnd[1]) {
+                EXPECT_TRUE(control->isChecked());
+                EXPECT_GE(idles.size(), idlesAtClick + 1) << "a pass after the click's";
+                EXPECT_NE(idles.front(), idles.back()) << "a later pass's Idle asks the other wake-up";
+                continue;
+            }
+            ASSERT_GE(idles.size(), idlesAtClick + 2) << "the loop went on after the click";
+            std::size_t shortest = SIZE_MAX, longest = 0;
+            bool probed = false;
+            for (std::size_t i = 0; i + 1 < gaps.size(); ++i) {  // the last gap is the run's end
+                shortest = std::min(shortest, gaps[i].size());
+                longest = std::max(longest, gaps[i].size());
+                for (const std::string& fn : gaps[i])
+                    probed = probed || fn == "QA70NXDll_SendReceive";
+            }
+            std::string seen;
+            for (const auto& gap : gaps) {
+                seen += "| ";
+                for (const std::string& fn : gap)
+                    seen += fn + " ";
+            }
+            if (control == t->panel().cmdResetSetH2RF)
+                EXPECT_GT(longest, shortest) << "one pass holds the reset's calls besides its own: " << seen;
+            else
+                EXPECT_TRUE(probed) << "the probe's exchange between two passes: " << seen;
+        }
+    }
+}
+
+// What never needs the board opens at once while the chip sleeps in the
+// console's Idle: the status bar's "Simulated field" button shows the field
+// window, Help > About (chosen with the mouse) its window, and the Idle runs
+// on to its time-out.
+TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
+{
+    struct Case {
+        const char* what;
+        QString window;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"the status bar's \"Simulated field\"", tw::win::SimulatedField,
+         [this] { QTest::mouseClick(main->cmdSimulatedField, Qt::LeftButton); }},
+        {"Help > About", tw::win::About,
+         [this] {
+             main->mnuHelp->popup(QPoint(0, 0));
+             QTest::mouseClick(main->mnuHelp, Qt::LeftButton, {}, main->mnuHelp->actionGeometry(main->mnuabout).center());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(tw::Windows().find(c.window), nullptr);
+        bool during = false, shownDuring = false;
+        QTimer::singleShot(300, w, [&] {
+            during = tw::BoardWaiting();
+            c.click();
+            shownDuring = tw::Windows().find(c.window) != nullptr;
+        });
+        w->cmdSendCommandCode07->click();
+        EXPECT_TRUE(during) << "clicked while the chip slept";
+        EXPECT_TRUE(shownDuring) << "shown at once";
+        EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "the Idle ran to its time-out";
+        main->mnuHelp->hide();
+    }
+}
 
 // The IRQ_IN pulse buttons of the console and of the Toolbox are wires beside
 // the USB transfer: pressed 300 ms into the console's 2 s Idle, each wakes the
@@ -678,28 +998,37 @@ TEST_F(BoardWait, AWindowClosedDuringAnothersWaitUnloadsOnceTheCallHasReturned)
     EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101"));
 }
 
-// While the chip sleeps, the input that commands or chooses is refused at its
+// While the chip sleeps, the input that commands or chooses is held at its
 // control, whatever way it comes (the mouse, a key, a button's letter, the
-// wheel), and the rest is taken: text typed into a box, a dialog's buttons,
-// a control that works beside the board's call.
-TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
+// wheel): nothing of it runs inside the call, a button pressed shows it down,
+// and once the call has returned each is carried out once, in the order it
+// was made. The rest is taken at once: text typed into a box or into an
+// editable list, a tab, a dialog's buttons, a control that works beside the
+// board's call.
+TEST_F(BoardWait, TheSleepHoldsTheInputThatCommandsOrChoosesUntilTheCallReturnsAndTakesTheRest)
 {
     ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
     struct Probe : QWidget {
         QPushButton* go = new QPushButton(QStringLiteral("&Go"), this);
         QLineEdit* box = new QLineEdit(this);
         QComboBox* list = new QComboBox(this);
+        QComboBox* edit = new QComboBox(this);
         QCheckBox* tick = new QCheckBox(QStringLiteral("tick"), this);
+        QTabBar* tabs = new QTabBar(this);
         QPushButton* pin = new QPushButton(QStringLiteral("pin"), this);
         QDialog* dialog = new QDialog(this);
         QPushButton* inDialog = new QPushButton(QStringLiteral("ok"), dialog);
         Probe()
         {
             auto* column = new QVBoxLayout(this);
-            for (QWidget* w : std::initializer_list<QWidget*>{go, box, list, tick, pin})
+            for (QWidget* w : std::initializer_list<QWidget*>{go, box, list, edit, tick, tabs, pin})
                 column->addWidget(w);
             list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
             list->setCurrentIndex(1);
+            edit->setEditable(true);
+            edit->addItems({QStringLiteral("1"), QStringLiteral("2")});
+            tabs->addTab(QStringLiteral("one"));
+            tabs->addTab(QStringLiteral("two"));
             tw::WorksWhileBoardWaits(pin);
         }
     };
@@ -708,23 +1037,32 @@ TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
     ASSERT_NE(probe, nullptr);
     Settle();
     std::map<std::string, int> heard;
-    const auto hear = [&heard](const char* what) { return [&heard, what] { ++heard[what]; }; };
+    std::vector<std::string> order;  // what was heard, in turn
+    const auto hear = [&heard, &order](const char* what) {
+        return [&heard, &order, what] {
+            ++heard[what];
+            order.emplace_back(what);
+        };
+    };
     QObject::connect(probe->go, &QPushButton::pressed, hear("go"));
     QObject::connect(probe->box, &QLineEdit::returnPressed, hear("return"));
     QObject::connect(probe->box, &QLineEdit::textEdited, hear("typed"));
     QObject::connect(probe->list, &QComboBox::currentIndexChanged, hear("chosen"));
+    QObject::connect(probe->edit, &QComboBox::editTextChanged, hear("edited"));
     QObject::connect(probe->tick, &QCheckBox::toggled, hear("ticked"));
+    QObject::connect(probe->tabs, &QTabBar::currentChanged, hear("tab"));
     QObject::connect(probe->pin, &QPushButton::clicked, hear("pin"));
     QObject::connect(probe->inDialog, &QPushButton::clicked, hear("dialog"));
 
     struct Case {
         const char* what;
         const char* heard;  // the signal the input gives when it is taken
-        bool taken;
+        bool atOnce;        // taken during the sleep; else held until the call has returned
         std::function<void(Probe*)> input;
     };
     const Case cases[] = {
         {"a button's click", "go", false, [](Probe* p) { QTest::mouseClick(p->go, Qt::LeftButton); }},
+        {"a list's Down", "chosen", false, [](Probe* p) { QTest::keyClick(p->list, Qt::Key_Down); }},
         {"a button's Space", "go", false, [](Probe* p) { QTest::keyClick(p->go, Qt::Key_Space); }},
         {"a button's letter", "go", false,
          [](Probe* p) {
@@ -733,9 +1071,14 @@ TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
              QTest::keyClick(p, Qt::Key_G, Qt::AltModifier);
          }},
         {"a box's Return", "return", false, [](Probe* p) { QTest::keyClick(p->box, Qt::Key_Return); }},
-        {"a list's Down", "chosen", false, [](Probe* p) { QTest::keyClick(p->list, Qt::Key_Down); }},
         {"a box's tick", "ticked", false, [](Probe* p) { QTest::mouseClick(p->tick, Qt::LeftButton, {}, QPoint(6, p->tick->height() / 2)); }},
         {"text typed into a box", "typed", true, [](Probe* p) { QTest::keyClicks(p->box, QStringLiteral("A1")); }},
+        {"text typed into an editable list", "edited", true,
+         [](Probe* p) { QTest::keyClicks(p->edit->lineEdit(), QStringLiteral("7")); }},
+        {"a tab", "tab", true,
+         [](Probe* p) {
+             QTest::mouseClick(p->tabs, Qt::LeftButton, {}, p->tabs->tabRect(1 - p->tabs->currentIndex()).center());
+         }},
         {"a control that works beside the call", "pin", true, [](Probe* p) { QTest::mouseClick(p->pin, Qt::LeftButton); }},
         {"a dialog's button", "dialog", true,
          [](Probe* p) {
@@ -747,19 +1090,39 @@ TEST_F(BoardWait, TheSleepRefusesTheInputThatCommandsOrChoosesAndTakesTheRest)
     ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
     ASSERT_NE(w, nullptr);
     std::vector<int> during;
+    bool shownDown = false;
     QTimer::singleShot(300, w, [&] {
         for (const Case& c : cases) {
             const int before = heard[c.heard];
             c.input(probe);
             during.push_back(heard[c.heard] - before);
+            if (std::string(c.what) == "a button's click")
+                shownDown = probe->go->isDown();
         }
     });
     w->cmdSendCommandCode07->click();
     ASSERT_EQ(during.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(during[i] > 0, cases[i].taken) << cases[i].what << (cases[i].taken ? " is taken" : " is refused");
+        EXPECT_EQ(during[i] > 0, cases[i].atOnce) << cases[i].what << (cases[i].atOnce ? " is taken at once" : " is held");
+    EXPECT_TRUE(shownDown) << "the button held shows its press taken";
     EXPECT_EQ(probe->box->text(), QStringLiteral("A1"));
-    EXPECT_EQ(probe->list->currentIndex(), 1);
+    EXPECT_EQ(probe->edit->currentText(), QStringLiteral("17"));
+    EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "the Idle ran to its time-out";
+
+    // Once the call has returned, the held input is carried out, once each, in the order made.
+    const std::vector<std::string> heardDuring = order;
+    order.clear();
+    Settle();
+    std::vector<std::string> held;
+    for (const Case& c : cases)
+        if (!c.atOnce)
+            held.emplace_back(c.heard);
+    EXPECT_EQ(order, held) << "each held input once the Idle has answered, in the order made";
+    EXPECT_EQ(probe->list->currentIndex(), 2) << "the list's Down chose as the user asked";
+    EXPECT_TRUE(probe->tick->isChecked());
+    EXPECT_FALSE(probe->go->isDown());
+
+    probe->list->setCurrentIndex(1);
     for (const Case& c : cases) {
         const int before = heard[c.heard];
         c.input(probe);

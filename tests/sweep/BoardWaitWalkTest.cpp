@@ -1,10 +1,11 @@
 // Every shown control of every window (its buttons, options and boxes, its
 // lists, its tab pages), triggered as a user triggers it while the console's
 // Idle sleeps: none reaches the board from inside the Idle's call, none logs
-// an empty answer, the window's captions, ticks and choices stay as the board
-// has them, and the same control works once the Idle has answered. The walk
-// goes through each window's tab pages; the windows are shared out among a
-// few test cases, which run side by side.
+// during it, the window's captions, ticks and choices stay as the board has
+// them while it sleeps; once the Idle has answered, the input held meanwhile
+// is carried out (none logs an empty answer) and the same control works again.
+// The walk goes through each window's tab pages; the windows are shared out
+// among a few test cases, which run side by side.
 
 #include "ProgramWalk.h"
 
@@ -246,12 +247,13 @@ protected:
         std::vector<std::unique_ptr<Control>> controls = Reachable(window);
         ++walked.views;
         walked.controls += int(controls.size());
-        const bool walkedIsConsole = window == console;
         const QStringList face = Face(window);
         const auto logs = LogLines();
 
         bool slept = false, notSent = false;
         QStringList faceDuring;
+        std::map<QString, QStringList> logsDuring;
+        std::vector<int> takenDuring;
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -265,18 +267,35 @@ protected:
                 if (c->widget)
                     c->trigger(c->widget);
             notSent = tw::LastCallNotSent();
+            // Held input runs only once the call has returned: what shows
+            // now is what the sleep took.
+            for (const auto& c : controls)
+                takenDuring.push_back(c->taken);
+            logsDuring = LogLines();
             if (window)
                 faceDuring = Face(window);
         });
         poll.start();
         sim.ClearTrace();
-        console->cmdSendCommandCode07->click();
+        // The held input is carried out once the Idle has answered, as the
+        // user's clicks: dialogs it opens are cancelled, a run it starts stopped.
+        Guarded(
+            [&] {
+                console->cmdSendCommandCode07->click();
+                poll.stop();
+                QElapsedTimer carrying;
+                carrying.start();
+                while (tw::HeldInputWaiting() && carrying.elapsed() < kAfterLimitMs)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                SettleShown();
+            },
+            window.data(), kAfterLimitMs);
         poll.stop();
-        SettleShown();
         ASSERT_TRUE(slept) << where << ": the Idle never slept";
 
-        for (const auto& c : controls)
-            EXPECT_EQ(c->taken, 0) << where << ": " << c->key.toStdString() << " was taken during the Idle";
+        for (size_t i = 0; i < controls.size(); ++i)
+            EXPECT_EQ(takenDuring[i], 0) << where << ": " << controls[i]->key.toStdString()
+                                         << " was taken during the Idle";
         EXPECT_FALSE(notSent) << where << ": a handler called the library from inside the Idle's call";
         for (const auto& e : sim.Trace()) {
             const std::string fn = e["fn"].get<std::string>();
@@ -286,20 +305,33 @@ protected:
                           << " reached the board inside the Idle's call";
         }
         EXPECT_EQ(faceDuring, face) << where << ": the captions, ticks or choices changed during the Idle";
-        if (window && !walkedIsConsole) {
-            EXPECT_EQ(Face(window), face) << where << ": the captions, ticks or choices changed";
-        }
-        for (const auto& [logName, lines] : LogLines()) {
+        for (const auto& [logName, lines] : logsDuring) {
             const auto before = logs.find(logName);
             const qsizetype from = before == logs.end() ? 0 : before->second.size();
-            for (qsizetype i = from; i < lines.size(); ++i) {
-                EXPECT_FALSE(lines[i].trimmed() == QStringLiteral("<<<"))
-                    << where << ": " << logName.toStdString() << " logged an empty answer";
+            for (qsizetype i = from; i < lines.size(); ++i)
                 EXPECT_TRUE(logName == tw::win::ConsoleQA70NX || logName == tw::win::ConsoleQB70NX
                             || logName == tw::win::ConsoleQC70NX)
                     << where << ": " << logName.toStdString() << " logged \"" << lines[i].toStdString()
                     << "\" during the Idle";
+        }
+        // Once the Idle has answered, what was held is carried out, in the order
+        // made (a control an earlier one closed, hid or switched off meanwhile
+        // drops its own), and no button stays down.
+        int carried = 0;
+        for (const auto& c : controls)
+            carried += c->taken > 0 ? 1 : 0;
+        EXPECT_TRUE(controls.empty() || carried > 0) << where << ": nothing held during the Idle was carried out after it";
+        for (const auto& c : controls) {
+            if (auto* b = qobject_cast<QAbstractButton*>(c->widget.data())) {
+                EXPECT_FALSE(b->isDown()) << where << ": " << c->key.toStdString() << " stays down";
             }
+        }
+        for (const auto& [logName, lines] : LogLines()) {
+            const auto before = logs.find(logName);
+            const qsizetype from = before == logs.end() ? 0 : before->second.size();
+            for (qsizetype i = from; i < lines.size(); ++i)
+                EXPECT_FALSE(lines[i].trimmed() == QStringLiteral("<<<"))
+                    << where << ": " << logName.toStdString() << " logged an empty answer";
         }
 
         // Once the Idle has answered, the same input is taken.
