@@ -16,6 +16,7 @@
 #include "shell/Busy.h"
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
+#include "shell/HexText.h"
 #include "shell/ReaderLibrary.h"
 #include "simfield/frmSimulatedField.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
@@ -677,9 +678,13 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
                     ASSERT_TRUE(made);
                 }
                 // With the other wake-up the chip sleeps until a tag comes: the
-                // loop is ended and an IRQ_IN pulse wakes the chip.
-                if (!woken && control == t->pot_TagDetection_AWuCycleEnd[1] && made && idles > idlesAtClick
-                    && tw::BoardWaiting()) {
+                // loop is ended and an IRQ_IN pulse wakes the chip. The trace holds
+                // a call once it has answered, so the Idle under way is read from
+                // the window's request box: one that asks otherwise than the first.
+                const QString underWay = tw::RemoveBlanks(t->panel().request->text()).toUpper();
+                if (!woken && control == t->pot_TagDetection_AWuCycleEnd[1] && made && !idlesNow.empty()
+                    && tw::BoardWaiting() && underWay.startsWith(QStringLiteral("0107"))
+                    && underWay != QString::fromStdString(idlesNow.front()).toUpper()) {
                     woken = true;
                     if (t->chkLoop->isChecked())
                         t->chkLoop->click();
