@@ -785,7 +785,7 @@ TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
                 return b;
         return nullptr;
     };
-    const QString marker = QStringLiteral("\r\nto be saved or cleared");
+    const QString marker = QStringLiteral("to be saved or cleared");  // a line of its own
     // A log button of `window`, its log shown first where the window hides it at load.
     const auto logButton = [&, this](const char* what, const QString& window, const char* caption) {
         const bool clears = QLatin1String(caption).compare(QLatin1String("Clear Log"), Qt::CaseInsensitive) == 0;
@@ -797,8 +797,6 @@ TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
                         if (QPushButton* show = button(w, "show Log"))
                             show->click();
                         Settle();
-                        if (auto* pane = w->findChild<tw::LogView*>())
-                            pane->AppendText(marker);
                         return w;
                     },
                     [=, this](QWidget* w) {
@@ -807,8 +805,10 @@ TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
                         if (!b || !pane)
                             return false;
                         const int saves = dialogs.count(tw::DialogDouble::Kind::SaveFile);
+                        pane->AppendText(QStringLiteral("\r\n") + marker);
+                        const bool had = pane->toPlainText().contains(marker);
                         QTest::mouseClick(b, Qt::LeftButton);
-                        return clears ? !pane->toPlainText().contains(marker)
+                        return clears ? had && !pane->toPlainText().contains(marker)
                                       : dialogs.count(tw::DialogDouble::Kind::SaveFile) > saves;
                     }};
     };
