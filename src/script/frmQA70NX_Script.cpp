@@ -294,6 +294,7 @@ void frmQA70NX_Script::cmdScriptSave_Click()
 // script running, the script's buttons stay off while the save asks and writes.
 void frmQA70NX_Script::cmdSaveScriptLog_Click()
 {
+    const tw::FocusOnButton keep;  // its buttons go off: the focus stays on Save Log
     const bool alone = !busy_.busy();
     if (alone)
         EnableScriptButtons(false);

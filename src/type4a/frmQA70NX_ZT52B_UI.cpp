@@ -786,6 +786,7 @@ void frmQA70NX_ZT52B_UI::cmdClearLog_Click()
 
 void frmQA70NX_ZT52B_UI::cmdSaveLog_Click()
 {
+    const tw::FocusOnButton keep;  // its buttons go off: the focus stays on save log
     const bool alone = !busy_.busy();
     if (alone)
         EnableButtons(false);

@@ -790,6 +790,7 @@ void NdefComposerPanel::cmdClearLog_Click()
 
 void NdefComposerPanel::cmdSaveLog_Click()
 {
+    const tw::FocusOnButton keep;  // its buttons go off: the focus stays on save log
     std::optional<NdefButtonsOff> off;
     if (!busy_.busy())
         off.emplace(host_);
