@@ -395,6 +395,15 @@ int frmQA70NX_VX40GR_PWM_UI::ISO15693_SET_DATARATE(int iDataRate)
 
 void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
 {
+    // Pressed during the window's run (its inventory loop, an EOF loop under AUTO LOOP):
+    // one end of frame between two of the run's passes, the run's counter left to it.
+    if (busy_.busy()) {
+        RunBetweenPasses([this] {
+            txt_VX40GR_PWM_answer_Explanation->clear();
+            SendEof();
+        });
+        return;
+    }
     tw::AppState& app = tw::App();
     txt_VX40GR_PWM_answer_Explanation->clear();
     if (app.gAutoLoop)
@@ -432,15 +441,15 @@ void frmQA70NX_VX40GR_PWM_UI::cmdSendEOF_Click()
 
 void frmQA70NX_VX40GR_PWM_UI::cmd_VX40GR_PWM_SendFrame_Click()
 {
-    txt_VX40GR_PWM_answer_Explanation->clear();
-    const QString frame = txt_VX40GR_PWM_AnyFrame->text();
-    if (frame.isEmpty()) {
-        Yield();
-        Yield();
-        return;
-    }
-    link_.SendFrame(frame, QStringLiteral("SEND FRAME"));
-    Yield();
+    RunBetweenPasses([this] {
+        txt_VX40GR_PWM_answer_Explanation->clear();
+        const QString frame = txt_VX40GR_PWM_AnyFrame->text();
+        if (frame.isEmpty()) {
+            Yield();
+            return;
+        }
+        link_.SendFrame(frame, QStringLiteral("SEND FRAME"));
+    });
 }
 
 // ---------------------------------------------------------------------------

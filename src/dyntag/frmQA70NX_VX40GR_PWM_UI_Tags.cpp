@@ -306,15 +306,15 @@ void frmQA70NX_VX40GR_PWM_UI::cmdAntiCollisionVX40GR_PWM_NoErase_Click() { listA
 
 void frmQA70NX_VX40GR_PWM_UI::cmdSelect_Click()
 {
-    RunTagCommand([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
+    RunBetweenPasses([this] { commands_.ISO15693_Select(tw::App().gSelectedUidLsbFirst); });
 }
 void frmQA70NX_VX40GR_PWM_UI::cmdResetToReady_Click()
 {
-    RunTagCommand([this] { commands_.ISO15693_ResetToReady(tw::App().gSelectedUidLsbFirst); });
+    RunBetweenPasses([this] { commands_.ISO15693_ResetToReady(tw::App().gSelectedUidLsbFirst); });
 }
 void frmQA70NX_VX40GR_PWM_UI::cmdStayQuiet_Click()
 {
-    RunTagCommand([this] { commands_.ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
+    RunBetweenPasses([this] { commands_.ISO15693_StayQuiet(tw::App().gSelectedUidLsbFirst); });
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "codec/NdefMessageListing.h"
 #include "shell/AnswerJudgement.h"
 #include "shell/AppState.h"
+#include "shell/BoardWait.h"
 #include "shell/Crc.h"
 #include "shell/FrameRefusal.h"
 #include "shell/HexText.h"
@@ -367,15 +368,21 @@ QWidget* frmQA70NX_ISO14443B_NFC_UI::buildFrameArea()
         calculCRC->setEnabled(ok);
         SetRedText(txtDataCRC, !ok);
     });
-    for (int i = 0; i < 3; ++i)
+    // The two panels' buttons select the reader for their protocol; the log's
+    // button only shows or hides it.
+    for (int i = 0; i < 2; ++i)
         connect(cmdShowWindows[i], &QPushButton::clicked, this, [this, i] {
             tw::BusyGuard guard(busy_);
             if (guard)
                 cmdShowWindows_Click(i);
         });
+    connect(cmdShowWindows[2], &QPushButton::clicked, this, [this] { cmdShowWindows_Click(2); });
     connect(calculCRC, &QPushButton::clicked, this, [this] { calculCRC_Click(); });
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] { run([this] { cmdClearLog_Click(); }); });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { run([this] { cmdSaveLog_Click(); }); });
+    // The log is shown, cleared and saved beside the board, at once while it waits
+    // inside a call, and during the window's own run (the save in the run's turns).
+    connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
+    tw::WorksWhileBoardWaits({cmdShowWindows[2], cmdClearLog, cmdSaveLog});
     connect(cmdStopPolling, &QPushButton::clicked, this, [this] { cmdStopPolling_Click(); });
     connect(cmdHIDECUSTOMER, &QPushButton::clicked, this, [this] { cmdHIDECUSTOMER_Click(); });
     connect(cmdDetectGO2, &QPushButton::clicked, this, [this] { run([this] { cmdDetectGO2_Click(); }); });

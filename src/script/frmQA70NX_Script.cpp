@@ -149,6 +149,7 @@ frmQA70NX_Script::frmQA70NX_Script(QWidget* parent)
     connect(cmdStopPolling, &QPushButton::clicked, this, [this] { cmdStopPolling_Click(); });
     connect(cmdEraseScriptLog, &QPushButton::clicked, this, [this] { cmdEraseScriptLog_Click(); });
     connect(cmdSaveScriptLog, &QPushButton::clicked, this, [this] { cmdSaveScriptLog_Click(); });
+    tw::WorksWhileBoardWaits({cmdSaveScriptLog, cmdEraseScriptLog});  // the log never needs the board
     connect(cmdShowHelpScript, &QPushButton::clicked, this, [this] { cmdShowHelpScript_Click(); });
     tw::WorksWhileBoardWaits(cmdShowHelpScript);  // Help never needs the board
 
@@ -289,24 +290,22 @@ void frmQA70NX_Script::cmdScriptSave_Click()
     EnableScriptButtons(true);
 }
 
+// The log never needs the board: these work while it waits inside a call. With no
+// script running, the script's buttons stay off while the save asks and writes.
 void frmQA70NX_Script::cmdSaveScriptLog_Click()
 {
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    EnableScriptButtons(false);
+    const tw::FocusOnButton keep;  // its buttons go off: the focus stays on Save Log
+    const bool alone = !busy_.busy();
+    if (alone)
+        EnableScriptButtons(false);
     log_.SaveLog(this);
-    EnableScriptButtons(true);
+    if (alone)
+        EnableScriptButtons(true);
 }
 
 void frmQA70NX_Script::cmdEraseScriptLog_Click()
 {
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    EnableScriptButtons(false);
     log_.ClearLog();
-    EnableScriptButtons(true);
 }
 
 // ---- the run ----------------------------------------------------------------------------

@@ -369,16 +369,11 @@ void frmQA70NX_DemoKit_tools::buildControls()
     connect(cmdISO14443AchangeTimerWValue, &QPushButton::clicked, this, &W::cmdISO14443AchangeTimerWValue_Click);
     connect(cboIso14443AModulationDepth, &QComboBox::currentIndexChanged, this, &W::cboIso14443A_Click);
     connect(cboIso14443AReceiverGain, &QComboBox::currentIndexChanged, this, &W::cboIso14443A_Click);
-    connect(cmdClearLog, &QPushButton::clicked, this, [this] {
-        tw::BusyGuard run(busy_);
-        if (run)
-            log_.ClearLog();
-    });
-    connect(cmdSaveLog, &QPushButton::clicked, this, [this] {
-        tw::BusyGuard run(busy_);
-        if (run)
-            log_.SaveLog(this);
-    });
+    // The log is cleared and saved beside the board: at once while it waits inside a
+    // call, and during the window's own run (the save going on in the run's turns).
+    connect(cmdClearLog, &QPushButton::clicked, this, [this] { log_.ClearLog(); });
+    connect(cmdSaveLog, &QPushButton::clicked, this, [this] { log_.SaveLog(this); });
+    tw::WorksWhileBoardWaits({cmdClearLog, cmdSaveLog});
     new ndef::HexEntryFilter(txtAnyCVCmdRequest);
     new ndef::HexEntryFilter(txtDACdataLRequest, [this] { txtDACdataRequest_LostFocus(txtDACdataLRequest); });
     new ndef::HexEntryFilter(txtDACdataHRequest, [this] { txtDACdataRequest_LostFocus(txtDACdataHRequest); });

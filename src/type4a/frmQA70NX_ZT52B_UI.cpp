@@ -540,8 +540,8 @@ void frmQA70NX_ZT52B_UI::connectHandlers()
     click(cmd_ISO14443A_SendFrame, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_Click);
     click(cmd_ISO14443A_SendFrame_NoCrc, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_SendFrame_NoCrc_Click);
     click(calculCRC, &frmQA70NX_ZT52B_UI::calculCRC_Click);
-    // A CRC worked out here and the log shown or hidden never need the board.
-    tw::WorksWhileBoardWaits({calculCRC, cmdShowWindows[2]});
+    // A CRC worked out here and the log shown, hidden, cleared or saved never need the board.
+    tw::WorksWhileBoardWaits({calculCRC, cmdShowWindows[2], cmdClearLog, cmdSaveLog});
     click(cmd_ISO14443A_REQA, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Click);
     click(cmd_ISO14443A_REQA_Raw, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_REQA_Raw_Click);
     click(cmd_ISO14443A_WUPA, &frmQA70NX_ZT52B_UI::cmd_ISO14443A_WUPA_Click);
@@ -777,24 +777,22 @@ void frmQA70NX_ZT52B_UI::EnableButtons(bool enabled)
         pane_->EnableControls(enabled);
 }
 
+// The log never needs the board: these work while it waits inside a call. With no
+// command running, the window's buttons stay off while the save asks and writes.
 void frmQA70NX_ZT52B_UI::cmdClearLog_Click()
 {
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    EnableButtons(false);
     log_.ClearLog();
-    EnableButtons(true);
 }
 
 void frmQA70NX_ZT52B_UI::cmdSaveLog_Click()
 {
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    EnableButtons(false);
+    const tw::FocusOnButton keep;  // its buttons go off: the focus stays on save log
+    const bool alone = !busy_.busy();
+    if (alone)
+        EnableButtons(false);
     log_.SaveLog(this);
-    EnableButtons(true);
+    if (alone)
+        EnableButtons(true);
 }
 
 void frmQA70NX_ZT52B_UI::ShowStop(bool shown)

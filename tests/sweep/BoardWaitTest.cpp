@@ -10,6 +10,7 @@
 #include "console/ConsoleWindow.h"
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
+#include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
 #include "script/frmQA70NX_Script.h"
 #include "shell/AppState.h"
 #include "shell/BoardWait.h"
@@ -17,6 +18,7 @@
 #include "shell/ConnectionStatus.h"
 #include "shell/ExchangeLog.h"
 #include "shell/HexText.h"
+#include "shell/LogView.h"
 #include "shell/ReaderLibrary.h"
 #include "simfield/frmSimulatedField.h"
 #include "tools/frmQA70NX_AutoDetectTool_UI.h"
@@ -551,7 +553,8 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
 // The controls a window leaves enabled during its run do their command
 // between two steps of the run, clicked as the window system brings a click
 // (queued) at a moment of the run: the ISO15693 window's state commands, send
-// EOF and Send any frame during its inventory loop, at either rate (each one's
+// EOF and Send any frame, and the PWM tag window's send EOF and Send any frame,
+// during the window's inventory loop, at either rate (each one's
 // entry in the log between two inventories, the loop going on after it); the
 // tag detection's wake-up option, its probes and "Launch RF POR" during a loop
 // with no tag on the antenna, the chip sleeping in each pass (the option read
@@ -565,27 +568,54 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
     {
         struct Row {
             const char* title;  // the log entry's title
-            QPushButton* frmQA70NX_ISO15693_UI::*button;
+            std::function<QPushButton*(Iso15693FamilyWindow*)> button;
         };
-        const Row rows[] = {
-            {"SEND EOF", &frmQA70NX_ISO15693_UI::cmdSendEOF},
-            {"STAY QUIET", &frmQA70NX_ISO15693_UI::cmdStayQuiet},
-            {"SELECT", &frmQA70NX_ISO15693_UI::cmdSelect},
-            {"RESET TO READY", &frmQA70NX_ISO15693_UI::cmdResetToReady},
-            {"SEND FRAME", &frmQA70NX_ISO15693_UI::cmd_ISO15693_SendFrame},
+        const auto vlo2k = [](QPushButton* frmQA70NX_ISO15693_UI::*b) {
+            return [b](Iso15693FamilyWindow* w) { return static_cast<frmQA70NX_ISO15693_UI*>(w)->*b; };
         };
+        const auto pwm = [](QPushButton* frmQA70NX_VX40GR_PWM_UI::*b) {
+            return [b](Iso15693FamilyWindow* w) { return static_cast<frmQA70NX_VX40GR_PWM_UI*>(w)->*b; };
+        };
+        struct Window {
+            const char* menu;
+            QString id;
+            std::vector<Row> rows;
+            std::function<void(Iso15693FamilyWindow*)> anyFrame;  // types the frame Send any frame sends
+        };
+        const Window windows[] = {
+            {"VLO2K",
+             tw::win::ISO15693,
+             {{"SEND EOF", vlo2k(&frmQA70NX_ISO15693_UI::cmdSendEOF)},
+              {"STAY QUIET", vlo2k(&frmQA70NX_ISO15693_UI::cmdStayQuiet)},
+              {"SELECT", vlo2k(&frmQA70NX_ISO15693_UI::cmdSelect)},
+              {"RESET TO READY", vlo2k(&frmQA70NX_ISO15693_UI::cmdResetToReady)},
+              {"SEND FRAME", vlo2k(&frmQA70NX_ISO15693_UI::cmd_ISO15693_SendFrame)}},
+             [](Iso15693FamilyWindow* w) {
+                 static_cast<frmQA70NX_ISO15693_UI*>(w)->txt_ISO15693_AnyFrame->setText(QStringLiteral("022B"));
+             }},
+            // The PWM tag window leaves its state commands off during its runs.
+            {"VX40GR02K-W2",
+             tw::win::VX40GR_PWM,
+             {{"SEND EOF", pwm(&frmQA70NX_VX40GR_PWM_UI::cmdSendEOF)},
+              {"SEND FRAME", pwm(&frmQA70NX_VX40GR_PWM_UI::cmd_VX40GR_PWM_SendFrame)}},
+             [](Iso15693FamilyWindow* w) {
+                 static_cast<frmQA70NX_VX40GR_PWM_UI*>(w)->txt_VX40GR_PWM_AnyFrame->setText(QStringLiteral("022B"));
+             }},
+        };
+        for (const Window& window : windows)
         for (const int rate : {int(iso15693::kRateHigh), int(iso15693::kRateLow)}) {
-            for (const Row& row : rows) {
-                SCOPED_TRACE(std::string(row.title) + (rate == iso15693::kRateLow ? " at \"Low\"" : " at \"High\""));
+            for (const Row& row : window.rows) {
+                SCOPED_TRACE(std::string(window.menu) + ": " + row.title
+                             + (rate == iso15693::kRateLow ? " at \"Low\"" : " at \"High\""));
                 ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
-                auto* w = dynamic_cast<frmQA70NX_ISO15693_UI*>(OpenFromMenu("VLO2K", tw::win::ISO15693));
+                auto* w = dynamic_cast<Iso15693FamilyWindow*>(OpenFromMenu(window.menu, window.id));
                 ASSERT_NE(w, nullptr);
                 w->optDataRate[size_t(rate)]->setChecked(true);
                 w->chk_Select_Address_flag[1]->setChecked(true);
                 tw::App().gSelectedUidLsbFirst = QStringLiteral("E00241C2E3A40001");
-                w->txt_ISO15693_AnyFrame->setText(QStringLiteral("022B"));
+                window.anyFrame(w);
                 Settle();
-                QPushButton* button = w->*row.button;
+                QPushButton* button = row.button(w);
                 const QString title = QString::fromLatin1(row.title);
                 const auto log = [w] { return w->log().LogText(); };
                 const qsizetype before = log().count(title);
@@ -595,7 +625,7 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
                 watch.setInterval(10);
                 QObject::connect(&watch, &QTimer::timeout, [&] {
                     if (!made && since.elapsed() >= kClickAtMs) {
-                        BringIntoView(tw::win::ISO15693, button);
+                        BringIntoView(window.id, button);
                         made = QueueClick(button);
                         ASSERT_TRUE(made) << "the button shows during the loop";
                     }
@@ -733,41 +763,102 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
     }
 }
 
-// What never needs the board opens at once while the chip sleeps in the
+// What never needs the board works at once while the chip sleeps in the
 // console's Idle: the status bar's "Simulated field" button shows the field
-// window, Help > About (chosen with the mouse) its window, and the Idle runs
-// on to its time-out.
+// window, Help > About (chosen with the mouse) its window, the Save Log and
+// Clear Log of the windows whose commands take the board (the Toolbox, the
+// Script tool, the NDEF composer, the ZT52B and ISO14443-B NFC windows) ask
+// where to save and clear their log, the NFC window's "show Log" shows it; and
+// the Idle runs on to its time-out.
 TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
 {
     struct Case {
         const char* what;
-        QString window;
-        std::function<void()> click;
+        std::function<QWidget*()> open;           // the window the click goes to, opened before the Idle
+        std::function<bool(QWidget*)> takenNow;  // the click during the Idle: whether it was taken at once
+    };
+    const auto opens = [this](const char* what, const QString& window, std::function<void()> click) {
+        return Case{what, [] { return static_cast<QWidget*>(nullptr); }, [this, window, click](QWidget*) {
+                        const bool closed = tw::Windows().find(window) == nullptr;
+                        click();
+                        return closed && tw::Windows().find(window) != nullptr;
+                    }};
+    };
+    const auto button = [](QWidget* w, const char* caption) -> QPushButton* {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text().compare(QLatin1String(caption), Qt::CaseInsensitive) == 0 && b->isVisibleTo(w))
+                return b;
+        return nullptr;
+    };
+    const QString marker = QStringLiteral("to be saved or cleared");  // a line of its own
+    // A log button of `window`, its log shown first where the window hides it at load.
+    const auto logButton = [&, this](const char* what, const QString& window, const char* caption) {
+        const bool clears = QLatin1String(caption).compare(QLatin1String("Clear Log"), Qt::CaseInsensitive) == 0;
+        return Case{what,
+                    [=, this] {
+                        QWidget* w = tw::Windows().open(window);
+                        if (!w)
+                            return w;
+                        if (QPushButton* show = button(w, "show Log"))
+                            show->click();
+                        Settle();
+                        return w;
+                    },
+                    [=, this](QWidget* w) {
+                        QPushButton* b = button(w, caption);
+                        auto* pane = w->findChild<tw::LogView*>();
+                        if (!b || !pane)
+                            return false;
+                        const int saves = dialogs.count(tw::DialogDouble::Kind::SaveFile);
+                        pane->AppendText(QStringLiteral("\r\n") + marker);
+                        const bool had = pane->toPlainText().contains(marker);
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        return clears ? had && !pane->toPlainText().contains(marker)
+                                      : dialogs.count(tw::DialogDouble::Kind::SaveFile) > saves;
+                    }};
     };
     const Case cases[] = {
-        {"the status bar's \"Simulated field\"", tw::win::SimulatedField,
-         [this] { QTest::mouseClick(main->cmdSimulatedField, Qt::LeftButton); }},
-        {"Help > About", tw::win::About,
-         [this] {
-             main->mnuHelp->popup(QPoint(0, 0));
-             QTest::mouseClick(main->mnuHelp, Qt::LeftButton, {}, main->mnuHelp->actionGeometry(main->mnuabout).center());
+        opens("the status bar's \"Simulated field\"", tw::win::SimulatedField,
+              [this] { QTest::mouseClick(main->cmdSimulatedField, Qt::LeftButton); }),
+        opens("Help > About", tw::win::About,
+              [this] {
+                  main->mnuHelp->popup(QPoint(0, 0));
+                  QTest::mouseClick(main->mnuHelp, Qt::LeftButton, {},
+                                    main->mnuHelp->actionGeometry(main->mnuabout).center());
+              }),
+        logButton("the Toolbox's Save Log", tw::win::DemoKitTools, "Save Log"),
+        logButton("the Toolbox's Clear Log", tw::win::DemoKitTools, "Clear Log"),
+        logButton("the Script tool's Save Log", tw::win::Script, "Save Log"),
+        logButton("the Script tool's Clear Log", tw::win::Script, "Clear Log"),
+        logButton("the NDEF composer's save log", tw::win::NdefCreator, "save log"),
+        logButton("the NDEF composer's clear log", tw::win::NdefCreator, "clear log"),
+        logButton("the ZT52B window's save log", tw::win::ZT52B, "save log"),
+        logButton("the ZT52B window's clear log", tw::win::ZT52B, "clear log"),
+        logButton("the ISO14443-B NFC window's Save Log", tw::win::ISO14443B_NFC, "Save Log"),
+        logButton("the ISO14443-B NFC window's Clear Log", tw::win::ISO14443B_NFC, "Clear Log"),
+        {"the ISO14443-B NFC window's \"show Log\"", [] { return tw::Windows().open(tw::win::ISO14443B_NFC); },
+         [&](QWidget* w) {
+             QPushButton* show = button(w, "show Log");
+             if (!show)
+                 return false;
+             QTest::mouseClick(show, Qt::LeftButton);
+             return show->text() == QStringLiteral("hide Log");
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        QWidget* target = c.open();
         ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
         ASSERT_NE(w, nullptr);
-        ASSERT_EQ(tw::Windows().find(c.window), nullptr);
-        bool during = false, shownDuring = false;
+        bool during = false, takenDuring = false;
         QTimer::singleShot(300, w, [&] {
             during = tw::BoardWaiting();
-            c.click();
-            shownDuring = tw::Windows().find(c.window) != nullptr;
+            takenDuring = c.takenNow(target);
         });
         w->cmdSendCommandCode07->click();
         EXPECT_TRUE(during) << "clicked while the chip slept";
-        EXPECT_TRUE(shownDuring) << "shown at once";
+        EXPECT_TRUE(takenDuring) << "taken at once";
         EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "the Idle ran to its time-out";
         main->mnuHelp->hide();
     }

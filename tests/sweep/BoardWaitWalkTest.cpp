@@ -326,12 +326,16 @@ protected:
                 EXPECT_FALSE(b->isDown()) << where << ": " << c->key.toStdString() << " stays down";
             }
         }
+        // An empty answer is a call that went unanswered, except a polling read's:
+        // a chip with nothing to hand over answers it with nothing.
         for (const auto& [logName, lines] : LogLines()) {
             const auto before = logs.find(logName);
             const qsizetype from = before == logs.end() ? 0 : before->second.size();
             for (qsizetype i = from; i < lines.size(); ++i)
-                EXPECT_FALSE(lines[i].trimmed() == QStringLiteral("<<<"))
-                    << where << ": " << logName.toStdString() << " logged an empty answer";
+                EXPECT_FALSE(lines[i].trimmed() == QStringLiteral("<<<")
+                             && !(i > 0 && lines[i - 1].contains(QStringLiteral("POLLING_READING"))))
+                    << where << ": " << logName.toStdString() << " logged an empty answer after \""
+                    << (i > 0 ? lines[i - 1].trimmed().toStdString() : std::string()) << "\"";
         }
 
         // Once the Idle has answered, the same input is taken.

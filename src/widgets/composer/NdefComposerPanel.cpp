@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "codec/NdefBytes.h"
 #include "codec/NdefEncoders.h"
 #include "widgets/composer/ComposerLists.h"
@@ -26,6 +28,7 @@
 #include "widgets/composer/NdefMultiRecordList.h"
 #include "widgets/composer/TextBoxes.h"
 #include "shell/AppState.h"
+#include "shell/BoardWait.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/LogView.h"
@@ -409,6 +412,7 @@ void NdefComposerPanel::buildControls()
     }
     connect(cmdClearLog, &QPushButton::clicked, this, [this] { cmdClearLog_Click(); });
     connect(cmdSaveLog, &QPushButton::clicked, this, [this] { cmdSaveLog_Click(); });
+    tw::WorksWhileBoardWaits({cmdClearLog, cmdSaveLog});  // the log never needs the board
 
     // ---- placement: type choice beside the record frames, action, log ----
     auto* frames = new QVBoxLayout;
@@ -777,21 +781,19 @@ void NdefComposerPanel::cmdAddRecordMEssage_Click()
 
 // ---- log buttons ------------------------------------------------------------
 
+// The log never needs the board: these work while it waits inside a call. With no
+// write running, the window's buttons stay off while the save asks and writes.
 void NdefComposerPanel::cmdClearLog_Click()
 {
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    const NdefButtonsOff off(host_);
     log_->ClearLog();
 }
 
 void NdefComposerPanel::cmdSaveLog_Click()
 {
-    tw::BusyGuard run(busy_);
-    if (!run)
-        return;
-    const NdefButtonsOff off(host_);
+    const tw::FocusOnButton keep;  // its buttons go off: the focus stays on save log
+    std::optional<NdefButtonsOff> off;
+    if (!busy_.busy())
+        off.emplace(host_);
     log_->SaveLog(this);
 }
 
