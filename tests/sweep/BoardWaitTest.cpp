@@ -777,8 +777,8 @@ TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
         std::function<QWidget*()> open;           // the window the click goes to, opened before the Idle
         std::function<bool(QWidget*)> takenNow;  // the click during the Idle: whether it was taken at once
     };
-    const auto opens = [this](const char* what, const QString& window, std::function<void()> click) {
-        return Case{what, [] { return static_cast<QWidget*>(nullptr); }, [this, window, click](QWidget*) {
+    const auto opens = [](const char* what, const QString& window, std::function<void()> click) {
+        return Case{what, [] { return static_cast<QWidget*>(nullptr); }, [window, click](QWidget*) {
                         const bool closed = tw::Windows().find(window) == nullptr;
                         click();
                         return closed && tw::Windows().find(window) != nullptr;
@@ -795,7 +795,7 @@ TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
     const auto logButton = [&, this](const char* what, const QString& window, const char* caption) {
         const bool clears = QLatin1String(caption).compare(QLatin1String("Clear Log"), Qt::CaseInsensitive) == 0;
         return Case{what,
-                    [=, this] {
+                    [=] {
                         QWidget* w = tw::Windows().open(window);
                         if (!w)
                             return w;
