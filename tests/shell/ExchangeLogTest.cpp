@@ -254,6 +254,13 @@ TEST(ExchangeLog, APaneKeptAtItsWidthShowsABlockReadWholeAndOneNarrowerDoesNot)
         for (int i = 0; i < 12; ++i)
             log.ExchangeLogEntry("READ", "QA70NXDLL_SENDRECEIVE", "02200F", "8008000000000000077CF00");
         ASSERT_TRUE(WaitForPane(log, pane));
+        // The pane lays its lines out and sets its scroll bars on a later turn
+        // of the event loop; on a busy machine that turn comes after the text.
+        QElapsedTimer t;
+        t.start();
+        while (!pane->verticalScrollBar()->isVisible() && t.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(pane->verticalScrollBar()->isVisible());
         EXPECT_EQ(pane->horizontalScrollBar()->maximum() > 0, less > 0) << less;
     }
