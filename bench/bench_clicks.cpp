@@ -654,7 +654,7 @@ public:
     {
         Result r;
         loadField = [this] {
-            return sim.LoadField(R"({"chip":"QB70NX","outsideReader":{"script":"ndefRead","repeat":true,"pauseMs":0}})");
+            return sim.LoadField(R"({"chip":"QB70NX","tags":[],"outsideReader":{"script":"ndefRead","repeat":true,"pauseMs":0}})");
         };
         SetUp();
         if (!StartOnChip(1)) {

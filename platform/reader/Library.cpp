@@ -255,7 +255,7 @@ int32_t QA70NXSim_SetTagState(int32_t index, const char* json)
         auto& f = sim::TheBoard().field();
         if (index < 0 || static_cast<size_t>(index) >= f.size())
             throw std::runtime_error("no tag at index " + std::to_string(index));
-        f.setState(static_cast<size_t>(index), sim::ParseJsonText(json ? json : ""));
+        f.setState(static_cast<size_t>(index), json ? json : "");
     });
 }
 

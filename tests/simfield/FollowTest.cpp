@@ -900,7 +900,7 @@ TEST_F(SimulatedField, ADeskOfAnotherBoardIsNamedInTheStatusBarAndTheWindowSaysT
     tw::Windows().clear();
     ProgramStateAtStart();
     registerProgramWindows(tw::Windows());
-    ASSERT_TRUE(sim.LoadField(json{{"chip", "QC70NX"}}));
+    ASSERT_TRUE(sim.LoadField(json{{"chip", "QC70NX"}, {"tags", json::array()}}));
     Start();
     main->show();
     Detect();
@@ -1069,11 +1069,11 @@ TEST_F(SimulatedField, TheWindowNamesTheDesksOutsideReaderOrThatThereIsNone)
          "Outside reader: a phone that reads the emulated tag's NDEF message, back 1 s after it left"},
         {"a delivered desk without one", "field-type2.json", nullptr,
          "Outside reader: none on this desk (a tag emulation waits for a field that never comes)"},
-        {"a phone that reads once", nullptr, R"({"outsideReader":{"script":"ndefRead"}})",
+        {"a phone that reads once", nullptr, R"({"tags":[],"outsideReader":{"script":"ndefRead"}})",
          "Outside reader: a phone that reads the emulated tag's NDEF message, once"},
-        {"a scripted reader", nullptr, R"({"outsideReader":{"script":"frames","frames":["26","E080"],"repeat":true,"pauseMs":250}})",
+        {"a scripted reader", nullptr, R"({"tags":[],"outsideReader":{"script":"frames","frames":["26","E080"],"repeat":true,"pauseMs":250}})",
          "Outside reader: a reader that sends 2 frames to the emulated tag, back 250 ms after it left"},
-        {"a bare field", nullptr, R"({"externalField":true})",
+        {"a bare field", nullptr, R"({"tags":[],"externalField":true})",
          "Outside reader: none, but an outside field is present (it sends nothing)"},
     };
     auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));

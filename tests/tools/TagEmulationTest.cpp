@@ -41,7 +41,7 @@ class TagEmulation : public ToolsTest {
 protected:
     Demo* OpenDemo(const std::string& reader, const char* chip = "QB70NX")
     {
-        const std::string field = std::string(R"({"chip":")") + chip + R"(","outsideReader":)" + reader + "}";
+        const std::string field = std::string(R"({"chip":")") + chip + R"(","tags":[],"outsideReader":)" + reader + "}";
         EXPECT_TRUE(sim.LoadField(field)) << sim.LastError();
         StartWithChip(std::string(chip) == "QC70NX" ? 2 : 1);
         EXPECT_TRUE(main->mnuType4ATagEmulation->isVisible());
@@ -358,7 +358,7 @@ TEST_F(TagEmulation, StopDuringTheFieldWaitSendsNoListen)
 {
     Demo* demo = OpenDemo(R"({"script":"frames","frames":[]})");
     ASSERT_NE(demo, nullptr);
-    ASSERT_TRUE(sim.LoadField(std::string(R"({"chip":"QB70NX"})")));  // no reader field at all
+    ASSERT_TRUE(sim.LoadField(std::string(R"({"chip":"QB70NX","tags":[]})")));  // no reader field at all
     sim.ClearTrace();
     int polls = 0;
     RunUntil(demo, [&] { return ++polls > 5; });
@@ -374,7 +374,7 @@ TEST_F(TagEmulation, WaitingForAFieldTakesLittleProcessorTime)
 {
     Demo* demo = OpenDemo(R"({"script":"frames","frames":[]})");
     ASSERT_NE(demo, nullptr);
-    ASSERT_TRUE(sim.LoadField(std::string(R"({"chip":"QB70NX","airTime":true})")));  // no reader field at all
+    ASSERT_TRUE(sim.LoadField(std::string(R"({"chip":"QB70NX","airTime":true,"tags":[]})")));  // no reader field at all
     constexpr qint64 kWaitMs = 3000;
     const auto processorNanos = [] {
         timespec t{};
@@ -527,7 +527,7 @@ TEST_F(TagEmulation, IdlePollsAreLoggedOncePerChangeNotPerCall)
         SCOPED_TRACE(c.what);
         Demo* demo = OpenDemo(R"({"script":"frames","frames":[]})");
         ASSERT_NE(demo, nullptr);
-        ASSERT_TRUE(sim.LoadField(std::string(R"({"chip":"QB70NX"})")));
+        ASSERT_TRUE(sim.LoadField(std::string(R"({"chip":"QB70NX","tags":[]})")));
         ASSERT_TRUE(sim.SetExternalField(c.field));
         demo->cmdLogDisplayOnOff->click();
         sim.ClearTrace();

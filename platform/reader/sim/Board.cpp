@@ -492,7 +492,7 @@ Chip ChipOf(const nlohmann::json& v)
 {
     Chip chip = Chip::QB70NX;
     if (!v.is_string() || !ChipFromName(v.get<std::string>(), chip))
-        throw std::runtime_error("\"chip\" must be QA70NX, QB70NX or QC70NX, not " + DumpJson(v).substr(0, 64));
+        throw std::runtime_error("\"chip\" must be QA70NX, QB70NX or QC70NX, not " + KeyText(DumpJson(v), false));
     return chip;
 }
 
@@ -535,6 +535,11 @@ void Board::loadField(const nlohmann::json& file)
     const bool airTime = SwitchOf(file, "airTime");
     const bool externalField = SwitchOf(file, "externalField");
     std::deque<WiredAction> plan = WiredPlanOf(file.value("wired", nlohmann::json::array()), tags.size());
+    // A file that gives no tags at all is more likely cut short or mistyped
+    // than meant as an empty desk, which it says as "tags": []; its other keys
+    // are read first, so that a wrong one among them is named rather than this.
+    if (!file.contains("tags"))
+        throw std::runtime_error(std::string("\"tags\" is missing ") + Field::kEmptyDesk);
 
     reset();
     chip_ = chip;

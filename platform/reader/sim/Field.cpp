@@ -2,6 +2,7 @@
 
 #include "sim/JsonInput.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +36,18 @@ bool OnAntenna(nlohmann::json& entry)
     return on;
 }
 
+// A text of the file as a refusal shows it beside a tag's place: its first
+// 32 bytes, cut between two characters, shown as a key is (a line separator
+// or a right-to-left override in a number must not break the message or turn
+// it around).
+std::string AboutText(const std::string& text)
+{
+    size_t end = std::min<size_t>(text.size(), 32);
+    while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return KeyText(std::string_view(text).substr(0, end), false);
+}
+
 // What a refusal says of a tag beside its place: its family and the number
 // it gives, so that a person finds it among tags of one family.
 std::string TagAbout(const nlohmann::json& entry)
@@ -43,10 +56,10 @@ std::string TagAbout(const nlohmann::json& entry)
     if (!entry.is_object())
         return about;
     if (entry.contains("type") && entry["type"].is_string())
-        about = entry["type"].get<std::string>().substr(0, 32);
+        about = AboutText(entry["type"].get<std::string>());
     for (const char* key : {"uid", "idm", "serial", "id"}) {
         if (entry.contains(key) && entry[key].is_string()) {
-            about += (about.empty() ? "" : ", ") + std::string(key) + " " + entry[key].get<std::string>().substr(0, 32);
+            about += (about.empty() ? "" : ", ") + std::string(key) + " " + AboutText(entry[key].get<std::string>());
             break;
         }
     }
@@ -71,34 +84,32 @@ void Field::load(const nlohmann::json& tags)
     std::vector<int> leaves;
     std::vector<bool> antenna;
     std::vector<Waiting> waiting;
-    if (!tags.is_null()) {
-        if (!tags.is_array())
-            throw std::runtime_error("\"tags\" is not an array");
-        for (size_t i = 0; i < tags.size(); ++i) {
-            nlohmann::json entry = tags[i];
-            int arrives = 0;
-            int leavesAt = 0;
-            bool on = true;
-            std::unique_ptr<TagModel> tag;
-            try {
-                arrives = IdleCallNumber(entry, "arrivesAtIdle");
-                leavesAt = IdleCallNumber(entry, "leavesAtIdle");
-                on = OnAntenna(entry);
-                if (arrives && leavesAt && leavesAt <= arrives)
-                    throw std::runtime_error("a tag leaves at an idle call before the one it arrives at");
-                tag = MakeTag(entry);
-            } catch (const UnknownKey& e) {
-                throw e.within(EntryPlace(i), TagAbout(tags[i]));
-            } catch (const std::exception& e) {
-                throw std::runtime_error(TagPlace(i, tags[i]) + ": " + e.what());
-            }
-            if (arrives) {
-                waiting.push_back({std::move(tag), arrives, leavesAt, on});
-            } else {
-                made.push_back(std::move(tag));
-                leaves.push_back(leavesAt);
-                antenna.push_back(on);
-            }
+    if (!tags.is_array())
+        throw std::runtime_error(std::string("\"tags\" is not a list of tags ") + kEmptyDesk);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        nlohmann::json entry = tags[i];
+        int arrives = 0;
+        int leavesAt = 0;
+        bool on = true;
+        std::unique_ptr<TagModel> tag;
+        try {
+            arrives = IdleCallNumber(entry, "arrivesAtIdle");
+            leavesAt = IdleCallNumber(entry, "leavesAtIdle");
+            on = OnAntenna(entry);
+            if (arrives && leavesAt && leavesAt <= arrives)
+                throw std::runtime_error("a tag leaves at an idle call before the one it arrives at");
+            tag = MakeTag(entry);
+        } catch (const UnknownKey& e) {
+            throw e.within(EntryPlace(i), TagAbout(tags[i]));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(TagPlace(i, tags[i]) + ": " + e.what());
+        }
+        if (arrives) {
+            waiting.push_back({std::move(tag), arrives, leavesAt, on});
+        } else {
+            made.push_back(std::move(tag));
+            leaves.push_back(leavesAt);
+            antenna.push_back(on);
         }
     }
     tags_ = std::move(made);
@@ -109,13 +120,51 @@ void Field::load(const nlohmann::json& tags)
     ++changes_;
 }
 
-void Field::setState(size_t i, const nlohmann::json& state)
+namespace {
+
+// A value of a tag's state as a refusal names it: a text as a key is, anything
+// else as its JSON.
+std::string ValueText(const nlohmann::json& v)
+{
+    return v.is_string() ? KeyText(v.get<std::string>()) : KeyText(DumpJson(v), false);
+}
+
+// A state gives a tag new contents, never another identity: a "type" of another
+// family would be passed over by the tag's own family without a word, and a
+// scripted tag moved to another air interface would no longer be the tag the
+// desk lists. `tried` is the tag as the state would make it.
+void RefuseAnotherIdentity(const TagModel& tag, const TagModel& tried, const nlohmann::json& state)
+{
+    if (state.contains("type") && state["type"] != tag.type())
+        throw std::runtime_error("\"type\" " + ValueText(state["type"]) + " is not the tag's (" + tag.type() + ")");
+    if (tried.protocol() == tag.protocol())
+        return;
+    const std::string given = state.contains("protocol") ? ValueText(state["protocol"])
+                                                         : "absent, which stands for " + ProtocolName(tried.protocol()) + ",";
+    throw std::runtime_error("\"protocol\" " + given + " is not the tag's (" + ProtocolName(tag.protocol()) + ")");
+}
+
+}  // namespace
+
+void Field::setState(size_t i, std::string_view stateText)
 {
     TagModel& t = tag(i);
+    const nlohmann::json now = t.save();
+    const std::string place = "the state of " + EntryPlace(i);
     try {
+        const nlohmann::json state = ParseJsonText(stateText);
+        if (!state.is_object())
+            throw std::runtime_error("a tag's state is not a JSON object");
+        // Tried first on a copy of the tag, so that a state the family takes is
+        // also checked for the tag's identity before the tag itself changes.
+        const std::unique_ptr<TagModel> tried = MakeTag(now);
+        LoadTag(*tried, state);
+        RefuseAnotherIdentity(t, *tried, state);
         LoadTag(t, state);
     } catch (const UnknownKey& e) {
-        throw e.within("the state of " + EntryPlace(i), TagAbout(t.save()));
+        throw e.within(place, TagAbout(now));
+    } catch (const std::exception& e) {
+        throw std::runtime_error("in the state of " + TagPlace(i, now) + ": " + e.what());
     }
 }
 

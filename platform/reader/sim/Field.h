@@ -7,20 +7,27 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace sim {
 
 class Field {
 public:
-    // Replaces every tag from a field file's "tags" array; on a refused entry
-    // throws and keeps the tags it had.
+    // How a field file gives a desk of no tag, as a refusal of its "tags" says.
+    static constexpr const char* kEmptyDesk = "(an empty desk is \"tags\": [])";
+
+    // Replaces every tag from a field file's "tags" array (an empty one for
+    // no tag, anything else refused); on a refused entry throws and keeps the
+    // tags it had.
     void load(const nlohmann::json& tags);
     nlohmann::json save() const;
-    // Tag i takes `state` (what its save() gives, whole or in part); a key
-    // its family does not hold is refused naming the tag, and a refused state
-    // leaves the tag as it was.
-    void setState(size_t i, const nlohmann::json& state);
+    // Tag i takes the JSON text `state` (what its save() gives, whole or in
+    // part); a state its family refuses, one naming another family in its
+    // "type" or moving the tag to another protocol, and a key its family does
+    // not hold are refused naming where ("in the state of tags[2] (FeliCa, idm
+    // ...): ..."), and a refused state leaves the tag as it was.
+    void setState(size_t i, std::string_view state);
     void clear()
     {
         tags_.clear();

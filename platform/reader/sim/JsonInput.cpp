@@ -166,20 +166,45 @@ void CheckObject(const nlohmann::json& object, const std::string& rowPlace, cons
 
 }  // namespace
 
+namespace {
+// The code point of a character at `at` of `text` that moves or breaks the
+// text around it, or 0: the line and paragraph separators end a line as a
+// newline does, and the bidirectional marks, embeddings, overrides and
+// isolates turn what follows them around, so a key holding one would make a
+// message that breaks or reads backwards. In UTF-8 they are E2 80 8E-8F
+// (U+200E-U+200F), E2 80 A8-AE (U+2028-U+202E) and E2 81 A6-A9 (U+2066-U+2069).
+unsigned LayoutMarkAt(std::string_view text, size_t at)
+{
+    if (at + 2 >= text.size() || static_cast<unsigned char>(text[at]) != 0xE2)
+        return 0;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    const auto third = static_cast<unsigned char>(text[at + 2]);
+    const unsigned code = 0x2000u | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+    if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80)
+        return 0;
+    if (code == 0x200E || code == 0x200F || (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+        return code;
+    return 0;
+}
+}  // namespace
+
 std::string KeyText(std::string_view key, bool quoted)
 {
     std::string shown;
     size_t characters = 0;
-    for (const char ch : key) {
+    for (size_t at = 0; at < key.size(); ++at) {
+        const char ch = key[at];
         const auto c = static_cast<unsigned char>(ch);
         if ((c & 0xC0) != 0x80)  // a UTF-8 character starts here
             ++characters;
         if (characters > kShownKeyLength)
             continue;  // counted, not shown
-        if (c < 0x20 || c == 0x7F) {
+        if (const unsigned mark = LayoutMarkAt(key, at); c < 0x20 || c == 0x7F || mark) {
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", mark ? mark : c);
             shown += escaped;
+            if (mark)
+                at += 2;  // the mark's other two bytes, shown in its escape
         } else if (quoted && (c == '"' || c == '\\')) {
             shown += '\\';
             shown += ch;
@@ -196,6 +221,8 @@ std::string KeyText(std::string_view key, bool quoted)
         shown += " (" + std::to_string(characters) + " characters)";
     return shown;
 }
+
+std::string ByteCount(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 namespace {
 std::string UnknownKeyText(const std::string& key, const std::string& place, const std::string& about)

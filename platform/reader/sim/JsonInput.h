@@ -43,13 +43,17 @@ std::string Text(const nlohmann::json& v, const std::string& key);
 // A text for messages and traces: bytes that are not UTF-8 never make a dump throw.
 std::string DumpJson(const nlohmann::json& j);
 
-// A key as a message names it: in quotes, its control characters escaped
-// ("a\u0000b"), and past kShownKeyLength characters cut and followed by its
+// A key as a message names it: in quotes, its control characters, line and
+// paragraph separators and bidirectional marks escaped ("a\u0000b",
+// "a\u2028b", "a\u202eb"), and past kShownKeyLength characters cut and followed by its
 // length ("kkkk..." (1048576 characters)), so that a key of a megabyte or one
 // holding a NUL still makes a message of one line that says what it was.
 // Unquoted, for a key that is a step of a place ("tags[1].host").
 constexpr size_t kShownKeyLength = 60;
 std::string KeyText(std::string_view key, bool quoted = true);
+
+// A count of bytes as a refusal says it: "1 byte", "16 bytes".
+std::string ByteCount(size_t n);
 
 // The keys an object of a tag's entry (or of the field file) may hold. `place`
 // is where the object stands: "" the entry itself, "host" the object under its

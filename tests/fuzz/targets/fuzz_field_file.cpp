@@ -18,6 +18,9 @@
 #include "FuzzInput.h"
 #include "QA70NX.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,11 +66,42 @@ std::string LastError()
 // A text that is no JSON is refused in the parser's words (a number too large
 // for a double among them); a JSON text in the board's own, naming the key,
 // never as the JSON library's "type must be string, but is number".
+// A refusal in the board's words is also one line that reads left to right:
+// a control character, a line or paragraph separator or a bidirectional mark
+// of the text it names (a key, a tag's number) is shown escaped, never as it
+// came (U+200E-U+200F, U+2028-U+202E and U+2066-U+2069 in UTF-8).
+bool OneLineLeftToRight(const std::string& why)
+{
+    for (size_t i = 0; i < why.size(); ++i) {
+        const auto c = static_cast<unsigned char>(why[i]);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        if (c == 0xE2 && i + 2 < why.size()) {
+            const auto second = static_cast<unsigned char>(why[i + 1]);
+            const auto third = static_cast<unsigned char>(why[i + 2]);
+            if (second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xA8 && third <= 0xAE)))
+                return false;
+            if (second == 0x81 && third >= 0xA6 && third <= 0xA9)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool ToldInTheBoardsWords(const std::string& why)
 {
     const bool notJson =
         why.find("parse_error") != std::string::npos || why.find("out_of_range.406") != std::string::npos;
-    return notJson || why.find("json.exception") == std::string::npos;
+    return notJson || (why.find("json.exception") == std::string::npos && OneLineLeftToRight(why));
+}
+
+// A field file the board takes gives its tags, an empty desk as "tags": [];
+// one without them is more likely spoilt than meant empty. (A text Qt reads
+// otherwise than the board, such as one past Qt's nesting limit, is passed over.)
+bool GivesItsTags(const std::string& text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text));
+    return !doc.isObject() || doc.object().value(QStringLiteral("tags")).isArray();
 }
 
 std::string Hex(const std::string& bytes)
@@ -296,6 +330,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TWFUZZ_CHECK(ToldInTheBoardsWords(LastError()), text + "\n" + LastError());
         return 0;
     }
+    if (!profile)
+        TWFUZZ_CHECK(GivesItsTags(text), text);
     if (profile) {
         // The session of a profile runs on the board's own empty desk, at full speed.
         QA70NXSim_Reset();

@@ -248,10 +248,54 @@ TEST_F(FieldInput, TagKeysOfTheWrongKindAreRefusedNamingTheKey)
         {R"({"tags":[{"type":"Type4A","systemFile":{"layout":5}}]})", "systemFile.layout"},
         {R"({"tags":[{"type":"VX40GR","host":{"crcFault":"yes"}}]})", "crcFault"},
         {R"({"tags":[{"type":"VX40GR","host":{"silent":1}}]})", "silent"},
+        // A desk of no tag is "tags": []; a file without it, or with no list
+        // there, is more likely spoilt than meant empty.
+        {R"({"tags":{}})", "\"tags\" is not a list of tags (an empty desk is \"tags\": [])"},
+        {R"({"tags":null})", "\"tags\" is not a list of tags (an empty desk is \"tags\": [])"},
+        {R"({"chip":"QA70NX"})", "\"tags\" is missing (an empty desk is \"tags\": [])"},
+        {R"({})", "\"tags\" is missing (an empty desk is \"tags\": [])"},
+        {R"({"airTime":false,"comment":"no tags"})", "\"tags\" is missing"},
     };
     for (const Refused& c : cases) {
         expectRefusedKeepingTheTag(c);
         EXPECT_EQ(sim().LastError().find("json.exception"), std::string::npos) << c.field << ": " << sim().LastError();
+    }
+    // Another key of a file without "tags" is named for what it is.
+    expectRefusedKeepingTheTag({R"({"chip":"QZ70NX"})", "\"chip\" must be"});
+    ASSERT_TRUE(sim().LoadField(R"({"chip":"QA70NX","tags":[]})")) << sim().LastError();
+    EXPECT_EQ(sim().TagCount(), 0);
+
+    // A key of one byte is said to hold one byte, not "1 bytes": in a field
+    // file and in the tag's new state, the desk as it was.
+    struct OneByte {
+        json entry;
+        const char* key;
+        const char* said;  // the end of the message
+    };
+    const OneByte oneByte[] = {
+        {{{"type", "Type4B"}}, "afi", "Type4B tag: \"afi\" must be 1 byte"},
+        {{{"type", "DESFireEV1"}}, "storage", "DESFireEV1 tag: \"storage\" must hold 1 byte"},
+        {{{"type", "ISO15693"}, {"product", "VLO2K"}, {"uid", "E002240011223301"}}, "dsfid",
+         "ISO15693 tag: \"dsfid\" must hold 1 byte as hex digits"},
+    };
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    for (const OneByte& c : oneByte) {
+        SCOPED_TRACE(c.entry.dump());
+        json entry = c.entry;
+        entry[c.key] = "0102";
+        ASSERT_TRUE(sim().LoadField(kOneTag));
+        const std::string desk = sim().SaveField().dump();
+        EXPECT_FALSE(sim().LoadField(json{{"tags", {entry}}}));
+        EXPECT_TRUE(endsWith(sim().LastError(), c.said)) << sim().LastError();
+        EXPECT_EQ(sim().SaveField().dump(), desk) << "the desk changed";
+
+        ASSERT_TRUE(sim().LoadField(json{{"tags", {c.entry}}})) << sim().LastError();
+        const std::string tagged = sim().SaveField().dump();
+        EXPECT_FALSE(sim().SetTagState(0, {{c.key, "0102"}}));
+        EXPECT_TRUE(endsWith(sim().LastError(), c.said)) << sim().LastError();
+        EXPECT_EQ(sim().SaveField().dump(), tagged) << "the tag changed";
     }
 }
 
@@ -306,6 +350,8 @@ TEST_F(FieldInput, ARefusedTagIsNamedByItsPlaceItsFamilyAndItsNumber)
         {R"({"tags":[{"type":"Scripted"},{"type":"Nothing"}]})", "tags[1] (Nothing): unknown tag type"},
         {R"({"tags":[{"type":"Scripted"},5]})", "tags[1]: "},
         {R"({"tags":[{"type":"Scripted","id":"x","arrivesAtIdle":3,"leavesAtIdle":2}]})", "tags[0] (Scripted, id x): "},
+        // A number holding a line separator or an override is shown escaped.
+        {R"({"tags":[{"type":"Scripted","id":"x\u2028y\u202Ez","onAntenna":1}]})", "tags[0] (Scripted, id x\\u2028y\\u202ez): "},
     };
     for (const Refused& c : cases)
         expectRefusedKeepingTheTag(c);
@@ -425,6 +471,10 @@ TEST_F(FieldInput, AKeyItsFamilyDoesNotHoldIsRefusedInATagAndInATagStateNamingIt
         {0, "/UID", "E002240011223301", "\"UID\"", ""},
         {0, "/" + mega, 1, shownMega, ""},
         {0, "/" + nul, 1, "\"a\\u0000b\"", ""},
+        // A line separator would break the message, an override turn it around.
+        {0, "/a\u2028b", 1, "\"a\\u2028b\"", ""},
+        {0, "/a\u2029b\u202Ec", 1, "\"a\\u2029b\\u202ec\"", ""},
+        {3, "/host/\u2067x\u200Fy\u2069", 1, "\"\\u2067x\\u200fy\\u2069\"", ".host"},
         {0, "/energyHarvesting/confg", "00", "\"confg\"", ".energyHarvesting"},
         {1, "/pwm/0/period2", 1, "\"period2\"", ".pwm[0]"},
         {2, "/eas/sett", true, "\"sett\"", ".eas"},
@@ -484,6 +534,86 @@ TEST_F(FieldInput, AKeyItsFamilyDoesNotHoldIsRefusedInATagAndInATagStateNamingIt
     ASSERT_FALSE(sim().LoadField(
         R"({"tags":[{"type":"ISO15693","product":"VLO2K","uid":"E002240011223302","OnAntenna":false}]})"));
     EXPECT_EQ(sim().LastError(), "unknown key \"OnAntenna\" in tags[0] (ISO15693, uid E002240011223302)");
+
+    // A state is refused naming where, as a file is, whether its family's own
+    // check refuses it or it gives the tag another family or protocol (which
+    // the family would pass over); a character that moves the text is escaped
+    // in a key and in the values around it. Each in a file and in a state.
+    struct Placed {
+        size_t family;       // in EveryFamily()
+        json change;         // merged into the entry, and into the tag's state
+        std::string inFile;  // the start of the file's refusal, the tag alone on the desk
+        std::string inState; // the start of the state's refusal
+        std::string said;    // in both
+    };
+    const Placed placed[] = {
+        {7, {{"blocks", {{"zz", "00"}}}}, "tags[0] (FeliCa): ", "in the state of tags[7] (FeliCa, idm ",
+         "FeliCa card: block \"zz\" must be"},
+        {3, {{"host", {{"password", "00"}}}}, "tags[0] (VX40GR, uid E002250011223344): ",
+         "in the state of tags[3] (VX40GR, uid E002250011223344): ", "\"host.password\""},
+        {3, {{"type", "Topaz"}}, "unknown key \"host\" in tags[0] (Topaz, uid E002250011223344)",
+         "in the state of tags[3] (VX40GR, uid E002250011223344): ", "\"type\" \"Topaz\" is not the tag's (VX40GR)"},
+        {3, {{"type", "VX40GR\u202E"}}, "tags[0] (VX40GR\\u202e, uid E002250011223344): unknown tag type",
+         "in the state of tags[3] (VX40GR, uid E002250011223344): ", "\"type\" \"VX40GR\\u202e\" is not the tag's"},
+        {4, {{"protocol", "ISO14443A"}, {"uid", 5}}, "tags[0] (Scripted, id S1): ", "in the state of tags[4] (Scripted, id S1): ",
+         "\"uid\" must be a text"},
+        {4, {{"id", "S\u2028"}, {"protocol", "ISO14443A"}}, "", "in the state of tags[4] (Scripted, id S1): ",
+         "\"protocol\" \"ISO14443A\" is not the tag's (ISO15693)"},
+        {4, {{"id", "S\u2028"}, {"dsfid", 256}}, "tags[0] (Scripted, id S\\u2028): ", "", "\"dsfid\""},
+    };
+    for (const Placed& c : placed) {
+        const json entry = [&] {
+            json e = families[c.family];
+            e.merge_patch(c.change);
+            return e;
+        }();
+        SCOPED_TRACE(entry.dump());
+        if (!c.inFile.empty()) {
+            ASSERT_TRUE(sim().LoadField(kOneTag));
+            const std::string desk = sim().SaveField().dump();
+            EXPECT_FALSE(sim().LoadField(json{{"tags", {entry}}}));
+            const std::string said = sim().LastError();
+            EXPECT_EQ(said.rfind(c.inFile, 0), 0u) << said;
+            if (c.inFile.find("unknown") == std::string::npos) {
+                EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            }
+            EXPECT_EQ(sim().SaveField().dump(), desk) << "the desk changed";
+        }
+        if (!c.inState.empty()) {
+            ASSERT_TRUE(sim().LoadField(json{{"tags", families}})) << sim().LastError();
+            const std::string desk = sim().SaveField().dump();
+            const int index = static_cast<int>(c.family);
+            json state = sim().TagState(index);
+            state.merge_patch(c.change);
+            EXPECT_FALSE(sim().SetTagState(index, state));
+            const std::string said = sim().LastError();
+            EXPECT_EQ(said.rfind(c.inState, 0), 0u) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            EXPECT_EQ(sim().SaveField().dump(), desk) << "the desk changed";
+        }
+    }
+
+    // A scripted tag's state without "protocol" would move it to the default
+    // one; a state that is no object, or no JSON, is named by its place too.
+    ASSERT_TRUE(sim().LoadField(json{{"tags", families}})) << sim().LastError();
+    const std::string desk = sim().SaveField().dump();
+    json withoutProtocol = sim().TagState(4);
+    withoutProtocol.erase("protocol");
+    EXPECT_FALSE(sim().SetTagState(4, withoutProtocol));
+    EXPECT_EQ(sim().LastError(), "in the state of tags[4] (Scripted, id S1): \"protocol\" absent, which stands for "
+                                 "ISO14443A, is not the tag's (ISO15693)");
+    EXPECT_FALSE(sim().SetTagState(3, {{"type", 5}}));
+    EXPECT_EQ(sim().LastError(), "in the state of tags[3] (VX40GR, uid E002250011223344): \"type\" 5 is not the tag's (VX40GR)");
+    EXPECT_FALSE(sim().SetTagStateText(7, "[1]"));
+    EXPECT_EQ(sim().LastError().rfind("in the state of tags[7] (FeliCa, idm ", 0), 0u) << sim().LastError();
+    EXPECT_FALSE(sim().SetTagStateText(7, "{\"idm\":"));
+    EXPECT_EQ(sim().LastError().rfind("in the state of tags[7] (FeliCa, idm ", 0), 0u) << sim().LastError();
+    EXPECT_EQ(sim().SaveField().dump(), desk) << "the desk changed";
+    // The tag's own type and protocol are taken.
+    json own = sim().TagState(4);
+    own["id"] = "S2";
+    EXPECT_TRUE(sim().SetTagState(4, own)) << sim().LastError();
+    EXPECT_EQ(sim().TagList()[4]["id"], "S2");
 }
 
 // A key the file, its profile, its outside reader or a step of the reader's

@@ -40,7 +40,7 @@ void SetUpEmulation(ReaderCalls& lib)
 
 TEST_F(OutsideReader, FilterActivatesItAndTheHostHearsRats)
 {
-    ASSERT_TRUE(sim().LoadField(std::string(R"({"chip":"QB70NX","outsideReader":{"script":"ndefRead"}})")));
+    ASSERT_TRUE(sim().LoadField(std::string(R"({"chip":"QB70NX","tags":[],"outsideReader":{"script":"ndefRead"}})")));
     EXPECT_EQ(lib.CVCmd("010300").answer, "000101");
     SetUpEmulation(lib);
     EXPECT_EQ(lib.CVCmd("010500").answer, "0000");
@@ -67,7 +67,7 @@ TEST_F(OutsideReader, FilterActivatesItAndTheHostHearsRats)
 
 TEST_F(OutsideReader, FramesScriptRecordsEachAnswerAndSpoilsWhatItIsTold)
 {
-    ASSERT_TRUE(sim().LoadField(std::string(R"({"chip":"QC70NX","outsideReader":{"script":"frames","frames":[
+    ASSERT_TRUE(sim().LoadField(std::string(R"({"chip":"QC70NX","tags":[],"outsideReader":{"script":"frames","frames":[
         "E080", {"frame":"B2","crc":"bad"}, {"frame":"B3","status":"00"}, {"fieldOff":true}, "C2"]}})")));
     SetUpEmulation(lib);
     lib.CVCmd("010500");
@@ -95,7 +95,7 @@ TEST_F(OutsideReader, BadDescriptionIsRefusedWhole)
     EXPECT_FALSE(sim().LoadField(std::string(R"({"outsideReader":{"script":"sing"}})")));
     EXPECT_FALSE(sim().LoadField(std::string(R"({"outsideReader":{"colour":"red"}})")));
     EXPECT_FALSE(sim().LoadField(std::string(R"({"outsideReader":{"repeat":true,"pauseMs":-1}})")));
-    ASSERT_TRUE(sim().LoadField(std::string(R"({"outsideReader":{"script":"ndefRead","repeat":true}})")));
+    ASSERT_TRUE(sim().LoadField(std::string(R"({"tags":[],"outsideReader":{"script":"ndefRead","repeat":true}})")));
     EXPECT_EQ(sim().SaveField()["outsideReader"]["repeat"], true);
 }
 

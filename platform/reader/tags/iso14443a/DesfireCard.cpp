@@ -70,7 +70,7 @@ uint32_t FromHex(const nlohmann::json& v, size_t bytes, const std::string& famil
 {
     const Bytes b = EntryHex(v, family, key);
     if (b.size() != bytes)
-        Refuse(family, key, "must hold " + std::to_string(bytes) + " bytes");
+        Refuse(family, key, "must hold " + ByteCount(bytes));
     uint32_t out = 0;
     for (uint8_t x : b)
         out = out << 8 | x;

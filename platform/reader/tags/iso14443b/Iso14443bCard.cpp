@@ -1,5 +1,6 @@
 #include "Iso14443bCard.h"
 
+#include "sim/JsonInput.h"
 #include "sim/Names.h"
 #include "tags/iso14443a/Iso14443aCard.h"
 
@@ -158,7 +159,7 @@ void Iso14443bCard::loadCard(const nlohmann::json& entry, const std::string& fam
             return;
         Bytes v = EntryHex(entry[key], family, key);
         if (v.size() != n)
-            Refuse(family, key, "must be " + std::to_string(n) + " bytes");
+            Refuse(family, key, "must be " + ByteCount(n));
         into = std::move(v);
     };
     auto flag = [&](const char* key, bool& into) {

@@ -25,7 +25,7 @@ Bytes HexBytes(const nlohmann::json& v, const std::string& key, std::size_t coun
   std::string digits;
   for (char ch : v.get<std::string>())
     if (ch != ' ') digits += ch;
-  if (digits.size() != 2 * count) Refuse(key, "must hold " + std::to_string(count) + " bytes as hex digits");
+  if (digits.size() != 2 * count) Refuse(key, "must hold " + sim::ByteCount(count) + " as hex digits");
   Bytes out;
   for (std::size_t i = 0; i < digits.size(); i += 2) {
     const int hi = HexDigit(digits[i]), lo = HexDigit(digits[i + 1]);

@@ -81,7 +81,7 @@ Bytes HexBytes(const nlohmann::json& v, const std::string& key, size_t size)
 {
     auto b = v.is_string() ? sim::ParseHex(v.get<std::string>()) : std::nullopt;
     if (!b || b->size() != size)
-        throw std::runtime_error("PicoPass card: \"" + key + "\" must be " + std::to_string(size) + " bytes of hex");
+        throw std::runtime_error("PicoPass card: \"" + key + "\" must be " + sim::ByteCount(size) + " of hex");
     return *b;
 }
 
