@@ -362,7 +362,9 @@ TEST_F(DeskDemo, ARunTheHostSentNothingToSaysSo)
 
 // A file the host was asked to send and the reader never took: the field window shows it
 // and withdraws it; a reader-to-host demo that meets it says the mailbox holds the host's
-// message, and runs once it is withdrawn.
+// message, and runs once it is withdrawn. The mailbox's switch in that demo's set-up
+// empties away a host frame that lay unread: the field window counts only what the reader
+// read, and says the frame was lost and the file must be sent again.
 TEST_F(DeskDemo, AHostFileNotTakenIsShownNamedByTheReaderToHostDemoAndWithdrawn)
 {
     OpenOnDesk();
@@ -384,6 +386,34 @@ TEST_F(DeskDemo, AHostFileNotTakenIsShownNamedByTheReaderToHostDemoAndWithdrawn)
     EXPECT_TRUE(log.contains("!!! THE MAILBOX HOLDS THE HOST'S MESSAGE, NOT YET READ : THE READER'S CANNOT BE PUT !!!"));
     field->RefreshLive();
     EXPECT_TRUE(field->lblHostFile->isVisibleTo(field.get()));
+    // The switch emptied away the desk's own message: the host's frame 1 came after it.
+    EXPECT_EQ(field->lblHostFile->text().toStdString(),
+              "The host of E002270000A1B2C3 sends data (600 bytes), not yet taken: the reader has read 0 of its 3 frames");
+
+    // Met again, the demo's switch empties frame 1 away; the host goes on with frame 2.
+    window->log().ClearLog();
+    panel->cmd_START_R2H_DEMOS->click();
+    log = Log();
+    EXPECT_TRUE(log.contains("WRITE DYN REGISTER @00")) << log.toStdString();
+    EXPECT_TRUE(log.contains("!!! THE MAILBOX HOLDS THE HOST'S MESSAGE, NOT YET READ : THE READER'S CANNOT BE PUT !!!"));
+    field->RefreshLive();
+    const std::string lost = "; its frame 1 was lost at the mailbox's switch before the reader read it: the file "
+                             "must be sent again";
+    EXPECT_EQ(field->lblHostFile->text().toStdString(),
+              "The host of E002270000A1B2C3 sends data (600 bytes), not yet taken: the reader has read 0 of its 3 "
+              "frames" + lost);
+    // The next host-to-reader run finds the gap; frame 3 then lies unread.
+    panel->optDemo[4]->setChecked(true);
+    window->log().ClearLog();
+    panel->cmd_START_H2R_DEMOS->click();
+    log = Log();
+    EXPECT_TRUE(log.contains("!!! FRAMES LOST IN THE MAILBOX : FRAME 1 NOT RECEIVED !!!")) << log.toStdString();
+    field->RefreshLive();
+    EXPECT_EQ(field->lblHostFile->text().toStdString(),
+              "The host of E002270000A1B2C3 sends data (600 bytes), not yet taken: the reader has read 1 of its 3 "
+              "frames" + lost);
+    panel->optDemo[0]->setChecked(true);
+    LoadData(RandomImage(300, 77));
 
     field->lstDesk->selectRow(DeskRow());
     dialogs.clear();
