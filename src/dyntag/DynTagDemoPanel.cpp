@@ -579,11 +579,12 @@ void DynTagDemoPanel::logByOption(const QString& text)
     }
 }
 
-bool DynTagDemoPanel::stopped()
+bool DynTagDemoPanel::stopped() const
 {
-    // Closing the window stops a running demo too.
-    if (tw::App().gStopRequested)
-        window_.boolDemoStop = true;
+    // The demos have their own stop, set by their two stop buttons and by the window's
+    // close: the program-wide STOP of the tag commands (which a close or another window's
+    // STOP leaves set until the next command clears it) is not theirs, and would stop every
+    // later demo of a window opened again at its first exchange.
     return window_.boolDemoStop;
 }
 
@@ -592,7 +593,13 @@ QString DynTagDemoPanel::answerBox() const { return window_.txt_VX40GR_answer->t
 DynTagDemoEngine::Io DynTagDemoPanel::engineIo()
 {
     DynTagDemoEngine::Io io;
-    io.sendReceive = [this](const QString& request) { return window_.link().SendReceive(request); };
+    io.sendReceive = [this](const QString& request) {
+        // A request that would name no tag (none picked any more) is not sent, and the run
+        // ends as at a stop: every later request would miss its tag alike.
+        if (!iso15693::Iso15693Link::AddressRefusal(request).isEmpty())
+            window_.boolDemoStop = true;
+        return window_.link().SendReceive(request);
+    };
     io.show = [this](const QString& request, const QString& answer) {
         window_.txt_VX40GR_request->setText(request);
         window_.txt_VX40GR_answer->setText(answer);

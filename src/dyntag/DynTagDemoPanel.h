@@ -133,7 +133,7 @@ private:
     void endRun(QProgressBar* progress, int option, const QElapsedTimer& elapsed);
     void heading(int option);
     QString answerBox() const;
-    bool stopped();
+    bool stopped() const;
     // A failure line: the demo log with "Displayed Log at the end", else the window log.
     void failureLine(const QString& text);
 

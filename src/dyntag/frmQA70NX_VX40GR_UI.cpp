@@ -737,6 +737,12 @@ void frmQA70NX_VX40GR_UI::EndLoopsOnUnload()
     boolInventoryLoop = false;
 }
 
+void frmQA70NX_VX40GR_UI::StopOwnRunsOnClose()
+{
+    // A demo stops by its own flag alone, the one its stop buttons set.
+    boolDemoStop = true;
+}
+
 void frmQA70NX_VX40GR_UI::ResetTagCounts()
 {
     lngCumulativeTagCount = 0;

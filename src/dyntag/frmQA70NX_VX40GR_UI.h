@@ -236,6 +236,7 @@ protected:
     void ShowFastForms(bool fast) override;
     int WindowRateCode() const override { return bytDataRate; }
     void EndLoopsOnUnload() override;
+    void StopOwnRunsOnClose() override;
     void ResetTagCounts() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

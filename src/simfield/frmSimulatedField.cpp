@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -53,40 +54,73 @@ const HostSendKind kHostSendKinds[] = {
 // A JPEG file starts with its start-of-image marker.
 bool IsJpeg(const QByteArray& data) { return data.startsWith("\xFF\xD8"); }
 
-// The line of a host's file under way, from its tag's state; empty when it sends none.
-QString HostFileLine(const QString& tagId, const QJsonObject& state)
+// What a tag's state says of its host's file under way: frames still to put or unread in
+// the mailbox, or all given and the reader's CRC awaited.
+struct HostFile {
+    QString named;  // as the line names it
+    qint64 bytes = 0;
+    qint64 frames = 0;
+    qint64 read = 0;       // frames the reader has read
+    bool untaken = false;  // a frame still to put, waiting to be put or unread in the mailbox
+    qint64 lost = 0;       // the first frame a switch of the mailbox emptied away unread (0: none)
+};
+
+std::optional<HostFile> HostFileOf(const QJsonObject& state)
 {
     const QJsonObject host = state.value(QStringLiteral("host")).toObject();
     const QJsonObject sending = host.value(QStringLiteral("sending")).toObject();
     if (sending.isEmpty())
-        return {};
-    const qint64 bytes = sending.value(QStringLiteral("data")).toString().size() / 2;
-    const qint64 frameSize = std::max(1, sending.value(QStringLiteral("frameSize")).toInt(243));
-    const qint64 frames = (bytes + frameSize - 1) / frameSize;
-    const qint64 next = sending.value(QStringLiteral("next")).toInteger(1);
-    QString named = QStringLiteral("a file");
+        return std::nullopt;
+    HostFile f;
+    f.named = QStringLiteral("a file");
     for (const HostSendKind& k : kHostSendKinds)
         if (sending.value(QStringLiteral("function")).toString() == QLatin1String(k.function))
-            named = QLatin1String(k.named);
-    if (next > frames)
+            f.named = QLatin1String(k.named);
+    f.bytes = sending.value(QStringLiteral("data")).toString().size() / 2;
+    const qint64 frameSize = std::max(1, sending.value(QStringLiteral("frameSize")).toInt(243));
+    f.frames = (f.bytes + frameSize - 1) / frameSize;
+    const qint64 next = sending.value(QStringLiteral("next")).toInteger(1);
+    // The host counts a frame when the reader has read it to its end, not when it puts the
+    // next one: a frame the mailbox emptied away or gave back unread is none the reader took.
+    f.read = sending.value(QStringLiteral("read")).toInteger(0);
+    f.lost = sending.value(QStringLiteral("lost")).toInteger(0);
+    f.untaken = next <= f.frames || sending.value(QStringLiteral("unread")).toInteger(0) > 0 ||
+                host.contains(QStringLiteral("waiting"));
+    return f;
+}
+
+// The line of a host's file under way, from its tag's state; empty when it sends none.
+QString HostFileLine(const QString& tagId, const QJsonObject& state)
+{
+    const std::optional<HostFile> f = HostFileOf(state);
+    if (!f)
+        return {};
+    QString line;
+    if (f->untaken)
+        line = QStringLiteral("The host of %1 sends %2 (%3 bytes), not yet taken: the reader has read %4 of its %5 frames")
+                   .arg(tagId, f->named)
+                   .arg(f->bytes)
+                   .arg(f->read)
+                   .arg(f->frames);
+    else if (f->read >= f->frames)
         return QStringLiteral("The host of %1 sent %2 (%3 bytes): the reader took every frame, the host waits for its "
                               "CRC")
-            .arg(tagId, named)
-            .arg(bytes);
-    // The frame put last is not taken while it waits to be put or lies unread in the mailbox.
-    bool ok = false;
-    const int mailbox = state.value(QStringLiteral("dynamicRegisters"))
-                            .toObject()
-                            .value(QStringLiteral("MB_CTRL_Dyn"))
-                            .toString()
-                            .toInt(&ok, 16);
-    const bool lastUnread = host.contains(QStringLiteral("waiting")) || (ok && (mailbox & 0x02));
-    const qint64 taken = std::max<qint64>(0, next - 1 - (lastUnread ? 1 : 0));
-    return QStringLiteral("The host of %1 sends %2 (%3 bytes), not yet taken: the reader has read %4 of its %5 frames")
-        .arg(tagId, named)
-        .arg(bytes)
-        .arg(taken)
-        .arg(frames);
+            .arg(tagId, f->named)
+            .arg(f->bytes);
+    else
+        line = QStringLiteral("The host of %1 sent %2 (%3 bytes): the reader has read %4 of its %5 frames, the host "
+                              "waits for its CRC")
+                   .arg(tagId, f->named)
+                   .arg(f->bytes)
+                   .arg(f->read)
+                   .arg(f->frames);
+    // The reader's reader-to-host demos switch the mailbox off and on in their set-up, which
+    // empties it: a host frame that lay there unread is gone, and the file with it.
+    if (f->lost > 0)
+        line += QStringLiteral("; its frame %1 was lost at the mailbox's switch before the reader read it: the file "
+                               "must be sent again")
+                    .arg(f->lost);
+    return line;
 }
 
 // The file the desk was last saved to, with the board's load it was saved
@@ -581,8 +615,15 @@ void frmSimulatedField::cmdHostSendFile_Click()
     // The reader shows what a picture's acknowledge names as one: it must be a picture.
     if (why.isEmpty() && QLatin1String(kind.function) == u"07" && !IsJpeg(data))
         why = QStringLiteral("it is no JPEG picture");
+    QJsonObject state = simfield::SimBoard::TagState(desk_[row].index);
+    // The host puts one file's frames at a time: a second file started over one the reader
+    // has not taken whole would follow a frame of the first in the mailbox, and the reader
+    // would join the two.
+    if (const std::optional<HostFile> under = HostFileOf(state); why.isEmpty() && under && under->untaken)
+        why = QStringLiteral("the host's file (%1, %2 bytes) is not yet taken: withdraw it first")
+                  .arg(under->named)
+                  .arg(under->bytes);
     if (why.isEmpty()) {
-        QJsonObject state = simfield::SimBoard::TagState(desk_[row].index);
         QJsonObject host = state.value(QStringLiteral("host")).toObject();
         host.insert(QStringLiteral("send"), QString::fromLatin1(data.toHex().toUpper()));
         host.insert(QStringLiteral("function"), QLatin1String(kind.function));

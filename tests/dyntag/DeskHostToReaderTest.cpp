@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "DemoFixture.h"
 #include "SrecCat.h"
 #include "dyntag/DynTagDemoPanel.h"
+#include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "simfield/frmSimulatedField.h"
 
 namespace {
@@ -41,6 +43,11 @@ enum class Before {
     DeliveredDesk,    // the desk's "Hello from the host", HOST_PUT_MSG set
     HostToReaderRun,  // the host's verdict of the last run, already read
     ReaderToHostRun,  // the reader's closing acknowledge, taken by the host
+    // The window closed during a run of the demo, and opened again.
+    ClosedInHostToReaderRun,
+    ClosedInReaderToHostRun,
+    // The STOP of another window (the ISO15693 window of a VLO2K) pressed while nothing ran.
+    StopOfAnotherWindow,
 };
 enum class Asked { BeforeStart, AfterStart };
 
@@ -53,7 +60,12 @@ struct DeskCase {
 
 std::string NameOf(const DeskCase& c)
 {
-    static const char* const befores[] = {"delivered desk", "after an H2R run", "after an R2H run"};
+    static const char* const befores[] = {"delivered desk",
+                                          "after an H2R run",
+                                          "after an R2H run",
+                                          "opened again after a close during an H2R run",
+                                          "opened again after a close during an R2H run",
+                                          "after the VLO2K window's STOP"};
     return std::string(c.picture ? "image" : "data") + (c.fast ? ", fast" : ", normal rate") + ", " +
            befores[int(c.before)] + (c.asked == Asked::BeforeStart ? ", host asked before START" : ", host asked after START");
 }
@@ -111,6 +123,14 @@ protected:
                 on = on || t["id"].get<std::string>() == uid;
             ASSERT_TRUE(sim.SetTagOnAntenna(t["index"].get<int>(), on));
         }
+        OpenTheWindow();
+        field = std::make_unique<frmSimulatedField>();
+        sim.ClearTrace();
+    }
+    // The VX40GR64K window (again), on its demos tab, the desk as it is.
+    void OpenTheWindow()
+    {
+        window.reset();
         FillVx40grProduct("VX40GR64K");
         tw::AppState& app = tw::App();
         app.gProduct.NbAdressByte = app.gProduct.NbAdressByteRF = 2;
@@ -119,8 +139,34 @@ protected:
         panel = window->demoPanel;
         window->tabStripchoice->setCurrentIndex(7);
         panel->optLogManagement[0]->setChecked(true);
-        field = std::make_unique<frmSimulatedField>();
-        sim.ClearTrace();
+    }
+    // The window closed while a demo runs: the host-to-reader one waiting for a host that
+    // was never asked, or the reader-to-host one with a file. The close is held until the
+    // run has stopped, then made.
+    void CloseDuringARun(bool hostToReader)
+    {
+        window->show();
+        panel->optDemo[hostToReader ? 4 : 0]->setChecked(true);
+        if (!hostToReader)
+            LoadData(RandomImage(2000, 78));
+        bool closedInRun = false;
+        QTimer::singleShot(0, window.get(), [this, &closedInRun] {
+            closedInRun = window->busy();
+            window->close();
+        });
+        (hostToReader ? panel->cmd_START_H2R_DEMOS : panel->cmd_START_R2H_DEMOS)->click();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(closedInRun);
+        ASSERT_FALSE(window->isVisible());
+        ASSERT_FALSE(window->busy());
+    }
+    // STOP of the ISO15693 window of a VLO2K, with no run of its own.
+    void PressTheVlo2kWindowsStop()
+    {
+        FillProduct(QStringLiteral("VLO2K"), 2, 4, 256, 4);
+        frmQA70NX_ISO15693_UI vlo2k;
+        vlo2k.cmdStopCommand->click();
     }
     int DeskRow() const
     {
@@ -187,6 +233,15 @@ TEST_P(DeskHostToReader, TheTransferEndsWithTheDataOrThePictureShown)
     OpenOnDesk();
     if (HasFatalFailure())
         return;
+    if (c.before == Before::ClosedInHostToReaderRun || c.before == Before::ClosedInReaderToHostRun) {
+        CloseDuringARun(c.before == Before::ClosedInHostToReaderRun);
+        if (HasFatalFailure())
+            return;
+        OpenTheWindow();
+    } else if (c.before == Before::StopOfAnotherWindow) {
+        PressTheVlo2kWindowsStop();
+        OpenTheWindow();
+    }
     if (c.before == Before::HostToReaderRun) {
         Run(false, Asked::BeforeStart, RandomImage(500, 71));
         ASSERT_TRUE(Log().contains("---> TRANSFER DONE SUCCESSFULLY ")) << Log().toStdString();
@@ -236,6 +291,13 @@ std::vector<DeskCase> DeskCases()
                                                 {Before::HostToReaderRun, Asked::AfterStart},
                                                 {Before::ReaderToHostRun, Asked::BeforeStart}})
                 cases.push_back({picture, fast, before, asked});
+    // Nothing of a window closed during a run, or of another window's STOP, stops a later
+    // run: every demo runs as on a fresh start.
+    for (const Before before : {Before::ClosedInHostToReaderRun, Before::ClosedInReaderToHostRun,
+                                Before::StopOfAnotherWindow})
+        for (const bool picture : {false, true})
+            for (const Asked asked : {Asked::BeforeStart, Asked::AfterStart})
+                cases.push_back({picture, false, before, asked});
     return cases;
 }
 
@@ -300,7 +362,9 @@ TEST_F(DeskDemo, ARunTheHostSentNothingToSaysSo)
 
 // A file the host was asked to send and the reader never took: the field window shows it
 // and withdraws it; a reader-to-host demo that meets it says the mailbox holds the host's
-// message, and runs once it is withdrawn.
+// message, and runs once it is withdrawn. The mailbox's switch in that demo's set-up
+// empties away a host frame that lay unread: the field window counts only what the reader
+// read, and says the frame was lost and the file must be sent again.
 TEST_F(DeskDemo, AHostFileNotTakenIsShownNamedByTheReaderToHostDemoAndWithdrawn)
 {
     OpenOnDesk();
@@ -322,6 +386,34 @@ TEST_F(DeskDemo, AHostFileNotTakenIsShownNamedByTheReaderToHostDemoAndWithdrawn)
     EXPECT_TRUE(log.contains("!!! THE MAILBOX HOLDS THE HOST'S MESSAGE, NOT YET READ : THE READER'S CANNOT BE PUT !!!"));
     field->RefreshLive();
     EXPECT_TRUE(field->lblHostFile->isVisibleTo(field.get()));
+    // The switch emptied away the desk's own message: the host's frame 1 came after it.
+    EXPECT_EQ(field->lblHostFile->text().toStdString(),
+              "The host of E002270000A1B2C3 sends data (600 bytes), not yet taken: the reader has read 0 of its 3 frames");
+
+    // Met again, the demo's switch empties frame 1 away; the host goes on with frame 2.
+    window->log().ClearLog();
+    panel->cmd_START_R2H_DEMOS->click();
+    log = Log();
+    EXPECT_TRUE(log.contains("WRITE DYN REGISTER @00")) << log.toStdString();
+    EXPECT_TRUE(log.contains("!!! THE MAILBOX HOLDS THE HOST'S MESSAGE, NOT YET READ : THE READER'S CANNOT BE PUT !!!"));
+    field->RefreshLive();
+    const std::string lost = "; its frame 1 was lost at the mailbox's switch before the reader read it: the file "
+                             "must be sent again";
+    EXPECT_EQ(field->lblHostFile->text().toStdString(),
+              "The host of E002270000A1B2C3 sends data (600 bytes), not yet taken: the reader has read 0 of its 3 "
+              "frames" + lost);
+    // The next host-to-reader run finds the gap; frame 3 then lies unread.
+    panel->optDemo[4]->setChecked(true);
+    window->log().ClearLog();
+    panel->cmd_START_H2R_DEMOS->click();
+    log = Log();
+    EXPECT_TRUE(log.contains("!!! FRAMES LOST IN THE MAILBOX : FRAME 1 NOT RECEIVED !!!")) << log.toStdString();
+    field->RefreshLive();
+    EXPECT_EQ(field->lblHostFile->text().toStdString(),
+              "The host of E002270000A1B2C3 sends data (600 bytes), not yet taken: the reader has read 1 of its 3 "
+              "frames" + lost);
+    panel->optDemo[0]->setChecked(true);
+    LoadData(RandomImage(300, 77));
 
     field->lstDesk->selectRow(DeskRow());
     dialogs.clear();

@@ -1204,7 +1204,8 @@ TEST_F(SimulatedField, AWiredHostSendsTheChosenFile)
 
 // The user says what the host sends: a data file, or a picture, whose frames and
 // acknowledge then name it as one (the reader shows it as a picture). A file the host
-// has not given whole to the reader is shown until it is taken, and can be withdrawn.
+// has not given whole to the reader is shown until it is taken, and can be withdrawn;
+// another file meanwhile is refused, never joined to it.
 TEST_F(SimulatedField, WhatTheHostSendsIsChosenShownUntilTakenAndWithdrawn)
 {
     auto* f = qobject_cast<frmSimulatedField*>(tw::Windows().open(tw::win::SimulatedField));
@@ -1242,11 +1243,27 @@ TEST_F(SimulatedField, WhatTheHostSendsIsChosenShownUntilTakenAndWithdrawn)
         << f->lblHostFile->text().toStdString();
     EXPECT_TRUE(f->cmdHostWithdraw->isEnabled());
 
-    // A data file another time.
+    // A data file while the picture is not yet taken: refused, the picture whole.
+    const json picturePending = sim.TagState(row)["host"];
+    const QString pictureLine = f->lblHostFile->text();
     f->cboHostSends->setCurrentIndex(0);
+    dialogs.clear();
     dialogs.answerText(text);
     f->cmdHostSendFile->click();
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_EQ(dialogs.last()->text.toStdString(), "The host does not send hello.bin: the host's file (a picture, 512 "
+                                                  "bytes) is not yet taken: withdraw it first");
+    EXPECT_EQ(sim.TagState(row)["host"], picturePending) << sim.TagState(row)["host"].dump();
+    EXPECT_EQ(f->lblHostFile->text(), pictureLine);
+
+    // Withdrawn, the data file goes.
+    f->cmdHostWithdraw->click();
+    dialogs.clear();
+    dialogs.answerText(text);
+    f->cmdHostSendFile->click();
+    EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0) << dialogs.messages().join(u'\n').toStdString();
     EXPECT_EQ(sim.TagState(row)["host"]["sending"]["function"], "0A");
+    EXPECT_EQ(sim.TagState(row)["host"]["sending"]["data"], QByteArray("Hello reader").toHex().toUpper().toStdString());
     EXPECT_TRUE(f->lblHostFile->text().contains("sends data (12 bytes)")) << f->lblHostFile->text().toStdString();
 
     f->cmdHostWithdraw->click();

@@ -12,7 +12,8 @@ namespace sim::vx40gr {
 
 namespace {
 
-constexpr std::uint8_t kMbEnable = 0x01, kHostPutMsg = 0x02, kRfPutMsg = 0x04;
+constexpr std::uint8_t kMbEnable = 0x01, kHostPutMsg = 0x02, kRfPutMsg = 0x04, kRfMissMsg = 0x20,
+                       kHostCurrentMsg = 0x40;
 constexpr std::uint8_t kPasswordExchange = 0x08;
 
 std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
@@ -75,6 +76,7 @@ void HostApplication::load(const nlohmann::json& entry) {
     sendNext_ = 0;
     sendCount_ = 0;
     awaitingCrc_ = false;
+    sendRead_ = unreadFrame_ = lostFrame_ = 0;
   } else if (entry.contains("sending") && !entry.contains("send")) {
     const auto& t = entry["sending"];
     if (!t.is_object() || !t.contains("data") || !t.contains("next"))
@@ -90,12 +92,23 @@ void HostApplication::load(const nlohmann::json& entry) {
     const int count = static_cast<int>((data.size() + static_cast<std::size_t>(frameSize) - 1) / static_cast<std::size_t>(frameSize));
     // Past the last frame, the transfer waits for the reader's CRC of it.
     const int next = static_cast<int>(sim::WholeNumber(t["next"], "host.sending.next", 1, count + 1));
+    // The frame that lies unread in the mailbox, and how many the reader read before it.
+    const int unread = t.contains("unread")
+                           ? static_cast<int>(sim::WholeNumber(t["unread"], "host.sending.unread", 0, next - 1))
+                           : 0;
+    const int read = t.contains("read") ? static_cast<int>(sim::WholeNumber(t["read"], "host.sending.read", 0, next - 1))
+                                        : std::max(0, next - 1 - (unread > 0 ? 1 : 0));
+    const int lost =
+        t.contains("lost") ? static_cast<int>(sim::WholeNumber(t["lost"], "host.sending.lost", 0, next - 1)) : 0;
     sending_ = std::move(data);
     sendFunction_ = function;
     sendFrameSize_ = frameSize;
     sendCount_ = count;
     sendNext_ = next;
     awaitingCrc_ = next == count + 1;
+    sendRead_ = read;
+    unreadFrame_ = unread;
+    lostFrame_ = lost;
   }
   if (entry.contains("waiting")) {
     const auto& w = entry["waiting"];
@@ -112,6 +125,7 @@ void HostApplication::load(const nlohmann::json& entry) {
     sendCount_ = static_cast<int>((sending_.size() + sendFrameSize_ - 1) / sendFrameSize_);
     sendNext_ = 1;
     awaitingCrc_ = false;
+    sendRead_ = unreadFrame_ = lostFrame_ = 0;
   }
 }
 
@@ -127,9 +141,33 @@ nlohmann::json HostApplication::save() const {
     j["sending"] = {{"data", iso15693::json::HexText(sending_)},
                     {"function", iso15693::json::ByteText(sendFunction_)},
                     {"frameSize", sendFrameSize_},
-                    {"next", sendNext_}};
+                    {"next", sendNext_},
+                    {"read", sendRead_},
+                    {"unread", unreadFrame_},
+                    {"lost", lostFrame_}};
   if (outgoing_) j["waiting"] = iso15693::json::HexText(*outgoing_);
   return j;
+}
+
+// The host's frame leaves the mailbox in one of three ways, which MB_CTRL_Dyn tells
+// apart: the reader read it to its last byte (the mailbox is free, HOST_CURRENT_MSG still
+// names the host's message), the watchdog gave it back unread (RF_MISS_MSG), or MB_EN was
+// switched off (and on), which empties the mailbox and clears every bit. Only the first is
+// a frame the reader took. The host goes on with its next frame whichever it was, as the
+// freed mailbox asks; the reader then finds the gap, and a file that lost a frame at a
+// switch can only reach it whole when sent again.
+void HostApplication::followFrame(std::uint8_t mb) {
+  if (unreadFrame_ == 0) return;
+  const bool on = mb & kMbEnable;
+  if (on && (mb & kHostPutMsg)) return;  // still there
+  if (on && (mb & kRfMissMsg)) {
+    // given back unread by the watchdog
+  } else if (on && (mb & kHostCurrentMsg)) {
+    ++sendRead_;
+  } else if (lostFrame_ == 0) {
+    lostFrame_ = unreadFrame_;  // emptied away by the switch
+  }
+  unreadFrame_ = 0;
 }
 
 void HostApplication::step(const Wired& wired) {
@@ -137,6 +175,7 @@ void HostApplication::step(const Wired& wired) {
   const auto ctrl = wired({0x20, 0x0D});
   if (!ctrl || ctrl->size() != 2 || (*ctrl)[0] != 0x00) return;
   const std::uint8_t mb = (*ctrl)[1];
+  followFrame(mb);
   if (!(mb & kMbEnable)) return;
   if (mb & kRfPutMsg) {
     const auto length = wired({0x32});
@@ -158,7 +197,11 @@ void HostApplication::step(const Wired& wired) {
     request[1] = static_cast<std::uint8_t>(outgoing_->size() - 1);
     std::copy(outgoing_->begin(), outgoing_->end(), request.begin() + 2);
     const auto put = wired(request);
-    if (put && !put->empty() && (*put)[0] == 0x00) outgoing_.reset();
+    if (put && !put->empty() && (*put)[0] == 0x00) {
+      if (FrameOf(sendFunction_, *outgoing_) && sendNext_ > 0)
+        unreadFrame_ = static_cast<int>(BigEndian(*outgoing_, 10, 2));
+      outgoing_.reset();
+    }
   }
 }
 

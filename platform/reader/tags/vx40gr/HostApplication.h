@@ -59,7 +59,12 @@ class HostApplication {
   int sendNext_ = 0;  // 0: no transfer; else the number of the next frame to put
   int sendCount_ = 0;
   bool awaitingCrc_ = false;
+  int sendRead_ = 0;     // frames of the file the reader has read
+  int unreadFrame_ = 0;  // the number of the file's frame put in the mailbox, not yet read (0: none)
+  int lostFrame_ = 0;    // the first frame a switch of the mailbox emptied away unread (0: none)
   void putNextFrame();
+  // What became of the frame put last once the mailbox no longer holds it.
+  void followFrame(std::uint8_t mailboxControl);
 
   // The chained transfer being received.
   std::uint8_t function_ = 0;

@@ -92,7 +92,7 @@ constexpr KeyRow kVx40grKeys[] = {
     {"", "vcc host staticRegisters passwords dynamicRegisters mailbox gpo presentedPassword"},
     {"host", "password crcFault silent slow function frameSize sending waiting send framesTaken acknowledgesTaken "
              "framesSent"},
-    {"host.sending", "data function frameSize next"},
+    {"host.sending", "data function frameSize next read unread lost"},
     {"staticRegisters", "*"},
     {"dynamicRegisters", "GPO_CTRL_Dyn EH_CTRL_Dyn MB_CTRL_Dyn"},
     {"gpo", "set interrupts"},
