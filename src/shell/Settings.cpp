@@ -230,9 +230,11 @@ IniText ParseIni(const QByteArray& all)
             if (bytes.startsWith('#'))  // a comment to the user, though Qt reads a key from one with a '='
                 line.kind = swallowsLines(bytes) ? IniLine::NotSetting : IniLine::Comment;
             else
-                line.kind = equals >= 0 && !inQuotes ? IniLine::Setting : IniLine::NotSetting;
+                line.kind = equals >= 0 ? IniLine::Setting : IniLine::NotSetting;
         }
-        if (holdsControl(bytes))
+        // A quote still open at the end of the file would take in whatever
+        // followed it, the lines the program adds too.
+        if (holdsControl(bytes) || inQuotes)
             line.kind = IniLine::NotSetting;
         ini.lines << line;
     }
@@ -486,7 +488,8 @@ bool Settings::readsAsSettings(const QByteArray& text)
 
 QString Settings::notSettingLine(const QByteArray& text)
 {
-    const IniLine* line = ParseIni(text).firstNotSetting();
+    const IniText ini = ParseIni(text);
+    const IniLine* line = ini.firstNotSetting();
     return line ? QStringLiteral("line %1 is not a setting").arg(line->number) : QString();
 }
 

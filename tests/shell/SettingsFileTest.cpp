@@ -502,6 +502,7 @@ TEST(SettingsText, ALineIsASettingAsQtReadsIt)
         {"a value going on after a backslash", "[a]\nv=one\\\nwords\nw=3\n", {"a/v", "a/w"}, 0},
         {"a quote in a key, which takes the next line", "[a]\nc\"=2\nd=3\n", {}, 2},
         {"a quote never closed", "[a]\nv=\"open\nw=3\n", {"a/v"}, 2},
+        {"a quote open at the end, in a section", "[a]\nb=1\n[c\"d]", {"a/b"}, 3},
         {"a section whose quote takes the next lines", "[a\"]\nb=1\n\"\nc=2\n", {"a\"/c"}, 1},
         {"a byte-order mark", "\xEF\xBB\xBF[a]\nb=1\nwords\n", {"a/b"}, 3},
         {"keys before any section and in General", "x=1\n[General]\ny=2\n[%General]\nz=3\n", {"x", "y", "General/z"}, 0},

@@ -18,6 +18,7 @@
 #include "shell/Settings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,10 +53,15 @@ Folder& TheFolder()
     return folder;
 }
 
+// Writes the file with a time of its own: Qt keeps what it read of a file by
+// its name, and reads it again only when its size or time has changed, which
+// two runs' files of one size written within the disk clock's tick would not.
 bool WriteAll(const QString& path, const QByteArray& bytes)
 {
+    static qint64 written = 0;
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush() &&
+           f.setFileTime(QDateTime::fromSecsSinceEpoch(1'000'000'000 + ++written), QFileDevice::FileModificationTime);
 }
 
 QByteArray Bytes(const QString& path)
@@ -95,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile::setPermissions(path, mode);
     const bool settings = tw::Settings::notSettingLine(content).isEmpty();
 
-    // What Qt reads from the file as it was (from a copy: Qt keeps what it
-    // read of a file by its name).
+    // What Qt reads from the file as it was (from a copy, which the
+    // program's write leaves as it was).
     const QString copy = folder.dir.path() + "/before.ini";
     if (!WriteAll(copy, content))
         return 0;
@@ -146,7 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ++at;
         TWFUZZ_CHECK(at == content.size(), detail);
         TWFUZZ_CHECK(tw::Settings::notSettingLine(after).isEmpty(), detail);
+        // (Qt finds a key of [General] holding a '/' only once it has read
+        // every section, as allKeys() has it do.)
         const QSettings is(path, QSettings::IniFormat);
+        const QStringList keys = is.allKeys();
         for (auto k = before.cbegin(); k != before.cend(); ++k)
             TWFUZZ_CHECK(is.value(k.key()) == k.value(), detail + ", " + k.key().toStdString());
         // The codes the file lacked went in with their delivered values.
@@ -155,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 continue;
             const QString k = QString::fromLatin1(d.key);
             if (!before.contains(k))
-                TWFUZZ_CHECK(is.value(k).toString() == QLatin1String(d.value), detail + ", " + d.key);
+                TWFUZZ_CHECK(keys.contains(k) && is.value(k).toString() == QLatin1String(d.value), detail + ", " + d.key);
         }
     }
 
