@@ -425,6 +425,24 @@ TEST_F(SettingsFile, TheWarningFollowsTheFilesModeWhileTheProgramRuns)
     }
 }
 
+// Qt's reader meets a byte-order mark or a '#' line as a format fault: a
+// save into such a file is no failure, and nothing is said.
+TEST_F(SettingsFile, ASaveIntoAFileQtReadsWithAFormatFaultIsSavedWithoutAWord)
+{
+    const QString path = tw::Settings::filePath();
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF[script]\ndefaultPassword=0011223344556677\n"),
+                                    QByteArray("# mine\n[script]\ndefaultPassword=0011223344556677\n")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
+        ASSERT_TRUE(QFile::setPermissions(path, kUserOnly));
+        EXPECT_TRUE(tw::Settings::setValue("log/diskLimitMB", 10));
+        EXPECT_EQ(tw::Settings::value("log/diskLimitMB").toString(), "10");
+        EXPECT_EQ(tw::Settings::value("script/defaultPassword").toString(), "0011223344556677");
+        EXPECT_EQ(dialogs.count(tw::DialogDouble::Kind::MsgBox), 0);
+    }
+}
+
 // The folder of the settings and usage files is the user's alone when the
 // program makes it, as the cache folder of the logs, whichever file is
 // written first.
