@@ -101,6 +101,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
 
 MainForm::~MainForm()
 {
+    tw::Settings::setWarningShown(nullptr);
     tw::SetProgramEndHandler(nullptr);
     tw::Windows().setMdiArea(nullptr);
 }
@@ -263,10 +264,10 @@ void MainForm::MDIForm_Load()
 
     // The settings file holds the passwords and codes: it is made at the
     // first start for the user alone, and a file others can read is told.
+    // The warning follows the file's mode while the program runs: it is
+    // looked at again before each write and when the window comes to the front.
+    tw::Settings::setWarningShown([this](const QString& warning) { showSettingsWarning(warning); });
     const QString settingsWarning = tw::Settings::prepareAtStart();
-    StatusBarSettingsWarning->setText(settingsWarning);
-    StatusBarSettingsWarning->setToolTip(settingsWarning);
-    StatusBarSettingsWarning->setVisible(!settingsWarning.isEmpty());
     if (!settingsWarning.isEmpty())
         qWarning().noquote() << settingsWarning;
 
@@ -485,6 +486,21 @@ void MainForm::MDIForm_Terminate()
         if (self->endProgram)
             self->endProgram();
     });
+}
+
+void MainForm::showSettingsWarning(const QString& warning)
+{
+    StatusBarSettingsWarning->setText(warning);
+    StatusBarSettingsWarning->setToolTip(warning);
+    StatusBarSettingsWarning->setVisible(!warning.isEmpty());
+}
+
+void MainForm::changeEvent(QEvent* event)
+{
+    // A chmod made meanwhile shows once the user is back in the program.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        tw::Settings::lookAtMode();
+    QMainWindow::changeEvent(event);
 }
 
 void MainForm::closeEvent(QCloseEvent* event)

@@ -118,8 +118,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showSettingsWarning(const QString& warning);
     void buildMenus();
     void openConsole(const QString& name, bool* flag, const QAction* item);
     QMenu* addTopMenu(const QString& caption);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <string_view>
 
 namespace tw {
@@ -53,28 +54,41 @@ public:
     // file shows every setting the program uses with its delivered value.
     // Without a default, a key of the delivered table has its delivered value.
     // Nothing is stored into a file other users can read or write (a password
-    // would be theirs to read), nor into one that cannot be read as settings:
-    // the default is used from the program, and the file stays as it is.
+    // would be theirs to read), nor into one with a line that is not a
+    // setting: the default is used from the program, and the file stays as
+    // it is. A value that is not UTF-8 is passed over for the default (the
+    // user is told its line). What is stored is one more line in the file.
     static QVariant value(const QString& key, const QVariant& defaultValue = QVariant());
     // Writes the value; a failure is told to the user (once a run) and returns false.
     static bool setValue(const QString& key, const QVariant& value);
     static QString filePath();   // <AppConfigLocation>/Tagwerk.ini, empty without a folder
 
     // Start of the program: the file is created, readable by the user only,
-    // when there is none, and every delivered setting it lacks is written into
-    // it. A file other users can read or write is left as it is, and so is one
-    // that cannot be read as settings (which the user is told). Returns the
+    // when there is none, and every delivered setting it lacks is added to
+    // it as a line of its section; every byte the user wrote stays. A file
+    // other users can read or write is left as it is, and so is one with a
+    // line that is not a setting (which the user is told). Returns the
     // warning to show when the file can be read or written by other users,
     // else the empty text.
     static QString prepareAtStart();
+    // The file's mode looked at again: the warning prepareAtStart gives for
+    // it now, which goes to the one the status bar shows too. Every read and
+    // write of a setting looks at it again before it writes.
+    static QString lookAtMode();
+    // Where the warning goes each time the mode is looked at (the main
+    // window's status bar); none with an empty function.
+    static void setWarningShown(std::function<void(const QString&)> shownTo);
 
-    // Why the file at `path` cannot be read as settings ("its lines are not
-    // settings", "it is a folder, not a file"); empty when it can. Such a file
-    // is never written: what it holds may be the user's, and rewriting it
-    // would keep its bytes only as escapes.
+    // Why the file at `path` is never written ("line 3 is not a setting",
+    // "it is a folder, not a file", "it is a link to a missing file, ...");
+    // empty when it can be. A line that is not a setting may be the user's:
+    // a rewrite would drop it. The values of such a file are still read.
     static QString unreadableReason(const QString& path);
-    // The same for the settings text itself: blank lines, comments, sections
-    // and key=value lines, in UTF-8, as the settings file's format has them.
+    // The same words for the settings text itself: empty when each line is
+    // blank, a comment (';' or '#' first, in any encoding), a [section] or a
+    // key=value line, as Qt's reader of the format takes them.
+    static QString notSettingLine(const QByteArray& text);
+    // Every line is a setting, and each section, key and value is UTF-8.
     static bool readsAsSettings(const QByteArray& text);
 
     // The per-user configuration folder (QStandardPaths::AppConfigLocation), or
