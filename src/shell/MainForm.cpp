@@ -25,6 +25,7 @@
 #include "shell/HexText.h"
 #include "shell/OtherBoardWindows.h"
 #include "shell/ProductDispatch.h"
+#include "shell/QuitSignals.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Settings.h"
 #include "shell/UsageFiles.h"
@@ -97,10 +98,14 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     windows.registerWindow(tw::win::DetectionVX40GN5520B, [this] { return new frmVX40GN5520B_Detection(this); });
     tw::RegisterShellWindows(windows);
     tw::SetProgramEndHandler([this] { MDIForm_Terminate(); });
+    // A logout, a shutdown or Ctrl+C in the terminal ends the program as its
+    // close does, the write under way first.
+    tw::TakeQuitSignals([this] { MDIForm_Terminate(); });
 }
 
 MainForm::~MainForm()
 {
+    tw::TakeQuitSignals(nullptr);
     tw::SetProgramEndHandler(nullptr);
     tw::Windows().setMdiArea(nullptr);
 }

@@ -11,10 +11,12 @@
 #include "shell/AccessCodeDialog.h"
 #include "shell/Dialogs.h"
 #include "shell/Busy.h"
+#include "shell/HexText.h"
 #include "shell/ReaderLink.h"
 #include "shell/WindowNames.h"
 
 #include "cards/frmQA70NX_ISO18092_UI.h"
+#include "cards/frmQA70NX_NDEFmessage_Type3.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
@@ -25,6 +27,7 @@
 #include "widgets/composer/NdefMultiRecordList.h"
 #include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
+#include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5.h"
 #include "widgets/composer/NdefComposerPanel.h"
 #include "script/frmQA70NX_Script.h"
@@ -47,6 +50,7 @@
 #include <QEvent>
 #include <QFile>
 
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -462,6 +466,17 @@ void TextRecord(NdefComposerPanel* p, int chars)
     p->txtNdefMessageText->setPlainText(QString(chars, u'x'));
 }
 
+// The composer's write of one text record of `chars` characters.
+template <typename W>
+std::function<void(QWidget*)> WriteOfOneTextRecord(int chars)
+{
+    return [chars](QWidget* w) {
+        auto* t = static_cast<W*>(w);
+        TextRecord(t->panel, chars);
+        t->panel->cmd_Write_NDEF_message->click();
+    };
+}
+
 std::function<bool(const SimControl&)> SentAfter(const char* pattern, int more)
 {
     return [pattern, more](const SimControl& s) {
@@ -482,6 +497,31 @@ Pieces Blocks(const nlohmann::json& tag, size_t count)
     for (size_t i = 0; i < count && i < blocks.size(); ++i)
         out[i] = blocks[i].get<std::string>();
     return out;
+}
+
+// The message a type 4 tag's NDEF file holds: the bytes its NLEN announces.
+Pieces NdefFileMessage(const nlohmann::json& tag)
+{
+    const std::string file = tag["files"][0]["content"].get<std::string>();
+    const size_t nlen = std::stoul(file.substr(0, 4), nullptr, 16);
+    return Pieces{file.substr(4, 2 * nlen)};
+}
+
+// The message a type 3 tag holds: the Ln bytes of its data blocks, or none
+// while WriteF says a writer is replacing it.
+Pieces Type3Message(const nlohmann::json& tag)
+{
+    const nlohmann::json& blocks = tag["blocks"];
+    const std::string attribute = blocks["00"].get<std::string>();
+    if (attribute.substr(18, 2) != "00")
+        return Pieces{"marked as being written (WriteF " + attribute.substr(18, 2) + ")"};
+    const size_t ln = std::stoul(attribute.substr(22, 6), nullptr, 16);
+    std::string data;
+    for (int b = 1; b < 16 && data.size() < 2 * ln; ++b) {
+        const std::string key = tw::HexFormatN(b, 2).toStdString();
+        data += blocks.contains(key) ? blocks[key].get<std::string>() : std::string(32, '0');
+    }
+    return Pieces{data.substr(0, 2 * ln)};
 }
 
 // A file of `bytes` bytes of a counting pattern, for a load or a transfer.
@@ -509,19 +549,15 @@ const std::vector<WriteRow>& WriteRows()
              t->panel->cmdAddRecordMEssage->click();
              t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
          },
-         SentAfter("^0[23]00D60002", 0),
-         [](const nlohmann::json& tag) {
-             const std::string file = tag["files"][0]["content"].get<std::string>();
-             const size_t nlen = std::stoul(file.substr(0, 4), nullptr, 16);
-             return Pieces{file.substr(4, 2 * nlen)};
-         },
-         LogOf<frmQA70NX_NDEFmessage_Type4A>()},
+         SentAfter("^0[23]00D60002", 0), NdefFileMessage, LogOf<frmQA70NX_NDEFmessage_Type4A>()},
+        {"type 4B NDEF write", "NFC Type 4B - NDEF Message user interface", tw::win::NdefType4B, "Type4B", nullptr,
+         WriteOfOneTextRecord<frmQA70NX_NDEFmessage_Type4B>(600),
+         SentAfter("^0[23]00D60002", 0), NdefFileMessage, LogOf<frmQA70NX_NDEFmessage_Type4B>()},
+        {"type 3 NDEF write", "NFC Type 3 - NDEF Message user interface", tw::win::NdefType3, "FeliCa", nullptr,
+         WriteOfOneTextRecord<frmQA70NX_NDEFmessage_Type3>(100),
+         SentLike("08[0-9A-F]{16}01[0-9A-F]{4}018001"), Type3Message, LogOf<frmQA70NX_NDEFmessage_Type3>()},
         {"type 2A NDEF write", "NFC Type 2A - NDEF Message user interface", tw::win::NdefType2A, "Type2", nullptr,
-         [](QWidget* w) {
-             auto* t = static_cast<frmQA70NX_NDEFmessage_Type2A*>(w);
-             TextRecord(t->panel, 100);
-             t->panel->cmd_Write_NDEF_message->click();
-         },
+         WriteOfOneTextRecord<frmQA70NX_NDEFmessage_Type2A>(100),
          SentAfter("^A204", 1),
          [](const nlohmann::json& tag) { return Pieces{TlvMessage(Joined(tag["pages"]))}; },
          LogOf<frmQA70NX_NDEFmessage_Type2A>()},
@@ -725,8 +761,12 @@ TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
                 ASSERT_GE(steps, 3u);
             }
         }
-        for (const bool quit : {false, true}) {
-            SCOPED_TRACE(std::string(r.name) + (quit ? ", program quit" : ", window closed"));
+        // The window's close, the main window's, and the signals of a logout and of Ctrl+C.
+        enum class End { WindowClosed, ProgramClosed, Sigterm, Sigint };
+        for (const End end : {End::WindowClosed, End::ProgramClosed, End::Sigterm, End::Sigint}) {
+            const bool quit = end != End::WindowClosed;
+            static const char* const kEnds[] = {", window closed", ", program quit", ", SIGTERM", ", SIGINT"};
+            SCOPED_TRACE(std::string(r.name) + kEnds[int(end)]);
             QPointer<QWidget> w = Open(r);
             ASSERT_TRUE(w);
             ASSERT_EQ(r.content(sim.TagState(tag)), oldContent);
@@ -744,10 +784,12 @@ TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
                     return;
                 closed = true;
                 sinceQuit.start();
-                if (quit)
-                    main->close();
-                else
-                    tw::Windows().frame(r.window)->close();
+                switch (end) {
+                case End::WindowClosed: tw::Windows().frame(r.window)->close(); break;
+                case End::ProgramClosed: main->close(); break;
+                case End::Sigterm: std::raise(SIGTERM); break;
+                case End::Sigint: std::raise(SIGINT); break;
+                }
             });
             watch.start(0);
             QElapsedTimer took;
