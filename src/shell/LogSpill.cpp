@@ -114,7 +114,7 @@ bool LogSpill::open()
     const LogDiskLimit limit = ReadLogDiskLimit(
         Settings::value(QLatin1String(kDiskLimitKey), kDefaultDiskLimitMB).toString(), kDefaultDiskLimitMB);
     limit_ = limit.bytes;
-    limitReplaced_ = limit.replaced;
+    limitReplaced_ = limitWords_ = limit.replaced;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     const QString shown = QDir::toNativeSeparators(folder);
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
@@ -248,6 +248,7 @@ void LogSpill::Clear()
     memoryDetail_.clear();
     size_ = 0;
     limit_ = 0;
+    limitWords_.clear();
     stop_ = Stop::None;
     failure_.clear();
 }

@@ -65,6 +65,11 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     StatusBarSettingsWarning->setStyleSheet(QStringLiteral("color: red"));
     StatusBarSettingsWarning->hide();
     statusBar()->addWidget(StatusBarSettingsWarning);
+    // Where a run that a window's close stopped has ended: the window is gone.
+    StatusBarRunStopped = new QLabel(this);
+    StatusBarRunStopped->setObjectName(QLatin1String(tw::kRunStoppedLabelName));
+    StatusBarRunStopped->hide();
+    statusBar()->addWidget(StatusBarRunStopped);
     statusBar()->addPermanentWidget(StatusBarPanel2);
     statusBar()->addPermanentWidget(StatusBarPanel3);
     cmdSimulatedField = new QPushButton(QStringLiteral("Simulated field"), this);

@@ -12,6 +12,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Busy.h"
 #include "shell/HexText.h"
+#include "shell/MainForm.h"
 #include "shell/ReaderLink.h"
 #include "shell/WindowNames.h"
 
@@ -423,6 +424,9 @@ struct WriteRow {
     // point written and the rest as they were. False: the run's steps all go
     // together (an NDEF write ends with its length written back).
     bool stopsBetweenSteps = false;
+    // What the main window's status bar says once the window's close has
+    // stopped the run, %1 the last block done; null: nothing to check.
+    const char* stopWords = nullptr;
 };
 
 // The message a TLV area announces: the NDEF TLV's value, after the null,
@@ -584,7 +588,7 @@ const std::vector<WriteRow>& WriteRows()
              t->cmdWriteUser->click();
          },
          SentAfter("^[0-9A-F]{2}21", 0), [](const nlohmann::json& tag) { return Blocks(tag, 64); },
-         LogOf<frmQA70NX_ISO15693_UI>(), true},
+         LogOf<frmQA70NX_ISO15693_UI>(), true, "VLO2K: the block write stopped after block %1 of 00-3F at its window's close"},
         {"ISO15693 lock of 64 blocks", "VLO2K", tw::win::ISO15693, "ISO15693", "E00241C2E3A40001",
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_ISO15693_UI*>(w);
@@ -601,7 +605,7 @@ const std::vector<WriteRow>& WriteRows()
                      locked[size_t(block.get<int>())] = "locked";
              return locked;
          },
-         LogOf<frmQA70NX_ISO15693_UI>(), true},
+         LogOf<frmQA70NX_ISO15693_UI>(), true, "VLO2K: the block lock stopped after block %1 of 00-3F at its window's close"},
         {"memory-file load of the PWM tag", "VX40GR02K-W2", tw::win::VX40GR_PWM, "VX40GR-PWM", "E00262A1B2C30002",
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_VX40GR_PWM_UI*>(w);
@@ -610,7 +614,8 @@ const std::vector<WriteRow>& WriteRows()
              t->memoryFilePanel->cmdLoadFileToEeprom->click();
          },
          SentAfter("^[0-9A-F]{2}21", 0), [](const nlohmann::json& tag) { return Blocks(tag, 64); },
-         LogOf<frmQA70NX_VX40GR_PWM_UI>(), true},
+         LogOf<frmQA70NX_VX40GR_PWM_UI>(), true,
+         "VX40GR02K-W2: the memory-file load stopped after block %1 of 00-3F at its window's close"},
         {"dynamic tag reader-to-host transfer", "VX40GR64K", tw::win::VX40GR, "VX40GR", "E002270000A1B2C3",
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_VX40GR_UI*>(w);
@@ -812,7 +817,19 @@ TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
                 EXPECT_GE(endedAfter, 0);
                 EXPECT_LE(endedAfter, 500 + underWay) << "the quit waited for more than the write under way";
             }
-            ExpectWholeSteps(oldContent, newContent, r.content(sim.TagState(tag)), r.stopsBetweenSteps);
+            const Pieces now = r.content(sim.TagState(tag));
+            ExpectWholeSteps(oldContent, newContent, now, r.stopsBetweenSteps);
+            if (r.stopWords && !quit) {
+                // Where the close stopped it: after the last block the tag holds new.
+                int lastDone = -1;
+                for (size_t i = 0; i < now.size(); ++i)
+                    if (now[i] == newContent[i] && oldContent[i] != newContent[i])
+                        lastDone = int(i);
+                ASSERT_GE(lastDone, 0);
+                EXPECT_EQ(main->StatusBarRunStopped->text().toStdString(),
+                          QString::fromUtf8(r.stopWords).arg(tw::HexFormatN(lastDone, 2)).toStdString());
+                EXPECT_TRUE(main->StatusBarRunStopped->isVisibleTo(main.get()));
+            }
             EXPECT_TRUE(logs.deleted);
             EXPECT_EQ(logs.log.size(), atRunEnd.size()) << "nothing logged after the run: "
                                                         << logs.log.mid(atRunEnd.size()).toStdString();
