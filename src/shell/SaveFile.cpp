@@ -303,8 +303,14 @@ struct WholeFileWriter::Shared {
             lock.lock();
             if (writes && !synced && s->reason.isEmpty())
                 s->reason = s->sink->reason();
+            // Given up during the sync: the file goes here, as at any Cancel().
+            std::unique_ptr<FileSink> given;
+            if (s->cancelled)
+                given = std::move(s->sink);
             s->ended = true;
             s->changed.notify_all();
+            lock.unlock();
+            given.reset();
             return;
         }
         // What was not committed goes: the old file stays. The mutex is let
