@@ -2,8 +2,10 @@
 // next to one in a log of 10, measured by turns in the same run: appending
 // must not grow with the log (no full re-set of the pane, no layout of what
 // is out of view, no paint per entry). And Save Log of a long log: its rate,
-// and the event loop's longest hold meanwhile (goal: 50 ms).
+// and the event loop's longest hold meanwhile, and at its start over a file
+// there, at a Cancel halfway and at its window's close halfway (goal: 50 ms).
 #include "BenchMain.h"
+#include "SaveHolds.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -18,7 +20,6 @@
 
 #include "common/EnvironmentVariable.h"
 #include "common/TempConfig.h"
-#include "common/TimerGaps.h"
 #include "shell/Dialogs.h"
 #include "shell/ExchangeLog.h"
 #include "shell/LogView.h"
@@ -190,29 +191,23 @@ void BM_SaveLongLog(benchmark::State& state)
             log.Append(entries);
             log.pane();
         }
-        QFile::remove(path);
-        dialogs.answerText(path);
-        TimerGaps gaps;
-        QElapsedTimer wall;
-        wall.start();
-        gaps.start();
-        const bool saved = log.SaveLog(nullptr);
-        const double worst = gaps.stopMs();
-        const double seconds = double(wall.nsecsElapsed()) / 1e9;
-        const double savedMb = saved ? double(QFileInfo(path).size()) / (1 << 20) : 0;
-        QFile::remove(path);
-        if (!saved) {
+        // The log's window: its close halfway gives the last save up.
+        QWidget window;
+        window.show();
+        const bench::SaveHolds h =
+            bench::MeasureSaveHolds(log, &window, dialogs, path, [&window] { window.close(); });
+        if (!h.saved) {
             state.SkipWithError("the log was not saved");
             return;
         }
+        const double savedMb = double(h.savedBytes) / (1 << 20);
         state.counters["saved_MB"] = savedMb;
-        state.counters["MB_per_s"] = savedMb / seconds;
+        state.counters["MB_per_s"] = savedMb / h.seconds;
         std::printf("\nSave Log of %.0f MB%s: %.2f s (%.0f MB/s), the event loop held at most %.1f ms\n", savedMb,
-                    to.c_str(), seconds, savedMb / seconds, worst);
-        std::fflush(stdout);
-        bench::ReportRatio(state, {"Save Log of " + std::to_string(int(savedMb)) + " MB" + to +
-                                       ": the event loop's longest hold against 50 ms",
-                                   worst, 50, 1.0, "ms"});
+                    to.c_str(), h.seconds, savedMb / h.seconds, h.worstMs);
+        const std::string what = "Save Log of " + std::to_string(int(savedMb)) + " MB" + to;
+        bench::ReportRatio(state, {what + ": the event loop's longest hold against 50 ms", h.worstMs, 50, 1.0, "ms"});
+        bench::ReportSaveHolds(state, what, h);
     }
 }
 BENCHMARK(BM_SaveLongLog)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);

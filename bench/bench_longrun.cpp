@@ -19,18 +19,19 @@
 // - on a disk that takes the lines: the disk its log takes, against the size
 //   of the log Save Log then writes (goal: at most 1.1 times), and that save's
 //   rate and the event loop's longest hold during it, seen by a timer of
-//   10 ms (goal: 50 ms);
+//   10 ms, and at its start over a file there, at a Cancel halfway and at the
+//   window's close halfway (goal: 50 ms each);
 // - on a full disk, and with a cache folder that cannot be written: the
 //   memory growth (goal: under 150 MB).
 // The log's files go to a cache folder of the run's own, removed after it.
 
 #include "BenchMain.h"
+#include "SaveHolds.h"
 #include <benchmark/benchmark.h>
 
 #include "common/EnvironmentVariable.h"
 #include "common/FolderFiles.h"
 #include "common/ResidentMemory.h"
-#include "common/TimerGaps.h"
 #include "sweep/ProgramWalk.h"
 
 #include "iso15693/Iso15693FamilyWindow.h"
@@ -44,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -141,6 +143,7 @@ public:
         qint64 diskBytes = 0;
         qint64 savedBytes = 0;
         double saveSeconds = 0, saveHoldMs = 0;
+        bench::SaveHolds saveHolds;
     };
 
     Result Run(const Loop& l, double airSeconds, double hostSeconds, std::optional<Disk> disk = std::nullopt)
@@ -230,7 +233,7 @@ public:
         if (disk) {
             r.diskBytes = DiskBytesOfFolder(cacheFolder);
             fullDisk.reset();
-            SaveTheLog(l.log(w), w, scratch.path() + QStringLiteral("/run.log"), r);
+            SaveTheLog(l.log(w), w, l.window, scratch.path() + QStringLiteral("/run.log"), r);
         }
         tw::Windows().close(l.window);
         Settle();
@@ -239,20 +242,18 @@ public:
         return r;
     }
 
-    // Save Log into `path`, a timer of 10 ms turning meanwhile; the file is
-    // removed after it is measured.
-    void SaveTheLog(tw::ExchangeLog& log, QWidget* window, const QString& path, Result& r)
+    // Save Log into `path` over a file there, then cancelled halfway, then
+    // given up halfway by the window's close, a timer of 10 ms turning
+    // meanwhile; the file is removed after it is measured.
+    void SaveTheLog(tw::ExchangeLog& log, QWidget* window, const QString& name, const QString& path, Result& r)
     {
-        dialogs.answerText(path);
-        TimerGaps gaps;
-        QElapsedTimer wall;
-        wall.start();
-        gaps.start();
-        const bool saved = log.SaveLog(window);
-        r.saveHoldMs = gaps.stopMs();
-        r.saveSeconds = double(wall.nsecsElapsed()) / 1e9;
-        r.savedBytes = saved ? QFileInfo(path).size() : 0;
-        QFile::remove(path);
+        r.saveHolds = bench::MeasureSaveHolds(log, window, dialogs, path, [name] {
+            if (QMdiSubWindow* frame = tw::Windows().frame(name))
+                frame->close();
+        });
+        r.saveHoldMs = r.saveHolds.worstMs;
+        r.saveSeconds = r.saveHolds.seconds;
+        r.savedBytes = r.saveHolds.savedBytes;
     }
 };
 
@@ -325,6 +326,7 @@ void BM_LongRunOnDisk(benchmark::State& state, Disk disk, const std::string& wha
         bench::ReportRatio(state, {name + span + ": Save Log's longest event-loop hold against " +
                                        std::to_string(int(kSaveHoldGoalMs)) + " ms",
                                    r.saveHoldMs, kSaveHoldGoalMs, 1.0, "ms"});
+        bench::ReportSaveHolds(state, name + span, r.saveHolds);
     } else {
         bench::ReportRatio(state, {name + span + ": memory growth against " + std::to_string(int(kGoalMb)) + " MB",
                                    std::max(0.0, r.peakMb - r.startMb), kGoalMb, 1.0, "MB"});

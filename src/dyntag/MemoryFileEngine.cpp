@@ -2,9 +2,18 @@
 
 #include "shell/HexText.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace dyntag::memfile {
 
 namespace {
+
+// The last block that `bytes` bytes from `address` reach (one block at least).
+qint32 LastBlockOf(quint32 address, qsizetype bytes)
+{
+    return qint32((address + quint32(std::max<qsizetype>(bytes, 1)) - 1) / kBlockBytes);
+}
 
 // The four forms of a block write, by multiple and extended.
 struct Form {
@@ -321,6 +330,8 @@ void MemoryTransfer::BeginLoad()
 {
     refused_ = 0;
     stoppedAt_.clear();
+    loading_ = StopPlace{};
+    stopPlace_.reset();
 }
 
 void MemoryTransfer::SetReport(const QString& text)
@@ -386,8 +397,10 @@ std::optional<qint32> MemoryTransfer::loadFrame(qint32 block, const QByteArray& 
         stoppedAt_ = noAnswerAt(block);
         return where;
     }
+    loading_.lastDone = LastBlockOf(quint32(block) * kBlockBytes, data.size());
     setProgress(progress);
     if (io_.stopRequested()) {
+        stopPlace_ = loading_;
         setProgress(0);
         io_.yield();
         return -8;
@@ -423,6 +436,12 @@ qint32 MemoryTransfer::LoadHex(const Lines& lines)
     io_.progressShown(true);
     io_.progressRange(int(lines.size()));
     setProgress(0);
+    loading_.first = records.isEmpty() ? 0 : std::numeric_limits<qint32>::max();
+    loading_.last = 0;
+    for (const auto& [lineNumber, rec] : records) {
+        loading_.first = std::min(loading_.first, qint32(rec.address / kBlockBytes));
+        loading_.last = std::max(loading_.last, LastBlockOf(rec.address, rec.data.size()));
+    }
     for (const auto& [lineNumber, rec] : records) {
         // Records outside the memory do not advance the progress.
         const bool outside = rec.address > lastByte;
@@ -451,6 +470,12 @@ qint32 MemoryTransfer::LoadSRecord(const Lines& lines, int addressBytes)
     io_.progressShown(true);
     io_.progressRange(int(records.size()));
     setProgress(0);
+    loading_.first = records.isEmpty() ? 0 : std::numeric_limits<qint32>::max();
+    loading_.last = 0;
+    for (const SRecord& rec : records) {
+        loading_.first = std::min(loading_.first, qint32(rec.address / kBlockBytes));
+        loading_.last = std::max(loading_.last, LastBlockOf(rec.address, rec.data.size()));
+    }
     for (int k = 0; k < records.size(); ++k) {
         const SRecord& rec = records[k];
         const qint32 block = qint32(rec.address / kBlockBytes);
@@ -482,6 +507,8 @@ qint32 MemoryTransfer::LoadBinary(const QByteArray& file)
     const qint32 chunk = shape_.writeMultiple ? 4 * kBlockBytes : kBlockBytes;
     io_.progressShown(true);
     io_.progressRange((length - 1) / chunk + 1);
+    loading_.first = 0;
+    loading_.last = LastBlockOf(0, length);
     for (qint32 offset = 0; offset < length; offset += chunk) {
         // The last write carries only the blocks the file still has.
         const QByteArray data = file.mid(offset, chunk);

@@ -181,6 +181,15 @@ public:
     // answer (empty when it did not).
     int RefusedBlocks() const { return refused_; }
     const QString& StoppedAt() const { return stoppedAt_; }
+    // Where a STOP (or the window's close) ended the last load, between two
+    // whole writes: the last block written and the first and last blocks of
+    // what the file loads. None when the load was not stopped so.
+    struct StopPlace {
+        qint32 lastDone = -1;   // -1: none written yet
+        qint32 first = 0;
+        qint32 last = 0;
+    };
+    const std::optional<StopPlace>& StoppedBetweenBlocks() const { return stopPlace_; }
 
     // The report pane's text.
     const QString& Report() const { return report_; }
@@ -206,6 +215,9 @@ private:
     QString report_;
     int refused_ = 0;
     QString stoppedAt_;
+    // The blocks the load under way writes, and the last one written.
+    StopPlace loading_;
+    std::optional<StopPlace> stopPlace_;
     int progress_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "dyntag/MemoryFilePanel.h"
 
+#include "shell/WindowClose.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -618,6 +620,10 @@ void MemoryFilePanel::cmdLoadFileToEeprom_Click()
                 line = QStringLiteral(" File Successfully Transfered.");
             } else if (r == -8) {
                 line = QStringLiteral(" Load File to EEPROM : reader problem.");
+                if (const auto& at = transfer_.StoppedBetweenBlocks())
+                    tw::SayWhereTheCloseStoppedTheRun(window_.hostWidget(), QStringLiteral("memory-file load"),
+                                                      at->lastDone >= 0 ? blockText(at->lastDone) : QString(),
+                                                      blockText(at->first), blockText(at->last));
             } else if (r == -3) {
                 // The file is sound, only too big for this tag: the report says so as the box does.
                 const QString tooBig = TooBigFileText(memoryShape().memoryBytes);

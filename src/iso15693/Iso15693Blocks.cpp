@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "shell/WindowClose.h"
 #include "widgets/BlockRangeBoxes.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "shell/AppState.h"
@@ -306,12 +307,16 @@ void frmQA70NX_ISO15693_UI::cmdLockBlock_Click()
         // The count is fixed before the first block, so the range always ends.
         const qint32 count = RangeCount(block, last, app.gLastPageIndex);
         ResultRun result(this);
-        for (qint32 i = 0; i < count && app.gRangeOpRunning; ++i) {
+        const qint32 first = block;
+        qint32 locked = 0;
+        for (; locked < count && app.gRangeOpRunning; ++locked) {
             ISO15693_LockBlock(block, app.gAddressBytes);
             Yield();
             block = (block + 1) & app.gLastPageIndex;
         }
         app.gRangeOpRunning = false;
+        if (locked < count)
+            sayWhereTheCloseStopped(QStringLiteral("block lock"), first, last, locked);
         Yield();
         Yield();
     }
@@ -500,6 +505,8 @@ bool frmQA70NX_ISO15693_UI::rangeWrite(qint32 first, qint32 last, const QString&
     }
     app.gRangeOpRunning = false;
     ShowBoardLostResult();
+    if (written < count)
+        sayWhereTheCloseStopped(QStringLiteral("block write"), first, last, written);
     if (written < count) {
         // Cancel, or a board found gone, stopped the range after the block in progress.
         lstReadView->setEnabled(false);
@@ -510,6 +517,14 @@ bool frmQA70NX_ISO15693_UI::rangeWrite(qint32 first, qint32 last, const QString&
     }
     FillReadView(first, count);
     return true;
+}
+
+void frmQA70NX_ISO15693_UI::sayWhereTheCloseStopped(const QString& run, qint32 first, qint32 last, qint32 done)
+{
+    const int digits = txtUserAddress[0]->maxLength();
+    const qint32 mask = tw::App().gLastPageIndex;
+    const auto text = [&](qint32 block) { return tw::HexFormatN(block & mask, digits); };
+    tw::SayWhereTheCloseStoppedTheRun(this, run, done > 0 ? text(first + done - 1) : QString(), text(first), text(last));
 }
 
 qint32 frmQA70NX_ISO15693_UI::ISO15693_WriteSingleBlock(qint32 blockNumber, const QString& data,

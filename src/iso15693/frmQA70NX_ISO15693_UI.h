@@ -228,6 +228,9 @@ private:
     QString pageWriteBoxText(int box) const;
     int pageSize() const;
     bool rangeWrite(qint32 first, qint32 last, const QString& data, qint32 byteCount);
+    // A range from `first` to `last` stopped after `done` blocks: said where
+    // the window's close stopped it (tw::SayWhereTheCloseStoppedTheRun).
+    void sayWhereTheCloseStopped(const QString& run, qint32 first, qint32 last, qint32 done);
 
     // UID list.
     bool requireSelectedUid(const QString& command);

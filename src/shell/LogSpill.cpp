@@ -9,6 +9,7 @@
 #include <limits>
 
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "shell/SaveFile.h"
 #include "shell/Settings.h"
@@ -27,6 +28,21 @@ constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevic
 // but the last 5 % of the disk, which the system and the user's other work
 // need more than a log's older lines.
 qint64 RoomLeavingFreeShare(qint64 available, qint64 size) { return available - size / 20; }
+
+// A file of the log's lines that lets its blocks go beside the event loop
+// when it goes (with the log's window, at Clear Log, after the save that held
+// it), once it is long: a second descriptor keeps them until a thread closes
+// it, so the file's own close here is quick. A short one goes at once.
+constexpr qint64 kClosedBesideFrom = qint64(64) << 20;
+
+std::shared_ptr<QTemporaryFile> SpillFile(const QString& nameTemplate)
+{
+    return std::shared_ptr<QTemporaryFile>(new QTemporaryFile(nameTemplate), [](QTemporaryFile* file) {
+        const int kept = file->isOpen() && file->size() >= kClosedBesideFrom ? ::dup(file->handle()) : -1;
+        delete file;
+        CloseBeside(kept);
+    });
+}
 
 // The disk under the open file, as its file system tells it: the bytes free
 // for the user, and its size (none known: no bound).
@@ -98,7 +114,7 @@ bool LogSpill::open()
     const LogDiskLimit limit = ReadLogDiskLimit(
         Settings::value(QLatin1String(kDiskLimitKey), kDefaultDiskLimitMB).toString(), kDefaultDiskLimitMB);
     limit_ = limit.bytes;
-    limitReplaced_ = limit.replaced;
+    limitReplaced_ = limitWords_ = limit.replaced;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     const QString shown = QDir::toNativeSeparators(folder);
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
@@ -114,7 +130,7 @@ bool LogSpill::open()
     // Made readable and writable by the user alone, and where the system
     // allows it without a name in the folder, so that even a program that
     // ends abruptly leaves none behind.
-    auto file = std::make_shared<QTemporaryFile>(folder + QStringLiteral("/log-XXXXXX.txt"));
+    auto file = SpillFile(folder + QStringLiteral("/log-XXXXXX.txt"));
     if (!file->open()) {
         keepInMemory(Stop::FolderUnwritable, QStringLiteral("%1: %2").arg(shown, file->errorString()));
         return false;
@@ -232,6 +248,7 @@ void LogSpill::Clear()
     memoryDetail_.clear();
     size_ = 0;
     limit_ = 0;
+    limitWords_.clear();
     stop_ = Stop::None;
     failure_.clear();
 }

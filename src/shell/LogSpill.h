@@ -57,6 +57,9 @@ public:
     // How the setting log/diskLimitMB was taken when it could not be taken
     // as it is, once (empty after, and when it was taken as it is).
     QString TakeLimitReplaced() { return std::exchange(limitReplaced_, QString()); }
+    // The same words, kept until Clear(): what the log says where it leaves
+    // lines out, since the note said once may be among those lines.
+    const QString& limitReplacedWords() const { return limitWords_; }
     // Where the log's part is: on disk, or in memory.
     bool onDisk() const { return file_ != nullptr; }
     // The bytes it holds in memory.
@@ -101,6 +104,7 @@ private:
     qint64 size_ = 0;
     qint64 limit_ = 0;
     QString limitReplaced_;
+    QString limitWords_;
     Stop stop_ = Stop::None;
     QString failure_;
 };

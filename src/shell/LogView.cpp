@@ -380,12 +380,18 @@ void LogView::spillOldLines()
         leadInLines_ = leadEnd - stored;
         // Said where the user looks after the run: beside the line that says
         // how many are left out.
+        // A disk limit the setting could not give as it is was said once,
+        // in a note that may be among the lines left out (the first part
+        // kept in memory ends before it): it is said here too, so that the
+        // log keeps it whichever part stays.
         const QString detail = spill_.failure();
+        const QString& replaced = spill_.limitReplacedWords();
         note_ = QStringLiteral("\t\t\t") + QLatin1String(kNoteMark)
                 + QStringLiteral("From here on this log keeps its first part and its latest lines, the lines "
                                  "between left out: %1")
                       .arg(spill_.StoppedWords())
-                + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + u')');
+                + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + u')')
+                + (replaced.isEmpty() ? QString() : QStringLiteral("; ") + replaced);
     }
     leftOut_ += leftNow;
 

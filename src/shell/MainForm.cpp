@@ -25,6 +25,7 @@
 #include "shell/HexText.h"
 #include "shell/OtherBoardWindows.h"
 #include "shell/ProductDispatch.h"
+#include "shell/QuitSignals.h"
 #include "shell/ReaderLibrary.h"
 #include "shell/Settings.h"
 #include "shell/UsageFiles.h"
@@ -64,6 +65,11 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     StatusBarSettingsWarning->setStyleSheet(QStringLiteral("color: red"));
     StatusBarSettingsWarning->hide();
     statusBar()->addWidget(StatusBarSettingsWarning);
+    // Where a run that a window's close stopped has ended: the window is gone.
+    StatusBarRunStopped = new QLabel(this);
+    StatusBarRunStopped->setObjectName(QLatin1String(tw::kRunStoppedLabelName));
+    StatusBarRunStopped->hide();
+    statusBar()->addWidget(StatusBarRunStopped);
     statusBar()->addPermanentWidget(StatusBarPanel2);
     statusBar()->addPermanentWidget(StatusBarPanel3);
     cmdSimulatedField = new QPushButton(QStringLiteral("Simulated field"), this);
@@ -97,11 +103,15 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     windows.registerWindow(tw::win::DetectionVX40GN5520B, [this] { return new frmVX40GN5520B_Detection(this); });
     tw::RegisterShellWindows(windows);
     tw::SetProgramEndHandler([this] { MDIForm_Terminate(); });
+    // A logout, a shutdown or Ctrl+C in the terminal ends the program as its
+    // close does, the write under way first.
+    tw::TakeQuitSignals([this] { MDIForm_Terminate(); });
 }
 
 MainForm::~MainForm()
 {
     tw::Settings::setWarningShown(nullptr);
+    tw::TakeQuitSignals(nullptr);
     tw::SetProgramEndHandler(nullptr);
     tw::Windows().setMdiArea(nullptr);
 }

@@ -30,6 +30,7 @@ public:
     // reader library is the simulated board (it exports the control API).
     QPushButton* cmdSimulatedField;
     QLabel* StatusBarSettingsWarning;   // shown when the settings file is open to others
+    QLabel* StatusBarRunStopped;        // where a run stopped by its window's close ended
 
     // Menus. A top menu is shown and enabled through its menuAction().
     QMenu* mnuQA70NXcommands;

@@ -75,7 +75,8 @@ QString ReasonOf(const QSaveFile& file, const QString& fallback)
 // sent to the disk a range at a time, in the old one's place at Commit().
 class FileSink {
 public:
-    explicit FileSink(const QString& path) : file_(path), room_(TestDiskRoom())
+    // `room`: FullDiskForTests's room as it was when the save began.
+    FileSink(const QString& path, qint64 room) : file_(path), room_(room)
     {
         // Unbuffered, so that every write reaches the file system and a full
         // disk fails the write itself: a buffered small file is only flushed
@@ -206,8 +207,20 @@ void StartWriterThread(std::function<void()> run)
 }
 
 // The thread writes what it is given a piece at a time, so that a Cancel()
-// waits no longer than for one piece.
+// is taken within one piece.
 constexpr qsizetype kWrittenPiece = qsizetype(128) << 10;
+
+// Lets a sink go on a writer's thread: the file a cancelled save leaves
+// beside the old one is removed there, as the system frees a long file's
+// blocks only as it is closed, which takes the better part of a second for
+// gigabytes.
+void LetGoBeside(std::unique_ptr<FileSink> sink)
+{
+    if (!sink)
+        return;
+    auto held = std::make_shared<std::unique_ptr<FileSink>>(std::move(sink));
+    StartWriterThread([held] { held->reset(); });
+}
 
 } // namespace
 
@@ -226,9 +239,12 @@ SaveOutcome WriteWholeFile(const QString& path, const QByteArray& bytes)
 }
 
 struct WholeFileWriter::Shared {
+    Shared(const QString& p, qint64 room) : path(p), diskRoom(room) {}
+    const QString path;
+    const qint64 diskRoom;            // FullDiskForTests's room at the start
     std::mutex mutex;
     std::condition_variable changed;
-    std::unique_ptr<FileSink> sink;   // the thread's, once it runs
+    std::unique_ptr<FileSink> sink;   // the thread's while it runs, then the program's
     std::deque<QByteArray> given;
     qint64 notWritten = 0;
     bool commitAsked = false;
@@ -238,11 +254,22 @@ struct WholeFileWriter::Shared {
     QString reason;                   // why the save failed
     std::optional<SaveOutcome> outcome;
 
-    // The writer's thread: writes what it is given, in order, then commits,
-    // or gives the file up at a Cancel().
+    // The writer's thread: makes the new file, writes what it is given, in
+    // order, then syncs it for the commit, or gives the file up at a Cancel().
+    // Making the file, as removing it, waits on the disk (behind a save just
+    // given up, whose blocks the system frees), never in the program's turn.
     static void Run(const std::shared_ptr<Shared>& s)
     {
+        auto sink = std::make_unique<FileSink>(s->path, s->diskRoom);
         std::unique_lock lock(s->mutex);
+        if (sink->failed()) {
+            if (s->reason.isEmpty())
+                s->reason = sink->reason();
+            s->ended = true;
+            s->changed.notify_all();
+            return;
+        }
+        s->sink = std::move(sink);
         for (;;) {
             s->changed.wait(lock, [&] { return s->cancelled || !s->given.empty() || s->commitAsked; });
             if (s->cancelled)
@@ -276,27 +303,30 @@ struct WholeFileWriter::Shared {
             lock.lock();
             if (writes && !synced && s->reason.isEmpty())
                 s->reason = s->sink->reason();
+            // Given up during the sync: the file goes here, as at any Cancel().
+            std::unique_ptr<FileSink> given;
+            if (s->cancelled)
+                given = std::move(s->sink);
             s->ended = true;
             s->changed.notify_all();
+            lock.unlock();
+            given.reset();
             return;
         }
-        // What was not committed goes: the old file stays.
-        s->sink.reset();
+        // What was not committed goes: the old file stays. The mutex is let
+        // go first, so that the program's turn never waits for the removal.
+        std::unique_ptr<FileSink> given = std::move(s->sink);
         s->ended = true;
         s->changed.notify_all();
+        lock.unlock();
+        given.reset();
     }
 };
 
-WholeFileWriter::WholeFileWriter(const QString& path) : shared_(std::make_shared<Shared>())
+WholeFileWriter::WholeFileWriter(const QString& path) : shared_(std::make_shared<Shared>(path, TestDiskRoom()))
 {
-    shared_->sink = std::make_unique<FileSink>(path);
-    if (shared_->sink->failed()) {
-        shared_->reason = shared_->sink->reason();
-        shared_->sink.reset();
-        shared_->ended = true;
-        shared_->outcome = SaveOutcome{false, shared_->reason};
-        return;
-    }
+    // The new file is made on the thread: a file that cannot be made is
+    // known from its failure there (failed(), reason()).
     StartWriterThread([shared = shared_] { Shared::Run(shared); });
 }
 
@@ -355,9 +385,10 @@ void WholeFileWriter::Cancel(const QString& reason)
     if (shared_->outcome)
         return;
     if (shared_->ended) {
-        // Synced, not yet in the old file's place: it stays where it is.
+        // Synced, not yet in the old file's place: the old file stays, the
+        // new one goes on a thread.
         shared_->outcome = SaveOutcome{false, reason.isEmpty() ? QStringLiteral("the save was cancelled") : reason};
-        shared_->sink.reset();
+        LetGoBeside(std::move(shared_->sink));
         return;
     }
     if (shared_->reason.isEmpty())
@@ -365,11 +396,9 @@ void WholeFileWriter::Cancel(const QString& reason)
     shared_->outcome = SaveOutcome{false, shared_->reason};
     shared_->cancelled = true;
     shared_->changed.notify_all();
-    // The thread gives the file up after the piece it writes now: the new
-    // file is gone when this returns. A sync under way is not waited for:
-    // the file goes with the thread once the sync is over.
-    if (!shared_->committing)
-        shared_->changed.wait(lock, [&] { return shared_->ended; });
+    // The thread gives the file up after the piece it writes now (or the
+    // sync under way), removing it; nothing here waits for that. The
+    // program's end waits for the writers' threads, so no file is left.
 }
 
 bool WholeFileWriter::failed() const
@@ -398,7 +427,7 @@ SaveOutcome WriteWholeFileBeside(const QString& path, const QByteArray& bytes)
 
 SaveOutcome WriteWholeFile(const QString& path, const NextPart& next, const QString& sourceFailure)
 {
-    FileSink sink(path);
+    FileSink sink(path, TestDiskRoom());
     for (;;) {
         if (sink.failed())
             return {false, sink.reason()};
@@ -411,6 +440,12 @@ SaveOutcome WriteWholeFile(const QString& path, const NextPart& next, const QStr
             return sink.Commit();
         sink.Write(*bytes);
     }
+}
+
+void CloseBeside(int fd)
+{
+    if (fd >= 0)
+        StartWriterThread([fd] { ::close(fd); });
 }
 
 void SayNotSaved(const QString& failureLead, const QString& reason, const QString& title)

@@ -80,6 +80,11 @@ private:
 // of a long one, whose sync would wait behind the disk's write of it.
 SaveOutcome WriteWholeFileBeside(const QString& path, const QByteArray& bytes);
 
+// Closes the file descriptor on a thread beside the event loop: the system
+// frees a long file's blocks as its last descriptor closes, which takes the
+// better part of a second for gigabytes. The program's end waits for it.
+void CloseBeside(int fd);
+
 // Tells the user "<failureLead>: <reason>" in a message box titled title.
 void SayNotSaved(const QString& failureLead, const QString& reason, const QString& title = QString());
 

@@ -1,10 +1,13 @@
 #include "shell/WindowClose.h"
 
+#include "shell/AppState.h"
 #include "shell/BoardWait.h"
 #include "shell/Busy.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -86,6 +89,22 @@ bool CloseStoppingRun(QWidget* window, QCloseEvent* event, const CloseRow& row)
 }
 
 bool StoppingRunsAtProgramEnd() { return gOnlyStopRuns; }
+
+void SayWhereTheCloseStoppedTheRun(const QWidget* window, const QString& run, const QString& lastDone,
+                                   const QString& first, const QString& last)
+{
+    if (!window || !ClosePending(window))
+        return;
+    auto* main = qobject_cast<QMainWindow*>(window->window());
+    QLabel* label = main ? main->findChild<QLabel*>(QLatin1String(kRunStoppedLabelName)) : nullptr;
+    if (!label)
+        return;
+    const QString where = lastDone.isEmpty() ? QStringLiteral("before block %1").arg(first)
+                                             : QStringLiteral("after block %1").arg(lastDone);
+    label->setText(QStringLiteral("%1: the %2 stopped %3 of %4-%5 at its window's close")
+                       .arg(App().gProduct.Reference, run, where, first, last));
+    label->show();
+}
 
 void StopRunsAtProgramEnd(const QList<QWidget*>& windows)
 {

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include <QList>
+#include <QString>
 
 class QCloseEvent;
 class QWidget;
@@ -63,5 +64,17 @@ void StopRunsAtProgramEnd(const QList<QWidget*>& windows);
 // True while the program's end tells the windows to stop their runs (the
 // close a window gets then is that telling, not its own close).
 bool StoppingRunsAtProgramEnd();
+
+// A run of steps over a range of blocks (a block write, a block lock, a
+// memory-file load) stops between two whole blocks at its window's close, as
+// STOP stops it, and the window goes: where it stopped is said in the main
+// window's status bar, since the window that would say it is gone ("VLO2K: the
+// block write stopped after block 0C of 00-27 at its window's close"). Says
+// nothing when no close of the window waits (a STOP: the window stays, and its
+// log tells). `lastDone` empty: no block of the range was done.
+void SayWhereTheCloseStoppedTheRun(const QWidget* window, const QString& run, const QString& lastDone,
+                                   const QString& first, const QString& last);
+// The status bar's label of those words.
+inline constexpr const char* kRunStoppedLabelName = "StatusBarRunStopped";
 
 } // namespace tw

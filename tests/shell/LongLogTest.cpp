@@ -570,4 +570,34 @@ TEST(LongLog, TheDiskLimitSettingIsTakenAsMegabytesOrSaidToBeReplaced)
                 << limit.replaced.toStdString();
         }
     }
+
+    // Where the disk takes none of the log, its first part stays in memory,
+    // up to a number of bytes, while the pane holds a number of characters:
+    // a log of letters of three bytes each fills that part at its first
+    // spill, and the note of the setting, said after it, is among the lines
+    // then left out. The saved log still says how the setting was taken.
+    const QString replaced = QStringLiteral("log/diskLimitMB=abc is no number of megabytes from 0 on: the default of 2048 MB is taken");
+    for (const bool cacheIsAFile : {true, false}) {
+        SCOPED_TRACE(cacheIsAFile ? "the cache folder cannot be written" : "a disk with no room");
+        LongLog l;
+        ASSERT_TRUE(Settings::setValue(QLatin1String(LogSpill::kDiskLimitKey), QStringLiteral("abc")));
+        if (cacheIsAFile) {
+            ASSERT_TRUE(WriteFileBytes(l.cacheFolder(), "not a folder"));
+        }
+        QString entry;
+        const QString text = QStringLiteral(" \u30bf\u30b0\u306e\u30c6\u30ad\u30b9\u30c8").repeated(8);
+        for (int i = 0; i < 1000; ++i)
+            entry += QStringLiteral("\r\n") + Numbered(i) + text;
+        {
+            FullDiskForTests disk(cacheIsAFile ? qint64(1) << 40 : 0);
+            for (int i = 0; i < 60; ++i) {
+                l.log->Append(entry);
+                l.pane();
+            }
+        }
+        ASSERT_GT(l.pane()->LinesLeftOut(), 0);
+        const QString path = l.saveLog();
+        ASSERT_FALSE(path.isEmpty());
+        EXPECT_TRUE(QString::fromUtf8(FileBytes(path)).contains(replaced));
+    }
 }

@@ -11,10 +11,13 @@
 #include "shell/AccessCodeDialog.h"
 #include "shell/Dialogs.h"
 #include "shell/Busy.h"
+#include "shell/HexText.h"
+#include "shell/MainForm.h"
 #include "shell/ReaderLink.h"
 #include "shell/WindowNames.h"
 
 #include "cards/frmQA70NX_ISO18092_UI.h"
+#include "cards/frmQA70NX_NDEFmessage_Type3.h"
 #include "cards/frmQA70NX_PicoPass_UI.h"
 #include "dyntag/DynTagDemoPanel.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
@@ -25,6 +28,7 @@
 #include "widgets/composer/NdefMultiRecordList.h"
 #include "ndef/type2a/frmQA70NX_NDEFmessage_Type2A.h"
 #include "ndef/type4a/frmQA70NX_NDEFmessage_Type4A.h"
+#include "ndef/type4b/frmQA70NX_NDEFmessage_Type4B.h"
 #include "ndef/type5/frmQA70NX_NDEFmessage_Type5.h"
 #include "widgets/composer/NdefComposerPanel.h"
 #include "script/frmQA70NX_Script.h"
@@ -47,6 +51,7 @@
 #include <QEvent>
 #include <QFile>
 
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -419,6 +424,9 @@ struct WriteRow {
     // point written and the rest as they were. False: the run's steps all go
     // together (an NDEF write ends with its length written back).
     bool stopsBetweenSteps = false;
+    // What the main window's status bar says once the window's close has
+    // stopped the run, %1 the last block done; null: nothing to check.
+    const char* stopWords = nullptr;
 };
 
 // The message a TLV area announces: the NDEF TLV's value, after the null,
@@ -462,6 +470,17 @@ void TextRecord(NdefComposerPanel* p, int chars)
     p->txtNdefMessageText->setPlainText(QString(chars, u'x'));
 }
 
+// The composer's write of one text record of `chars` characters.
+template <typename W>
+std::function<void(QWidget*)> WriteOfOneTextRecord(int chars)
+{
+    return [chars](QWidget* w) {
+        auto* t = static_cast<W*>(w);
+        TextRecord(t->panel, chars);
+        t->panel->cmd_Write_NDEF_message->click();
+    };
+}
+
 std::function<bool(const SimControl&)> SentAfter(const char* pattern, int more)
 {
     return [pattern, more](const SimControl& s) {
@@ -482,6 +501,31 @@ Pieces Blocks(const nlohmann::json& tag, size_t count)
     for (size_t i = 0; i < count && i < blocks.size(); ++i)
         out[i] = blocks[i].get<std::string>();
     return out;
+}
+
+// The message a type 4 tag's NDEF file holds: the bytes its NLEN announces.
+Pieces NdefFileMessage(const nlohmann::json& tag)
+{
+    const std::string file = tag["files"][0]["content"].get<std::string>();
+    const size_t nlen = std::stoul(file.substr(0, 4), nullptr, 16);
+    return Pieces{file.substr(4, 2 * nlen)};
+}
+
+// The message a type 3 tag holds: the Ln bytes of its data blocks, or none
+// while WriteF says a writer is replacing it.
+Pieces Type3Message(const nlohmann::json& tag)
+{
+    const nlohmann::json& blocks = tag["blocks"];
+    const std::string attribute = blocks["00"].get<std::string>();
+    if (attribute.substr(18, 2) != "00")
+        return Pieces{"marked as being written (WriteF " + attribute.substr(18, 2) + ")"};
+    const size_t ln = std::stoul(attribute.substr(22, 6), nullptr, 16);
+    std::string data;
+    for (int b = 1; b < 16 && data.size() < 2 * ln; ++b) {
+        const std::string key = tw::HexFormatN(b, 2).toStdString();
+        data += blocks.contains(key) ? blocks[key].get<std::string>() : std::string(32, '0');
+    }
+    return Pieces{data.substr(0, 2 * ln)};
 }
 
 // A file of `bytes` bytes of a counting pattern, for a load or a transfer.
@@ -509,19 +553,15 @@ const std::vector<WriteRow>& WriteRows()
              t->panel->cmdAddRecordMEssage->click();
              t->FraWriteNDEFmessage->cmdWriteMultiNdefRecords->click();
          },
-         SentAfter("^0[23]00D60002", 0),
-         [](const nlohmann::json& tag) {
-             const std::string file = tag["files"][0]["content"].get<std::string>();
-             const size_t nlen = std::stoul(file.substr(0, 4), nullptr, 16);
-             return Pieces{file.substr(4, 2 * nlen)};
-         },
-         LogOf<frmQA70NX_NDEFmessage_Type4A>()},
+         SentAfter("^0[23]00D60002", 0), NdefFileMessage, LogOf<frmQA70NX_NDEFmessage_Type4A>()},
+        {"type 4B NDEF write", "NFC Type 4B - NDEF Message user interface", tw::win::NdefType4B, "Type4B", nullptr,
+         WriteOfOneTextRecord<frmQA70NX_NDEFmessage_Type4B>(600),
+         SentAfter("^0[23]00D60002", 0), NdefFileMessage, LogOf<frmQA70NX_NDEFmessage_Type4B>()},
+        {"type 3 NDEF write", "NFC Type 3 - NDEF Message user interface", tw::win::NdefType3, "FeliCa", nullptr,
+         WriteOfOneTextRecord<frmQA70NX_NDEFmessage_Type3>(100),
+         SentLike("08[0-9A-F]{16}01[0-9A-F]{4}018001"), Type3Message, LogOf<frmQA70NX_NDEFmessage_Type3>()},
         {"type 2A NDEF write", "NFC Type 2A - NDEF Message user interface", tw::win::NdefType2A, "Type2", nullptr,
-         [](QWidget* w) {
-             auto* t = static_cast<frmQA70NX_NDEFmessage_Type2A*>(w);
-             TextRecord(t->panel, 100);
-             t->panel->cmd_Write_NDEF_message->click();
-         },
+         WriteOfOneTextRecord<frmQA70NX_NDEFmessage_Type2A>(100),
          SentAfter("^A204", 1),
          [](const nlohmann::json& tag) { return Pieces{TlvMessage(Joined(tag["pages"]))}; },
          LogOf<frmQA70NX_NDEFmessage_Type2A>()},
@@ -548,7 +588,7 @@ const std::vector<WriteRow>& WriteRows()
              t->cmdWriteUser->click();
          },
          SentAfter("^[0-9A-F]{2}21", 0), [](const nlohmann::json& tag) { return Blocks(tag, 64); },
-         LogOf<frmQA70NX_ISO15693_UI>(), true},
+         LogOf<frmQA70NX_ISO15693_UI>(), true, "VLO2K: the block write stopped after block %1 of 00-3F at its window's close"},
         {"ISO15693 lock of 64 blocks", "VLO2K", tw::win::ISO15693, "ISO15693", "E00241C2E3A40001",
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_ISO15693_UI*>(w);
@@ -565,7 +605,7 @@ const std::vector<WriteRow>& WriteRows()
                      locked[size_t(block.get<int>())] = "locked";
              return locked;
          },
-         LogOf<frmQA70NX_ISO15693_UI>(), true},
+         LogOf<frmQA70NX_ISO15693_UI>(), true, "VLO2K: the block lock stopped after block %1 of 00-3F at its window's close"},
         {"memory-file load of the PWM tag", "VX40GR02K-W2", tw::win::VX40GR_PWM, "VX40GR-PWM", "E00262A1B2C30002",
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_VX40GR_PWM_UI*>(w);
@@ -574,7 +614,8 @@ const std::vector<WriteRow>& WriteRows()
              t->memoryFilePanel->cmdLoadFileToEeprom->click();
          },
          SentAfter("^[0-9A-F]{2}21", 0), [](const nlohmann::json& tag) { return Blocks(tag, 64); },
-         LogOf<frmQA70NX_VX40GR_PWM_UI>(), true},
+         LogOf<frmQA70NX_VX40GR_PWM_UI>(), true,
+         "VX40GR02K-W2: the memory-file load stopped after block %1 of 00-3F at its window's close"},
         {"dynamic tag reader-to-host transfer", "VX40GR64K", tw::win::VX40GR, "VX40GR", "E002270000A1B2C3",
          [](QWidget* w) {
              auto* t = static_cast<frmQA70NX_VX40GR_UI*>(w);
@@ -725,8 +766,12 @@ TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
                 ASSERT_GE(steps, 3u);
             }
         }
-        for (const bool quit : {false, true}) {
-            SCOPED_TRACE(std::string(r.name) + (quit ? ", program quit" : ", window closed"));
+        // The window's close, the main window's, and the signals of a logout and of Ctrl+C.
+        enum class End { WindowClosed, ProgramClosed, Sigterm, Sigint };
+        for (const End end : {End::WindowClosed, End::ProgramClosed, End::Sigterm, End::Sigint}) {
+            const bool quit = end != End::WindowClosed;
+            static const char* const kEnds[] = {", window closed", ", program quit", ", SIGTERM", ", SIGINT"};
+            SCOPED_TRACE(std::string(r.name) + kEnds[int(end)]);
             QPointer<QWidget> w = Open(r);
             ASSERT_TRUE(w);
             ASSERT_EQ(r.content(sim.TagState(tag)), oldContent);
@@ -744,10 +789,12 @@ TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
                     return;
                 closed = true;
                 sinceQuit.start();
-                if (quit)
-                    main->close();
-                else
-                    tw::Windows().frame(r.window)->close();
+                switch (end) {
+                case End::WindowClosed: tw::Windows().frame(r.window)->close(); break;
+                case End::ProgramClosed: main->close(); break;
+                case End::Sigterm: std::raise(SIGTERM); break;
+                case End::Sigint: std::raise(SIGINT); break;
+                }
             });
             watch.start(0);
             QElapsedTimer took;
@@ -770,7 +817,19 @@ TEST_F(WriteClosed, AWriteInStepsEndsWithTheTagWholeBeforeTheWindowGoes)
                 EXPECT_GE(endedAfter, 0);
                 EXPECT_LE(endedAfter, 500 + underWay) << "the quit waited for more than the write under way";
             }
-            ExpectWholeSteps(oldContent, newContent, r.content(sim.TagState(tag)), r.stopsBetweenSteps);
+            const Pieces now = r.content(sim.TagState(tag));
+            ExpectWholeSteps(oldContent, newContent, now, r.stopsBetweenSteps);
+            if (r.stopWords && !quit) {
+                // Where the close stopped it: after the last block the tag holds new.
+                int lastDone = -1;
+                for (size_t i = 0; i < now.size(); ++i)
+                    if (now[i] == newContent[i] && oldContent[i] != newContent[i])
+                        lastDone = int(i);
+                ASSERT_GE(lastDone, 0);
+                EXPECT_EQ(main->StatusBarRunStopped->text().toStdString(),
+                          QString::fromUtf8(r.stopWords).arg(tw::HexFormatN(lastDone, 2)).toStdString());
+                EXPECT_TRUE(main->StatusBarRunStopped->isVisibleTo(main.get()));
+            }
             EXPECT_TRUE(logs.deleted);
             EXPECT_EQ(logs.log.size(), atRunEnd.size()) << "nothing logged after the run: "
                                                         << logs.log.mid(atRunEnd.size()).toStdString();
