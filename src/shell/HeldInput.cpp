@@ -286,7 +286,8 @@ bool IsRelease(const QEvent* e)
     return e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease;
 }
 
-// What the user counts as one click, key or choice: its press.
+// What the user counts as one click: a press of the mouse, a button's letter,
+// a key that presses or chooses (text typed is no click), a menu's item.
 bool Counts(const Held& h)
 {
     if (!h.event)
@@ -296,8 +297,15 @@ bool Counts(const Held& h)
     switch (h.event->type()) {
     case QEvent::MouseButtonPress: case QEvent::Shortcut:
         return true;
-    case QEvent::KeyPress:
-        return !static_cast<const QKeyEvent*>(h.event.get())->isAutoRepeat();
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(h.event.get());
+        switch (key->key()) {
+        case Qt::Key_Space: case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Select:
+            return !key->isAutoRepeat();
+        default:
+            return false;
+        }
+    }
     default:
         return false;
     }
