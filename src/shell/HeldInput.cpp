@@ -554,9 +554,10 @@ protected:
         }
         if (type == QEvent::FocusOut && object->isWidgetType() && HeldDown(object)) {
             // A button loses its press with the focus: one held stays down.
-            const bool taken = object->event(event);
-            SetDown(object, true);
-            return taken;
+            object->event(event);
+            if (static_cast<QWidget*>(object)->isEnabled())
+                SetDown(object, true);
+            return true;
         }
         if (!UserInput(type) || !Holding())
             return false;
