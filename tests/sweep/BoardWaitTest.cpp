@@ -35,7 +35,11 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -1046,6 +1050,108 @@ TEST_F(BoardWait, ADialogOpenDuringTheIdleLeavesTheChipItsOwnTime)
     EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "woken by its time-out";
     const double clockSeconds = double(sim.BoardState()["clockMicros"].get<uint64_t>() - clockBefore) / 1e6;
     EXPECT_NEAR(clockSeconds, 9 * 97 * 256 / 32000.0, 0.1) << "the tags' clock moved by the chip's own sleep";
+
+    // Save Log pressed during the Idle opens its file dialog at once, which
+    // takes every key, its completion list's too: a name typed that an
+    // existing file completes, Return, and that file holds the log.
+    SCOPED_TRACE("Save Log's dialog during the Idle");
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    ReaderChipConsole* c = ConsoleWithIdle(kIdle2s);
+    ASSERT_NE(c, nullptr);
+    const QString marker = QStringLiteral("the log to be saved");
+    c->log().Append(QStringLiteral("\r\n") + marker);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("existing-name.log"));
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    dialogs.showFileDialogs(true);
+    enum class Step { Open, Typed, Completed, Saved } step = Step::Open;
+    bool typedDuring = false, completedDuring = false;
+    QElapsedTimer sinceTyped;
+    QTimer drive;
+    drive.setInterval(10);
+    QElapsedTimer sinceSave;
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (sinceSave.elapsed() > 8000) {  // the dialog should long be done: it is given up
+            ADD_FAILURE() << "the dialog is still open at step " << int(step) << ": "
+                          << (modal ? modal->metaObject()->className() : "none");
+            if (auto* open = qobject_cast<QDialog*>(modal))
+                open->reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {  // the file exists: replace it
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            return;
+        }
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = fileDialog ? fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
+            return;
+        QWidget* list = name->completer() ? name->completer()->popup() : nullptr;
+        switch (step) {
+        case Step::Open:
+            QApplication::setActiveWindow(fileDialog);
+            name->setFocus();
+            QTest::keyClicks(name, dir.path() + QStringLiteral("/exi"));
+            typedDuring = tw::BoardWaiting();
+            sinceTyped.start();
+            step = Step::Typed;
+            break;
+        case Step::Typed:
+            if (list && list->isVisible()) {
+                // The Return that takes the name may go on to save it (and
+                // ask whether to replace the file): from a turn of its own,
+                // as the question waits in it for this timer's next turn.
+                QTimer::singleShot(0, name, [&, list, name] {
+                    QTest::keyClick(list, Qt::Key_Down);
+                    completedDuring = tw::BoardWaiting() && name->text() == existing;
+                    QTest::keyClick(list, Qt::Key_Return);
+                });
+                step = Step::Completed;
+            } else if (sinceTyped.elapsed() > 3000) {
+                fileDialog->reject();  // no completion came
+            }
+            break;
+        case Step::Completed:
+        case Step::Saved:
+            if (list && list->isVisible()) {
+                list->hide();  // shown again for the whole name
+                return;
+            }
+            if (step == Step::Completed || sinceTyped.elapsed() > 500) {
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+                sinceTyped.start();
+            }
+            step = Step::Saved;
+            break;
+        }
+    });
+    QTimer::singleShot(300, c, [&] {
+        drive.start();
+        sinceSave.start();
+        QTest::mouseClick(c->cmdSaveLog, Qt::LeftButton);
+    });
+    c->cmdSendCommandCode07->click();
+    drive.stop();
+    dialogs.showFileDialogs(false);
+    EXPECT_TRUE(typedDuring) << "the dialog opened while the chip slept";
+    EXPECT_TRUE(completedDuring) << "its completion list took its keys while the chip slept";
+    QString saved;
+    for (QElapsedTimer t; !t.isValid() || (!saved.contains(marker) && t.elapsed() < 3000);) {
+        if (!t.isValid())
+            t.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QFile file(existing);
+        if (file.open(QIODevice::ReadOnly))
+            saved = QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(saved.contains(marker)) << "the file the name completed holds the log: " << saved.toStdString();
 }
 
 // Closing the waiting window closes it at once: the console during its 7 s
