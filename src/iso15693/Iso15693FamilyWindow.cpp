@@ -442,7 +442,8 @@ void Iso15693FamilyWindow::cmdRF_ON_Click()
 
 void Iso15693FamilyWindow::cmdRFpor_Click()
 {
-    RunGuard run(this);
+    // Left enabled during the window's runs: the reset goes between two of their steps.
+    RunGuard run(this, tw::BetweenSteps::Nested);
     if (!run)
         return;
     cmdRF_OFF_Click();

@@ -13,21 +13,12 @@
 //
 // The board is inside that call meanwhile and answers one call at a time. What
 // would reach it from inside the call is kept out, decided here:
-// - during the sleep the user's input that commands or chooses (a button, an
-//   option, a box, a list's choice, a menu's item, their keys and shortcuts)
-//   is held, not refused: the option or box stays as the board has it, the
-//   caption as it was, a button pressed shows it down; once the call has
-//   returned, at the program's next turn outside any call (the run's next
-//   yield, or once the call's handler has returned), the held input is
-//   carried out in the order it was made, as the user's own clicks and keys,
-//   each command with its own call and log entry. What was held for a window
-//   closed meanwhile, or for a control switched off meanwhile, is dropped. A
-//   command that its window's run turns away then (the run goes on) waits,
-//   pressed, until no command runs. Dialogs, text typed into boxes, tabs,
-//   scrolling and moving windows go on; so do the controls that work beside
-//   the call (WorksWhileBoardWaits: a run's STOP, the chip's pins, the
-//   simulated desk, Help, what never needs the board such as a log's copy,
-//   Save Log and Clear Log);
+// - during the sleep the user's input that would reach the board is held,
+//   not refused, and carried out once the call has returned, at the program's
+//   next turn outside any call (the run's next yield, or once the call's
+//   handler has returned), in the order it was made, as the user's own clicks
+//   and keys, each command with its own call and log entry; what never needs
+//   the board is taken at once (shell/HeldInput says which is which);
 // - a library call made from inside the call (a timer's, a handler's that no
 //   input started) is not sent (the binding asks BoardCallUnderWay) and the
 //   window's log names the refusal; BusyGuard refuses a command then too;
@@ -40,11 +31,9 @@
 // as STOP stops it, so a write in steps ends with the tag whole (an NDEF
 // length erased is written back) before its window goes or the program ends.
 
+#include "shell/HeldInput.h"
+
 #include <QtGlobal>
-
-#include <initializer_list>
-
-class QWidget;
 
 namespace tw {
 
@@ -69,23 +58,6 @@ void EndBoardWaits();
 // call returns kWaitCut, so nothing repeats it); the run's exchanges are
 // answered, and the run ends at its next stop point.
 void EndBoardWaitOf(BusyState& run);
-
-// The widget, and every control inside it, works while the board waits: its
-// input is taken as at any time (what it does never needs the board's USB
-// pipe: a STOP sets a flag, the chip's IRQ_IN and NSS pins are wires beside the
-// transfer, the simulated desk is the board's own).
-void WorksWhileBoardWaits(QWidget* widget);
-void WorksWhileBoardWaits(std::initializer_list<QWidget*> widgets);
-// Whether the user's input to the widget is taken while the board waits: it
-// works beside the call (above), or stands in a dialog or a window's own menu.
-bool TakesInputWhileBoardWaits(const QWidget* widget);
-
-// For BusyGuard: a command refused because its window's run goes on. When
-// held input is being carried out, its click waits until no command runs
-// (the user sees it taken), rather than being lost.
-void HeldInputTurnedAway();
-// True while input held during a wait has still to be carried out.
-bool HeldInputWaiting();
 
 // True while a library call is under way (the board may be waiting inside it).
 bool BoardCallUnderWay();

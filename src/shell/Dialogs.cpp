@@ -137,7 +137,8 @@ QString AskFileName(DialogDouble::Kind kind, FileDialog dialog, QWidget* parent,
     ShowHeldEnabledChanges();  // the user answers with the window as it stands
     if (gDouble) {
         const QVariant a = gDouble->take({kind, title, title, 0, folder, filter});
-        return a.isValid() ? a.toString() : QString();
+        if (!gDouble->showsFileDialogs())
+            return a.isValid() ? a.toString() : QString();
     }
     return dialog(parent, title, folder, filter, nullptr, QFileDialog::Options());
 }

@@ -93,6 +93,11 @@ public:
     // How far each progress shown went, in order.
     const std::vector<qint64>& progressReached() const { return *progressReached_; }
 
+    // From now on file dialogs are shown as the program shows them (the
+    // question still recorded), for a test that fills one in as a user does.
+    void showFileDialogs(bool show) { showFileDialogs_ = show; }
+    bool showsFileDialogs() const { return showFileDialogs_; }
+
     const std::vector<Question>& questions() const { return questions_; }
     int count(Kind kind) const;
     const Question* last(Kind kind = Kind::MsgBox) const;
@@ -114,6 +119,7 @@ private:
     std::deque<qint64> progressCancels_;
     std::shared_ptr<std::vector<qint64>> progressReached_ = std::make_shared<std::vector<qint64>>();
     DialogDouble* previous_ = nullptr;
+    bool showFileDialogs_ = false;
 };
 
 } // namespace tw

@@ -70,6 +70,12 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent)
     StatusBarRunStopped->setObjectName(QLatin1String(tw::kRunStoppedLabelName));
     StatusBarRunStopped->hide();
     statusBar()->addWidget(StatusBarRunStopped);
+    // What the user did while the board waited, still to be carried out.
+    auto* heldInput = new QLabel(this);
+    heldInput->setObjectName(QStringLiteral("StatusBarHeldInput"));
+    heldInput->hide();
+    statusBar()->addWidget(heldInput);
+    tw::ShowHeldInputIn(heldInput);
     statusBar()->addPermanentWidget(StatusBarPanel2);
     statusBar()->addPermanentWidget(StatusBarPanel3);
     cmdSimulatedField = new QPushButton(QStringLiteral("Simulated field"), this);
@@ -220,6 +226,8 @@ void MainForm::buildMenus()
     mnuShowNDEFmessageCreatorTool =
         item(mnuTool, "mnuShowNDEFmessageCreatorTool", "NDEF Message Creator tool", true);
     connect(mnuShowQA70NX_DemoKitTools, &QAction::triggered, this, &MainForm::mnuShowQA70NX_DemoKitTools_Click);
+    // A CRC is worked out here, never on the board: the tool opens while the board waits.
+    tw::WorksWhileBoardWaits(mnuCRCcalculation);
     connect(mnuCRCcalculation, &QAction::triggered, this, &MainForm::mnuCRCcalculation_Click);
     connect(mnuShowTagDetectionTool, &QAction::triggered, this, &MainForm::mnuShowTagDetectionTool_Click);
     connect(mnuShowAutoDetectTool, &QAction::triggered, this, &MainForm::mnuShowAutoDetectTool_Click);

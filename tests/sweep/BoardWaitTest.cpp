@@ -11,6 +11,7 @@
 #include "iso15693/Iso15693FamilyWindow.h"
 #include "iso15693/frmQA70NX_ISO15693_UI.h"
 #include "dyntag/frmQA70NX_VX40GR_PWM_UI.h"
+#include "vx40gm/frmQA70NX_VX40GM_UI.h"
 #include "script/frmQA70NX_Script.h"
 #include "shell/AppState.h"
 #include "shell/BoardWait.h"
@@ -32,14 +33,21 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTableWidget>
@@ -548,6 +556,45 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
             EXPECT_EQ(answered(click.sends), run.clicks) << "each click's call once, nothing after the run";
         }
     }
+
+    // A click on a control the run has greyed ("Get System Info" during the
+    // VLO2K loop at "Low") is dropped as Qt drops it, whenever it comes: never
+    // shown pressed, never carried out once the loop has ended.
+    {
+        SCOPED_TRACE("the greyed \"Get System Info\" during the VLO2K inventory loop at \"Low\"");
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        auto* f = dynamic_cast<Iso15693FamilyWindow*>(OpenFromMenu("VLO2K", tw::win::ISO15693));
+        ASSERT_NE(f, nullptr);
+        QPushButton* info = f->cmdGetSystemInfo;
+        int made = 0;
+        bool shownDown = false;
+        QElapsedTimer since;
+        QTimer next;
+        next.setInterval(10);
+        QObject::connect(&next, &QTimer::timeout, [&] {
+            shownDown = shownDown || info->isDown();
+            if (made < 8 && since.elapsed() > 300 + 150 * made && !info->isEnabled()) {
+                BringIntoView(tw::win::ISO15693, info);
+                made += QueueClick(info) ? 1 : 0;
+            }
+            if ((made == 8 && since.elapsed() > 300 + 150 * made) || since.elapsed() > 8000)
+                if (f->chkLoop->isChecked())
+                    f->chkLoop->click();
+        });
+        f->optDataRate[size_t(iso15693::kRateLow)]->setChecked(true);
+        f->chkLoop->click();
+        sim.ClearTrace();
+        since.start();
+        next.start();
+        f->cmdInventory->click();
+        Settle();
+        next.stop();
+        EXPECT_EQ(made, 8) << "clicked while the loop had it grey";
+        EXPECT_FALSE(shownDown) << "a greyed button never shows a press";
+        EXPECT_FALSE(info->isDown());
+        for (const QString& r : sim.RequestsOf("QA70NXDll_SendReceive"))
+            EXPECT_NE(r.mid(2, 2), QStringLiteral("2B")) << "no system info asked: " << r.toStdString();
+    }
 }
 
 // The controls a window leaves enabled during its run do their command
@@ -569,6 +616,7 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
         struct Row {
             const char* title;  // the log entry's title
             std::function<QPushButton*(Iso15693FamilyWindow*)> button;
+            const char* name = nullptr;  // the button's, where the title is another's
         };
         const auto vlo2k = [](QPushButton* frmQA70NX_ISO15693_UI::*b) {
             return [b](Iso15693FamilyWindow* w) { return static_cast<frmQA70NX_ISO15693_UI*>(w)->*b; };
@@ -582,7 +630,25 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
             std::vector<Row> rows;
             std::function<void(Iso15693FamilyWindow*)> anyFrame;  // types the frame Send any frame sends
         };
+        const auto vx40gm = [](QPushButton* frmQA70NX_VX40GM_UI::*b) {
+            return [b](Iso15693FamilyWindow* w) { return static_cast<frmQA70NX_VX40GM_UI*>(w)->*b; };
+        };
+        const auto family = [](QPushButton* Iso15693FamilyWindow::*b) {
+            return [b](Iso15693FamilyWindow* w) { return w->*b; };
+        };
         const Window windows[] = {
+            // Every control of the log frame the VX40GM512 window's loop leaves
+            // enabled; the power-on reset logs its RF OFF, then the field again.
+            {"VX40GM512",
+             tw::win::VX40GM,
+             {{"QA70NX RF OFF", family(&Iso15693FamilyWindow::cmdRF_OFF)},
+              {"QA70NX RF OFF", family(&Iso15693FamilyWindow::cmdRFpor), "Launch RF POR"},
+              {"QA70NX CONFIGURATION", family(&Iso15693FamilyWindow::cmdRF_ON)},
+              {"SEND EOF", [](Iso15693FamilyWindow* w) { return static_cast<frmQA70NX_VX40GM_UI*>(w)->cmdSendEOF[0]; }},
+              {"SEND FRAME", vx40gm(&frmQA70NX_VX40GM_UI::cmd_VX40GM_SendFrame)}},
+             [](Iso15693FamilyWindow* w) {
+                 static_cast<frmQA70NX_VX40GM_UI*>(w)->txt_VX40GM_AnyFrame->setText(QStringLiteral("022B"));
+             }},
             {"VLO2K",
              tw::win::ISO15693,
              {{"SEND EOF", vlo2k(&frmQA70NX_ISO15693_UI::cmdSendEOF)},
@@ -605,7 +671,7 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
         for (const Window& window : windows)
         for (const int rate : {int(iso15693::kRateHigh), int(iso15693::kRateLow)}) {
             for (const Row& row : window.rows) {
-                SCOPED_TRACE(std::string(window.menu) + ": " + row.title
+                SCOPED_TRACE(std::string(window.menu) + ": " + (row.name ? row.name : row.title)
                              + (rate == iso15693::kRateLow ? " at \"Low\"" : " at \"High\""));
                 ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
                 auto* w = dynamic_cast<Iso15693FamilyWindow*>(OpenFromMenu(window.menu, window.id));
@@ -776,6 +842,25 @@ TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
         const char* what;
         std::function<QWidget*()> open;           // the window the click goes to, opened before the Idle
         std::function<bool(QWidget*)> takenNow;  // the click during the Idle: whether it was taken at once
+        std::function<bool()> after = {};          // once the Idle has answered: what it did then
+    };
+    const auto menuOf = [](QAction* item) -> QMenu* {
+        for (QObject* shown : item ? item->associatedObjects() : QObjectList())
+            if (auto* m = qobject_cast<QMenu*>(shown))
+                return m;
+        return nullptr;
+    };
+    // An item chosen with the mouse from its menu; the menu closes as it is chosen.
+    const auto chooseItem = [this, menuOf](const char* caption) {
+        QAction* item = MenuItem(caption);
+        QMenu* menu = menuOf(item);
+        if (!menu)
+            return false;
+        menu->popup(QPoint(0, 0));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        const bool closed = !menu->isVisible();
+        menu->hide();
+        return closed;
     };
     const auto opens = [](const char* what, const QString& window, std::function<void()> click) {
         return Case{what, [] { return static_cast<QWidget*>(nullptr); }, [window, click](QWidget*) {
@@ -820,6 +905,12 @@ TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
     const Case cases[] = {
         opens("the status bar's \"Simulated field\"", tw::win::SimulatedField,
               [this] { QTest::mouseClick(main->cmdSimulatedField, Qt::LeftButton); }),
+        opens("Tools > CRC calculation from the menu", tw::win::CrcCalculation,
+              [&] { chooseItem("CRC calculation"); }),
+        // A board window's item: the menu closes at once, the window opens once the Idle has answered.
+        {"a board window's item (VLO2K), after the call", [] { return static_cast<QWidget*>(nullptr); },
+         [&](QWidget*) { return chooseItem("VLO2K") && !tw::Windows().find(tw::win::ISO15693); },
+         [] { return tw::Windows().find(tw::win::ISO15693) != nullptr; }},
         opens("Help > About", tw::win::About,
               [this] {
                   main->mnuHelp->popup(QPoint(0, 0));
@@ -861,6 +952,10 @@ TEST_F(BoardWait, TheFieldWindowAndHelpOpenAtOnceDuringAnIdle)
         EXPECT_TRUE(takenDuring) << "taken at once";
         EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "the Idle ran to its time-out";
         main->mnuHelp->hide();
+        if (c.after) {
+            Settle();
+            EXPECT_TRUE(c.after()) << "carried out once the Idle has answered";
+        }
     }
 }
 
@@ -872,9 +967,12 @@ TEST_F(BoardWait, APulseButtonWakesTheChipFromTheConsolesIdle)
     struct Case {
         const char* what;
         std::function<QWidget*(ReaderChipConsole*)> button;
+        const char* itemBefore = nullptr;  // a menu's item chosen just before the pulse
     };
     const Case cases[] = {
         {"the console's", [](ReaderChipConsole* w) { return w->cmdSendIRQPulse; }},
+        {"the console's, a menu's item held before it", [](ReaderChipConsole* w) { return w->cmdSendIRQPulse; },
+         "VLO2K"},
         {"the Toolbox's",
          [](ReaderChipConsole*) {
              QWidget* tools = tw::Windows().find(tw::win::DemoKitTools);
@@ -890,7 +988,24 @@ TEST_F(BoardWait, APulseButtonWakesTheChipFromTheConsolesIdle)
         QWidget* pulse = c.button(w);
         ASSERT_NE(pulse, nullptr);
         QElapsedTimer sincePulse;
+        bool menuClosed = false;
         QTimer::singleShot(300, w, [&] {
+            if (c.itemBefore) {
+                QAction* item = MenuItem(c.itemBefore);
+                QMenu* menu = nullptr;
+                for (QObject* shown : item->associatedObjects())
+                    if (auto* m = qobject_cast<QMenu*>(shown))
+                        menu = m;
+                ASSERT_NE(menu, nullptr);
+                menu->popup(QPoint(0, 0));
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                menuClosed = !menu->isVisible();
+                // The pulse's click as the window system brings it, which an open menu would take.
+                if (QueueClick(pulse)) {
+                    sincePulse.start();
+                    return;
+                }
+            }
             sincePulse.start();
             QTest::mouseClick(pulse, Qt::LeftButton);
         });
@@ -900,6 +1015,11 @@ TEST_F(BoardWait, APulseButtonWakesTheChipFromTheConsolesIdle)
         EXPECT_LE(sincePulse.elapsed(), 100) << "the Idle ends with the pulse";
         EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000108")) << "IRQ in woke the chip";
         EXPECT_EQ(sim.RequestsOf("QA70NXDll_SendIRQPulse").size(), 1);
+        if (c.itemBefore) {
+            EXPECT_TRUE(menuClosed) << "the menu closed as its item was chosen";
+            Settle();
+            EXPECT_NE(tw::Windows().find(tw::win::ISO15693), nullptr) << "the item, once the Idle has answered";
+        }
     }
 }
 
@@ -930,6 +1050,108 @@ TEST_F(BoardWait, ADialogOpenDuringTheIdleLeavesTheChipItsOwnTime)
     EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "woken by its time-out";
     const double clockSeconds = double(sim.BoardState()["clockMicros"].get<uint64_t>() - clockBefore) / 1e6;
     EXPECT_NEAR(clockSeconds, 9 * 97 * 256 / 32000.0, 0.1) << "the tags' clock moved by the chip's own sleep";
+
+    // Save Log pressed during the Idle opens its file dialog at once, which
+    // takes every key, its completion list's too: a name typed that an
+    // existing file completes, Return, and that file holds the log.
+    SCOPED_TRACE("Save Log's dialog during the Idle");
+    ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+    ReaderChipConsole* c = ConsoleWithIdle(kIdle2s);
+    ASSERT_NE(c, nullptr);
+    const QString marker = QStringLiteral("the log to be saved");
+    c->log().Append(QStringLiteral("\r\n") + marker);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("existing-name.log"));
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    dialogs.showFileDialogs(true);
+    enum class Step { Open, Typed, Completed, Saved } step = Step::Open;
+    bool typedDuring = false, completedDuring = false;
+    QElapsedTimer sinceTyped;
+    QTimer drive;
+    drive.setInterval(10);
+    QElapsedTimer sinceSave;
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (sinceSave.elapsed() > 8000) {  // the dialog should long be done: it is given up
+            ADD_FAILURE() << "the dialog is still open at step " << int(step) << ": "
+                          << (modal ? modal->metaObject()->className() : "none");
+            if (auto* open = qobject_cast<QDialog*>(modal))
+                open->reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {  // the file exists: replace it
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            return;
+        }
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = fileDialog ? fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
+            return;
+        QWidget* list = name->completer() ? name->completer()->popup() : nullptr;
+        switch (step) {
+        case Step::Open:
+            QApplication::setActiveWindow(fileDialog);
+            name->setFocus();
+            QTest::keyClicks(name, dir.path() + QStringLiteral("/exi"));
+            typedDuring = tw::BoardWaiting();
+            sinceTyped.start();
+            step = Step::Typed;
+            break;
+        case Step::Typed:
+            if (list && list->isVisible()) {
+                // The Return that takes the name may go on to save it (and
+                // ask whether to replace the file): from a turn of its own,
+                // as the question waits in it for this timer's next turn.
+                QTimer::singleShot(0, name, [&, list, name] {
+                    QTest::keyClick(list, Qt::Key_Down);
+                    completedDuring = tw::BoardWaiting() && name->text() == existing;
+                    QTest::keyClick(list, Qt::Key_Return);
+                });
+                step = Step::Completed;
+            } else if (sinceTyped.elapsed() > 3000) {
+                fileDialog->reject();  // no completion came
+            }
+            break;
+        case Step::Completed:
+        case Step::Saved:
+            if (list && list->isVisible()) {
+                list->hide();  // shown again for the whole name
+                return;
+            }
+            if (step == Step::Completed || sinceTyped.elapsed() > 500) {
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+                sinceTyped.start();
+            }
+            step = Step::Saved;
+            break;
+        }
+    });
+    QTimer::singleShot(300, c, [&] {
+        drive.start();
+        sinceSave.start();
+        QTest::mouseClick(c->cmdSaveLog, Qt::LeftButton);
+    });
+    c->cmdSendCommandCode07->click();
+    drive.stop();
+    dialogs.showFileDialogs(false);
+    EXPECT_TRUE(typedDuring) << "the dialog opened while the chip slept";
+    EXPECT_TRUE(completedDuring) << "its completion list took its keys while the chip slept";
+    QString saved;
+    for (QElapsedTimer t; !t.isValid() || (!saved.contains(marker) && t.elapsed() < 3000);) {
+        if (!t.isValid())
+            t.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QFile file(existing);
+        if (file.open(QIODevice::ReadOnly))
+            saved = QString::fromUtf8(file.readAll());
+    }
+    EXPECT_TRUE(saved.contains(marker)) << "the file the name completed holds the log: " << saved.toStdString();
 }
 
 // Closing the waiting window closes it at once: the console during its 7 s
@@ -1106,6 +1328,9 @@ TEST_F(BoardWait, TheSleepHoldsTheInputThatCommandsOrChoosesUntilTheCallReturnsA
     ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
     struct Probe : QWidget {
         QPushButton* go = new QPushButton(QStringLiteral("&Go"), this);
+        QPushButton* go2 = new QPushButton(QStringLiteral("go 2"), this);
+        QPushButton* go3 = new QPushButton(QStringLiteral("go 3"), this);
+        QListWidget* many = new QListWidget(this);
         QLineEdit* box = new QLineEdit(this);
         QComboBox* list = new QComboBox(this);
         QComboBox* edit = new QComboBox(this);
@@ -1114,11 +1339,20 @@ TEST_F(BoardWait, TheSleepHoldsTheInputThatCommandsOrChoosesUntilTheCallReturnsA
         QPushButton* pin = new QPushButton(QStringLiteral("pin"), this);
         QDialog* dialog = new QDialog(this);
         QPushButton* inDialog = new QPushButton(QStringLiteral("ok"), dialog);
+        // A dialog whose box completes a name from a list of its own.
+        QDialog* naming = new QDialog(this);
+        QLineEdit* name = new QLineEdit(naming);
+        QCompleter* names = new QCompleter(QStringList{QStringLiteral("alpha.log"), QStringLiteral("beta.log")}, naming);
         Probe()
         {
             auto* column = new QVBoxLayout(this);
-            for (QWidget* w : std::initializer_list<QWidget*>{go, box, list, edit, tick, tabs, pin})
+            for (QWidget* w : std::initializer_list<QWidget*>{go, go2, go3, box, list, edit, tick, tabs, many, pin})
                 column->addWidget(w);
+            for (int i = 0; i < 40; ++i)
+                many->addItem(QStringLiteral("row %1").arg(i));
+            many->setFixedHeight(80);
+            name->setCompleter(names);
+            naming->setModal(true);
             list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
             list->setCurrentIndex(1);
             edit->setEditable(true);
@@ -1149,6 +1383,8 @@ TEST_F(BoardWait, TheSleepHoldsTheInputThatCommandsOrChoosesUntilTheCallReturnsA
     QObject::connect(probe->tabs, &QTabBar::currentChanged, hear("tab"));
     QObject::connect(probe->pin, &QPushButton::clicked, hear("pin"));
     QObject::connect(probe->inDialog, &QPushButton::clicked, hear("dialog"));
+    QObject::connect(probe->many->verticalScrollBar(), &QScrollBar::valueChanged, hear("scrolled"));
+    QObject::connect(probe->names, qOverload<const QString&>(&QCompleter::activated), hear("completed"));
 
     struct Case {
         const char* what;
@@ -1156,7 +1392,43 @@ TEST_F(BoardWait, TheSleepHoldsTheInputThatCommandsOrChoosesUntilTheCallReturnsA
         bool atOnce;        // taken during the sleep; else held until the call has returned
         std::function<void(Probe*)> input;
     };
+    // What is taken at once comes first: once a window holds input, what
+    // follows in it waits behind (below).
     const Case cases[] = {
+        {"text typed into a box", "typed", true, [](Probe* p) { QTest::keyClicks(p->box, QStringLiteral("A1")); }},
+        {"text typed into an editable list", "edited", true,
+         [](Probe* p) { QTest::keyClicks(p->edit->lineEdit(), QStringLiteral("7")); }},
+        {"a tab", "tab", true,
+         [](Probe* p) {
+             QTest::mouseClick(p->tabs, Qt::LeftButton, {}, p->tabs->tabRect(1 - p->tabs->currentIndex()).center());
+         }},
+        {"a list's scroll bar", "scrolled", true,
+         [](Probe* p) {
+             QScrollBar* bar = p->many->verticalScrollBar();
+             bar->setValue(0);
+             QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 4));
+         }},
+        {"a control that works beside the call", "pin", true, [](Probe* p) { QTest::mouseClick(p->pin, Qt::LeftButton); }},
+        {"a dialog's button", "dialog", true,
+         [](Probe* p) {
+             p->dialog->show();
+             QTest::mouseClick(p->inDialog, Qt::LeftButton);
+             p->dialog->hide();
+         }},
+        {"a dialog's completion list (a popup of no window)", "completed", true,
+         [](Probe* p) {
+             p->naming->show();
+             QApplication::setActiveWindow(p->naming);
+             p->name->setFocus();  // the box takes what its list completes while it has the focus
+             p->name->clear();
+             QTest::keyClicks(p->name, QStringLiteral("al"));
+             QWidget* popup = p->names->popup();
+             if (popup->isVisible()) {
+                 QTest::keyClick(popup, Qt::Key_Down);
+                 QTest::keyClick(popup, Qt::Key_Return);
+             }
+             p->naming->hide();
+         }},
         {"a button's click", "go", false, [](Probe* p) { QTest::mouseClick(p->go, Qt::LeftButton); }},
         {"a list's Down", "chosen", false, [](Probe* p) { QTest::keyClick(p->list, Qt::Key_Down); }},
         {"a button's Space", "go", false, [](Probe* p) { QTest::keyClick(p->go, Qt::Key_Space); }},
@@ -1168,20 +1440,6 @@ TEST_F(BoardWait, TheSleepHoldsTheInputThatCommandsOrChoosesUntilTheCallReturnsA
          }},
         {"a box's Return", "return", false, [](Probe* p) { QTest::keyClick(p->box, Qt::Key_Return); }},
         {"a box's tick", "ticked", false, [](Probe* p) { QTest::mouseClick(p->tick, Qt::LeftButton, {}, QPoint(6, p->tick->height() / 2)); }},
-        {"text typed into a box", "typed", true, [](Probe* p) { QTest::keyClicks(p->box, QStringLiteral("A1")); }},
-        {"text typed into an editable list", "edited", true,
-         [](Probe* p) { QTest::keyClicks(p->edit->lineEdit(), QStringLiteral("7")); }},
-        {"a tab", "tab", true,
-         [](Probe* p) {
-             QTest::mouseClick(p->tabs, Qt::LeftButton, {}, p->tabs->tabRect(1 - p->tabs->currentIndex()).center());
-         }},
-        {"a control that works beside the call", "pin", true, [](Probe* p) { QTest::mouseClick(p->pin, Qt::LeftButton); }},
-        {"a dialog's button", "dialog", true,
-         [](Probe* p) {
-             p->dialog->show();
-             QTest::mouseClick(p->inDialog, Qt::LeftButton);
-             p->dialog->hide();
-         }},
     };
     ReaderChipConsole* w = ConsoleWithIdle(kIdle2s);
     ASSERT_NE(w, nullptr);
@@ -1203,6 +1461,7 @@ TEST_F(BoardWait, TheSleepHoldsTheInputThatCommandsOrChoosesUntilTheCallReturnsA
     EXPECT_TRUE(shownDown) << "the button held shows its press taken";
     EXPECT_EQ(probe->box->text(), QStringLiteral("A1"));
     EXPECT_EQ(probe->edit->currentText(), QStringLiteral("17"));
+    EXPECT_EQ(probe->name->text(), QStringLiteral("alpha.log")) << "the name the completion list chose";
     EXPECT_EQ(w->txtCommandCode07Answer->text(), QStringLiteral("000101")) << "the Idle ran to its time-out";
 
     // Once the call has returned, the held input is carried out, once each, in the order made.
@@ -1224,7 +1483,163 @@ TEST_F(BoardWait, TheSleepHoldsTheInputThatCommandsOrChoosesUntilTheCallReturnsA
         c.input(probe);
         EXPECT_GT(heard[c.heard], before) << c.what << " once the Idle has answered";
     }
+
+    // Three buttons of the window clicked while the chip sleeps, the focus
+    // moved on after them: each shows its press taken until it is carried
+    // out, the status bar says how many wait, and once the Idle has answered
+    // they are carried out in the order made, the words gone.
+    {
+        SCOPED_TRACE("three buttons held");
+        auto* words = main->findChild<QLabel*>(QStringLiteral("StatusBarHeldInput"));
+        EXPECT_NE(words, nullptr) << "the status bar's words on what waits";
+        QObject::connect(probe->go2, &QPushButton::pressed, hear("go2"));
+        QObject::connect(probe->go3, &QPushButton::pressed, hear("go3"));
+        bool allDown = false;
+        QString said;
+        QTimer::singleShot(300, w, [&] {
+            for (QPushButton* b : {probe->go, probe->go2, probe->go3})
+                QTest::mouseClick(b, Qt::LeftButton);
+            probe->box->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            allDown = probe->go->isDown() && probe->go2->isDown() && probe->go3->isDown();
+            said = words && words->isVisible() ? words->text() : QString();
+        });
+        order.clear();
+        w->cmdSendCommandCode07->click();
+        EXPECT_TRUE(order.empty()) << "nothing carried out during the sleep";
+        EXPECT_TRUE(allDown) << "every held button shows its press taken";
+        EXPECT_EQ(said.toStdString(), "3 clicks wait for the reader board");
+        Settle();
+        EXPECT_EQ(order, (std::vector<std::string>{"go", "go2", "go3"}));
+        EXPECT_FALSE(words && words->isVisible()) << "the words go once nothing waits";
+        for (QPushButton* b : {probe->go, probe->go2, probe->go3})
+            EXPECT_FALSE(b->isDown());
+    }
     tw::Windows().close(QStringLiteral("frmGateProbe"));
+
+    // The same in the program's windows: a held command meets its window as
+    // it was when the user made it, and what is held for a window goes with
+    // its close.
+    struct Row {
+        const char* what;
+        std::function<void()> prepare;  // before the console that sends the Idle opens
+        std::function<void(ReaderChipConsole*)> during;
+        std::function<void()> after;    // once the Idle has answered and what was held is done
+    };
+    frmQA70NX_ISO15693_UI* vlo = nullptr;
+    const auto openVlo = [&, this] {
+        vlo = dynamic_cast<frmQA70NX_ISO15693_UI*>(OpenFromMenu("VLO2K", tw::win::ISO15693));
+        ASSERT_NE(vlo, nullptr);
+    };
+    const auto menuOf = [](QAction* item) -> QMenu* {
+        for (QObject* shown : item ? item->associatedObjects() : QObjectList())
+            if (auto* m = qobject_cast<QMenu*>(shown))
+                return m;
+        return nullptr;
+    };
+    bool asMade = false;
+    QElapsedTimer sinceClose;
+    const Row rows[] = {
+        {"a click, then text typed into the box it reads",
+         [&] {
+             openVlo();
+             vlo->txt_ISO15693_AnyFrame->setText(QStringLiteral("260100"));
+         },
+         [&](ReaderChipConsole*) {
+             QTest::mouseClick(vlo->cmd_ISO15693_SendFrame, Qt::LeftButton);
+             QTest::keyClicks(vlo->txt_ISO15693_AnyFrame, QStringLiteral("00"));
+             asMade = vlo->txt_ISO15693_AnyFrame->text() == QStringLiteral("260100");
+         },
+         [&] {
+             EXPECT_TRUE(asMade) << "the box as it was while the click waits";
+             const QStringList sent = sim.RequestsOf("QA70NXDll_SendReceive");
+             EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const QString& r) { return r.startsWith(u"260100") && !r.startsWith(u"26010000"); }))
+                 << "the frame the box held at the click: " << sent.join(u", ").toStdString();
+             EXPECT_FALSE(std::any_of(sent.begin(), sent.end(), [](const QString& r) { return r.startsWith(u"26010000"); }))
+                 << sent.join(u", ").toStdString();
+             EXPECT_EQ(vlo->txt_ISO15693_AnyFrame->text(), QStringLiteral("26010000")) << "the text typed after it";
+         }},
+        {"a menu's Return, then an arrow",
+         [] {},
+         [&](ReaderChipConsole*) {
+             QAction* script = MenuItem("Script tool");
+             QMenu* tools = menuOf(script);
+             ASSERT_NE(tools, nullptr);
+             tools->popup(QPoint(0, 0));
+             tools->setActiveAction(script);
+             QTest::keyClick(tools, Qt::Key_Return);
+             asMade = !tools->isVisible() && !tw::Windows().find(tw::win::Script);
+             QTest::keyClick(tools, Qt::Key_Up);
+             tools->hide();
+         },
+         [&] {
+             EXPECT_TRUE(asMade) << "the menu closed at once, its item waiting";
+             EXPECT_NE(tw::Windows().find(tw::win::Script), nullptr) << "the item Return chose";
+             EXPECT_EQ(tw::Windows().find(tw::win::AutoDetect), nullptr);
+         }},
+        {"a click, then another tab of its window",
+         [&] {
+             openVlo();
+             vlo->tabStripchoice->setCurrentIndex(0);
+         },
+         [&](ReaderChipConsole*) {
+             QTest::mouseClick(vlo->cmdInventory, Qt::LeftButton);
+             QTest::mouseClick(vlo->tabStripchoice, Qt::LeftButton, {}, vlo->tabStripchoice->tabRect(1).center());
+             asMade = vlo->tabStripchoice->currentIndex() == 0;
+         },
+         [&] {
+             EXPECT_TRUE(asMade) << "the tab waits behind the click";
+             EXPECT_TRUE(vlo->log().LogText().contains(QStringLiteral("INVENTORY"))) << "the inventory ran";
+             EXPECT_EQ(vlo->tabStripchoice->currentIndex(), 1) << "then the tab was chosen";
+         }},
+        {"the console's Echo and Send frame, then its frame closed",
+         [] {},
+         [&](ReaderChipConsole* c) {
+             QTest::mouseClick(c->cmdEcho, Qt::LeftButton);
+             QTest::mouseClick(c->cmdSendCommandCode07, Qt::LeftButton);
+             sinceClose.start();
+             tw::Windows().frame(tw::win::ConsoleQB70NX)->close();
+         },
+         [&] {
+             EXPECT_EQ(tw::Windows().find(tw::win::ConsoleQB70NX), nullptr);
+             EXPECT_LE(sinceClose.elapsed(), 250) << "gone within a quarter of a second";
+             EXPECT_EQ(sim.RequestsOf("QA70NXDll_CVCmd").size(), 1) << "no Idle sent again";
+             QStringList after;
+             bool idle = false;
+             for (const auto& e : sim.Trace()) {
+                 const std::string fn = e["fn"].get<std::string>();
+                 if (idle)
+                     after << QString::fromStdString(fn);
+                 idle = idle || fn == "QA70NXDll_CVCmd";
+             }
+             EXPECT_TRUE(after.isEmpty() || after.front() != QStringLiteral("QA70NXDll_Echo"))
+                 << "the held Echo went with its window: " << after.join(u", ").toStdString();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        asMade = false;
+        row.prepare();
+        ReaderChipConsole* console = ConsoleWithIdle(kIdle2s);
+        ASSERT_NE(console, nullptr);
+        bool madeDuring = false;
+        QTimer::singleShot(300, console, [&] {
+            madeDuring = tw::BoardWaiting();
+            row.during(console);
+        });
+        sim.ClearTrace();
+        QPointer<QPushButton> send = console->cmdSendCommandCode07;
+        send->click();
+        for (QElapsedTimer t; !t.isValid() || (tw::HeldInputWaiting() && t.elapsed() < 3000);) {
+            if (!t.isValid())
+                t.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        Settle();
+        EXPECT_TRUE(madeDuring) << "made while the chip slept";
+        row.after();
+    }
 }
 
 // While the console's Idle sleeps, another window's command and a menu's item
