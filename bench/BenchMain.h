@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QApplication>
+#include "shell/Application.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -118,7 +118,7 @@ inline int RunBenchmarks(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tw::Application app(argc, argv);
     tw::DrawAsTheProgramDoes();
     tw::PaceRepaintsToScreenRate();
     tw::SetWaitScale(0.0);

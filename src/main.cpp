@@ -1,4 +1,4 @@
-#include <QApplication>
+#include "shell/Application.h"
 
 #include "ProgramWindows.h"
 #include "shell/Drawing.h"
@@ -8,7 +8,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    tw::Application app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
     // The program ends through its main window's shut-down, which waits for
     // the runs it stopped to return before it resets the reader and ends the

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QTabBar>
 
@@ -24,6 +25,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -245,6 +247,17 @@ int gCarryDepth = 0;
 bool gTurnedAway = false;
 bool gCarryPosted = false;
 QPointer<QLabel> gWords;
+
+// The events being delivered now, innermost last (shell/Application); input
+// is the user's input delivered while a command runs, not one carried out.
+struct Live {
+    QPointer<QObject> target;
+    QEvent* event = nullptr;
+    bool input = false;
+    bool turnedAway = false;
+    QPointer<QAction> item;  // a menu's item the input chooses
+};
+std::vector<Live> gDelivering;
 
 void UpdateGate();
 void CarryOutHeld();
@@ -629,8 +642,62 @@ bool TakesInputWhileBoardWaits(const QWidget* widget) { return widget && Free(wi
 
 void HeldInputTurnedAway()
 {
+    if (!gDelivering.empty() && gDelivering.back().input) {
+        gDelivering.back().turnedAway = true;
+        return;
+    }
     if (gCarryDepth > 0)
         gTurnedAway = true;
+}
+
+DeliveredEvent::DeliveredEvent(QObject* receiver, QEvent* event)
+{
+    // Only while a command runs can a run refuse what is delivered.
+    if (RunningCommands() == 0 && gDelivering.empty())
+        return;
+    Live live;
+    live.target = receiver;
+    live.event = event;
+    // A held event carried out is CarryOut's to keep.
+    live.input = RunningCommands() > 0 && event != gCarrying && UserInput(event->type());
+    if (live.input)
+        if (auto* menu = qobject_cast<QMenu*>(receiver))
+            live.item = ItemChosen(menu, event);
+    gDelivering.push_back(std::move(live));
+    pushed_ = true;
+}
+
+DeliveredEvent::~DeliveredEvent()
+{
+    if (!pushed_)
+        return;
+    Live live = std::move(gDelivering.back());
+    gDelivering.pop_back();
+    if (!live.turnedAway || !live.target)
+        return;
+    if (qobject_cast<QMenu*>(live.target.data())) {
+        // The menu has closed: its item waits, chosen again once no command runs.
+        if (live.item)
+            UntilRunsEnd({live.item.data(), nullptr, nullptr});
+    } else {
+        auto* w = qobject_cast<QWidget*>(live.target.data());
+        UntilRunsEnd({live.target, std::unique_ptr<QEvent>(live.event->clone()), w ? WindowOf(w) : nullptr});
+    }
+    UpdateGate();
+}
+
+bool DeliveredEvent::ClickAtOnce()
+{
+    if (!pushed_ || !gDelivering.back().input || gDelivering.back().event->type() != QEvent::Shortcut
+        || BoardWaiting() || !gHeld.empty())
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(gDelivering.back().target.data());
+    if (!button || !button->isEnabled() || !button->isVisible()
+        || static_cast<const QShortcutEvent*>(gDelivering.back().event)->isAmbiguous())
+        return false;
+    button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
+    return true;
 }
 
 bool HeldInputWaiting() { return !gHeld.empty() || !gUntilRunsEnd.empty(); }

@@ -29,6 +29,8 @@
 #include <initializer_list>
 
 class QAction;
+class QEvent;
+class QObject;
 class QLabel;
 class QWidget;
 
@@ -48,9 +50,31 @@ void WorksWhileBoardWaits(QAction* item);
 bool TakesInputWhileBoardWaits(const QWidget* widget);
 
 // For BusyGuard: a command refused because its window's run goes on. When
-// held input is being carried out, its click waits until no command runs
-// (the user sees it taken), rather than being lost.
+// the user's input is being delivered now (a click or key that fell into a
+// yield of the run), or held input is being carried out, that click waits,
+// drawn pressed, until no command runs (the user sees it taken), rather than
+// being lost; a command that code started (a timer, another handler) is not.
 void HeldInputTurnedAway();
+
+// For the program's QApplication (shell/Application): an event being
+// delivered, for the length of its delivery. The user's input delivered
+// while a command runs is the one a refusal (above) keeps; what the program
+// delivers meanwhile (a timer, a posted call) shadows it.
+class DeliveredEvent {
+public:
+    DeliveredEvent(QObject* receiver, QEvent* event);
+    ~DeliveredEvent();
+    DeliveredEvent(const DeliveredEvent&) = delete;
+    DeliveredEvent& operator=(const DeliveredEvent&) = delete;
+    // A button's letter while a command runs and nothing is held: clicked at
+    // once rather than animated (a click from a timer later would be the
+    // program's, not the user's), so a run that refuses it is known. True
+    // when it was clicked so.
+    bool ClickAtOnce();
+
+private:
+    bool pushed_ = false;
+};
 // True while input held during a wait has still to be carried out.
 bool HeldInputWaiting();
 // How many of the user's clicks, keys and menu items wait now.

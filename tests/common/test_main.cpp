@@ -1,4 +1,4 @@
-#include <QApplication>
+#include "shell/Application.h"
 #include <gtest/gtest.h>
 
 #include "shell/Drawing.h"
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", platform);
     if (!qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
         qputenv("FONTCONFIG_FILE", TAGWERK_PINNED_FONTCONFIG);
-    QApplication app(argc, argv);
+    tw::Application app(argc, argv);
     tw::DrawAsTheProgramDoes();
     tw::SetWaitScale(0.0);
     ::testing::InitGoogleTest(&argc, argv);

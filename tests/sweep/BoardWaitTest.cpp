@@ -114,6 +114,13 @@ void BringIntoView(const QString& window, QWidget* button)
         frame->move(frame->pos() - (at - area->rect().center()));
 }
 
+// The button brought into view and a click at it queued, as the window system brings one.
+bool QueueClickInView(const QString& window, QWidget* button)
+{
+    BringIntoView(window, button);
+    return QueueClick(button);
+}
+
 class BoardWait : public ProgramWalk {
 protected:
     void SetUp() override
@@ -144,6 +151,18 @@ protected:
         for (int i = 0; i < 16; ++i)
             w->txtCode07Frame[size_t(i)]->setText(bytes[i]);
         return w;
+    }
+
+    // The window's inventory loop from a fresh trace, `watch` ticking through it
+    // (it ends the loop), timed from its start by `since`.
+    void InventoryLoopWatched(Iso15693FamilyWindow* w, QElapsedTimer& since, QTimer& watch)
+    {
+        sim.ClearTrace();
+        since.start();
+        watch.start();
+        w->chkLoop->click();
+        w->cmdInventory->click();
+        watch.stop();
     }
 
     // The click, timed and watched: how long it took, the worst gap of the loop.
@@ -691,8 +710,7 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
                 watch.setInterval(10);
                 QObject::connect(&watch, &QTimer::timeout, [&] {
                     if (!made && since.elapsed() >= kClickAtMs) {
-                        BringIntoView(window.id, button);
-                        made = QueueClick(button);
+                        made = QueueClickInView(window.id, button);
                         ASSERT_TRUE(made) << "the button shows during the loop";
                     }
                     const QString text = log();
@@ -702,12 +720,7 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
                     if ((done || since.elapsed() > kRunMostMs) && w->chkLoop->isChecked())
                         w->chkLoop->click();
                 });
-                sim.ClearTrace();
-                since.start();
-                watch.start();
-                w->chkLoop->click();
-                w->cmdInventory->click();
-                watch.stop();
+                InventoryLoopWatched(w, since, watch);
                 Settle();
                 const QString text = log();
                 EXPECT_EQ(text.count(title), before + 1) << "the click's command once";
@@ -826,6 +839,94 @@ TEST_F(BoardWait, AControlARunLeavesEnabledDoesItsCommandBetweenTwoStepsOfTheRun
             else
                 EXPECT_TRUE(probed) << "the probe's exchange between two passes: " << seen;
         }
+    }
+}
+
+// A control a window's run leaves enabled whose command does not act between
+// two steps of the run: clicked during the run (the click reaches it at the
+// run's next yield), it waits, drawn pressed, and its command runs once when
+// the run has ended, at either rate: the PWM tag window's RF OFF and RF ON
+// during its inventory loop (between two passes), the VLO2K window's own
+// Inventory during its loop (once the loop has ended).
+TEST_F(BoardWait, AClickARunRefusesWaitsPressedAndIsDoneOnceTheRunHasEnded)
+{
+    if (!QueuedInputAvailable())
+        GTEST_SKIP() << "no queued clicks without Qt's platform headers (qt6-base-private-dev)";
+    constexpr qint64 kClickAtMs = 300;
+    constexpr qint64 kRunMostMs = 6000;
+    struct Row {
+        const char* menu;
+        QString id;
+        const char* name;
+        const char* title;  // the command's log entry
+        QPushButton* Iso15693FamilyWindow::*button;
+        bool waits = false;  // its command never runs inside the run
+    };
+    const Row rows[] = {
+        {"VX40GR02K-W2", tw::win::VX40GR_PWM, "RF OFF", "QA70NX RF OFF", &Iso15693FamilyWindow::cmdRF_OFF},
+        {"VX40GR02K-W2", tw::win::VX40GR_PWM, "RF ON", "QA70NX CONFIGURATION", &Iso15693FamilyWindow::cmdRF_ON},
+        // The loop's own Inventory: one inventory once the loop has ended.
+        {"VLO2K", tw::win::ISO15693, "Inventory", "INVENTORY", &Iso15693FamilyWindow::cmdInventory, true},
+    };
+    for (const Row& row : rows)
+    for (const int rate : {int(iso15693::kRateHigh), int(iso15693::kRateLow)}) {
+        SCOPED_TRACE(std::string(row.menu) + ": " + row.name + (rate == iso15693::kRateLow ? " at \"Low\"" : " at \"High\""));
+        ASSERT_TRUE(StartOnChip(1)) << sim.LastError();
+        auto* w = dynamic_cast<Iso15693FamilyWindow*>(OpenFromMenu(row.menu, row.id));
+        ASSERT_NE(w, nullptr);
+        w->optDataRate[size_t(rate)]->setChecked(true);
+        Settle();
+        QPushButton* button = w->*row.button;
+        const QString title = QString::fromLatin1(row.title);
+        const auto log = [w] { return w->log().LogText(); };
+        qsizetype before = log().count(title);
+        // What one such command adds to the log, the command made alone.
+        qsizetype once = 1;
+        if (row.waits) {
+            button->click();
+            Settle();
+            once = log().count(title) - before;
+            before += once;
+            ASSERT_GT(once, 0);
+        }
+        bool made = false, shownDown = false, doneInRun = false;
+        QElapsedTimer since;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!made && since.elapsed() >= kClickAtMs) {
+                made = QueueClickInView(row.id, button);
+                ASSERT_TRUE(made) << "the button shows during the loop";
+                since.start();
+                return;
+            }
+            if (!made)
+                return;
+            shownDown = shownDown || button->isDown();
+            doneInRun = doneInRun || (!row.waits && log().count(title) > before);
+            // A few passes after the click: taken between two of them, or waiting.
+            if ((doneInRun || shownDown || since.elapsed() > kRunMostMs) && since.elapsed() > 200
+                && w->chkLoop->isChecked())
+                w->chkLoop->click();
+        });
+        InventoryLoopWatched(w, since, watch);
+        const qsizetype afterRun = log().count(title);
+        Settle();
+        EXPECT_TRUE(made);
+        EXPECT_TRUE(doneInRun || shownDown) << "the click was taken: done in the run, or waiting drawn pressed";
+        if (row.waits) {
+            EXPECT_TRUE(shownDown) << "drawn pressed while the run goes on";
+            EXPECT_EQ(log().count(title), afterRun + once) << "the click's command once, after the run";
+        } else {
+            EXPECT_EQ(log().count(title), before + 1) << "the click's command once";
+        }
+        if (!doneInRun && !row.waits) {
+            EXPECT_EQ(afterRun, before) << "not done inside the run";
+            const QString text = log();
+            EXPECT_GT(text.lastIndexOf(title), text.lastIndexOf(QStringLiteral("INVENTORY"))) << "after the run";
+        }
+        EXPECT_FALSE(button->isDown()) << "up again once done";
+        EXPECT_EQ(tw::HeldInputCount(), 0);
     }
 }
 

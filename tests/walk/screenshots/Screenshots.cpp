@@ -3,7 +3,7 @@
 //     tagwerk_screenshots [folder]        (default: screenshots beside the program)
 // A window larger than its frame gets a second picture of itself whole.
 
-#include <QApplication>
+#include "shell/Application.h"
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    tw::Application app(argc, argv);
     QApplication::setApplicationName("Tagwerk");
     tw::DrawAsTheProgramDoes();
     const QStringList args = QCoreApplication::arguments().mid(1);
