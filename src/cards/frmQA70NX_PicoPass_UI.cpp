@@ -842,7 +842,7 @@ void frmQA70NX_PicoPass_UI::cmdREADCHECK_Click(int index)
 
 void frmQA70NX_PicoPass_UI::openEditor(int index, qint16 mode)
 {
-    if (busy_.busy())
+    if (tw::RefusedInRun(busy_))
         return;
     tw::FocusOnButton keep;
     EnablePicoPassControls(false);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "shell/Busy.h"
 #include "shell/FrameRefusal.h"
 #include "shell/Dialogs.h"
 #include "shell/ReaderLibrary.h"
@@ -111,7 +112,8 @@ void ReaderChipConsole::cmdSendCommandCode07_Click()
 
 void ReaderChipConsole::cmdSendCommandCode0D_Click()
 {
-    if (busy_.busy())
+    // Its state options change before the frame's own guard would refuse it.
+    if (tw::RefusedInRun(busy_))
         return;
     const bool stateQuery = OptCommad0D[kAcReturnState]->isChecked();
     if (stateQuery)

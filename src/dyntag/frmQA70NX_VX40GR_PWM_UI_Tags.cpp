@@ -477,7 +477,7 @@ QString frmQA70NX_VX40GR_PWM_UI::passwordNumber() const
 
 void frmQA70NX_VX40GR_PWM_UI::openWritePanel(int mode)
 {
-    if (busy_.busy())
+    if (tw::RefusedInRun(busy_))
         return;
     tw::FocusOnButton keep;
     tw::AppState& app = tw::App();

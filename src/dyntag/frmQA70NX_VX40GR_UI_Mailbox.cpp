@@ -17,6 +17,7 @@
 #include "dyntag/DataInPagePanel.h"
 #include "dyntag/frmQA70NX_VX40GR_UI.h"
 #include "widgets/FrameBoxes.h"
+#include "shell/Busy.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 
@@ -267,7 +268,7 @@ void frmQA70NX_VX40GR_UI::cmdWriteMSG_Click()
 
 void frmQA70NX_VX40GR_UI::cmdCancelWriteMSG_Click()
 {
-    if (busy_.busy())
+    if (tw::RefusedInRun(busy_))
         return;
     closeMessagePanel();
     EnableTagCommands(true);

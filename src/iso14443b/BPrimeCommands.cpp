@@ -131,7 +131,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Select_Click()
 {
     // Without a serial (after a REQT, whether no card or several answered it) the bare
     // command byte would name no card: nothing goes out until one is typed or an IDENTIFY gives it.
-    if (busy_.busy()
+    if (tw::RefusedInRun(busy_)
         || tw::RefusesMissingPart(txtSelect_Serial[0]->text() + txtSelect_Serial[1]->text(), QStringLiteral("serial"),
                                   QStringLiteral("a REQT"), QStringLiteral("SELECT"), refusalView()))
         return;
@@ -141,7 +141,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Select_Click()
 
 void frmQA70NX_ISO14443B_BPRIME_UI::cmd_ISO14443Bprime_Authenticate_Click()
 {
-    if (busy_.busy() || refusesWithoutCard(QStringLiteral("AUTHENTICATE")))
+    if (tw::RefusedInRun(busy_) || refusesWithoutCard(QStringLiteral("AUTHENTICATE")))
         return;
     QString frame = QStringLiteral("40");
     QStringList boxes;
@@ -273,7 +273,7 @@ void frmQA70NX_ISO14443B_BPRIME_UI::readButton(int mode)
 
 void frmQA70NX_ISO14443B_BPRIME_UI::writeButton(int mode)
 {
-    if (busy_.busy())
+    if (tw::RefusedInRun(busy_))
         return;
     tw::FocusOnButton keep;
     static const char* const captions[4] = {"Write", "Update", "Write Ext", "Update Ext"};

@@ -84,7 +84,7 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Select_Click()
     // An INITIATE that chips answered together gives no chip ID: the SELECT would reach
     // no chip the user picked, unless one is typed (a PCALL16 or SLOT MARKER, or the
     // slot anticollision, lists each chip's).
-    if (busy_.busy() || chip_.RefusesWithout(txt_ISO14443B_ChipID->text(), QStringLiteral("SELECT"), refusalView()))
+    if (tw::RefusedInRun(busy_) || chip_.RefusesWithout(txt_ISO14443B_ChipID->text(), QStringLiteral("SELECT"), refusalView()))
         return;
     tw::BusyGuard run(busy_);
     if (!run)
@@ -111,7 +111,7 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_GetUID_Click()
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Completion_Click()
 {
-    if (busy_.busy() || refusesWithoutChip(QStringLiteral("COMPLETION")))
+    if (tw::RefusedInRun(busy_) || refusesWithoutChip(QStringLiteral("COMPLETION")))
         return;
     simpleCommand(QStringLiteral("0F"), QStringLiteral("COMPLETION"));
     Yield();
@@ -119,7 +119,7 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Completion_Click()
 
 void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_ResetToInventory_Click()
 {
-    if (busy_.busy() || refusesWithoutChip(QStringLiteral("RESET TO INVENTORY")))
+    if (tw::RefusedInRun(busy_) || refusesWithoutChip(QStringLiteral("RESET TO INVENTORY")))
         return;
     simpleCommand(QStringLiteral("0C"), QStringLiteral("RESET TO INVENTORY"));
 }
@@ -342,7 +342,7 @@ void frmQA70NX_ISO14443B_UI::cmd_ISO14443B_Read_SystemAreaAddressFF_Click()
 
 void frmQA70NX_ISO14443B_UI::openEditor(int mode)
 {
-    if (busy_.busy())
+    if (tw::RefusedInRun(busy_))
         return;
     tw::FocusOnButton keep;
     tw::AppState& app = tw::App();

@@ -390,6 +390,14 @@ FocusOnButton::~FocusOnButton()
         GiveFocusBack(button_);
 }
 
+bool RefusedInRun(const BusyState& state)
+{
+    if (!state.busy())
+        return false;
+    HeldInputTurnedAway();
+    return true;
+}
+
 BusyGuard::BusyGuard(BusyState& state) : state_(state)
 {
     // While the board waits inside a call, a command started meanwhile would

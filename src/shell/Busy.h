@@ -76,6 +76,13 @@ bool KeepsFocus(const QWidget* window);
 // run going on after it; with no run it is a run of its own.
 enum class BetweenSteps { Nested };
 
+// For a handler that checks its window's run by hand (it must refuse before its
+// guard would, or takes none): true while the run goes on, the refusal then
+// told to the held input as a guard's is, so the user's click waits, drawn
+// pressed, and is done once no command runs.
+//     if (tw::RefusedInRun(busy_)) return;
+bool RefusedInRun(const BusyState& state);
+
 class BusyGuard {
 public:
     explicit BusyGuard(BusyState& state);

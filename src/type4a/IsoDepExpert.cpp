@@ -176,7 +176,7 @@ void IsoDepPane::cmdVerifyCRC_all_answers_Click()
 // one command of the page.
 void IsoDepPane::Command1_Click()
 {
-    if (host_.busy().busy() || !host_.CompleteActivation())
+    if (tw::RefusedInRun(host_.busy()) || !host_.CompleteActivation())
         return;
     run([this] {
         commands_.Command1_Click([] { return true; },

@@ -15,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "shell/Busy.h"
 #include "shell/BoardWait.h"
 #include "shell/Dialogs.h"
 #include "shell/HexText.h"
@@ -430,7 +431,7 @@ void frmQA70NX_ZT52B_PasswordManagement::FieldOff() { seq_.link().DEMO_QA70NX_RF
 // CANCEL leaves no tag in the field with the write password verified.
 void frmQA70NX_ZT52B_PasswordManagement::CancelPanel()
 {
-    if (busy_.busy())
+    if (tw::RefusedInRun(busy_))
         return;
     for (QGroupBox* panel : {FraWritePassword, FraNewWritePassword, FraNewReadPassword})
         panel->hide();

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "shell/Busy.h"
 #include "shell/FrameRefusal.h"
 #include "shell/AppState.h"
 #include "shell/Dialogs.h"
@@ -187,7 +188,7 @@ void frmQA70NX_VX40GM_UI::cmdResetEAS_Click()
 // Locking EAS cannot be undone: only an OK sends it.
 void frmQA70NX_VX40GM_UI::cmdLockEAS_Click()
 {
-    if (busy())
+    if (tw::RefusedInRun(busy_))
         return;
     const QString warning = QStringLiteral("Warning : ") + kCrLf + QStringLiteral("You are going to lock the EAS features. ") +
                             kCrLf + QStringLiteral("There is no way to unloak EAS features after this.") + kCrLf +

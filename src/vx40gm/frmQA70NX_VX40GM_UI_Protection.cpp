@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "shell/Busy.h"
 #include "shell/AppState.h"
 #include "shell/HexText.h"
 #include "shell/SetIfChanged.h"
@@ -188,13 +189,13 @@ frmQA70NX_VX40GM_UI::ShortCommand frmQA70NX_VX40GM_UI::IdentifierCommand(const c
 void frmQA70NX_VX40GM_UI::cmdWriteAFI_Click()
 {
     // The value is the request's last byte: an empty box would send Write AFI without it.
-    if (!busy() && tw::CheckWholeHexData(txtAFIdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("WRITE AFI")))
+    if (!tw::RefusedInRun(busy_) && tw::CheckWholeHexData(txtAFIdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("WRITE AFI")))
         shortCommand(IdentifierCommand("27", txtAFIdata2write->text(), "WRITE AFI"));
 }
 
 void frmQA70NX_VX40GM_UI::cmdWriteDSFID_Click()
 {
-    if (!busy() && tw::CheckWholeHexData(txtDSFIDdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("WRITE DSFID")))
+    if (!tw::RefusedInRun(busy_) && tw::CheckWholeHexData(txtDSFIDdata2write->text()) && requireUid(chk_Select_Address_flag[1]->isChecked(), QStringLiteral("WRITE DSFID")))
         shortCommand(IdentifierCommand("29", txtDSFIDdata2write->text(), "WRITE DSFID"));
 }
 
