@@ -29,6 +29,7 @@
 #include "air/iso15693/Iso15693Frames.h"
 
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include <QCheckBox>
@@ -36,9 +37,12 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -91,6 +95,136 @@ private:
     QTimer tick_;
     QElapsedTimer since_;
     qint64 worst_ = 0;
+};
+
+// Save Log's own file dialog filled in as a user fills it in while the board
+// waits: the start of a name that completes to an existing file, the
+// completion list's Down and Return, Return in the name box, and Yes when the
+// dialog asks whether to replace the file. Every file dialog that opens while
+// it drives is filled in so; the program shows its file dialogs while it lives.
+class SaveDialogFill {
+public:
+    // `existing` is made, holding "old": the name typed completes to it.
+    SaveDialogFill(tw::DialogDouble& dialogs, const QString& existing) : dialogs_(dialogs), existing_(existing)
+    {
+        QFile old(existing_);
+        made_ = old.open(QIODevice::WriteOnly) && old.write("old") == 3;
+        const QFileInfo file(existing_);
+        typed_ = file.absolutePath() + u'/' + file.fileName().left(3);
+        dialogs_.showFileDialogs(true);
+        drive_.setInterval(10);
+        QObject::connect(&drive_, &QTimer::timeout, [this] { turn(); });
+    }
+    ~SaveDialogFill() { dialogs_.showFileDialogs(false); }
+    SaveDialogFill(const SaveDialogFill&) = delete;
+    SaveDialogFill& operator=(const SaveDialogFill&) = delete;
+
+    bool made() const { return made_; }
+    void start() { drive_.start(); }
+    void stop() { drive_.stop(); }
+    // Each dialog filled in had its name typed, and its completion list took
+    // its keys, while the board waited.
+    bool typedDuring() const { return typedCount_ > 0 && typedWaiting_ == typedCount_; }
+    bool completedDuring() const { return completedCount_ > 0 && completedWaiting_ == completedCount_; }
+    // What the file holds now.
+    QString held() const
+    {
+        QFile file(existing_);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // The event loop turned until the file holds `text` (3 s at most): what it holds.
+    QString heldOnce(const QString& text) const
+    {
+        QString saved = held();
+        QElapsedTimer t;
+        t.start();
+        while (!saved.contains(text) && t.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            saved = held();
+        }
+        return saved;
+    }
+
+private:
+    enum class Step { Open, Typed, Completed, Saved };
+    void turn()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (open_ && sinceOpen_.elapsed() > 8000) {  // the dialog should long be done: it is given up
+            ADD_FAILURE() << "the dialog is still open at step " << int(step_) << ": "
+                          << (modal ? modal->metaObject()->className() : "none");
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {  // the file exists: replace it
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            return;
+        }
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = fileDialog ? fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name)
+            return;
+        if (fileDialog != open_) {  // a dialog of its own, from its start
+            open_ = fileDialog;
+            sinceOpen_.start();
+            step_ = Step::Open;
+        }
+        QWidget* list = name->completer() ? name->completer()->popup() : nullptr;
+        switch (step_) {
+        case Step::Open:
+            QApplication::setActiveWindow(fileDialog);
+            name->setFocus();
+            QTest::keyClicks(name, typed_);
+            ++typedCount_;
+            typedWaiting_ += tw::BoardWaiting() ? 1 : 0;
+            sinceTyped_.start();
+            step_ = Step::Typed;
+            break;
+        case Step::Typed:
+            if (list && list->isVisible()) {
+                // The Return that takes the name may go on to save it (and
+                // ask whether to replace the file): from a turn of its own,
+                // as the question waits in it for this timer's next turn.
+                ++completedCount_;
+                // The list completes a name as the dialog's folder reaches it:
+                // whole, or from the folder the program last saved into.
+                QTimer::singleShot(0, name, [this, list, name, fileDialog] {
+                    QTest::keyClick(list, Qt::Key_Down);
+                    const QString chosen = fileDialog->directory().absoluteFilePath(name->text());
+                    completedWaiting_ += tw::BoardWaiting() && chosen == existing_ ? 1 : 0;
+                    QTest::keyClick(list, Qt::Key_Return);
+                });
+                step_ = Step::Completed;
+            } else if (sinceTyped_.elapsed() > 3000) {
+                fileDialog->reject();  // no completion came
+            }
+            break;
+        case Step::Completed:
+        case Step::Saved:
+            if (list && list->isVisible()) {
+                list->hide();  // shown again for the whole name
+                return;
+            }
+            if (step_ == Step::Completed || sinceTyped_.elapsed() > 500) {
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+                sinceTyped_.start();
+            }
+            step_ = Step::Saved;
+            break;
+        }
+    }
+
+    tw::DialogDouble& dialogs_;
+    const QString existing_;
+    QString typed_;
+    bool made_ = false;
+    QTimer drive_;
+    QPointer<QFileDialog> open_;
+    QElapsedTimer sinceOpen_, sinceTyped_;
+    Step step_ = Step::Open;
+    int typedCount_ = 0, typedWaiting_ = 0, completedCount_ = 0, completedWaiting_ = 0;
 };
 
 ReaderChipConsole* Console(QWidget* w) { return dynamic_cast<ReaderChipConsole*>(w); }
@@ -437,6 +571,7 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
     QPushButton* toolsSave = nullptr;
     QPushButton* toolsClear = nullptr;
     tw::ExchangeLog* toolsLog = nullptr;
+    tw::ExchangeLog* ownLog = nullptr;
     int sentBefore = 0;
     int savesBefore = 0;
     const auto answered = [this](const char* fn) {
@@ -478,6 +613,25 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
                      },
                      [&] { return dialogs.count(tw::DialogDouble::Kind::SaveFile) > savesBefore; }, [] {}};
     };
+    // The window's own Save Log, its file dialog filled in as the user does: a
+    // name typed that completes an existing file, Return: taken once that file
+    // holds the log, a line of its own for each click.
+    QTemporaryDir saveDir;
+    std::optional<SaveDialogFill> fill;
+    QString savedLine;
+    int saveClicks = 0;
+    const Click savedToAFile{"the window's own Save Log, a name typed that completes an existing file",
+         [&] {
+             if (!fill) {
+                 fill.emplace(dialogs, saveDir.filePath(QStringLiteral("existing-name.log")));
+                 fill->start();
+             }
+             raise(tw::win::VX40GM, ownSave);
+             savedLine = QStringLiteral("saved by click %1").arg(++saveClicks);
+             ownLog->Append(QStringLiteral("\r\n") + savedLine);
+             return fill->made() && QueueClick(ownSave);
+         },
+         [&] { return fill->held().contains(savedLine); }, [] {}};
     const QString marker = QStringLiteral("\r\nto be cleared");
     const Click clicks[] = {
         menuItem,
@@ -492,6 +646,7 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
              return QueueClick(toolsClear);
          },
          [&] { return !toolsLog->LogText().contains(marker); }, [] {}},
+        savedToAFile,
     };
     struct Case {
         const Run& run;
@@ -499,9 +654,9 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
     };
     const Case cases[] = {{runs[0], clicks[0]}, {runs[0], clicks[1]}, {runs[1], clicks[0]}, {runs[1], clicks[1]},
                           {runs[2], clicks[2]}, {runs[3], clicks[0]}, {runs[3], clicks[1]}, {runs[3], clicks[2]},
-                          {runs[3], clicks[3]}, {runs[3], clicks[5]}, {runs[4], clicks[0]}, {runs[4], clicks[1]},
-                          {runs[4], clicks[4]}, {runs[4], clicks[5]}, {runs[5], clicks[0]}, {runs[5], clicks[1]},
-                          {runs[5], clicks[4]}, {runs[5], clicks[5]}};
+                          {runs[3], clicks[3]}, {runs[3], clicks[5]}, {runs[3], clicks[6]}, {runs[4], clicks[0]},
+                          {runs[4], clicks[1]}, {runs[4], clicks[4]}, {runs[4], clicks[5]}, {runs[5], clicks[0]},
+                          {runs[5], clicks[1]}, {runs[5], clicks[4]}, {runs[5], clicks[5]}};
     std::mt19937 random(74);
     for (const Case& c : cases) {
         const Run& run = c.run;
@@ -521,6 +676,7 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
         if (auto* family = dynamic_cast<Iso15693FamilyWindow*>(w)) {
             rfOn = family->cmdRF_ON;
             ownSave = family->cmdSaveLog;
+            ownLog = &family->log();
         }
         crcItem = MenuItem("CRC calculation");
         ASSERT_NE(crcItem, nullptr);
@@ -568,6 +724,7 @@ TEST_F(BoardWait, AClickDuringARunOfShortExchangesIsTakenAtTheRunsNextYield)
         run.start(w);
         next.stop();
         Settle();
+        fill.reset();
         EXPECT_TRUE(ended) << "the loop ended by itself after " << took.elapsed() << " ms";
         EXPECT_EQ(taken, run.clicks) << "lost: " << lost.join(u", ").toStdString();
         EXPECT_TRUE(twice.isEmpty()) << "sent more than once: " << twice.join(u", ").toStdString();
@@ -1163,95 +1320,17 @@ TEST_F(BoardWait, ADialogOpenDuringTheIdleLeavesTheChipItsOwnTime)
     c->log().Append(QStringLiteral("\r\n") + marker);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString existing = dir.filePath(QStringLiteral("existing-name.log"));
-    {
-        QFile old(existing);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
-    dialogs.showFileDialogs(true);
-    enum class Step { Open, Typed, Completed, Saved } step = Step::Open;
-    bool typedDuring = false, completedDuring = false;
-    QElapsedTimer sinceTyped;
-    QTimer drive;
-    drive.setInterval(10);
-    QElapsedTimer sinceSave;
-    QObject::connect(&drive, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (sinceSave.elapsed() > 8000) {  // the dialog should long be done: it is given up
-            ADD_FAILURE() << "the dialog is still open at step " << int(step) << ": "
-                          << (modal ? modal->metaObject()->className() : "none");
-            if (auto* open = qobject_cast<QDialog*>(modal))
-                open->reject();
-            return;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {  // the file exists: replace it
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                yes->click();
-            return;
-        }
-        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
-        auto* name = fileDialog ? fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!name)
-            return;
-        QWidget* list = name->completer() ? name->completer()->popup() : nullptr;
-        switch (step) {
-        case Step::Open:
-            QApplication::setActiveWindow(fileDialog);
-            name->setFocus();
-            QTest::keyClicks(name, dir.path() + QStringLiteral("/exi"));
-            typedDuring = tw::BoardWaiting();
-            sinceTyped.start();
-            step = Step::Typed;
-            break;
-        case Step::Typed:
-            if (list && list->isVisible()) {
-                // The Return that takes the name may go on to save it (and
-                // ask whether to replace the file): from a turn of its own,
-                // as the question waits in it for this timer's next turn.
-                QTimer::singleShot(0, name, [&, list, name] {
-                    QTest::keyClick(list, Qt::Key_Down);
-                    completedDuring = tw::BoardWaiting() && name->text() == existing;
-                    QTest::keyClick(list, Qt::Key_Return);
-                });
-                step = Step::Completed;
-            } else if (sinceTyped.elapsed() > 3000) {
-                fileDialog->reject();  // no completion came
-            }
-            break;
-        case Step::Completed:
-        case Step::Saved:
-            if (list && list->isVisible()) {
-                list->hide();  // shown again for the whole name
-                return;
-            }
-            if (step == Step::Completed || sinceTyped.elapsed() > 500) {
-                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
-                sinceTyped.start();
-            }
-            step = Step::Saved;
-            break;
-        }
-    });
+    SaveDialogFill fill(dialogs, dir.filePath(QStringLiteral("existing-name.log")));
+    ASSERT_TRUE(fill.made());
     QTimer::singleShot(300, c, [&] {
-        drive.start();
-        sinceSave.start();
+        fill.start();
         QTest::mouseClick(c->cmdSaveLog, Qt::LeftButton);
     });
     c->cmdSendCommandCode07->click();
-    drive.stop();
-    dialogs.showFileDialogs(false);
-    EXPECT_TRUE(typedDuring) << "the dialog opened while the chip slept";
-    EXPECT_TRUE(completedDuring) << "its completion list took its keys while the chip slept";
-    QString saved;
-    for (QElapsedTimer t; !t.isValid() || (!saved.contains(marker) && t.elapsed() < 3000);) {
-        if (!t.isValid())
-            t.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QFile file(existing);
-        if (file.open(QIODevice::ReadOnly))
-            saved = QString::fromUtf8(file.readAll());
-    }
+    fill.stop();
+    EXPECT_TRUE(fill.typedDuring()) << "the dialog opened while the chip slept";
+    EXPECT_TRUE(fill.completedDuring()) << "its completion list took its keys while the chip slept";
+    const QString saved = fill.heldOnce(marker);
     EXPECT_TRUE(saved.contains(marker)) << "the file the name completed holds the log: " << saved.toStdString();
 }
 
